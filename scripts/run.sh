@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets up, builds, starts the demo platform on loopback and runs the client
+# against it. The demo platform stops when the client exits.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ONDRIX_BUILD_DIR:-$here/build}"
+bash "$here/scripts/setup.sh"
+bash "$here/scripts/build.sh" --target ondrixapp demo_platform
+
+origin_file="$(mktemp)"
+"$build/bin/demo_platform" --data "$here/demo/data" --origin-file "$origin_file" &
+demo_pid=$!
+trap 'kill "$demo_pid" 2>/dev/null || true; rm -f "$origin_file"' EXIT
+for _ in $(seq 1 100); do
+  [ -s "$origin_file" ] && break
+  sleep 0.1
+done
+[ -s "$origin_file" ] || { echo "the demo platform did not start" >&2; exit 1; }
+export ONDRIX_PLATFORM_ORIGIN="$(cat "$origin_file")"
+echo "Demo platform at $ONDRIX_PLATFORM_ORIGIN"
+"$build/bin/ondrixapp" "$@"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the demo need.
+# Idempotent: only what is missing is installed.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build ccache pkg-config git
+  # Qt 6.4 and its QML modules
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-websockets-dev qt6-multimedia-dev qt6-svg-dev qt6-httpserver-dev
+  qt6-webengine-dev qt6-5compat-dev qt6-shadertools-dev
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
+  qml6-module-qtquick-dialogs qml6-module-qt5compat-graphicaleffects
+  qml6-module-qtmultimedia qml6-module-qtwebengine qml6-module-qtwebsockets
+  qml6-module-qt-labs-platform qml6-module-qttest qml6-module-qtcore
+  qt6-qpa-plugins libqt6svg6
+  # libraries
+  qcoro-qt6-dev qtkeychain-qt6-dev libzxing-dev libphonenumber-dev zlib1g-dev
+  # media playback (GStreamer back end of QtMultimedia)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  # credential store in tests: Secret Service on a private session bus
+  dbus dbus-daemon dbus-x11 gnome-keyring libsecret-1-0
+  # rendering headless, screenshots
+  libgl1-mesa-dri libegl1 xvfb xauth x11-utils imagemagick
+  # fonts and icon fonts
+  fonts-noto-core fonts-material-design-icons-iconfont
+)
+
+SUDO_CMD=""
+[ "$(id -u)" -eq 0 ] || SUDO_CMD=sudo
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+command -v npm >/dev/null || $SUDO_CMD apt-get install -y -qq nodejs npm
+
+# Icon fonts from npm at pinned versions, bundled as assets by the build.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+fonts_dir="$here/third_party_fonts"
+if [ ! -f "$fonts_dir/.done-1" ]; then
+  mkdir -p "$fonts_dir"
+  tmp="$(mktemp -d)"
+  ( cd "$tmp" && npm pack --silent remixicon@4.3.0 ionicons@4.6.3 >/dev/null )
+  for t in "$tmp"/*.tgz; do tar -xzf "$t" -C "$tmp"; mv "$tmp/package" "$tmp/$(basename "$t" .tgz)"; done
+  cp "$tmp"/remixicon-*/fonts/remixicon.ttf "$fonts_dir/remixicon.ttf"
+  cp "$tmp"/ionicons-*/dist/fonts/ionicons.ttf "$fonts_dir/ionicons.ttf"
+  rm -rf "$tmp"
+  touch "$fonts_dir/.done-1"
+fi
