@@ -156,6 +156,7 @@ void TestObjectDbBox::damagedFileKeepsWhatCameBefore_data()
     QTest::newRow("frame shorter than 8 bytes") << "append short" << all;
     QTest::newRow("garbage after the frames") << "append garbage" << all;
     QTest::newRow("one to three stray bytes") << "append 3" << all;
+    QTest::newRow("good checksum but no whole key") << "append keyless" << all;
     QTest::newRow("damage in the middle hides what follows") << "flip b value" << QStringList{"a"};
 }
 
@@ -193,6 +194,12 @@ void TestObjectDbBox::damagedFileKeepsWhatCameBefore()
         bytes += QByteArray("\xDE\xAD\xBE\xEF not a frame at all", 24);
     else if (damage == "append 3")
         bytes += hex("110000");
+    else if (damage == "append keyless") {
+        const QByteArray body = hex("0A000000 02 61"); // key kind 2 does not exist
+        char crc[4];
+        qToLittleEndian(frame::crc32(body), crc);
+        bytes += body + QByteArray(crc, 4) + textFrame("d", "delta");
+    }
     writeAll(path, bytes);
 
     box = reopen().openBox("drafts");
