@@ -2,6 +2,8 @@
 
 #include "common/services/object_db/errors.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSaveFile>
 
@@ -31,14 +33,17 @@ void BoxFile::open()
     if (isOpen())
         return;
     m_file.setFileName(m_path);
-    if (!m_file.open(kMode))
-        throw Error::io(QStringLiteral("Cannot open %1: %2").arg(m_path, m_file.errorString()));
-    const QByteArray data = m_file.readAll();
-    if (m_file.error() != QFileDevice::NoError) {
-        const QString why = m_file.errorString();
-        m_file.close();
-        throw Error::io(QStringLiteral("Cannot read %1: %2").arg(m_path, why));
+    QByteArray data;
+    if (QFileInfo::exists(m_path)) {
+        openHandle();
+        data = m_file.readAll();
+        if (m_file.error() != QFileDevice::NoError) {
+            const QString why = m_file.errorString();
+            m_file.close();
+            throw Error::io(QStringLiteral("Cannot read %1: %2").arg(m_path, why));
+        }
     }
+    m_open = true;
 
     m_entries.clear();
     m_live = 0;
@@ -65,6 +70,7 @@ void BoxFile::open()
 void BoxFile::close()
 {
     m_file.close();
+    m_open = false;
 }
 
 void BoxFile::requireOpen() const
@@ -106,7 +112,7 @@ void BoxFile::remove(const Key &key)
 void BoxFile::clear()
 {
     requireOpen();
-    if (m_entries.empty() && m_length == 0 && m_damagedTail == 0)
+    if (!m_file.isOpen() || (m_entries.empty() && m_length == 0 && m_damagedTail == 0))
         return;
     rewrite(QByteArray());
     m_entries.clear();
@@ -137,6 +143,8 @@ void BoxFile::append(const Key &key, const std::optional<QByteArray> &value)
 {
     requireOpen();
     const QByteArray bytes = frame::encode(key, value);
+    if (!m_file.isOpen())
+        openHandle();
     cutDamagedTail();
 
     bool ok = m_file.seek(m_length) && m_file.write(bytes) == bytes.size() && m_file.flush();
@@ -163,10 +171,13 @@ void BoxFile::append(const Key &key, const std::optional<QByteArray> &value)
     compactIfDue();
 }
 
-void BoxFile::reopenHandle()
+void BoxFile::openHandle()
 {
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw Error::io(QStringLiteral("Cannot create the folder %1").arg(folder));
     if (!m_file.open(kMode))
-        throw Error::io(QStringLiteral("Cannot open %1 again: %2").arg(m_path, m_file.errorString()));
+        throw Error::io(QStringLiteral("Cannot open %1: %2").arg(m_path, m_file.errorString()));
 }
 
 void BoxFile::rewrite(const QByteArray &bytes)
@@ -176,7 +187,12 @@ void BoxFile::rewrite(const QByteArray &bytes)
     QSaveFile out(m_path);
     const bool ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
     const QString why = out.errorString();
-    reopenHandle();
+    try {
+        openHandle();
+    } catch (const Error &) {
+        m_open = false; // nothing can be written now; later calls say the box is closed
+        throw;
+    }
     if (!ok)
         throw Error::io(QStringLiteral("Cannot rewrite %1: %2").arg(m_path, why));
     m_length = bytes.size();
@@ -187,6 +203,8 @@ void BoxFile::rewrite(const QByteArray &bytes)
 void BoxFile::compact()
 {
     requireOpen();
+    if (!m_file.isOpen())
+        return; // no file yet
     QByteArray bytes;
     bytes.reserve(m_live);
     for (const auto &[key, entry] : m_entries)

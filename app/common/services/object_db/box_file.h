@@ -51,10 +51,11 @@ public:
     BoxFile &operator=(const BoxFile &) = delete;
 
     QString path() const { return m_path; }
-    // Creates the file when missing and reads its frames. Throws an I/O error.
+    // Reads the frames of the file. A missing file is an empty box; it is
+    // made (with its folder) by the first write. Throws an I/O error.
     void open();
     void close();
-    bool isOpen() const { return m_file.isOpen(); }
+    bool isOpen() const { return m_open; }
 
     bool contains(const Key &key) const { return m_entries.count(key) != 0; }
     // The encoded value under `key`, none when absent.
@@ -90,11 +91,12 @@ private:
     bool syncToDisk();
     void rewrite(const QByteArray &bytes);
     void compactIfDue();
-    void reopenHandle();
+    void openHandle();
 
     QString m_path;
     StorageOptions m_options;
-    QFile m_file;
+    QFile m_file; // open once the file exists
+    bool m_open = false;
     std::map<Key, Entry> m_entries;
     qint64 m_length = 0;
     qint64 m_live = 0;

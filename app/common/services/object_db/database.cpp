@@ -37,10 +37,6 @@ std::shared_ptr<Box> BoxCollection::openBox(const QString &boxName)
     if (!hasBox(boxName))
         throw Error::usage(
             QStringLiteral("The collection \"%1\" has no box \"%2\"").arg(m_name, boxName));
-    m_database->requireOpen();
-    const QString folder = m_database->collectionFolder(m_name);
-    if (!QDir().mkpath(folder))
-        throw Error::io(QStringLiteral("Cannot create the folder %1").arg(folder));
     return m_database->openBoxAt(collectionBoxId(m_name, boxName), boxName,
                                  m_database->collectionBoxPath(m_name, boxName));
 }
@@ -145,9 +141,7 @@ std::shared_ptr<BoxCollection> Database::openCollection(const QString &name,
                                                         const QSet<QString> &boxNames)
 {
     requireOpen();
-    const QString folder = collectionFolder(name);
-    if (!QDir().mkpath(folder))
-        throw Error::io(QStringLiteral("Cannot create the folder %1").arg(folder));
+    box_names::encoded(name);
     for (const QString &boxName : boxNames)
         box_names::encoded(boxName); // refuses unusable names now rather than at first use
     return std::make_shared<BoxCollection>(BoxCollection::Token{}, this, name, boxNames);

@@ -3,7 +3,9 @@
 // so far (they stay open until close()) and box collections. A plain box
 // lives in "<folder>/<name>.box", a box of a collection in
 // "<folder>/<collection>/<name>.box", every name in its file-safe form
-// (box_names.h). Everything runs on the thread that owns the database.
+// (box_names.h). A box's file (and a collection's folder) appears with its
+// first write, so looking into a box leaves nothing behind. Everything runs
+// on the thread that owns the database.
 
 #include "common/services/object_db/box.h"
 #include "common/services/object_db/type_adapter.h"
@@ -27,8 +29,8 @@ public:
     QString name() const { return m_name; }
     QSet<QString> boxNames() const { return m_boxNames; }
     bool hasBox(const QString &boxName) const;
-    // Opens (creating when missing) one of the collection's boxes; a usage
-    // error for a name outside the collection.
+    // Opens one of the collection's boxes; a usage error for a name outside
+    // the collection.
     std::shared_ptr<Box> openBox(const QString &boxName);
     // Deletes the box's file; an open box is closed first.
     void deleteBoxFromDisk(const QString &boxName);
@@ -66,7 +68,7 @@ public:
     bool boxExists(const QString &name) const;
     void deleteBoxFromDisk(const QString &name);
 
-    // Opens, creating when missing, a collection with the given box names.
+    // Opens a collection with the given box names (made when first written).
     std::shared_ptr<BoxCollection> openCollection(const QString &name, const QSet<QString> &boxNames);
 
     QString boxPath(const QString &name) const;

@@ -411,8 +411,8 @@ void TestObjectDbBox::unusableBoxNamesAreRefused()
     QCOMPARE(failureOf([&] { m_db->openBox(QString()); }), Error::Kind::Usage);
     QCOMPARE(failureOf([&] { m_db->openBox(QString(300, 'x')); }), Error::Kind::Usage);
     QCOMPARE(failureOf([&] { m_db->openCollection("c", {QString(100, '/')}); }), Error::Kind::Usage);
-    QVERIFY(!failureOf([&] { m_db->openBox(QString(251, 'x')); }));
-    QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 1);
+    QVERIFY(!failureOf([&] { m_db->openBox(QString(251, 'x'))->put("k", 1); }));
+    QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QString(251, 'x') + ".box"});
 }
 
 void TestObjectDbBox::boxesCanBeDeletedFromDisk()
@@ -448,6 +448,10 @@ void TestObjectDbBox::collectionsOpenOnlyTheirBoxes()
     QVERIFY(m_db->openBox("one") != one);
     auto other = m_db->openCollection("other", {"one"});
     QVERIFY(other->openBox("one")->get("dropAutoSaveKey").isNull());
+    // Looking into a box that was never written leaves no file or folder.
+    other->openBox("one")->remove("dropAutoSaveKey");
+    other->openBox("one")->compact();
+    QVERIFY(!QFileInfo::exists(folder() + "/other"));
 
     auto collectionAfter = reopen().openCollection("mintNFTDropAutoSaveCollectionName../../evil", {"one", "../two"});
     QCOMPARE(collectionAfter->openBox("one")->get("dropAutoSaveKey").toRecordOf<Draft>()->title,
