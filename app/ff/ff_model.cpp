@@ -50,7 +50,9 @@ void FFModel::setDisposeWithComponent(bool value)
 
 void FFModel::init(QObject *context)
 {
-    if (m_isInitialized)
+    // A disposed model stays disposed: initialising it again would make what
+    // nobody is left to release.
+    if (m_isInitialized || m_isDisposed)
         return;
     initState(context);
     m_isInitialized = true;
@@ -62,7 +64,9 @@ void FFModel::dispose()
     if (m_isDisposed)
         return;
     m_isDisposed = true;
-    disposeState();
+    // initState never ran: there is nothing of it to release.
+    if (m_isInitialized)
+        disposeState();
     Q_EMIT lifecycleChanged();
 }
 

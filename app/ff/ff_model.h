@@ -27,9 +27,10 @@ public:
     void setDisposeWithComponent(bool value);
     bool updateOnChange() const { return m_updateOnChange; }
 
-    // Runs initState the first time only.
+    // Runs initState the first time only (never on a disposed model).
     Q_INVOKABLE void init(QObject *context);
-    // Releases what initState made; a second call does nothing.
+    // Releases what initState made; a second call does nothing, and a model
+    // that was never initialised has nothing to release.
     Q_INVOKABLE void dispose();
     // What a component calls when it goes away: disposes only a model it owns.
     Q_INVOKABLE void maybeDispose();

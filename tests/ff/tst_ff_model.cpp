@@ -123,6 +123,23 @@ private Q_SLOTS:
         QCOMPARE(FFModels::instance().providedModel(item, QStringLiteral("OtherModel")), &other);
     }
 
+    void disposedOrNeverInitialisedModels()
+    {
+        QQuickItem page;
+        ParentModel never(&page);
+        never.dispose(); // its child was never made: nothing to release, no crash
+        QVERIFY(never.isDisposed());
+        never.init(&page);
+        QVERIFY(!never.child); // a disposed model is not brought back
+
+        CountingModel model;
+        model.init(&page);
+        model.dispose();
+        model.init(&page);
+        QCOMPARE(model.inits, 1);
+        QCOMPARE(model.disposals, 1);
+    }
+
     void setOnUpdateReturnsTheModel()
     {
         CountingModel model;
