@@ -3,7 +3,7 @@
 
 #include "common/utils/comma_input_formatter.h"
 #include "common/utils/scroll_utils.h"
-#include "common/utils/text_editing_controller.h"
+#include "common/utils/custom_text_editing_controller.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
