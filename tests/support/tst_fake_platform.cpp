@@ -167,6 +167,12 @@ void TestFakePlatform::multipartFromQt_data()
         << QByteArray("PUT")
         << QList<MultipartPart>{filePart("doc", "a.txt", "", "line one\r\nline two\r\n"),
                                 filePart("blank", "empty.dat", "application/octet-stream", "")};
+    QByteArray large(3 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char((i * 7919) >> 3);
+    QTest::newRow("large file arrives in pieces")
+        << QByteArray("POST")
+        << QList<MultipartPart>{filePart("song", "take.wav", "audio/wav", large), textPart("is_mobile_app", "true")};
     QTest::newRow("delete with a body")
         << QByteArray("DELETE") << QList<MultipartPart>{textPart("id", "42"), textPart("id", "43")};
     QTest::newRow("patch") << QByteArray("PATCH") << QList<MultipartPart>{textPart("bio", "hi")};
