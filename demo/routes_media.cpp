@@ -36,12 +36,12 @@ ScriptedReply serveRange(const QByteArray &audio, const QByteArray &range)
     // One range only; anything else gets the whole file, as a server may.
     if (!range.startsWith("bytes=") || range.contains(','))
         return whole;
-    const QByteArray spec = range.mid(6).trimmed();
-    const qsizetype dash = spec.indexOf('-');
+    const QByteArray rangeText = range.mid(6).trimmed();
+    const qsizetype dash = rangeText.indexOf('-');
     if (dash < 0)
         return whole;
-    const QByteArray first = spec.left(dash).trimmed();
-    const QByteArray last = spec.mid(dash + 1).trimmed();
+    const QByteArray first = rangeText.left(dash).trimmed();
+    const QByteArray last = rangeText.mid(dash + 1).trimmed();
     bool firstOk = true;
     bool lastOk = true;
     qint64 start = 0;

@@ -170,7 +170,7 @@ void TestFakePlatform::multipartFromQt_data()
     QByteArray large(3 * 1024 * 1024, Qt::Uninitialized);
     for (qsizetype i = 0; i < large.size(); ++i)
         large[i] = char((i * 7919) >> 3);
-    QTest::newRow("large file arrives in pieces")
+    QTest::newRow("large file arrives in chunks")
         << QByteArray("POST")
         << QList<MultipartPart>{filePart("song", "take.wav", "audio/wav", large), textPart("is_mobile_app", "true")};
     QTest::newRow("delete with a body")
