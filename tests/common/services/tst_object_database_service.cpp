@@ -5,6 +5,7 @@
 #include "common/services/object_db/errors.h"
 #include "common/services/object_db/frame.h"
 #include "support/object_db_sample_records.h"
+#include "support/temporary_documents.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -81,7 +82,7 @@ class TestObjectDatabaseService : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    QString m_documents;
     QHash<int, int> m_adapterMade;
 
 private Q_SLOTS:
@@ -96,11 +97,8 @@ private Q_SLOTS:
 
 void TestObjectDatabaseService::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    // Test mode leaves the documents folder alone; point it at a temporary home.
-    QVERIFY(m_home.isValid());
-    qputenv("HOME", m_home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toUtf8());
+    m_documents = testsupport::useTemporaryDocumentsFolder();
+    QVERIFY(m_documents.startsWith(QDir::tempPath()));
     for (int id = 1; id <= 9; ++id) {
         HiveStorageService::setRecordAdapterFactory(id, [this](int typeId) {
             ++m_adapterMade[typeId];
@@ -113,7 +111,7 @@ void TestObjectDatabaseService::initTestCase()
 void TestObjectDatabaseService::dataFolderLiesUnderTheDocuments()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QVERIFY(documents.startsWith(m_home.path()));
+    QCOMPARE(documents, m_documents);
     QCOMPARE(HiveStorageService::dataFolder(), documents + "/ondrix_documents/collectibles");
     QVERIFY(!QFileInfo::exists(HiveStorageService::dataFolder()));
 }
