@@ -197,7 +197,6 @@ void BoxFile::rewrite(const QByteArray &bytes)
         throw Error::io(QStringLiteral("Cannot rewrite %1: %2").arg(m_path, why));
     m_length = bytes.size();
     m_damagedTail = 0;
-    ++m_compactions;
 }
 
 void BoxFile::compact()
@@ -211,6 +210,7 @@ void BoxFile::compact()
         bytes.append(frame::encode(key, entry.value));
     rewrite(bytes);
     m_live = m_length;
+    ++m_compactions;
 }
 
 void BoxFile::compactIfDue()
