@@ -115,7 +115,7 @@ struct DeleteLater {
 };
 
 template <typename JobType>
-QCoro::Task<JobResult> run(std::unique_ptr<JobType, DeleteLater> job, const QString &key)
+QCoro::Task<JobResult> run(std::unique_ptr<JobType, DeleteLater> job, QString key)
 {
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
@@ -138,14 +138,14 @@ QCoro::Task<JobResult> run(std::unique_ptr<JobType, DeleteLater> job, const QStr
     co_return result;
 }
 
-QCoro::Task<JobResult> readEntry(const QString &key)
+QCoro::Task<JobResult> readEntry(QString key)
 {
     std::unique_ptr<QKeychain::ReadPasswordJob, DeleteLater> job(
         new QKeychain::ReadPasswordJob(keyring().service));
     co_return co_await run(std::move(job), key);
 }
 
-QCoro::Task<JobResult> writeEntry(const QString &key, const QString &value)
+QCoro::Task<JobResult> writeEntry(QString key, QString value)
 {
     std::unique_ptr<QKeychain::WritePasswordJob, DeleteLater> job(
         new QKeychain::WritePasswordJob(keyring().service));
@@ -153,7 +153,7 @@ QCoro::Task<JobResult> writeEntry(const QString &key, const QString &value)
     co_return co_await run(std::move(job), key);
 }
 
-QCoro::Task<JobResult> deleteEntry(const QString &key)
+QCoro::Task<JobResult> deleteEntry(QString key)
 {
     std::unique_ptr<QKeychain::DeletePasswordJob, DeleteLater> job(
         new QKeychain::DeletePasswordJob(keyring().service));
@@ -187,7 +187,7 @@ QCoro::Task<bool> loadIndex()
     co_return true;
 }
 
-QCoro::Task<bool> saveIndex(const QSet<QString> &names)
+QCoro::Task<bool> saveIndex(QSet<QString> names)
 {
     JobResult r;
     if (names.isEmpty()) {
@@ -195,8 +195,9 @@ QCoro::Task<bool> saveIndex(const QSet<QString> &names)
     } else {
         QStringList sorted(names.begin(), names.end());
         sorted.sort();
-        r = co_await writeEntry(kIndexKey, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(sorted))
-                                                                 .toJson(QJsonDocument::Compact)));
+        const QString text = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(sorted)).toJson(QJsonDocument::Compact));
+        r = co_await writeEntry(kIndexKey, text);
     }
     if (!r.okOrMissing()) {
         warn("saving", kIndexKey, r);
@@ -323,29 +324,39 @@ QCoro::Task<std::optional<QString>> SecureStorageService::readData(const QString
 {
     if (!isCredentialKey(key))
         co_return StandardStorageService::readDataNow(key);
-    co_return co_await onMainThread<std::optional<QString>>([key] { return readCredential(key); });
+    // Lambdas are bound to a name first: g++ 12 destroys a lambda temporary
+    // inside a co_await expression twice.
+    std::function<QCoro::Task<std::optional<QString>>()> op = [key] { return readCredential(key); };
+    co_return co_await onMainThread(std::move(op));
 }
 
 QCoro::Task<void> SecureStorageService::writeData(const QString &key, const QString &value)
 {
-    if (!isCredentialKey(key)) {
-        co_await StandardStorageService::writeData(key, value);
+    // Callers may not wait: keep copies, the arguments may be gone after a suspension.
+    const QString k = key, v = value;
+    if (!isCredentialKey(k)) {
+        co_await StandardStorageService::writeData(k, v);
         co_return;
     }
-    co_await tryWriteData(key, value);
+    co_await tryWriteData(k, v);
 }
 
 QCoro::Task<bool> SecureStorageService::tryWriteData(const QString &key, const QString &value)
 {
     if (!isCredentialKey(key))
         co_return co_await StandardStorageService::tryWriteData(key, value);
-    co_return co_await onMainThread<bool>([key, value] { return writeCredential(key, value); });
+    std::function<QCoro::Task<bool>()> op = [key, value] { return writeCredential(key, value); };
+    co_return co_await onMainThread(std::move(op));
 }
 
 QCoro::Task<bool> SecureStorageService::clearAllData()
 {
-    const bool preferencesCleared = co_await StandardStorageService::clearAllData();
-    const bool credentialsCleared = co_await onMainThread<bool>([] { return clearCredentials(); });
+    // Both start now, so that work asked for after this call comes after the clear.
+    std::function<QCoro::Task<bool>()> op = [] { return clearCredentials(); };
+    QCoro::Task<bool> credentials = onMainThread(std::move(op));
+    QCoro::Task<bool> preferences = StandardStorageService::clearAllData();
+    const bool preferencesCleared = co_await preferences;
+    const bool credentialsCleared = co_await credentials;
     co_return preferencesCleared && credentialsCleared;
 }
 

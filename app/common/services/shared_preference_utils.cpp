@@ -42,18 +42,22 @@ QJsonValue SharedPreferenceUtils::decodeJSON(const QString &text)
 QCoro::Task<void> SharedPreferenceUtils::storeJSONDataInSharedPreferences(const QJsonValue &value,
                                                                           const QString &key)
 {
-    co_await SecureStorageService::writeData(key, encodeJSON(value));
+    const QString k = key, text = encodeJSON(value);
+    co_await SecureStorageService::writeData(k, text);
 }
 
 QCoro::Task<bool> SharedPreferenceUtils::tryStoreJSONDataInSharedPreferences(const QJsonValue &value,
                                                                              const QString &key)
 {
-    co_return co_await SecureStorageService::tryWriteData(key, encodeJSON(value));
+    const QString k = key, text = encodeJSON(value);
+    co_return co_await SecureStorageService::tryWriteData(k, text);
 }
 
 QCoro::Task<QJsonValue> SharedPreferenceUtils::getJSONDataFromSharedPreferences(const QString &key)
 {
-    co_return decodeStored(co_await SecureStorageService::readData(key));
+    const QString k = key;
+    const std::optional<QString> text = co_await SecureStorageService::readData(k);
+    co_return decodeStored(text);
 }
 
 QJsonValue SharedPreferenceUtils::getJSONDataFromSharedPreferencesNow(const QString &key)

@@ -183,7 +183,8 @@ bool saveCovering(quint64 wanted)
 
 QCoro::Task<bool> saveCoveringAsync(quint64 wanted)
 {
-    co_return co_await QtConcurrent::run(savePool(), [wanted] { return saveCovering(wanted); });
+    QFuture<bool> saved = QtConcurrent::run(savePool(), [wanted] { return saveCovering(wanted); });
+    co_return co_await saved;
 }
 
 } // namespace
@@ -211,8 +212,10 @@ QStringList StandardStorageService::keys()
 
 QCoro::Task<void> StandardStorageService::writeData(const QString &key, const QString &value)
 {
-    if (!co_await tryWriteData(key, value))
-        qCWarning(lcPreferences) << "preference not saved to disk:" << key;
+    // Callers may not wait: keep a copy, the argument may be gone after a suspension.
+    const QString k = key;
+    if (!co_await tryWriteData(k, value))
+        qCWarning(lcPreferences) << "preference not saved to disk:" << k;
 }
 
 QCoro::Task<bool> StandardStorageService::tryWriteData(const QString &key, const QString &value)
