@@ -29,7 +29,10 @@ const QString kRefreshTokenKey = QStringLiteral("jwtRefreshToken");
 const QString kDropPasswordPrefix = QStringLiteral("dropPassword-");
 // Names (never values) of the entries this application wrote, so that a
 // clear in a later run can find them: QtKeychain cannot list a service.
+// Spread over numbered entries ("…Index", "…Index-1", …): a Credential Manager
+// entry holds at most 2560 bytes.
 const QString kIndexKey = QStringLiteral("ondrixCredentialKeyIndex");
+constexpr qsizetype kIndexEntryLimit = 2000;
 
 // Runs keyring operations one after another, in the order they were asked
 // for, so that a read never overtakes a write or a clear of the same entry.
@@ -93,6 +96,7 @@ struct Keyring {
     QHash<QString, std::optional<QString>> cache;
     bool indexLoaded = false;
     QSet<QString> index;
+    QList<QStringList> indexChunks; // as stored, one list per keyring entry
     OperationQueue queue;
 };
 
@@ -165,46 +169,111 @@ void warn(const char *what, const QString &key, const JobResult &r)
     qCWarning(lcCredentials).noquote() << what << key << "failed:" << r.errorString;
 }
 
+QString indexEntryName(qsizetype chunk)
+{
+    return chunk == 0 ? kIndexKey : kIndexKey + QLatin1Char('-') + QString::number(chunk);
+}
+
+QString encodeNames(const QStringList &names)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
+}
+
+bool fitsOneEntry(const QStringList &names)
+{
+    return encodeNames(names).toUtf8().size() <= kIndexEntryLimit;
+}
+
 QCoro::Task<bool> loadIndex()
 {
     Keyring &k = keyring();
     if (k.indexLoaded)
         co_return true;
-    const JobResult r = co_await readEntry(kIndexKey);
-    if (!r.okOrMissing()) {
-        warn("reading", kIndexKey, r);
-        co_return false;
-    }
-    k.index.clear();
-    if (r.ok()) {
-        const QJsonArray names = QJsonDocument::fromJson(r.text.toUtf8()).array();
-        for (const QJsonValue &name : names) {
-            if (name.isString())
-                k.index.insert(name.toString());
+    QList<QStringList> chunks;
+    for (qsizetype chunk = 0;; ++chunk) {
+        const QString name = indexEntryName(chunk);
+        const JobResult r = co_await readEntry(name);
+        if (r.error == QKeychain::EntryNotFound)
+            break;
+        if (!r.ok()) {
+            warn("reading", name, r);
+            co_return false;
         }
+        QStringList names;
+        const QJsonArray array = QJsonDocument::fromJson(r.text.toUtf8()).array();
+        for (const QJsonValue &v : array) {
+            if (v.isString())
+                names << v.toString();
+        }
+        chunks << names;
     }
+    k.indexChunks = chunks;
+    k.index.clear();
+    for (const QStringList &names : chunks)
+        k.index.unite(QSet<QString>(names.begin(), names.end()));
     k.indexLoaded = true;
     co_return true;
 }
 
-QCoro::Task<bool> saveIndex(QSet<QString> names)
+// A new name goes into the last entry, or a new one when that is full.
+QCoro::Task<bool> addToIndex(QString key)
 {
-    JobResult r;
-    if (names.isEmpty()) {
-        r = co_await deleteEntry(kIndexKey);
-    } else {
-        QStringList sorted(names.begin(), names.end());
-        sorted.sort();
-        const QString text = QString::fromUtf8(
-            QJsonDocument(QJsonArray::fromStringList(sorted)).toJson(QJsonDocument::Compact));
-        r = co_await writeEntry(kIndexKey, text);
-    }
-    if (!r.okOrMissing()) {
-        warn("saving", kIndexKey, r);
+    Keyring &k = keyring();
+    QList<QStringList> chunks = k.indexChunks;
+    if (!chunks.isEmpty() && fitsOneEntry(chunks.last() + QStringList{key}))
+        chunks.last() << key;
+    else
+        chunks << QStringList{key};
+    const qsizetype last = chunks.size() - 1;
+    const QString name = indexEntryName(last);
+    const QString text = encodeNames(chunks.last());
+    const JobResult r = co_await writeEntry(name, text);
+    if (!r.ok()) {
+        warn("saving", name, r);
         co_return false;
     }
-    keyring().index = names;
+    k.indexChunks = chunks;
+    k.index.insert(key);
     co_return true;
+}
+
+// Replaces the whole index with `names` (none: every index entry goes).
+QCoro::Task<bool> rewriteIndex(QStringList names)
+{
+    Keyring &k = keyring();
+    names.sort();
+    QList<QStringList> chunks;
+    for (const QString &key : names) {
+        if (!chunks.isEmpty() && fitsOneEntry(chunks.last() + QStringList{key}))
+            chunks.last() << key;
+        else
+            chunks << QStringList{key};
+    }
+    bool ok = true;
+    for (qsizetype i = 0; i < chunks.size(); ++i) {
+        const QString name = indexEntryName(i), text = encodeNames(chunks.at(i));
+        const JobResult r = co_await writeEntry(name, text);
+        if (!r.ok()) {
+            warn("saving", name, r);
+            ok = false;
+        }
+    }
+    // From the top down, so that what stays is numbered without a gap.
+    for (qsizetype i = k.indexChunks.size() - 1; ok && i >= chunks.size(); --i) {
+        const QString name = indexEntryName(i);
+        const JobResult r = co_await deleteEntry(name);
+        if (!r.okOrMissing()) {
+            warn("deleting", name, r);
+            ok = false;
+        }
+    }
+    if (ok) {
+        k.indexChunks = chunks;
+        k.index = QSet<QString>(names.begin(), names.end());
+    } else {
+        k.indexLoaded = false; // read it again before the next change
+    }
+    co_return ok;
 }
 
 QCoro::Task<std::optional<QString>> readCredential(QString key)
@@ -242,12 +311,8 @@ QCoro::Task<bool> writeCredential(QString key, QString value)
     // always finds what a write may have left behind.
     if (!co_await loadIndex())
         co_return false;
-    if (!k.index.contains(key)) {
-        QSet<QString> names = k.index;
-        names.insert(key);
-        if (!co_await saveIndex(names))
-            co_return false;
-    }
+    if (!k.index.contains(key) && !co_await addToIndex(key))
+        co_return false;
     const JobResult r = co_await writeEntry(key, value);
     if (!r.ok()) {
         warn("writing", key, r);
@@ -286,7 +351,7 @@ QCoro::Task<bool> clearCredentials()
         }
     }
     bool ok = indexKnown && failed.isEmpty();
-    if (indexKnown && !co_await saveIndex(failed))
+    if (indexKnown && !co_await rewriteIndex(QStringList(failed.begin(), failed.end())))
         ok = false;
     co_return ok;
 }
@@ -376,6 +441,7 @@ void SecureStorageService::reloadForTesting()
     Keyring &k = keyring();
     k.cache.clear();
     k.index.clear();
+    k.indexChunks.clear();
     k.indexLoaded = false;
     StandardStorageService::reloadForTesting();
 }

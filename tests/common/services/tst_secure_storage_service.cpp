@@ -257,6 +257,28 @@ private Q_SLOTS:
             QCOMPARE(keyringEntry(m_service, key).error, QKeychain::EntryNotFound);
     }
 
+    // Enough drop passwords that their names need several index entries.
+    void manyDropPasswordsAreAllCleared()
+    {
+        QStringList keys;
+        for (int i = 0; i < 120; ++i)
+            keys << SharedPreferenceUtils::getDropAccessPasswordSharedPreferencesKey(
+                QUuid::createUuid().toString(QUuid::WithoutBraces));
+        for (int i = 0; i < keys.size(); ++i) {
+            if (i == 60)
+                SecureStorageService::reloadForTesting(); // the rest in a later run
+            QVERIFY(write(keys.at(i), QString::number(i)));
+        }
+        QCOMPARE(keyringEntry(m_service, kIndexKey + "-1").error, QKeychain::NoError);
+        SecureStorageService::reloadForTesting();
+
+        QVERIFY(QCoro::waitFor(SecureStorageService::clearAllData()));
+        for (const QString &key : keys)
+            QCOMPARE(keyringEntry(m_service, key).error, QKeychain::EntryNotFound);
+        for (const QString &name : {kIndexKey, kIndexKey + "-1", kIndexKey + "-2"})
+            QCOMPARE(keyringEntry(m_service, name).error, QKeychain::EntryNotFound);
+    }
+
     // Entries of other applications under the same key names stay.
     void clearLeavesOtherServicesAlone()
     {
