@@ -4,6 +4,7 @@
 // their names; their interfaces grow with those features.
 
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QStringList>
 #include <QUrl>
@@ -112,6 +113,9 @@ class RichNotificationsPlugin : public NativePlugin {
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kRichNotifications; }
+    // Removes the notification with that id from the system's list; an id
+    // that is not shown is no error. A host that shows none has none to remove.
+    virtual void dismissNotification(int id) { Q_UNUSED(id); }
 };
 
 class ConnectivityPlugin : public NativePlugin {
@@ -121,11 +125,34 @@ public:
     QString pluginName() const override { return NativePluginNames::kConnectivity; }
 };
 
+// How a separate web-view window is made.
+struct WebViewWindowConfiguration {
+    QSize size{720, 1280};        // logical pixels
+    QPoint position{0, 0};
+    bool usePositionAndSize = false; // when off, the window system places and sizes it
+    bool openMaximized = false;
+    QString title;
+    int titleBarHeight = 40;      // the title bar the application draws itself
+    int titleBarTopPadding = 0;
+    QString userDataFolder;       // the browser profile folder
+};
+
+// Separate windows that show one web page each.
 class DesktopWebViewWindowPlugin : public NativePlugin {
     Q_OBJECT
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kDesktopWebViewWindow; }
+    // Whether this system can show web views at all. A host without the
+    // window has none.
+    virtual bool isWebviewAvailable() const { return false; }
+    // Creates a window and opens `url` in it; false when no window was made.
+    virtual bool open(const QUrl &url, const WebViewWindowConfiguration &configuration)
+    {
+        Q_UNUSED(url);
+        Q_UNUSED(configuration);
+        return false;
+    }
 };
 
 class FileSaverPlugin : public NativePlugin {
