@@ -1,0 +1,207 @@
+#pragma once
+// Interfaces of the native services the host registers, in registration order.
+// Services whose behaviour comes with later features are registered now under
+// their names; their interfaces grow with those features.
+
+#include <QObject>
+#include <QSize>
+#include <QStringList>
+#include <QUrl>
+#include <array>
+
+namespace NativePluginNames {
+inline constexpr const char *kAppLinks = "app_links";
+inline constexpr const char *kMediaPlayer = "media_player";
+inline constexpr const char *kRichNotifications = "rich_notifications";
+inline constexpr const char *kConnectivity = "connectivity";
+inline constexpr const char *kDesktopWebViewWindow = "desktop_webview_window";
+inline constexpr const char *kFileSaver = "file_saver";
+inline constexpr const char *kFileSelector = "file_selector";
+inline constexpr const char *kFirebaseCore = "firebase_core";
+inline constexpr const char *kInAppWebView = "inappwebview";
+inline constexpr const char *kCredentialStore = "secure_storage";
+inline constexpr const char *kDeviceIdentifier = "device_identifier";
+inline constexpr const char *kVideoNativeLibraries = "video_native_libraries";
+inline constexpr const char *kVideoPlayback = "video_playback";
+inline constexpr const char *kPermissions = "permissions";
+inline constexpr const char *kScreenInfo = "screen_info";
+inline constexpr const char *kShare = "share";
+inline constexpr const char *kUrlLauncher = "url_launcher";
+inline constexpr const char *kVolumeControl = "volume_control";
+inline constexpr const char *kWindowManager = "window_manager";
+
+// The fixed registration order.
+inline constexpr std::array<const char *, 19> kRegistrationOrder = {
+    kAppLinks, kMediaPlayer, kRichNotifications, kConnectivity, kDesktopWebViewWindow,
+    kFileSaver, kFileSelector, kFirebaseCore, kInAppWebView, kCredentialStore,
+    kDeviceIdentifier, kVideoNativeLibraries, kVideoPlayback, kPermissions, kScreenInfo,
+    kShare, kUrlLauncher, kVolumeControl, kWindowManager};
+} // namespace NativePluginNames
+
+class NativePlugin : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual QString pluginName() const = 0;
+};
+
+// Links that started this instance or that a second start handed over.
+class AppLinksPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kAppLinks; }
+    // The link this process was started with (its first argument), or empty.
+    virtual QString initialLink() const = 0;
+signals:
+    // A second start's arguments, intact and in order; `link` is the first of them.
+    void linkReceived(const QString &link);
+    void argumentsReceived(const QStringList &arguments);
+};
+
+// The main window as the application drives it.
+class WindowManagerPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kWindowManager; }
+    virtual void setSize(const QSize &logicalSize) = 0;
+    virtual void setMinimumSize(const QSize &logicalSize) = 0;
+    virtual void setMaximumSize(const QSize &logicalSize) = 0;
+    virtual void center() = 0;
+    virtual void setTitle(const QString &title) = 0;
+    virtual void show() = 0;
+    virtual void focus() = 0;
+    // While set, the close button only emits closeRequested.
+    virtual void setPreventClose(bool prevent) = 0;
+    virtual bool isPreventClose() const = 0;
+    // Closes the window for good; the program then ends.
+    virtual void destroy() = 0;
+signals:
+    void closeRequested();
+};
+
+class ScreenInfoPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kScreenInfo; }
+    // Size of the primary display in logical pixels.
+    virtual QSize primaryDisplaySize() const = 0;
+};
+
+class UrlLauncherPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kUrlLauncher; }
+    // Hands the address to the system's handler; false when none took it.
+    virtual bool launch(const QUrl &url) = 0;
+};
+
+// Registered under their names; the features that use them add their operations.
+class MediaPlayerPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kMediaPlayer; }
+};
+
+class RichNotificationsPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kRichNotifications; }
+};
+
+class ConnectivityPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kConnectivity; }
+};
+
+class DesktopWebViewWindowPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kDesktopWebViewWindow; }
+};
+
+class FileSaverPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kFileSaver; }
+};
+
+class FileSelectorPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kFileSelector; }
+};
+
+class FirebaseCorePlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kFirebaseCore; }
+};
+
+class InAppWebViewPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kInAppWebView; }
+};
+
+class CredentialStorePlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kCredentialStore; }
+};
+
+class DeviceIdentifierPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kDeviceIdentifier; }
+};
+
+class VideoNativeLibrariesPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kVideoNativeLibraries; }
+};
+
+class VideoPlaybackPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kVideoPlayback; }
+};
+
+class PermissionsPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kPermissions; }
+};
+
+class SharePlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kShare; }
+};
+
+class VolumeControlPlugin : public NativePlugin {
+    Q_OBJECT
+public:
+    using NativePlugin::NativePlugin;
+    QString pluginName() const override { return NativePluginNames::kVolumeControl; }
+};
+
