@@ -486,17 +486,17 @@ QueryParams AppRouter::paramsFromQml(const FFRoute &route, const QVariantMap &pa
 bool AppRouter::goRoute(const QString &name, const QVariantMap &params)
 {
     const FFRoute *route = RouteTable::find(name);
-    return route && goNamed(name, paramsFromQml(*route, params));
+    return goNamed(name, route ? paramsFromQml(*route, params) : QueryParams());
 }
 
 bool AppRouter::pushRoute(const QString &name, const QVariantMap &params)
 {
     const FFRoute *route = RouteTable::find(name);
-    return route && pushNamed(name, paramsFromQml(*route, params));
+    return pushNamed(name, route ? paramsFromQml(*route, params) : QueryParams());
 }
 
 bool AppRouter::replaceRoute(const QString &name, const QVariantMap &params)
 {
     const FFRoute *route = RouteTable::find(name);
-    return route && replaceNamed(name, paramsFromQml(*route, params));
+    return replaceNamed(name, route ? paramsFromQml(*route, params) : QueryParams());
 }

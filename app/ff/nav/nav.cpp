@@ -28,9 +28,10 @@ QVariantHash FFParameters::allParams() const
 
 bool FFParameters::isEmpty() const
 {
-    if (m_state.pathParameters.isEmpty() && m_state.queryParameters.isEmpty() && m_state.extra.isEmpty())
-        return true;
-    return m_state.extra.size() == 1 && m_state.extra.contains(kTransitionInfoKey);
+    // The transition marker alone is no parameter; text parameters beside it are.
+    if (!m_state.pathParameters.isEmpty() || !m_state.queryParameters.isEmpty())
+        return false;
+    return m_state.extra.isEmpty() || (m_state.extra.size() == 1 && m_state.extra.contains(kTransitionInfoKey));
 }
 
 bool FFParameters::hasFutures() const

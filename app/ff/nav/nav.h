@@ -61,7 +61,7 @@ public:
     // one of the same name.
     QVariantHash allParams() const;
 
-    // Empty, or holding only the transition marker.
+    // No parameters at all, or only the transition marker in the extra map.
     bool isEmpty() const;
     // Some parameter named in asyncParams arrived as text.
     bool hasFutures() const;
