@@ -4,11 +4,13 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class LatLng {
     Q_GADGET
     Q_PROPERTY(double latitude READ latitude CONSTANT)
     Q_PROPERTY(double longitude READ longitude CONSTANT)
+    QML_VALUE_TYPE(latLng)
 
 public:
     LatLng() = default;

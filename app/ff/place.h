@@ -5,6 +5,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class FFPlace {
     Q_GADGET
@@ -15,6 +16,7 @@ class FFPlace {
     Q_PROPERTY(QString state MEMBER state)
     Q_PROPERTY(QString country MEMBER country)
     Q_PROPERTY(QString zipCode MEMBER zipCode)
+    QML_VALUE_TYPE(ffPlace)
 
 public:
     LatLng latLng;

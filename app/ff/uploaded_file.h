@@ -4,11 +4,13 @@
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 class FFUploadedFile {
     Q_GADGET
+    QML_VALUE_TYPE(ffUploadedFile)
 
 public:
     std::optional<QString> name;

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 
@@ -31,6 +32,8 @@ struct ParsedLocation {
 // The handle of the shell: which branch shows, and switching branches.
 class StatefulNavigationShell : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The shell belongs to the router")
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(int branchCount READ branchCount CONSTANT)
 
@@ -53,6 +56,8 @@ private:
 
 class AppRouter : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by createRouter")
     Q_PROPERTY(QString location READ location NOTIFY locationChanged)
     Q_PROPERTY(QString currentLocation READ currentLocation NOTIFY navigationChanged)
     Q_PROPERTY(bool canPop READ canPop NOTIFY navigationChanged)
@@ -122,7 +127,8 @@ public:
     static ParsedLocation parseLocation(const QString &location);
 
     // ---- for QML views: parameter values that are not text are turned into
-    // text with the kind the route reads; null values are left out ----
+    // text with the kind the route reads (JSON for names it does not read);
+    // null values are left out; the parameters go in name order ----
     Q_INVOKABLE bool goRoute(const QString &name, const QVariantMap &params = {});
     Q_INVOKABLE bool pushRoute(const QString &name, const QVariantMap &params = {});
     Q_INVOKABLE bool replaceRoute(const QString &name, const QVariantMap &params = {});

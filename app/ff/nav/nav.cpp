@@ -1,5 +1,6 @@
 #include "ff/nav/nav.h"
 
+#include "common/notifiers/app_state.h"
 #include "ff/lat_lng.h"
 #include "ff/nav/app_router.h"
 #include "ff/place.h"
@@ -147,7 +148,16 @@ void NavigationExtensions::safePop(AppRouter *router)
         router->safePop();
 }
 
-AppRouter *createRouter(QObject *parent) { return new AppRouter(parent); }
+AppRouter *createRouter(QObject *parent)
+{
+    AppState &appState = AppState::instance();
+    auto *router = new AppRouter(parent);
+    // Every time the shell is built it is kept in the application state, where
+    // branch switches go through it.
+    QObject::connect(router, &AppRouter::navigationShellBuilt, &appState,
+                     [](StatefulNavigationShell *shell) { AppState::instance().setStateNavigationShell(shell); });
+    return router;
+}
 
 QString paramDisplayText(const QVariant &value)
 {

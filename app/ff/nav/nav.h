@@ -133,7 +133,10 @@ namespace NavigationExtensions {
 void safePop(AppRouter *router);
 } // namespace NavigationExtensions
 
-// The application's router, on "/SplashScreen".
+// The application's router, on "/SplashScreen". The application state is made
+// when it does not exist yet and is given the shell each time it is built
+// (AppState::setStateNavigationShell); storing the router there
+// (AppState::setGoRouterInstance) is the caller's.
 AppRouter *createRouter(QObject *parent = nullptr);
 
 // Readable text of a parameter value (placeholders and diagnostics).

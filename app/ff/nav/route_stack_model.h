@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -31,6 +32,8 @@ struct RoutePage {
 
 class RouteStackModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Stacks belong to the router")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -19,6 +20,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcNavParams)
 
 namespace ParamTypeNs {
 Q_NAMESPACE
+QML_NAMED_ELEMENT(ParamType)
 
 // In declaration order; the index is the value's position.
 enum class ParamType {

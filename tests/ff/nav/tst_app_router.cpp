@@ -1,3 +1,5 @@
+#include "common/notifiers/app_state.h"
+#include "common/utils/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav.h"
 #include "ff/nav/route_table.h"
@@ -617,6 +619,29 @@ private slots:
         FFParameters notText(RouterMatchState{{}, {}, {{"a", 5}}}, loaders);
         QVERIFY(!notText.hasFutures());
         QVERIFY(!FFParameters(RouterMatchState{{}, {{"a", "x"}}}).hasFutures());
+    }
+
+    // The application state switches branches through the shell the router gives it.
+    void shellInTheApplicationState()
+    {
+        std::unique_ptr<AppRouter> router(createRouter());
+        AppState &appState = AppState::instance();
+        QCOMPARE(appState.statefulNavigationShell(), nullptr);
+        router->goNamed(QStringLiteral("HomeScreen"));
+        QCOMPARE(appState.statefulNavigationShell(), router->navigationShell());
+        router->pushNamed(QStringLiteral("MoreListingsScreen"), {{"sectionTitle", "Top"}});
+
+        appState.navigateToShelledPage(appState.shellPageIndex(NavigationShellPages::wallet));
+        QCOMPARE(router->location(), QStringLiteral("/WalletScreen"));
+        appState.navigateToShelledPage(appState.shellPageIndex(NavigationShellPages::home));
+        QCOMPARE(router->location(), QStringLiteral("/HomeScreen/MoreListingsScreen"));
+        // The branch already shown goes back to its first page.
+        appState.navigateToShelledPage(appState.shellPageIndex(NavigationShellPages::home));
+        QCOMPARE(router->location(), QStringLiteral("/HomeScreen"));
+        QCOMPARE(router->branchStack(0)->count(), 1);
+        FrameScheduler::flush();
+        router.reset();
+        QCOMPARE(appState.statefulNavigationShell(), nullptr);
     }
 
     void qmlParameterValues()

@@ -1,5 +1,5 @@
+#include "ff/lat_lng.h"
 #include "ff/nav/app_router.h"
-#include "ff/nav/qml_nav_registration.h"
 
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -13,7 +13,6 @@
 class RoutePlaceholderPageTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registerNavForQml(); }
 
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
@@ -58,6 +57,36 @@ private slots:
         auto *title = object->findChild<QObject *>(QStringLiteral("routeNameText"));
         QCOMPARE(title->property("text").toString(), QStringLiteral("SplashScreenWidget"));
         QCOMPARE(object->property("location").toString(), QStringLiteral("/NoSuchScreen"));
+    }
+
+    // Views see the parameter kinds and the value types' members.
+    void typesKnownToViews()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        AppRouter router;
+        router.goNamed(QStringLiteral("HomeScreen"));
+        engine.rootContext()->setContextProperty(QStringLiteral("router"), &router);
+        engine.rootContext()->setContextProperty(QStringLiteral("position"), QVariant::fromValue(LatLng(52.5, 13.4)));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Ondrix
+            QtObject {
+                property int jsonKind: ParamType.JSON
+                property double latitude: position.latitude
+                property int branch: router.navigationShell.currentIndex
+                property int homePages: router.navigationShell.branchStack(0).count
+            }
+        )", QUrl(QStringLiteral("qrc:/Ondrix/tests/Types.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("jsonKind").toInt(), int(ParamType::JSON));
+        QCOMPARE(object->property("latitude").toDouble(), 52.5);
+        QCOMPARE(object->property("branch").toInt(), 0);
+        QCOMPARE(object->property("homePages").toInt(), 1);
+        router.goBranch(2);
+        QCOMPARE(object->property("branch").toInt(), 2);
     }
 
     // A view over the router's stack model follows pushes and pops.
