@@ -1,5 +1,7 @@
 #include "ff/nav/serialization_util.h"
 
+#include "common/utils/value_text.h"
+
 #include "ff/lat_lng.h"
 #include "ff/place.h"
 #include "ff/uploaded_file.h"
@@ -510,30 +512,7 @@ QString paramTypeText(ParamType type)
 
 QString realText(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    char buffer[64];
-    const double magnitude = std::fabs(value);
-    if (magnitude != 0 && (magnitude >= 1e21 || magnitude < 1e-6)) {
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-        QString text = QString::fromLatin1(buffer, int(r.ptr - buffer));
-        // "1.5e-07" -> "1.5e-7"
-        const int e = text.indexOf(QLatin1Char('e'));
-        QString mantissa = text.left(e);
-        QString exponent = text.mid(e + 1);
-        const QChar sign = exponent.at(0);
-        QString digits = exponent.mid(1);
-        while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-            digits.remove(0, 1);
-        return mantissa + QLatin1Char('e') + sign + digits;
-    }
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    QString text = QString::fromLatin1(buffer, int(r.ptr - buffer));
-    if (!text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".0");
-    return text;
+    return ValueText::ofReal(value);
 }
 
 QString jsonText(const QJsonValue &value)
