@@ -1,10 +1,11 @@
 #include "common/services/api_payload.h"
 
+#include "common/utils/value_text.h"
+
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -287,55 +288,7 @@ namespace ApiEncoding {
 
 QString realText(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (value == 0.0)
-        return std::signbit(value) ? QStringLiteral("-0.0") : QStringLiteral("0.0");
-
-    // Shortest digits that read back as the same double, then laid out the
-    // way the platform's own clients print reals.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    const std::string_view sci(buf, size_t(res.ptr - buf));
-    const bool negative = sci.front() == '-';
-    const size_t ePos = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0))) {
-        if (c != '.')
-            digits += c;
-    }
-    int exponent = 0;
-    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
-                    exponent);
-    const int k = int(digits.size());
-    const int n = exponent + 1; // position of the decimal point
-
-    std::string out = negative ? "-" : "";
-    if (k <= n && n <= 21) {
-        out += digits;
-        out.append(size_t(n - k), '0');
-        out += ".0";
-    } else if (0 < n && n <= 21) {
-        out += digits.substr(0, size_t(n));
-        out += '.';
-        out += digits.substr(size_t(n));
-    } else if (-6 < n && n <= 0) {
-        out += "0.";
-        out.append(size_t(-n), '0');
-        out += digits;
-    } else {
-        out += digits[0];
-        if (k > 1) {
-            out += '.';
-            out += digits.substr(1);
-        }
-        out += 'e';
-        out += (n - 1) < 0 ? '-' : '+';
-        out += std::to_string(std::abs(n - 1));
-    }
-    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+    return ValueText::ofReal(value);
 }
 
 void appendJsonString(QString &out, const QString &text)

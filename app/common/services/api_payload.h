@@ -116,6 +116,8 @@ public:
     bool contains(const QString &key) const { return indexOf(key) >= 0; }
     ApiValue value(const QString &key) const;
     int indexOf(const QString &key) const;
+    // Replaces the value of the entry at `index`, keeping its place.
+    void setValueAt(qsizetype index, const ApiValue &value) { m_entries[index].second = value; }
 
     const QList<Entry> &entries() const { return m_entries; }
     qsizetype size() const { return m_entries.size(); }
