@@ -237,7 +237,8 @@ void TestSessionTokens::verification()
         QTRY_VERIFY(!stored("jwtRefreshToken").has_value());
     } else {
         QCOMPARE(m_platform.requestCount(refreshPath()), outcome == "refresh" ? 1 : 0);
-        QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(50)));
+        // A logout marks itself at once when it starts.
+        QVERIFY(!SessionState::isLoggingOut());
         QCOMPARE(m_platform.requestCount(kLogoutPath), 0);
     }
 
