@@ -240,8 +240,8 @@ private slots:
         // The ring spins for as long as the action runs.
         const double p = state.progressing();
         QTRY_VERIFY(state.progressing() != p);
-        QTest::qWait(50);
-        QCOMPARE(state.mode(), Mode::Refresh);
+        QSignalSpy modeChanges(&state, &State::modeChanged);
+        QVERIFY(!modeChanges.wait(50));
 
         QElapsedTimer closing;
         closing.start();
@@ -309,8 +309,8 @@ private slots:
         state.handleScrollNotification(end());
         QTRY_COMPARE(state.mode(), Mode::Refresh);
         QCOMPARE(ran, 1);
-        QTest::qWait(20);
-        QCOMPARE(state.mode(), Mode::Refresh);
+        QSignalSpy modeChanges(&state, &State::modeChanged);
+        QVERIFY(!modeChanges.wait(30));
         Q_EMIT gate.opened();
         QTRY_COMPARE(state.mode(), Mode::Done);
         QTRY_COMPARE(state.mode(), Mode::None);
@@ -344,7 +344,7 @@ private slots:
         state->handleScrollNotification(pull(100));
         state->handleScrollNotification(end());
         delete state;
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
     }
 
     void geometry_data()

@@ -124,8 +124,9 @@ private slots:
         QCOMPARE(m_state->mode(), Mode::Refresh);
         QCOMPARE(contentHolder()->y(), 70.0);
         QCOMPARE(m_state->ringOpacity(), 1.0);
-        QTest::qWait(30);
-        QCOMPARE(m_state->mode(), Mode::Refresh);
+        // It stays there until the caller finishes.
+        QSignalSpy modeChanges(m_state, &State::modeChanged);
+        QVERIFY(!modeChanges.wait(50));
         QMetaObject::invokeMethod(m_root, "finishRefresh");
         QTRY_COMPARE(m_state->mode(), Mode::None);
         QCOMPARE(contentHolder()->y(), 0.0);
