@@ -10,7 +10,8 @@ Item {
     id: root
 
     default property alias content: contentHolder.data
-    // The scrollable to follow; the first Flickable among the content when unset.
+    // The scrollable to follow; when unset, the first Flickable found in the
+    // content, depth first.
     property Flickable flickable: null
     // Height of the refresh area; 100 when not above 0.
     property real refreshHeight: 0
@@ -33,6 +34,9 @@ Item {
         for (let i = 0; i < items.length; ++i) {
             if (items[i] instanceof Flickable)
                 return items[i]
+            const inner = firstFlickable(items[i].children)
+            if (inner)
+                return inner
         }
         return null
     }
@@ -115,6 +119,12 @@ Item {
         function onDragEnded() {
             const f = root.targetFlickable
             pullState.scrollEnded(root.axisOf(f), tracker.extentBefore(f), tracker.viewport(f))
+            // The pull past the top is over: no fling beyond the edge, which
+            // would soak up the next drag while it lasts.
+            if (f.verticalOvershoot < 0) {
+                f.cancelFlick()
+                f.returnToBounds()
+            }
         }
     }
 

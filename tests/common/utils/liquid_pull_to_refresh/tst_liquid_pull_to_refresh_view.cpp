@@ -108,6 +108,7 @@ private slots:
         QTRY_COMPARE(m_state->mode(), Mode::None);
         QCOMPARE(contentHolder()->y(), 0.0);
         QCOMPARE(refreshes(), 0);
+        QTRY_COMPARE(list()->property("verticalOvershoot").toDouble(), 0.0);
     }
 
     void pullPastAThirdRefreshesUntilFinished()
@@ -127,9 +128,34 @@ private slots:
         // It stays there until the caller finishes.
         QSignalSpy modeChanges(m_state, &State::modeChanged);
         QVERIFY(!modeChanges.wait(50));
+        // The ring is drawn in white around the middle of the refresh area.
+        const QImage frame = m_qml->window()->grabWindow();
+        const double dpr = frame.width() / 300.0;
+        int white = 0;
+        const double top = m_state->indicatorTop();
+        const double side = m_state->indicatorSide();
+        for (int y = int(top); y <= int(top + side); ++y) {
+            for (int x = int(150 - side / 2); x <= int(150 + side / 2); ++x) {
+                const QColor c = frame.pixelColor(int(x * dpr), int(y * dpr));
+                white += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            }
+        }
+        QVERIFY2(white > 20, qPrintable(QString::number(white)));
+
         QMetaObject::invokeMethod(m_root, "finishRefresh");
         QTRY_COMPARE(m_state->mode(), Mode::None);
         QCOMPARE(contentHolder()->y(), 0.0);
+        QCOMPARE(refreshes(), 1);
+
+        // The list scrolls as before.
+        // Released past the edge, the list does not fling on beyond it.
+        QCOMPARE(list()->property("verticalOvershoot").toDouble(), 0.0);
+        QVERIFY(!list()->property("flicking").toBool());
+        press({150, 400});
+        moveBy({0, -200});
+        release();
+        QVERIFY(list()->property("contentY").toDouble() > 100);
+        QTRY_COMPARE(m_state->mode(), Mode::None);
         QCOMPARE(refreshes(), 1);
     }
 
@@ -188,8 +214,16 @@ private slots:
         QCOMPARE(refreshes(), 0);
     }
 
-    void gridAndExplicitFlickable()
+    void gridInsideTheContent_data()
     {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::newRow("named") << QByteArray("flickable: grid");
+        QTest::newRow("found") << QByteArray();
+    }
+
+    void gridInsideTheContent()
+    {
+        QFETCH(QByteArray, extra);
         QVERIFY(load(wrapper(R"(
     Item {
         anchors.fill: parent
@@ -201,7 +235,7 @@ private slots:
             model: 4
             delegate: Rectangle { width: 90; height: 90; color: "#555" }
         }
-    })", "flickable: grid")));
+    })", extra)));
         press({150, 50});
         moveBy({0, 260});
         QCOMPARE(m_state->mode(), Mode::Armed);
