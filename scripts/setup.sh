@@ -59,3 +59,17 @@ if [ ! -f "$fonts_dir/.done-1" ]; then
   rm -rf "$tmp"
   touch "$fonts_dir/.done-1"
 fi
+
+# The text face in the weights the screens use (300 to 900); Debian ships only
+# regular and bold.
+if [ ! -f "$fonts_dir/.done-noto-1" ]; then
+  mkdir -p "$fonts_dir"
+  tmp="$(mktemp -d)"
+  ( cd "$tmp" && npm pack --silent @expo-google-fonts/noto-sans@0.4.2 >/dev/null && tar -xzf ./*.tgz )
+  for w in 300Light 400Regular 500Medium 600SemiBold 700Bold 800ExtraBold 900Black; do
+    cp "$tmp/package/$w/NotoSans_$w.ttf" "$fonts_dir/NotoSans_$w.ttf"
+  done
+  cp "$tmp/package/LICENSE_FONT" "$fonts_dir/NotoSans-OFL.txt"
+  rm -rf "$tmp"
+  touch "$fonts_dir/.done-noto-1"
+fi

@@ -1,7 +1,9 @@
 // The engine the host starts: a QML engine that draws into the host's window.
 
 #include "common/platform/engine_api.h"
+#include "common/notifiers/qml_state_registration.h"
 #include "common/platform/plugin_registry.h"
+#include "common/utils/frame_scheduler.h"
 
 #include <QFontDatabase>
 #include <QQmlComponent>
@@ -22,6 +24,8 @@ public:
     {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        registerAppStateForQml(m_engine.get());
+        FrameScheduler::instance().attachWindow(window);
         m_registry = std::make_unique<PluginRegistry>();
         PluginRegistry::setInstance(m_registry.get());
     }

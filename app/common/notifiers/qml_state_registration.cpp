@@ -1,0 +1,31 @@
+#include "common/notifiers/qml_state_registration.h"
+
+#include "common/constants/global_constants.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/desktop_header_bar_state.h"
+#include "components/shared/desktop_header_bar/desktop_header_bar_model.h"
+#include "ff/ff_model.h"
+#include "ff/text_editing_controller.h"
+#include "ff/theme_controller.h"
+
+#include <QQmlEngine>
+
+void registerAppStateForQml(QQmlEngine *)
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    constexpr const char *uri = "Ondrix";
+    ThemeFonts::ensureLoaded();
+    qRegisterMetaType<TextStyle>();
+    qmlRegisterUncreatableMetaObject(FFThemeNs::staticMetaObject, uri, 1, 0, "FFThemeEnums", QStringLiteral("Enums only"));
+    qmlRegisterUncreatableType<FFModel>(uri, 1, 0, "FFModel", QStringLiteral("Models are made by their screens"));
+    qmlRegisterUncreatableType<TextEditingController>(uri, 1, 0, "TextEditingController", QStringLiteral("Made by the screen models"));
+    qmlRegisterUncreatableType<DesktopHeaderBarModel>(uri, 1, 0, "DesktopHeaderBarModel", QStringLiteral("Made by the header bar"));
+    qmlRegisterSingletonInstance(uri, 1, 0, "AppState", &AppState::instance());
+    qmlRegisterSingletonInstance(uri, 1, 0, "DesktopHeaderBarState", &DesktopHeaderBarState::instance());
+    qmlRegisterSingletonInstance(uri, 1, 0, "GlobalConstants", &GlobalConstantsQml::instance());
+    qmlRegisterSingletonInstance(uri, 1, 0, "FFTheme", &ThemeController::instance());
+    qmlRegisterSingletonInstance(uri, 1, 0, "FFModels", &FFModels::instance());
+}

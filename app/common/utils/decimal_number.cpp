@@ -1,0 +1,231 @@
+#include "common/utils/decimal_number.h"
+
+#include <QJsonValue>
+#include <QVariant>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+// Anything whose leading digit stands beyond 10^308 does not fit in a double.
+constexpr int kMaxMagnitude = 308;
+// Exponents are clamped far beyond any meaningful value so that huge exponent
+// texts cannot make huge strings.
+constexpr int kExponentClamp = 100000;
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+} // namespace
+
+void DecimalNumber::normalise()
+{
+    int lead = 0;
+    while (lead < m_digits.size() && m_digits.at(lead) == QLatin1Char('0'))
+        ++lead;
+    m_digits.remove(0, lead);
+    int trail = 0;
+    while (trail < m_digits.size() && m_digits.at(m_digits.size() - 1 - trail) == QLatin1Char('0'))
+        ++trail;
+    m_digits.chop(trail);
+    m_exponent += trail;
+    if (m_digits.isEmpty()) {
+        m_exponent = 0;
+        m_negative = false;
+    }
+}
+
+DecimalNumber DecimalNumber::fromInteger(qint64 value)
+{
+    DecimalNumber d;
+    d.m_negative = value < 0;
+    // Through the unsigned magnitude so that the smallest qint64 has one too.
+    const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    d.m_digits = QString::number(magnitude);
+    d.normalise();
+    return d;
+}
+
+std::optional<DecimalNumber> DecimalNumber::fromDouble(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    if (res.ec != std::errc())
+        return std::nullopt;
+    return parse(QString::fromLatin1(buf, int(res.ptr - buf)));
+}
+
+std::optional<DecimalNumber> DecimalNumber::parse(QStringView text)
+{
+    text = text.trimmed();
+    int i = 0;
+    const int n = int(text.size());
+    DecimalNumber d;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        d.m_negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    int intDigits = 0;
+    int fracDigits = 0;
+    QString digits;
+    while (i < n && isAsciiDigit(text[i])) {
+        digits.append(text[i]);
+        ++i;
+        ++intDigits;
+    }
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isAsciiDigit(text[i])) {
+            digits.append(text[i]);
+            ++i;
+            ++fracDigits;
+        }
+    }
+    if (intDigits + fracDigits == 0)
+        return std::nullopt;
+    qint64 exponent = 0;
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+            negativeExponent = text[i] == QLatin1Char('-');
+            ++i;
+        }
+        if (i >= n || !isAsciiDigit(text[i]))
+            return std::nullopt;
+        while (i < n && isAsciiDigit(text[i])) {
+            exponent = std::min<qint64>(exponent * 10 + (text[i].unicode() - '0'), kExponentClamp);
+            ++i;
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return std::nullopt;
+    d.m_digits = digits;
+    d.m_exponent = int(exponent) - fracDigits;
+    d.normalise();
+    if (!d.isZero() && d.m_digits.size() - 1 + d.m_exponent > kMaxMagnitude)
+        return std::nullopt;
+    return d;
+}
+
+std::optional<DecimalNumber> DecimalNumber::fromJson(const QJsonValue &value)
+{
+    if (value.isString())
+        return parse(value.toString());
+    if (!value.isDouble())
+        return std::nullopt;
+    const QVariant v = value.toVariant();
+    if (v.typeId() == QMetaType::LongLong)
+        return fromInteger(v.toLongLong());
+    return fromDouble(value.toDouble());
+}
+
+bool DecimalNumber::isWhole() const
+{
+    return m_exponent >= 0;
+}
+
+DecimalNumber DecimalNumber::scaled(int power) const
+{
+    DecimalNumber d = *this;
+    if (!d.isZero())
+        d.m_exponent += power;
+    return d;
+}
+
+DecimalNumber DecimalNumber::rounded(int decimals) const
+{
+    if (isZero() || m_exponent >= -decimals)
+        return *this;
+    // Digits beyond the last place kept.
+    const qint64 cut = qint64(-decimals) - m_exponent;
+    const qint64 keep = qint64(m_digits.size()) - cut;
+    DecimalNumber d;
+    d.m_negative = m_negative;
+    d.m_exponent = -decimals;
+    if (keep < 0)
+        return DecimalNumber();
+    QString kept = m_digits.left(int(keep));
+    if (m_digits.at(int(keep)) >= QLatin1Char('5')) {
+        int pos = int(kept.size()) - 1;
+        while (pos >= 0 && kept.at(pos) == QLatin1Char('9')) {
+            kept[pos] = QLatin1Char('0');
+            --pos;
+        }
+        if (pos < 0)
+            kept.prepend(QLatin1Char('1'));
+        else
+            kept[pos] = QChar(kept.at(pos).unicode() + 1);
+    }
+    d.m_digits = kept;
+    d.normalise();
+    return d;
+}
+
+QString DecimalNumber::toFixed(int decimals, bool thousandsSeparators) const
+{
+    decimals = std::max(decimals, 0);
+    const DecimalNumber r = rounded(decimals);
+    QString intPart;
+    QString fracPart;
+    if (!r.isZero()) {
+        if (r.m_exponent >= 0) {
+            intPart = r.m_digits + QString(r.m_exponent, QLatin1Char('0'));
+        } else {
+            const int fracLen = -r.m_exponent;
+            QString all = r.m_digits;
+            if (all.size() < fracLen)
+                all.prepend(QString(fracLen - all.size(), QLatin1Char('0')));
+            intPart = all.left(all.size() - fracLen);
+            fracPart = all.right(fracLen);
+        }
+    }
+    if (intPart.isEmpty())
+        intPart = QStringLiteral("0");
+    if (thousandsSeparators) {
+        for (int pos = int(intPart.size()) - 3; pos > 0; pos -= 3)
+            intPart.insert(pos, QLatin1Char(','));
+    }
+    fracPart = fracPart.leftJustified(decimals, QLatin1Char('0'));
+    QString out;
+    if (r.isNegative())
+        out += QLatin1Char('-');
+    out += intPart;
+    if (decimals > 0)
+        out += QLatin1Char('.') + fracPart;
+    return out;
+}
+
+std::optional<qint64> DecimalNumber::toInteger() const
+{
+    if (!isWhole())
+        return std::nullopt;
+    if (isZero())
+        return qint64(0);
+    const QString text = (m_negative ? QStringLiteral("-") : QString()) + m_digits
+        + QString(m_exponent, QLatin1Char('0'));
+    if (text.size() > 21)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+double DecimalNumber::toDouble() const
+{
+    if (isZero())
+        return 0.0;
+    const QByteArray text = ((m_negative ? QStringLiteral("-") : QString()) + m_digits + QStringLiteral("e")
+                             + QString::number(m_exponent)).toLatin1();
+    double v = 0.0;
+    std::from_chars(text.constData(), text.constData() + text.size(), v);
+    return v;
+}

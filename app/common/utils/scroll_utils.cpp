@@ -1,0 +1,32 @@
+#include "common/utils/scroll_utils.h"
+
+#include <QVariant>
+
+#include <cmath>
+
+bool ScrollUtils::isReadyForInfiniteScroll(double offset, double maxScrollExtent)
+{
+    return offset >= maxScrollExtent || std::round(offset) == std::round(maxScrollExtent)
+        || offset + 1 >= maxScrollExtent;
+}
+
+bool ScrollUtils::isReadyForInfiniteScroll(QObject *flickable) const
+{
+    if (!flickable)
+        return false;
+    const auto num = [flickable](const char *name) { return flickable->property(name).toDouble(); };
+    // Flickable.HorizontalFlick; lists and grids set it from their orientation or flow.
+    constexpr int kHorizontalFlick = 1;
+    bool horizontal = flickable->property("flickableDirection").toInt() == kHorizontalFlick;
+    if (flickable->property("flickableDirection").toInt() == 0) // AutoFlickDirection
+        horizontal = num("contentHeight") <= num("height") && num("contentWidth") > num("width");
+    // The offset counts from the start of the content, margins included.
+    if (horizontal) {
+        const double offset = num("contentX") - num("originX") + num("leftMargin");
+        const double max = std::max(0.0, num("contentWidth") + num("leftMargin") + num("rightMargin") - num("width"));
+        return isReadyForInfiniteScroll(offset, max);
+    }
+    const double offset = num("contentY") - num("originY") + num("topMargin");
+    const double max = std::max(0.0, num("contentHeight") + num("topMargin") + num("bottomMargin") - num("height"));
+    return isReadyForInfiniteScroll(offset, max);
+}

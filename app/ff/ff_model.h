@@ -1,0 +1,91 @@
+#pragma once
+// Base of every screen and component model. A model is initialised once, however
+// many views ask for it, and disposed once, by its owner: the page, the parent
+// model that handed it down, or the component itself when nobody did.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+
+class FFModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY lifecycleChanged)
+    Q_PROPERTY(bool isDisposed READ isDisposed NOTIFY lifecycleChanged)
+    Q_PROPERTY(bool disposeWithComponent READ disposeWithComponent NOTIFY disposeWithComponentChanged)
+    Q_PROPERTY(bool updateOnChange READ updateOnChange CONSTANT)
+
+public:
+    explicit FFModel(QObject *parent = nullptr);
+
+    bool isInitialized() const { return m_isInitialized; }
+    bool isDisposed() const { return m_isDisposed; }
+    // True until a parent hands the model down (wrapWithModel).
+    bool disposeWithComponent() const { return m_disposeWithComponent; }
+    void setDisposeWithComponent(bool value);
+    bool updateOnChange() const { return m_updateOnChange; }
+
+    // Runs initState the first time only (never on a disposed model).
+    Q_INVOKABLE void init(QObject *context);
+    // Releases what initState made; a second call does nothing, and a model
+    // that was never initialised has nothing to release.
+    Q_INVOKABLE void dispose();
+    // What a component calls when it goes away: disposes only a model it owns.
+    Q_INVOKABLE void maybeDispose();
+    // The parent's update hook. A child never asks its parent to rebuild, so the
+    // callback is not kept; returns the model itself.
+    FFModel *setOnUpdate(const std::function<void()> &callback);
+
+Q_SIGNALS:
+    void lifecycleChanged();
+    void disposeWithComponentChanged();
+
+protected:
+    // Creates controllers and child models (with createModel and the same context).
+    virtual void initState(QObject *context) = 0;
+    // Releases them, child models included.
+    virtual void disposeState() = 0;
+
+private:
+    bool m_isInitialized = false;
+    bool m_disposeWithComponent = true;
+    bool m_updateOnChange = false;
+    bool m_isDisposed = false;
+};
+
+namespace ffmodel_detail {
+// The nearest model of exactly `type` handed down to `context` or above it
+// (visual parents first, then object parents); null when there is none.
+FFModel *findProvided(QObject *context, const QMetaObject *type);
+} // namespace ffmodel_detail
+
+// Hands `model` down to `child` and its subtree: the child's createModel finds it
+// instead of building a second one, and the child no longer disposes it.
+QObject *wrapWithModel(FFModel *model, QObject *child, const std::function<void()> &updateCallback = {});
+
+// The model of class T handed down to `context` or above, or a new one from
+// `builder`; either way initialised (once) with `context`.
+template <class T>
+T *createModel(QObject *context, const std::function<T *()> &builder)
+{
+    static_assert(std::is_base_of_v<FFModel, T>);
+    T *model = static_cast<T *>(ffmodel_detail::findProvided(context, &T::staticMetaObject));
+    if (!model)
+        model = builder();
+    if (model)
+        model->init(context);
+    return model;
+}
+
+// The same helpers for views.
+class FFModels : public QObject {
+    Q_OBJECT
+
+public:
+    static FFModels &instance();
+    Q_INVOKABLE QObject *wrapWithModel(FFModel *model, QObject *child) { return ::wrapWithModel(model, child); }
+    // `className` is the model's C++ class name.
+    Q_INVOKABLE FFModel *providedModel(QObject *context, const QString &className) const;
+};

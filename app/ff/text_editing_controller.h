@@ -1,0 +1,31 @@
+#pragma once
+// The text of one input field, kept by the field's screen model so it outlives
+// a rebuild of the view. Views bind `text` and write it back on every edit.
+
+#include <QObject>
+#include <QString>
+
+class TextEditingController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+
+public:
+    explicit TextEditingController(QObject *parent = nullptr, const QString &text = QString())
+        : QObject(parent), m_text(text) {}
+
+    QString text() const { return m_text; }
+    void setText(const QString &text)
+    {
+        if (m_text == text)
+            return;
+        m_text = text;
+        Q_EMIT textChanged();
+    }
+    Q_INVOKABLE void clear() { setText(QString()); }
+
+Q_SIGNALS:
+    void textChanged();
+
+private:
+    QString m_text;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class DemoData;
+class FakePlatform;
+
+// The demo platform's routes, one area per routes_<area>.cpp. Each of those
+// files registers itself with a file-level DemoRouteArea:
+//
+//   static void registerWalletRoutes(FakePlatform &platform, DemoData &data) { ... }
+//   static const DemoRouteArea walletArea("wallet", registerWalletRoutes);
+using DemoRouteRegistrar = void (*)(FakePlatform &platform, DemoData &data);
+
+class DemoRouteArea
+{
+public:
+    DemoRouteArea(const char *name, DemoRouteRegistrar registrar);
+};
+
+// Registers every area, in the order of their names.
+void registerAllDemoRoutes(FakePlatform &platform, DemoData &data);
+QStringList demoRouteAreas();

@@ -1,0 +1,91 @@
+// Sign-in and session tokens.
+#include "demo/demo_data.h"
+#include "demo/demo_reply.h"
+#include "demo/demo_routes.h"
+
+#include "support/fake_platform.h"
+
+namespace {
+
+ScriptedReply tokenError(DemoTokens::Check check)
+{
+    if (check == DemoTokens::Check::Expired)
+        return ScriptedReply::json(QJsonObject{{"detail", "Token is expired"}, {"code", "token_expired"}}, 401);
+    return ScriptedReply::json(
+        QJsonObject{{"detail", "Token is invalid or expired"}, {"code", "token_not_valid"}}, 401);
+}
+
+ScriptedReply login(DemoData &data, const RecordedRequest &request)
+{
+    const QString email = request.field("email").trimmed();
+    const QString password = request.field("password");
+    if (email.isEmpty() || password.isEmpty())
+        return DemoReply::fail(QStringLiteral("Please enter your email and password."));
+    const std::optional<QJsonObject> user = data.userByEmail(email);
+    if (!user || !data.checkPassword(*user, password))
+        return DemoReply::fail(QStringLiteral("Invalid email or password."));
+
+    const QJsonObject body{
+        {"message", "Login successful."},
+        {"two_factor_required", false},
+        {"email_verification_required", false},
+        {"change_password_required", user->value("change_password_required").toBool(false)},
+        {"profile_id", user->value("profile_id")},
+        {"profile_keyword", user->value("keyword")},
+        {"access_token", data.tokens().issue(*user, "access")},
+        {"refresh_token", data.tokens().issue(*user, "refresh")},
+    };
+    return DemoReply::ok(body).withCookie(
+        "sessionid", data.openSession(user->value("profile_id").toInteger()), "Path=/; HttpOnly; SameSite=Lax");
+}
+
+ScriptedReply refresh(DemoData &data, const RecordedRequest &request)
+{
+    const QString token = request.field("refresh");
+    QJsonObject claims;
+    const DemoTokens::Check check = data.tokens().check(token, "refresh", &claims);
+    if (check != DemoTokens::Check::Valid)
+        return tokenError(DemoTokens::Check::Invalid);
+    const std::optional<QJsonObject> user = data.userByProfileId(claims.value("profile_id").toInteger());
+    if (!user)
+        return tokenError(DemoTokens::Check::Invalid);
+    // Refresh tokens rotate: the one just used is spent.
+    data.tokens().revoke(token);
+    return ScriptedReply::json(QJsonObject{
+        {"access", data.tokens().issue(*user, "access")},
+        {"refresh", data.tokens().issue(*user, "refresh")},
+    });
+}
+
+ScriptedReply verify(DemoData &data, const RecordedRequest &request)
+{
+    const DemoTokens::Check check = data.tokens().check(request.field("token"));
+    if (check != DemoTokens::Check::Valid)
+        return tokenError(check);
+    return ScriptedReply::json(QJsonObject{});
+}
+
+ScriptedReply logout(DemoData &data, const RecordedRequest &request)
+{
+    const QString token = request.queryValue(QStringLiteral("refresh_token"));
+    if (data.tokens().check(token, "refresh") == DemoTokens::Check::Valid)
+        data.tokens().revoke(token);
+    const QByteArray session = request.cookie("sessionid");
+    if (!session.isEmpty())
+        data.closeSession(session);
+    return DemoReply::ok().withCookie("sessionid", "", "Max-Age=0; Path=/");
+}
+
+void registerAuthRoutes(FakePlatform &platform, DemoData &data)
+{
+    platform.on("POST", "/api/v1/auth/login", [&data](const RecordedRequest &r) { return login(data, r); });
+    platform.on("POST", "/api/v1/auth/token-refresh",
+                [&data](const RecordedRequest &r) { return refresh(data, r); });
+    platform.on("POST", "/api/v1/auth/token/verify",
+                [&data](const RecordedRequest &r) { return verify(data, r); });
+    platform.on("GET", "/logout", [&data](const RecordedRequest &r) { return logout(data, r); });
+}
+
+const DemoRouteArea authArea("auth", registerAuthRoutes);
+
+} // namespace

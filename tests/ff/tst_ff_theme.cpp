@@ -1,0 +1,220 @@
+// Theme: the two colour tables, the three base styles and their override, the
+// stored mode, the switch between light and dark, and the bundled faces.
+
+#include "common/notifiers/qml_state_registration.h"
+#include "ff/ff_theme.h"
+#include "ff/theme_controller.h"
+
+#include <QCoroTask>
+#include <QFontInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestFFTheme : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tablesDifferInFourColoursOnly()
+    {
+        const FFTheme &light = FFTheme::forBrightness(false);
+        const FFTheme &dark = FFTheme::forBrightness(true);
+        const QStringList names = FFTheme::colorNames();
+        QCOMPARE(names.size(), 47);
+        QCOMPARE(names.first(), QStringLiteral("primary"));
+        QCOMPARE(names.at(12), QStringLiteral("accent4"));
+        QCOMPARE(names.last(), QStringLiteral("textTurquoise"));
+        QStringList differing;
+        for (const QString &name : names) {
+            QVERIFY2(light.color(name).isValid(), qPrintable(name));
+            if (light.color(name) != dark.color(name))
+                differing << name;
+        }
+        QCOMPARE(differing, (QStringList{QStringLiteral("accent4"), QStringLiteral("freeSongText"),
+                                         QStringLiteral("promotedSongText"), QStringLiteral("nFTSongText")}));
+        QVERIFY(!light.color(QStringLiteral("noSuchColour")).isValid());
+    }
+
+    void colourValues_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<uint>("light");
+        QTest::addColumn<uint>("dark");
+        QTest::newRow("primary") << "primary" << 0xFFFF0057u << 0xFFFF0057u;
+        QTest::newRow("lightGrayWithLowOpacity") << "lightGrayWithLowOpacity" << 0x0D575757u << 0x0D575757u;
+        QTest::newRow("primaryBackgroundLighter") << "primaryBackgroundLighter" << 0x80111111u << 0x80111111u;
+        QTest::newRow("accent4") << "accent4" << 0xCCFFFFFFu << 0xB2262D34u;
+        QTest::newRow("transparent") << "transparent" << 0x00000000u << 0x00000000u;
+        QTest::newRow("freeSongText") << "freeSongText" << 0xFF4CAF50u << 0xFF54D888u;
+        QTest::newRow("promotedSongText") << "promotedSongText" << 0xFF009688u << 0xFF02840Fu;
+        QTest::newRow("nFTSongText") << "nFTSongText" << 0xFF3F51B5u << 0xFF5162F9u;
+        QTest::newRow("dropupBackground") << "dropupBackground" << 0xF8111111u << 0xF8111111u;
+        QTest::newRow("amountGreen") << "amountGreen" << 0xFF22C55Du << 0xFF22C55Du;
+        QTest::newRow("darkerPrimaryTransparent") << "darkerPrimaryTransparent" << 0xCCD4024Au << 0xCCD4024Au;
+        QTest::newRow("textTurquoise") << "textTurquoise" << 0xFF27B4AFu << 0xFF27B4AFu;
+    }
+
+    void colourValues()
+    {
+        QFETCH(QString, name);
+        QTEST(uint(FFTheme::forBrightness(false).color(name).rgba()), "light");
+        QTEST(uint(FFTheme::forBrightness(true).color(name).rgba()), "dark");
+    }
+
+    void namedGettersMatchTheTable()
+    {
+        const LightModeTheme light;
+        const FFTheme &asBase = light;
+        QCOMPARE(asBase.dropupBackground().alpha(), 248);
+        QCOMPARE(asBase.promotedSongText(), light.promotedSongText());
+        QCOMPARE(DarkModeTheme().promotedSongText(), light.freeSongBackground());
+        QCOMPARE(light.color(QStringLiteral("inputFieldBackground")), light.inputFieldBackground());
+    }
+
+    void baseStyles()
+    {
+        const FFTheme &theme = FFTheme::forBrightness(true);
+        const TextStyle body = theme.bodyMedium();
+        const TextStyle title = theme.titleSmall();
+        const TextStyle label = theme.labelMedium();
+        for (const TextStyle &s : {body, title, label})
+            QCOMPARE(s.fontFamily, QStringLiteral("RocGrotesk"));
+        QCOMPARE(body.fontSize, 14.0);
+        QCOMPARE(body.fontWeight, 400);
+        QCOMPARE(body.color.rgba(), 0xFFFFFFFFu);
+        QCOMPARE(title.fontSize, 16.0);
+        QCOMPARE(title.fontWeight, 500);
+        QCOMPARE(title.color.rgba(), 0xFFFFFFFFu);
+        QCOMPARE(label.fontWeight, 400);
+        QCOMPARE(label.color.rgba(), 0xFF575757u); // the one grey base style
+        QCOMPARE(theme.typography().bodyMedium(), body);
+        QCOMPARE(FFTheme::forBrightness(false).labelMedium(), label);
+    }
+
+    void overrideReplacesOnlyWhatIsGiven()
+    {
+        const TextStyle base = FFTheme::forBrightness(false).bodyMedium();
+        TextStyle other = base;
+        other.fontFamily = QStringLiteral("Other");
+
+        TextStyle same = TextStyleHelper::override(other, QStringLiteral("RocGrotesk"));
+        QCOMPARE(same, base);
+
+        const TextStyle tall = TextStyleHelper::override(base, QStringLiteral("RocGrotesk"), {.lineHeight = 1.2});
+        QCOMPARE(tall.lineHeight, std::optional<double>(1.2));
+        QCOMPARE(tall.fontSize, base.fontSize);
+        QCOMPARE(tall.fontWeight, base.fontWeight);
+        QCOMPARE(tall.color, base.color);
+
+        const TextStyle all = TextStyleHelper::override(
+            base, QStringLiteral("RocGrotesk"),
+            {.color = QColor(0xFF999999), .decoration = TextDecoration::Underline, .fontSize = 12.5, .fontWeight = 300});
+        QCOMPARE(all.color.rgba(), 0xFF999999u);
+        QCOMPARE(all.decoration, TextDecoration::Underline);
+        QCOMPARE(all.fontSize, 12.5);
+        QCOMPARE(all.fontWeight, 300);
+        QVERIFY(!all.lineHeight);
+        QVERIFY(all.font().underline());
+        QCOMPARE(all.font().weight(), QFont::Light);
+    }
+
+    void storedMode_data()
+    {
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::addColumn<ThemeMode>("mode");
+        QTest::newRow("absent") << std::optional<QString>() << ThemeMode::System;
+        QTest::newRow("true") << std::optional<QString>(QStringLiteral("true")) << ThemeMode::Dark;
+        QTest::newRow("false") << std::optional<QString>(QStringLiteral("false")) << ThemeMode::Light;
+        QTest::newRow("not a bool") << std::optional<QString>(QStringLiteral("dark")) << ThemeMode::System;
+        QTest::newRow("empty") << std::optional<QString>(QString()) << ThemeMode::System;
+    }
+
+    void storedMode()
+    {
+        QFETCH(std::optional<QString>, stored);
+        QString askedKey;
+        auto reader = [&](const QString &key) -> QCoro::Task<std::optional<QString>> {
+            askedKey = key;
+            co_return stored;
+        };
+        FFTheme::setStoredThemeMode(QStringLiteral("true"));
+        QCoro::waitFor(FFTheme::initialize(reader));
+        QCOMPARE(askedKey, QStringLiteral("__theme_mode__"));
+        QTEST(FFTheme::themeMode(), "mode");
+        FFTheme::setStoredThemeMode(std::nullopt);
+    }
+
+    void modeSwitchesTheTableInForce()
+    {
+        ThemeController &c = ThemeController::instance();
+        QCOMPARE(c.themeMode(), ThemeMode::System); // read before any stored mode
+        c.setSystemDarkOverride(false);
+        QVERIFY(!c.isDark());
+        QCOMPARE(FFTheme::of().freeSongText().rgba(), 0xFF4CAF50u);
+
+        QSignalSpy changed(&c, &ThemeController::themeChanged);
+        c.setSystemDarkOverride(true); // following the system: the system turned dark
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(FFTheme::of().freeSongText().rgba(), 0xFF54D888u);
+        QCOMPARE(c.property("freeSongText").value<QColor>().rgba(), 0xFF54D888u);
+
+        c.setThemeMode(ThemeMode::Light); // a chosen mode ignores the system
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(!FFTheme::of().isDark());
+        c.setThemeMode(ThemeMode::Dark);
+        c.setSystemDarkOverride(false);
+        QVERIFY(FFTheme::of().isDark());
+        QCOMPARE(changed.count(), 3);
+
+        c.setThemeMode(ThemeMode::System);
+        c.setSystemDarkOverride(std::nullopt);
+    }
+
+    void themeFamilyResolvesToABundledFace()
+    {
+        ThemeFonts::ensureLoaded();
+        TextStyle light = TextStyleHelper::override(FFTheme::of().bodyMedium(), QStringLiteral("RocGrotesk"),
+                                                    {.fontWeight = 300});
+        const QFontInfo info(light.font());
+        QCOMPARE(info.family(), QStringLiteral("Noto Sans"));
+        QCOMPARE(info.weight(), 300); // a real light face, not regular
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("NotoSans"))).family(), QStringLiteral("Noto Sans"));
+        QFont bold(QStringLiteral("RocGrotesk"));
+        bold.setWeight(QFont::Black);
+        QCOMPARE(QFontInfo(bold).weight(), 900);
+    }
+
+    void viewsReadColoursAndStyles()
+    {
+        QQmlEngine engine;
+        registerAppStateForQml(&engine);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            import Ondrix
+            QtObject {
+                property color primary: FFTheme.primary
+                property color freeText: FFTheme.freeSongText
+                property real size: FFTheme.overrideStyle(FFTheme.bodyMedium(), "RocGrotesk", {fontSize: 18, fontWeight: 300}).fontSize
+                property int weight: FFTheme.overrideStyle(FFTheme.labelMedium(), "RocGrotesk", {fontWeight: 300}).font.weight
+                property color labelColor: FFTheme.labelMedium().color
+            })", QUrl());
+        std::unique_ptr<QObject> o(component.create());
+        QVERIFY2(o, qPrintable(component.errorString()));
+        QCOMPARE(o->property("primary").value<QColor>().rgba(), 0xFFFF0057u);
+        QCOMPARE(o->property("size").toDouble(), 18.0);
+        QCOMPARE(o->property("weight").toInt(), 300);
+        QCOMPARE(o->property("labelColor").value<QColor>().rgba(), 0xFF575757u);
+
+        ThemeController &c = ThemeController::instance();
+        c.setThemeMode(ThemeMode::Light);
+        QCOMPARE(o->property("freeText").value<QColor>().rgba(), 0xFF4CAF50u);
+        c.setThemeMode(ThemeMode::Dark);
+        QCOMPARE(o->property("freeText").value<QColor>().rgba(), 0xFF54D888u);
+        c.setThemeMode(ThemeMode::System);
+    }
+};
+
+QTEST_MAIN(TestFFTheme)
+#include "tst_ff_theme.moc"
