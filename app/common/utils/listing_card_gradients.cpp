@@ -1,5 +1,7 @@
 #include "common/utils/listing_card_gradients.h"
 
+#include "ff/theme_controller.h"
+
 
 #include <random>
 
@@ -165,6 +167,17 @@ const GradientColor &ListingCardGradients::getRandomGradientColor()
     const auto &table = gradientColors();
     std::uniform_int_distribution<std::size_t> pick(0, table.size() - 1);
     return table[pick(generator)];
+}
+
+QColor ListingCardGradients::primaryBackground()
+{
+    return ThemeController::instance().primaryBackground();
+}
+
+ListingCardGradientsQml::ListingCardGradientsQml(QObject *parent) : QObject(parent)
+{
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            &ListingCardGradientsQml::primaryBackgroundChanged);
 }
 
 QVariantList ListingCardGradientsQml::gradientColors() const

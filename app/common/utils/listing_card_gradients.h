@@ -62,8 +62,8 @@ public:
 
 class ListingCardGradients {
 public:
-    // The primary background of the theme, which ends every two-colour row.
-    static constexpr QRgb kPrimaryBackground = 0xFF111111;
+    // The primary background of the theme in force, which ends every two-colour row.
+    static QColor primaryBackground();
 
     // The 87 rows in their fixed order, built on first use.
     static const std::vector<GradientColor> &gradientColors();
@@ -77,12 +77,15 @@ class ListingCardGradientsQml : public QObject {
     QML_NAMED_ELEMENT(ListingCardGradients)
     QML_SINGLETON
     Q_PROPERTY(QVariantList gradientColors READ gradientColors CONSTANT)
-    Q_PROPERTY(QColor primaryBackground READ primaryBackground CONSTANT)
+    Q_PROPERTY(QColor primaryBackground READ primaryBackground NOTIFY primaryBackgroundChanged)
 
 public:
-    explicit ListingCardGradientsQml(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ListingCardGradientsQml(QObject *parent = nullptr);
 
     QVariantList gradientColors() const;
-    QColor primaryBackground() const { return QColor::fromRgba(ListingCardGradients::kPrimaryBackground); }
+    QColor primaryBackground() const { return ListingCardGradients::primaryBackground(); }
     Q_INVOKABLE GradientColor getRandomGradientColor() const;
+
+Q_SIGNALS:
+    void primaryBackgroundChanged();
 };

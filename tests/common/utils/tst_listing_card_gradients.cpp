@@ -124,7 +124,8 @@ private slots:
         QTest::addColumn<QPointF>("start");
         QTest::addColumn<QPointF>("finalStop");
         QTest::addColumn<QRgb>("endColor");
-        const QRgb background = ListingCardGradients::kPrimaryBackground;
+        // The theme's primary background, the same in both themes.
+        const QRgb background = 0xFF111111;
         // Box (10, 20) 200 × 100.
         QTest::newRow("two colours fade into the page") << "Blush" << QPointF(10, 20) << QPointF(210, 120)
                                                         << background;
@@ -143,7 +144,8 @@ private slots:
         const auto &table = ListingCardGradients::gradientColors();
         const auto it = std::find_if(table.begin(), table.end(), [&](const GradientColor &g) { return g.name == name; });
         QVERIFY(it != table.end());
-        const QColor background = QColor::fromRgba(ListingCardGradients::kPrimaryBackground);
+        const QColor background = ListingCardGradients::primaryBackground();
+        QCOMPARE(background.rgba(), 0xFF111111u);
         const QLinearGradient lg = it->toLinearGradient(QRectF(10, 20, 200, 100), background);
         QCOMPARE(lg.start(), start);
         QCOMPARE(lg.finalStop(), finalStop);
