@@ -166,6 +166,9 @@ Item {
             return
         }
         content.anchors.fill = layer.contentArea
+        // Content may close its panel while it is being made.
+        if (layer.closing)
+            return
         layer.forceActiveFocus()
         layer.shown = true
     }
