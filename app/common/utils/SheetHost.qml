@@ -28,6 +28,8 @@ Item {
         property real barrierOpacity: 0.54
         property bool shown: false
         property bool closing: false
+        // Where the focus was before the panel took it; it goes back there.
+        property Item previousFocus: null
         readonly property alias contentArea: contentArea
         readonly property alias panel: panel
 
@@ -36,6 +38,8 @@ Item {
                 return
             closing = true
             shown = false
+            if (activeFocus && previousFocus)
+                previousFocus.forceActiveFocus()
             removal.start()
         }
 
@@ -169,6 +173,7 @@ Item {
         // Content may close its panel while it is being made.
         if (layer.closing)
             return
+        layer.previousFocus = host.Window.activeFocusItem
         layer.forceActiveFocus()
         layer.shown = true
     }

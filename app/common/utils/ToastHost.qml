@@ -48,8 +48,8 @@ Item {
             radius: ToastPresenter.cornerRadius
             color: ToastPresenter.backgroundColor
 
-            // The card itself takes taps so nothing underneath gets them.
-            TapHandler {}
+            // The card takes the taps that land on it: nothing underneath gets them.
+            MouseArea { anchors.fill: parent }
 
             Row {
                 id: content

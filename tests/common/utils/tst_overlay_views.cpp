@@ -34,6 +34,7 @@ Window {
     property int resultCount: 0
 
     Item { id: unfocusTarget; objectName: "unfocusTarget" }
+    TextInput { objectName: "pageField"; width: 200; height: 30 }
 
     SheetHost { anchors.fill: parent }
     ToastHost { anchors.fill: parent }
@@ -320,13 +321,18 @@ private Q_SLOTS:
         QTRY_VERIFY(!AppState::instance().showingMobileDropup());
     }
 
-    void escapeDismisses()
+    void escapeDismissesAndFocusReturns()
     {
+        QQuickItem *field = item(QStringLiteral("pageField"));
+        field->forceActiveFocus();
+        QVERIFY(field->hasActiveFocus());
         openSheet(QString(), 300);
         QTRY_VERIFY(item(QStringLiteral("sheetPanel")));
+        QVERIFY(!field->hasActiveFocus()); // the page's keys do not reach under the sheet
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_COMPARE(m_window->property("resultCount").toInt(), 1);
         QVERIFY(!m_window->property("result").isValid());
+        QVERIFY(field->hasActiveFocus());
     }
 
     void stackedSheets()
