@@ -1,0 +1,50 @@
+#pragma once
+// The one entry point for everything the application keeps between runs.
+// Credential keys (the two session tokens and the drop access passwords) go to
+// the system keyring through QtKeychain (Credential Manager on Windows, Secret
+// Service on Linux), never to a plain-text fallback; every other key goes to
+// the preferences store (StandardStorageService).
+//
+// Keyring access is kept in memory (write-through), so repeated reads do not
+// go to the keyring. Keyring work runs on the application's main thread in the
+// order it was asked for; calls from another thread (with its own event loop)
+// are handed over and resume on their own thread.
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+class SecureStorageService {
+public:
+    // The stored text, or nullopt when the key is absent or the store failed.
+    static QCoro::Task<std::optional<QString>> readData(const QString &key);
+
+    // Replaces any earlier value. Errors are logged (key name only) and
+    // otherwise ignored; see tryWriteData.
+    static QCoro::Task<void> writeData(const QString &key, const QString &value);
+
+    // The same, telling whether the value was stored. A credential that could
+    // not be written is not kept in memory either: later reads give what the
+    // keyring holds. A preference keeps its new value for this run even when
+    // the file could not be saved (it is saved again with the next change).
+    static QCoro::Task<bool> tryWriteData(const QString &key, const QString &value);
+
+    // Removes every keyring entry this application wrote and every preference
+    // except the unsent listen records (see StandardStorageService). True when
+    // both stores were cleared.
+    static QCoro::Task<bool> clearAllData();
+
+    // "jwtAccessToken", "jwtRefreshToken" and every key starting with "dropPassword-".
+    static bool isCredentialKey(const QString &key);
+
+    // The keyring service under which the entries are filed ("Ondrix").
+    static QString keyringService();
+
+    // Tests use their own keyring service so they never touch real entries.
+    static void setKeyringServiceForTesting(const QString &service);
+
+    // Forgets every in-memory copy (keyring cache, its key index and the
+    // preferences), as a new process would. No keyring work may be running.
+    static void reloadForTesting();
+};

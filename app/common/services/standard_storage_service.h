@@ -1,0 +1,55 @@
+#pragma once
+// The preferences store: short texts of the current user kept between runs,
+// in one JSON file in the per-user application data folder.
+//
+// The file is read once, on first use, and kept in memory. Every change
+// replaces the whole file atomically (QSaveFile), so a crash leaves either the
+// old or the new file, never a torn one. Saves run on a single background
+// thread and are coalesced: a burst of writes costs one or two file writes.
+// A file that cannot be read or decoded is renamed aside (".corrupt") and the
+// store starts empty; it is never silently overwritten.
+//
+// Usable from any thread. Callers go through SecureStorageService, which
+// routes credential keys elsewhere.
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class StandardStorageService {
+public:
+    // The stored text, or nullopt when the key is absent.
+    static QCoro::Task<std::optional<QString>> readData(const QString &key);
+
+    // The new value is visible to every reader at once; the task completes
+    // when a save holding it has finished. A failed save is logged (key name
+    // only) and otherwise ignored: the value then lives in memory for this
+    // run and is saved again with the next change. Use tryWriteData to learn
+    // whether it reached the disk.
+    static QCoro::Task<void> writeData(const QString &key, const QString &value);
+    static QCoro::Task<bool> tryWriteData(const QString &key, const QString &value);
+
+    // Removes every key except the unsent listen records ("offlineListensData-…"):
+    // those are paid listens that the player still has to upload, so a logout
+    // must not destroy them. False when the emptied store could not be saved.
+    static QCoro::Task<bool> clearAllData();
+
+    // The same as readData without a coroutine: the store lives in memory.
+    static std::optional<QString> readDataNow(const QString &key);
+    static QStringList keys();
+
+    // Keys that clearAllData leaves in place.
+    static bool survivesClear(const QString &key);
+
+    // Where the store lives: <AppDataLocation>/preferences.json.
+    static QString filePath();
+
+    // Blocks until every save scheduled so far has finished.
+    static void waitForSaves();
+
+    // Forgets the in-memory copy so that the next use reads the file again,
+    // as a new process would. Waits for pending saves first.
+    static void reloadForTesting();
+};
