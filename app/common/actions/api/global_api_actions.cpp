@@ -86,9 +86,9 @@ QCoro::Task<void> loadCached(bool getDataFromCache, bool fetchWhenCacheEmpty, QS
         reply = co_await fetch();
     if (!accept(reply))
         co_return;
-    apply(reply);
     if (!getDataFromCache)
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(reply, cacheKey);
+    apply(reply);
 }
 
 QCoro::Task<void> setProfileData(QJsonValue reply)
