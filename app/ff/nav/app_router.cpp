@@ -299,13 +299,21 @@ bool AppRouter::popState(State &s) const
     return true;
 }
 
-bool AppRouter::goNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
+namespace {
+const FFRoute *namedRoute(const QString &name)
 {
     const FFRoute *route = RouteTable::find(name);
-    if (!route) {
+    if (!route)
         qCWarning(lcRouter).noquote() << "No route named" << name;
+    return route;
+}
+} // namespace
+
+bool AppRouter::goNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
+{
+    const FFRoute *route = namedRoute(name);
+    if (!route)
         return false;
-    }
     State s = state();
     goInState(s, *route, queryParameters, extra);
     apply(std::move(s));
@@ -314,11 +322,9 @@ bool AppRouter::goNamed(const QString &name, const QueryParams &queryParameters,
 
 bool AppRouter::pushNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
 {
-    const FFRoute *route = RouteTable::find(name);
-    if (!route) {
-        qCWarning(lcRouter).noquote() << "No route named" << name;
+    const FFRoute *route = namedRoute(name);
+    if (!route)
         return false;
-    }
     State s = state();
     pushInState(s, *route, queryParameters, extra);
     apply(std::move(s));
@@ -327,11 +333,9 @@ bool AppRouter::pushNamed(const QString &name, const QueryParams &queryParameter
 
 bool AppRouter::replaceNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
 {
-    const FFRoute *route = RouteTable::find(name);
-    if (!route) {
-        qCWarning(lcRouter).noquote() << "No route named" << name;
+    const FFRoute *route = namedRoute(name);
+    if (!route)
         return false;
-    }
     State s = state();
     if (popState(s))
         pushInState(s, *route, queryParameters, extra);
