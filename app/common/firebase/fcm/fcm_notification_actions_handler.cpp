@@ -5,6 +5,7 @@
 #include "common/services/endpoints.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/notification_utils.h"
+#include "common/utils/snack_bar_helper.h"
 #include "common/utils/value_text.h"
 #include "ff/nav/app_router.h"
 
@@ -209,8 +210,13 @@ QCoro::Task<void> FCMNotificationActionsHandler::onFanmailNotificationReply(std:
         {QStringLiteral("message"), typedText},
     };
     const QJsonValue reply = co_await APIService::postRequest(FanMailEndpoints::chatMessage(), true, fields);
-    if (replySucceeded(reply))
+    if (replySucceeded(reply)) {
         NotificationUtils::dismissNotification(*id);
+        co_return;
+    }
+    // The notification stays, so the reply can be typed again from it.
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                          reply.toObject().value(QLatin1String("message")).toVariant(), 5000);
 }
 
 QCoro::Task<void> FCMNotificationActionsHandler::onFanmailNotificationMarkAsRead(std::optional<int> id,
