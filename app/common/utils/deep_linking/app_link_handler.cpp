@@ -24,8 +24,16 @@ void AppLinkHandler::listenTo(AppLinksPlugin *plugin)
     if (m_plugin)
         disconnect(m_plugin, nullptr, this, nullptr);
     m_plugin = plugin;
-    if (plugin)
-        connect(plugin, &AppLinksPlugin::linkReceived, this, &AppLinkHandler::processAppLink);
+    if (!plugin)
+        return;
+    connect(plugin, &AppLinksPlugin::linkReceived, this, &AppLinkHandler::processAppLink);
+    // The link this instance was started with opens like a handed-over one, once.
+    if (!m_initialLinkTaken) {
+        m_initialLinkTaken = true;
+        const QString initial = plugin->initialLink();
+        if (!initial.trimmed().isEmpty())
+            processAppLink(initial);
+    }
 }
 
 void AppLinkHandler::processAppLink(const QString &link)

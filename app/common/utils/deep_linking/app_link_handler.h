@@ -26,7 +26,8 @@ class AppLinkHandler : public QObject {
 public:
     explicit AppLinkHandler(QObject *parent = nullptr);
 
-    // Routes every link `plugin` reports from now on.
+    // Routes every link `plugin` reports from now on, and, the first time a
+    // plugin is given, the link this instance was started with.
     void listenTo(AppLinksPlugin *plugin);
 
     // After the current frame: routes `link` when the splash screen has
@@ -46,5 +47,6 @@ private:
     void tryRoute(const QString &link, int attempt);
 
     QPointer<AppLinksPlugin> m_plugin;
+    bool m_initialLinkTaken = false;
     int m_waiting = 0;
 };

@@ -17,7 +17,8 @@ namespace {
 class TestAppLinks : public AppLinksPlugin {
     Q_OBJECT
 public:
-    QString initialLink() const override { return {}; }
+    QString initial;
+    QString initialLink() const override { return initial; }
     void hand(const QString &link) { Q_EMIT linkReceived(link); }
 };
 
@@ -120,6 +121,25 @@ private slots:
         FrameScheduler::flush();
         QCOMPARE(routed.count(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(m_router->location(), QStringLiteral("/ViewNFTScreen"), 5000);
+    }
+
+    void startLinkTakenOnce()
+    {
+        TestAppLinks plugin;
+        plugin.initial = link(QStringLiteral("/nft/drop/artistkw/drop-one"));
+        AppLinkHandler handler;
+        QSignalSpy routed(&handler, &AppLinkHandler::linkRouted);
+        handler.listenTo(&plugin);
+        handler.listenTo(&plugin);
+        FrameScheduler::flush();
+        QCOMPARE(routed.count(), 1);
+        QCOMPARE(routed.first().first().toString(), plugin.initial);
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->location(), QStringLiteral("/ViewDropScreen"), 5000);
+
+        // Listening twice does not route a handed-over link twice either.
+        plugin.hand(link(QStringLiteral("/@artistkw")));
+        FrameScheduler::flush();
+        QCOMPARE(routed.count(), 2);
     }
 };
 
