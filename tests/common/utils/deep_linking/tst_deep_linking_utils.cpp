@@ -358,41 +358,34 @@ private slots:
         QCOMPARE(paramsText(target.parameters), params);
         QCOMPARE(modelText(target.discoverFilters), modelText(discover));
         QCOMPARE(modelText(target.libraryPage), modelText(library));
+
+        // The same address through the router and the notifiers.
+        if (!loggedIn)
+            logOut();
+        const int depth = m_router->rootStack()->count();
+        open(path);
+        QCOMPARE(modelText(DiscoverState::instance().appLinkingDiscoverFiltersModel()), modelText(discover));
+        QCOMPARE(modelText(LibraryState::instance().appLinkingModel()), modelText(library));
+        if (route.isEmpty() || !loggedIn) {
+            QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen"));
+            QCOMPARE(m_router->rootStack()->count(), depth);
+            return;
+        }
+        static const QHash<QString, QPair<QString, int>> shellRoutes = {
+            {"HomeScreen", {"/HomeScreen", 0}},
+            {"MoreListingsScreen", {"/HomeScreen/MoreListingsScreen", 0}},
+            {"DiscoverScreen", {"/DiscoverScreen", 1}},
+            {"WalletScreen", {"/WalletScreen", 3}},
+            {"SettingsScreen", {"/SettingsScreen", 4}},
+            {"FanmailChatHistoryScreen", {"/FanmailChatHistoryScreen", 5}},
+        };
+        const QPair<QString, int> expected = shellRoutes.value(route, {QLatin1Char('/') + route, 0});
+        QCOMPARE(m_router->location(), expected.first);
+        QCOMPARE(m_router->currentBranchIndex(), expected.second);
+        QCOMPARE(paramsText(m_router->topPage()->queryParameters), params);
     }
 
     // ---- through the router and the notifiers ----
-
-    void opensPages_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("location");
-        QTest::addColumn<QString>("params");
-        QTest::addColumn<int>("branch");
-
-        QTest::newRow("profile") << "/@artistkw" << "/ProfileScreen" << "profileKeyword=artistkw" << 0;
-        QTest::newRow("drop") << "/nft/drop/artistkw/drop-one" << "/ViewDropScreen"
-                              << "dropSlug=drop-one&dropCreatorProfileKeyword=artistkw" << 0;
-        QTest::newRow("more listings in the home branch") << "/more/New%20Releases" << "/HomeScreen/MoreListingsScreen"
-                                                          << "sectionTitle=New Releases" << 0;
-        QTest::newRow("settings in its branch") << "/my-account/buy-sell-plim" << "/SettingsScreen"
-                                                << "showBuySellDropup=true" << 4;
-        QTest::newRow("fan mail in its branch") << "/mail/inbox" << "/FanmailChatHistoryScreen" << "" << 5;
-        QTest::newRow("wallet branch") << "/my-account/wallet" << "/WalletScreen" << "" << 3;
-        QTest::newRow("discover branch") << "/berlin/artists" << "/DiscoverScreen" << "" << 1;
-        QTest::newRow("unknown page goes home") << "/no-such-page" << "/HomeScreen" << "" << 0;
-    }
-
-    void opensPages()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, location);
-        QFETCH(QString, params);
-        QFETCH(int, branch);
-        open(path);
-        QCOMPARE(m_router->location(), location);
-        QCOMPARE(paramsText(m_router->topPage()->queryParameters), params);
-        QCOMPARE(m_router->currentBranchIndex(), branch);
-    }
 
     void storesModelsWithNotice()
     {
@@ -430,6 +423,11 @@ private slots:
         // Another route is pushed whatever the flag.
         open(QStringLiteral("/nft/view/0.0.1"), true);
         QCOMPARE(m_router->rootStack()->count(), depth + 2);
+
+        // Home leaves the pages pushed over the shell.
+        open(QStringLiteral("/"));
+        QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen"));
+        QVERIFY(m_router->shellActive());
     }
 
     void pushWaitsForTheFrame()
