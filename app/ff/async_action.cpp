@@ -2,6 +2,7 @@
 
 #include <QCoroQmlTask>
 #include <QJSEngine>
+#include <QQmlEngine>
 
 void AsyncActionRelay::resolve(const QJSValue &) { finish(true); }
 
@@ -33,6 +34,8 @@ void AsyncAction::run(QObject *context, const QJSValue &action, Settled settled)
     }
 
     QJSEngine *engine = context ? qjsEngine(context) : nullptr;
+    if (!engine && context)
+        engine = qmlEngine(context);
     const QVariant asVariant = result.isVariant() ? result.toVariant() : QVariant();
     const bool isTask = asVariant.metaType() == QMetaType::fromType<QCoro::QmlTask>();
     const QJSValue then = result.isObject() ? result.property(QStringLiteral("then")) : QJSValue();
@@ -55,4 +58,22 @@ void AsyncAction::run(QObject *context, const QJSValue &action, Settled settled)
     const QJSValue chained = then.callWithInstance(result, {onResolved, onRejected});
     if (chained.isError())
         relay->finish(false);
+}
+
+void AsyncActionRunner::run(const QJSValue &action)
+{
+    const quint64 run = ++m_run;
+    if (!m_running) {
+        m_running = true;
+        Q_EMIT runningChanged();
+    }
+    QPointer<AsyncActionRunner> self(this);
+    AsyncAction::run(this, action, [self, run](bool ok) {
+        // Only the latest run ends the running state.
+        if (!self || self->m_run != run)
+            return;
+        self->m_running = false;
+        Q_EMIT self->runningChanged();
+        Q_EMIT self->finished(ok);
+    });
 }

@@ -6,6 +6,7 @@
 #include <QJSValue>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -33,4 +34,25 @@ public:
 private:
     AsyncAction::Settled m_settled;
     bool m_done = false;
+};
+
+// For views: runs one action at a time and tells when it has finished.
+class AsyncActionRunner : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+
+public:
+    explicit AsyncActionRunner(QObject *parent = nullptr) : QObject(parent) {}
+    bool running() const { return m_running; }
+    // Starts `action` (see AsyncAction::run); `finished` follows when it is done.
+    Q_INVOKABLE void run(const QJSValue &action);
+
+Q_SIGNALS:
+    void runningChanged();
+    void finished(bool ok);
+
+private:
+    bool m_running = false;
+    quint64 m_run = 0;
 };
