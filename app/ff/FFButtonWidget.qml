@@ -19,6 +19,9 @@ Item {
     readonly property bool loading: guard.loading
     readonly property bool hovered: pointer.containsMouse
     readonly property Text labelItem: label
+    readonly property Item spinnerItem: spinner
+    readonly property Item iconItem: iconLoader.item
+    readonly property color currentBackground: options.backgroundColor(hovered)
 
     // What a tap does; true when the action started.
     function press() { return guard.press(root.action) }
@@ -42,7 +45,7 @@ Item {
 
     FFRoundedBox {
         anchors.fill: parent
-        color: root.options.backgroundColor(root.hovered)
+        color: root.currentBackground
         radii: root.options.radii
         borderColor: root.options.outline.color
         borderWidth: root.options.outline.width
@@ -91,6 +94,7 @@ Item {
     }
 
     FFSpinner {
+        id: spinner
         anchors.centerIn: parent
         width: root.options.spinnerSize
         height: root.options.spinnerSize

@@ -9,6 +9,10 @@
 #include "ff/theme_controller.h"
 
 #include <QQmlEngine>
+#include <QtQml/qqml.h>
+
+// The module's own registration of its QML_ELEMENT types (generated).
+void qml_register_types_Ondrix();
 
 void registerAppStateForQml(QQmlEngine *)
 {
@@ -17,6 +21,11 @@ void registerAppStateForQml(QQmlEngine *)
         return;
     done = true;
     constexpr const char *uri = "Ondrix";
+    // Types registered by hand below make the module known to the engine, and a
+    // known module's generated registration is not run at import any more: run
+    // it first, unless an import already did.
+    if (qmlTypeId(uri, 1, 0, "Icons") < 0)
+        qml_register_types_Ondrix();
     ThemeFonts::ensureLoaded();
     qRegisterMetaType<TextStyle>();
     qmlRegisterUncreatableMetaObject(FFThemeNs::staticMetaObject, uri, 1, 0, "FFThemeEnums", QStringLiteral("Enums only"));
