@@ -52,8 +52,11 @@ Item {
         elevation: root.options.elevationValue
     }
 
+    // Centred inside the padding.
     Row {
-        anchors.centerIn: parent
+        id: content
+        x: root.pad.left + Math.max(0, (root.width - root.pad.horizontal - width) / 2)
+        y: root.pad.top + (root.height - root.pad.vertical - height) / 2
         visible: !root.loading
 
         Item {
