@@ -9,10 +9,9 @@
 #include "ff/theme_controller.h"
 
 #include <QQmlEngine>
-#include <QtQml/qqml.h>
 
-// The module's own registration of its QML_ELEMENT types (generated).
-void qml_register_types_Ondrix();
+// Made by the build from the types declared with QML_ELEMENT.
+extern void qml_register_types_Ondrix();
 
 void registerAppStateForQml(QQmlEngine *)
 {
@@ -21,10 +20,9 @@ void registerAppStateForQml(QQmlEngine *)
         return;
     done = true;
     constexpr const char *uri = "Ondrix";
-    // Types registered by hand below make the module known to the engine, and a
-    // known module's generated registration is not run at import any more: run
-    // it first, unless an import already did.
-    if (qmlTypeId(uri, 1, 0, "Icons") < 0)
+    // The module's declared types register at its first import only while
+    // nothing else is registered under its name, so register them first.
+    if (qmlTypeId(uri, 1, 0, "ToastPresenter") < 0)
         qml_register_types_Ondrix();
     ThemeFonts::ensureLoaded();
     qRegisterMetaType<TextStyle>();
