@@ -1,49 +1,40 @@
 #pragma once
-// The value of a drop-down or checkbox group, kept by the screen's model. It
-// remembers the value it was made with; watchers hear of every change.
+// The value of one form control (drop-down, checkbox group) kept by the
+// screen's model with the value it started with. Listeners hear of a change
+// only when the new value differs from the old one.
 
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
-#include <optional>
 
 class FormFieldController : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // An invalid QVariant (undefined in views) is no value.
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
-    Q_PROPERTY(QVariant initialValue READ initialValue CONSTANT)
+    // In a view: the first assignment sets both values; later ones do nothing.
+    Q_PROPERTY(QVariant initialValue READ initialValue WRITE setInitialValue NOTIFY initialValueChanged)
 
 public:
     explicit FormFieldController(QObject *parent = nullptr) : QObject(parent) {}
-    explicit FormFieldController(const QVariant &initialValue, QObject *parent = nullptr)
-        : QObject(parent), m_value(initialValue), m_initialValue(initialValue) {}
-    template<typename T>
-    static FormFieldController *make(const std::optional<T> &initialValue, QObject *parent = nullptr)
-    {
-        return new FormFieldController(initialValue ? QVariant::fromValue(*initialValue) : QVariant(), parent);
-    }
+    explicit FormFieldController(const QVariant &initialValue, QObject *parent = nullptr);
 
     QVariant value() const { return m_value; }
-    QVariant initialValue() const { return m_initialValue; }
-    // Tells the watchers only when the value differs from the one held.
     void setValue(const QVariant &value);
-    Q_INVOKABLE void clear() { setValue(QVariant()); }
-    Q_INVOKABLE bool hasValue() const { return m_value.isValid(); }
+    QVariant initialValue() const { return m_initialValue; }
+    void setInitialValue(const QVariant &value);
 
-    template<typename T>
-    std::optional<T> valueAs() const
-    {
-        if (!m_value.isValid() || !m_value.canConvert<T>())
-            return std::nullopt;
-        return m_value.value<T>();
-    }
+    bool hasValue() const { return m_value.isValid() && !m_value.isNull(); }
+    // The value as a list of texts (checkbox groups); empty when there is none.
+    QStringList stringListValue() const;
+    static QStringList toStringList(const QVariant &value);
 
 Q_SIGNALS:
     void valueChanged();
+    void initialValueChanged();
 
 private:
     QVariant m_value;
     QVariant m_initialValue;
+    bool m_initialSet = false;
 };

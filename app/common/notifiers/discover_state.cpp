@@ -2,20 +2,25 @@
 
 DiscoverState &DiscoverState::instance()
 {
-    static DiscoverState *state = new DiscoverState;
-    return *state;
+    static DiscoverState *s = new DiscoverState;
+    return *s;
 }
 
 void DiscoverState::setLocalDiscoverFiltersModel(const DiscoverFiltersModel &model, bool shouldNotifyListeners)
 {
     m_localDiscoverFiltersModel = model;
-    if (shouldNotifyListeners)
-        Q_EMIT notified();
+    if (!shouldNotifyListeners)
+        return;
+    Q_EMIT localDiscoverFiltersModelChanged();
+    Q_EMIT notified();
 }
 
-void DiscoverState::setAppLinkingDiscoverFiltersModel(const DiscoverFiltersModel &model, bool shouldNotifyListeners)
+void DiscoverState::setAppLinkingDiscoverFiltersModel(const std::optional<DiscoverFiltersModel> &model,
+                                                      bool shouldNotifyListeners)
 {
     m_appLinkingDiscoverFiltersModel = model;
-    if (shouldNotifyListeners)
-        Q_EMIT notified();
+    if (!shouldNotifyListeners)
+        return;
+    Q_EMIT appLinkingDiscoverFiltersModelChanged();
+    Q_EMIT notified();
 }

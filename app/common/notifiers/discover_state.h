@@ -1,8 +1,7 @@
 #pragma once
-// The state of the discover screen, shared with the header-bar search, deep
-// links and the session bootstrap. One instance per process, created on
-// first use and never freed. The discover screen adds its listings and
-// paging state to it.
+// State of the discover screen, shared by discover, the header-bar search,
+// deep links and the session bootstrap. One instance per process, made on
+// first use, never freed. Setters store and notify at once unless told not to.
 
 #include "common/models/discover_filters_model.h"
 
@@ -16,24 +15,27 @@ class DiscoverState : public QObject {
 public:
     static DiscoverState &instance();
 
-    // The discover screen's filters; none until first set (by the session
-    // bootstrap's default filters or by the discover screen).
+    // The filters in force; none until the session bootstrap first sets them.
     const std::optional<DiscoverFiltersModel> &localDiscoverFiltersModel() const { return m_localDiscoverFiltersModel; }
     void setLocalDiscoverFiltersModel(const DiscoverFiltersModel &model, bool shouldNotifyListeners = true);
 
-    // The filters a web address asks the discover screen to apply.
+    // Filters an opened web address asks for, until the discover screen takes them over.
     const std::optional<DiscoverFiltersModel> &appLinkingDiscoverFiltersModel() const
     {
         return m_appLinkingDiscoverFiltersModel;
     }
-    void setAppLinkingDiscoverFiltersModel(const DiscoverFiltersModel &model, bool shouldNotifyListeners = true);
+    void setAppLinkingDiscoverFiltersModel(const std::optional<DiscoverFiltersModel> &model,
+                                           bool shouldNotifyListeners = true);
 
 Q_SIGNALS:
     // Every change notice.
     void notified();
+    void localDiscoverFiltersModelChanged();
+    void appLinkingDiscoverFiltersModelChanged();
 
 private:
     DiscoverState() = default;
+
     std::optional<DiscoverFiltersModel> m_localDiscoverFiltersModel;
     std::optional<DiscoverFiltersModel> m_appLinkingDiscoverFiltersModel;
 };

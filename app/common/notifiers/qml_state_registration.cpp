@@ -10,6 +10,9 @@
 
 #include <QQmlEngine>
 
+// Made by the build from the types declared with QML_ELEMENT.
+extern void qml_register_types_Ondrix();
+
 void registerAppStateForQml(QQmlEngine *)
 {
     static bool done = false;
@@ -17,6 +20,10 @@ void registerAppStateForQml(QQmlEngine *)
         return;
     done = true;
     constexpr const char *uri = "Ondrix";
+    // The module's declared types register at its first import only while
+    // nothing else is registered under its name, so register them first.
+    if (qmlTypeId(uri, 1, 0, "ToastPresenter") < 0)
+        qml_register_types_Ondrix();
     ThemeFonts::ensureLoaded();
     qRegisterMetaType<TextStyle>();
     qmlRegisterUncreatableMetaObject(FFThemeNs::staticMetaObject, uri, 1, 0, "FFThemeEnums", QStringLiteral("Enums only"));

@@ -1,11 +1,10 @@
 #pragma once
-// The system notifications of the application.
-
-#include <QCoroTask>
+// Removes a platform notification through the notification source the host registered.
 
 class NotificationUtils {
 public:
-    // Asks the rich-notifications service to remove the notification with
-    // that id; an id that is not shown, or no service, is no error.
-    static QCoro::Task<void> dismissNotification(int id);
+    NotificationUtils() = delete;
+
+    // Nothing without a registered source or when it does not show that id.
+    static void dismissNotification(int id);
 };

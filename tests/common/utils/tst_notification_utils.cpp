@@ -5,7 +5,6 @@
 #include "common/platform/plugin_registry.h"
 #include "common/utils/notification_utils.h"
 
-#include <QCoroTask>
 #include <QtTest>
 
 namespace {
@@ -14,7 +13,11 @@ class RecordingNotifications : public RichNotificationsPlugin {
 public:
     using RichNotificationsPlugin::RichNotificationsPlugin;
     QList<int> dismissed;
-    void dismissNotification(int id) override { dismissed.append(id); }
+    bool dismissNotification(int id) override
+    {
+        dismissed.append(id);
+        return true;
+    }
 };
 } // namespace
 
@@ -28,19 +31,19 @@ private Q_SLOTS:
         auto *plugin = new RecordingNotifications;
         registry.registerPlugin(QString::fromLatin1(NativePluginNames::kRichNotifications), plugin);
         PluginRegistry::setInstance(&registry);
-        QCoro::waitFor(NotificationUtils::dismissNotification(17));
-        QCoro::waitFor(NotificationUtils::dismissNotification(-1));
+        NotificationUtils::dismissNotification(17);
+        NotificationUtils::dismissNotification(-1);
         QCOMPARE(plugin->dismissed, (QList<int>{17, -1}));
         PluginRegistry::setInstance(nullptr);
     }
 
     void withoutAServiceNothingFails()
     {
-        QCoro::waitFor(NotificationUtils::dismissNotification(3));
+        NotificationUtils::dismissNotification(3);
         PluginRegistry registry;
         registry.registerPlugin(QString::fromLatin1(NativePluginNames::kRichNotifications), new RichNotificationsPlugin);
         PluginRegistry::setInstance(&registry);
-        QCoro::waitFor(NotificationUtils::dismissNotification(3));
+        NotificationUtils::dismissNotification(3);
         PluginRegistry::setInstance(nullptr);
     }
 };

@@ -1,0 +1,578 @@
+#include "common/services/api_service.h"
+
+#include "common/services/endpoints.h"
+#include "common/services/platform_config.h"
+#include "common/services/secure_storage_service.h"
+#include "common/services/session_state.h"
+#include "common/utils/async_event.h"
+#include "common/utils/jwt_utils.h"
+#include "common/utils/mime_utils.h"
+#include "common/utils/session_utils.h"
+
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+
+#include <QCoroNetworkReply>
+
+namespace {
+const QString kAccessTokenKey = QStringLiteral("jwtAccessToken");
+const QString kRefreshTokenKey = QStringLiteral("jwtRefreshToken");
+const QString kMobileAppField = QStringLiteral("is_mobile_app");
+const QByteArray kJsonContentType = "application/json; charset=utf-8";
+const QByteArray kMultipartContentType = "multipart/form-data";
+
+CancelTokenPtr s_sharedCancelToken;
+bool s_cookiesEnabled = false;
+QSharedPointer<SharedResult<std::optional<QString>>> s_refreshInFlight;
+
+bool hasText(const std::optional<QString> &value)
+{
+    return value.has_value() && !value->trimmed().isEmpty();
+}
+
+ApiMap withMobileAppFlag(ApiMap map)
+{
+    map.set(kMobileAppField, true);
+    return map;
+}
+
+QByteArray escapeDispositionValue(const QString &value)
+{
+    QByteArray out = value.toUtf8();
+    out.replace('"', "%22");
+    out.replace('\r', "%0D");
+    out.replace('\n', "%0A");
+    return out;
+}
+
+// The shared client's part of one exchange, after the headers are known.
+QNetworkReply *startRequest(const APIService::Request &request, QHttpMultiPart *body)
+{
+    QNetworkAccessManager *client = APIService::httpClient();
+    QByteArray url = QUrl(request.url).toEncoded();
+    if (request.query)
+        url = ApiEncoding::appendQuery(url, ApiEncoding::queryString(*request.query));
+    const QNetworkRequest networkRequest =
+        APIService::buildNetworkRequest(QUrl::fromEncoded(url), request.headers, body != nullptr);
+
+    const QByteArray method = request.method.toUpper();
+    if (body) {
+        if (method == "POST")
+            return client->post(networkRequest, body);
+        if (method == "PUT")
+            return client->put(networkRequest, body);
+        return client->sendCustomRequest(networkRequest, method, body);
+    }
+    if (method == "GET")
+        return client->get(networkRequest);
+    if (method == "HEAD")
+        return client->head(networkRequest);
+    if (method == "DELETE")
+        return client->deleteResource(networkRequest);
+    if (method == "POST")
+        return client->post(networkRequest, QByteArray());
+    if (method == "PUT")
+        return client->put(networkRequest, QByteArray());
+    return client->sendCustomRequest(networkRequest, method);
+}
+
+QCoro::Task<QJsonValue> replyToCaller(APIService::Request request)
+{
+    const ApiRawReply reply = co_await APIService::send(std::move(request));
+    if (reply.ok())
+        co_return APIService::validateSuccessfulResponseData(reply.data);
+    co_return APIService::handleDioException(*reply.error);
+}
+
+// Reads, headers, then the exchange: the four operations differ only here.
+QCoro::Task<QJsonValue> apiRequest(QByteArray method, QString url, bool addAuthHeader,
+                                   std::optional<ApiMap> form, std::optional<ApiMap> query)
+{
+    APIService::Request request;
+    request.method = std::move(method);
+    request.url = std::move(url);
+    if (form)
+        request.form = withMobileAppFlag(APIService::sanitizeAPIPayload(*form));
+    if (query)
+        request.query = withMobileAppFlag(std::move(*query));
+    // The bearer token never leaves the platform origin, so it is not even read.
+    const bool authenticate = addAuthHeader && APIService::isPlatformUrl(QUrl(request.url));
+    request.headers = co_await APIService::getAPIRequestHeaders(authenticate, false);
+    co_return co_await replyToCaller(std::move(request));
+}
+
+ApiHeaders tokenRequestHeaders()
+{
+    return {{"Content-type", kJsonContentType}};
+}
+} // namespace
+
+void CancelToken::cancel(const QString &reason)
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_reason = reason;
+    Q_EMIT cancelled();
+}
+
+void CancelToken::attach(QNetworkReply *reply)
+{
+    if (m_cancelled) {
+        reply->abort();
+        return;
+    }
+    connect(this, &CancelToken::cancelled, reply, &QNetworkReply::abort);
+}
+
+QNetworkAccessManager *APIService::httpClient()
+{
+    static QNetworkAccessManager *client = [] {
+        auto *manager = new QNetworkAccessManager();
+        manager->setCookieJar(new QNetworkCookieJar(manager));
+        manager->setAutoDeleteReplies(false);
+        return manager;
+    }();
+    return client;
+}
+
+QCoro::Task<QJsonValue> APIService::getRequest(QString url, bool addAuthHeader,
+                                               std::optional<ApiMap> paramsData)
+{
+    return apiRequest("GET", std::move(url), addAuthHeader, std::nullopt,
+                      paramsData ? std::move(*paramsData) : ApiMap());
+}
+
+QCoro::Task<QJsonValue> APIService::postRequest(QString url, bool addAuthHeader,
+                                                std::optional<ApiMap> postData)
+{
+    return apiRequest("POST", std::move(url), addAuthHeader, std::move(postData), std::nullopt);
+}
+
+QCoro::Task<QJsonValue> APIService::putRequest(QString url, ApiMap data)
+{
+    return apiRequest("PUT", std::move(url), true, std::move(data), std::nullopt);
+}
+
+QCoro::Task<QJsonValue> APIService::deleteRequest(QString url, std::optional<ApiMap> data)
+{
+    return apiRequest("DELETE", std::move(url), true, std::move(data), std::nullopt);
+}
+
+QCoro::Task<ApiHeaders> APIService::getAPIRequestHeaders(bool addAuthHeader, bool isMultiPartUpload)
+{
+    std::optional<QString> authorization;
+    if (addAuthHeader)
+        authorization = co_await getAuthorizationHeaderValue();
+    ApiHeaders headers;
+    headers.append({"Content-type", isMultiPartUpload ? kMultipartContentType : kJsonContentType});
+    headers.append({"Authorization", authorization ? authorization->toUtf8() : QByteArray("None")});
+    // The app-check token operation yields none on the desktop, so no
+    // "X-Firebase-AppCheck" header is added.
+    co_return headers;
+}
+
+QCoro::Task<std::optional<QString>> APIService::getAuthorizationHeaderValue()
+{
+    const std::optional<QString> token = co_await getJWTAccessToken(true);
+    if (token)
+        co_return QStringLiteral("Bearer ") + *token;
+    Utils::logoutUser(); // started, not awaited: the request goes out with "None"
+    co_return std::nullopt;
+}
+
+ApiMap APIService::sanitizeAPIPayload(const ApiMap &payload)
+{
+    ApiMap out = payload;
+    for (qsizetype i = 0; i < payload.size(); ++i) {
+        const ApiValue &value = payload.entries()[i].second;
+        if (value.isMap())
+            out.setValueAt(i, ApiValue(value.toJsonText()));
+    }
+    return out;
+}
+
+QJsonValue APIService::validateSuccessfulResponseData(const QJsonValue &data)
+{
+    if (data.isUndefined() || data.isNull() || (data.isString() && Utils::isHTML(data.toString()))) {
+        QJsonObject map;
+        map.insert(QStringLiteral("message"), Utils::getDefaultDioExceptionErrorMessage());
+        return map;
+    }
+    return data;
+}
+
+QJsonObject APIService::handleDioException(const ApiTransportError &error)
+{
+    const QString defaultMessage = Utils::getDefaultDioExceptionErrorMessage();
+    if (error.kind == ApiTransportError::Kind::BadResponse && error.data.isObject()) {
+        QJsonObject map = error.data.toObject();
+        if (map.value(QLatin1String("logoutUser")).toBool(false))
+            Utils::logoutUser(); // started, not awaited
+        if (map.contains(QLatin1String("message"))) {
+            map.insert(QStringLiteral("isUnknownError"), false);
+        } else {
+            map.insert(QStringLiteral("message"), defaultMessage);
+            map.insert(QStringLiteral("isUnknownError"), true);
+        }
+        return map;
+    }
+    QJsonObject map;
+    map.insert(QStringLiteral("success"), false);
+    map.insert(QStringLiteral("message"), defaultMessage);
+    map.insert(QStringLiteral("isUnknownError"), true);
+    return map;
+}
+
+CancelTokenPtr APIService::getSharedDioCancelToken()
+{
+    if (!s_sharedCancelToken || s_sharedCancelToken->isCancelled())
+        s_sharedCancelToken = CancelTokenPtr::create();
+    return s_sharedCancelToken;
+}
+
+void APIService::cancelAllOngoingAPIRequests()
+{
+    const CancelTokenPtr token = getSharedDioCancelToken();
+    s_sharedCancelToken = CancelTokenPtr::create();
+    token->cancel(QStringLiteral("Operation canceled by user."));
+}
+
+void APIService::setupDioForCookies()
+{
+    // One jar serves every request; a second call changes nothing.
+    httpClient();
+    s_cookiesEnabled = true;
+}
+
+bool APIService::cookiesEnabled() { return s_cookiesEnabled; }
+
+qint64 APIService::fileSizeInMegabytes(qint64 bytes)
+{
+    if (bytes <= 0)
+        return 0;
+    return (bytes + 999'999) / 1'000'000;
+}
+
+QCoro::Task<QJsonValue> APIService::getS3SignedRequest(QString bucketName, QString objectName,
+                                                       qint64 fileSizeBytes)
+{
+    const ApiMap params{
+        {QStringLiteral("s3_object_name"), objectName},
+        {QStringLiteral("s3_object_type"), Utils::getFileMimeType(objectName)},
+        {QStringLiteral("bucket_name"), bucketName},
+        {QStringLiteral("file_size_mb"), fileSizeInMegabytes(fileSizeBytes)},
+    };
+    co_return co_await getRequest(S3Endpoints::getS3SignedRequest(), true, params);
+}
+
+QCoro::Task<QJsonValue> APIService::getS3SignedRequestForSongUpload(std::optional<QString> albumId,
+                                                                    QString objectName,
+                                                                    qint64 fileSizeBytes,
+                                                                    bool isAlbumSong)
+{
+    ApiMap params{
+        {QStringLiteral("s3_object_name"), objectName},
+        {QStringLiteral("s3_object_type"), Utils::getFileMimeType(objectName)},
+        {QStringLiteral("file_size_mb"), fileSizeInMegabytes(fileSizeBytes)},
+    };
+    if (isAlbumSong)
+        params.set(QStringLiteral("albumid"), ApiValue(albumId));
+    co_return co_await getRequest(S3Endpoints::getS3SignedRequestForSongUpload(), true, params);
+}
+
+QCoro::Task<QJsonValue> APIService::completeS3MultipartUpload(QString bucketName, QString objectName,
+                                                              QString uploadId,
+                                                              ApiValue uploadedParts)
+{
+    const ApiMap data{
+        {QStringLiteral("bucket_name"), bucketName},
+        {QStringLiteral("s3_object_name"), objectName},
+        {QStringLiteral("s3_upload_id"), uploadId},
+        {QStringLiteral("uploaded_parts_list"), uploadedParts.toJsonText()},
+    };
+    co_return co_await postRequest(S3Endpoints::completeS3MultipartUpload(), true, data);
+}
+
+QCoro::Task<QJsonValue> APIService::abortS3MultipartUpload(QString bucketName, QString objectName,
+                                                           QString uploadId)
+{
+    const ApiMap data{
+        {QStringLiteral("bucket_name"), bucketName},
+        {QStringLiteral("s3_object_name"), objectName},
+        {QStringLiteral("s3_upload_id"), uploadId},
+    };
+    co_return co_await postRequest(S3Endpoints::abortS3MultipartUpload(), true, data);
+}
+
+QCoro::Task<std::optional<QString>> APIService::getJWTAccessToken(bool refreshIfExpired)
+{
+    const std::optional<QString> token = co_await SecureStorageService::readData(kAccessTokenKey);
+    if (!hasText(token))
+        co_return std::nullopt;
+    if (!JwtUtils::isExpired(*token))
+        co_return token;
+    if (!refreshIfExpired)
+        co_return std::nullopt;
+    co_return co_await refreshJWTTokens();
+}
+
+QCoro::Task<std::optional<QString>> APIService::getJWTRefreshToken()
+{
+    const std::optional<QString> token = co_await SecureStorageService::readData(kRefreshTokenKey);
+    if (!hasText(token) || JwtUtils::isExpired(*token))
+        co_return std::nullopt;
+    co_return token;
+}
+
+QCoro::Task<std::optional<QString>> APIService::refreshJWTTokens()
+{
+    // A rotating refresh token is good for one use: every caller that finds
+    // the access token expired while a refresh runs takes that refresh's result.
+    if (s_refreshInFlight) {
+        const auto joined = s_refreshInFlight;
+        co_await AsyncEvent::wait(joined->finished);
+        co_return joined->value.value_or(std::nullopt);
+    }
+    if (SessionState::isLoggingOut())
+        co_return std::nullopt;
+
+    const auto flight = QSharedPointer<SharedResult<std::optional<QString>>>::create();
+    s_refreshInFlight = flight;
+    struct Finish {
+        QSharedPointer<SharedResult<std::optional<QString>>> flight;
+        ~Finish()
+        {
+            if (s_refreshInFlight == flight)
+                s_refreshInFlight.reset();
+            if (!flight->value)
+                flight->value = std::optional<QString>();
+            flight->finished->set();
+        }
+    } finish{flight};
+
+    const quint64 generation = SessionState::generation();
+    const std::optional<QString> refreshToken = co_await getJWTRefreshToken();
+    if (!refreshToken)
+        co_return std::nullopt;
+
+    Request request;
+    request.method = "POST";
+    request.url = AuthEndpoints::refreshJWTToken();
+    request.headers = tokenRequestHeaders();
+    request.form = ApiMap{{QStringLiteral("refresh"), *refreshToken}};
+    request.useSharedCancelToken = false;
+    const ApiRawReply reply = co_await send(std::move(request));
+    if (!reply.ok())
+        co_return std::nullopt;
+
+    const QJsonObject data = reply.data.toObject();
+    const QString access = data.value(QLatin1String("access")).toString();
+    const QString refresh = data.value(QLatin1String("refresh")).toString();
+    if (access.trimmed().isEmpty() || refresh.trimmed().isEmpty())
+        co_return std::nullopt;
+
+    SessionState::StoreLock lock = co_await SessionState::lockStore();
+    // A logout or a new sign-in since the refresh began owns the store now.
+    if (SessionState::isLoggingOut() || SessionState::generation() != generation)
+        co_return std::nullopt;
+    co_await SecureStorageService::writeData(kAccessTokenKey, access);
+    co_await SecureStorageService::writeData(kRefreshTokenKey, refresh);
+    lock.release();
+    flight->value = access;
+    co_return access;
+}
+
+QCoro::Task<void> APIService::verifyValidityOfCurrentJWTTokens()
+{
+    const std::optional<QString> refreshToken = co_await getJWTRefreshToken();
+    if (!refreshToken)
+        co_return;
+
+    Request request;
+    request.method = "POST";
+    request.url = AuthEndpoints::verifyJWTToken();
+    request.headers = tokenRequestHeaders();
+    request.form = ApiMap{{QStringLiteral("token"), *refreshToken}};
+    request.useSharedCancelToken = false;
+    const ApiRawReply reply = co_await send(std::move(request));
+    if (reply.ok() || reply.error->kind != ApiTransportError::Kind::BadResponse
+        || !reply.error->data.isObject())
+        co_return;
+
+    const QJsonValue code = reply.error->data.toObject().value(QLatin1String("code"));
+    if (!code.isString())
+        co_return;
+    const QString lowered = code.toString().toLower();
+    if (lowered == QLatin1String("token_not_valid"))
+        Utils::logoutUser(); // started, not awaited
+    else if (lowered == QLatin1String("token_expired"))
+        co_await refreshJWTTokens();
+}
+
+QCoro::Task<void> APIService::storeJWTTokens(QString accessToken, QString refreshToken)
+{
+    SessionState::StoreLock lock = co_await SessionState::lockStore();
+    SessionState::bumpGeneration();
+    co_await SecureStorageService::writeData(kAccessTokenKey, accessToken);
+    co_await SecureStorageService::writeData(kRefreshTokenKey, refreshToken);
+}
+
+bool APIService::isPlatformUrl(const QUrl &url)
+{
+    // Read once, as the endpoint catalogue does: a changed setting applies at the next start.
+    static const QUrl origin(PlatformConfig::origin());
+    return url.scheme().compare(origin.scheme(), Qt::CaseInsensitive) == 0
+        && url.host().compare(origin.host(), Qt::CaseInsensitive) == 0
+        && url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
+               == origin.port(origin.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+QNetworkRequest APIService::buildNetworkRequest(const QUrl &url, const ApiHeaders &headers,
+                                                bool hasFormBody)
+{
+    QNetworkRequest request(url);
+    const bool platform = isPlatformUrl(url);
+    bool bearer = false;
+    for (const auto &[name, value] : headers) {
+        if (hasFormBody && name.compare("Content-type", Qt::CaseInsensitive) == 0)
+            continue; // the client sets multipart/form-data with its boundary
+        if (name.compare("Authorization", Qt::CaseInsensitive) == 0 && value.startsWith("Bearer ")) {
+            if (!platform) {
+                request.setRawHeader(name, "None");
+                continue;
+            }
+            bearer = true;
+        }
+        request.setRawHeader(name, value);
+    }
+    if (bearer) {
+        // A redirect must not carry the token to another origin.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::SameOriginRedirectPolicy);
+    }
+    const auto cookies = s_cookiesEnabled ? QNetworkRequest::Automatic : QNetworkRequest::Manual;
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, cookies);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, cookies);
+    return request;
+}
+
+QHttpMultiPart *APIService::buildMultipartBody(const QList<ApiFormField> &fields,
+                                               QString *errorString)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const ApiFormField &field : fields) {
+        QHttpPart part;
+        QByteArray disposition = "form-data; name=\"" + escapeDispositionValue(field.name) + '"';
+        if (field.file) {
+            const ApiFilePart &file = *field.file;
+            disposition += "; filename=\"" + escapeDispositionValue(file.fileName) + '"';
+            part.setRawHeader("Content-Disposition", disposition);
+            part.setRawHeader("Content-Type", file.contentType.isEmpty()
+                                                  ? QByteArray("application/octet-stream")
+                                                  : file.contentType.toUtf8());
+            if (!file.filePath.isEmpty()) {
+                auto *device = new QFile(file.filePath, multipart);
+                if (!device->open(QIODevice::ReadOnly)) {
+                    if (errorString)
+                        *errorString = device->errorString();
+                    delete multipart;
+                    return nullptr;
+                }
+                part.setBodyDevice(device);
+            } else {
+                part.setBody(file.data);
+            }
+        } else {
+            part.setRawHeader("Content-Disposition", disposition);
+            part.setBody(field.text.toUtf8());
+        }
+        multipart->append(part);
+    }
+    return multipart;
+}
+
+QJsonValue APIService::decodeBody(const QByteArray &contentType, const QByteArray &body)
+{
+    if (body.isEmpty())
+        return QJsonValue(QJsonValue::Undefined);
+    const QByteArray type = contentType.split(';').first().trimmed().toLower();
+    if (type == "application/json" || type == "text/json" || type.endsWith("+json")) {
+        if (body.trimmed().isEmpty())
+            return QJsonValue(QJsonValue::Undefined);
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+        if (error.error == QJsonParseError::NoError) {
+            if (doc.isObject())
+                return doc.object();
+            if (doc.isArray())
+                return doc.array();
+        }
+        // A bare JSON scalar reads as the single item of a list.
+        const QJsonDocument wrapped = QJsonDocument::fromJson("[" + body + "]", &error);
+        if (error.error == QJsonParseError::NoError && wrapped.array().size() == 1)
+            return wrapped.array().first();
+        // Not JSON after all: keep it as text.
+    }
+    return QString::fromUtf8(body);
+}
+
+QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply)
+{
+    co_await reply;
+    ApiRawReply result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::OperationCanceledError) {
+        result.error = ApiTransportError{ApiTransportError::Kind::Cancelled, 0, {},
+                                         reply->errorString()};
+    } else if (status.isValid()) {
+        result.statusCode = status.toInt();
+        result.data = decodeBody(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                                 reply->readAll());
+        const bool success = result.statusCode >= 200 && result.statusCode <= 299;
+        if (!success) {
+            result.error = ApiTransportError{ApiTransportError::Kind::BadResponse,
+                                             result.statusCode, result.data, reply->errorString()};
+        } else if (error != QNetworkReply::NoError) {
+            // The status arrived but the body did not.
+            result.error = ApiTransportError{ApiTransportError::Kind::Connection,
+                                             result.statusCode, {}, reply->errorString()};
+        }
+    } else {
+        result.error = ApiTransportError{ApiTransportError::Kind::Connection, 0, {},
+                                         reply->errorString()};
+    }
+    reply->deleteLater();
+    co_return result;
+}
+
+QCoro::Task<ApiRawReply> APIService::send(Request request)
+{
+    QHttpMultiPart *body = nullptr;
+    if (request.form) {
+        QString errorString;
+        body = buildMultipartBody(ApiEncoding::formFields(*request.form), &errorString);
+        if (!body) {
+            ApiRawReply failed;
+            failed.error = ApiTransportError{ApiTransportError::Kind::Local, 0, {}, errorString};
+            co_return failed;
+        }
+    }
+    // The token is taken only now, after the headers were built: a request
+    // whose headers were still being built when everything was cancelled goes out.
+    const CancelTokenPtr token = request.useSharedCancelToken ? getSharedDioCancelToken()
+                                                              : CancelTokenPtr();
+    QNetworkReply *reply = startRequest(request, body);
+    if (body)
+        body->setParent(reply);
+    if (token)
+        token->attach(reply);
+    co_return co_await awaitReply(reply);
+}

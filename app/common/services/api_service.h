@@ -1,0 +1,152 @@
+#pragma once
+// The single gateway to the platform's web service: one HTTP client for the
+// process, headers with the bearer token, form and query encoding, one shared
+// cancel token, and replies handed back as values (never as exceptions).
+
+#include "common/services/api_payload.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPair>
+#include <QSharedPointer>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QHttpMultiPart;
+
+// Cancels every request attached to it at once. A cancelled token stays
+// cancelled; the service hands out a fresh one after it.
+class CancelToken : public QObject {
+    Q_OBJECT
+public:
+    bool isCancelled() const { return m_cancelled; }
+    QString reason() const { return m_reason; }
+    void cancel(const QString &reason);
+    // Aborts `reply` when the token is cancelled (at once when it already is).
+    void attach(QNetworkReply *reply);
+
+Q_SIGNALS:
+    void cancelled();
+
+private:
+    bool m_cancelled = false;
+    QString m_reason;
+};
+using CancelTokenPtr = QSharedPointer<CancelToken>;
+
+// Request headers in the order they are sent.
+using ApiHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// A request that failed at the transport or HTTP level.
+struct ApiTransportError {
+    enum class Kind {
+        BadResponse, // the platform answered with a status outside 200-299
+        Cancelled,   // aborted through a cancel token
+        Connection,  // no reply: refused, name resolution, closed
+        Local,       // never sent: a file part could not be read
+    };
+    Kind kind = Kind::Connection;
+    int statusCode = 0;
+    QJsonValue data; // decoded body of a BadResponse; undefined when there was none
+    QString errorString;
+};
+
+// What one exchange on the shared client gave.
+struct ApiRawReply {
+    int statusCode = 0;
+    // Decoded body: a JSON value for JSON content types, text otherwise,
+    // undefined for an empty body.
+    QJsonValue data;
+    std::optional<ApiTransportError> error; // set unless the status was 200-299
+    bool ok() const { return !error.has_value(); }
+};
+
+class APIService {
+public:
+    // The one HTTP client of the process (created on first use, UI thread).
+    static QNetworkAccessManager *httpClient();
+
+    // Request operations. URLs are complete; replies are the platform's JSON
+    // (map, list) or text on success, or a reply map made from the error.
+    static QCoro::Task<QJsonValue> getRequest(QString url, bool addAuthHeader = true,
+                                              std::optional<ApiMap> paramsData = std::nullopt);
+    static QCoro::Task<QJsonValue> postRequest(QString url, bool addAuthHeader = true,
+                                               std::optional<ApiMap> postData = std::nullopt);
+    static QCoro::Task<QJsonValue> putRequest(QString url, ApiMap data);
+    static QCoro::Task<QJsonValue> deleteRequest(QString url,
+                                                 std::optional<ApiMap> data = std::nullopt);
+
+    static QCoro::Task<ApiHeaders> getAPIRequestHeaders(bool addAuthHeader = true,
+                                                        bool isMultiPartUpload = false);
+    // "Bearer <access token>", or nullopt after starting a logout.
+    static QCoro::Task<std::optional<QString>> getAuthorizationHeaderValue();
+    // A copy with nested maps turned into their compact JSON text.
+    static ApiMap sanitizeAPIPayload(const ApiMap &payload);
+    static QJsonValue validateSuccessfulResponseData(const QJsonValue &data);
+    static QJsonObject handleDioException(const ApiTransportError &error);
+
+    static CancelTokenPtr getSharedDioCancelToken();
+    static void cancelAllOngoingAPIRequests();
+    // Cookies set by the platform are kept in memory and sent back from now on.
+    static void setupDioForCookies();
+    static bool cookiesEnabled();
+
+    // Presigned object-storage requests.
+    static QCoro::Task<QJsonValue> getS3SignedRequest(QString bucketName, QString objectName,
+                                                      qint64 fileSizeBytes);
+    static QCoro::Task<QJsonValue> getS3SignedRequestForSongUpload(std::optional<QString> albumId,
+                                                                   QString objectName,
+                                                                   qint64 fileSizeBytes,
+                                                                   bool isAlbumSong);
+    static QCoro::Task<QJsonValue> completeS3MultipartUpload(QString bucketName, QString objectName,
+                                                             QString uploadId,
+                                                             ApiValue uploadedParts);
+    static QCoro::Task<QJsonValue> abortS3MultipartUpload(QString bucketName, QString objectName,
+                                                          QString uploadId);
+    // Whole megabytes (10^6 bytes), rounded up.
+    static qint64 fileSizeInMegabytes(qint64 bytes);
+
+    // Session tokens.
+    static QCoro::Task<std::optional<QString>> getJWTAccessToken(bool refreshIfExpired = true);
+    static QCoro::Task<std::optional<QString>> getJWTRefreshToken();
+    // Concurrent callers share one refresh; nothing is stored when a logout
+    // began or a new session was stored meanwhile.
+    static QCoro::Task<std::optional<QString>> refreshJWTTokens();
+    static QCoro::Task<void> verifyValidityOfCurrentJWTTokens();
+    // Stores a new session's pair (sign-in, registration, password reset).
+    static QCoro::Task<void> storeJWTTokens(QString accessToken, QString refreshToken);
+
+    // For the Parts that drive the shared client themselves.
+    static bool isPlatformUrl(const QUrl &url);
+    // A request with `headers`; the bearer token is dropped for any URL off the
+    // platform origin, and the content type is left to the client for form bodies.
+    static QNetworkRequest buildNetworkRequest(const QUrl &url, const ApiHeaders &headers,
+                                               bool hasFormBody);
+    // Multipart form of `fields`; nullptr when a file part cannot be opened.
+    static QHttpMultiPart *buildMultipartBody(const QList<ApiFormField> &fields,
+                                              QString *errorString = nullptr);
+    // Waits for `reply`, reads it and deletes it.
+    static QCoro::Task<ApiRawReply> awaitReply(QNetworkReply *reply);
+    static QJsonValue decodeBody(const QByteArray &contentType, const QByteArray &body);
+
+    // Internal request description, public for the token and logout requests.
+    struct Request {
+        QByteArray method = "GET";
+        QString url;
+        ApiHeaders headers;
+        std::optional<ApiMap> form;  // multipart body, sent as given
+        std::optional<ApiMap> query; // appended to the URL, sent as given
+        bool useSharedCancelToken = true;
+    };
+    static QCoro::Task<ApiRawReply> send(Request request);
+};

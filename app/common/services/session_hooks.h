@@ -1,0 +1,43 @@
+#pragma once
+// What the logout needs of the router and the player. Those subsystems fill
+// the hooks at start-up; an empty hook is skipped.
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+struct SessionHooks {
+    // Router: the current location ("/" when it cannot be read), or nullopt
+    // while the root navigator has no context.
+    std::function<std::optional<QString>()> currentLocation;
+    // Router: goes to the welcome screen; false when no router is known.
+    std::function<bool()> goToWelcomeScreen;
+
+    // Player: stops playback (awaited).
+    std::function<QCoro::Task<void>()> stopPlayer;
+    // Player: listen-tracking flags and positions back to their start.
+    std::function<void()> resetPlayStates;
+    // Player: empties the queues and turns shuffle and repeat off.
+    std::function<void()> clearPlayQueuesAndQueueStates;
+    // Player: hides the bottom player.
+    std::function<void()> hideBottomPlayer;
+    // Player: the floating player of narrow windows back to its rest position.
+    std::function<void()> resetMobileBottomPlayerPosition;
+    // Player: no current song any more.
+    std::function<void()> clearCurrentSong;
+
+    // The play data shown by the system's home screen, refreshed as logged
+    // out (nothing to do on the desktop).
+    std::function<QCoro::Task<void>()> refreshHomeScreenPlayData;
+
+    static SessionHooks &instance();
+};
+
+namespace SessionTimings {
+// Delay between stopping the player and clearing its current song.
+int currentSongClearDelayMs();
+void setCurrentSongClearDelayMs(int ms);
+} // namespace SessionTimings

@@ -1,0 +1,50 @@
+#include "common/services/session_state.h"
+
+#include "common/utils/async_event.h"
+
+namespace SessionState {
+namespace {
+quint64 s_generation = 0;
+bool s_loggingOut = false;
+QSharedPointer<AsyncEvent> s_storeTail;
+} // namespace
+
+quint64 generation() { return s_generation; }
+void bumpGeneration() { ++s_generation; }
+bool isLoggingOut() { return s_loggingOut; }
+void setLoggingOut(bool loggingOut) { s_loggingOut = loggingOut; }
+
+StoreLock::StoreLock(QSharedPointer<AsyncEvent> released) : m_released(std::move(released)) {}
+
+StoreLock::StoreLock(StoreLock &&other) noexcept : m_released(std::move(other.m_released)) {}
+
+StoreLock &StoreLock::operator=(StoreLock &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_released = std::move(other.m_released);
+    }
+    return *this;
+}
+
+StoreLock::~StoreLock() { release(); }
+
+void StoreLock::release()
+{
+    if (m_released) {
+        const QSharedPointer<AsyncEvent> released = std::move(m_released);
+        m_released.reset();
+        released->set();
+    }
+}
+
+QCoro::Task<StoreLock> lockStore()
+{
+    const QSharedPointer<AsyncEvent> previous = s_storeTail;
+    auto mine = QSharedPointer<AsyncEvent>::create();
+    s_storeTail = mine;
+    if (previous)
+        co_await AsyncEvent::wait(previous);
+    co_return StoreLock(mine);
+}
+} // namespace SessionState

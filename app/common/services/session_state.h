@@ -1,0 +1,37 @@
+#pragma once
+// Bookkeeping that keeps the session's stored tokens consistent when refreshes,
+// sign-ins and logouts overlap.
+
+#include <QSharedPointer>
+#include <QtGlobal>
+
+#include <QCoroTask>
+
+class AsyncEvent;
+
+namespace SessionState {
+// Changes whenever a session ends or a new one is stored; work started under
+// an older generation must not write tokens.
+quint64 generation();
+void bumpGeneration();
+bool isLoggingOut();
+void setLoggingOut(bool loggingOut);
+
+// Writes and clears of the credential store run one after another in the
+// order they were asked for, so a clear never overtakes a newer write.
+class StoreLock {
+public:
+    StoreLock() = default;
+    explicit StoreLock(QSharedPointer<AsyncEvent> released);
+    StoreLock(StoreLock &&other) noexcept;
+    StoreLock &operator=(StoreLock &&other) noexcept;
+    StoreLock(const StoreLock &) = delete;
+    StoreLock &operator=(const StoreLock &) = delete;
+    ~StoreLock();
+    void release();
+
+private:
+    QSharedPointer<AsyncEvent> m_released;
+};
+QCoro::Task<StoreLock> lockStore();
+} // namespace SessionState

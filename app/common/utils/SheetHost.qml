@@ -1,0 +1,200 @@
+import QtQuick
+import Ondrix
+
+// The open panels of SheetPresenter, top last: a side sheet sliding in from
+// the right at the bottom right of the window, or a bottom sheet rising from
+// the bottom edge, each over a dimming barrier whose tap dismisses it. The root
+// places this view over the pages, filling the window.
+Item {
+    id: host
+    objectName: "sheetHost"
+
+    // Open layers by sheet id.
+    property var layers: ({})
+
+    component SheetLayer: FocusScope {
+        id: layer
+
+        // Read by Dropup.close() from inside the content; null once the panel is gone.
+        property QtObject dropupRoute: null
+        property int sheetId: 0
+        property bool side: false
+        property real panelWidth: 0
+        property real panelHeight: 0
+        property Item unfocusNode: null
+        property int enterMs: 200
+        property int exitMs: 200
+        property real cornerRadius: 0
+        property real barrierOpacity: 0.54
+        property bool shown: false
+        property bool closing: false
+        // Where the focus was before the panel took it; it goes back there.
+        property Item previousFocus: null
+        readonly property alias contentArea: contentArea
+        readonly property alias panel: panel
+
+        function leave() {
+            if (closing)
+                return
+            closing = true
+            shown = false
+            if (activeFocus && previousFocus)
+                previousFocus.forceActiveFocus()
+            removal.start()
+        }
+
+        anchors.fill: parent
+        z: sheetId
+
+        Keys.onEscapePressed: {
+            if (layer.dropupRoute)
+                layer.dropupRoute.dismiss()
+        }
+
+        Rectangle {
+            id: barrier
+            objectName: "sheetBarrier"
+            anchors.fill: parent
+            color: "black"
+            opacity: layer.shown ? layer.barrierOpacity : 0
+            Behavior on opacity {
+                NumberAnimation { duration: layer.shown ? layer.enterMs : layer.exitMs }
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                enabled: !layer.closing
+                onClicked: {
+                    if (layer.dropupRoute)
+                        layer.dropupRoute.dismiss()
+                }
+            }
+        }
+
+        Item {
+            id: panel
+            objectName: "sheetPanel"
+            width: layer.side ? layer.panelWidth : layer.width
+            height: layer.panelHeight
+            x: layer.side ? (layer.shown ? layer.width - width : layer.width) : 0
+            y: layer.side ? layer.height - height : (layer.shown ? layer.height - height : layer.height)
+
+            Behavior on x {
+                enabled: layer.side
+                NumberAnimation {
+                    duration: layer.shown ? layer.enterMs : layer.exitMs
+                    easing.type: Easing.OutCubic
+                }
+            }
+            Behavior on y {
+                enabled: !layer.side
+                NumberAnimation {
+                    duration: layer.shown ? layer.enterMs : layer.exitMs
+                    easing.type: Easing.OutCubic
+                }
+            }
+
+            // Side sheet: left corners rounded, right corners square.
+            Rectangle {
+                visible: layer.side
+                anchors.fill: parent
+                radius: layer.cornerRadius
+                color: FFTheme.primaryBackground
+            }
+            Rectangle {
+                visible: layer.side
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.right: parent.right
+                width: Math.min(parent.width, layer.cornerRadius)
+                color: FFTheme.primaryBackground
+            }
+
+            // Taps that no control of the content takes stay on the panel; on a
+            // bottom sheet they move the focus away from an open text field.
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
+                    if (!layer.side && layer.unfocusNode)
+                        layer.unfocusNode.forceActiveFocus()
+                }
+            }
+
+            Item {
+                id: contentArea
+                objectName: "sheetContent"
+                anchors.fill: parent
+            }
+        }
+
+        Timer {
+            id: removal
+            interval: layer.exitMs
+            onTriggered: layer.destroy()
+        }
+    }
+
+    Component {
+        id: layerComponent
+        SheetLayer {}
+    }
+
+    function openLayer(route) {
+        if (!route || host.layers[route.sheetId] !== undefined)
+            return
+        const layer = layerComponent.createObject(host, {
+            dropupRoute: route,
+            sheetId: route.sheetId,
+            side: route.sideSheet,
+            panelWidth: route.width,
+            panelHeight: route.height,
+            unfocusNode: route.unfocusNode,
+            enterMs: route.enterMs,
+            exitMs: route.exitMs,
+            cornerRadius: route.cornerRadius,
+            barrierOpacity: route.barrierOpacity
+        })
+        host.layers[route.sheetId] = layer
+
+        const component = route.component ? route.component
+                                          : Qt.createComponent(route.source, Component.PreferSynchronous)
+        if (component.status !== Component.Ready) {
+            console.warn("Sheet content cannot be shown:", component.errorString())
+            route.dismiss()
+            return
+        }
+        const content = component.createObject(layer.contentArea, route.properties)
+        if (!content) {
+            console.warn("Sheet content cannot be shown:", component.errorString())
+            route.dismiss()
+            return
+        }
+        content.anchors.fill = layer.contentArea
+        // Content may close its panel while it is being made.
+        if (layer.closing)
+            return
+        layer.previousFocus = host.Window.activeFocusItem
+        layer.forceActiveFocus()
+        layer.shown = true
+    }
+
+    function closeLayer(route) {
+        const layer = host.layers[route.sheetId]
+        if (layer === undefined)
+            return
+        delete host.layers[route.sheetId]
+        layer.leave()
+    }
+
+    Connections {
+        target: SheetPresenter
+        function onSheetOpened(route) { host.openLayer(route) }
+        function onSheetClosed(route) { host.closeLayer(route) }
+    }
+
+    Component.onCompleted: {
+        const open = SheetPresenter.sheets
+        for (let i = 0; i < open.length; ++i)
+            host.openLayer(open[i])
+    }
+}

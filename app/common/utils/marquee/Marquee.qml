@@ -1,0 +1,54 @@
+import QtQuick
+import Ondrix
+
+// A one-line title in a fixed width. It stands still when it fits; otherwise
+// a second copy follows behind `gap` and the pair scrolls left, pauses and
+// starts again. `child` is shown at its natural width (a Text of `text` in
+// `color` and `font` when not given).
+Item {
+    id: root
+
+    property Component child: defaultChild
+    property int startDelay: 1000
+    property int scrollDuration: 15000
+    property real gap: 0
+    property string text: ""
+    property int restartDelay: 5000
+    property color color: "white"
+    property font font
+
+    readonly property bool isScrolling: marquee.isScrolling
+
+    implicitWidth: first.width
+    implicitHeight: first.height
+    clip: true
+
+    MarqueeState {
+        id: marquee
+        text: root.text
+        gap: root.gap
+        contentWidth: first.width
+        viewportWidth: root.width
+        startDelayMs: root.startDelay
+        scrollDurationMs: root.scrollDuration
+        restartDelayMs: root.restartDelay
+    }
+
+    Row {
+        x: marquee.offset
+        Loader { id: first; sourceComponent: root.child }
+        Item { width: marquee.isScrolling ? root.gap : 0; height: 1 }
+        Loader { active: marquee.isScrolling; sourceComponent: root.child }
+        Item { width: marquee.isScrolling ? root.gap : 0; height: 1 }
+    }
+
+    Component {
+        id: defaultChild
+        Text {
+            text: root.text
+            color: root.color
+            font: root.font
+            maximumLineCount: 1
+        }
+    }
+}

@@ -1,0 +1,178 @@
+#include "common/utils/session_utils.h"
+
+#include "common/notifiers/app_state.h"
+#include "common/services/endpoints.h"
+#include "common/services/api_service.h"
+#include "common/services/secure_storage_service.h"
+#include "common/services/session_hooks.h"
+#include "common/services/session_state.h"
+#include "common/utils/async_event.h"
+#include "common/utils/jwt_utils.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <QCoroSignal>
+#include <QTimer>
+
+namespace Utils {
+namespace {
+QSharedPointer<AsyncEvent> s_logoutInProgress;
+
+// A coarse timer may fire a little early; this wait must not.
+QCoro::Task<void> waitAtLeast(int ms)
+{
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await qCoro(&timer, &QTimer::timeout);
+}
+} // namespace
+
+QCoro::Task<bool> userIsLoggedIn()
+{
+    const std::optional<QString> refreshToken = co_await APIService::getJWTRefreshToken();
+    co_return refreshToken.has_value();
+}
+
+QCoro::Task<QString> getLoggedInUserProfileKeyword()
+{
+    const std::optional<QString> keyword =
+        co_await SecureStorageService::readData(QStringLiteral("userProfileKeyword"));
+    co_return keyword ? *keyword : QStringLiteral("null");
+}
+
+const QStringList &onboardingRoutes()
+{
+    static const QStringList routes{
+        QStringLiteral("/SplashScreen"),
+        QStringLiteral("/WelcomeScreen"),
+        QStringLiteral("/SignInScreen"),
+        QStringLiteral("/SignUpScreen"),
+        QStringLiteral("/ForgotPasswordScreen"),
+        QStringLiteral("/EmailVerificationScreen"),
+        QStringLiteral("/AccountTypeSelectionScreen"),
+        QStringLiteral("/SpecializationSelectionScreen"),
+        QStringLiteral("/GenreSelectionScreen"),
+        QStringLiteral("/InstrumentSelectionScreen"),
+    };
+    return routes;
+}
+
+bool isOnAnOnboardingPage()
+{
+    const auto &hook = SessionHooks::instance().currentLocation;
+    if (!hook)
+        return false;
+    const std::optional<QString> location = hook();
+    if (!location)
+        return false;
+    QString path = QUrl(*location).path();
+    if (path.isEmpty())
+        path = QStringLiteral("/");
+    return onboardingRoutes().contains(path);
+}
+
+QCoro::Task<void> logoutUser()
+{
+    if (isOnAnOnboardingPage())
+        co_return;
+    // One logout at a time: a second call waits for the running one.
+    if (s_logoutInProgress) {
+        const QSharedPointer<AsyncEvent> running = s_logoutInProgress;
+        co_await AsyncEvent::wait(running);
+        co_return;
+    }
+    const auto done = QSharedPointer<AsyncEvent>::create();
+    s_logoutInProgress = done;
+    struct Finish {
+        QSharedPointer<AsyncEvent> done;
+        ~Finish()
+        {
+            SessionState::setLoggingOut(false);
+            SessionState::bumpGeneration();
+            AppState::instance().setUserIsLoggingOut(false);
+            if (s_logoutInProgress == done)
+                s_logoutInProgress.reset();
+            done->set();
+        }
+    } finish{done};
+
+    // Refreshes that finish from here on store nothing.
+    SessionState::setLoggingOut(true);
+    SessionState::bumpGeneration();
+    const quint64 generation = SessionState::generation();
+    AppState::instance().setUserIsLoggingOut(true);
+    APIService::cancelAllOngoingAPIRequests();
+
+    co_await deletePlayer();
+    co_await makeLogoutAPIRequest();
+    {
+        SessionState::StoreLock lock = co_await SessionState::lockStore();
+        // A session stored since this logout began is newer than the one
+        // being ended: it keeps the stores, the state and the screen.
+        if (SessionState::generation() != generation)
+            co_return;
+        co_await SecureStorageService::clearAllData();
+    }
+    const SessionHooks &hooks = SessionHooks::instance();
+    if (hooks.refreshHomeScreenPlayData)
+        co_await hooks.refreshHomeScreenPlayData();
+
+    AppState::instance().resetUserDerivedState();
+
+    if (!isOnAnOnboardingPage() && hooks.goToWelcomeScreen)
+        hooks.goToWelcomeScreen();
+}
+
+QCoro::Task<void> makeLogoutAPIRequest()
+{
+    const std::optional<QString> accessToken = co_await APIService::getJWTAccessToken(false);
+    const std::optional<QString> refreshToken = co_await APIService::getJWTRefreshToken();
+
+    APIService::Request request;
+    request.method = "GET";
+    request.url = AuthEndpoints::logout();
+    request.headers = {
+        {"Content-type", "application/json; charset=utf-8"},
+        {"Authorization", accessToken ? "Bearer " + accessToken->toUtf8() : QByteArray("None")},
+    };
+    request.query = ApiMap{{QStringLiteral("refresh_token"), ApiValue(refreshToken)}};
+    request.useSharedCancelToken = false;
+    co_await APIService::send(std::move(request)); // the outcome changes nothing
+}
+
+QCoro::Task<void> deletePlayer()
+{
+    const SessionHooks &hooks = SessionHooks::instance();
+    if (hooks.stopPlayer)
+        co_await hooks.stopPlayer();
+    if (hooks.resetPlayStates)
+        hooks.resetPlayStates();
+    if (hooks.clearPlayQueuesAndQueueStates)
+        hooks.clearPlayQueuesAndQueueStates();
+    if (hooks.hideBottomPlayer)
+        hooks.hideBottomPlayer();
+    if (hooks.resetMobileBottomPlayerPosition)
+        hooks.resetMobileBottomPlayerPosition();
+    co_await waitAtLeast(SessionTimings::currentSongClearDelayMs());
+    if (hooks.clearCurrentSong)
+        hooks.clearCurrentSong();
+}
+
+QString getDefaultDioExceptionErrorMessage()
+{
+    return AppState::instance().deviceHasInternetConnection()
+        ? QStringLiteral("An error occurred, please try again")
+        : QStringLiteral("No internet connection");
+}
+
+bool isHTML(const QString &text)
+{
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return markup.match(text).hasMatch();
+}
+
+} // namespace Utils

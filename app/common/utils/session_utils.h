@@ -1,0 +1,30 @@
+#pragma once
+// Login state and logout, and the two helpers the reply handling uses.
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+namespace Utils {
+// A valid (present, not blank, not expired) refresh token is stored.
+QCoro::Task<bool> userIsLoggedIn();
+// The stored "userProfileKeyword", or the text "null" when there is none.
+QCoro::Task<QString> getLoggedInUserProfileKeyword();
+// One of the onboarding routes is shown; false without a navigator context.
+bool isOnAnOnboardingPage();
+const QStringList &onboardingRoutes();
+
+// Ends the session; does nothing on an onboarding route. A second call while
+// one runs waits for it instead of running again.
+QCoro::Task<void> logoutUser();
+// Tells the platform; the reply and any error are ignored.
+QCoro::Task<void> makeLogoutAPIRequest();
+// Stops and empties the player.
+QCoro::Task<void> deletePlayer();
+
+// "No internet connection" while offline, "An error occurred, please try again" otherwise.
+QString getDefaultDioExceptionErrorMessage();
+// The text holds markup: a "<" followed, after anything but ">", by ">".
+bool isHTML(const QString &text);
+} // namespace Utils

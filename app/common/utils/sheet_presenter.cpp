@@ -1,0 +1,139 @@
+#include "common/utils/sheet_presenter.h"
+
+#include "common/constants/global_constants.h"
+#include "common/notifiers/app_state.h"
+#include "common/utils/frame_scheduler.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace {
+
+// Full-screen player screens that stay without the bottom bar after a sheet.
+bool keepsBottomBarHidden(const QString &location)
+{
+    return location == QLatin1String("/MobileVisualizerScreen")
+        || location == QLatin1String("/VideoPlayerScreen")
+        || location == QLatin1String("/NFTVisualVideoPlayerScreen");
+}
+
+} // namespace
+
+void DropupRoute::close(const QVariant &result)
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_promise.addResult(result);
+    m_promise.finish();
+    Q_EMIT closed(result);
+}
+
+SheetPresenter &SheetPresenter::instance()
+{
+    static SheetPresenter *s = new SheetPresenter;
+    return *s;
+}
+
+SheetPresenter *SheetPresenter::create(QQmlEngine *, QJSEngine *)
+{
+    SheetPresenter *p = &instance();
+    QJSEngine::setObjectOwnership(p, QJSEngine::CppOwnership);
+    return p;
+}
+
+double SheetPresenter::sideSheetHeight(double requestedHeight, double pageContainerHeight,
+                                       double desktopBottomPlayerHeight)
+{
+    const double available = pageContainerHeight - desktopBottomPlayerHeight;
+    const double wanted = requestedHeight - desktopBottomPlayerHeight;
+    const double percent = wanted / available * 100.0;
+    double height = wanted;
+    if (available <= 500 && percent < 95)
+        height = 0.95 * available;
+    if (percent <= 60)
+        height = 0.8 * available;
+    if (!(height > 0))
+        height = wanted;
+    return height;
+}
+
+DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, const DropupOptions &options)
+{
+    const AppState &state = AppState::instance();
+    auto *route = new DropupRoute(this);
+    route->m_sheetId = m_nextId++;
+    route->m_sideSheet = GlobalConstants::isLargeScreen();
+    route->m_source = widget.source;
+    route->m_component = widget.component;
+    route->m_properties = widget.properties;
+    route->m_requestedHeight = height;
+    route->m_manipulate = options.manipulateMobileBottomPlayerDisplay;
+    route->m_unfocusNode = options.unfocusNode;
+    if (route->m_sideSheet) {
+        route->m_width = state.windowSize().width() * kSideSheetWidthFactor;
+        route->m_height = sideSheetHeight(height, state.pageContainerHeight(), state.desktopBottomPlayerHeight());
+    } else {
+        route->m_width = state.windowSize().width();
+        route->m_height = height;
+    }
+    route->m_promise.start();
+    route->m_future = route->m_promise.future();
+    connect(route, &DropupRoute::closed, this, [this, route] { onClosed(route); });
+
+    m_stack.append(route);
+    Q_EMIT sheetOpened(route);
+    Q_EMIT sheetsChanged();
+
+    if (!route->m_sideSheet && route->m_manipulate) {
+        // Visible from the first frame it is drawn in.
+        FrameScheduler::afterFrame([route] {
+            if (route->isOpen() && !AppState::instance().showingMobileDropup())
+                AppState::instance().setShowingMobileDropup(true);
+        }, route);
+    }
+    return route;
+}
+
+void SheetPresenter::pop(const QVariant &result)
+{
+    if (DropupRoute *route = top())
+        route->close(result);
+}
+
+QList<QObject *> SheetPresenter::sheets() const
+{
+    QList<QObject *> list;
+    for (const QPointer<DropupRoute> &r : m_stack)
+        list.append(r.data());
+    return list;
+}
+
+bool SheetPresenter::reportingBottomSheetOpen() const
+{
+    for (const QPointer<DropupRoute> &r : m_stack) {
+        if (r && !r->isSideSheet() && r->manipulateMobileBottomPlayerDisplay())
+            return true;
+    }
+    return false;
+}
+
+void SheetPresenter::onClosed(DropupRoute *route)
+{
+    m_stack.removeAll(route);
+    Q_EMIT sheetClosed(route);
+    Q_EMIT sheetsChanged();
+    if (!route->isSideSheet() && route->manipulateMobileBottomPlayerDisplay()) {
+        // Hidden once the frame without it is drawn. A reporting sheet still
+        // open below keeps the flag: the floating player must not come back over it.
+        FrameScheduler::afterFrame([this] {
+            AppState &state = AppState::instance();
+            if (reportingBottomSheetOpen() || !state.showingMobileDropup())
+                return;
+            state.setShowingMobileDropup(false);
+            if (keepsBottomBarHidden(state.currentRouterLocation()))
+                state.setShowMobileBottomNavigationBar(false);
+        });
+    }
+    route->deleteLater();
+}

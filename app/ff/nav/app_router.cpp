@@ -1,0 +1,506 @@
+#include "ff/nav/app_router.h"
+
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcRouter, "ondrix.nav.router")
+
+// ---- StatefulNavigationShell ----
+
+StatefulNavigationShell::StatefulNavigationShell(AppRouter *router) : QObject(router), m_router(router) {}
+
+int StatefulNavigationShell::currentIndex() const { return m_router->currentBranchIndex(); }
+
+void StatefulNavigationShell::goBranch(int index, bool initialLocation) { m_router->goBranch(index, initialLocation); }
+
+RouteStackModel *StatefulNavigationShell::branchStack(int index) const { return m_router->branchStack(index); }
+
+// ---- AppRouter ----
+
+AppRouter::AppRouter(QObject *parent) : QObject(parent), m_rootModel(new RouteStackModel(this))
+{
+    for (auto &model : m_branchModels)
+        model = new RouteStackModel(this);
+    m_shell = new StatefulNavigationShell(this);
+    connect(this, &AppRouter::currentBranchIndexChanged, m_shell, &StatefulNavigationShell::currentIndexChanged);
+
+    const ParsedLocation initial = parseLocation(RouteTable::kInitialLocation);
+    State s;
+    s.root = {makePage(*initial.route, {}, {})};
+    m_root = s.root;
+    m_rootModel->setPages(m_root);
+}
+
+AppRouter::~AppRouter() = default;
+
+RouteStackModel *AppRouter::branchStack(int index) const
+{
+    if (index < 0 || index >= RouteTable::kBranchCount)
+        return nullptr;
+    return m_branchModels[size_t(index)];
+}
+
+const RoutePage *AppRouter::topPage() const
+{
+    if (m_root.isEmpty())
+        return nullptr;
+    const RoutePage &top = m_root.last();
+    if (top.kind != RoutePage::Kind::Shell)
+        return &top;
+    const Stack &branch = m_branches[size_t(m_currentBranch)];
+    return branch.isEmpty() ? nullptr : &branch.last();
+}
+
+QString AppRouter::location() const
+{
+    const RoutePage *top = topPage();
+    return top && !top->path.isEmpty() ? top->path : QStringLiteral("/");
+}
+
+QString AppRouter::currentLocation() const
+{
+    const RoutePage *top = topPage();
+    return top && !top->path.isEmpty() ? top->location() : QStringLiteral("/");
+}
+
+void AppRouter::setPageUrl(const QString &routeName, const QUrl &url) { m_pageUrls.insert(routeName, url); }
+
+QUrl AppRouter::pageUrl(const QString &routeName) const
+{
+    if (m_pageUrls.contains(routeName))
+        return m_pageUrls.value(routeName);
+    const FFRoute *route = RouteTable::find(routeName);
+    return route ? route->pageUrl : QUrl();
+}
+
+int AppRouter::shellPosition(const Stack &root)
+{
+    for (qsizetype i = 0; i < root.size(); ++i) {
+        if (root.at(i).kind == RoutePage::Kind::Shell)
+            return int(i);
+    }
+    return -1;
+}
+
+// ---- pages ----
+
+void AppRouter::buildProperties(RoutePage &page) const
+{
+    if (page.kind == RoutePage::Kind::Shell)
+        return;
+    const QVariantMap built =
+        page.route && page.parameters ? page.route->buildPage(*page.parameters) : QVariantMap();
+    if (!page.isPlaceholder()) {
+        page.properties = built;
+        return;
+    }
+    // The placeholder shows what the page would be given.
+    QVariantList shown;
+    if (page.route) {
+        for (const RouteParam &p : page.route->params) {
+            if (!built.contains(p.name))
+                continue;
+            shown.append(QVariantMap{{QStringLiteral("name"), p.name},
+                                     {QStringLiteral("value"), paramDisplayText(built.value(p.name))}});
+        }
+    }
+    page.properties = QVariantMap{
+        {QStringLiteral("routeName"), page.routeName},
+        {QStringLiteral("pageName"), page.pageName},
+        {QStringLiteral("location"), page.location()},
+        {QStringLiteral("parameters"), shown},
+    };
+}
+
+RoutePage AppRouter::makePage(const FFRoute &route, const QueryParams &queryParameters, const QVariantMap &extra)
+{
+    RoutePage page;
+    page.key = m_nextKey++;
+    page.kind = RoutePage::Kind::Route;
+    page.route = &route;
+    page.routeName = route.name;
+    page.path = RouteTable::fullPath(route);
+    page.queryParameters = queryParameters;
+    page.extra = extra;
+    page.parameters =
+        std::make_shared<FFParameters>(RouterMatchState{{}, queryParameters, extra}, route.asyncParams);
+    page.pageName = route.pageName;
+    page.pageUrl = pageUrl(route.name);
+    buildProperties(page);
+    if (page.parameters->hasFutures())
+        m_futurePages.append(page);
+    return page;
+}
+
+RoutePage AppRouter::makeShellPage()
+{
+    RoutePage page;
+    page.key = m_nextKey++;
+    page.kind = RoutePage::Kind::Shell;
+    page.pageName = RouteTable::kShellPageName;
+    return page;
+}
+
+RoutePage AppRouter::makeErrorPage(const ParsedLocation &location, const QVariantMap &extra)
+{
+    RoutePage page;
+    page.key = m_nextKey++;
+    page.kind = RoutePage::Kind::Error;
+    page.path = location.path;
+    page.queryParameters = location.queryParameters;
+    page.extra = extra;
+    page.parameters = std::make_shared<FFParameters>(RouterMatchState{{}, location.queryParameters, extra});
+    page.pageName = RouteTable::kErrorPageName;
+    // The error page is the splash screen's page.
+    page.pageUrl = pageUrl(QStringLiteral("SplashScreen"));
+    buildProperties(page);
+    return page;
+}
+
+void AppRouter::startFutures(const RoutePage &page)
+{
+    std::shared_ptr<FFParameters> parameters = page.parameters;
+    const int key = page.key;
+    QPointer<AppRouter> self(this);
+    // The page is built at once and again when the loaders are done.
+    QCoro::connect(parameters->completeFutures(), this, [self, key, parameters](bool) {
+        if (!self)
+            return;
+        auto rebuild = [&](Stack &stack, RouteStackModel *model) {
+            for (RoutePage &p : stack) {
+                if (p.key != key)
+                    continue;
+                self->buildProperties(p);
+                model->updatePage(p);
+                return true;
+            }
+            return false;
+        };
+        if (rebuild(self->m_root, self->m_rootModel))
+            return;
+        for (int i = 0; i < RouteTable::kBranchCount; ++i) {
+            if (rebuild(self->m_branches[size_t(i)], self->m_branchModels[size_t(i)]))
+                return;
+        }
+    });
+}
+
+// ---- state changes ----
+
+void AppRouter::apply(State next)
+{
+    const QString oldLocation = location();
+    const int oldBranch = m_currentBranch;
+    const bool wasShellActive = shellActive();
+
+    m_root = std::move(next.root);
+    m_branches = std::move(next.branches);
+    m_currentBranch = next.currentBranch;
+    const bool isShellActive = shellActive();
+    if (isShellActive)
+        m_shellBuilt = true;
+
+    // Branch stacks first: a view that shows the shell finds its branch ready.
+    for (int i = 0; i < RouteTable::kBranchCount; ++i)
+        m_branchModels[size_t(i)]->setPages(m_branches[size_t(i)]);
+    m_rootModel->setPages(m_root);
+
+    const QList<RoutePage> futures = std::exchange(m_futurePages, {});
+    for (const RoutePage &page : futures)
+        startFutures(page);
+
+    emit navigationChanged();
+    if (oldBranch != m_currentBranch)
+        emit currentBranchIndexChanged();
+    if (wasShellActive != isShellActive)
+        emit shellActiveChanged();
+    if (isShellActive && !wasShellActive)
+        emit navigationShellBuilt(m_shell);
+    const QString newLocation = location();
+    if (newLocation != oldLocation)
+        emit locationChanged(newLocation);
+}
+
+void AppRouter::enterShell(State &s)
+{
+    const int at = shellPosition(s.root);
+    if (at < 0) {
+        s.root.append(makeShellPage());
+        s.branches = Branches{};
+    } else {
+        s.root.erase(s.root.begin() + at + 1, s.root.end());
+    }
+}
+
+void AppRouter::goInState(State &s, const FFRoute &route, const QueryParams &queryParameters,
+                          const QVariantMap &extra)
+{
+    if (!RouteTable::isShellRoute(route)) {
+        s.root = {makePage(route, queryParameters, extra)};
+        s.branches = Branches{};
+        return;
+    }
+    // The whole location is the shell: nothing stays below or above it.
+    const int at = shellPosition(s.root);
+    if (at < 0) {
+        s.root = {makeShellPage()};
+        s.branches = Branches{};
+    } else {
+        s.root = {s.root.at(at)};
+    }
+    const int b = route.branchIndex;
+    s.currentBranch = b;
+    const FFRoute &root = RouteTable::branchRoot(b);
+    if (&route == &root)
+        s.branches[size_t(b)] = {makePage(route, queryParameters, extra)};
+    else
+        s.branches[size_t(b)] = {makePage(root, {}, {}), makePage(route, queryParameters, extra)};
+}
+
+void AppRouter::pushInState(State &s, const FFRoute &route, const QueryParams &queryParameters,
+                            const QVariantMap &extra)
+{
+    if (!RouteTable::isShellRoute(route)) {
+        s.root.append(makePage(route, queryParameters, extra));
+        return;
+    }
+    enterShell(s);
+    const int b = route.branchIndex;
+    s.currentBranch = b;
+    Stack &stack = s.branches[size_t(b)];
+    const FFRoute &root = RouteTable::branchRoot(b);
+    if (stack.isEmpty() && &route != &root)
+        stack.append(makePage(root, {}, {}));
+    stack.append(makePage(route, queryParameters, extra));
+}
+
+bool AppRouter::canPopState(const State &s)
+{
+    if (s.root.isEmpty())
+        return false;
+    if (s.root.last().kind == RoutePage::Kind::Shell && s.branches[size_t(s.currentBranch)].size() > 1)
+        return true;
+    return s.root.size() > 1;
+}
+
+bool AppRouter::popState(State &s) const
+{
+    if (!canPopState(s))
+        return false;
+    if (s.root.last().kind == RoutePage::Kind::Shell) {
+        Stack &branch = s.branches[size_t(s.currentBranch)];
+        if (branch.size() > 1) {
+            branch.removeLast();
+            return true;
+        }
+        // The shell itself goes, with every branch's pages.
+        s.branches = Branches{};
+    }
+    s.root.removeLast();
+    return true;
+}
+
+namespace {
+const FFRoute *namedRoute(const QString &name)
+{
+    const FFRoute *route = RouteTable::find(name);
+    if (!route)
+        qCWarning(lcRouter).noquote() << "No route named" << name;
+    return route;
+}
+} // namespace
+
+bool AppRouter::goNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
+{
+    const FFRoute *route = namedRoute(name);
+    if (!route)
+        return false;
+    State s = state();
+    goInState(s, *route, queryParameters, extra);
+    apply(std::move(s));
+    return true;
+}
+
+bool AppRouter::pushNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
+{
+    const FFRoute *route = namedRoute(name);
+    if (!route)
+        return false;
+    State s = state();
+    pushInState(s, *route, queryParameters, extra);
+    apply(std::move(s));
+    return true;
+}
+
+bool AppRouter::replaceNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
+{
+    const FFRoute *route = namedRoute(name);
+    if (!route)
+        return false;
+    State s = state();
+    if (popState(s))
+        pushInState(s, *route, queryParameters, extra);
+    else
+        goInState(s, *route, queryParameters, extra);
+    apply(std::move(s));
+    return true;
+}
+
+void AppRouter::go(const QString &location, const QVariantMap &extra)
+{
+    const ParsedLocation parsed = parseLocation(location);
+    State s = state();
+    if (parsed.route) {
+        goInState(s, *parsed.route, parsed.queryParameters, extra);
+    } else {
+        s.root = {makeErrorPage(parsed, extra)};
+        s.branches = Branches{};
+    }
+    apply(std::move(s));
+}
+
+void AppRouter::push(const QString &location, const QVariantMap &extra)
+{
+    const ParsedLocation parsed = parseLocation(location);
+    State s = state();
+    if (parsed.route)
+        pushInState(s, *parsed.route, parsed.queryParameters, extra);
+    else
+        s.root.append(makeErrorPage(parsed, extra));
+    apply(std::move(s));
+}
+
+bool AppRouter::canPop() const { return canPopState(state()); }
+
+void AppRouter::pop()
+{
+    State s = state();
+    if (popState(s))
+        apply(std::move(s));
+}
+
+void AppRouter::safePop()
+{
+    if (canPop())
+        pop();
+    else
+        go(QStringLiteral("/"));
+}
+
+void AppRouter::goBranch(int index, bool initialLocation)
+{
+    if (index < 0 || index >= RouteTable::kBranchCount) {
+        qCWarning(lcRouter) << "No shell branch" << index;
+        return;
+    }
+    State s = state();
+    const int at = shellPosition(s.root);
+    if (at < 0) {
+        s.root = {makeShellPage()};
+        s.branches = Branches{};
+    } else {
+        s.root = {s.root.at(at)};
+    }
+    s.currentBranch = index;
+    Stack &stack = s.branches[size_t(index)];
+    if (initialLocation || stack.isEmpty())
+        stack = {makePage(RouteTable::branchRoot(index), {}, {})};
+    apply(std::move(s));
+}
+
+// ---- locations ----
+
+QString AppRouter::locationText(const QString &path, const QueryParams &queryParameters)
+{
+    QString text = path;
+    for (qsizetype i = 0; i < queryParameters.size(); ++i) {
+        text += QLatin1Char(i == 0 ? '?' : '&');
+        text += QString::fromLatin1(QUrl::toPercentEncoding(queryParameters.at(i).first));
+        text += QLatin1Char('=');
+        text += QString::fromLatin1(QUrl::toPercentEncoding(queryParameters.at(i).second));
+    }
+    return text;
+}
+
+namespace {
+
+QString decodeComponent(QString text, bool plusIsBlank)
+{
+    if (plusIsBlank)
+        text.replace(QLatin1Char('+'), QLatin1Char(' '));
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+} // namespace
+
+ParsedLocation AppRouter::parseLocation(const QString &location)
+{
+    ParsedLocation parsed;
+    QString text = location.trimmed();
+    const int hash = text.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        text.truncate(hash);
+    const int question = text.indexOf(QLatin1Char('?'));
+    const QString rawPath = question >= 0 ? text.left(question) : text;
+    const QString rawQuery = question >= 0 ? text.mid(question + 1) : QString();
+
+    QString path = decodeComponent(rawPath, false);
+    if (path.isEmpty())
+        path = QStringLiteral("/");
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    parsed.path = path;
+
+    for (const QString &piece : rawQuery.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const int eq = piece.indexOf(QLatin1Char('='));
+        const QString name = decodeComponent(eq >= 0 ? piece.left(eq) : piece, true);
+        const QString value = eq >= 0 ? decodeComponent(piece.mid(eq + 1), true) : QString();
+        // A repeated name keeps its first place and its last value.
+        bool replaced = false;
+        for (auto &entry : parsed.queryParameters) {
+            if (entry.first == name) {
+                entry.second = value;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            parsed.queryParameters.append({name, value});
+    }
+    parsed.route = RouteTable::findByPath(path);
+    return parsed;
+}
+
+// ---- QML ----
+
+QueryParams AppRouter::paramsFromQml(const FFRoute &route, const QVariantMap &params) const
+{
+    NullableParams out;
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        const QVariant &v = it.value();
+        if (v.metaType().id() == QMetaType::QString) {
+            out.append({it.key(), v.toString()});
+            continue;
+        }
+        const RouteParam *p = route.param(it.key());
+        out.append({it.key(), serializeParam(v, p ? p->type : ParamType::JSON)});
+    }
+    return NavParamExtensions::withoutNulls(out);
+}
+
+bool AppRouter::goRoute(const QString &name, const QVariantMap &params)
+{
+    const FFRoute *route = RouteTable::find(name);
+    return goNamed(name, route ? paramsFromQml(*route, params) : QueryParams());
+}
+
+bool AppRouter::pushRoute(const QString &name, const QVariantMap &params)
+{
+    const FFRoute *route = RouteTable::find(name);
+    return pushNamed(name, route ? paramsFromQml(*route, params) : QueryParams());
+}
+
+bool AppRouter::replaceRoute(const QString &name, const QVariantMap &params)
+{
+    const FFRoute *route = RouteTable::find(name);
+    return replaceNamed(name, route ? paramsFromQml(*route, params) : QueryParams());
+}

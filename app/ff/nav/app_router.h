@@ -1,0 +1,185 @@
+#pragma once
+// The application's router: the route table, the root page stack (top-level
+// pages pushed over the six-branch shell, or a top-level page alone) and one
+// page stack per shell branch. QML stack views render the stacks; screens
+// navigate by route name with text parameters made by serializeParam and
+// passed through NavParamExtensions::withoutNulls.
+
+#include "ff/nav/nav.h"
+#include "ff/nav/route_stack_model.h"
+#include "ff/nav/route_table.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+
+class AppRouter;
+
+// A location taken apart: its path, its query parameters in order and the
+// route it names (none when it names none).
+struct ParsedLocation {
+    QString path;
+    QueryParams queryParameters;
+    const FFRoute *route = nullptr;
+
+    bool isMatch() const { return route != nullptr; }
+    QString routeName() const { return route ? route->name : QString(); }
+};
+
+// The handle of the shell: which branch shows, and switching branches.
+class StatefulNavigationShell : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The shell belongs to the router")
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int branchCount READ branchCount CONSTANT)
+
+public:
+    explicit StatefulNavigationShell(AppRouter *router);
+
+    int currentIndex() const;
+    int branchCount() const { return RouteTable::kBranchCount; }
+    // Shows branch `index`; with `initialLocation` the branch starts again at
+    // its root page.
+    Q_INVOKABLE void goBranch(int index, bool initialLocation = false);
+    Q_INVOKABLE RouteStackModel *branchStack(int index) const;
+
+signals:
+    void currentIndexChanged();
+
+private:
+    AppRouter *m_router;
+};
+
+class AppRouter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once by createRouter")
+    Q_PROPERTY(QString location READ location NOTIFY locationChanged)
+    Q_PROPERTY(QString currentLocation READ currentLocation NOTIFY navigationChanged)
+    Q_PROPERTY(bool canPop READ canPop NOTIFY navigationChanged)
+    Q_PROPERTY(int currentBranchIndex READ currentBranchIndex NOTIFY currentBranchIndexChanged)
+    Q_PROPERTY(bool shellActive READ shellActive NOTIFY shellActiveChanged)
+    Q_PROPERTY(bool shellBuilt READ shellBuilt NOTIFY shellActiveChanged)
+    Q_PROPERTY(RouteStackModel *rootStack READ rootStack CONSTANT)
+    Q_PROPERTY(StatefulNavigationShell *navigationShell READ navigationShell CONSTANT)
+
+public:
+    explicit AppRouter(QObject *parent = nullptr);
+    ~AppRouter() override;
+
+    // ---- navigation by route name (false, and nothing changes, for a name
+    // that is not in the table) ----
+
+    // The route becomes the whole location: pages pushed before are gone; a
+    // branch route shows in its branch, the other branches keep their pages.
+    bool goNamed(const QString &name, const QueryParams &queryParameters = {}, const QVariantMap &extra = {});
+    // The route's page goes on top: a top-level page over everything, a
+    // branch route on its branch's stack (pages pushed over the shell go).
+    bool pushNamed(const QString &name, const QueryParams &queryParameters = {}, const QVariantMap &extra = {});
+    // The top page gives way to the route's page; the only page: as goNamed.
+    bool replaceNamed(const QString &name, const QueryParams &queryParameters = {}, const QVariantMap &extra = {});
+    bool pushReplacementNamed(const QString &name, const QueryParams &queryParameters = {},
+                              const QVariantMap &extra = {})
+    {
+        return replaceNamed(name, queryParameters, extra);
+    }
+
+    // ---- navigation by location ("/ProfileScreen?profileKeyword=abc"); a
+    // location that names no route shows the error page ----
+    void go(const QString &location, const QVariantMap &extra = {});
+    void push(const QString &location, const QVariantMap &extra = {});
+
+    bool canPop() const;
+    // Removes the top page; nothing when none lies below it.
+    Q_INVOKABLE void pop();
+    // Pops when a page lies below, otherwise goes to "/".
+    Q_INVOKABLE void safePop();
+    // Shows shell branch `index` (the pages pushed over the shell go); with
+    // `initialLocation` that branch starts again at its root page.
+    Q_INVOKABLE void goBranch(int index, bool initialLocation = false);
+
+    // The path of the top page ("/ProfileScreen", "/HomeScreen/MoreListingsScreen").
+    QString location() const;
+    // The top page's path with its query.
+    QString currentLocation() const;
+    int currentBranchIndex() const { return m_currentBranch; }
+    bool shellActive() const { return shellPosition(m_root) >= 0; }
+    bool shellBuilt() const { return m_shellBuilt; }
+
+    RouteStackModel *rootStack() const { return m_rootModel; }
+    RouteStackModel *branchStack(int index) const;
+    StatefulNavigationShell *navigationShell() const { return m_shell; }
+    // The page on top of everything.
+    const RoutePage *topPage() const;
+
+    // A screen's own page component in place of the placeholder, for pages
+    // made from now on.
+    void setPageUrl(const QString &routeName, const QUrl &url);
+    QUrl pageUrl(const QString &routeName) const;
+
+    // "/path?a=1&b=x%20y": names and values percent-encoded.
+    static QString locationText(const QString &path, const QueryParams &queryParameters);
+    // Reads a location back; "+" in the query reads as a blank.
+    static ParsedLocation parseLocation(const QString &location);
+
+    // ---- for QML views: parameter values that are not text are turned into
+    // text with the kind the route reads (JSON for names it does not read);
+    // null values are left out; the parameters go in name order ----
+    Q_INVOKABLE bool goRoute(const QString &name, const QVariantMap &params = {});
+    Q_INVOKABLE bool pushRoute(const QString &name, const QVariantMap &params = {});
+    Q_INVOKABLE bool replaceRoute(const QString &name, const QVariantMap &params = {});
+    Q_INVOKABLE void goLocation(const QString &location) { go(location); }
+    Q_INVOKABLE RouteStackModel *branchStackAt(int index) const { return branchStack(index); }
+
+signals:
+    // Any change of any stack or of the shown branch.
+    void navigationChanged();
+    void locationChanged(const QString &location);
+    void currentBranchIndexChanged();
+    void shellActiveChanged();
+    // The shell has come (back) into the root stack.
+    void navigationShellBuilt(StatefulNavigationShell *shell);
+
+private:
+    using Stack = QList<RoutePage>;
+    using Branches = std::array<Stack, RouteTable::kBranchCount>;
+
+    struct State {
+        Stack root;
+        Branches branches;
+        int currentBranch = 0;
+    };
+
+    static int shellPosition(const Stack &root);
+    State state() const { return State{m_root, m_branches, m_currentBranch}; }
+    void apply(State next);
+
+    RoutePage makePage(const FFRoute &route, const QueryParams &queryParameters, const QVariantMap &extra);
+    RoutePage makeShellPage();
+    RoutePage makeErrorPage(const ParsedLocation &location, const QVariantMap &extra);
+    void buildProperties(RoutePage &page) const;
+
+    void goInState(State &s, const FFRoute &route, const QueryParams &queryParameters, const QVariantMap &extra);
+    void pushInState(State &s, const FFRoute &route, const QueryParams &queryParameters, const QVariantMap &extra);
+    bool popState(State &s) const;
+    static bool canPopState(const State &s);
+    void enterShell(State &s);
+    QueryParams paramsFromQml(const FFRoute &route, const QVariantMap &params) const;
+    void startFutures(const RoutePage &page);
+
+    Stack m_root;
+    Branches m_branches;
+    int m_currentBranch = 0;
+    bool m_shellBuilt = false;
+    int m_nextKey = 1;
+    QHash<QString, QUrl> m_pageUrls;
+    QList<RoutePage> m_futurePages;
+
+    RouteStackModel *m_rootModel;
+    std::array<RouteStackModel *, RouteTable::kBranchCount> m_branchModels{};
+    StatefulNavigationShell *m_shell;
+};

@@ -1,0 +1,90 @@
+#pragma once
+// Shared set-up of the API client tests: a fake platform on loopback that the
+// client points at, a private keyring service, and tokens with a chosen expiry.
+
+#include "common/notifiers/app_state.h"
+#include "common/services/secure_storage_service.h"
+#include "common/services/session_hooks.h"
+#include "common/services/session_state.h"
+#include "support/fake_platform.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <optional>
+
+namespace ApiTestSupport {
+
+inline QString makeJwt(std::optional<qint64> expiresInSeconds, const QByteArray &subject = "1")
+{
+    const auto opts = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+    QByteArray payload = "{\"sub\":\"" + subject + "\"";
+    if (expiresInSeconds)
+        payload += ",\"exp\":" + QByteArray::number(QDateTime::currentSecsSinceEpoch() + *expiresInSeconds);
+    payload += '}';
+    return QString::fromLatin1(QByteArray("{\"alg\":\"HS256\"}").toBase64(opts) + '.'
+                               + payload.toBase64(opts) + ".c2lnbmF0dXJl");
+}
+inline QString validJwt(const QByteArray &subject = "1") { return makeJwt(3600, subject); }
+inline QString expiredJwt(const QByteArray &subject = "1") { return makeJwt(-60, subject); }
+
+template<typename T>
+T await(QCoro::Task<T> &&task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+inline void await(QCoro::Task<void> &&task) { QCoro::waitFor(std::move(task)); }
+
+inline std::optional<QString> stored(const QString &key)
+{
+    return QCoro::waitFor(SecureStorageService::readData(key));
+}
+inline void store(const QString &key, const QString &value)
+{
+    QCoro::waitFor(SecureStorageService::writeData(key, value));
+}
+inline void storeTokens(const QString &access, const QString &refresh)
+{
+    store(QStringLiteral("jwtAccessToken"), access);
+    store(QStringLiteral("jwtRefreshToken"), refresh);
+}
+
+// Starts the platform and points the client at it; call first in initTestCase.
+inline bool startPlatform(FakePlatform &platform)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // One keyring service per test program: programs run in parallel.
+    SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
+                                                      + QCoreApplication::applicationName());
+    if (!platform.start())
+        return false;
+    qputenv("ONDRIX_PLATFORM_ORIGIN", platform.origin().toUtf8());
+    return true;
+}
+
+// A fresh session between tests: empty stores, online, on a screen outside onboarding.
+struct Route {
+    std::optional<QString> location = QStringLiteral("/HomeScreen");
+};
+inline Route &route()
+{
+    static Route r;
+    return r;
+}
+inline void resetSession(FakePlatform &platform)
+{
+    // A logout that a previous case started runs to its end first.
+    QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+    QCoro::waitFor(SecureStorageService::clearAllData());
+    AppState::instance().setDeviceHasInternetConnection(true);
+    route() = Route{};
+    SessionHooks::instance() = SessionHooks{};
+    SessionHooks::instance().currentLocation = [] { return route().location; };
+    platform.clearRequests();
+    platform.clearRoutes();
+    platform.on("GET", QStringLiteral("/logout"), ScriptedReply::json(QJsonObject{{"success", true}}));
+}
+
+} // namespace ApiTestSupport

@@ -1,0 +1,485 @@
+// Session tokens, refresh, verification and logout against the fake platform.
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/session_hooks.h"
+#include "common/services/session_state.h"
+#include "common/utils/session_utils.h"
+
+#include "api_test_support.h"
+
+#include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+
+namespace {
+const QString kPath = QStringLiteral("/api/v1/test/thing");
+QString pathOf(const QString &endpoint) { return QUrl(endpoint).path(); }
+QString refreshPath() { return pathOf(AuthEndpoints::refreshJWTToken()); }
+QString verifyPath() { return pathOf(AuthEndpoints::verifyJWTToken()); }
+const QString kLogoutPath = QStringLiteral("/logout");
+
+ScriptedReply newPair(const QString &access, const QString &refresh)
+{
+    return ScriptedReply::json(QJsonObject{{"access", access}, {"refresh", refresh}});
+}
+} // namespace
+
+class TestSessionTokens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void accessToken_data();
+    void accessToken();
+    void refreshRequestShape();
+    void missingAccessTokenLogsOutAndSendsNone();
+    void loginState_data();
+    void loginState();
+    void profileKeyword();
+
+    void verification_data();
+    void verification();
+
+    void logoutRunsItsStepsInOrder();
+    void logoutRequestWithExpiredTokens();
+    void logoutOnOnboardingRouteChangesNothing_data();
+    void logoutOnOnboardingRouteChangesNothing();
+    void logoutCancelsRequestsInFlight();
+
+    void concurrentRequestsShareOneRefresh();
+    void refreshFinishingAfterLogoutRevivesNothing();
+    void refreshDoesNotOverwriteANewerSession();
+    void logoutRunsOnceAtATime();
+    void sessionStoredDuringLogoutSurvivesIt();
+
+private:
+    QString url(const QString &path = kPath) const { return m_platform.origin() + path; }
+    FakePlatform m_platform;
+};
+
+void TestSessionTokens::initTestCase()
+{
+    QVERIFY(startPlatform(m_platform));
+}
+
+void TestSessionTokens::init()
+{
+    resetSession(m_platform);
+    SessionTimings::setCurrentSongClearDelayMs(100);
+    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+}
+
+void TestSessionTokens::accessToken_data()
+{
+    QTest::addColumn<std::optional<QString>>("access");
+    QTest::addColumn<std::optional<QString>>("refresh");
+    QTest::addColumn<bool>("refreshIfExpired");
+    QTest::addColumn<int>("refreshStatus");
+    QTest::addColumn<QString>("expected"); // "stored", "new", or "" for none
+    QTest::addColumn<int>("refreshRequests");
+
+    const QString valid = validJwt("a"), expired = expiredJwt("a"), refresh = validJwt("r");
+    using O = std::optional<QString>;
+    QTest::newRow("valid") << O(valid) << O(refresh) << true << 200 << "stored" << 0;
+    QTest::newRow("without exp used indefinitely") << O(makeJwt(std::nullopt)) << O(refresh) << true << 200 << "stored" << 0;
+    QTest::newRow("expired, refreshed") << O(expired) << O(refresh) << true << 200 << "new" << 1;
+    QTest::newRow("expired, refresh refused") << O(expired) << O(refresh) << true << 401 << "" << 1;
+    QTest::newRow("expired, no refresh wanted") << O(expired) << O(refresh) << false << 200 << "" << 0;
+    QTest::newRow("expired, refresh token expired") << O(expired) << O(expiredJwt("r")) << true << 200 << "" << 0;
+    QTest::newRow("absent, no refresh tried") << O() << O(refresh) << true << 200 << "" << 0;
+    QTest::newRow("blank, no refresh tried") << O("   ") << O(refresh) << true << 200 << "" << 0;
+    QTest::newRow("undecodable counts as expired") << O("not-a-jwt") << O(refresh) << true << 200 << "new" << 1;
+}
+
+void TestSessionTokens::accessToken()
+{
+    QFETCH(std::optional<QString>, access);
+    QFETCH(std::optional<QString>, refresh);
+    QFETCH(bool, refreshIfExpired);
+    QFETCH(int, refreshStatus);
+    QFETCH(QString, expected);
+    QFETCH(int, refreshRequests);
+
+    const QString newAccess = validJwt("new-a"), newRefresh = validJwt("new-r");
+    if (refreshStatus == 200)
+        m_platform.on("POST", refreshPath(), newPair(newAccess, newRefresh));
+    else
+        m_platform.on("POST", refreshPath(), ScriptedReply::json(QJsonObject{{"detail", "no"}, {"code", "token_not_valid"}}, refreshStatus));
+    if (access)
+        store("jwtAccessToken", *access);
+    if (refresh)
+        store("jwtRefreshToken", *refresh);
+
+    const std::optional<QString> token = await(APIService::getJWTAccessToken(refreshIfExpired));
+    QCOMPARE(m_platform.requestCount(refreshPath()), refreshRequests);
+    if (expected == "stored") {
+        QCOMPARE(token, access);
+    } else if (expected == "new") {
+        QCOMPARE(token, std::optional<QString>(newAccess));
+        QCOMPARE(stored("jwtAccessToken"), std::optional<QString>(newAccess));
+        QCOMPARE(stored("jwtRefreshToken"), std::optional<QString>(newRefresh));
+    } else {
+        QVERIFY(!token.has_value());
+        // A failed refresh stores nothing and logs nobody out by itself.
+        QCOMPARE(stored("jwtAccessToken"), access);
+        QCOMPARE(stored("jwtRefreshToken"), refresh);
+    }
+    QCOMPARE(m_platform.requestCount(kLogoutPath), 0);
+}
+
+void TestSessionTokens::refreshRequestShape()
+{
+    const QString refresh = validJwt("r");
+    storeTokens(expiredJwt(), refresh);
+    m_platform.on("POST", refreshPath(), newPair(validJwt("a2"), validJwt("r2")));
+    QVERIFY(await(APIService::refreshJWTTokens()).has_value());
+    const RecordedRequest r = m_platform.lastRequest(refreshPath());
+    QCOMPARE(r.method, QByteArray("POST"));
+    QCOMPARE(r.fieldNames(), QStringList{"refresh"});
+    QCOMPARE(r.field("refresh"), refresh);
+    QVERIFY(!r.hasHeader("Authorization"));
+    QVERIFY(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
+    QVERIFY(r.query.isEmpty());
+
+    // A reply without both tokens as text stores nothing.
+    storeTokens(expiredJwt(), refresh);
+    m_platform.on("POST", refreshPath(), ScriptedReply::json(QJsonObject{{"access", validJwt()}, {"refresh", 5}}));
+    QVERIFY(!await(APIService::refreshJWTTokens()).has_value());
+    QCOMPARE(stored("jwtRefreshToken"), std::optional<QString>(refresh));
+}
+
+void TestSessionTokens::missingAccessTokenLogsOutAndSendsNone()
+{
+    // A valid refresh token is not used when the access token is missing.
+    store("jwtRefreshToken", validJwt("r"));
+    const QJsonValue reply = await(APIService::getRequest(url()));
+    QCOMPARE(reply.toObject().value("success"), QJsonValue(true));
+    QCOMPARE(m_platform.lastRequest(kPath).header("Authorization"), QByteArray("None"));
+    QCOMPARE(m_platform.requestCount(refreshPath()), 0);
+    QVERIFY(m_platform.waitForRequest(kLogoutPath));
+    QTRY_VERIFY(!stored("jwtRefreshToken").has_value());
+
+    // Expired with a refused refresh: the same.
+    m_platform.clearRequests();
+    storeTokens(expiredJwt(), validJwt("r"));
+    m_platform.on("POST", refreshPath(), ScriptedReply::json(QJsonObject{{"code", "token_not_valid"}}, 401));
+    await(APIService::postRequest(url(), true, ApiMap{{"a", 1}}));
+    QCOMPARE(m_platform.lastRequest(kPath).header("Authorization"), QByteArray("None"));
+    QVERIFY(m_platform.waitForRequest(kLogoutPath));
+}
+
+void TestSessionTokens::loginState_data()
+{
+    QTest::addColumn<std::optional<QString>>("refresh");
+    QTest::addColumn<bool>("loggedIn");
+    using O = std::optional<QString>;
+    QTest::newRow("valid") << O(validJwt()) << true;
+    QTest::newRow("expired, access still stored") << O(expiredJwt()) << false;
+    QTest::newRow("blank") << O(" ") << false;
+    QTest::newRow("absent") << O() << false;
+}
+
+void TestSessionTokens::loginState()
+{
+    QFETCH(std::optional<QString>, refresh);
+    QFETCH(bool, loggedIn);
+    store("jwtAccessToken", validJwt());
+    if (refresh)
+        store("jwtRefreshToken", *refresh);
+    QCOMPARE(await(Utils::userIsLoggedIn()), loggedIn);
+}
+
+void TestSessionTokens::profileKeyword()
+{
+    QCOMPARE(await(Utils::getLoggedInUserProfileKeyword()), QStringLiteral("null"));
+    store("userProfileKeyword", "mk-artist");
+    QCOMPARE(await(Utils::getLoggedInUserProfileKeyword()), QStringLiteral("mk-artist"));
+}
+
+void TestSessionTokens::verification_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("outcome"); // "logout", "refresh", "none"
+    QTest::newRow("valid") << 200 << QByteArray("{}") << "none";
+    QTest::newRow("not valid") << 401 << QByteArray("{\"code\":\"token_not_valid\"}") << "logout";
+    QTest::newRow("not valid in capitals") << 401 << QByteArray("{\"code\":\"TOKEN_NOT_VALID\"}") << "logout";
+    QTest::newRow("expired") << 401 << QByteArray("{\"code\":\"Token_Expired\"}") << "refresh";
+    QTest::newRow("other code") << 401 << QByteArray("{\"code\":\"user_inactive\"}") << "none";
+    QTest::newRow("no code") << 400 << QByteArray("{\"detail\":\"x\"}") << "none";
+    QTest::newRow("markup") << 500 << QByteArray("<html></html>") << "none";
+}
+
+void TestSessionTokens::verification()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, outcome);
+    const QString refresh = validJwt("r");
+    storeTokens(validJwt("a"), refresh);
+    ScriptedReply reply = ScriptedReply::json(QJsonValue(), status);
+    reply.body = body;
+    reply.contentType = body.startsWith('<') ? "text/html" : "application/json";
+    m_platform.on("POST", verifyPath(), reply);
+    m_platform.on("POST", refreshPath(), newPair(validJwt("a2"), validJwt("r2")));
+
+    await(APIService::verifyValidityOfCurrentJWTTokens());
+    const RecordedRequest r = m_platform.lastRequest(verifyPath());
+    QCOMPARE(r.fieldNames(), QStringList{"token"});
+    QCOMPARE(r.field("token"), refresh);
+    QVERIFY(!r.hasHeader("Authorization"));
+
+    if (outcome == "logout") {
+        QVERIFY(m_platform.waitForRequest(kLogoutPath));
+        QTRY_VERIFY(!stored("jwtRefreshToken").has_value());
+    } else {
+        QCOMPARE(m_platform.requestCount(refreshPath()), outcome == "refresh" ? 1 : 0);
+        // A logout marks itself at once when it starts.
+        QVERIFY(!SessionState::isLoggingOut());
+        QCOMPARE(m_platform.requestCount(kLogoutPath), 0);
+    }
+
+    // Without a usable refresh token nothing is sent.
+    m_platform.clearRequests();
+    QCoro::waitFor(SecureStorageService::clearAllData());
+    store("jwtRefreshToken", expiredJwt());
+    await(APIService::verifyValidityOfCurrentJWTTokens());
+    QCOMPARE(m_platform.requestCount(verifyPath()), 0);
+}
+
+void TestSessionTokens::logoutRunsItsStepsInOrder()
+{
+    const QString access = validJwt("a"), refresh = validJwt("r");
+    storeTokens(access, refresh);
+    store("userProfileKeyword", "kw");
+    AppState::instance().setUserProfile(QJsonObject{{"id", 1}});
+    AppState::instance().setPLIMBalance(12);
+
+    QStringList steps;
+    QElapsedTimer clock;
+    qint64 stoppedAt = -1, songClearedAt = -1;
+    SessionHooks &hooks = SessionHooks::instance();
+    hooks.stopPlayer = [&]() -> QCoro::Task<void> {
+        steps << "stop";
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        stoppedAt = clock.elapsed();
+    };
+    hooks.resetPlayStates = [&] { steps << "resetPlayStates"; };
+    hooks.clearPlayQueuesAndQueueStates = [&] { steps << "clearQueues"; };
+    hooks.hideBottomPlayer = [&] { steps << "hideBottomPlayer"; };
+    hooks.resetMobileBottomPlayerPosition = [&] { steps << "resetPosition"; };
+    hooks.clearCurrentSong = [&] {
+        steps << "clearSong";
+        songClearedAt = clock.elapsed();
+    };
+    m_platform.on("GET", kLogoutPath, [&](const RecordedRequest &) {
+        steps << "platform";
+        return ScriptedReply::json(QJsonObject{{"success", true}});
+    });
+    bool storesClearedBeforeWidget = false;
+    hooks.refreshHomeScreenPlayData = [&]() -> QCoro::Task<void> {
+        steps << "homeScreenData";
+        storesClearedBeforeWidget = !(co_await SecureStorageService::readData("jwtRefreshToken")).has_value()
+            && !(co_await SecureStorageService::readData("userProfileKeyword")).has_value();
+    };
+    hooks.goToWelcomeScreen = [&] {
+        steps << QStringLiteral("welcome profile=%1").arg(AppState::instance().userProfile().isNull());
+        return true;
+    };
+
+    clock.start();
+    await(Utils::logoutUser());
+    QCOMPARE(steps, (QStringList{"stop", "resetPlayStates", "clearQueues", "hideBottomPlayer",
+                                 "resetPosition", "clearSong", "platform", "homeScreenData",
+                                 "welcome profile=1"}));
+    QVERIFY2(songClearedAt - stoppedAt >= 100, qPrintable(QString::number(songClearedAt - stoppedAt)));
+    QVERIFY(storesClearedBeforeWidget);
+    QVERIFY(!stored("jwtAccessToken").has_value());
+    QVERIFY(AppState::instance().plimBalance().isNull());
+
+    const RecordedRequest r = m_platform.lastRequest(kLogoutPath);
+    QCOMPARE(r.header("Authorization"), "Bearer " + access.toUtf8());
+    QCOMPARE(r.header("Content-type"), QByteArray("application/json; charset=utf-8"));
+    QCOMPARE(r.query, (QList<QPair<QString, QString>>{{"refresh_token", refresh}}));
+}
+
+void TestSessionTokens::logoutRequestWithExpiredTokens()
+{
+    storeTokens(expiredJwt(), expiredJwt());
+    // The platform not answering well does not stop the local logout.
+    m_platform.on("GET", kLogoutPath, ScriptedReply::text("<html>down</html>", 503, "text/html"));
+    bool welcomed = false;
+    SessionHooks::instance().goToWelcomeScreen = [&] { return welcomed = true; };
+    await(Utils::logoutUser());
+    const RecordedRequest r = m_platform.lastRequest(kLogoutPath);
+    QCOMPARE(r.header("Authorization"), QByteArray("None"));
+    QCOMPARE(r.query.size(), 1);
+    QCOMPARE(r.query[0].first, QStringLiteral("refresh_token"));
+    QVERIFY(r.query[0].second.isEmpty());
+    QVERIFY(r.hasQuery("refresh_token"));
+    QCOMPARE(m_platform.requestCount(refreshPath()), 0);
+    QVERIFY(welcomed);
+    QVERIFY(!stored("jwtAccessToken").has_value());
+}
+
+void TestSessionTokens::logoutOnOnboardingRouteChangesNothing_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("onboarding");
+    for (const QString &route : Utils::onboardingRoutes())
+        QTest::newRow(qPrintable(route)) << route << true;
+    QTest::newRow("with query") << "/SignInScreen?next=x" << true;
+    QTest::newRow("two-factor screen") << "/TwoFactorAuthCodeScreen" << false;
+    QTest::newRow("prefix only") << "/SignInScreenExtra" << false;
+}
+
+void TestSessionTokens::logoutOnOnboardingRouteChangesNothing()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, onboarding);
+    route().location = location;
+    QCOMPARE(Utils::isOnAnOnboardingPage(), onboarding);
+    if (!onboarding)
+        return;
+    storeTokens(validJwt(), validJwt());
+    store("userProfileKeyword", "kw");
+    bool touched = false;
+    SessionHooks::instance().stopPlayer = [&]() -> QCoro::Task<void> {
+        touched = true;
+        co_return;
+    };
+    SessionHooks::instance().goToWelcomeScreen = [&] { return touched = true; };
+    await(Utils::logoutUser());
+    QVERIFY(!touched);
+    QCOMPARE(m_platform.requestCount(kLogoutPath), 0);
+    QVERIFY(stored("jwtRefreshToken").has_value());
+    QCOMPARE(stored("userProfileKeyword"), std::optional<QString>("kw"));
+
+    // Without a navigator context the check is false.
+    route().location.reset();
+    QVERIFY(!Utils::isOnAnOnboardingPage());
+}
+
+void TestSessionTokens::logoutCancelsRequestsInFlight()
+{
+    storeTokens(validJwt(), validJwt());
+    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", true}}).held());
+    auto request = APIService::getRequest(url());
+    QVERIFY(m_platform.waitForHeld(1));
+    await(Utils::logoutUser());
+    QCOMPARE(QCoro::waitFor(request).toObject().value("isUnknownError"), QJsonValue(true));
+}
+
+void TestSessionTokens::concurrentRequestsShareOneRefresh()
+{
+    // The platform rotates refresh tokens: each one is good for a single refresh.
+    const QString firstRefresh = validJwt("r1");
+    const QString newAccess = validJwt("a2"), newRefresh = validJwt("r2");
+    storeTokens(expiredJwt(), firstRefresh);
+    QSet<QString> used;
+    m_platform.on("POST", refreshPath(), [&](const RecordedRequest &r) {
+        const QString token = r.field("refresh");
+        if (used.contains(token) || token != firstRefresh)
+            return ScriptedReply::json(QJsonObject{{"code", "token_not_valid"}}, 401);
+        used.insert(token);
+        return newPair(newAccess, newRefresh).withDelay(50);
+    });
+
+    auto a = APIService::getRequest(url());
+    auto b = APIService::postRequest(url(), true, ApiMap{{"x", 1}});
+    m_platform.on("POST", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    auto c = APIService::getRequest(url());
+    QCOMPARE(QCoro::waitFor(a).toObject().value("success"), QJsonValue(true));
+    QCOMPARE(QCoro::waitFor(b).toObject().value("success"), QJsonValue(true));
+    QCOMPARE(QCoro::waitFor(c).toObject().value("success"), QJsonValue(true));
+
+    QCOMPARE(m_platform.requestCount(refreshPath()), 1);
+    for (const RecordedRequest &r : m_platform.requests(kPath))
+        QCOMPARE(r.header("Authorization"), "Bearer " + newAccess.toUtf8());
+    QCOMPARE(m_platform.requestCount(kLogoutPath), 0);
+    QCOMPARE(stored("jwtRefreshToken"), std::optional<QString>(newRefresh));
+}
+
+void TestSessionTokens::refreshFinishingAfterLogoutRevivesNothing()
+{
+    storeTokens(expiredJwt(), validJwt("r"));
+    m_platform.on("POST", refreshPath(), newPair(validJwt("late-a"), validJwt("late-r")).held());
+    auto request = APIService::getRequest(url());
+    QVERIFY(m_platform.waitForHeld(1));
+
+    await(Utils::logoutUser());
+    QVERIFY(!stored("jwtAccessToken").has_value());
+    m_platform.releaseHeld();
+    QCOMPARE(QCoro::waitFor(request).toObject().value("success"), QJsonValue(true));
+    QCOMPARE(m_platform.lastRequest(kPath).header("Authorization"), QByteArray("None"));
+    // Finding no token, the request started a logout of its own.
+    QVERIFY(m_platform.waitForRequest(kLogoutPath, 2));
+    QTRY_VERIFY(!SessionState::isLoggingOut());
+    QVERIFY(!stored("jwtAccessToken").has_value());
+    QVERIFY(!stored("jwtRefreshToken").has_value());
+}
+
+void TestSessionTokens::refreshDoesNotOverwriteANewerSession()
+{
+    storeTokens(expiredJwt(), validJwt("old-r"));
+    m_platform.on("POST", refreshPath(), newPair(validJwt("old-a2"), validJwt("old-r2")).held());
+    auto token = APIService::getJWTAccessToken();
+    QVERIFY(m_platform.waitForHeld(1));
+
+    // A sign-in stores a new session while the old refresh is still out.
+    const QString signedInAccess = validJwt("new-a"), signedInRefresh = validJwt("new-r");
+    await(APIService::storeJWTTokens(signedInAccess, signedInRefresh));
+    m_platform.releaseHeld();
+    QVERIFY(!QCoro::waitFor(token).has_value());
+    QCOMPARE(stored("jwtAccessToken"), std::optional<QString>(signedInAccess));
+    QCOMPARE(stored("jwtRefreshToken"), std::optional<QString>(signedInRefresh));
+}
+
+void TestSessionTokens::logoutRunsOnceAtATime()
+{
+    storeTokens(validJwt(), validJwt());
+    int stops = 0, welcomes = 0;
+    SessionHooks::instance().stopPlayer = [&]() -> QCoro::Task<void> {
+        ++stops;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    };
+    SessionHooks::instance().goToWelcomeScreen = [&] { return ++welcomes > 0; };
+    auto first = Utils::logoutUser();
+    auto second = Utils::logoutUser();
+    QCoro::waitFor(second);
+    // The second call returned only once the first had finished.
+    QVERIFY(first.isReady());
+    QCoro::waitFor(first);
+    QCOMPARE(stops, 1);
+    QCOMPARE(welcomes, 1);
+    QCOMPARE(m_platform.requestCount(kLogoutPath), 1);
+
+    // A later logout runs again.
+    await(Utils::logoutUser());
+    QCOMPARE(stops, 2);
+}
+
+void TestSessionTokens::sessionStoredDuringLogoutSurvivesIt()
+{
+    storeTokens(validJwt("old-a"), validJwt("old-r"));
+    const QString newAccess = validJwt("new-a"), newRefresh = validJwt("new-r");
+    std::optional<QCoro::Task<void>> signIn;
+    m_platform.on("GET", kLogoutPath, [&](const RecordedRequest &) {
+        signIn.emplace(APIService::storeJWTTokens(newAccess, newRefresh));
+        return ScriptedReply::json(QJsonObject{{"success", true}}).withDelay(30);
+    });
+    bool welcomed = false;
+    SessionHooks::instance().goToWelcomeScreen = [&] { return welcomed = true; };
+    await(Utils::logoutUser());
+    QVERIFY(signIn.has_value());
+    QCoro::waitFor(*signIn);
+    QCOMPARE(stored("jwtAccessToken"), std::optional<QString>(newAccess));
+    QCOMPARE(stored("jwtRefreshToken"), std::optional<QString>(newRefresh));
+    QVERIFY(!welcomed);
+}
+
+QTEST_GUILESS_MAIN(TestSessionTokens)
+#include "tst_session_tokens.moc"

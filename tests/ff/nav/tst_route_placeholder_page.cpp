@@ -1,0 +1,140 @@
+#include "ff/lat_lng.h"
+#include "ff/nav/app_router.h"
+
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <memory>
+
+class RoutePlaceholderPageTest : public QObject {
+    Q_OBJECT
+private slots:
+
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void showsRouteAndParameters()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        AppRouter router;
+        router.pushNamed(QStringLiteral("ReviewsScreen"),
+                         {{"entityType", "profile"}, {"entityId", "7"}, {"entityJson", "{\"name\":\"A\"}"}});
+        const RoutePage &page = *router.topPage();
+
+        QQmlComponent component(&engine, page.pageUrl);
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(page.properties));
+        QVERIFY2(object, qPrintable(component.errorString()));
+
+        auto *title = object->findChild<QObject *>(QStringLiteral("routeNameText"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("ReviewsScreen"));
+        QCOMPARE(object->property("location").toString(),
+                 QStringLiteral("/ReviewsScreen?entityType=profile&entityId=7&entityJson=%7B%22name%22%3A%22A%22%7D"));
+        auto *repeater = object->findChild<QObject *>(QStringLiteral("parameterRepeater"));
+        QVERIFY(repeater);
+        // entityType, entityId, entityJson and the absent entityParentJSON.
+        QCOMPARE(repeater->property("count").toInt(), 4);
+        auto *item = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY(item);
+        QVERIFY(item->implicitHeight() > 0);
+    }
+
+    void errorPageShowsItsLocation()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        AppRouter router;
+        router.go(QStringLiteral("/NoSuchScreen"));
+        const RoutePage &page = *router.topPage();
+        QQmlComponent component(&engine, page.pageUrl);
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(page.properties));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *title = object->findChild<QObject *>(QStringLiteral("routeNameText"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("SplashScreenWidget"));
+        QCOMPARE(object->property("location").toString(), QStringLiteral("/NoSuchScreen"));
+    }
+
+    // Views see the parameter kinds and the value types' members.
+    void typesKnownToViews()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        AppRouter router;
+        router.goNamed(QStringLiteral("HomeScreen"));
+        engine.rootContext()->setContextProperty(QStringLiteral("router"), &router);
+        engine.rootContext()->setContextProperty(QStringLiteral("position"), QVariant::fromValue(LatLng(52.5, 13.4)));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Ondrix
+            QtObject {
+                property int jsonKind: ParamType.JSON
+                property double latitude: position.latitude
+                property int branch: router.navigationShell.currentIndex
+                property int homePages: router.navigationShell.branchStack(0).count
+            }
+        )", QUrl(QStringLiteral("qrc:/Ondrix/tests/Types.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("jsonKind").toInt(), int(ParamType::JSON));
+        QCOMPARE(object->property("latitude").toDouble(), 52.5);
+        QCOMPARE(object->property("branch").toInt(), 0);
+        QCOMPARE(object->property("homePages").toInt(), 1);
+        router.goBranch(2);
+        QCOMPARE(object->property("branch").toInt(), 2);
+    }
+
+    // A view over the router's stack model follows pushes and pops.
+    void stackModelDrivesAView()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        AppRouter router;
+        engine.rootContext()->setContextProperty(QStringLiteral("router"), &router);
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            Item {
+                property alias pages: repeater
+                Repeater {
+                    id: repeater
+                    model: router.rootStack
+                    delegate: Loader {
+                        required property url pageUrl
+                        required property var pageProperties
+                        Component.onCompleted: setSource(pageUrl, pageProperties)
+                    }
+                }
+            }
+        )", QUrl(QStringLiteral("qrc:/Ondrix/tests/StackView.qml")));
+        std::unique_ptr<QObject> view(component.create());
+        QVERIFY2(view, qPrintable(component.errorString()));
+        auto *repeater = view->property("pages").value<QObject *>();
+        QCOMPARE(repeater->property("count").toInt(), 1);
+
+        QVERIFY(router.pushRoute(QStringLiteral("ProfileScreen"),
+                                 {{"profileKeyword", QStringLiteral("kw")},
+                                  {"profileJSON", QVariantMap{{"name", QStringLiteral("Artist")}}}}));
+        QCOMPARE(repeater->property("count").toInt(), 2);
+        QQuickItem *loader = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem *, loader), Q_ARG(int, 1)));
+        QVERIFY(loader);
+        QObject *page = loader->property("item").value<QObject *>();
+        QVERIFY(page);
+        QCOMPARE(page->property("routeName").toString(), QStringLiteral("ProfileScreen"));
+        const QVariantList shown = page->property("parameters").toList();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(1).toMap().value("value").toString(), QStringLiteral("{\"name\":\"Artist\"}"));
+
+        router.pop();
+        QCOMPARE(repeater->property("count").toInt(), 1);
+    }
+};
+
+QTEST_MAIN(RoutePlaceholderPageTest)
+#include "tst_route_placeholder_page.moc"
