@@ -1,6 +1,12 @@
 #include "common/utils/utils.h"
 
+#include "common/caching/default_cache_manager.h"
 #include "common/constants/constants.h"
+#include "common/platform/native_plugins.h"
+#include "common/platform/plugin_registry.h"
+#include "common/services/api_service.h"
+#include "common/utils/formatters.h"
+#include "common/utils/snack_bar_helper.h"
 #include "common/services/endpoints.h"
 #include "common/services/platform_config.h"
 #include "common/utils/email_validator.h"
@@ -12,6 +18,10 @@
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -56,9 +66,129 @@ QString youTubeShortLinkDomain()
     return PlatformConfig::setting("YOUTUBE_SHORT_LINK_DOMAIN", QStringLiteral("youtu.be"));
 }
 
+bool isWebScheme(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// HEAD request on the shared client without headers of its own; the status
+// and content type of the answer (0 and empty on any error).
+struct HeadAnswer {
+    int status = 0;
+    QByteArray contentType;
+};
+
+QCoro::Task<HeadAnswer> head(QUrl url, bool useSharedCancelToken)
+{
+    const QUrl address = url;
+    if (!address.isValid() || !isWebScheme(address))
+        co_return HeadAnswer{};
+    QNetworkReply *reply = APIService::httpClient()->head(QNetworkRequest(address));
+    if (useSharedCancelToken)
+        APIService::getSharedDioCancelToken()->attach(reply);
+    co_await reply;
+    HeadAnswer answer;
+    if (reply->error() == QNetworkReply::NoError) {
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.contentType = reply->rawHeader("Content-Type");
+    }
+    reply->deleteLater();
+    co_return answer;
+}
+
+QCoro::Task<bool> headerCheck(QString address, bool extensionMatches, QByteArray typePrefix)
+{
+    if (extensionMatches)
+        co_return true;
+    const QByteArray prefix = typePrefix;
+    const HeadAnswer answer = co_await head(QUrl(Formatters::formatMediaResourceUrl(address)), true);
+    co_return answer.status == 200 && answer.contentType.startsWith(prefix);
+}
+
+bool isSystemHandlerScheme(const QString &link)
+{
+    const QString scheme = QUrl(link).scheme().toLower();
+    return scheme == QLatin1String("mailto") || scheme == QLatin1String("tel");
+}
+
 } // namespace
 
 namespace Utils {
+
+void showCouldNotLaunchToast(const QString &link)
+{
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Error"),
+                                          QStringLiteral("Could not launch ") + link, 5000);
+}
+
+QCoro::Task<bool> isImageUrlHeaderCheck(QString address)
+{
+    co_return co_await headerCheck(address, isImageUrlExtensionCheck(address), "image/");
+}
+
+QCoro::Task<bool> isVideoUrlHeaderCheck(QString address)
+{
+    co_return co_await headerCheck(address, isVideoUrlExtensionCheck(address), "video/");
+}
+
+QCoro::Task<bool> launchUrlOnExternalApplication(QObject *context, QString address, LaunchOptions options)
+{
+    const QPointer<QObject> screen(context);
+    const LaunchOptions opts = options;
+    const QString link = formatUrlToLaunchEmailAppOrOther(address, opts.isEmail, opts.isPhoneNumber);
+    if (opts.isEmail || opts.isPhoneNumber || isSystemHandlerScheme(link)) {
+        const bool launched = co_await launchURLOnExternalApplication(link);
+        if (!launched && screen)
+            showCouldNotLaunchToast(link);
+        co_return launched;
+    }
+    co_return co_await launchUrlOnDesktopWebviewWindow(screen.data(), link, opts.title);
+}
+
+QCoro::Task<bool> launchUrlOnDesktopWebviewWindow(QObject *context, QString address, std::optional<QString> title)
+{
+    const QPointer<QObject> screen(context);
+    const QString link = address;
+    const std::optional<QString> windowTitle = title;
+    const QUrl url(link, QUrl::StrictMode);
+    PluginRegistry *registry = PluginRegistry::instance();
+    DesktopWebViewWindowPlugin *windows =
+        registry ? registry->get<DesktopWebViewWindowPlugin>(QString::fromLatin1(NativePluginNames::kDesktopWebViewWindow))
+                 : nullptr;
+    // Only web pages open in the window: file:, javascript: and the like never do.
+    if (!url.isValid() || !isWebScheme(url) || url.host().isEmpty() || !windows || !windows->isWebviewAvailable()) {
+        if (screen)
+            showCouldNotLaunchToast(link);
+        co_return false;
+    }
+    WebViewWindowConfiguration configuration;
+    configuration.size = QSize(720, 1280);
+    configuration.position = QPoint(0, 0);
+    configuration.usePositionAndSize = false;
+    configuration.openMaximized = false;
+    configuration.title = windowTitle.value_or(link);
+    configuration.titleBarHeight = 40;
+    configuration.titleBarTopPadding = 0;
+    configuration.userDataFolder = co_await getDesktopWebViewWindowUserDataPath();
+    // The window service may have gone while the folder was looked up.
+    registry = PluginRegistry::instance();
+    windows = registry ? registry->get<DesktopWebViewWindowPlugin>(
+                             QString::fromLatin1(NativePluginNames::kDesktopWebViewWindow))
+                       : nullptr;
+    const bool opened = windows && windows->open(url, configuration);
+    if (!opened && screen)
+        showCouldNotLaunchToast(link);
+    co_return opened;
+}
+
+QCoro::Task<std::optional<QString>> downloadAndCacheImageAndGetFile(std::optional<QString> address)
+{
+    if (!address)
+        co_return std::nullopt;
+    const QString url = *address;
+    co_return co_await DefaultCacheManager::instance().getSingleFile(url);
+}
 
 bool isImagePathSVG(const QString &path)
 {
@@ -337,3 +467,14 @@ QColor getInverseColor(const QColor &color)
 }
 
 } // namespace Utils
+
+QCoro::Task<QString> ThumbnailUtils::getYouTubeVideoThumbnailUrl(QString videoId)
+{
+    const QString origin = PlatformConfig::setting("YOUTUBE_THUMBNAIL_ORIGIN", QStringLiteral("https://img.youtube.com"));
+    // One path segment, whatever the caller passed.
+    const QString id = QString::fromLatin1(QUrl::toPercentEncoding(videoId));
+    const QString best = origin + QStringLiteral("/vi/") + id + QStringLiteral("/maxresdefault.jpg");
+    const QString fallback = origin + QStringLiteral("/vi/") + id + QStringLiteral("/hqdefault.jpg");
+    const HeadAnswer answer = co_await head(QUrl(best), false);
+    co_return answer.status == 200 ? best : fallback;
+}

@@ -10,12 +10,15 @@
 #include <QColor>
 #include <QCoroTask>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace Utils {
@@ -31,6 +34,11 @@ bool isVideoUrlExtensionCheck(const QString &address);
 bool isHLSFile(const QString &extension);
 // The platform's placeholder artwork.
 bool isPlaceholderImagePath(const QString &path);
+// The extension test first; otherwise a HEAD request for the address (made
+// absolute on the platform origin) answers: status 200 with a content type
+// "image/..." ("video/..."). Errors and a logout's cancellation give false.
+QCoro::Task<bool> isImageUrlHeaderCheck(QString address);
+QCoro::Task<bool> isVideoUrlHeaderCheck(QString address);
 
 // ---- video service ----
 
@@ -40,6 +48,24 @@ std::optional<QString> extractYouTubeVideoId(const QString &link);
 bool isValidVideoId(const std::optional<QString> &id);
 
 // ---- links ----
+
+struct LaunchOptions {
+    bool isEmail = false;
+    bool isPhoneNumber = false;
+    // The web-view window's title; the address when none.
+    std::optional<QString> title;
+};
+// Mail and telephone links (by the flags, or by their scheme) go to the
+// system's handler; http(s) addresses open in a new web-view window;
+// anything else is refused. A failure shows "Could not launch <link>" while
+// `context` exists. True when the link was handed over.
+QCoro::Task<bool> launchUrlOnExternalApplication(QObject *context, QString address, LaunchOptions options = {});
+// Opens an http(s) address in a new web-view window (720 x 1280, titled
+// `title` or the address). Without web views, for another scheme or when no
+// window could be made, shows "Could not launch <address>" while `context`
+// exists and answers false.
+QCoro::Task<bool> launchUrlOnDesktopWebviewWindow(QObject *context, QString address,
+                                                  std::optional<QString> title = std::nullopt);
 
 // "mailto:<text>?subject=&body=" for an e-mail address (or when `isEmail`),
 // else "tel:<text>" when `isPhoneNumber`, else the text unchanged.
@@ -52,6 +78,10 @@ QString getFullLinkFromPath(const QString &path);
 QString constructDesktopAppVisualizerUrl(const QString &songUrl);
 
 // ---- files and images ----
+
+// The local file of the address from the default file cache, downloaded
+// first when needed; none for no address and on any error.
+QCoro::Task<std::optional<QString>> downloadAndCacheImageAndGetFile(std::optional<QString> address);
 
 // The image in the file; a null image when it cannot be read or decoded.
 // Decoding runs off the UI thread.
@@ -122,7 +152,41 @@ QObject *getContextOfCurrentlyDisplayedPage();
 // Scrolls every scrollable around `context` (a view) at once so that the
 // view's start lies at the start of each viewport, as far as each can scroll.
 QCoro::Task<void> scrollToWidget(QObject *context);
+// The identity-verification-required sheet at 0.6 of the window height;
+// completes when it has closed.
+QCoro::Task<void> showKYCRequiredDropup(QObject *context, bool isErrorAlert = true);
+// The quick view of a single search result ("song", "album", "playlist",
+// "profile", "drop"), after the current frame and while `context` exists, at
+// the full window height; `onClosed` runs once it has closed. Any other type
+// shows nothing and never calls `onClosed`. `loadMoreCallback` (a view's
+// function) is handed to the sheet as it is.
+QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPageList, QJsonObject entity,
+                                             QString entityType, QVariant loadMoreCallback,
+                                             QJsonArray playableEntities, std::function<void()> onClosed);
+// The source of the quick view of an entity type; none for other types.
+std::optional<QUrl> singleEntityViewDropupSource(const QString &entityType);
+// The router shows the discover screen and the discover filters carry an
+// entity that an opened web address asked for.
+bool isOnDiscoverPageAndAppLinkingDataLoaded(QObject *context = nullptr);
+// Marks the application as used when the profile says so; otherwise starts
+// the report (not awaited). Errors are ignored.
+QCoro::Task<void> processAppUseDetailsFromProfileJSON(QJsonObject profile);
+// Reports, when logged in, that the desktop application is used, and keeps
+// "1" under "userHasUsedApp-<keyword>" after a successful reply.
+QCoro::Task<void> saveAppUseDetailsToAPI();
+// An info toast with `text` as its title.
+void showBottomSnackbar(const QString &text, int durationMs);
 // "<version> (<build>)", then " patch <n>" when a code-push patch is installed.
 QCoro::Task<QString> getVersionBuildAndPatchNumbers();
 
+// "Could not launch <link>" as an error toast for 5000 ms.
+void showCouldNotLaunchToast(const QString &link);
+
 } // namespace Utils
+
+class ThumbnailUtils {
+public:
+    // The video's maximum-resolution thumbnail when the thumbnail host has one
+    // (HEAD status 200), else its high-quality one.
+    static QCoro::Task<QString> getYouTubeVideoThumbnailUrl(QString videoId);
+};

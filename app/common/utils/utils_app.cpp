@@ -4,10 +4,20 @@
 
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/discover_state.h"
 #include "common/platform/product_info.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/shared_preference_utils.h"
+#include "common/utils/async_event.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/frame_scheduler.h"
 #include "common/utils/patch_version_utils.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/nav.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -171,6 +181,107 @@ QCoro::Task<void> scrollToWidget(QObject *context)
             reveal(parent, item);
     }
     co_return;
+}
+
+QCoro::Task<void> showKYCRequiredDropup(QObject *context, bool isErrorAlert)
+{
+    QVariantMap properties;
+    properties.insert(QStringLiteral("isErrorAlert"), isErrorAlert);
+    const DropupWidget sheet(QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/KYCRequiredDropupWidget.qml")),
+                             properties);
+    co_await DropupUtils::showDropup(sheet, context, 0.6 * AppState::instance().windowSize().height());
+}
+
+std::optional<QUrl> singleEntityViewDropupSource(const QString &entityType)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("song"), QStringLiteral("SingleSongViewDropupWidget")},
+        {QStringLiteral("album"), QStringLiteral("SingleAlbumViewDropupWidget")},
+        {QStringLiteral("playlist"), QStringLiteral("SinglePlaylistViewDropupWidget")},
+        {QStringLiteral("profile"), QStringLiteral("SingleProfileViewDropupWidget")},
+        {QStringLiteral("drop"), QStringLiteral("SingleDropViewDropupWidget")},
+    };
+    const auto it = names.constFind(entityType);
+    if (it == names.constEnd())
+        return std::nullopt;
+    return QUrl(QStringLiteral("qrc:/Ondrix/components/discover/") + *it + QStringLiteral(".qml"));
+}
+
+QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPageList, QJsonObject entity,
+                                             QString entityType, QVariant loadMoreCallback,
+                                             QJsonArray playableEntities, std::function<void()> onClosed)
+{
+    const QPointer<QObject> screen(context);
+    const std::optional<QUrl> source = singleEntityViewDropupSource(entityType);
+    if (!source)
+        co_return;
+    QVariantMap properties{{QStringLiteral("entity"), entity.toVariantMap()}};
+    if (entityType != QLatin1String("drop")) {
+        properties.insert(QStringLiteral("playFromPageList"), playFromPageList);
+        properties.insert(QStringLiteral("pageType"), QStringLiteral("discover"));
+        properties.insert(QStringLiteral("index"), 0);
+        properties.insert(QStringLiteral("playableEntities"), playableEntities.toVariantList());
+        properties.insert(QStringLiteral("loadMoreCallback"), loadMoreCallback);
+    }
+    const std::function<void()> closed = std::move(onClosed);
+
+    // May be called while a view is being built: the sheet opens after the frame.
+    const auto frameEnded = QSharedPointer<AsyncEvent>::create();
+    FrameScheduler::afterFrame([frameEnded] { frameEnded->set(); });
+    co_await AsyncEvent::wait(frameEnded);
+    if (!screen)
+        co_return;
+    co_await DropupUtils::showDropup(DropupWidget(*source, properties), screen.data(),
+                                     AppState::instance().windowSize().height());
+    if (closed)
+        closed();
+}
+
+bool isOnDiscoverPageAndAppLinkingDataLoaded(QObject *context)
+{
+    Q_UNUSED(context);
+    const auto *router = qobject_cast<const AppRouter *>(AppState::instance().goRouter());
+    if (GoRouterLocation::location(router) != QLatin1String("/DiscoverScreen"))
+        return false;
+    const std::optional<DiscoverFiltersModel> &filters = DiscoverState::instance().localDiscoverFiltersModel();
+    return filters && filters->appLinkingEntityTypeForLoadedKeyword && filters->appLinkingEntityKeywordToLoad;
+}
+
+QCoro::Task<void> processAppUseDetailsFromProfileJSON(QJsonObject profile)
+{
+    AppState &state = AppState::instance();
+    const QJsonValue used = profile.value(QStringLiteral("has_used_desktop_app"));
+    if (used.isBool() && used.toBool())
+        state.setUserHasUsedDesktopApp();
+    if (!state.userHasUsedDesktopApp()) {
+        // Started and left to run; the next profile tries again while the flag is false.
+        saveAppUseDetailsToAPI();
+    }
+    co_return;
+}
+
+QCoro::Task<void> saveAppUseDetailsToAPI()
+{
+    try {
+        if (!co_await userIsLoggedIn())
+            co_return;
+        ApiMap fields;
+        fields.set(QStringLiteral("is_desktop_app"), true);
+        const QJsonValue reply = co_await APIService::postRequest(ProfileEndpoints::recordAppUse(), true,
+                                                                  std::move(fields));
+        const QJsonValue success = reply.toObject().value(QStringLiteral("success"));
+        if (!success.isBool() || !success.toBool())
+            co_return;
+        const QString keyword = co_await getLoggedInUserProfileKeyword();
+        co_await SecureStorageService::writeData(SharedPreferenceUtils::getAppUseSharedPreferencesKey(keyword),
+                                                 QStringLiteral("1"));
+    } catch (...) {
+    }
+}
+
+void showBottomSnackbar(const QString &text, int durationMs)
+{
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), text, QVariant(), durationMs);
 }
 
 QCoro::Task<QString> getVersionBuildAndPatchNumbers()
