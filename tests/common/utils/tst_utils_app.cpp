@@ -3,6 +3,16 @@
 // version text.
 
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/discover_state.h"
+#include "common/services/api_test_support.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/shared_preference_utils.h"
+#include "common/utils/sheet_presenter.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/toast_presenter.h"
+#include "ff/nav/app_router.h"
+#include "support/fake_platform.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/standard_storage_service.h"
 #include "common/utils/frame_scheduler.h"
@@ -56,8 +66,17 @@ private Q_SLOTS:
         SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
                                                           + QCoreApplication::applicationName());
         QVERIFY(await(SecureStorageService::clearAllData()));
+        QVERIFY(m_platform.start());
+        qputenv("ONDRIX_PLATFORM_ORIGIN", m_platform.origin().toUtf8());
+        AppState::instance().setNavigatorKey(&m_navigator);
     }
     void cleanupTestCase() { await(SecureStorageService::clearAllData()); }
+    void cleanup()
+    {
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        FrameScheduler::flush();
+    }
 
     void gridColumns_data()
     {
@@ -250,6 +269,168 @@ private Q_SLOTS:
         await(Utils::scrollToWidget(nullptr));
     }
 
+    void identityVerificationSheet()
+    {
+        layout(1400, 1280, 900);
+        QObject screen;
+        bool closed = false;
+        auto open = [&]() -> QCoro::Task<void> {
+            co_await Utils::showKYCRequiredDropup(&screen, false);
+            closed = true;
+        };
+        auto task = open();
+        DropupRoute *sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->source().toString(), QStringLiteral("qrc:/Ondrix/components/shared/dropups/KYCRequiredDropupWidget.qml"));
+        QCOMPARE(sheet->properties().value("isErrorAlert"), QVariant(false));
+        QCOMPARE(sheet->requestedHeight(), 0.6 * 800);
+        QVERIFY(!closed);
+        sheet->close(QStringLiteral("ignored"));
+        QTRY_VERIFY(closed);
+    }
+
+    void singleEntityQuickViews_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("widget"); // empty: nothing shown
+        QTest::newRow("song") << "song" << "SingleSongViewDropupWidget";
+        QTest::newRow("album") << "album" << "SingleAlbumViewDropupWidget";
+        QTest::newRow("playlist") << "playlist" << "SinglePlaylistViewDropupWidget";
+        QTest::newRow("profile") << "profile" << "SingleProfileViewDropupWidget";
+        QTest::newRow("drop") << "drop" << "SingleDropViewDropupWidget";
+        QTest::newRow("video") << "video" << "";
+    }
+    void singleEntityQuickViews()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, widget);
+        layout(1400, 1280, 900);
+        QObject screen;
+        int closedCalls = 0;
+        const QJsonObject entity{{"keyword", "k1"}, {"title", "One"}};
+        const QJsonArray playable{entity};
+        auto task = Utils::showSingleEntityViewDropup(&screen, true, entity, type, QVariant(QStringLiteral("more")),
+                                                      playable, [&] { ++closedCalls; });
+        // Not during the call: after the current frame.
+        QVERIFY(!SheetPresenter::instance().anyOpen());
+        FrameScheduler::flush();
+        if (widget.isEmpty()) {
+            QTRY_VERIFY(task.isReady());
+            QVERIFY(!SheetPresenter::instance().anyOpen());
+            QCOMPARE(closedCalls, 0);
+            return;
+        }
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        DropupRoute *sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet->source().toString().endsWith(QLatin1Char('/') + widget + QStringLiteral(".qml")));
+        QCOMPARE(sheet->requestedHeight(), 800.0);
+        const QVariantMap props = sheet->properties();
+        QCOMPARE(props.value("entity").toMap().value("keyword"), QVariant(QStringLiteral("k1")));
+        if (type == QLatin1String("drop")) {
+            QCOMPARE(props.size(), 1);
+        } else {
+            QCOMPARE(props.value("playFromPageList"), QVariant(true));
+            QCOMPARE(props.value("pageType"), QVariant(QStringLiteral("discover")));
+            QCOMPARE(props.value("index"), QVariant(0));
+            QCOMPARE(props.value("playableEntities").toList().size(), 1);
+            QCOMPARE(props.value("loadMoreCallback"), QVariant(QStringLiteral("more")));
+        }
+        QCOMPARE(closedCalls, 0);
+        sheet->dismiss();
+        QTRY_COMPARE(closedCalls, 1);
+    }
+
+    void quickViewOfAScreenThatIsGone()
+    {
+        auto *screen = new QObject;
+        bool closed = false;
+        auto task = Utils::showSingleEntityViewDropup(screen, false, {}, QStringLiteral("song"), {}, {},
+                                                      [&] { closed = true; });
+        delete screen;
+        FrameScheduler::flush();
+        QTRY_VERIFY(task.isReady());
+        QVERIFY(!SheetPresenter::instance().anyOpen());
+        QVERIFY(!closed);
+    }
+
+    void discoverAppLinkData()
+    {
+        AppRouter router;
+        AppState::instance().setGoRouterInstance(&router);
+        DiscoverFiltersModel filters;
+        DiscoverState::instance().setLocalDiscoverFiltersModel(filters);
+        QVERIFY(router.goNamed(QStringLiteral("DiscoverScreen")));
+        QCOMPARE(router.location(), QStringLiteral("/DiscoverScreen"));
+        QVERIFY(!Utils::isOnDiscoverPageAndAppLinkingDataLoaded());
+
+        filters.appLinkingEntityKeywordToLoad = QStringLiteral("night-drive");
+        DiscoverState::instance().setLocalDiscoverFiltersModel(filters);
+        QVERIFY(!Utils::isOnDiscoverPageAndAppLinkingDataLoaded());
+        filters.appLinkingEntityTypeForLoadedKeyword = QStringLiteral("song");
+        DiscoverState::instance().setLocalDiscoverFiltersModel(filters);
+        QVERIFY(Utils::isOnDiscoverPageAndAppLinkingDataLoaded());
+
+        QVERIFY(router.goNamed(QStringLiteral("HomeScreen")));
+        QVERIFY(!Utils::isOnDiscoverPageAndAppLinkingDataLoaded());
+        AppState::instance().setGoRouterInstance(nullptr);
+        QVERIFY(!Utils::isOnDiscoverPageAndAppLinkingDataLoaded());
+    }
+
+    void appUseReport()
+    {
+        const QString path = QUrl(ProfileEndpoints::recordAppUse()).path();
+        const QString usedKey = SharedPreferenceUtils::getAppUseSharedPreferencesKey(QStringLiteral("nova"));
+        m_platform.clearRequests();
+        m_platform.on("POST", path, ScriptedReply::json(QJsonObject{{"success", true}}));
+
+        // Logged out: nothing is reported.
+        await(SecureStorageService::clearAllData());
+        await(Utils::saveAppUseDetailsToAPI());
+        QCOMPARE(m_platform.requestCount(path), 0);
+
+        ApiTestSupport::storeTokens(ApiTestSupport::validJwt(), ApiTestSupport::validJwt());
+        ApiTestSupport::store(QStringLiteral("userProfileKeyword"), QStringLiteral("nova"));
+
+        // A profile without the flag reports each time it is applied.
+        await(Utils::processAppUseDetailsFromProfileJSON(QJsonObject{{"keyword", "nova"}}));
+        QVERIFY(m_platform.waitForRequest(path, 1));
+        await(Utils::processAppUseDetailsFromProfileJSON(QJsonObject{{"has_used_desktop_app", false}}));
+        QVERIFY(m_platform.waitForRequest(path, 2));
+        const RecordedRequest sent = m_platform.lastRequest(path);
+        QCOMPARE(sent.field(QStringLiteral("is_desktop_app")), QStringLiteral("true"));
+        QVERIFY(sent.header("Authorization").startsWith("Bearer "));
+        QTRY_COMPARE(StandardStorageService::readDataNow(usedKey), std::optional<QString>(QStringLiteral("1")));
+
+        // A failed report keeps nothing.
+        await(SecureStorageService::writeData(usedKey, QStringLiteral("0")));
+        m_platform.on("POST", path, ScriptedReply::json(QJsonObject{{"success", false}, {"message", "no"}}, 400));
+        await(Utils::saveAppUseDetailsToAPI());
+        QCOMPARE(StandardStorageService::readDataNow(usedKey), std::optional<QString>(QStringLiteral("0")));
+
+        // Once a profile says so, the flag holds and nothing more is sent.
+        await(Utils::processAppUseDetailsFromProfileJSON(QJsonObject{{"has_used_desktop_app", true}}));
+        QVERIFY(AppState::instance().userHasUsedDesktopApp());
+        await(Utils::processAppUseDetailsFromProfileJSON(QJsonObject{}));
+        // A round trip after them: a report started meanwhile would be here by now.
+        m_platform.on("GET", "/ping", ScriptedReply::json(QJsonObject{{"success", true}}));
+        await(APIService::getRequest(m_platform.origin() + "/ping", false));
+        QCOMPARE(m_platform.requestCount(path), 3);
+        await(SecureStorageService::clearAllData());
+    }
+
+    void bottomSnackbar()
+    {
+        Utils::showBottomSnackbar(QStringLiteral("Copied"), 1500);
+        FrameScheduler::flush();
+        ToastPresenter &toast = ToastPresenter::instance();
+        QVERIFY(toast.isVisible());
+        QCOMPARE(toast.title(), QStringLiteral("Copied"));
+        QVERIFY(!toast.hasMessage());
+        QCOMPARE(toast.durationMs(), 1500);
+        QCOMPARE(toast.kind(), SnackBarType::typeInfo());
+        toast.dismiss();
+    }
+
     void versionText()
     {
         QCOMPARE(QString::fromUtf8(ONDRIX_VERSION_TEXT), QStringLiteral("1.1.6+143"));
@@ -263,6 +444,10 @@ private Q_SLOTS:
         QCOMPARE(AppState::instance().currentPatchVersion(), std::optional<int>());
         FrameScheduler::flush();
     }
+
+private:
+    FakePlatform m_platform;
+    QObject m_navigator;
 };
 
 QTEST_MAIN(TestUtilsApp)
