@@ -380,6 +380,11 @@ QString generateUniqueTimeBasedString()
         + QLatin1Char('-') + hex(clockHi, 2) + hex(clockLow, 2) + QLatin1Char('-') + hex(node, 12);
 }
 
+QString getAlbumLength(const QJsonArray &songs)
+{
+    return Formatters::getAlbumLength(songs);
+}
+
 QString getNFTTokenSerialNumber(const QString &tokenIdWithSerial)
 {
     const QStringList parts = tokenIdWithSerial.split(QLatin1Char('/'));

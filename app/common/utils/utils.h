@@ -6,6 +6,12 @@
 //
 // A `context` is the screen (or any object standing for it) that asked; work
 // that finishes after an await acts on it only while it still exists.
+//
+// The login state and logout (session_utils.h) and the MIME lookup
+// (mime_utils.h) belong to the same namespace and come with this header.
+
+#include "common/utils/mime_utils.h"
+#include "common/utils/session_utils.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -88,6 +94,9 @@ QCoro::Task<std::optional<QString>> downloadAndCacheImageAndGetFile(std::optiona
 QCoro::Task<QImage> fileToUiImage(QString filePath);
 
 // ---- values, identifiers, dates ----
+
+// Total length of song listings ("1 hr, 5 mins"); see Formatters.
+QString getAlbumLength(const QJsonArray &songs);
 
 // An object; or a text that holds any JSON value.
 bool isJSONObject(const QJsonValue &value);

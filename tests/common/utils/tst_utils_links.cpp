@@ -10,6 +10,8 @@
 #include "common/utils/utils.h"
 
 #include <QCoroTask>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -180,6 +182,34 @@ private Q_SLOTS:
         PluginRegistry::setInstance(&m_registry);
         FrameScheduler::flush();
         QVERIFY(ToastPresenter::instance().isVisible());
+    }
+
+    void fromViews()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        // Plain literals: moc reads "//" inside a raw string as a comment.
+        component.setData("import QtQuick\n"
+                          "import Ondrix\n"
+                          "Item {\n"
+                          "    id: root\n"
+                          "    property var launched\n"
+                          "    property bool svg: Utils.isImagePathSVG(' A.SVG ')\n"
+                          "    property string videoId: Utils.extractYouTubeVideoId('https://youtu.be/dQw4w9WgXcQ')\n"
+                          "    property string noVideoId: Utils.extractYouTubeVideoId('https://ondrix.io')\n"
+                          "    Component.onCompleted: Utils.launchUrlOnExternalApplication(root, '555 0100',\n"
+                          "        { isPhoneNumber: true }).then(result => root.launched = result)\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QCOMPARE(root->property("svg").toBool(), true);
+        QCOMPARE(root->property("videoId").toString(), QStringLiteral("dQw4w9WgXcQ"));
+        QCOMPARE(root->property("noVideoId").toString(), QString());
+        QTRY_COMPARE(root->property("launched"), QVariant(true));
+        QCOMPARE(m_launcher->launched.size(), 1);
+        QCOMPARE(m_launcher->launched.first().toString(QUrl::FullyEncoded), QStringLiteral("tel:555%200100"));
     }
 
 private:
