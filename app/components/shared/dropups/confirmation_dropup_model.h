@@ -31,7 +31,8 @@ public:
     static DropupWidget widget(const QString &title, const std::optional<QString> &message,
                                const QString &confirmButtonText, const QVariant &onConfirm);
 
-    // Light haptic impact, awaits `onConfirm`, then closes `sheet` unless it
+    // Awaits `onConfirm` (the button has already asked for the light haptic
+    // impact of a press), then closes `sheet` unless it
     // closed meanwhile. False when the action failed; the sheet then stays.
     static QCoro::Task<bool> confirm(QPointer<DropupRoute> sheet, QObject *context, QVariant onConfirm);
 

@@ -1,6 +1,7 @@
 #include "components/shared/dropups/dropup_actions.h"
 
 #include "common/utils/dropup_utils.h"
+#include "ff/async_action.h"
 
 #include <QCoroFuture>
 #include <QJSValue>
@@ -20,51 +21,15 @@ QCoro::Task<void> DropupCallback::run() const
 
 namespace {
 
-// Settles one pending promise of a view's function.
-class PromiseRelay : public QObject {
-    Q_OBJECT
-public:
-    explicit PromiseRelay(std::function<void(bool)> settled) : m_settled(std::move(settled)) {}
-    Q_INVOKABLE void resolve(const QJSValue &) { finish(true); }
-    Q_INVOKABLE void reject(const QJSValue &) { finish(false); }
-    void finish(bool ok)
-    {
-        if (!m_settled)
-            return;
-        auto settled = std::move(m_settled);
-        m_settled = nullptr;
-        settled(ok);
-        deleteLater();
-    }
-
-private:
-    std::function<void(bool)> m_settled;
-};
-
 QCoro::Task<bool> awaitViewFunction(QObject *context, QJSValue function)
 {
-    QJSValue value = function.call();
-    if (value.isError())
-        co_return false;
-    QJSEngine *engine = context ? qjsEngine(context) : nullptr;
-    const QJSValue then = value.isObject() ? value.property(QStringLiteral("then")) : QJSValue();
-    if (!engine || !then.isCallable())
-        co_return true;
-
     auto promise = std::make_shared<QPromise<bool>>();
     promise->start();
     QFuture<bool> future = promise->future();
-    auto *relay = new PromiseRelay([promise](bool ok) {
+    AsyncAction::run(context, function, [promise](bool ok) {
         promise->addResult(ok);
         promise->finish();
     });
-    QJSEngine::setObjectOwnership(relay, QJSEngine::CppOwnership);
-    QJSValue handle = engine->newQObject(relay);
-    // A model's task takes one continuation; a promise takes both.
-    const QJSValue result = QJSValue(then).callWithInstance(
-        value, {handle.property(QStringLiteral("resolve")), handle.property(QStringLiteral("reject"))});
-    if (result.isError())
-        relay->finish(false);
     co_return co_await future;
 }
 
@@ -121,5 +86,3 @@ QCoro::Task<bool> runThenClose(QPointer<DropupRoute> sheet, QObject *context, QV
 }
 
 } // namespace DropupActions
-
-#include "dropup_actions.moc"

@@ -4,6 +4,7 @@
 #include "common/platform/plugin_registry.h"
 #include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "ff/haptic_feedback.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@ namespace ShareSheetActions {
 
 bool copyToClipboard(const QString &text, const QPointer<DropupRoute> &sheet)
 {
+    HapticFeedback::instance().lightImpact();
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;

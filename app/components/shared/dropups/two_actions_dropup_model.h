@@ -21,7 +21,8 @@ public:
 
     static QUrl source();
 
-    // Light haptic impact, awaits `action`, then closes `sheet` unless it
+    // Awaits `action` (the button has already asked for the light haptic
+    // impact of a press), then closes `sheet` unless it
     // closed meanwhile. False when the action failed; the sheet then stays.
     static QCoro::Task<bool> runAction(QPointer<DropupRoute> sheet, QObject *context, QVariant action);
     Q_INVOKABLE QCoro::QmlTask runAction(QObject *content, const QVariant &action);
