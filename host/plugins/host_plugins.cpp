@@ -2,6 +2,7 @@
 
 #include "common/platform/plugin_registry.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
@@ -117,6 +118,17 @@ bool HostUrlLauncherPlugin::launch(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
+bool HostSharePlugin::share(const QString &text, const QString &)
+{
+    if (text.isEmpty())
+        return false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->setText(text);
+    return true;
+}
+
 HostPlugins registerAllPlugins(PluginRegistry *registry, QQuickWindow *window, const QStringList &startArguments)
 {
     namespace N = NativePluginNames;
@@ -142,7 +154,7 @@ HostPlugins registerAllPlugins(PluginRegistry *registry, QQuickWindow *window, c
         new VideoPlaybackPlugin,
         new PermissionsPlugin,
         new HostScreenInfoPlugin,
-        new SharePlugin,
+        new HostSharePlugin,
         new HostUrlLauncherPlugin,
         new VolumeControlPlugin,
         host.windowManager,

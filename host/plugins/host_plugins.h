@@ -57,6 +57,15 @@ public:
     bool launch(const QUrl &url) override;
 };
 
+// No share sheet on this desktop: the text goes to the clipboard, ready to
+// be pasted wherever the user shares it.
+class HostSharePlugin : public SharePlugin {
+    Q_OBJECT
+public:
+    using SharePlugin::SharePlugin;
+    bool share(const QString &text, const QString &subject) override;
+};
+
 struct HostPlugins {
     HostAppLinksPlugin *appLinks = nullptr;
     HostWindowManagerPlugin *windowManager = nullptr;

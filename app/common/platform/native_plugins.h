@@ -233,11 +233,15 @@ public:
     QString pluginName() const override { return NativePluginNames::kPermissions; }
 };
 
+// The system's share sheet.
 class SharePlugin : public NativePlugin {
     Q_OBJECT
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kShare; }
+    // Hands `text` with `subject` to the system for sharing and returns at
+    // once; false when it was refused (an empty text is always refused).
+    virtual bool share(const QString &text, const QString &subject) = 0;
 };
 
 class VolumeControlPlugin : public NativePlugin {
