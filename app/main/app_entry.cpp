@@ -4,6 +4,8 @@
 #include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/desktop_header_bar_state.h"
+#include "common/notifiers/discover_state.h"
+#include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
@@ -63,9 +65,12 @@ void AppEntry::provideNotifiersToViews()
     if (done)
         return;
     done = true;
+    // AppState and DesktopHeaderBarState come with the application state.
     registerAppStateForQml(nullptr);
     constexpr const char *uri = "Ondrix";
     qmlRegisterSingletonInstance(uri, 1, 0, "MusicPlayState", &MusicPlayState::instance());
+    qmlRegisterSingletonInstance(uri, 1, 0, "DiscoverState", &DiscoverState::instance());
+    qmlRegisterSingletonInstance(uri, 1, 0, "LibraryState", &LibraryState::instance());
 }
 
 QCoro::Task<void> AppEntry::main(QStringList entryArguments)

@@ -1,10 +1,12 @@
 #include "main/ondrix_app.h"
 
+#include "common/firebase/fcm/fcm_service.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "common/services/session_hooks.h"
+#include "common/utils/deep_linking/app_link_handler.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "ff/nav/app_router.h"
@@ -88,6 +90,8 @@ OndrixApp::~OndrixApp()
         disconnect(m_router, nullptr, this, nullptr);
     if (m_connectionChecker)
         m_connectionChecker->stop();
+    if (m_appLinks)
+        m_appLinks->listenTo(nullptr);
     removeDesktopWindowHandler();
     removeSessionHooks();
 }
@@ -135,10 +139,19 @@ void OndrixApp::removeSessionHooks()
 
 void OndrixApp::checkIfANotificationTriggeredAppLaunch()
 {
+    // Taken out of the pending events, so it is handled once.
+    if (auto *source = plugin<RichNotificationsPlugin>(NativePluginNames::kRichNotifications))
+        FCMService::processInitialAction(source);
 }
 
 void OndrixApp::initAppLinking()
 {
+    m_appLinks = new AppLinkHandler(this);
+    connect(m_appLinks, &AppLinkHandler::linkRouted, this, [] { DiagnosticsLog::event("app-link routed"); });
+    if (auto *links = plugin<AppLinksPlugin>(NativePluginNames::kAppLinks)) {
+        connect(links, &AppLinksPlugin::linkReceived, this, [] { DiagnosticsLog::event("app-link received"); });
+        m_appLinks->listenTo(links);
+    }
 }
 
 // ---- close guard ----
@@ -231,6 +244,7 @@ void OndrixApp::setWindowSize()
 
 void OndrixApp::initInternetConnectionListener()
 {
+    m_handledConnectionStatus = AppState::instance().deviceHasInternetConnection();
     auto *checker = new InternetConnectionChecker(this);
     m_connectionChecker = checker;
     AppState::instance().setConnectionCheckerInstance(checker);
@@ -243,12 +257,15 @@ QCoro::Task<void> OndrixApp::updateInternetConnectionStatus()
 {
     QPointer<OndrixApp> self(this);
     AppState &appState = AppState::instance();
-    const bool previous = appState.deviceHasInternetConnection();
+    // Compared with the status this watch last acted on, not with AppState:
+    // every other check writes AppState too, and one that saw the change
+    // first would otherwise leave the offline toast up and the listens unsent.
     const bool now = co_await InternetConnectionChecker::isDeviceConnectedToInternet();
     if (!self)
         co_return;
-    if (now == previous)
+    if (now == m_handledConnectionStatus)
         co_return;
+    m_handledConnectionStatus = now;
     appState.setDeviceHasInternetConnection(now);
     if (now)
         startOfflineListenUpload();

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTimer>
 
+class AppLinkHandler;
 class AppRouter;
 class QQuickWindow;
 class WindowManagerPlugin;
@@ -51,6 +52,7 @@ public:
     // Made after the first frame.
     InternetConnectionChecker *connectionChecker() const { return m_connectionChecker; }
     bool offlineListenUploadRunning() const { return m_uploadRunning; }
+    AppLinkHandler *appLinks() const { return m_appLinks; }
 
     // The window asked to close (close button or system).
     void onWindowClose();
@@ -89,6 +91,7 @@ private:
     QPointer<QQuickWindow> m_window;
     AppRouter *m_router = nullptr;
     QPointer<WindowManagerPlugin> m_windowManager;
+    AppLinkHandler *m_appLinks = nullptr;
     QPointer<InternetConnectionChecker> m_connectionChecker;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_isAppPaused = false;
@@ -97,4 +100,5 @@ private:
     bool m_closeConfirmationArmed = false;
     QTimer m_closeConfirmationTimer;
     bool m_uploadRunning = false;
+    bool m_handledConnectionStatus = true;
 };
