@@ -130,12 +130,12 @@ bool AppEntry::showView(const QUrl &url, const QVariantMap &properties)
         return false;
     }
     m_rootItem = item;
-    if (m_window) {
-        QQuickItem *content = m_window->contentItem();
-        item->setParentItem(content);
-        item->setSize(content->size());
-        connect(content, &QQuickItem::widthChanged, item, [item, content] { item->setWidth(content->width()); });
-        connect(content, &QQuickItem::heightChanged, item, [item, content] { item->setHeight(content->height()); });
+    if (QQuickWindow *window = m_window) {
+        // Sized by the window itself: a window not shown yet has no content size.
+        item->setParentItem(window->contentItem());
+        item->setSize(window->size());
+        connect(window, &QWindow::widthChanged, item, [item](int w) { item->setWidth(w); });
+        connect(window, &QWindow::heightChanged, item, [item](int h) { item->setHeight(h); });
     }
     Q_EMIT rootItemReady(item);
     return true;
