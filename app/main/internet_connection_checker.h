@@ -40,6 +40,8 @@ public:
     void start(ConnectivityPlugin *systemChanges = nullptr);
     void stop();
     bool isWatching() const { return m_timer.isActive(); }
+    // A probe of the watch is running.
+    bool isProbing() const { return m_probeRunning; }
     // The status reported last; none before the first report.
     std::optional<bool> lastStatus() const { return m_lastStatus; }
 

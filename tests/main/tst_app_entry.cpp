@@ -12,6 +12,7 @@
 #include "common/services/object_database_service.h"
 #include "common/utils/frame_scheduler.h"
 #include "ff/nav/app_router.h"
+#include "ff/theme_controller.h"
 #include "host/main_window.h"
 #include "main/app_entry.h"
 #include "main/ondrix_app.h"
@@ -84,8 +85,12 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         testsupport::useTemporaryDocumentsFolder();
+        SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
+                                                          + QCoreApplication::applicationName());
         qputenv("ONDRIX_INSTANCE_SCOPE", QUuid::createUuid().toByteArray());
     }
+
+    void cleanupTestCase() { QCoro::waitFor(SecureStorageService::clearAllData()); }
 
     void init()
     {
@@ -205,6 +210,8 @@ private slots:
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQuickWindow window;
         window.resize(1280, 720);
+        // The theme mode chosen before start-up.
+        ApiTestSupport::store(QStringLiteral("__theme_mode__"), QStringLiteral("true"));
         AppEntry entry(&engine, &window);
         QSignalSpy ready(&entry, &AppEntry::rootItemReady);
         // "x" is no window id: the full application runs.
@@ -215,6 +222,8 @@ private slots:
         QVERIFY(FirebaseUtils::errorHandlersInstalled());
         QVERIFY(HiveStorageService::isOpened());
         QVERIFY(m_plugins.windowManager->preventClose);
+        QCOMPARE(entry.app()->themeMode(), ThemeMode::Dark);
+        QCOMPARE(ThemeController::instance().themeMode(), ThemeMode::Dark);
 
         QQuickItem *root = entry.rootItem();
         QVERIFY(root);

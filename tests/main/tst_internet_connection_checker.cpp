@@ -111,17 +111,21 @@ private slots:
         checker.start(&system);
         QVERIFY(m_platform.waitForRequest(QStringLiteral("/"), 1));
         QTRY_COMPARE(checker.lastStatus(), std::optional<bool>(true));
+        QVERIFY(!checker.isProbing());
         system.reportChange();
         QVERIFY(m_platform.waitForRequest(QStringLiteral("/"), 2));
+        QTRY_VERIFY(!checker.isProbing());
         // No second probe of the watch while one runs.
         m_platform.on("GET", "/", ScriptedReply::text("", 200).held());
         system.reportChange();
         QVERIFY(m_platform.waitForHeld(1));
+        QVERIFY(checker.isProbing());
+        const int probes = m_platform.requestCount(QStringLiteral("/"));
         system.reportChange();
         system.reportChange();
         m_platform.releaseHeld();
-        QTRY_COMPARE(m_platform.heldCount(), 0);
-        QCOMPARE(m_platform.requestCount(QStringLiteral("/")), 3);
+        QTRY_VERIFY(!checker.isProbing());
+        QCOMPARE(m_platform.requestCount(QStringLiteral("/")), probes);
     }
 
     void appWideCheckStoresItsAnswer()
