@@ -32,17 +32,17 @@ Item {
             id: branchLayer
 
             required property int index
-            readonly property var layer: transitionState.layers[index] || ({})
+            readonly property var look: transitionState.layers[index] || ({})
             readonly property alias navigator: navigator
 
             objectName: "branchLayer" + index
             width: container.width
             height: container.height
-            x: (layer.slideX || 0) * width
-            opacity: layer.fade === undefined ? 1 : layer.fade
+            x: (look.slideX || 0) * width
+            opacity: look.fade === undefined ? 1 : look.fade
             // Only the entering and the leaving branch can be seen.
-            visible: layer.shown === true
-            enabled: layer.acceptsInput === true
+            visible: look.shown === true
+            enabled: look.acceptsInput === true
 
             RouteStackView {
                 id: navigator

@@ -108,10 +108,10 @@ Item {
 
                             DragHandler {
                                 target: bubble
-                                xAxis.minimumX: 0
-                                xAxis.maximumX: pageArea.width - bubble.width
-                                yAxis.minimumY: frameState.topInset
-                                yAxis.maximumY: pageArea.height - bubble.height - frameState.bottomInset
+                                xAxis.minimum: 0
+                                xAxis.maximum: pageArea.width - bubble.width
+                                yAxis.minimum: frameState.topInset
+                                yAxis.maximum: pageArea.height - bubble.height - frameState.bottomInset
                             }
                         }
                     }
