@@ -82,7 +82,7 @@ Item {
         // Search box.
         Rectangle {
             objectName: "searchBox"
-            Layout.preferredWidth: root.width * 0.4
+            Layout.preferredWidth: AppState.windowSize.width * 0.4
             Layout.preferredHeight: 48
             Layout.alignment: Qt.AlignVCenter
             radius: 32
@@ -219,7 +219,8 @@ Item {
                 Image {
                     id: picture
                     anchors.fill: parent
-                    visible: false
+                    // Drawn through the round mask where the renderer has shaders.
+                    visible: status === Image.Ready && GraphicsInfo.api === GraphicsInfo.Software
                     fillMode: Image.PreserveAspectCrop
                     sourceSize: Qt.size(90, 90)
                     asynchronous: true
@@ -238,7 +239,7 @@ Item {
                 }
                 OpacityMask {
                     anchors.fill: parent
-                    visible: picture.status === Image.Ready
+                    visible: picture.status === Image.Ready && GraphicsInfo.api !== GraphicsInfo.Software
                     source: picture
                     maskSource: circleMask
                 }
@@ -258,16 +259,10 @@ Item {
                     bottomPadding: 6
                     margins: 0
 
-                    background: Rectangle {
-                        radius: 4
+                    background: FFRoundedBox {
+                        radii: 4
                         color: FFTheme.background20
-                        layer.enabled: true
-                        layer.effect: DropShadow {
-                            radius: 8
-                            samples: 17
-                            verticalOffset: 3
-                            color: Qt.rgba(0, 0, 0, 0.4)
-                        }
+                        elevation: 8
                     }
 
                     contentItem: Column {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Ondrix
 
 // The navigation column at the left of the shell frame on large windows:
@@ -95,13 +94,19 @@ Item {
                     width: entries.width
                     height: 50
 
-                    RectangularGlow {
-                        anchors.fill: selection
-                        visible: entry.selected
-                        glowRadius: 15
-                        spread: 0
-                        cornerRadius: 10 + glowRadius
-                        color: Qt.rgba(0, 0, 0, 0.28)
+                    // A soft shadow around the marked entry.
+                    Repeater {
+                        model: entry.selected ? 3 : 0
+                        Rectangle {
+                            required property int index
+                            readonly property real spread: (index + 1) * 10
+                            x: -spread / 2
+                            y: -spread / 2
+                            width: entry.width + spread
+                            height: entry.height + spread
+                            radius: 10 + spread / 2
+                            color: Qt.rgba(0, 0, 0, 0.28 / (index + 2))
+                        }
                     }
                     Rectangle {
                         id: selection

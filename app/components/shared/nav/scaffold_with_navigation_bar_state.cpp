@@ -75,7 +75,7 @@ void ScaffoldWithNavigationBarState::setMobileBottomPlayer(QQuickItem *item)
         return;
     m_mobileBottomPlayer = item;
     Q_EMIT itemsChanged();
-    onRebuild();
+    queueAfterLayout();
 }
 
 void ScaffoldWithNavigationBarState::setTopInset(double v)
@@ -184,6 +184,11 @@ bool ScaffoldWithNavigationBarState::rectanglesOverlap(const QRectF &target, con
 void ScaffoldWithNavigationBarState::onRebuild()
 {
     Q_EMIT changed();
+    queueAfterLayout();
+}
+
+void ScaffoldWithNavigationBarState::queueAfterLayout()
+{
     if (m_rebuildQueued)
         return;
     m_rebuildQueued = true;

@@ -91,7 +91,8 @@ public:
     double collapsedPlayerInitialX() const;
     double collapsedPlayerInitialY() const;
 
-    bool showTrashTarget() const { return m_playerHeld || m_playerOverTrashTarget; }
+    // Never on a large window, where no floating player exists.
+    bool showTrashTarget() const { return !largeScreen() && (m_playerHeld || m_playerOverTrashTarget); }
     double trashTargetWidth() const;
     double trashTargetHeight() const { return m_playerOverTrashTarget ? 100 : 65; }
     double trashIconSize() const { return m_playerOverTrashTarget ? 25 : 20; }
@@ -143,6 +144,7 @@ Q_SIGNALS:
 
 private:
     void onRebuild();
+    void queueAfterLayout();
     void initPage();
     void confirmHide();
 
