@@ -1,9 +1,6 @@
 #include "components/shared/desktop_header_bar/desktop_header_bar_widget_state.h"
 
-#if __has_include("common/actions/api/global_api_actions.h")
 #include "common/actions/api/global_api_actions.h"
-#define TMP_HAS_ACTIONS 1
-#endif
 #include "common/actions/discover/discover_actions.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
@@ -153,11 +150,8 @@ QCoro::Task<void> DesktopHeaderBarWidgetState::initCoreAppData()
     if (!self)
         co_return;
     const QJsonValue profile = AppState::instance().userProfile();
-    if (profile.isNull() || profile.isUndefined()) {
-#ifdef TMP_HAS_ACTIONS
+    if (profile.isNull() || profile.isUndefined())
         GlobalAPIActions::getUserProfile(false); // started, not awaited
-#endif
-    }
     const QDateTime now = greetingClock() ? greetingClock()() : QDateTime::currentDateTime();
     if (m_model)
         m_model->setGreetingText(greetingAt(now));
