@@ -91,8 +91,11 @@ public:
     double collapsedPlayerInitialX() const;
     double collapsedPlayerInitialY() const;
 
-    // Never on a large window, where no floating player exists.
-    bool showTrashTarget() const { return !largeScreen() && (m_playerHeld || m_playerOverTrashTarget); }
+    // Only beside a floating player (never on a large window).
+    bool showTrashTarget() const
+    {
+        return showMobileBottomPlayer() && (m_playerHeld || m_playerOverTrashTarget);
+    }
     double trashTargetWidth() const;
     double trashTargetHeight() const { return m_playerOverTrashTarget ? 100 : 65; }
     double trashIconSize() const { return m_playerOverTrashTarget ? 25 : 20; }

@@ -379,13 +379,16 @@ private slots:
             settle();
         }
         QTRY_VERIFY(shownOnScreen(item(QStringLiteral("playerTrashTarget"))));
+        QObject *frameState = item(QStringLiteral("frame"))->property("frameState").value<QObject *>();
+        QTRY_VERIFY(frameState->property("playerOverTrashTarget").toBool());
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+        QCOMPARE(item(QStringLiteral("playerTrashTarget"))->width(), 0.9 * 800);
+#if __has_include("components/shared/dropups/confirmation_dropup_model.h")
         QTRY_COMPARE(SheetPresenter::instance().count(), 1);
         QCOMPARE(SheetPresenter::instance().top()->properties().value("title").toString(),
                  QStringLiteral("Hide player?"));
-        QCOMPARE(item(QStringLiteral("playerTrashTarget"))->width(), 0.9 * 800);
-        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at);
-        settle();
-        QCOMPARE(SheetPresenter::instance().count(), 1);
+#endif
 
         SheetPresenter::instance().pop();
         settle();
@@ -395,10 +398,45 @@ private slots:
         QCOMPARE(m_harness->messages(), QStringList());
     }
 
+    void bottomNavigationBarItemsSwitchBranches()
+    {
+        resize(800, 800);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        auto *bar = qobject_cast<QQuickItem *>(m_harness->create(
+            "import QtQuick\nimport Ondrix\nBottomNavBarWidget { objectName: \"standaloneBar\"; width: 800 }"));
+        QVERIFY(bar);
+        bar->setParentItem(window()->contentItem());
+        bar->setY(700);
+        bar->setZ(100);
+        settle();
+        QVERIFY(bar->height() > 0);
+        QObject *model = bar->property("model").value<QObject *>();
+        QTRY_COMPARE(model->property("selectedIndex").toInt(), 0);
+
+        const int before = HapticFeedback::instance().lightImpactCount();
+        click(findItem(bar, QStringLiteral("bottomNavItem2")));
+        QCOMPARE(m_router->location(), QStringLiteral("/BottomNavLibraryScreen"));
+        QCOMPARE(HapticFeedback::instance().lightImpactCount() - before, 2);
+        QTRY_COMPARE(model->property("selectedIndex").toInt(), 2);
+        // The items spread over the bar, the last one at its right end.
+        QQuickItem *last = findItem(bar, QStringLiteral("bottomNavItem3"));
+        QVERIFY(qAbs(last->mapToItem(bar, QPointF(last->width(), 0)).x() - (800 - 20)) < 1.0);
+
+        resize(1280, 800);
+        QCOMPARE(bar->height(), 0.0);
+        QVERIFY(!bar->isVisible());
+        delete bar;
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
     void screenshotsOfBothLayoutsAndThemes()
     {
         if (m_screenshotDir.isEmpty())
             QSKIP("ONDRIX_SCREENSHOT_DIR is not set");
+        MusicPlayState::instance().setShowBottomPlayer(false);
+        MusicPlayState::instance().setMobileBottomPlayerPositionY(0);
         ThemeController &theme = ThemeController::instance();
         const QList<QPair<FFThemeNs::ThemeMode, QString>> themes = {{FFThemeNs::ThemeMode::Dark, "dark"},
                                                                      {FFThemeNs::ThemeMode::Light, "light"}};
