@@ -55,6 +55,15 @@ class HostUrlLauncherPlugin : public UrlLauncherPlugin {
 public:
     using UrlLauncherPlugin::UrlLauncherPlugin;
     bool launch(const QUrl &url) override;
+    bool canLaunch(const QUrl &url) const override;
+};
+
+// The web engine the program carries is the web-view runtime.
+class HostInAppWebViewPlugin : public InAppWebViewPlugin {
+    Q_OBJECT
+public:
+    using InAppWebViewPlugin::InAppWebViewPlugin;
+    QString runtimeVersion() const override;
 };
 
 struct HostPlugins {

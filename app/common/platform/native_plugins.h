@@ -4,6 +4,7 @@
 // their names; their interfaces grow with those features.
 
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QStringList>
 #include <QUrl>
@@ -97,6 +98,12 @@ public:
     QString pluginName() const override { return NativePluginNames::kUrlLauncher; }
     // Hands the address to the system's handler; false when none took it.
     virtual bool launch(const QUrl &url) = 0;
+    // Whether some handler of the system is registered for the address's scheme.
+    virtual bool canLaunch(const QUrl &url) const
+    {
+        Q_UNUSED(url);
+        return false;
+    }
 };
 
 // Registered under their names; the features that use them add their operations.
@@ -121,11 +128,34 @@ public:
     QString pluginName() const override { return NativePluginNames::kConnectivity; }
 };
 
+// How a separate web-view window is made.
+struct WebViewWindowConfiguration {
+    QSize size{720, 1280};        // logical pixels
+    QPoint position{0, 0};
+    bool usePositionAndSize = false; // when off, the window system places and sizes it
+    bool openMaximized = false;
+    QString title;
+    int titleBarHeight = 40;      // the title bar the application draws itself
+    int titleBarTopPadding = 0;
+    QString userDataFolder;       // the browser profile folder
+};
+
+// Separate windows that show one web page each.
 class DesktopWebViewWindowPlugin : public NativePlugin {
     Q_OBJECT
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kDesktopWebViewWindow; }
+    // Whether this system can show web views at all. A host without the
+    // window has none.
+    virtual bool isWebviewAvailable() const { return false; }
+    // Creates a window and opens `url` in it; false when no window was made.
+    virtual bool open(const QUrl &url, const WebViewWindowConfiguration &configuration)
+    {
+        Q_UNUSED(url);
+        Q_UNUSED(configuration);
+        return false;
+    }
 };
 
 class FileSaverPlugin : public NativePlugin {
@@ -154,6 +184,8 @@ class InAppWebViewPlugin : public NativePlugin {
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kInAppWebView; }
+    // Version text of the installed web-view runtime; empty when there is none.
+    virtual QString runtimeVersion() const { return {}; }
 };
 
 class CredentialStorePlugin : public NativePlugin {
