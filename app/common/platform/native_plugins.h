@@ -3,12 +3,15 @@
 // Services whose behaviour comes with later features are registered now under
 // their names; their interfaces grow with those features.
 
+#include "common/models/notification_action.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QSize>
 #include <QStringList>
 #include <QUrl>
 #include <array>
+#include <optional>
 
 namespace NativePluginNames {
 inline constexpr const char *kAppLinks = "app_links";
@@ -114,11 +117,26 @@ public:
     QString pluginName() const override { return NativePluginNames::kMediaPlayer; }
 };
 
+// The notification source: taps and button presses on the platform's
+// notifications, the one that launched the application, and their removal.
+// Without a system notification service it reports nothing.
 class RichNotificationsPlugin : public NativePlugin {
     Q_OBJECT
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kRichNotifications; }
+    // The action that launched the application, taken out of the pending
+    // events: a second call gives none.
+    virtual std::optional<NotificationAction> takeInitialAction() { return std::nullopt; }
+    // Removes the notification with `id`; false when the source has none such.
+    virtual bool dismissNotification(int id)
+    {
+        Q_UNUSED(id);
+        return false;
+    }
+signals:
+    // A tap or a button press while the application runs.
+    void actionReceived(const NotificationAction &action);
 };
 
 class ConnectivityPlugin : public NativePlugin {

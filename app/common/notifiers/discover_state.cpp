@@ -1,0 +1,26 @@
+#include "common/notifiers/discover_state.h"
+
+DiscoverState &DiscoverState::instance()
+{
+    static DiscoverState *s = new DiscoverState;
+    return *s;
+}
+
+void DiscoverState::setLocalDiscoverFiltersModel(const DiscoverFiltersModel &model, bool shouldNotifyListeners)
+{
+    m_localDiscoverFiltersModel = model;
+    if (!shouldNotifyListeners)
+        return;
+    Q_EMIT localDiscoverFiltersModelChanged();
+    Q_EMIT notified();
+}
+
+void DiscoverState::setAppLinkingDiscoverFiltersModel(const std::optional<DiscoverFiltersModel> &model,
+                                                      bool shouldNotifyListeners)
+{
+    m_appLinkingDiscoverFiltersModel = model;
+    if (!shouldNotifyListeners)
+        return;
+    Q_EMIT appLinkingDiscoverFiltersModelChanged();
+    Q_EMIT notified();
+}
