@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import QtQuick.Window
 import QtWebEngine
 import Ondrix
@@ -128,32 +127,12 @@ Item {
         height: root.Window.window ? root.Window.height : root.height
         color: FFTheme.primaryBackground
 
-        Shape {
-            id: spinner
+        FFSpinner {
             width: 30
             height: 30
+            strokeWidth: 2
+            color: FFTheme.tertiary
             anchors.centerIn: parent
-            ShapePath {
-                strokeColor: FFTheme.tertiary
-                strokeWidth: 2
-                fillColor: "transparent"
-                capStyle: ShapePath.RoundCap
-                PathAngleArc {
-                    centerX: 15
-                    centerY: 15
-                    radiusX: 14
-                    radiusY: 14
-                    startAngle: -90
-                    sweepAngle: 270
-                }
-            }
-            RotationAnimator on rotation {
-                from: 0
-                to: 360
-                duration: 1000
-                loops: Animation.Infinite
-                running: spinner.visible
-            }
         }
     }
 
