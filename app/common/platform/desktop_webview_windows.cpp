@@ -3,6 +3,7 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/theme_controller.h"
+#include "main/web_view_title_bar.h"
 #include "ff/web_view_policy.h"
 #include "ff/web_view_profiles.h"
 
@@ -15,6 +16,8 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
+
+#include <limits>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
 
@@ -22,15 +25,6 @@ namespace {
 
 const QUrl kContentUrl(QStringLiteral("qrc:/Ondrix/common/platform/DesktopWebViewWindowContent.qml"));
 const QUrl kTitleBarUrl(QStringLiteral("qrc:/Ondrix/common/platform/DesktopWebViewWindowTitleBar.qml"));
-
-std::optional<int> parseInteger(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
 
 // Made with `parent` as the visual parent before its bindings run.
 QQuickItem *createItem(QQmlEngine *engine, const QUrl &url, QQuickItem *parent, const QVariantMap &properties)
@@ -317,46 +311,17 @@ void DesktopWebViewWindows::destroyWindow(int windowId)
     emit windowClosed(windowId);
 }
 
-std::optional<DesktopWebViewWindows::TitleBarArguments>
-DesktopWebViewWindows::parseTitleBarArguments(const QStringList &entryArguments)
-{
-    if (entryArguments.size() < 2 || entryArguments.at(0) != QLatin1String(kTitleBarMarker))
-        return std::nullopt;
-    const std::optional<int> id = parseInteger(entryArguments.at(1));
-    if (!id)
-        return std::nullopt;
-    TitleBarArguments arguments;
-    arguments.windowId = *id;
-    if (entryArguments.size() > 2)
-        arguments.topPadding = parseInteger(entryArguments.at(2)).value_or(0);
-    return arguments;
-}
-
 QStringList DesktopWebViewWindows::titleBarArguments(int windowId, int topPadding)
 {
-    return {QString::fromLatin1(kTitleBarMarker), QString::number(windowId), QString::number(topPadding)};
+    return {QString::fromLatin1(WebViewTitleBar::kMarker), QString::number(windowId), QString::number(topPadding)};
 }
 
 bool DesktopWebViewWindows::runTitleBarIn(const QStringList &entryArguments)
 {
-    const std::optional<TitleBarArguments> arguments = parseTitleBarArguments(entryArguments);
+    const std::optional<WebViewTitleBarArguments> arguments = WebViewTitleBar::parseArguments(entryArguments);
     if (!arguments)
         return false;
-    // A window id this process does not know has no title bar to draw; the run
-    // is still the title bar's, not the application's.
-    drawTitleBar(arguments->windowId, arguments->topPadding);
-    return true;
-}
-
-bool DesktopWebViewWindows::runTitleBarApplication(const QStringList &entryArguments)
-{
-    if (!parseTitleBarArguments(entryArguments))
-        return false;
-    PluginRegistry *registry = PluginRegistry::instance();
-    auto *windows = registry ? registry->get<DesktopWebViewWindows>(
-                                   QString::fromLatin1(NativePluginNames::kDesktopWebViewWindow))
-                             : nullptr;
-    if (windows)
-        windows->runTitleBarIn(entryArguments);
+    if (arguments->windowId >= std::numeric_limits<int>::min() && arguments->windowId <= std::numeric_limits<int>::max())
+        drawTitleBar(int(arguments->windowId), arguments->titleBarTopPadding);
     return true;
 }

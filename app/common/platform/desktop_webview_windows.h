@@ -3,7 +3,7 @@
 // legal pages, provider pages). A window is the page's view under a title bar
 // that the application draws itself: opening a window runs the title-bar
 // application for it, the same run that the application's entry starts when
-// its arguments are "web_view_title_bar" and a window id.
+// its arguments are "web_view_title_bar" and a window id (main/web_view_title_bar.h).
 
 #include "common/platform/native_plugins.h"
 
@@ -112,13 +112,6 @@ class DesktopWebViewWindows : public DesktopWebViewWindowPlugin {
     Q_OBJECT
 
 public:
-    struct TitleBarArguments {
-        int windowId = 0;
-        int topPadding = 0;
-    };
-
-    static constexpr const char *kTitleBarMarker = "web_view_title_bar";
-
     explicit DesktopWebViewWindows(QObject *parent = nullptr);
     ~DesktopWebViewWindows() override;
 
@@ -136,15 +129,12 @@ public:
     void closeWindow(int windowId);
     void closeAll();
 
-    // "web_view_title_bar", an integer window id and optionally an integer
-    // top padding (0 when missing); none for anything else.
-    static std::optional<TitleBarArguments> parseTitleBarArguments(const QStringList &entryArguments);
-    // The application's entry hands its arguments here first. True when they
-    // are title-bar arguments: the title bar of that window (of the registered
-    // windows service) is then drawn, and the entry does nothing else.
-    static bool runTitleBarApplication(const QStringList &entryArguments);
+    // The entry arguments of the title-bar run of window `windowId`.
     static QStringList titleBarArguments(int windowId, int topPadding);
-    // The same run for a window of this service.
+    // The title-bar run for a window of this service, with entry arguments
+    // as WebViewTitleBar::parseArguments reads them: false for arguments of
+    // no title-bar run; true otherwise, also for a window id this service does
+    // not know (nothing is drawn then).
     bool runTitleBarIn(const QStringList &entryArguments);
 
 Q_SIGNALS:

@@ -5,6 +5,7 @@
 
 #include "common/models/notification_action.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
@@ -81,8 +82,22 @@ public:
     virtual bool isPreventClose() const = 0;
     // Closes the window for good; the program then ends.
     virtual void destroy() = 0;
+
+    // The window may be shown: the engine has drawn its first frame.
+    virtual bool isReadyToShow() const = 0;
+    virtual bool isVisible() const = 0;
+    virtual bool isFullScreen() const = 0;
+    virtual void setFullScreen(bool fullScreen) = 0;
+    virtual bool isMaximized() const = 0;
+    virtual void unmaximize() = 0;
+    virtual bool isMinimized() const = 0;
+    virtual void restore() = 0;
+    // Drawn where the application has not drawn yet.
+    virtual void setBackgroundColor(const QColor &color) = 0;
 signals:
     void closeRequested();
+    // Sent once, when isReadyToShow() becomes true.
+    void readyToShow();
 };
 
 class ScreenInfoPlugin : public NativePlugin {
@@ -139,11 +154,15 @@ signals:
     void actionReceived(const NotificationAction &action);
 };
 
+// Changes of the system's network configuration (an interface came or went).
+// It says nothing about whether the internet can be reached.
 class ConnectivityPlugin : public NativePlugin {
     Q_OBJECT
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kConnectivity; }
+signals:
+    void connectivityChanged();
 };
 
 // How a separate web-view window is made.
@@ -241,11 +260,15 @@ public:
     QString pluginName() const override { return NativePluginNames::kPermissions; }
 };
 
+// The system's share sheet.
 class SharePlugin : public NativePlugin {
     Q_OBJECT
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kShare; }
+    // Hands `text` with `subject` to the system for sharing and returns at
+    // once; false when it was refused (an empty text is always refused).
+    virtual bool share(const QString &text, const QString &subject) = 0;
 };
 
 class VolumeControlPlugin : public NativePlugin {

@@ -16,8 +16,6 @@
 
 namespace {
 
-using Arguments = std::optional<DesktopWebViewWindows::TitleBarArguments>;
-
 QQuickItem *findItem(QQuickItem *from, const QString &name)
 {
     if (!from)
@@ -105,37 +103,23 @@ private slots:
         QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(u'\n')));
     }
 
-    void titleBarArguments_data()
+    void titleBarRunArguments_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<bool>("takesOver");
-        QTest::addColumn<int>("windowId");
-        QTest::addColumn<int>("topPadding");
-        QTest::newRow("marker and id") << QStringList{"web_view_title_bar", "3"} << true << 3 << 0;
-        QTest::newRow("with padding") << QStringList{"web_view_title_bar", "3", "12"} << true << 3 << 12;
-        QTest::newRow("padding not a number") << QStringList{"web_view_title_bar", "3", "y"} << true << 3 << 0;
-        QTest::newRow("id not a number") << QStringList{"web_view_title_bar", "x"} << false << 0 << 0;
-        QTest::newRow("marker alone") << QStringList{"web_view_title_bar"} << false << 0 << 0;
-        QTest::newRow("no arguments") << QStringList{} << false << 0 << 0;
-        QTest::newRow("an app link") << QStringList{"https://ondrix.com/song/1"} << false << 0 << 0;
-        QTest::newRow("marker not first") << QStringList{"x", "web_view_title_bar", "3"} << false << 0 << 0;
-        QTest::newRow("marker in capitals") << QStringList{"WEB_VIEW_TITLE_BAR", "3"} << false << 0 << 0;
+        QTest::addColumn<bool>("titleBarRun");
+        QTest::newRow("marker and id") << QStringList{"web_view_title_bar", "3"} << true;
+        QTest::newRow("with padding") << QStringList{"web_view_title_bar", "3", "12"} << true;
+        QTest::newRow("id not a number") << QStringList{"web_view_title_bar", "x"} << false;
+        QTest::newRow("no arguments") << QStringList{} << false;
+        QTest::newRow("an app link") << QStringList{"https://ondrix.com/song/1"} << false;
     }
-    void titleBarArguments()
+    // A window id this service does not know is still a title-bar run, and
+    // draws and opens nothing.
+    void titleBarRunArguments()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(bool, takesOver);
-        QFETCH(int, windowId);
-        QFETCH(int, topPadding);
-        const Arguments parsed = DesktopWebViewWindows::parseTitleBarArguments(arguments);
-        QCOMPARE(parsed.has_value(), takesOver);
-        if (parsed) {
-            QCOMPARE(parsed->windowId, windowId);
-            QCOMPARE(parsed->topPadding, topPadding);
-        }
-        // The entry's answer: a window id this process does not know still
-        // belongs to a title-bar run, and opens no window.
-        QCOMPARE(DesktopWebViewWindows::runTitleBarApplication(arguments), takesOver);
+        QFETCH(bool, titleBarRun);
+        QCOMPARE(m_windows->runTitleBarIn(arguments), titleBarRun);
         QVERIFY(m_windows->windowIds().isEmpty());
     }
 
@@ -194,7 +178,7 @@ private slots:
         QVERIFY(!profile->isOffTheRecord());
 
         // A second run of the title bar for the same window draws nothing new.
-        QVERIFY(DesktopWebViewWindows::runTitleBarApplication(DesktopWebViewWindows::titleBarArguments(id, 0)));
+        QVERIFY(m_windows->runTitleBarIn(DesktopWebViewWindows::titleBarArguments(id, 0)));
         QCOMPARE(m_windows->titleBar(id), titleBar);
 
         QSignalSpy closed(m_windows, &DesktopWebViewWindows::windowClosed);
