@@ -3,6 +3,8 @@
 
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
+#include "common/services/secure_storage_service.h"
+#include "common/utils/utils.h"
 #include "common/utils/frame_scheduler.h"
 #include "components/shared/bottom_action_button_item/bottom_action_button_item_model.h"
 #include "components/shared/carousel_scroll_arrow_button/carousel_scroll_arrow_button_widget_state.h"
@@ -200,6 +202,25 @@ private slots:
         QCOMPARE(root->property("impactsAtToggle").toInt(), before + 1);
         QCOMPARE(toggle->property("label").toString(), QStringLiteral("List"));
         QCOMPARE(child(root, "gridListToggleIcon")->property("text").toString(), glyph(0xEEBA));
+    }
+
+    // What the listing screens do with the toggle: flip their flag, store it.
+    void screensStoreTheChoice()
+    {
+        SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-shared-action-buttons"));
+        QCoro::waitFor(Utils::setListingMode(true));
+        QQuickItem *root = show(R"(
+    property bool listView: true
+    GridListToggleButtonItemWidget {
+        objectName: "toggle"; isListView: listView
+        onToggle: { listView = !listView; Utils.setListingMode(listView) }
+    })");
+        QVERIFY(root);
+        QCOMPARE(QCoro::waitFor(Utils::getListingMode()), QStringLiteral("listView"));
+        QTest::mouseClick(m_qml->window(), Qt::LeftButton, {}, centreOf(child(root, "gridListToggleBox")));
+        QCOMPARE(child(root, "toggle")->property("label").toString(), QStringLiteral("List"));
+        QTRY_COMPARE(QCoro::waitFor(Utils::getListingMode()), QStringLiteral("gridView"));
+        QCoro::waitFor(SecureStorageService::clearAllData());
     }
 
     void playQueueButtonOpensTheQueueWithItsAppBar()
