@@ -1,6 +1,7 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/desktop_webview_windows.h"
 #include "common/platform/plugin_registry.h"
+#include "common/utils/utils.h"
 #include "support/fake_platform.h"
 #include "support/temporary_documents.h"
 
@@ -186,6 +187,23 @@ private slots:
         QVERIFY(closed.wait());
         QCOMPARE(closed.first().first().toInt(), id);
         QVERIFY(m_windows->windowIds().isEmpty());
+    }
+
+    // The link opener's road: a window titled as asked, its profile in
+    // "ondrix_documents/webview" of the documents folder.
+    void linkOpenerOpensAWindow()
+    {
+        m_fake->on("GET", "/privacy", ScriptedReply::text(page("Privacy"), 200, "text/html"));
+        const QString link = m_fake->origin() + "/privacy";
+        QVERIFY(QCoro::waitFor(Utils::launchUrlOnDesktopWebviewWindow(nullptr, link, QStringLiteral("Privacy policy"))));
+        QCOMPARE(m_windows->windowIds().size(), 1);
+        const int id = m_windows->windowIds().first();
+        QCOMPARE(m_windows->window(id)->title(), QStringLiteral("Privacy policy"));
+        auto *profile = qobject_cast<QQuickWebEngineProfile *>(m_windows->controller(id)->profile());
+        QCOMPARE(QDir::cleanPath(profile->persistentStoragePath()),
+                 QDir::cleanPath(m_documents + QStringLiteral("/ondrix_documents/webview")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_windows->controller(id)->pageTitle(), QStringLiteral("Privacy"), 20000);
+        m_windows->closeAll();
     }
 
     void titleBarDrivesThePage()
