@@ -37,10 +37,14 @@ const QHash<QString, QVariantMap> &initialProperties()
 }
 
 // Files that are compiled only: they belong inside a parent that gives them
-// their context (none so far).
+// their context. The web-view window's views live in their own window with
+// its controller; their own tests make them there.
 const QStringList &compileOnly()
 {
-    static const QStringList list = {};
+    static const QStringList list = {
+        QStringLiteral("common/platform/DesktopWebViewWindowContent.qml"),
+        QStringLiteral("common/platform/DesktopWebViewWindowTitleBar.qml"),
+    };
     return list;
 }
 
