@@ -1,0 +1,21 @@
+import QtQuick
+import Ondrix
+
+// The placeholder of an image while it loads, at the image's size. Without a
+// borderRadius the corners are 16 on a large window and 14 on a narrow one.
+ShimmerBox {
+    id: root
+
+    // A number, or undefined for the window-dependent default.
+    property var borderRadius: undefined
+
+    radius: {
+        // Re-read when the window crosses the large-screen line.
+        GlobalConstants.isLargeScreen
+        return VisualItemPlaceholderStyle.cornerRadius(borderRadius)
+    }
+    fillStartColor: FFTheme.primaryText
+    fillEndColor: FFTheme.transparent
+    baseColor: FFTheme.background30
+    highlightColor: FFTheme.background19Transparent
+}

@@ -1,0 +1,215 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix
+
+// Single choice over `options`, written into `controller`. `changed(value)`
+// follows every change of the controller's value, whoever made it. With
+// isSearchable the menu has a search box that keeps the options whose label
+// contains the typed text.
+Item {
+    id: root
+
+    property FormFieldController controller: null
+    property string hintText
+    property string searchHintText
+    property var options: []
+    // Labels by index, or null: the options' own text.
+    property var optionLabels: null
+    // The arrow at the button's end.
+    property Component icon: Component {
+        FFIcon {
+            name: "material-arrow-drop-down"
+            size: 24
+            color: root.textStyle.color
+        }
+    }
+    property color fillColor: FFTheme.inputFieldBackground
+    property var searchTextStyle: textStyle
+    property var searchHintTextStyle: FFTheme.overrideStyle(textStyle, FFTheme.fontFamily, { "color": FFTheme.tertiary })
+    property var textStyle: FFTheme.bodyMedium()
+    property real elevation: 2
+    property real borderWidth: 0
+    property real borderRadius: 0
+    property color borderColor: "transparent"
+    // Between the outline and the button inside it: a number or an insets object.
+    property var margin: 0
+    property bool hidesUnderline: true
+    property bool disabled: false
+    property bool isSearchable: false
+
+    signal changed(var value)
+
+    readonly property bool menuOpen: menu.opened
+    readonly property int currentIndex: logic.currentIndex
+    readonly property string currentLabel: logic.currentLabel
+    readonly property bool showsHint: logic.currentIndex < 0
+    // Options the menu lists now (indexes into `options`).
+    readonly property var menuIndexes: logic.filteredIndexes
+    readonly property string searchText: logic.searchController.text
+
+    readonly property real itemHeight: 48
+    readonly property real searchBoxHeight: 68
+    readonly property var marginInsets: FFGeometry.insets(margin)
+
+    function openMenu() {
+        if (logic.canOpen())
+            menu.open()
+    }
+    function closeMenu() { menu.close() }
+    function setSearchText(text) { logic.searchController.text = text }
+    // As a tap on the menu row of the option at `index`.
+    function chooseAt(index) {
+        logic.choose(index)
+        menu.close()
+    }
+
+    implicitWidth: marginInsets.horizontal + 16 + Math.max(measure.width, 40) + 8 + 24
+    implicitHeight: marginInsets.vertical + itemHeight
+
+    FFDropDownController {
+        id: logic
+        controller: root.controller
+        options: root.options
+        optionLabels: root.optionLabels
+        disabled: root.disabled
+        onChanged: (value) => root.changed(value)
+    }
+
+    TextMetrics {
+        id: measure
+        font: root.textStyle.font
+        text: {
+            let widest = root.hintText
+            for (const l of logic.labels)
+                if (l.length > widest.length)
+                    widest = l
+            return widest
+        }
+    }
+
+    FFRoundedBox {
+        anchors.fill: parent
+        color: root.fillColor
+        radii: root.borderRadius
+        borderColor: root.borderColor
+        borderWidth: root.borderWidth
+        elevation: root.elevation
+    }
+
+    Item {
+        id: button
+        anchors.fill: parent
+        anchors.leftMargin: root.marginInsets.left
+        anchors.rightMargin: root.marginInsets.right
+        anchors.topMargin: root.marginInsets.top
+        anchors.bottomMargin: root.marginInsets.bottom
+
+        FFText {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.right: arrow.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            style: root.textStyle
+            text: root.showsHint ? root.hintText : root.currentLabel
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+
+        Loader {
+            id: arrow
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            sourceComponent: root.icon
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            enabled: !root.disabled
+            cursorShape: root.disabled ? Qt.ArrowCursor : Qt.PointingHandCursor
+            onClicked: root.openMenu()
+        }
+    }
+
+    Popup {
+        id: menu
+        y: root.height + 2
+        width: Math.max(root.width, 120)
+        padding: 0
+        margins: 8
+        implicitHeight: (root.isSearchable ? root.searchBoxHeight : 0) + list.contentHeight
+        onClosed: logic.menuClosed()
+        onOpened: if (root.isSearchable) searchField.forceActiveFocus()
+
+        background: FFRoundedBox {
+            color: root.fillColor
+            radii: 4
+            elevation: root.elevation
+        }
+
+        contentItem: Column {
+            Item {
+                visible: root.isSearchable
+                width: menu.width
+                height: root.isSearchable ? root.searchBoxHeight : 0
+
+                TextFormFieldWrapper {
+                    anchors.fill: parent
+                    anchors.margins: 8
+
+                    TextField {
+                        id: searchField
+                        text: logic.searchController.text
+                        onTextEdited: logic.searchController.text = text
+                        placeholderText: root.searchHintText
+                        placeholderTextColor: root.searchHintTextStyle.color
+                        font: root.searchTextStyle.font
+                        color: root.searchTextStyle.color
+                        leftPadding: 15
+                        rightPadding: 15
+                        topPadding: 15
+                        bottomPadding: 15
+                        background: Rectangle {
+                            radius: 32
+                            color: "transparent"
+                            border.width: searchField.activeFocus ? 0.5 : 1
+                            border.color: searchField.activeFocus ? "grey" : FFTheme.secondary
+                        }
+                    }
+                }
+            }
+
+            ListView {
+                id: list
+                width: menu.width
+                height: Math.max(0, menu.availableHeight - (root.isSearchable ? root.searchBoxHeight : 0))
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                model: logic.filteredIndexes
+                delegate: Item {
+                    id: row
+                    required property int modelData
+                    width: list.width
+                    height: root.itemHeight
+
+                    FFText {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 16
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        style: root.textStyle
+                        text: logic.labels[row.modelData] ?? ""
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.chooseAt(row.modelData)
+                    }
+                }
+            }
+        }
+    }
+}

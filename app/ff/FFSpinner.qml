@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Shapes
+
+// An indeterminate circular spinner.
+Item {
+    id: root
+
+    property color color: "white"
+    property real strokeWidth: Math.max(1.5, Math.min(width, height) / 9)
+
+    implicitWidth: 23
+    implicitHeight: 23
+
+    Shape {
+        id: arc
+        anchors.fill: parent
+        ShapePath {
+            strokeColor: root.color
+            strokeWidth: root.strokeWidth
+            fillColor: "transparent"
+            capStyle: ShapePath.RoundCap
+            PathAngleArc {
+                centerX: arc.width / 2
+                centerY: arc.height / 2
+                radiusX: Math.max(0, arc.width / 2 - root.strokeWidth / 2)
+                radiusY: Math.max(0, arc.height / 2 - root.strokeWidth / 2)
+                startAngle: -90
+                sweepAngle: 270
+            }
+        }
+        RotationAnimator on rotation {
+            from: 0
+            to: 360
+            duration: 1000
+            loops: Animation.Infinite
+            running: root.visible
+        }
+    }
+}

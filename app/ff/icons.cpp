@@ -1,0 +1,91 @@
+#include "ff/icons.h"
+
+#include "ff/ff_theme.h"
+
+#include <QHash>
+
+namespace {
+
+struct Entry {
+    const char *name;
+    const char *family;
+    char32_t codePoint;
+};
+
+// Code points as the fonts' own style sheets give them.
+constexpr Entry kEntries[] = {
+    {"ri-arrow-left-line", Icons::kRemixFamily, 0xEA60},
+    {"ri-arrow-right-s-line", Icons::kRemixFamily, 0xEA6E},
+    {"ri-arrow-down-s-line", Icons::kRemixFamily, 0xEA4E},
+    {"ri-arrow-up-s-line", Icons::kRemixFamily, 0xEA78},
+    {"ri-close-line", Icons::kRemixFamily, 0xEB99},
+    {"ri-check-line", Icons::kRemixFamily, 0xEB7B},
+    {"ri-search-line", Icons::kRemixFamily, 0xF0D1},
+    {"ri-image-line", Icons::kRemixFamily, 0xEE4B},
+    {"ion-ios-arrow-back", Icons::kIoniconsFamily, 0xF3CF},
+    {"ion-ios-arrow-forward", Icons::kIoniconsFamily, 0xF3D1},
+    {"ion-ios-arrow-down", Icons::kIoniconsFamily, 0xF3D0},
+    {"ion-ios-close", Icons::kIoniconsFamily, 0xF406},
+    {"ion-ios-search", Icons::kIoniconsFamily, 0xF4A5},
+    {"ion-ios-checkmark", Icons::kIoniconsFamily, 0xF3FF},
+    {"ion-md-close", Icons::kIoniconsFamily, 0xF2C0},
+    {"ion-md-arrow-dropdown", Icons::kIoniconsFamily, 0xF280},
+    {"material-close", Icons::kMaterialFamily, 0xE5CD},
+    {"material-check", Icons::kMaterialFamily, 0xE5CA},
+    {"material-arrow-drop-down", Icons::kMaterialFamily, 0xE5C5},
+    {"material-keyboard-arrow-down", Icons::kMaterialFamily, 0xE313},
+    {"material-expand-more", Icons::kMaterialFamily, 0xE5CF},
+};
+
+const QHash<QString, IconGlyph> &table()
+{
+    static const QHash<QString, IconGlyph> t = [] {
+        QHash<QString, IconGlyph> h;
+        for (const Entry &e : kEntries)
+            h.insert(QString::fromLatin1(e.name), IconGlyph{QString::fromLatin1(e.family), e.codePoint});
+        return h;
+    }();
+    return t;
+}
+
+} // namespace
+
+QString IconGlyph::text() const
+{
+    const char32_t cp[] = {codePoint};
+    return QString::fromUcs4(cp, 1);
+}
+
+Icons::Icons(QObject *parent) : QObject(parent)
+{
+    // The icon fonts are bundled with the text faces and load with them.
+    ThemeFonts::ensureLoaded();
+}
+
+std::optional<IconGlyph> Icons::lookup(const QString &name)
+{
+    const auto it = table().constFind(name);
+    if (it == table().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QStringList Icons::names()
+{
+    QStringList n;
+    for (const Entry &e : kEntries)
+        n.append(QString::fromLatin1(e.name));
+    return n;
+}
+
+QString Icons::glyph(const QString &name) const
+{
+    const auto g = lookup(name);
+    return g ? g->text() : QString();
+}
+
+QString Icons::family(const QString &name) const
+{
+    const auto g = lookup(name);
+    return g ? g->family : QString();
+}

@@ -1,0 +1,137 @@
+// The user's playlists and server play queue.
+#include "demo/demo_bearer.h"
+#include "demo/demo_data.h"
+#include "demo/demo_reply.h"
+#include "demo/demo_routes.h"
+
+#include "support/fake_platform.h"
+
+#include <QJsonArray>
+
+#include <optional>
+
+namespace {
+
+// Play queues per user, kept for the run: lists of {"id", "song"}.
+const QString kPlayQueues = QStringLiteral("play_queues");
+
+std::optional<QJsonObject> byId(const QJsonArray &items, qint64 id)
+{
+    for (const QJsonValue &item : items) {
+        if (item.toObject().value("id").toInteger(-1) == id)
+            return item.toObject();
+    }
+    return std::nullopt;
+}
+
+// The songs an entity stands for, in order; none when it is unknown or empty.
+QJsonArray songsOf(const DemoData &data, const QString &type, qint64 id)
+{
+    const QJsonArray songs = data.array("songs");
+    QJsonArray out;
+    if (type == QLatin1String("song")) {
+        if (const auto song = byId(songs, id))
+            out.append(*song);
+        return out;
+    }
+    if (type == QLatin1String("album") || type == QLatin1String("playlist")) {
+        const auto entity = byId(data.array(type == QLatin1String("album") ? "albums" : "playlists"), id);
+        if (!entity)
+            return out;
+        for (const QJsonValue &songId : entity->value("song_ids").toArray()) {
+            if (const auto song = byId(songs, songId.toInteger(-1)))
+                out.append(*song);
+        }
+        return out;
+    }
+    if (type == QLatin1String("profile")) {
+        const std::optional<QJsonObject> profile = data.userByProfileId(id);
+        if (!profile)
+            return out;
+        for (const QJsonValue &song : songs) {
+            if (song.toObject().value("artistKeyword") == profile->value("keyword"))
+                out.append(song);
+        }
+    }
+    return out;
+}
+
+QJsonArray queueOf(const DemoData &data, const QJsonObject &user)
+{
+    return data.object(kPlayQueues).value(keywordOf(user)).toArray();
+}
+
+void setQueue(DemoData &data, const QJsonObject &user, const QJsonArray &queue)
+{
+    QJsonObject all = data.object(kPlayQueues);
+    all.insert(keywordOf(user), queue);
+    data.setValue(kPlayQueues, all);
+}
+
+ScriptedReply addToQueue(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
+{
+    bool idOk = false;
+    const qint64 id = request.field("id").toLongLong(&idOk);
+    const QString type = request.field("type");
+    if (!idOk)
+        return DemoReply::fail(QStringLiteral("Invalid item."));
+    const QJsonArray songs = songsOf(data, type, id);
+    if (songs.isEmpty())
+        return DemoReply::fail(QStringLiteral("There is nothing to add from this %1.").arg(type.isEmpty() ? "item" : type), 404);
+    QJsonArray queue = queueOf(data, user);
+    qint64 nextId = 1;
+    for (const QJsonValue &entry : queue)
+        nextId = std::max(nextId, entry.toObject().value("id").toInteger() + 1);
+    for (const QJsonValue &song : songs)
+        queue.append(QJsonObject{{"id", nextId++}, {"song", song}});
+    setQueue(data, user, queue);
+    return DemoReply::ok({{"message", QStringLiteral("Added to play queue")}});
+}
+
+ScriptedReply removeFromQueue(DemoData &data, const QJsonObject &user, const QStringList &songIds)
+{
+    if (songIds.isEmpty())
+        return DemoReply::fail(QStringLiteral("No songs given."));
+    QJsonArray kept;
+    for (const QJsonValue &entry : queueOf(data, user)) {
+        const QString songId = QString::number(entry.toObject().value("song").toObject().value("id").toInteger());
+        if (!songIds.contains(songId))
+            kept.append(entry);
+    }
+    setQueue(data, user, kept);
+    return DemoReply::ok({{"message", QStringLiteral("Removed from play queue")}});
+}
+
+void registerPlaylistRoutes(FakePlatform &platform, DemoData &data)
+{
+    platform.on("GET", "/api/v1/playlist/get-users-playlists",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &) {
+                    QJsonArray names;
+                    for (const QJsonValue &playlist : data.array("playlists")) {
+                        if (playlist.toObject().value("owner_keyword").toString() == keywordOf(user))
+                            names.append(playlist.toObject().value("name"));
+                    }
+                    return DemoReply::ok({{"playlists", names}});
+                }));
+    platform.on("GET", "/api/v1/playlist/queue/playlist-queue",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &) {
+                    return DemoReply::ok({{"queue", queueOf(data, user)}});
+                }));
+    platform.on("POST", "/api/v1/playlist/queue/add-item-to-playlist-queue",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
+                    return addToQueue(data, user, r);
+                }));
+    platform.on("POST", "/api/v1/playlist/queue/remove-songs-from-playlist-queue",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
+                    return removeFromQueue(data, user, r.fieldValues("songids"));
+                }));
+    platform.on("POST", "/api/v1/playlist/queue/remove-song-from-playlist-queue",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
+                    const QString songId = r.field("songid");
+                    return removeFromQueue(data, user, songId.isEmpty() ? QStringList() : QStringList{songId});
+                }));
+}
+
+const DemoRouteArea playlistArea("playlist", registerPlaylistRoutes);
+
+} // namespace

@@ -1,0 +1,104 @@
+// The signed-in user's own profile, wallet ids of profiles, and the records
+// of the desktop client's use and guided tours.
+#include "demo/demo_bearer.h"
+#include "demo/demo_data.h"
+#include "demo/demo_reply.h"
+#include "demo/demo_routes.h"
+
+#include "support/fake_platform.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// Per-user records the client writes, kept for the run.
+const QString kTourViews = QStringLiteral("tour_views");
+const QString kAppUse = QStringLiteral("app_use");
+
+QJsonObject profileView(const DemoData &data, const QJsonObject &user)
+{
+    const QString keyword = keywordOf(user);
+    QJsonObject view{
+        {"id", user.value("profile_id")},
+        {"keyword", keyword},
+        {"name", user.value("name")},
+        {"first_name", user.value("first_name")},
+        {"last_name", user.value("last_name")},
+        {"email", user.value("email")},
+        {"account_type", user.value("account_type")},
+        {"is_artist", user.value("is_artist")},
+        {"img_path", user.value("img_path").toString()},
+        {"unread_message_count", 0},
+        {"kyc_approved", data.object("kyc").value(keyword).toObject().value("kyc_level").toInt() == 3},
+        {"has_used_desktop_app", data.object(kAppUse).value(keyword).toBool(false)},
+    };
+    const QJsonValue tour = data.object(kTourViews).value(keyword);
+    if (tour.isString())
+        view.insert("desktop_app_page_tour_views", tour);
+    return view;
+}
+
+// The profiles the user may act as: their own.
+QJsonArray accounts(const QJsonObject &user)
+{
+    return QJsonArray{QJsonObject{
+        {"profile_id", user.value("profile_id")},
+        {"keyword", user.value("keyword")},
+        {"name", user.value("name")},
+        {"account_type", user.value("account_type")},
+        {"img_path", user.value("img_path").toString()},
+    }};
+}
+
+ScriptedReply walletId(const DemoData &data, const RecordedRequest &request)
+{
+    const QString keyword = request.queryValue("keyword");
+    if (!data.userByKeyword(keyword))
+        return DemoReply::fail(QStringLiteral("Profile not found."), 404);
+    const QJsonValue id = data.object("wallets").value(keyword).toObject().value("hedera_account_id");
+    return DemoReply::ok({{"wallet_id", id.isString() ? id : QJsonValue(QJsonValue::Null)}});
+}
+
+ScriptedReply recordTourViews(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
+{
+    const QString text = request.field("desktop_app_page_tour_views");
+    if (request.field("is_desktop_app") != QLatin1String("true") || !QJsonDocument::fromJson(text.toUtf8()).isObject())
+        return DemoReply::fail(QStringLiteral("Invalid tour record."));
+    QJsonObject all = data.object(kTourViews);
+    all.insert(keywordOf(user), text);
+    data.setValue(kTourViews, all);
+    return DemoReply::ok();
+}
+
+ScriptedReply recordAppUse(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
+{
+    if (request.field("is_desktop_app") != QLatin1String("true"))
+        return DemoReply::fail(QStringLiteral("Unknown client."));
+    QJsonObject all = data.object(kAppUse);
+    all.insert(keywordOf(user), true);
+    data.setValue(kAppUse, all);
+    return DemoReply::ok();
+}
+
+void registerProfileRoutes(FakePlatform &platform, DemoData &data)
+{
+    platform.on("GET", "/api/v1/accounts/user",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &) {
+                    return DemoReply::ok({{"view", profileView(data, user)}, {"accounts", accounts(user)}});
+                }));
+    platform.on("GET", "/api/v1/profile/profile-user-wallet-id",
+                withBearerUser(data, [&data](const QJsonObject &, const RecordedRequest &r) { return walletId(data, r); }));
+    platform.on("POST", "/api/v1/accounts/record-app-tour-page-views",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
+                    return recordTourViews(data, user, r);
+                }));
+    platform.on("POST", "/api/v1/accounts/record-app-use",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
+                    return recordAppUse(data, user, r);
+                }));
+}
+
+const DemoRouteArea profileArea("profile", registerProfileRoutes);
+
+} // namespace

@@ -1,0 +1,233 @@
+// The shared API actions and the guided-tour record against the demo
+// platform, as the client uses them after signing in with a demo account.
+#include "common/actions/api/global_api_action_hooks.h"
+#include "common/actions/api/global_api_actions.h"
+#include "common/app_tour/app_tour_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_service.h"
+#include "common/services/shared_preference_utils.h"
+#include "common/utils/frame_scheduler.h"
+#include "common/utils/toast_presenter.h"
+#include "demo/demo_data.h"
+#include "demo/demo_routes.h"
+
+#include "../common/services/api_test_support.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+
+class TestDemoSharedActions : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void sessionBootstrap();
+    void cacheFormsShowTheLastReplies();
+    void walletIdsAndCollectibles();
+    void likesAndPlayQueue();
+    void tourRecordFollowsTheUser();
+    void signedOutReadsAreRefused();
+
+private:
+    void signIn(const QString &email, const QString &password);
+    QJsonObject seededWallet(const QString &keyword) const
+    {
+        return m_data.object("wallets").value(keyword).toObject();
+    }
+
+    DemoData m_data;
+    FakePlatform m_platform;
+    QObject m_navigator;
+};
+
+void TestDemoSharedActions::initTestCase()
+{
+    const QString source = qEnvironmentVariable("ONDRIX_SOURCE_DIR");
+    QVERIFY(!source.isEmpty());
+    QString error;
+    QVERIFY2(m_data.load(source + "/demo/data", &error), qPrintable(error));
+    QVERIFY(startPlatform(m_platform));
+    registerAllDemoRoutes(m_platform, m_data);
+    for (const char *area : {"wallet", "profile", "settings", "nft", "playlist", "music"})
+        QVERIFY2(demoRouteAreas().contains(area), area);
+}
+
+void TestDemoSharedActions::init()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+    QCoro::waitFor(SecureStorageService::clearAllData());
+    SessionHooks::instance() = SessionHooks{};
+    SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
+    GlobalAPIActionHooks::instance() = GlobalAPIActionHooks{};
+    AppState &s = AppState::instance();
+    s.resetUserDerivedState();
+    s.setNavigatorKey(&m_navigator);
+    FrameScheduler::flush();
+    ToastPresenter::instance().dismiss();
+}
+
+void TestDemoSharedActions::signIn(const QString &email, const QString &password)
+{
+    ApiMap form{{"email", email}, {"password", password}};
+    const QJsonObject reply =
+        await(APIService::postRequest(m_platform.origin() + "/api/v1/auth/login", false, std::move(form))).toObject();
+    QVERIFY2(reply.value("success").toBool(), qPrintable(reply.value("message").toString()));
+    await(APIService::storeJWTTokens(reply.value("access_token").toString(), reply.value("refresh_token").toString()));
+    store("userProfileKeyword", reply.value("profile_keyword").toString());
+}
+
+void TestDemoSharedActions::sessionBootstrap()
+{
+    signIn("nova@ondrix.test", "LumenDemo#1");
+    await(GlobalAPIActions::getAppSettings());
+    await(GlobalAPIActions::getUserProfile(false));
+    await(GlobalAPIActions::getPLIMBalance());
+    await(GlobalAPIActions::getPLIMRate());
+    await(GlobalAPIActions::getUserWallet());
+    await(GlobalAPIActions::getSaucerSwapTokens());
+    await(GlobalAPIActions::getUserSettings());
+    await(GlobalAPIActions::getUserKYCData());
+    await(GlobalAPIActions::getNFTConstants());
+    await(GlobalAPIActions::getExistingUserPlaylists());
+    await(GlobalAPIActions::preloadUserWalletTransactions());
+    await(GlobalAPIActions::preloadUserWalletNFTDetails());
+    FrameScheduler::flush();
+
+    AppState &s = AppState::instance();
+    const QJsonObject wallet = seededWallet("nova-lumen");
+    QCOMPARE(s.userProfileObject().value("keyword"), QJsonValue("nova-lumen"));
+    QCOMPARE(s.userProfileObject().value("name"), QJsonValue("Nova Lumen"));
+    QCOMPARE(s.userProfileAccounts().toArray().size(), 1);
+    // Balances stay whole 10^-8 units.
+    QCOMPARE(s.plimBalance().toInteger(), wallet.value("plim_balance").toInteger());
+    QCOMPARE(s.unpaidTokens().toInteger(), wallet.value("unpaid_tokens").toInteger());
+    QCOMPARE(s.plimPrice(), m_data.object("plim_rate").value("plim_price"));
+    QCOMPARE(s.plimPerMinuteRate(), m_data.object("plim_rate").value("plim_per_minute"));
+    QCOMPARE(s.hbarPrice(), m_data.object("plim_rate").value("hbar_price"));
+    QCOMPARE(s.userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
+    QStringList symbols;
+    for (const QJsonValue &asset : s.userWallet().toObject().value("assets").toArray())
+        symbols << asset.toObject().value("symbol").toString();
+    QVERIFY(symbols.contains("PLIM") && symbols.contains("HBAR"));
+    QCOMPARE(s.saucerSwapTokens().toArray(), m_data.array("saucerswap_tokens"));
+    QVERIFY(s.userSettings().toObject().value("user_settings").isObject());
+    QCOMPARE(s.userKYCData().toObject().value("kyc_status"), QJsonValue("APPROVED"));
+    QCOMPARE(s.nftConstants().toObject().value("saleTypes").toObject().value("AUCTION"), QJsonValue("Auction"));
+    QCOMPARE(s.existingUserPlaylists(), (QStringList{"Night drives", "Studio focus"}));
+    QCOMPARE(s.preloadedUserWalletNFTDetails().toObject().value("nfts").toArray(), wallet.value("nfts").toArray());
+    const QJsonObject transactions =
+        QCoro::waitFor(SharedPreferenceUtils::getJSONDataFromSharedPreferences("walletTransactionsData")).toObject();
+    QCOMPARE(transactions.value("transactions").toArray(), wallet.value("transactions").toArray());
+    QVERIFY(!s.firebaseAppCheckEnabled());
+}
+
+void TestDemoSharedActions::cacheFormsShowTheLastReplies()
+{
+    signIn("sam@ondrix.test", "RiversDemo#1");
+    await(GlobalAPIActions::getPLIMBalance());
+    await(GlobalAPIActions::getPLIMRate());
+    await(GlobalAPIActions::getUserWallet());
+    await(GlobalAPIActions::getSaucerSwapTokens());
+    await(GlobalAPIActions::getUserProfile(false));
+    FrameScheduler::flush();
+
+    // A new start: the state is empty, the caches are filled.
+    AppState &s = AppState::instance();
+    s.resetUserDerivedState();
+    for (auto setter : {&AppState::setPlimPrice, &AppState::setSaucerSwapTokens})
+        (s.*setter)(QJsonValue::Null);
+    m_platform.clearRequests();
+    await(GlobalAPIActions::getPLIMBalance(true));
+    await(GlobalAPIActions::getPLIMRate(true));
+    await(GlobalAPIActions::getUserWallet(true));
+    await(GlobalAPIActions::getSaucerSwapTokens(true));
+    FrameScheduler::flush();
+    QCOMPARE(m_platform.requests().size(), 0);
+    QCOMPARE(s.plimBalance().toInteger(), seededWallet("sam-rivers").value("plim_balance").toInteger());
+    QCOMPARE(s.userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4803"));
+    QVERIFY(!s.plimPrice().isNull());
+    QVERIFY(!s.saucerSwapTokens().toArray().isEmpty());
+
+    // The profile shows its cached value at once and is then refreshed.
+    await(GlobalAPIActions::getUserProfile(true));
+    QCOMPARE(s.userProfileObject().value("keyword"), QJsonValue("sam-rivers"));
+    QVERIFY(m_platform.waitForRequest("/api/v1/accounts/user"));
+}
+
+void TestDemoSharedActions::walletIdsAndCollectibles()
+{
+    signIn("harbor@ondrix.test", "HarborDemo#1");
+    QCOMPARE(await(GlobalAPIActions::getUserWalletIdByProfileKeyword("sam-rivers")), QJsonValue("0.0.4803"));
+    QVERIFY(await(GlobalAPIActions::getUserWalletIdByProfileKeyword("nobody-here")).isNull());
+    QVERIFY(await(GlobalAPIActions::confirmProfileUserOwnsCollectibles("sam-rivers")));
+    QVERIFY(await(GlobalAPIActions::confirmProfileUserOwnsCollectibles("nova-lumen")));
+    QVERIFY(!await(GlobalAPIActions::confirmProfileUserOwnsCollectibles("the-harbor-lights")));
+}
+
+void TestDemoSharedActions::likesAndPlayQueue()
+{
+    signIn("nova@ondrix.test", "LumenDemo#1");
+    const QJsonObject song = m_data.array("songs").at(0).toObject();
+    QCOMPARE(await(GlobalAPIActions::likeUnlikeItem(song.value("id"), song, "song", false)).toObject().value("isLiked"),
+             QJsonValue(true));
+    QCOMPARE(await(GlobalAPIActions::likeUnlikeItem(song.value("id"), song, "song", true)).toObject().value("isLiked"),
+             QJsonValue(false));
+
+    int queueLength = -1;
+    GlobalAPIActionHooks::instance().refreshUserPlayQueue = [this, &queueLength]() -> QCoro::Task<void> {
+        const QJsonValue reply = co_await APIService::getRequest(m_platform.origin() + "/api/v1/playlist/queue/playlist-queue");
+        queueLength = int(reply.toObject().value("queue").toArray().size());
+    };
+    QObject page;
+    await(GlobalAPIActions::addItemToPlayQueue(&page, 501, QJsonObject{{"id", 501}}, "playlist"));
+    FrameScheduler::flush();
+    QCOMPARE(ToastPresenter::instance().message(), "Added to play queue");
+    QTRY_COMPARE(queueLength, 2);
+
+    await(GlobalAPIActions::removeSongsFromPlayQueue(&page, QJsonArray{701, 702}));
+    FrameScheduler::flush();
+    QCOMPARE(ToastPresenter::instance().message(), "Removed from play queue");
+    QTRY_COMPARE(queueLength, 0);
+
+    await(GlobalAPIActions::addItemToPlayQueue(&page, 999, QJsonObject{}, "album"));
+    FrameScheduler::flush();
+    QCOMPARE(ToastPresenter::instance().title(), "Oops");
+    QCOMPARE(ToastPresenter::instance().message(), "There is nothing to add from this album.");
+}
+
+void TestDemoSharedActions::tourRecordFollowsTheUser()
+{
+    signIn("harbor@ondrix.test", "HarborDemo#1");
+    await(GlobalAPIActions::getUserProfile(false));
+    QVERIFY(QCoro::waitFor(AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed("seenWalletPageTour")));
+    QVERIFY(m_platform.waitForRequest("/api/v1/accounts/record-app-tour-page-views"));
+    QTRY_VERIFY(m_data.object("tour_views").contains("the-harbor-lights"));
+
+    // Another installation of the same user: nothing stored locally.
+    QCoro::waitFor(SecureStorageService::clearAllData());
+    AppState::instance().resetUserDerivedState();
+    signIn("harbor@ondrix.test", "HarborDemo#1");
+    await(GlobalAPIActions::getUserProfile(false));
+    QVERIFY(!QCoro::waitFor(AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed("seenWalletPageTour")));
+    QVERIFY(QCoro::waitFor(AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed("seenHomePageTour")));
+}
+
+void TestDemoSharedActions::signedOutReadsAreRefused()
+{
+    // No session: every read of the user's data is refused and nothing is kept.
+    await(GlobalAPIActions::getUserWallet());
+    await(GlobalAPIActions::getPLIMBalance());
+    QVERIFY(AppState::instance().userWallet().isNull());
+    QVERIFY(AppState::instance().plimBalance().isNull());
+    QVERIFY(QCoro::waitFor(SharedPreferenceUtils::getJSONDataFromSharedPreferences("walletPageData")).isNull());
+    // The rate is public.
+    await(GlobalAPIActions::getPLIMRate());
+    FrameScheduler::flush();
+    QCOMPARE(AppState::instance().plimPrice(), m_data.object("plim_rate").value("plim_price"));
+}
+
+QTEST_MAIN(TestDemoSharedActions)
+#include "tst_demo_shared_actions.moc"

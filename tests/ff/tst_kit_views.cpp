@@ -1,0 +1,550 @@
+// The interface kit's views, loaded offscreen as screens use them: every one
+// loads and draws without a QML warning, and taps, keys and window sizes do
+// what the views promise.
+
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/qml_state_registration.h"
+#include "common/utils/frame_scheduler.h"
+#include "ff/form_field_controller.h"
+#include "ff/haptic_feedback.h"
+#include "support/qml_harness.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+
+QByteArray wrap(const QByteArray &body)
+{
+    return "import QtQuick\nimport QtQuick.Controls.Basic\nimport Ondrix\nItem {\n" + body + "\n}\n";
+}
+
+QVariant prop(QObject *o, const char *name) { return o ? o->property(name) : QVariant(); }
+
+QQuickItem *child(QObject *root, const char *name) { return root->findChild<QQuickItem *>(QLatin1String(name)); }
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+void setWindowWidth(double w)
+{
+    AppState::instance().setWindowSize(QSizeF(w, 800));
+    FrameScheduler::flush();
+}
+
+// A script expression in the scope of `item`.
+QVariant evaluate(QObject *item, const char *expression)
+{
+    QQmlExpression e(qmlContext(item), item, QString::fromLatin1(expression));
+    return e.evaluate();
+}
+
+QString joined(const QStringList &messages) { return messages.join(QStringLiteral("; ")); }
+
+} // namespace
+
+#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(joined((h).messages())))
+
+class TestKitViews : public QObject {
+    Q_OBJECT
+
+    // One engine for the whole run: the process-wide singletons serve one engine.
+    std::unique_ptr<QmlHarness> m_h;
+    QList<QPointer<QQuickItem>> m_roots;
+
+    QQuickItem *make(const QByteArray &qml, const QSize &size)
+    {
+        QQuickItem *root = m_h->createInWindow(qml, size);
+        m_roots.append(root);
+        return root;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_h = std::make_unique<QmlHarness>();
+        registerAppStateForQml(&m_h->engine());
+        setWindowWidth(1280);
+    }
+    void init() { m_h->clearMessages(); }
+    void cleanup()
+    {
+        for (const QPointer<QQuickItem> &root : std::as_const(m_roots))
+            delete root.data();
+        m_roots.clear();
+        QCoreApplication::processEvents();
+        setWindowWidth(1280);
+    }
+    void cleanupTestCase() { m_h.reset(); }
+
+    void everyViewLoadsAndDraws_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("icon") << QByteArray("FFIcon { name: \"ri-arrow-left-line\" }");
+        QTest::newRow("text") << QByteArray(
+            "FFText { text: \"Hi\"; style: FFTheme.overrideStyle(FFTheme.titleSmall(), \"RocGrotesk\", "
+            "{ fontSize: 20, lineHeight: 1.2 }) }");
+        QTest::newRow("rounded box with its own corners")
+            << QByteArray("FFRoundedBox { width: 80; height: 40; color: \"red\"; radii: ({ topLeft: 12, bottom: 4 });"
+                          " borderColor: \"white\"; borderWidth: 2; elevation: 4 }");
+        QTest::newRow("spinner") << QByteArray("FFSpinner {}");
+        QTest::newRow("button with icon") << QByteArray(
+            "FFButtonWidget { text: \"Sign in\"; icon: Component { FFIcon { name: \"ri-arrow-left-line\" } }\n"
+            "  options: FFButtonOptions { height: 50; color: FFTheme.primaryButtonBackground; elevation: 2;\n"
+            "    padding: ({ horizontal: 24 }); iconPadding: ({ end: 8 }); borderRadius: 45;\n"
+            "    borderSide: ({ color: \"white\", width: 1 }); hoverColor: \"#eeeeee\";\n"
+            "    textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), \"RocGrotesk\", { color: "
+            "FFTheme.primaryButtonText, fontSize: 16, fontWeight: 500 }) } }");
+        QTest::newRow("drop-down") << QByteArray(
+            "FormFieldController { id: c }\n"
+            "FFDropDown { width: 300; height: 50; controller: c; options: [\"a\", \"b\"]; optionLabels: [\"A\"];"
+            " hintText: \"Choose\"; borderRadius: 8; borderWidth: 2; borderColor: \"grey\"; margin: ({ start: 12 }) }");
+        QTest::newRow("searchable drop-down") << QByteArray(
+            "FormFieldController { id: c; initialValue: 2 }\n"
+            "FFDropDown { width: 300; height: 50; controller: c; options: [1, 2, 3]; isSearchable: true;"
+            " searchHintText: \"Search\"; objectName: \"openMe\" }");
+        QTest::newRow("checkbox group") << QByteArray(
+            "FormFieldController { id: c; initialValue: [\"Bass\"] }\n"
+            "FFCheckboxGroup { controller: c; options: [\"Guitar\", \"Bass\"]; activeColor: \"#FF0057\";"
+            " checkboxBorderRadius: 32 }");
+        QTest::newRow("autocomplete list") << QByteArray(
+            "TextField { id: f; width: 240; text: \"ro\" }\n"
+            "AutocompleteOptionsList { y: 40; textField: f; textController: f; options: [\"Rock\", \"Afro <b>\"];"
+            " highlightedIndex: 1; textHighlightStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), \"RocGrotesk\","
+            " { fontWeight: 700 }) }");
+        QTest::newRow("autocomplete field") << QByteArray(
+            "FFAutocompleteField { width: 240; height: 40; options: [\"Rock\", \"Jazz\"]; TextField { text: \"r\" } }");
+        QTest::newRow("expanded image view") << QByteArray(
+            "FFExpandedImageView { width: 400; height: 600; tag: \"t\"; heroSource: Qt.rect(10, 10, 50, 50);"
+            " image: Component { Rectangle { color: \"teal\" } } }");
+        QTest::newRow("image placeholder") << QByteArray("VisualItemPlaceholderWidget { width: 120; height: 90 }");
+        QTest::newRow("empty listings with pull to refresh") << QByteArray(
+            "EmptyListingsWidget { width: 400; height: 500; message: \"No songs\"; pullToRefresh: true; "
+            "scrollable: true }");
+        QTest::newRow("empty listings plain")
+            << QByteArray("EmptyListingsWidget { width: 400; height: 500; message: \"No songs\" }");
+        QTest::newRow("tab item") << QByteArray("TabItemWidget { title: \"Songs\"; isSelected: true }");
+    }
+    void everyViewLoadsAndDraws()
+    {
+        QFETCH(QByteArray, body);
+        QQuickItem *root = make(wrap(body), QSize(600, 700));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QVERIFY(root);
+        QCoreApplication::processEvents();
+        QVERIFY(!m_h->window()->grabWindow().isNull());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void buttonGuardsItsAction()
+    {
+        QQuickItem *root = make(wrap(R"(
+            property int calls: 0
+            property var resolvers: []
+            function finishFirst() { resolvers.shift()() }
+            FFButtonWidget {
+                objectName: "button"
+                width: 200; height: 50
+                text: "Save"
+                icon: Component { FFIcon { name: "ri-check-line"; size: 20 } }
+                action: function() { calls++; return new Promise(function(r) { resolvers.push(r) }) }
+                options: FFButtonOptions { color: "white"; padding: 8; borderRadius: 8;
+                    textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), "RocGrotesk", { color: FFTheme.primaryButtonText }) }
+            })"), QSize(400, 300));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QVERIFY(root);
+        QQuickItem *button = child(root, "button");
+        auto *label = qvariant_cast<QQuickItem *>(prop(button, "labelItem"));
+        auto *spinner = qvariant_cast<QQuickItem *>(prop(button, "spinnerItem"));
+        auto *icon = qvariant_cast<QQuickItem *>(prop(button, "iconItem"));
+        QVERIFY(label && spinner && icon);
+        QVERIFY2(icon->mapToScene({0, 0}).x() < label->mapToScene({0, 0}).x(), "the icon comes before the label");
+        const int haptics = HapticFeedback::instance().lightImpactCount();
+
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, centreOf(button));
+        QVERIFY(prop(button, "loading").toBool());
+        QVERIFY(spinner->isVisible());
+        QCOMPARE(spinner->width(), 23.0);
+        QCOMPARE(spinner->height(), 23.0);
+        QVERIFY2(!label->isVisible() && !icon->isVisible(), "only the spinner shows while loading");
+        QCOMPARE(qvariant_cast<QColor>(QQmlProperty::read(spinner, "color")), QColor(0x11, 0x11, 0x11));
+
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(root->property("calls").toInt(), 1);
+        QCOMPARE(HapticFeedback::instance().lightImpactCount(), haptics + 1);
+
+        QMetaObject::invokeMethod(root, "finishFirst");
+        QTRY_VERIFY(!prop(button, "loading").toBool());
+        QVERIFY(label->isVisible());
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(root->property("calls").toInt(), 2);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void buttonWithoutGuardRunsEveryPress()
+    {
+        QQuickItem *root = make(wrap(R"(
+            property int calls: 0
+            FFButtonWidget {
+                objectName: "button"
+                text: "Go"
+                showLoadingIndicator: false
+                action: function() { calls++; return new Promise(function(r) {}) }
+                options: FFButtonOptions { color: "white"; padding: 8; borderRadius: 8 }
+            })"), QSize(400, 300));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *button = child(root, "button");
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, centreOf(button));
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(root->property("calls").toInt(), 2);
+        QVERIFY(!prop(button, "loading").toBool());
+        QVERIFY(qvariant_cast<QQuickItem *>(prop(button, "labelItem"))->isVisible());
+        // Content-sized: at least the toolkit's smallest button.
+        QVERIFY(button->width() >= 64);
+        QVERIFY(button->height() >= 36);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void buttonLabelShrinksThenCuts()
+    {
+        QQuickItem *root = make(wrap(R"(
+            FFButtonWidget {
+                objectName: "long"
+                width: 120; height: 40
+                text: "A label far too long for this small button"
+                options: FFButtonOptions { color: "white"; padding: ({ horizontal: 8 }); borderRadius: 8;
+                    textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), "RocGrotesk", { fontSize: 16 }) }
+            }
+            FFButtonWidget {
+                objectName: "short"
+                y: 50; width: 120; height: 40
+                text: "OK"
+                options: FFButtonOptions { color: "white"; padding: ({ horizontal: 8 }); borderRadius: 8;
+                    textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), "RocGrotesk", { fontSize: 16 }) }
+            })"), QSize(400, 300));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        auto *longLabel = qvariant_cast<QQuickItem *>(prop(child(root, "long"), "labelItem"));
+        auto *shortLabel = qvariant_cast<QQuickItem *>(prop(child(root, "short"), "labelItem"));
+        QCoreApplication::processEvents();
+        QVERIFY(longLabel->width() <= 104);
+        QCOMPARE(evaluate(longLabel, "fontInfo.pixelSize").toInt(), 12);
+        QVERIFY(longLabel->property("truncated").toBool());
+        QCOMPARE(longLabel->property("lineCount").toInt(), 1);
+        QCOMPARE(evaluate(shortLabel, "fontInfo.pixelSize").toInt(), 16);
+        QVERIFY(!shortLabel->property("truncated").toBool());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void buttonHoverColourOnlyWhenGiven()
+    {
+        QQuickItem *root = make(wrap(R"(
+            FFButtonWidget {
+                objectName: "hover"
+                width: 100; height: 40
+                text: "A"
+                options: FFButtonOptions { color: "white"; hoverColor: "red"; padding: 0; borderRadius: 0 }
+            }
+            FFButtonWidget {
+                objectName: "plain"
+                x: 150; width: 100; height: 40
+                text: "B"
+                options: FFButtonOptions { color: "white"; padding: 0; borderRadius: 0 }
+            })"), QSize(400, 200));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *hover = child(root, "hover");
+        QQuickItem *plain = child(root, "plain");
+        QTest::mouseMove(m_h->window(), centreOf(hover));
+        QTRY_VERIFY(prop(hover, "hovered").toBool());
+        QCOMPARE(qvariant_cast<QColor>(prop(hover, "currentBackground")), QColor(Qt::red));
+        QTest::mouseMove(m_h->window(), centreOf(plain));
+        QTRY_VERIFY(prop(plain, "hovered").toBool());
+        QCOMPARE(qvariant_cast<QColor>(prop(plain, "currentBackground")), QColor(Qt::white));
+        QCOMPARE(qvariant_cast<QColor>(prop(hover, "currentBackground")), QColor(Qt::white));
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void dropDownMenu()
+    {
+        QQuickItem *root = make(wrap(R"(
+            property int told: 0
+            property var lastValue
+            FormFieldController { id: c; objectName: "controller" }
+            FFDropDown {
+                objectName: "dropDown"
+                width: 300; height: 50
+                controller: c
+                options: ["us", "uk", "ca"]
+                optionLabels: ["United States", "United Kingdom", "Canada"]
+                hintText: "Country"
+                isSearchable: true
+                onChanged: (value) => { told++; lastValue = value }
+            }
+            FFDropDown {
+                objectName: "disabled"
+                y: 400; width: 300; height: 50
+                controller: FormFieldController {}
+                options: ["x"]
+                disabled: true
+            })"), QSize(400, 500));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *dropDown = child(root, "dropDown");
+        QQuickItem *disabled = child(root, "disabled");
+        auto *controller = root->findChild<FormFieldController *>(QStringLiteral("controller"));
+        QVERIFY(dropDown && disabled && controller);
+
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, centreOf(disabled));
+        QVERIFY2(!prop(disabled, "menuOpen").toBool(), "a disabled drop-down does not open");
+
+        QVERIFY(prop(dropDown, "showsHint").toBool());
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, centreOf(dropDown));
+        QTRY_VERIFY(prop(dropDown, "menuOpen").toBool());
+        QMetaObject::invokeMethod(dropDown, "setSearchText", Q_ARG(QVariant, QStringLiteral("UNITED")));
+        QCOMPARE(prop(dropDown, "menuIndexes").value<QList<int>>(), (QList<int>{0, 1}));
+        QMetaObject::invokeMethod(dropDown, "chooseAt", Q_ARG(QVariant, 1));
+        QTRY_VERIFY(!prop(dropDown, "menuOpen").toBool());
+        QCOMPARE(controller->value(), QVariant(QStringLiteral("uk")));
+        QCOMPARE(prop(dropDown, "currentLabel").toString(), QStringLiteral("United Kingdom"));
+        QCOMPARE(root->property("told").toInt(), 1);
+        QCOMPARE(prop(dropDown, "searchText").toString(), QString());
+
+        // Reopened: the whole list, an empty search box.
+        QMetaObject::invokeMethod(dropDown, "openMenu");
+        QTRY_VERIFY(prop(dropDown, "menuOpen").toBool());
+        QCOMPARE(prop(dropDown, "menuIndexes").value<QList<int>>().size(), 3);
+        QMetaObject::invokeMethod(dropDown, "chooseAt", Q_ARG(QVariant, 1));
+        QCOMPARE(root->property("told").toInt(), 1);
+
+        controller->setValue(QStringLiteral("ca"));
+        QCOMPARE(root->property("told").toInt(), 2);
+        QCOMPARE(root->property("lastValue").toString(), QStringLiteral("ca"));
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void checkboxTaps()
+    {
+        QQuickItem *root = make(wrap(R"(
+            property var told: []
+            FormFieldController { id: c; objectName: "controller" }
+            FFCheckboxGroup {
+                objectName: "group"
+                controller: c
+                options: ["Guitar", "Bass"]
+                onChanged: (selected) => told.push(selected.join(","))
+            })"), QSize(300, 200));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        auto *controller = root->findChild<FormFieldController *>(QStringLiteral("controller"));
+        QQuickItem *group = child(root, "group");
+        // The first row's box sits at the row's left edge.
+        const QPoint firstBox = group->mapToScene(QPointF(9, 9)).toPoint();
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, firstBox);
+        QCOMPARE(controller->stringListValue(), QStringList{"Guitar"});
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, firstBox);
+        QCOMPARE(controller->stringListValue(), QStringList{});
+        QCOMPARE(root->property("told").toStringList(), (QStringList{"Guitar", ""}));
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void autocompleteListScrollsToTheHighlight()
+    {
+        QQuickItem *root = make(wrap(R"(
+            property string picked
+            TextField { id: f; width: 260; text: "op" }
+            AutocompleteOptionsList {
+                objectName: "list"
+                y: 50
+                textField: f
+                textController: f
+                options: Array.from({ length: 20 }, (_, i) => "Option " + i)
+                onSelected: (o) => picked = o
+            })"), QSize(400, 400));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *list = child(root, "list");
+        auto *view = qvariant_cast<QQuickItem *>(prop(list, "listView"));
+        QCOMPARE(list->width(), 260.0);
+        QCOMPARE(view->height(), 200.0);
+        QVERIFY(view->property("contentHeight").toDouble() > 200);
+
+        list->setProperty("highlightedIndex", 15);
+        QTRY_VERIFY(view->property("contentY").toDouble() > 0);
+        // The highlighted row sits in the middle of the list.
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 15));
+        QVERIFY(row);
+        const double rowCentre = row->y() + row->height() / 2 - view->property("contentY").toDouble();
+        QVERIFY2(qAbs(rowCentre - 100) < 1, qPrintable(QString::number(rowCentre)));
+
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, centreOf(row));
+        QCOMPARE(root->property("picked").toString(), QStringLiteral("Option 15"));
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void imageViewerCloses()
+    {
+        QQuickItem *root = make(wrap(R"(
+            property int closes: 0
+            FFExpandedImageView {
+                objectName: "viewer"
+                anchors.fill: parent
+                useHeroAnimation: false
+                image: Component { Rectangle { color: "teal" } }
+                onCloseRequested: closes++
+            })"), QSize(400, 600));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *viewer = child(root, "viewer");
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, QPoint(3 + 16, 8 + 16));
+        QCOMPARE(root->property("closes").toInt(), 1);
+
+        auto *zoom = qvariant_cast<QObject *>(prop(viewer, "zoom"));
+        QMetaObject::invokeMethod(zoom, "beginGesture");
+        QMetaObject::invokeMethod(zoom, "updateGesture", Q_ARG(double, 0.5), Q_ARG(QPointF, QPointF(200, 300)),
+                                  Q_ARG(QPointF, QPointF()));
+        bool closed = true;
+        QMetaObject::invokeMethod(zoom, "endGesture", Q_RETURN_ARG(bool, closed));
+        QVERIFY(!closed);
+        QCOMPARE(zoom->property("scale").toDouble(), 1.0);
+        QCOMPARE(root->property("closes").toInt(), 1);
+        QMetaObject::invokeMethod(zoom, "beginGesture");
+        QMetaObject::invokeMethod(zoom, "updateGesture", Q_ARG(double, 0.2), Q_ARG(QPointF, QPointF(200, 300)),
+                                  Q_ARG(QPointF, QPointF()));
+        QMetaObject::invokeMethod(zoom, "endGesture", Q_RETURN_ARG(bool, closed));
+        QVERIFY(closed);
+        QCOMPARE(root->property("closes").toInt(), 2);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void imageViewerFliesBackBeforeClosing()
+    {
+        QQuickItem *root = make(wrap(R"(
+            property int closes: 0
+            FFExpandedImageView {
+                objectName: "viewer"
+                anchors.fill: parent
+                heroSource: Qt.rect(20, 30, 60, 40)
+                image: Component { Rectangle { color: "teal" } }
+                onCloseRequested: closes++
+            })"), QSize(400, 600));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *viewer = child(root, "viewer");
+        QMetaObject::invokeMethod(viewer, "close");
+        QVERIFY(prop(viewer, "closing").toBool());
+        QCOMPARE(root->property("closes").toInt(), 0);
+        QTRY_COMPARE(root->property("closes").toInt(), 1);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void placeholderCornersFollowTheWindow()
+    {
+        setWindowWidth(1080);
+        QQuickItem *root = make(wrap(R"(
+            VisualItemPlaceholderWidget { objectName: "auto"; width: 100; height: 60 }
+            VisualItemPlaceholderWidget { objectName: "square"; width: 100; height: 60; borderRadius: 0 })"),
+                                            QSize(300, 200));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QCOMPARE(child(root, "auto")->property("radius").toDouble(), 16.0);
+        QCOMPARE(child(root, "square")->property("radius").toDouble(), 0.0);
+        setWindowWidth(1079);
+        QCOMPARE(child(root, "auto")->property("radius").toDouble(), 14.0);
+        setWindowWidth(1280);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void emptyListings()
+    {
+        QQuickItem *root = make(wrap(R"(
+            property var resolvers: []
+            property int reloads: 0
+            EmptyListingsWidget { objectName: "short"; width: 400; height: 300; message: "No chat history" }
+            EmptyListingsWidget {
+                objectName: "long"; y: 300; width: 200; height: 300
+                message: "An error occurred. Please try again and again and once more"
+                scrollable: false
+            }
+            EmptyListingsWidget {
+                objectName: "refreshing"; x: 400; width: 300; height: 300
+                message: "No playlists available"
+                pullToRefresh: true; scrollable: true
+                refreshAction: function() { reloads++; return new Promise(function(r) { resolvers.push(r) }) }
+            }
+            EmptyListingsWidget {
+                objectName: "noAction"; x: 400; y: 300; width: 300; height: 300
+                message: "No songs added to play queue"
+                pullToRefresh: true; scrollable: true
+            }
+            function finishReload() { resolvers.shift()() })"), QSize(700, 600));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QCoreApplication::processEvents();
+
+        auto textOf = [](QQuickItem *widget) {
+            auto *view = qvariant_cast<QQuickItem *>(prop(widget, "listView"));
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+            return row ? row->childItems().value(0) : nullptr;
+        };
+        QQuickItem *shortText = textOf(child(root, "short"));
+        QVERIFY(shortText);
+        QCOMPARE(shortText->y(), 100.0);
+        QVERIFY2(qAbs(shortText->x() + shortText->width() / 2 - 200) < 1, "a one-line message is centred");
+        QCOMPARE(QQmlProperty::read(shortText, "font.pixelSize").toInt(), 16);
+        QCOMPARE(qvariant_cast<QColor>(shortText->property("color")), QColor::fromRgba(0xFF999999));
+
+        QQuickItem *longText = textOf(child(root, "long"));
+        QVERIFY(longText->property("lineCount").toInt() > 1);
+        QCOMPARE(longText->width(), 200.0);
+        QVERIFY(!qvariant_cast<QQuickItem *>(prop(child(root, "long"), "listView"))->property("interactive").toBool());
+
+        // A pull runs the reload; the indicator stays until it has finished.
+        QQuickItem *refreshing = child(root, "refreshing");
+        auto *pull = qvariant_cast<QQuickItem *>(prop(refreshing, "pullToRefreshItem"));
+        QVERIFY(pull);
+        QMetaObject::invokeMethod(pull, "refresh");
+        QCOMPARE(root->property("reloads").toInt(), 1);
+        QVERIFY(prop(refreshing, "refreshing").toBool());
+        QMetaObject::invokeMethod(root, "finishReload");
+        QTRY_VERIFY(!prop(refreshing, "refreshing").toBool());
+
+        // Without a reload a pull completes at once.
+        QQuickItem *noAction = child(root, "noAction");
+        QMetaObject::invokeMethod(qvariant_cast<QQuickItem *>(prop(noAction, "pullToRefreshItem")), "refresh");
+        QVERIFY(!prop(noAction, "refreshing").toBool());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void tabItem()
+    {
+        setWindowWidth(1080);
+        QQuickItem *root = make(wrap(R"(
+            property int taps: 0
+            TabItemWidget { objectName: "on"; title: "Songs"; isSelected: true; onTap: taps++ }
+            TabItemWidget { objectName: "off"; y: 60; title: "Songs"; isSelected: false })"), QSize(400, 200));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *on = child(root, "on");
+        QQuickItem *off = child(root, "off");
+        auto *title = qvariant_cast<QQuickItem *>(prop(on, "titleKey"));
+        QCOMPARE(on->width() - title->width(), 60.0);
+        QCOMPARE(on->height() - title->height(), 20.0);
+        QCOMPARE(on->width(), off->width());
+        QCOMPARE(qvariant_cast<QColor>(title->property("color")), QColor::fromRgba(0xFF111111));
+        QCOMPARE(qvariant_cast<QColor>(qvariant_cast<QQuickItem *>(prop(off, "titleKey"))->property("color")),
+                 QColor(Qt::white));
+
+        setWindowWidth(1079);
+        QCOMPARE(on->width() - title->width(), 40.0);
+
+        const int haptics = HapticFeedback::instance().lightImpactCount();
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, centreOf(on));
+        QCOMPARE(root->property("taps").toInt(), 1);
+        QCOMPARE(HapticFeedback::instance().lightImpactCount(), haptics + 1);
+        QVERIFY2(on->property("isSelected").toBool(), "the tab leaves its selection to the caller");
+        setWindowWidth(1280);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+};
+
+QTEST_MAIN(TestKitViews)
+#include "tst_kit_views.moc"
