@@ -5,6 +5,7 @@
 
 #include "ff/ff_model.h"
 
+#include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,8 +21,11 @@ public:
 
     // Starts the screen's action unless one is running.
     Q_INVOKABLE void submit();
-    // The same, awaitable; completes at once when one is already running.
+    // The same, awaitable: completes when the submission ends (the one already
+    // running, if any).
     QCoro::Task<void> runSubmit();
+    // For the primary button, whose spinner shows until the task completes.
+    Q_INVOKABLE QCoro::QmlTask submitTask();
 
 Q_SIGNALS:
     void submittingChanged();

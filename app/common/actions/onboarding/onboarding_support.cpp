@@ -7,6 +7,7 @@
 #include "common/services/endpoints.h"
 #include "common/utils/snack_bar_helper.h"
 #include "ff/ff_model.h"
+#include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
 #include <QRegularExpression>
@@ -61,7 +62,7 @@ void oops(const QVariant &message, int durationMs)
     toast(SnackBarType::typeError(), QStringLiteral("Oops"), message, durationMs);
 }
 
-void lightHaptic() {}
+void lightHaptic() { HapticFeedback::instance().lightImpact(); }
 
 bool isValidEmail(const QString &text)
 {
@@ -115,20 +116,6 @@ QCoro::Task<QString> versionText()
     if (const std::optional<int> patch = AppState::instance().currentPatchVersion())
         text += QStringLiteral(" patch ") + QString::number(*patch);
     co_return text;
-}
-
-QCoro::Task<void> loadAppSettings()
-{
-    const QJsonValue reply = co_await APIService::getRequest(AuthEndpoints::getMobileAppSettings());
-    if (!reply.isObject())
-        co_return;
-    const QJsonObject settings = reply.toObject();
-    if (!settings.contains(QStringLiteral("firebase_app_check_enabled")))
-        co_return;
-    AppState &state = AppState::instance();
-    state.setFirebaseAppCheckEnabled(settings.value(QStringLiteral("firebase_app_check_enabled")).toBool());
-    state.setRecaptchaSiteKey(settings.value(QStringLiteral("recaptcha_site_key")).toString());
-    state.setRecaptchaEnabled(settings.value(QStringLiteral("recaptcha_enabled")).toBool());
 }
 
 std::optional<QString> scalarText(const QJsonValue &value)

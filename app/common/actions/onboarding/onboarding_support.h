@@ -46,10 +46,6 @@ bool isValidEmail(const QString &text);
 // when a code-push patch is known.
 QCoro::Task<QString> versionText();
 
-// Reads the platform's application settings into AppState; any other reply,
-// failures included, changes nothing.
-QCoro::Task<void> loadAppSettings();
-
 // The text form of a JSON scalar: whole numbers without a fraction, text as
 // it is; none for null, undefined, maps and lists.
 std::optional<QString> scalarText(const QJsonValue &value);

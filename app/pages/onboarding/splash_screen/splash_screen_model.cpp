@@ -1,5 +1,6 @@
 #include "pages/onboarding/splash_screen/splash_screen_model.h"
 
+#include "common/actions/api/global_api_actions.h"
 #include "common/actions/onboarding/onboarding_support.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/api_service.h"
@@ -53,7 +54,7 @@ QCoro::Task<void> SplashScreenModel::loadVersion()
 QCoro::Task<void> SplashScreenModel::decide()
 {
     QPointer<SplashScreenModel> self(this);
-    co_await OnboardingSupport::loadAppSettings();
+    co_await GlobalAPIActions::getAppSettings();
     const bool loggedIn = co_await Utils::userIsLoggedIn();
     if (!OnboardingSupport::isMounted(self))
         co_return;
