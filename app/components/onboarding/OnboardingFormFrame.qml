@@ -7,7 +7,7 @@ import Ondrix
 // rounded artwork, with a floating back button. Narrow windows: the app bar
 // with the logo and one scrolling column. The screen's key node has the
 // focus at first; releasing Enter there submits, once at a time.
-FocusScope {
+CustomPageScaffold {
     id: frame
 
     property string routeName
@@ -35,6 +35,13 @@ FocusScope {
     readonly property real pagePadding: GlobalConstants.pageLeftRightPadding
     readonly property alias keyNode: keyNode
 
+    pageKey: frame.routeName
+    pageName: frame.routeName
+    showBottomNavigationBar: false
+    dismissBottomPlayer: false
+    appBar: narrowBar
+    onTap: frame.tapFocusTarget.forceActiveFocus()
+
     // Takes the keyboard focus away from whatever holds it.
     function unfocus() { unfocusNode.forceActiveFocus() }
     function submit() { if (frame.model) frame.model.submit() }
@@ -50,15 +57,6 @@ FocusScope {
             }
             frame.model.submitTask().then(function() { resolve() })
         })
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        color: FFTheme.primaryBackground
-    }
-    MouseArea {
-        anchors.fill: parent
-        onPressed: (mouse) => { frame.tapFocusTarget.forceActiveFocus(); mouse.accepted = false }
     }
 
     Item {
@@ -77,10 +75,9 @@ FocusScope {
         onSubmitRequested: frame.submit()
     }
 
-    OnboardingAppBar {
-        id: appBar
+    OnboardingAppBarWidget {
+        id: narrowBar
         visible: !frame.large
-        width: frame.width
         height: visible ? implicitHeight : 0
     }
 
@@ -88,9 +85,9 @@ FocusScope {
         id: scroller
         objectName: "formScroller"
         x: frame.large ? frame.pagePadding : 0
-        y: frame.large ? 15 : appBar.height
+        y: frame.large ? 15 : 0
         width: frame.large ? frame.width * 0.45 : frame.width
-        height: frame.large ? frame.height - 30 : frame.height - appBar.height
+        height: frame.large ? frame.bodyItem.height - 30 : frame.bodyItem.height
         contentWidth: width
         contentHeight: column.height + 30
         boundsBehavior: Flickable.StopAtBounds
@@ -168,10 +165,10 @@ FocusScope {
         x: frame.width - frame.pagePadding - width
         y: 15
         width: frame.width * 0.45
-        height: frame.height - 30
+        height: frame.bodyItem.height - 30
     }
 
-    OnboardingBackButton {
+    BackButtonWidget {
         objectName: "floatingBackButton"
         visible: frame.large
         x: frame.pagePadding

@@ -2,6 +2,7 @@
 
 #include "common/actions/onboarding/onboarding_support.h"
 #include "common/actions/onboarding/registration_draft.h"
+#include "common/firebase/firebase_analytics_utils.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/secure_storage_service.h"
@@ -149,6 +150,7 @@ QCoro::Task<void> saveUserLoginResponseDetailsAndNavigateToHomeScreen(QPointer<Q
         oops(Utils::getDefaultDioExceptionErrorMessage(), errorToastMs);
         co_return;
     }
+    FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
     if (isTrue(reply, QStringLiteral("change_password_required"))) {
         goNamed(context, QStringLiteral("ChangePasswordScreen"));
         co_return;
@@ -336,6 +338,7 @@ QCoro::Task<void> registerUser(QPointer<QObject> context, ApiMap answers)
         oops(messageOf(reply), 5000);
         co_return;
     }
+    FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
     const QJsonObject body = reply.toObject();
     if (isTrue(body, QStringLiteral("email_verification_required"))) {
         goNamed(context, QStringLiteral("EmailVerificationScreen"),

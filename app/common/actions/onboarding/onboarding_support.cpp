@@ -1,16 +1,16 @@
 #include "common/actions/onboarding/onboarding_support.h"
 
 #include "common/notifiers/app_state.h"
-#include "common/platform/product_info.h"
 #include "common/services/api_payload.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "common/utils/email_validator.h"
 #include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils.h"
 #include "ff/ff_model.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -64,57 +64,11 @@ void oops(const QVariant &message, int durationMs)
 
 void lightHaptic() { HapticFeedback::instance().lightImpact(); }
 
-bool isValidEmail(const QString &text)
-{
-    if (text.isEmpty() || text.size() > 254)
-        return false;
-    const qsizetype at = text.lastIndexOf(u'@');
-    if (at <= 0 || at == text.size() - 1)
-        return false;
-    const QString local = text.left(at);
-    const QString domain = text.mid(at + 1);
-    if (local.size() > 64)
-        return false;
-
-    // Local part: dot-separated atoms of the characters RFC 5322 allows unquoted.
-    static const QRegularExpression atom(QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+$"));
-    for (const QString &part : local.split(u'.')) {
-        if (!atom.match(part).hasMatch())
-            return false;
-    }
-
-    // Domain: an IPv4 literal in brackets, or labels ending in an alphabetic top-level label.
-    if (domain.startsWith(u'[') && domain.endsWith(u']')) {
-        const QStringList octets = domain.mid(1, domain.size() - 2).split(u'.');
-        if (octets.size() != 4)
-            return false;
-        for (const QString &o : octets) {
-            bool ok = false;
-            const int n = o.toInt(&ok);
-            if (!ok || o.isEmpty() || o.size() > 3 || n < 0 || n > 255)
-                return false;
-        }
-        return true;
-    }
-    static const QRegularExpression label(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
-    static const QRegularExpression topLevel(QStringLiteral("^[A-Za-z]{2,63}$"));
-    const QStringList labels = domain.split(u'.');
-    if (labels.size() < 2)
-        return false;
-    for (const QString &l : labels) {
-        if (!label.match(l).hasMatch())
-            return false;
-    }
-    return topLevel.match(labels.last()).hasMatch();
-}
+bool isValidEmail(const QString &text) { return EmailValidator::validate(text); }
 
 QCoro::Task<QString> versionText()
 {
-    const QString full = QString::fromUtf8(ProductInfo::kVersion);
-    const qsizetype plus = full.indexOf(u'+');
-    QString text = plus < 0 ? full : full.left(plus) + QStringLiteral(" (") + full.mid(plus + 1) + u')';
-    if (const std::optional<int> patch = AppState::instance().currentPatchVersion())
-        text += QStringLiteral(" patch ") + QString::number(*patch);
+    const QString text = co_await Utils::getVersionBuildAndPatchNumbers();
     co_return text;
 }
 

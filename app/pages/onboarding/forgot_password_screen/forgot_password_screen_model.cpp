@@ -2,6 +2,7 @@
 
 #include "common/actions/onboarding/onboarding_actions.h"
 #include "common/actions/onboarding/onboarding_support.h"
+#include "common/firebase/firebase_analytics_utils.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/session_utils.h"
@@ -19,6 +20,11 @@ ForgotPasswordScreenModel::ForgotPasswordScreenModel(QObject *parent)
       m_newPassword(new TextEditingController(this)),
       m_confirmNewPassword(new TextEditingController(this))
 {
+}
+
+void ForgotPasswordScreenModel::initState(QObject *)
+{
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), QStringLiteral("ForgotPasswordScreen")}});
 }
 
 void ForgotPasswordScreenModel::setFlag(bool &flag, bool value)
@@ -135,6 +141,8 @@ QCoro::Task<void> ForgotPasswordScreenModel::resetPasswordAndLogin()
         // The session is stored even when the screen has gone meanwhile.
         const bool stored =
             co_await OnboardingActions::storeSession(reply.toObject(), OnboardingActions::SessionWriteOrder::TokensFirst);
+        if (stored)
+            FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
         if (!isMounted(self))
             co_return;
         if (stored) {

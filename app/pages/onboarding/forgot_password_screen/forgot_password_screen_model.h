@@ -47,6 +47,7 @@ Q_SIGNALS:
     void stateChanged();
 
 protected:
+    void initState(QObject *context) override;
     QCoro::Task<void> submitAction() override;
 
 private:

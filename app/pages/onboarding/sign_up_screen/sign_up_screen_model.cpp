@@ -5,9 +5,9 @@
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils.h"
 #include "ff/nav/app_router.h"
 
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QPointer>
 #include <QUrl>
@@ -128,9 +128,15 @@ QCoro::Task<void> SignUpScreenModel::getLocationSuggestions(QString text)
 
 void SignUpScreenModel::chooseLocation(const QString &option) { m_city->setText(option); }
 
-void SignUpScreenModel::openTermsOfUse() { QDesktopServices::openUrl(QUrl(URLLinks::termsUrl())); }
+void SignUpScreenModel::openTermsOfUse()
+{
+    Utils::launchUrlOnExternalApplication(this, URLLinks::termsUrl(), {.title = QStringLiteral("Terms of Use")});
+}
 
-void SignUpScreenModel::openPrivacyPolicy() { QDesktopServices::openUrl(QUrl(URLLinks::privacyUrl())); }
+void SignUpScreenModel::openPrivacyPolicy()
+{
+    Utils::launchUrlOnExternalApplication(this, URLLinks::privacyUrl(), {.title = QStringLiteral("Privacy Policy")});
+}
 
 void SignUpScreenModel::openSignIn()
 {

@@ -3,26 +3,28 @@ import Ondrix
 
 // The first screen of every run: the logo over the backdrop while the
 // model loads the settings and checks the login, then home or welcome.
-Item {
+CustomPageScaffold {
     id: page
 
     readonly property string routeName: "SplashScreen"
+
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: false
+    dismissBottomPlayer: false
+    appBar: titleBar
+    onTap: unfocusNode.forceActiveFocus()
     readonly property SplashScreenModel model: splashModel
 
     SplashScreenModel { id: splashModel }
     Component.onCompleted: splashModel.init(page)
     Component.onDestruction: splashModel.dispose()
 
-    Rectangle {
-        anchors.fill: parent
-        color: FFTheme.primaryBackground
+    DesktopWindowTitleBarWidget {
+        id: titleBar
     }
     OnboardingBackdrop {
         anchors.fill: parent
-    }
-    MouseArea {
-        anchors.fill: parent
-        onPressed: unfocusNode.forceActiveFocus()
     }
     Item {
         id: unfocusNode

@@ -2,10 +2,17 @@ import QtQuick
 import Ondrix
 
 // The entry without a session: logo, slogan, "Create an Account" and "Sign In".
-Item {
+CustomPageScaffold {
     id: page
 
     readonly property string routeName: "WelcomeScreen"
+
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: false
+    dismissBottomPlayer: false
+    appBar: titleBar
+    onTap: unfocusNode.forceActiveFocus()
     readonly property WelcomeScreenModel model: welcomeModel
     readonly property bool large: GlobalConstants.isLargeScreen
 
@@ -13,17 +20,12 @@ Item {
     Component.onCompleted: welcomeModel.init(page)
     Component.onDestruction: welcomeModel.dispose()
 
-    Rectangle {
-        anchors.fill: parent
-        color: FFTheme.primaryBackground
+    DesktopWindowTitleBarWidget {
+        id: titleBar
     }
     OnboardingBackdrop {
         anchors.fill: parent
         visible: !page.large
-    }
-    MouseArea {
-        anchors.fill: parent
-        onPressed: unfocusNode.forceActiveFocus()
     }
     Item {
         id: unfocusNode

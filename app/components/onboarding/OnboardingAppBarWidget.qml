@@ -1,12 +1,10 @@
 import QtQuick
 import Ondrix
 
-// The app bar of the narrow onboarding layout: the back button at the left
-// and the product logo in the middle, on the page background.
+// The app bar of the narrow onboarding layout: the plain back button at the
+// left and the product logo in the middle, on the page background.
 Item {
     id: root
-
-    property var backAction: null
 
     implicitHeight: 64
 
@@ -14,11 +12,13 @@ Item {
         anchors.fill: parent
         color: FFTheme.primaryBackground
     }
-    OnboardingBackButton {
+    DesktopWindowTitleBarWidget {
+        width: parent.width
+    }
+    BackButtonWidget {
         objectName: "appBarBackButton"
         x: GlobalConstants.pageLeftRightPadding
         anchors.verticalCenter: parent.verticalCenter
-        action: root.backAction
     }
     OnboardingLogoWidget {
         anchors.centerIn: parent
