@@ -1,4 +1,5 @@
 import QtQuick
+import Ondrix
 
 // Stands in for a screen that is not built yet: shows the route's name, its
 // location and the parameters the screen would be given.
@@ -11,7 +12,7 @@ Rectangle {
     // [{ name, value }] in the screen's parameter order, values as text.
     property var parameters: []
 
-    color: "#f4f4f6"
+    color: FFTheme.primaryBackground
     implicitWidth: 480
     implicitHeight: column.implicitHeight + 48
 
@@ -27,7 +28,7 @@ Rectangle {
             text: page.routeName.length > 0 ? page.routeName : page.pageName
             font.pixelSize: 24
             font.weight: Font.DemiBold
-            color: "#17171c"
+            color: FFTheme.primaryText
             elide: Text.ElideRight
         }
 
@@ -36,7 +37,7 @@ Rectangle {
             visible: page.pageName.length > 0 && page.routeName.length > 0
             text: page.pageName
             font.pixelSize: 14
-            color: "#5c5c66"
+            color: FFTheme.accentText
             elide: Text.ElideRight
         }
 
@@ -45,7 +46,7 @@ Rectangle {
             visible: page.location.length > 0
             text: page.location
             font.pixelSize: 13
-            color: "#5c5c66"
+            color: FFTheme.accentText
             wrapMode: Text.WrapAnywhere
         }
 
@@ -57,7 +58,7 @@ Rectangle {
                 width: column.width
                 text: modelData.name + ": " + modelData.value
                 font.pixelSize: 14
-                color: "#17171c"
+                color: FFTheme.primaryText
                 wrapMode: Text.WrapAnywhere
                 maximumLineCount: 4
                 elide: Text.ElideRight

@@ -137,6 +137,7 @@ RoutePage AppRouter::makeShellPage()
     page.key = m_nextKey++;
     page.kind = RoutePage::Kind::Shell;
     page.pageName = RouteTable::kShellPageName;
+    page.pageUrl = RouteTable::shellPageUrl();
     return page;
 }
 

@@ -178,6 +178,11 @@ QUrl RouteTable::placeholderPageUrl()
     return QUrl(QStringLiteral("qrc:/Ondrix/ff/nav/RoutePlaceholderPage.qml"));
 }
 
+QUrl RouteTable::shellPageUrl()
+{
+    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/nav/ScaffoldWithNavigationBar.qml"));
+}
+
 const QList<ShellBranch> &RouteTable::shellBranches()
 {
     static const QList<ShellBranch> branches = makeShellBranches();

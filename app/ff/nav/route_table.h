@@ -36,6 +36,8 @@ public:
 
     // The page a route shows until its screen exists.
     static QUrl placeholderPageUrl();
+    // The frame of the six-branch shell.
+    static QUrl shellPageUrl();
 
     static const QList<ShellBranch> &shellBranches();
     static const QList<FFRoute> &topLevelRoutes();

@@ -1,3 +1,4 @@
+#include "common/notifiers/qml_state_registration.h"
 #include "ff/lat_lng.h"
 #include "ff/nav/app_router.h"
 
@@ -12,14 +13,26 @@
 
 class RoutePlaceholderPageTest : public QObject {
     Q_OBJECT
+
+    // One engine for all: the shared state is registered for one engine only.
+    std::unique_ptr<QQmlEngine> m_engine;
+
 private slots:
+    void initTestCase()
+    {
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        // The page follows the theme, as every view does.
+        registerAppStateForQml(m_engine.get());
+    }
+
+    void cleanupTestCase() { m_engine.reset(); }
 
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
     void showsRouteAndParameters()
     {
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlEngine &engine = *m_engine;
         AppRouter router;
         router.pushNamed(QStringLiteral("ReviewsScreen"),
                          {{"entityType", "profile"}, {"entityId", "7"}, {"entityJson", "{\"name\":\"A\"}"}});
@@ -46,8 +59,7 @@ private slots:
 
     void errorPageShowsItsLocation()
     {
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlEngine &engine = *m_engine;
         AppRouter router;
         router.go(QStringLiteral("/NoSuchScreen"));
         const RoutePage &page = *router.topPage();
@@ -62,8 +74,7 @@ private slots:
     // Views see the parameter kinds and the value types' members.
     void typesKnownToViews()
     {
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlEngine &engine = *m_engine;
         AppRouter router;
         router.goNamed(QStringLiteral("HomeScreen"));
         engine.rootContext()->setContextProperty(QStringLiteral("router"), &router);
@@ -92,8 +103,7 @@ private slots:
     // A view over the router's stack model follows pushes and pops.
     void stackModelDrivesAView()
     {
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlEngine &engine = *m_engine;
         AppRouter router;
         engine.rootContext()->setContextProperty(QStringLiteral("router"), &router);
         QQmlComponent component(&engine);

@@ -1,0 +1,316 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Ondrix
+
+// The bar above the page area on large windows: the greeting on the home
+// page, the discover search, fan mail, settings and the account menu. On a
+// narrow window it takes no room and shows nothing; its state starts in both
+// layouts (token check, profile load, greeting).
+Item {
+    id: root
+
+    readonly property bool shown: GlobalConstants.isLargeScreen
+    readonly property alias barState: headerState
+    readonly property alias searchField: searchField
+    readonly property alias accountMenu: accountMenu
+
+    implicitHeight: shown ? 80 : 0
+    implicitWidth: shown ? AppState.windowSize.width : 0
+    visible: shown
+
+    DesktopHeaderBarWidgetState { id: headerState }
+
+    readonly property TextEditingController searchController: headerState.searchTextController
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: GlobalConstants.pageLeftRightPadding
+        anchors.rightMargin: GlobalConstants.pageLeftRightPadding
+        spacing: 20
+
+        // Greeting, on the home page only.
+        Column {
+            objectName: "greetingBlock"
+            visible: headerState.showGreeting
+            Layout.alignment: Qt.AlignVCenter
+            Layout.maximumWidth: Math.max(0, root.width * 0.25)
+            spacing: 5
+
+            Text {
+                objectName: "greetingText"
+                text: headerState.greetingText
+                font.family: "RocGrotesk"
+                font.pixelSize: 18
+                font.weight: 400
+                color: FFTheme.primaryText
+            }
+            Row {
+                id: nameRow
+                objectName: "profileNameRow"
+                spacing: 0
+
+                Text {
+                    objectName: "profileNameText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, root.width * 0.2)
+                    text: headerState.profileName
+                    font.family: "RocGrotesk"
+                    font.pixelSize: 13
+                    font.weight: 400
+                    color: "#999999"
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                FFIcon {
+                    objectName: "accountsArrow"
+                    visible: headerState.hasMultipleAccounts
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "ri-arrow-down-s-line"
+                    size: 28
+                    color: "#575757"
+                }
+                TapHandler {
+                    onTapped: headerState.tapProfileName()
+                }
+            }
+        }
+
+        Item { Layout.fillWidth: true; visible: headerState.showGreeting }
+
+        // Search box.
+        Rectangle {
+            objectName: "searchBox"
+            Layout.preferredWidth: AppState.windowSize.width * 0.4
+            Layout.preferredHeight: 48
+            Layout.alignment: Qt.AlignVCenter
+            radius: 32
+            color: FFTheme.inputFieldBackground
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                spacing: 10
+
+                FFIcon {
+                    name: "ri-search-line"
+                    size: 18
+                    color: FFTheme.accentText
+                    Layout.alignment: Qt.AlignVCenter
+                }
+
+                TextFormFieldWrapper {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+
+                    TextField {
+                        id: searchField
+                        objectName: "headerSearchField"
+                        text: root.searchController ? root.searchController.text : ""
+                        placeholderText: "Search by artist, song, album e.t.c"
+                        placeholderTextColor: FFTheme.secondaryText
+                        color: FFTheme.primaryText
+                        font.family: "RocGrotesk"
+                        font.pixelSize: text.length > 0 ? 14 : 15
+                        font.weight: 300
+                        verticalAlignment: TextInput.AlignVCenter
+                        leftPadding: 0
+                        rightPadding: 0
+                        background: null
+                        selectByMouse: true
+                        focus: false
+                        cursorDelegate: Rectangle {
+                            width: 1
+                            color: "grey"
+                            visible: searchField.cursorVisible
+                        }
+                        EnterKey.type: Qt.EnterKeyDone
+
+                        onTextEdited: {
+                            if (root.searchController)
+                                root.searchController.text = text
+                            headerState.runSearch(false)
+                        }
+                        // "Done" only gives the focus up.
+                        onAccepted: searchField.focus = false
+                    }
+                }
+
+                FFIcon {
+                    objectName: "searchClearButton"
+                    visible: searchField.text.length > 0
+                    name: "ri-close-circle-fill"
+                    size: 18
+                    color: "#999999"
+                    Layout.alignment: Qt.AlignVCenter
+
+                    TapHandler {
+                        onTapped: headerState.clearSearch()
+                    }
+                }
+            }
+        }
+
+        Item { Layout.fillWidth: true }
+
+        // Fan mail, settings and the account menu.
+        Row {
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 10
+
+            Item {
+                objectName: "fanmailButton"
+                width: 22 + 5
+                height: 45
+                anchors.verticalCenter: parent.verticalCenter
+
+                FFIcon {
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "ri-mail-line"
+                    size: 22
+                    color: "white"
+                }
+                Rectangle {
+                    objectName: "unreadDot"
+                    visible: headerState.hasUnreadMessages
+                    x: parent.width - width
+                    y: parent.height / 2 - 11 - 3
+                    width: 6
+                    height: 6
+                    radius: 3
+                    color: FFTheme.primary
+                }
+                TapHandler { onTapped: headerState.openFanmail() }
+            }
+
+            Item {
+                objectName: "settingsButton"
+                width: 22
+                height: 45
+                anchors.verticalCenter: parent.verticalCenter
+
+                FFIcon {
+                    anchors.centerIn: parent
+                    name: "ri-settings-3-line"
+                    size: 22
+                    color: "white"
+                }
+                TapHandler { onTapped: headerState.openSettings() }
+            }
+
+            Item {
+                id: accountButton
+                objectName: "accountMenuButton"
+                width: 45
+                height: 45
+
+                VisualItemPlaceholderWidget {
+                    anchors.fill: parent
+                    width: 45
+                    height: 45
+                    borderRadius: 45
+                    visible: headerState.pictureKind === DesktopHeaderBarWidgetState.Placeholder
+                             || picture.status !== Image.Ready
+                }
+
+                Image {
+                    id: picture
+                    anchors.fill: parent
+                    // Drawn through the round mask where the renderer has shaders.
+                    visible: status === Image.Ready && GraphicsInfo.api === GraphicsInfo.Software
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize: Qt.size(90, 90)
+                    asynchronous: true
+                    source: headerState.pictureKind === DesktopHeaderBarWidgetState.Placeholder
+                            ? "" : headerState.pictureUrl
+                    onStatusChanged: {
+                        if (status === Image.Error)
+                            source = "qrc:/ondrix/images/default_music_listing.svg"
+                    }
+                }
+                Rectangle {
+                    id: circleMask
+                    anchors.fill: parent
+                    radius: width / 2
+                    visible: false
+                }
+                OpacityMask {
+                    anchors.fill: parent
+                    visible: picture.status === Image.Ready && GraphicsInfo.api !== GraphicsInfo.Software
+                    source: picture
+                    maskSource: circleMask
+                }
+
+                TapHandler {
+                    onTapped: accountMenu.opened ? accountMenu.close() : accountMenu.open()
+                }
+
+                Popup {
+                    id: accountMenu
+                    objectName: "accountMenu"
+                    x: 40
+                    y: accountButton.height - 4
+                    width: 200
+                    padding: 0
+                    topPadding: 6
+                    bottomPadding: 6
+                    margins: 0
+
+                    background: FFRoundedBox {
+                        radii: 4
+                        color: FFTheme.background20
+                        elevation: 8
+                    }
+
+                    contentItem: Column {
+                        Repeater {
+                            model: headerState.menuRows
+
+                            delegate: Item {
+                                id: menuRow
+                                required property var modelData
+                                objectName: modelData.divider ? "menuDivider" : "menuItem_" + modelData.text
+                                width: 200
+                                height: modelData.divider ? 8 : 48
+
+                                Row {
+                                    visible: !menuRow.modelData.divider
+                                    x: 16
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 10
+                                    opacity: 0.7
+
+                                    FFIcon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: menuRow.modelData.icon
+                                        size: 14
+                                        color: "white"
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: menuRow.modelData.text
+                                        font.family: "RocGrotesk"
+                                        font.pixelSize: 14
+                                        font.weight: 300
+                                        color: "white"
+                                    }
+                                }
+
+                                TapHandler {
+                                    enabled: !menuRow.modelData.divider
+                                    onTapped: {
+                                        accountMenu.close()
+                                        headerState.chooseMenuItem(menuRow.modelData.text)
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

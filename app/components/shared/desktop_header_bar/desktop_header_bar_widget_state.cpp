@@ -1,0 +1,211 @@
+#include "components/shared/desktop_header_bar/desktop_header_bar_widget_state.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/actions/discover/discover_actions.h"
+#include "common/constants/constants.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/desktop_header_bar_state.h"
+#include "common/services/api_service.h"
+#include "common/utils/dropup_utils.h"
+#include "components/shared/desktop_header_bar/menu_items.h"
+#include "components/shared/nav/shell_widget_slots.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+std::function<QDateTime()> &greetingClock()
+{
+    static std::function<QDateTime()> c;
+    return c;
+}
+
+AppRouter *router()
+{
+    return qobject_cast<AppRouter *>(AppState::instance().goRouter());
+}
+
+bool isImageUrl(const QString &url)
+{
+    const QString lowered = url.toLower();
+    const QStringList extensions = FileExtensions::allImageExtensions();
+    for (const QString &e : extensions) {
+        if (lowered.endsWith(QLatin1Char('.') + e.toLower()))
+            return true;
+    }
+    return false;
+}
+
+bool isSvgPath(const QString &path)
+{
+    return !path.isEmpty() && path.toLower().trimmed().endsWith(QLatin1String(".svg"));
+}
+
+} // namespace
+
+DesktopHeaderBarWidgetState::DesktopHeaderBarWidgetState(QObject *parent) : QObject(parent)
+{
+    // The bar rebuilds on every notice of the application state.
+    connect(&AppState::instance(), &AppState::notified, this, &DesktopHeaderBarWidgetState::getCurrentRoute);
+}
+
+DesktopHeaderBarWidgetState::~DesktopHeaderBarWidgetState()
+{
+    disconnect(m_routeSubscription);
+    if (m_model)
+        m_model->maybeDispose();
+}
+
+void DesktopHeaderBarWidgetState::componentComplete()
+{
+    init();
+}
+
+void DesktopHeaderBarWidgetState::init()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    QObject *context = parent() ? parent() : this;
+    m_model = createModel<DesktopHeaderBarModel>(context, [this] { return new DesktopHeaderBarModel(this); });
+    DesktopHeaderBarState::instance().setDesktopHeaderBarModel(m_model);
+    if (m_model) {
+        m_model->ensureSearchTextController();
+        connect(m_model, &DesktopHeaderBarModel::greetingTextChanged, this, &DesktopHeaderBarWidgetState::changed);
+    }
+    initCoreAppData();
+    if (AppRouter *r = router())
+        m_routeSubscription = connect(r, &AppRouter::navigationChanged, this, &DesktopHeaderBarWidgetState::getCurrentRoute);
+    getCurrentRoute();
+    Q_EMIT changed();
+}
+
+TextEditingController *DesktopHeaderBarWidgetState::searchTextController() const
+{
+    return m_model ? m_model->searchTextController() : nullptr;
+}
+
+QString DesktopHeaderBarWidgetState::greetingText() const
+{
+    return m_model ? m_model->greetingText() : QString();
+}
+
+QString DesktopHeaderBarWidgetState::profileName() const
+{
+    const QJsonValue name = AppState::instance().userProfileObject().value(QStringLiteral("name"));
+    return name.isString() ? name.toString() : QString();
+}
+
+bool DesktopHeaderBarWidgetState::hasMultipleAccounts() const
+{
+    const QJsonValue accounts = AppState::instance().userProfileAccounts();
+    return accounts.isArray() && accounts.toArray().size() > 1;
+}
+
+bool DesktopHeaderBarWidgetState::hasUnreadMessages() const
+{
+    const QJsonValue count = AppState::instance().userProfileObject().value(QStringLiteral("unread_message_count"));
+    return count.isDouble() && count.toDouble() > 0;
+}
+
+DesktopHeaderBarWidgetState::PictureKind DesktopHeaderBarWidgetState::pictureKindFor(const QString &url)
+{
+    if (url.isEmpty() || !isImageUrl(url))
+        return PictureKind::Placeholder;
+    return isSvgPath(url) ? PictureKind::Svg : PictureKind::Image;
+}
+
+DesktopHeaderBarWidgetState::PictureKind DesktopHeaderBarWidgetState::pictureKind() const
+{
+    return pictureKindFor(AppState::instance().userProfilePhotoUrl());
+}
+
+QString DesktopHeaderBarWidgetState::pictureUrl() const
+{
+    return AppState::instance().userProfilePhotoUrl();
+}
+
+QVariantList DesktopHeaderBarWidgetState::menuRows() const
+{
+    return MenuItems::menuRows();
+}
+
+QString DesktopHeaderBarWidgetState::greetingAt(const QDateTime &localTime)
+{
+    return DesktopHeaderBarModel::greetingForHour(localTime.time().hour());
+}
+
+void DesktopHeaderBarWidgetState::setClock(std::function<QDateTime()> c)
+{
+    greetingClock() = std::move(c);
+}
+
+QCoro::Task<void> DesktopHeaderBarWidgetState::initCoreAppData()
+{
+    QPointer<DesktopHeaderBarWidgetState> self(this);
+    co_await APIService::verifyValidityOfCurrentJWTTokens();
+    if (!self)
+        co_return;
+    const QJsonValue profile = AppState::instance().userProfile();
+    if (profile.isNull() || profile.isUndefined())
+        GlobalAPIActions::getUserProfile(false); // started, not awaited
+    const QDateTime now = greetingClock() ? greetingClock()() : QDateTime::currentDateTime();
+    if (m_model)
+        m_model->setGreetingText(greetingAt(now));
+    m_coreAppDataReady = true;
+    Q_EMIT changed();
+}
+
+void DesktopHeaderBarWidgetState::getCurrentRoute()
+{
+    m_currentRoute = GoRouterLocation::location(router());
+    Q_EMIT changed();
+}
+
+void DesktopHeaderBarWidgetState::runSearch(bool runImmediately)
+{
+    DiscoverActions::instance().runDiscoverSearch(this, runImmediately);
+}
+
+void DesktopHeaderBarWidgetState::clearSearch()
+{
+    HapticFeedback::instance().lightImpact();
+    if (TextEditingController *controller = searchTextController())
+        controller->setText(QString());
+    Q_EMIT changed();
+    runSearch(true);
+}
+
+void DesktopHeaderBarWidgetState::openFanmail()
+{
+    HapticFeedback::instance().lightImpact();
+    if (AppRouter *r = router())
+        r->pushNamed(QStringLiteral("FanmailChatHistoryScreen"));
+}
+
+void DesktopHeaderBarWidgetState::openSettings()
+{
+    HapticFeedback::instance().lightImpact();
+    if (AppRouter *r = router())
+        r->pushNamed(QStringLiteral("SettingsScreen"));
+}
+
+void DesktopHeaderBarWidgetState::tapProfileName()
+{
+    if (!hasMultipleAccounts())
+        return;
+    const QUrl url = ShellWidgetSlots::instance().url(ShellWidgetSlots::kSwitchProfileDropup);
+    if (url.isEmpty())
+        return;
+    // The sheet's result is not used.
+    DropupUtils::showDropup(DropupWidget(url), parent() ? parent() : this,
+                            0.6 * AppState::instance().windowSize().height());
+}
+
+bool DesktopHeaderBarWidgetState::chooseMenuItem(const QString &text)
+{
+    return MenuItems::onChanged(parent() ? parent() : this, text);
+}

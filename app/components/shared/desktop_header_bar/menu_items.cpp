@@ -1,0 +1,132 @@
+#include "components/shared/desktop_header_bar/menu_items.h"
+
+#include "common/notifiers/app_state.h"
+#include "common/utils/dropup_utils.h"
+#include "components/shared/nav/shell_widget_slots.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+namespace {
+
+AppRouter *router()
+{
+    return qobject_cast<AppRouter *>(AppState::instance().goRouter());
+}
+
+void push(const QString &routeName, const NullableParams &params = {})
+{
+    if (AppRouter *r = router())
+        r->pushNamed(routeName, NavParamExtensions::withoutNulls(params));
+}
+
+// Opens the sheet another part provides; nobody waits for its result.
+QCoro::Task<void> openSheet(QObject *context, const QString &slot, double heightFactor,
+                            const QVariantMap &properties = {})
+{
+    const QUrl url = ShellWidgetSlots::instance().url(slot);
+    if (url.isEmpty())
+        co_return;
+    co_await DropupUtils::showDropup(DropupWidget(url, properties), context,
+                                     heightFactor * AppState::instance().windowSize().height());
+}
+
+} // namespace
+
+const QList<MenuItem> &MenuItems::firstItems()
+{
+    static const QList<MenuItem> items = {
+        {QStringLiteral("View profile"), QStringLiteral("ri-user-3-line")},
+        {QStringLiteral("Wallet"), QStringLiteral("ri-wallet-3-line")},
+        {QStringLiteral("Fanmail"), QStringLiteral("ri-mail-line")},
+        {QStringLiteral("Buy/sell PLIM"), QStringLiteral("ri-exchange-dollar-line")},
+        {QStringLiteral("Security"), QStringLiteral("ri-shield-check-line")},
+        {QStringLiteral("Pages"), QStringLiteral("ri-pages-line")},
+        {QStringLiteral("Settings"), QStringLiteral("ri-settings-3-line")},
+    };
+    return items;
+}
+
+const QList<MenuItem> &MenuItems::secondItems()
+{
+    static const QList<MenuItem> items = {
+        {QStringLiteral("Logout"), QStringLiteral("ri-logout-box-r-line")},
+    };
+    return items;
+}
+
+QVariantList MenuItems::menuRows()
+{
+    auto row = [](const MenuItem &item) {
+        return QVariantMap{{QStringLiteral("text"), item.text},
+                           {QStringLiteral("icon"), item.icon},
+                           {QStringLiteral("divider"), false}};
+    };
+    QVariantList rows;
+    for (const MenuItem &item : firstItems())
+        rows.append(row(item));
+    rows.append(QVariantMap{{QStringLiteral("text"), QString()},
+                            {QStringLiteral("icon"), QString()},
+                            {QStringLiteral("divider"), true}});
+    for (const MenuItem &item : secondItems())
+        rows.append(row(item));
+    return rows;
+}
+
+bool MenuItems::onChanged(QObject *context, const QString &text)
+{
+    AppState &app = AppState::instance();
+    HapticFeedback &haptics = HapticFeedback::instance();
+
+    if (text == QLatin1String("View profile")) {
+        const QJsonValue profile = app.userProfile();
+        if (!profile.isObject())
+            return false;
+        haptics.lightImpact();
+        const QJsonValue keyword = profile.toObject().value(QStringLiteral("keyword"));
+        push(QStringLiteral("ProfileScreen"),
+             {{QStringLiteral("profileKeyword"), serializeParam(keyword.toVariant(), ParamType::String)}});
+        return true;
+    }
+    if (text == QLatin1String("Wallet")) {
+        if (GoRouterLocation::location(router()) == QLatin1String("/WalletScreen"))
+            return false;
+        haptics.lightImpact();
+        app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::wallet));
+        return true;
+    }
+    if (text == QLatin1String("Fanmail")) {
+        haptics.lightImpact();
+        push(QStringLiteral("FanmailChatHistoryScreen"));
+        return true;
+    }
+    if (text == QLatin1String("Buy/sell PLIM")) {
+        haptics.lightImpact();
+        openSheet(context, ShellWidgetSlots::kBuySellOptionsDropup, 0.9,
+                           {{QStringLiteral("showSellOptions"), true}});
+        return true;
+    }
+    if (text == QLatin1String("Security")) {
+        haptics.lightImpact();
+        push(QStringLiteral("SecuritySettingsScreen"));
+        return true;
+    }
+    if (text == QLatin1String("Pages")) {
+        haptics.lightImpact();
+        push(QStringLiteral("PagesScreen"));
+        return true;
+    }
+    if (text == QLatin1String("Settings")) {
+        haptics.lightImpact();
+        push(QStringLiteral("SettingsScreen"));
+        return true;
+    }
+    if (text == QLatin1String("Logout")) {
+        haptics.lightImpact();
+        openSheet(context, ShellWidgetSlots::kLogoutDropup, 0.5);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import Ondrix
+
+// The shell's branch navigators, one layer each in branch order; one branch
+// shows at a time and a change of `currentIndex` animates as the container's
+// state says. Idle branches keep their pages.
+Item {
+    id: container
+
+    property int currentIndex: 0
+    // The router whose branch stacks the layers show.
+    property AppRouter router: null
+    readonly property alias transition: transitionState
+
+    clip: true
+
+    AnimatedStatefulShellBranchContainerState {
+        id: transitionState
+        currentIndex: container.currentIndex
+        branchCount: container.router ? container.router.navigationShell.branchCount : 0
+    }
+
+    onWidthChanged: transitionState.reportBranchSize(width, height)
+    onHeightChanged: transitionState.reportBranchSize(width, height)
+    Component.onCompleted: transitionState.reportBranchSize(width, height)
+
+    Repeater {
+        id: layers
+        model: transitionState.branchCount
+
+        delegate: Item {
+            id: branchLayer
+
+            required property int index
+            readonly property var look: transitionState.layers[index] || ({})
+            readonly property alias navigator: navigator
+
+            objectName: "branchLayer" + index
+            width: container.width
+            height: container.height
+            x: (look.slideX || 0) * width
+            opacity: look.fade === undefined ? 1 : look.fade
+            // Only the entering and the leaving branch can be seen.
+            visible: look.shown === true
+            enabled: look.acceptsInput === true
+
+            RouteStackView {
+                id: navigator
+                anchors.fill: parent
+                model: container.router ? container.router.branchStackAt(branchLayer.index) : null
+            }
+        }
+    }
+}

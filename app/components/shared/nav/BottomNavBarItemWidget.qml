@@ -1,0 +1,59 @@
+import QtQuick
+import Ondrix
+
+// One item of the bottom navigation bar: its icon above its label. A tap
+// runs `tapAction` and then brings back a player that leaving a page had
+// dismissed.
+Item {
+    id: root
+
+    property string label: ""
+    property string iconName: ""
+    property color iconColor: FFTheme.primaryText
+    property bool isSelected: false
+    // Runs on a tap; may return a promise, which is awaited.
+    property var tapAction: null
+
+    implicitWidth: Math.max(icon.width, labelText.implicitWidth)
+    implicitHeight: icon.height + 10 + labelText.implicitHeight
+
+    BottomNavBarItemModel { id: itemModel }
+    Component.onCompleted: itemModel.init(root)
+    Component.onDestruction: itemModel.maybeDispose()
+
+    function tap() {
+        itemModel.beforeTap()
+        const pending = root.tapAction ? root.tapAction() : undefined
+        if (pending && typeof pending.then === "function")
+            pending.then(function () { itemModel.afterTap() })
+        else
+            itemModel.afterTap()
+    }
+
+    Column {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        spacing: 10
+
+        FFIcon {
+            id: icon
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: root.iconName
+            size: 20
+            color: root.iconColor
+        }
+        Text {
+            id: labelText
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.label
+            font.family: "RocGrotesk"
+            font.pixelSize: 13
+            font.weight: 300
+            color: root.isSelected ? FFTheme.primary : FFTheme.secondaryText
+        }
+    }
+
+    TapHandler {
+        onTapped: root.tap()
+    }
+}

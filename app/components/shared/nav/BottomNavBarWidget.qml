@@ -1,0 +1,64 @@
+import QtQuick
+import Ondrix
+
+// The narrow-window navigation bar: Home, Discover, Library and Wallet. On a
+// large window it takes no room and shows nothing. Nothing in the frame
+// places it; it is ready for a screen that wants it.
+Item {
+    id: root
+
+    readonly property bool shown: !GlobalConstants.isLargeScreen
+    readonly property alias model: barModel
+
+    implicitWidth: shown ? 360 : 0
+    implicitHeight: shown ? row.implicitHeight + 20 : 0
+    visible: shown
+
+    BottomNavBarModel { id: barModel }
+    Component.onCompleted: barModel.init(root)
+    Component.onDestruction: barModel.maybeDispose()
+
+    Rectangle {
+        anchors.fill: parent
+        color: FFTheme.primaryBackground
+    }
+
+    Row {
+        id: row
+        x: 20
+        y: 10
+        width: root.width - 40
+        height: root.height - 20
+        // Spread to both ends, at least 10 apart.
+        property real itemsWidth: 0
+        spacing: Math.max(10, (width - itemsWidth) / Math.max(1, items.count - 1))
+
+        function measure() {
+            let w = 0
+            for (let i = 0; i < items.count; ++i)
+                w += items.itemAt(i) ? items.itemAt(i).implicitWidth : 0
+            itemsWidth = w
+        }
+
+        Repeater {
+            id: items
+            model: barModel.entries
+
+            delegate: BottomNavBarItemWidget {
+                required property int index
+                required property var modelData
+                readonly property bool selected: barModel.selectedIndex === index
+
+                objectName: "bottomNavItem" + index
+                anchors.bottom: parent ? parent.bottom : undefined
+                label: modelData.label
+                iconName: modelData.iconName
+                iconColor: selected ? FFTheme.primary : FFTheme.primaryText
+                isSelected: selected
+                tapAction: function () { barModel.runItemAction(index) }
+                onImplicitWidthChanged: row.measure()
+                Component.onCompleted: row.measure()
+            }
+        }
+    }
+}

@@ -1,0 +1,251 @@
+import QtQuick
+import QtQuick.Layouts
+import Ondrix
+
+// The frame around the six branch navigators. Large windows: side bar, header
+// bar, branch area and the desktop player below. Narrow windows: the branch
+// area alone, with the floating player, its collapsed bubble and the drop
+// target that hides it. Pages of the top-level routes cover the whole frame.
+Item {
+    id: frame
+
+    readonly property AppRouter router: AppState.goRouter
+    readonly property var navigationShell: AppState.statefulNavigationShell
+    readonly property alias frameState: frameState
+    readonly property alias branchContainer: branchContainer
+    readonly property alias sidebar: sidebar
+    readonly property alias headerBar: headerBar
+    readonly property alias bottomNavigationBar: bottomNavigationBar
+
+    ScaffoldWithNavigationBarState {
+        id: frameState
+        frame: frame
+        trashTarget: trashSlot
+        mobileBottomPlayer: mobilePlayerLoader.status === Loader.Ready ? mobilePlayerGestures : null
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: FFTheme.primaryBackground
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item { // TMP title bar
+            Layout.fillWidth: true
+            Layout.preferredHeight: 0
+        }
+
+        // The inner frame: side bar and page area.
+        Item {
+            id: innerFrame
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            RowLayout {
+                anchors.fill: parent
+                spacing: 0
+
+                DesktopSidebarWidget {
+                    id: sidebar
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: implicitWidth
+                }
+
+                Item {
+                    id: pageArea
+                    objectName: "pageArea"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+
+                    ColumnLayout {
+                        anchors.fill: parent
+                        spacing: 0
+
+                        DesktopHeaderBarWidget {
+                            id: headerBar
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: implicitHeight
+                        }
+
+                        AnimatedStatefulShellBranchContainer {
+                            id: branchContainer
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            router: frame.router
+                            currentIndex: frame.navigationShell ? frame.navigationShell.currentIndex : 0
+                        }
+                    }
+
+                    // The collapsed player, dragged about the page area; made
+                    // anew when its key changes.
+                    Repeater {
+                        model: frameState.showCollapsedPlayer ? [frameState.floatingPlayerKey] : []
+
+                        delegate: Item {
+                            id: bubble
+                            objectName: "collapsedPlayerBubble"
+                            width: 55
+                            height: 55
+                            x: frameState.collapsedPlayerInitialX
+                            y: frameState.collapsedPlayerInitialY
+                            visible: !frameState.collapsedPlayerOffstage
+                            // Its own layer: redrawn apart from the page.
+                            layer.enabled: true
+
+                            Component.onCompleted: {
+                                x = frameState.collapsedPlayerInitialX
+                                y = frameState.collapsedPlayerInitialY
+                            }
+
+                            Loader {
+                                anchors.fill: parent
+                                source: ShellWidgetSlots.mobileCollapsedPlayer
+                            }
+
+                            DragHandler {
+                                target: bubble
+                                xAxis.minimum: 0
+                                xAxis.maximum: pageArea.width - bubble.width
+                                yAxis.minimum: frameState.topInset
+                                yAxis.maximum: pageArea.height - bubble.height - frameState.bottomInset
+                            }
+                        }
+                    }
+                }
+            }
+
+            // Drop target that hides the player, at the top centre; an empty
+            // box in its place when the player is not held.
+            Item {
+                id: trashSlot
+                objectName: "playerTrashTarget"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: frameState.topInset
+                width: frameState.showTrashTarget ? frameState.trashTargetWidth : 0
+                height: frameState.showTrashTarget ? frameState.trashTargetHeight : 0
+                z: 10
+
+                Rectangle {
+                    anchors.fill: parent
+                    visible: frameState.showTrashTarget
+                    radius: frameState.trashTargetRadius
+                    color: FFTheme.darkerPrimaryTransparent
+
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 15
+
+                        FFIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "ri-delete-bin-6-line"
+                            size: frameState.trashIconSize
+                            color: "white"
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Drag player here to hide"
+                            font.family: "RocGrotesk"
+                            font.pixelSize: 16
+                            font.weight: 300
+                            color: "white"
+                        }
+                    }
+                }
+            }
+        }
+
+        // Bottom bar slot.
+        Loader {
+            id: bottomSlot
+            objectName: "bottomBarSlot"
+            Layout.fillWidth: true
+            Layout.preferredHeight: item ? item.implicitHeight : 0
+            source: {
+                switch (frameState.bottomSlot) {
+                case ScaffoldWithNavigationBarState.DesktopBottomPlayer:
+                    return ShellWidgetSlots.desktopBottomPlayer
+                case ScaffoldWithNavigationBarState.DesktopFullScreenPlayer:
+                    return ShellWidgetSlots.desktopFullScreenPlayer
+                default:
+                    return ""
+                }
+            }
+        }
+    }
+
+    // The narrow-window bar exists for screens that place it; the frame's
+    // bottom slot does not.
+    BottomNavBarWidget {
+        id: bottomNavigationBar
+        visible: false
+        width: 0
+        height: 0
+    }
+
+    // The draggable player of narrow windows, its bottom edge
+    // mobileBottomPlayerPositionY above the frame's bottom.
+    Item {
+        id: floatingLayer
+        objectName: "mobilePlayerLayer"
+        anchors.fill: parent
+        anchors.topMargin: frameState.topInset
+        anchors.bottomMargin: frameState.bottomInset
+        visible: frameState.mobileBottomPlayerVisible
+        clip: true
+        z: 5
+
+        Item {
+            id: mobilePlayerGestures
+            objectName: "mobilePlayer"
+            visible: frameState.showMobileBottomPlayer
+            width: floatingLayer.width
+            height: mobilePlayerLoader.item ? mobilePlayerLoader.item.implicitHeight : 0
+            y: floatingLayer.height - height - frameState.mobileBottomPlayerPositionY
+            opacity: frameState.showMobileBottomPlayer ? 1 : 0
+            scale: frameState.showMobileBottomPlayer ? 1 : 0.5
+
+            Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.InOutCubic } }
+            Behavior on scale { NumberAnimation { duration: 500; easing.type: Easing.InOutCubic } }
+
+            Loader {
+                id: mobilePlayerLoader
+                width: parent.width
+                active: frameState.showMobileBottomPlayer
+                source: ShellWidgetSlots.mobileBottomPlayer
+            }
+
+            DragHandler {
+                id: playerDrag
+                target: null
+                xAxis.enabled: false
+                property real lastY: 0
+                onActiveChanged: {
+                    if (active) {
+                        lastY = 0
+                        frameState.onVerticalDragStart()
+                    } else {
+                        frameState.onRelease()
+                    }
+                }
+                onTranslationChanged: {
+                    if (!active)
+                        return
+                    const delta = translation.y - lastY
+                    lastY = translation.y
+                    frameState.onVerticalDragUpdate(delta)
+                }
+            }
+            TapHandler {
+                onLongPressed: frameState.onLongPress()
+                onPressedChanged: {
+                    if (!pressed && frameState.playerHeld && !playerDrag.active)
+                        frameState.onRelease()
+                }
+            }
+        }
+    }
+}

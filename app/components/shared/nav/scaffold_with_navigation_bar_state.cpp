@@ -1,0 +1,369 @@
+#include "components/shared/nav/scaffold_with_navigation_bar_state.h"
+
+#include "common/constants/global_constants.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/utils/frame_scheduler.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/ui_timing.h"
+#include "common/utils/dropup_utils.h"
+#if __has_include("components/shared/dropups/confirmation_dropup_model.h")
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#define TMP_HAS_SHEETS 1
+#endif
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+
+#include <QQuickWindow>
+
+ScaffoldWithNavigationBarState::ScaffoldWithNavigationBarState(QObject *parent)
+    : QObject(parent), m_deviceOrientation(AppState::instance().deviceOrientation())
+{
+    m_dragHapticTimer.setInterval(UiTiming::ms(kDragHapticIntervalMs));
+    connect(&m_dragHapticTimer, &QTimer::timeout, this, [this] {
+        if (m_playerIsDragging)
+            HapticFeedback::instance().lightImpact();
+    });
+
+    // The frame rebuilds on every notice of the two states and of the router.
+    connect(&AppState::instance(), &AppState::notified, this, &ScaffoldWithNavigationBarState::onRebuild);
+    connect(&MusicPlayState::instance(), &MusicPlayState::notified, this, &ScaffoldWithNavigationBarState::onRebuild);
+    auto followRouter = [this] {
+        if (auto *router = qobject_cast<AppRouter *>(AppState::instance().goRouter()))
+            connect(router, &AppRouter::navigationChanged, this, &ScaffoldWithNavigationBarState::onRebuild,
+                    Qt::UniqueConnection);
+    };
+    followRouter();
+    connect(&AppState::instance(), &AppState::goRouterChanged, this, followRouter);
+}
+
+ScaffoldWithNavigationBarState::~ScaffoldWithNavigationBarState()
+{
+    m_dragHapticTimer.stop();
+    AppState &app = AppState::instance();
+    if (m_frame && app.shellScaffoldContext() == m_frame)
+        app.setShellScaffoldContext(nullptr);
+}
+
+void ScaffoldWithNavigationBarState::componentComplete()
+{
+    onRebuild();
+}
+
+void ScaffoldWithNavigationBarState::setFrame(QQuickItem *frame)
+{
+    if (m_frame == frame)
+        return;
+    m_frame = frame;
+    Q_EMIT frameChanged();
+    if (m_frame)
+        AppState::instance().setScaffoldKey(m_frame);
+    onRebuild();
+}
+
+void ScaffoldWithNavigationBarState::setTrashTarget(QQuickItem *item)
+{
+    if (m_trashTarget == item)
+        return;
+    m_trashTarget = item;
+    Q_EMIT itemsChanged();
+}
+
+void ScaffoldWithNavigationBarState::setMobileBottomPlayer(QQuickItem *item)
+{
+    if (m_mobileBottomPlayer == item)
+        return;
+    m_mobileBottomPlayer = item;
+    Q_EMIT itemsChanged();
+    queueAfterLayout();
+}
+
+void ScaffoldWithNavigationBarState::setTopInset(double v)
+{
+    if (m_topInset == v)
+        return;
+    m_topInset = v;
+    Q_EMIT insetsChanged();
+}
+
+void ScaffoldWithNavigationBarState::setBottomInset(double v)
+{
+    if (m_bottomInset == v)
+        return;
+    m_bottomInset = v;
+    Q_EMIT insetsChanged();
+}
+
+// ---- what shows ----
+
+bool ScaffoldWithNavigationBarState::largeScreen() const
+{
+    return GlobalConstants::isLargeScreen();
+}
+
+ScaffoldWithNavigationBarState::BottomSlot ScaffoldWithNavigationBarState::bottomSlot() const
+{
+    if (largeScreen())
+        return MusicPlayState::instance().showingFullScreenPlayerDesktop() ? BottomSlot::DesktopFullScreenPlayer
+                                                                            : BottomSlot::DesktopBottomPlayer;
+    const AppState &app = AppState::instance();
+    if (app.showingMobileDropup())
+        return BottomSlot::None;
+    if (app.showMobileBottomNavigationBar() && app.mobileBottomNavigationBar())
+        return BottomSlot::MobileBottomNavigationBar;
+    return BottomSlot::None;
+}
+
+bool ScaffoldWithNavigationBarState::showMobileBottomPlayer() const
+{
+    const MusicPlayState &player = MusicPlayState::instance();
+    return player.showMobileFloatingPlayer() && !player.mobileBottomPlayerDismissedFromView()
+           && !player.bottomPlayerHiddenOnThisPage();
+}
+
+bool ScaffoldWithNavigationBarState::mobileBottomPlayerVisible() const
+{
+    return !AppState::instance().showingMobileDropup() && !MusicPlayState::instance().showingFullScreenPlayerMobile();
+}
+
+double ScaffoldWithNavigationBarState::mobileBottomPlayerPositionY() const
+{
+    return MusicPlayState::instance().mobileBottomPlayerPositionY();
+}
+
+bool ScaffoldWithNavigationBarState::showCollapsedPlayer() const
+{
+    const MusicPlayState &player = MusicPlayState::instance();
+    return player.showMobileFloatingPlayer() && player.mobileBottomPlayerDismissedFromView()
+           && m_deviceOrientation == currentOrientation() && m_mobileBottomPlayerTopOffset != 0;
+}
+
+double ScaffoldWithNavigationBarState::collapsedPlayerInitialX() const
+{
+    return AppState::instance().pageContainerWidth() - 66;
+}
+
+double ScaffoldWithNavigationBarState::collapsedPlayerInitialY() const
+{
+    // Inside the page area, as far from its bottom edge as from its right one.
+    return qMax(0.0, AppState::instance().pageContainerHeight() - kCollapsedPlayerSize - 11);
+}
+
+double ScaffoldWithNavigationBarState::trashTargetWidth() const
+{
+    return (m_playerOverTrashTarget ? 0.9 : 0.8) * AppState::instance().windowSize().width();
+}
+
+// ---- helpers ----
+
+AppState::DeviceOrientation ScaffoldWithNavigationBarState::currentOrientation()
+{
+    const QSizeF size = AppState::instance().windowSize();
+    return size.width() > size.height() ? AppState::DeviceOrientation::Landscape
+                                        : AppState::DeviceOrientation::Portrait;
+}
+
+double ScaffoldWithNavigationBarState::clampedPlayerPosition(double position, double deltaY,
+                                                             double pageContainerHeight, double topInset,
+                                                             double bottomInset)
+{
+    const double lower = -bottomInset;
+    // A page lower than the insets leaves no room: the player stays at the bottom.
+    const double upper = qMax(lower, pageContainerHeight - topInset);
+    return qBound(lower, position - deltaY, upper);
+}
+
+bool ScaffoldWithNavigationBarState::rectanglesOverlap(const QRectF &target, const QRectF &player)
+{
+    return target.right() > player.left() && player.right() > target.left() && target.bottom() > player.top()
+           && player.bottom() > target.top();
+}
+
+// ---- rebuilds ----
+
+void ScaffoldWithNavigationBarState::onRebuild()
+{
+    Q_EMIT changed();
+    queueAfterLayout();
+}
+
+void ScaffoldWithNavigationBarState::queueAfterLayout()
+{
+    if (m_rebuildQueued)
+        return;
+    m_rebuildQueued = true;
+    FrameScheduler::afterFrame([this] {
+        m_rebuildQueued = false;
+        initPage();
+        afterLayout();
+    }, this);
+}
+
+void ScaffoldWithNavigationBarState::initPage()
+{
+    if (m_frame)
+        AppState::instance().setShellScaffoldContext(m_frame);
+}
+
+void ScaffoldWithNavigationBarState::afterLayout()
+{
+    const AppState::DeviceOrientation orientation = currentOrientation();
+    if (orientation == m_deviceOrientation) {
+        updateMobileBottomPlayerTopOffset();
+        return;
+    }
+    updateMobileBottomPlayerDragStatus(false);
+    updateMobileBottomPlayerTopOffset();
+    updateDeviceOrientation(orientation);
+}
+
+void ScaffoldWithNavigationBarState::updateMobileBottomPlayerTopOffset()
+{
+    if (!m_mobileBottomPlayer)
+        return;
+    const double top = m_mobileBottomPlayer->mapToScene(QPointF(0, 0)).y();
+    if (top == m_mobileBottomPlayerTopOffset)
+        return;
+    m_mobileBottomPlayerTopOffset = top;
+    Q_EMIT changed();
+}
+
+void ScaffoldWithNavigationBarState::updateMobileBottomPlayerDragStatus(bool dragged)
+{
+    if (dragged == m_mobileBottomPlayerDragged)
+        return;
+    m_mobileBottomPlayerDragged = dragged;
+    Q_EMIT changed();
+    if (!dragged) {
+        MusicPlayState &player = MusicPlayState::instance();
+        player.setMobileBottomPlayerPositionY(player.initialMobileBottomPlayerPositionY());
+    }
+}
+
+void ScaffoldWithNavigationBarState::updateDeviceOrientation(AppState::DeviceOrientation orientation)
+{
+    FrameScheduler::afterFrame([this, orientation] {
+        if (orientation == m_deviceOrientation)
+            return;
+        m_deviceOrientation = orientation;
+        AppState::instance().setDeviceOrientation(orientation);
+        // The bubble starts afresh.
+        ++m_floatingPlayerKey;
+        Q_EMIT changed();
+    }, this);
+}
+
+// ---- gestures ----
+
+void ScaffoldWithNavigationBarState::onVerticalDragUpdate(double deltaY)
+{
+    MusicPlayState &player = MusicPlayState::instance();
+    player.setMobileBottomPlayerPositionY(clampedPlayerPosition(player.mobileBottomPlayerPositionY(), deltaY,
+                                                                AppState::instance().pageContainerHeight(),
+                                                                m_topInset, m_bottomInset));
+    checkIfPlayerDraggedToTrashIcon();
+    FrameScheduler::afterFrame([this] {
+        updateMobileBottomPlayerTopOffset();
+        updateMobileBottomPlayerDragStatus(true);
+    }, this);
+}
+
+void ScaffoldWithNavigationBarState::setPlayerDragStatus(bool held, bool isDragging)
+{
+    FrameScheduler::afterFrame([this, held, isDragging] {
+        if (isDragging && !m_playerIsDragging)
+            startPlayerDragHapticFeedback();
+        else if (!isDragging && m_playerIsDragging)
+            stopPlayerDragHapticFeedback();
+        if (held != m_playerHeld)
+            HapticFeedback::instance().lightImpact();
+        m_playerHeld = held;
+        m_playerIsDragging = isDragging;
+        Q_EMIT changed();
+        checkIfPlayerDraggedToTrashIcon();
+    }, this);
+}
+
+void ScaffoldWithNavigationBarState::checkIfPlayerDraggedToTrashIcon()
+{
+    FrameScheduler::afterFrame([this] {
+        if (!m_trashTarget || !m_mobileBottomPlayer)
+            return;
+        const QRectF target =
+            m_trashTarget->mapRectToScene(QRectF(0, 0, m_trashTarget->width(), m_trashTarget->height()));
+        const QRectF player = m_mobileBottomPlayer->mapRectToScene(
+            QRectF(0, 0, m_mobileBottomPlayer->width(), m_mobileBottomPlayer->height()));
+        const bool over = rectanglesOverlap(target, player);
+        if (over == m_playerOverTrashTarget)
+            return;
+        m_playerOverTrashTarget = over;
+        Q_EMIT changed();
+        if (over) {
+            HapticFeedback::instance().lightImpact();
+            showPlayerDeleteConfirmationDropup();
+        }
+    }, this);
+}
+
+void ScaffoldWithNavigationBarState::startPlayerDragHapticFeedback()
+{
+    if (m_dragHapticTimer.isActive())
+        return;
+    m_dragHapticTimer.setInterval(UiTiming::ms(kDragHapticIntervalMs));
+    m_dragHapticTimer.start();
+    Q_EMIT changed();
+}
+
+void ScaffoldWithNavigationBarState::stopPlayerDragHapticFeedback()
+{
+    if (!m_dragHapticTimer.isActive())
+        return;
+    m_dragHapticTimer.stop();
+    Q_EMIT changed();
+}
+
+// ---- hiding the player ----
+
+namespace {
+// The confirmed removal; the frame may be gone by the time it ends.
+QCoro::Task<void> hidePlayer(QPointer<ScaffoldWithNavigationBarState> frame)
+{
+    HapticFeedback::instance().lightImpact();
+    co_await Utils::deletePlayer();
+    if (frame)
+        frame->onPlayerDeleted();
+}
+} // namespace
+
+QCoro::Task<void> ScaffoldWithNavigationBarState::showPlayerDeleteConfirmationDropup()
+{
+    if (m_showingPlayerHideConfirmation)
+        co_return;
+    m_showingPlayerHideConfirmation = true;
+    Q_EMIT changed();
+    QPointer<ScaffoldWithNavigationBarState> self(this);
+#ifdef TMP_HAS_SHEETS
+    const DropupCallback::Function hide = [self] { return hidePlayer(self); };
+    QObject *context = m_frame ? static_cast<QObject *>(m_frame.data()) : this;
+    co_await DropupUtils::showDropup(ConfirmationDropupModel::widget(QStringLiteral("Hide player?"), std::nullopt,
+                                                                     QStringLiteral("Hide player"),
+                                                                     DropupCallback::wrap(hide, this)),
+                                     context, 0.5 * AppState::instance().windowSize().height());
+#endif
+    // However the sheet closed.
+    if (!self)
+        co_return;
+    if (m_showingPlayerHideConfirmation) {
+        m_showingPlayerHideConfirmation = false;
+        Q_EMIT changed();
+    }
+}
+
+void ScaffoldWithNavigationBarState::onPlayerDeleted()
+{
+    m_showingPlayerHideConfirmation = false;
+    m_playerOverTrashTarget = false;
+    m_playerHeld = false;
+    m_playerIsDragging = false;
+    Q_EMIT changed();
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Draws the navigation shell in both layouts and both themes, signed in to the
+# demo platform, on a virtual X display, into build/screenshots/ (or the folder
+# given as the first argument).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ONDRIX_BUILD_DIR:-$here/build}"
+out="$(realpath -m "${1:-$build/screenshots}")"
+bash "$here/scripts/setup.sh"
+bash "$here/scripts/build.sh" -j3 --target demo_platform tst_navigation_shell_view
+
+origin_file="$(mktemp)"
+"$build/bin/demo_platform" --data "$here/demo/data" --origin-file "$origin_file" --quiet &
+demo_pid=$!
+trap 'kill "$demo_pid" 2>/dev/null || true; rm -f "$origin_file"' EXIT
+for _ in $(seq 1 100); do
+  [ -s "$origin_file" ] && break
+  sleep 0.1
+done
+[ -s "$origin_file" ] || { echo "the demo platform did not start" >&2; exit 1; }
+
+mkdir -p "$out"
+export ONDRIX_PLATFORM_ORIGIN="$(cat "$origin_file")"
+export ONDRIX_SCREENSHOT_DIR="$out"
+# A demo account of demo/README.md.
+export ONDRIX_SCREENSHOT_EMAIL="nova@ondrix.test"
+export ONDRIX_SCREENSHOT_PASSWORD="LumenDemo#1"
+export QT_QPA_PLATFORM=xcb
+dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tst_navigation_shell_view"
+echo "Screenshots in $out:"
+ls "$out"

@@ -1,0 +1,458 @@
+// The shell frame as the user sees it, in an offscreen window of each layout:
+// what shows where, real clicks on the side bar, the header's search field and
+// its account menu, a window narrowed and widened again, and the floating
+// player dragged onto its drop target. No QML warning along the way.
+//
+// Screenshots: with ONDRIX_SCREENSHOT_DIR set, the frame is also drawn in both
+// layouts and both themes into that folder. With ONDRIX_SCREENSHOT_EMAIL and
+// ONDRIX_SCREENSHOT_PASSWORD it first signs in to the platform the client
+// points at (scripts/screenshots.sh starts the demo platform for it); without
+// them it runs against a local fake platform.
+
+#include "common/actions/discover/discover_actions.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/desktop_header_bar_state.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/notifiers/qml_state_registration.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/secure_storage_service.h"
+#include "common/utils/frame_scheduler.h"
+#include "common/utils/sheet_presenter.h"
+#include "common/utils/ui_timing.h"
+#include "components/shared/nav/shell_widget_slots.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+#include "ff/theme_controller.h"
+#include "support/fake_platform.h"
+#include "support/qml_harness.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *kFrame = R"(
+import QtQuick
+import Ondrix
+
+Item {
+    ScaffoldWithNavigationBar { objectName: "frame"; anchors.fill: parent }
+    SheetHost { anchors.fill: parent }
+}
+)";
+
+// Stands in for the player's bar in the floating player slot.
+const char *kPlayerBar = R"(
+import QtQuick
+Rectangle { implicitHeight: 70; color: "#333333" }
+)";
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+bool shownOnScreen(QQuickItem *item)
+{
+    return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+}
+
+QJsonObject demoProfile()
+{
+    return QJsonObject{{"name", "Nova Lumen"}, {"keyword", "nova"}, {"unread_message_count", 2}};
+}
+
+} // namespace
+
+class NavigationShellViewTest : public QObject {
+    Q_OBJECT
+
+    FakePlatform m_platform;
+    std::unique_ptr<QmlHarness> m_harness;
+    std::unique_ptr<AppRouter> m_router;
+    QQuickItem *m_root = nullptr;
+    QTemporaryDir m_files;
+    QString m_screenshotDir;
+    bool m_signedIn = false;
+
+    QQuickWindow *window() { return m_harness->window(); }
+    QQuickItem *item(const QString &name) { return findItem(window()->contentItem(), name); }
+
+    void resize(int width, int height)
+    {
+        window()->resize(width, height);
+        m_root->setSize(QSizeF(width, height));
+        AppState::instance().setWindowSize(QSizeF(width, height));
+        FrameScheduler::flush();
+        QTRY_COMPARE(window()->contentItem()->width(), double(width));
+        settle();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            FrameScheduler::flush();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centreOf(target));
+        settle();
+    }
+
+    QCoro::Task<bool> signIn(QString email, QString password)
+    {
+        const ApiMap form{{QStringLiteral("email"), ApiValue(email)}, {QStringLiteral("password"), ApiValue(password)}};
+        const QJsonObject reply = (co_await APIService::postRequest(AuthEndpoints::login(), false, form)).toObject();
+        const QString access = reply.value(QStringLiteral("access_token")).toString();
+        const QString refresh = reply.value(QStringLiteral("refresh_token")).toString();
+        if (access.isEmpty() || refresh.isEmpty())
+            co_return false;
+        co_await APIService::storeJWTTokens(access, refresh);
+        co_await SecureStorageService::writeData(QStringLiteral("userProfileKeyword"),
+                                                 reply.value(QStringLiteral("profile_keyword")).toString());
+        co_return true;
+    }
+
+    void shoot(const QString &name)
+    {
+        if (m_screenshotDir.isEmpty())
+            return;
+        settle();
+        QTest::qWait(UiTiming::ms(600)); // transitions and images settle
+        const QImage image = window()->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(QDir(m_screenshotDir).filePath(name + QStringLiteral(".png"))));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
+                                                          + QCoreApplication::applicationName());
+        UiTiming::setScale(0.1);
+        m_screenshotDir = qEnvironmentVariable("ONDRIX_SCREENSHOT_DIR");
+        const QString email = qEnvironmentVariable("ONDRIX_SCREENSHOT_EMAIL");
+        if (!m_screenshotDir.isEmpty()) {
+            QVERIFY(QDir().mkpath(m_screenshotDir));
+            UiTiming::setScale(1.0);
+        }
+        if (!email.isEmpty()) {
+            QVERIFY2(!qEnvironmentVariable("ONDRIX_PLATFORM_ORIGIN").isEmpty(), "no platform to sign in to");
+            QCoro::waitFor(SecureStorageService::clearAllData());
+            m_signedIn = QCoro::waitFor(signIn(email, qEnvironmentVariable("ONDRIX_SCREENSHOT_PASSWORD")));
+            QVERIFY2(m_signedIn, "the platform refused the sign-in");
+        } else {
+            QVERIFY(m_platform.start());
+            qputenv("ONDRIX_PLATFORM_ORIGIN", m_platform.origin().toUtf8());
+            m_platform.on("POST", QUrl(AuthEndpoints::verifyJWTToken()).path(), ScriptedReply::json(QJsonObject{}));
+            AppState::instance().setUserProfile(demoProfile());
+            AppState::instance().setUserProfileAccounts(QJsonArray{QJsonObject{{"keyword", "nova"}},
+                                                                   QJsonObject{{"keyword", "nova-band"}}});
+        }
+
+        QVERIFY(m_files.isValid());
+        QFile bar(m_files.filePath(QStringLiteral("PlayerBar.qml")));
+        QVERIFY(bar.open(QIODevice::WriteOnly));
+        bar.write(kPlayerBar);
+        bar.close();
+
+        m_harness = std::make_unique<QmlHarness>();
+        registerAppStateForQml(&m_harness->engine());
+        m_router.reset(createRouter());
+        AppState::instance().setGoRouterInstance(m_router.get());
+        m_router->go(QStringLiteral("/HomeScreen"));
+        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        FrameScheduler::flush();
+        m_root = m_harness->createInWindow(kFrame, QSize(1280, 800));
+        QVERIFY2(m_root, qPrintable(m_harness->messages().join('\n')));
+        settle();
+    }
+
+    void cleanupTestCase()
+    {
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        QStringList messages = m_harness ? m_harness->messages() : QStringList();
+        m_harness.reset();
+        AppState::instance().setGoRouterInstance(nullptr);
+        m_router.reset();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    }
+
+    void desktopLayout()
+    {
+        resize(1280, 800);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        QQuickItem *sidebar = item(QStringLiteral("sidebarColumn"));
+        QVERIFY(shownOnScreen(sidebar));
+        QCOMPARE(sidebar->width(), 100.0);
+        QVERIFY(shownOnScreen(item(QStringLiteral("searchBox"))));
+        QCOMPARE(item(QStringLiteral("searchBox"))->width(), 0.4 * 1280);
+        // The greeting shows on the home page once the start-up is done.
+        QTRY_VERIFY(shownOnScreen(item(QStringLiteral("greetingText"))));
+        QVERIFY(!item(QStringLiteral("greetingText"))->property("text").toString().isEmpty());
+        if (!m_signedIn) {
+            QCOMPARE(item(QStringLiteral("profileNameText"))->property("text").toString(), QStringLiteral("Nova Lumen"));
+            QVERIFY(shownOnScreen(item(QStringLiteral("accountsArrow"))));
+            QVERIFY(shownOnScreen(item(QStringLiteral("unreadDot"))));
+        }
+        QVERIFY(!shownOnScreen(item(QStringLiteral("playerTrashTarget"))));
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
+    void sidebarClicksSwitchBranches()
+    {
+        resize(1280, 800);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        const int before = HapticFeedback::instance().lightImpactCount();
+        click(item(QStringLiteral("sidebarEntry1")));
+        QCOMPARE(m_router->location(), QStringLiteral("/DiscoverScreen"));
+        QCOMPARE(HapticFeedback::instance().lightImpactCount() - before, 1);
+        // Instant on a large window: only the discover branch shows.
+        QTRY_VERIFY(item(QStringLiteral("branchLayer1"))->isVisible());
+        QTRY_VERIFY(!item(QStringLiteral("branchLayer0"))->isVisible());
+        QTRY_VERIFY(!item(QStringLiteral("greetingBlock"))->isVisible());
+
+        click(item(QStringLiteral("sidebarToggle")));
+        QTRY_COMPARE(item(QStringLiteral("sidebarColumn"))->width(), 320.0);
+        QVERIFY(shownOnScreen(item(QStringLiteral("sidebarLogo"))));
+        click(item(QStringLiteral("sidebarEntry0")));
+        QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen"));
+        shoot(QStringLiteral("shell-desktop-extended"));
+        // A second tap while the change animates is ignored.
+        const double scale = UiTiming::scale();
+        UiTiming::setScale(1.0);
+        click(item(QStringLiteral("sidebarToggle")));
+        click(item(QStringLiteral("sidebarToggle")));
+        UiTiming::setScale(scale);
+        QTRY_COMPARE(item(QStringLiteral("sidebarColumn"))->width(), 100.0);
+        QVERIFY(shownOnScreen(item(QStringLiteral("sidebarIcon"))));
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
+    void narrowingKeepsTheBarsState()
+    {
+        resize(1280, 800);
+        QQuickItem *sidebarItem = item(QStringLiteral("sidebarColumn"));
+        QObject *controller = sidebarItem->parentItem()->property("controller").value<QObject *>();
+        QVERIFY(controller);
+        const bool extended = controller->property("extended").toBool();
+        click(item(QStringLiteral("sidebarEntry3")));
+        QCOMPARE(m_router->location(), QStringLiteral("/WalletScreen"));
+
+        resize(1079, 800);
+        QVERIFY(!shownOnScreen(item(QStringLiteral("sidebarColumn"))));
+        QVERIFY(!shownOnScreen(item(QStringLiteral("searchBox"))));
+        // The branch area takes the whole window.
+        QCOMPARE(item(QStringLiteral("pageArea"))->width(), 1079.0);
+        QCOMPARE(item(QStringLiteral("bottomBarSlot"))->height(), 0.0);
+
+        resize(1080, 800);
+        QVERIFY(shownOnScreen(item(QStringLiteral("sidebarColumn"))));
+        QCOMPARE(controller->property("extended").toBool(), extended);
+        QCOMPARE(controller->property("selectedIndex").toInt(), 3);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
+    void frameFirstMadeLargeKeepsInstantSwitches()
+    {
+        resize(800, 800);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        QObject *transition = item(QStringLiteral("frame"))->property("branchContainer").value<QQuickItem *>()
+                                  ->property("transition").value<QObject *>();
+        QVERIFY(transition);
+        // This frame was first made on a large window: its switches stay instant.
+        QVERIFY(transition->property("skipAnimation").toBool());
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
+    void headerSearchRunsOneSearch()
+    {
+        resize(1280, 800);
+        m_router->go(QStringLiteral("/DiscoverScreen"));
+        settle();
+        QSignalSpy searches(&DiscoverActions::instance(), &DiscoverActions::searchRequested);
+        QQuickItem *field = item(QStringLiteral("headerSearchField"));
+        click(field);
+        QTest::keyClick(window(), Qt::Key_A);
+        QTest::keyClick(window(), Qt::Key_B);
+        QTest::keyClick(window(), Qt::Key_C);
+        settle();
+        QCOMPARE(DesktopHeaderBarState::instance().searchText(), QStringLiteral("abc"));
+        QVERIFY(shownOnScreen(item(QStringLiteral("searchClearButton"))));
+        QTRY_COMPARE(searches.count(), 1);
+        QCOMPARE(searches.first().first().toString(), QStringLiteral("abc"));
+        QTest::qWait(UiTiming::ms(1300));
+        QCOMPARE(searches.count(), 1);
+
+        click(item(QStringLiteral("searchClearButton")));
+        QTRY_COMPARE(searches.count(), 2);
+        QCOMPARE(searches.last().first().toString(), QString());
+        QCOMPARE(field->property("text").toString(), QString());
+        QVERIFY(!item(QStringLiteral("searchClearButton"))->isVisible());
+        // "Done" gives the focus up and starts nothing.
+        click(field);
+        QTest::keyClick(window(), Qt::Key_Return);
+        settle();
+        QVERIFY(!field->hasActiveFocus());
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
+    void accountMenuChoosesAnEntry()
+    {
+        resize(1280, 800);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        click(item(QStringLiteral("accountMenuButton")));
+        QTRY_VERIFY(item(QStringLiteral("menuItem_Wallet")) && shownOnScreen(item(QStringLiteral("menuItem_Wallet"))));
+        QVERIFY(shownOnScreen(item(QStringLiteral("menuDivider"))));
+        QCOMPARE(item(QStringLiteral("menuItem_Logout"))->height(), 48.0);
+        QCOMPARE(item(QStringLiteral("menuDivider"))->height(), 8.0);
+        shoot(QStringLiteral("shell-desktop-account-menu"));
+        click(item(QStringLiteral("menuItem_Wallet")));
+        QCOMPARE(m_router->location(), QStringLiteral("/WalletScreen"));
+        QTRY_VERIFY(!shownOnScreen(item(QStringLiteral("menuItem_Wallet"))));
+
+        click(item(QStringLiteral("settingsButton")));
+        QCOMPARE(m_router->location(), QStringLiteral("/SettingsScreen"));
+        click(item(QStringLiteral("fanmailButton")));
+        QCOMPARE(m_router->location(), QStringLiteral("/FanmailChatHistoryScreen"));
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
+    void floatingPlayerDraggedOntoTheTarget()
+    {
+        resize(800, 900);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kMobileBottomPlayer,
+                                            QUrl::fromLocalFile(m_files.filePath(QStringLiteral("PlayerBar.qml"))));
+        MusicPlayState &player = MusicPlayState::instance();
+        player.setCurrentSong(QJsonObject{{"id", 7}, {"title", "Lumen"}});
+        player.setShowBottomPlayer(true);
+        settle();
+        QQuickItem *bar = item(QStringLiteral("mobilePlayer"));
+        QTRY_VERIFY(shownOnScreen(bar));
+        QTRY_COMPARE(bar->opacity(), 1.0);
+        shoot(QStringLiteral("shell-narrow-player"));
+
+        // Drag it up to the top of the window.
+        QPoint at = centreOf(bar);
+        QTest::mousePress(window(), Qt::LeftButton, Qt::NoModifier, at);
+        for (int step = 0; step < 40 && at.y() > 40; ++step) {
+            at.ry() -= 25;
+            QTest::mouseMove(window(), at);
+            settle();
+        }
+        QTRY_VERIFY(shownOnScreen(item(QStringLiteral("playerTrashTarget"))));
+        QObject *frameState = item(QStringLiteral("frame"))->property("frameState").value<QObject *>();
+        QTRY_VERIFY(frameState->property("playerOverTrashTarget").toBool());
+        QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+        QCOMPARE(item(QStringLiteral("playerTrashTarget"))->width(), 0.9 * 800);
+#if __has_include("components/shared/dropups/confirmation_dropup_model.h")
+        QTRY_COMPARE(SheetPresenter::instance().count(), 1);
+        QCOMPARE(SheetPresenter::instance().top()->properties().value("title").toString(),
+                 QStringLiteral("Hide player?"));
+#endif
+
+        SheetPresenter::instance().pop();
+        settle();
+        player.setShowBottomPlayer(false);
+        player.setMobileBottomPlayerPositionY(0);
+        settle();
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
+    void bottomNavigationBarItemsSwitchBranches()
+    {
+        resize(800, 800);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        auto *bar = qobject_cast<QQuickItem *>(m_harness->create(
+            "import QtQuick\nimport Ondrix\nBottomNavBarWidget { objectName: \"standaloneBar\"; width: 800 }"));
+        QVERIFY(bar);
+        bar->setParentItem(window()->contentItem());
+        bar->setY(700);
+        bar->setZ(100);
+        settle();
+        QVERIFY(bar->height() > 0);
+        QObject *model = bar->property("model").value<QObject *>();
+        QTRY_COMPARE(model->property("selectedIndex").toInt(), 0);
+
+        const int before = HapticFeedback::instance().lightImpactCount();
+        click(findItem(bar, QStringLiteral("bottomNavItem2")));
+        QCOMPARE(m_router->location(), QStringLiteral("/BottomNavLibraryScreen"));
+        QCOMPARE(HapticFeedback::instance().lightImpactCount() - before, 2);
+        QTRY_COMPARE(model->property("selectedIndex").toInt(), 2);
+        // The items spread over the bar, the last one at its right end.
+        QQuickItem *last = findItem(bar, QStringLiteral("bottomNavItem3"));
+        QVERIFY(qAbs(last->mapToItem(bar, QPointF(last->width(), 0)).x() - (800 - 20)) < 1.0);
+
+        resize(1280, 800);
+        QCOMPARE(bar->height(), 0.0);
+        QVERIFY(!bar->isVisible());
+        delete bar;
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
+    void screenshotsOfBothLayoutsAndThemes()
+    {
+        if (m_screenshotDir.isEmpty())
+            QSKIP("ONDRIX_SCREENSHOT_DIR is not set");
+        MusicPlayState::instance().setShowBottomPlayer(false);
+        MusicPlayState::instance().setMobileBottomPlayerPositionY(0);
+        ThemeController &theme = ThemeController::instance();
+        const QList<QPair<FFThemeNs::ThemeMode, QString>> themes = {{FFThemeNs::ThemeMode::Dark, "dark"},
+                                                                     {FFThemeNs::ThemeMode::Light, "light"}};
+        for (const auto &[mode, themeName] : themes) {
+            theme.setThemeMode(mode);
+            resize(1440, 900);
+            click(item(QStringLiteral("sidebarEntry0")));
+            shoot(QStringLiteral("shell-desktop-") + themeName);
+            resize(820, 900);
+            m_router->go(QStringLiteral("/DiscoverScreen"));
+            shoot(QStringLiteral("shell-narrow-") + themeName);
+        }
+        theme.setThemeMode(FFThemeNs::ThemeMode::Dark);
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+};
+
+QTEST_MAIN(NavigationShellViewTest)
+#include "tst_navigation_shell_view.moc"

@@ -1,0 +1,232 @@
+// Every QML file of the application module, loaded from the resources the
+// library carries, compiled and created offscreen in a window of each layout,
+// with the shared state registered: any QML warning or error fails the file.
+// Components that need values to be made get them from the table below or,
+// for required properties it does not name, a plain value of their type.
+
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/qml_state_registration.h"
+#include "common/utils/frame_scheduler.h"
+#include "common/utils/sheet_presenter.h"
+#include "ff/nav/app_router.h"
+#include "support/qml_harness.h"
+
+#include <QDirIterator>
+#include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Values a file needs to be made at all (its own required properties, or
+// what it cannot do without), by the file's path in the module.
+const QHash<QString, QVariantMap> &initialProperties()
+{
+    static const QHash<QString, QVariantMap> table = {
+        {QStringLiteral("ff/nav/RoutePlaceholderPage.qml"),
+         {{"routeName", "HomeScreen"}, {"location", "/HomeScreen"}}},
+    };
+    return table;
+}
+
+// Files that are compiled only: they belong inside a parent that gives them
+// their context (none so far).
+const QStringList &compileOnly()
+{
+    static const QStringList list = {};
+    return list;
+}
+
+QStringList moduleFiles()
+{
+    QStringList files;
+    QDirIterator it(QStringLiteral(":/Ondrix"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(QStringLiteral(":/Ondrix/").size());
+    files.sort();
+    return files;
+}
+
+// A plain value for a property of `type`.
+QVariant plainValue(const QMetaProperty &property)
+{
+    const QMetaType type = property.metaType();
+    switch (type.id()) {
+    case QMetaType::QString:
+        return QString();
+    case QMetaType::Bool:
+        return false;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QVariant(type, nullptr);
+    case QMetaType::QUrl:
+        return QUrl();
+    case QMetaType::QColor:
+        return QColor(Qt::transparent);
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return QVariantList();
+    default:
+        break;
+    }
+    if (type.flags() & QMetaType::PointerToQObject)
+        return QVariant::fromValue<QObject *>(nullptr);
+    return QVariantMap();
+}
+
+QStringList missingRequiredProperties(const QList<QQmlError> &errors)
+{
+    static const QRegularExpression re(QStringLiteral("Required property (\\w+) was not initialized"));
+    QStringList names;
+    for (const QQmlError &e : errors) {
+        const QRegularExpressionMatch m = re.match(e.description());
+        if (m.hasMatch())
+            names << m.captured(1);
+    }
+    return names;
+}
+
+QString errorText(const QList<QQmlError> &errors)
+{
+    QStringList lines;
+    for (const QQmlError &e : errors)
+        lines << e.toString();
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class AllQmlFilesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_harness;
+    std::unique_ptr<AppRouter> m_router;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            FrameScheduler::flush();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("ONDRIX_PLATFORM_ORIGIN", "http://127.0.0.1:9");
+        m_harness = std::make_unique<QmlHarness>();
+        registerAppStateForQml(&m_harness->engine());
+        // The state the views read at start: a router on the shell.
+        m_router.reset(createRouter());
+        AppState::instance().setGoRouterInstance(m_router.get());
+        m_router->go(QStringLiteral("/HomeScreen"));
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(1280, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        settle();
+    }
+
+    void cleanupTestCase()
+    {
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        m_window.reset();
+        AppState::instance().setGoRouterInstance(nullptr);
+        m_harness.reset();
+        m_router.reset();
+    }
+
+    void theModuleHasItsFiles()
+    {
+        const QStringList files = moduleFiles();
+        QVERIFY2(files.contains(QStringLiteral("main/Main.qml")), qPrintable(files.join(", ")));
+        QVERIFY(files.contains(QStringLiteral("components/shared/nav/ScaffoldWithNavigationBar.qml")));
+    }
+
+    void loadsWithoutWarnings_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("width");
+        for (const QString &file : moduleFiles()) {
+            QTest::newRow(qPrintable(file + QStringLiteral(" @1280"))) << file << 1280;
+            QTest::newRow(qPrintable(file + QStringLiteral(" @800"))) << file << 800;
+        }
+    }
+
+    void loadsWithoutWarnings()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, width);
+
+        AppState::instance().setWindowSize(QSizeF(width, 800));
+        m_window->resize(width, 800);
+        settle();
+        m_harness->clearMessages();
+
+        const QUrl url(QStringLiteral("qrc:/Ondrix/") + file);
+        QQmlComponent component(&m_harness->engine(), url, QQmlComponent::PreferSynchronous);
+        QTRY_VERIFY(!component.isLoading());
+        QVERIFY2(!component.isError(), qPrintable(errorText(component.errors())));
+        if (compileOnly().contains(file))
+            return;
+
+        QVariantMap properties = initialProperties().value(file);
+        // Views of the root that take the shared router or one of its stacks.
+        if (file == QLatin1String("main/Main.qml") || file == QLatin1String("main/ShellPlaceholderView.qml"))
+            properties.insert(QStringLiteral("router"), QVariant::fromValue<QObject *>(m_router.get()));
+        if (file == QLatin1String("main/PageStackView.qml"))
+            properties.insert(QStringLiteral("stack"), QVariant::fromValue<QObject *>(m_router->rootStack()));
+        QObject *object = component.createWithInitialProperties(properties);
+        if (!object) {
+            const QStringList missing = missingRequiredProperties(component.errors());
+            QVERIFY2(!missing.isEmpty(), qPrintable(errorText(component.errors())));
+            // Made again, by a fresh component, with a plain value for each
+            // required property the table does not give.
+            QQmlComponent again(&m_harness->engine(), url, QQmlComponent::PreferSynchronous);
+            QTRY_VERIFY(!again.isLoading());
+            object = again.beginCreate(m_harness->engine().rootContext());
+            QVERIFY2(object, qPrintable(errorText(again.errors())));
+            const QMetaObject *meta = object->metaObject();
+            for (const QString &name : missing) {
+                if (!properties.contains(name))
+                    properties.insert(name, plainValue(meta->property(meta->indexOfProperty(qPrintable(name)))));
+            }
+            again.setInitialProperties(object, properties);
+            again.completeCreate();
+            QVERIFY2(!again.isError(), qPrintable(errorText(again.errors())));
+        }
+        std::unique_ptr<QObject> owner(object);
+
+        if (auto *item = qobject_cast<QQuickItem *>(object)) {
+            item->setParentItem(m_window->contentItem());
+            item->setSize(QSizeF(width, 800));
+        } else if (auto *window = qobject_cast<QWindow *>(object)) {
+            window->show();
+        }
+        settle();
+        m_window->grabWindow();
+        settle();
+        owner.reset();
+        settle();
+
+        const QStringList messages = m_harness->messages();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(AllQmlFilesTest)
+#include "tst_all_qml_files.moc"
