@@ -102,8 +102,35 @@ ScriptedReply removeFromQueue(DemoData &data, const QJsonObject &user, const QSt
     return DemoReply::ok({{"message", QStringLiteral("Removed from play queue")}});
 }
 
+// Deletes one of the signed-in user's playlists: "/api/v1/playlist/<id>".
+ScriptedReply deletePlaylist(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
+{
+    static const QString prefix = QStringLiteral("/api/v1/playlist/");
+    bool idOk = false;
+    const qint64 id = request.path.mid(prefix.size()).toLongLong(&idOk);
+    QJsonArray kept;
+    bool found = false;
+    for (const QJsonValue &playlist : data.array("playlists")) {
+        if (idOk && playlist.toObject().value("id").toInteger(-1) == id) {
+            if (playlist.toObject().value("owner_keyword").toString() != keywordOf(user))
+                return DemoReply::fail(QStringLiteral("You can only delete your own playlists."), 403);
+            found = true;
+            continue;
+        }
+        kept.append(playlist);
+    }
+    if (!found)
+        return DemoReply::fail(QStringLiteral("Playlist not found."), 404);
+    data.setValue(QStringLiteral("playlists"), kept);
+    return DemoReply::ok({{"message", QStringLiteral("Playlist deleted successfully")}});
+}
+
 void registerPlaylistRoutes(FakePlatform &platform, DemoData &data)
 {
+    platform.onPrefix("DELETE", "/api/v1/playlist/",
+                      withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
+                          return deletePlaylist(data, user, r);
+                      }));
     platform.on("GET", "/api/v1/playlist/get-users-playlists",
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &) {
                     QJsonArray names;

@@ -1,13 +1,39 @@
 import QtQuick
+import Ondrix
 
+// The application frame: the router's pages, then the sheets, then the toasts
+// over everything.
 Rectangle {
     id: root
-    color: "#101014"
 
-    Text {
-        anchors.centerIn: parent
-        text: "Ondrix"
-        color: "white"
-        font.pixelSize: 32
+    required property AppRouter router
+
+    color: FFTheme.primaryBackground
+    Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.Linear } }
+
+    PageStackView {
+        id: rootNavigator
+        objectName: "rootNavigator"
+        anchors.fill: parent
+        stack: root.router.rootStack
+        shellComponent: Component {
+            ShellPlaceholderView { router: root.router }
+        }
+    }
+
+    SheetHost {
+        objectName: "sheetHost"
+        anchors.fill: parent
+    }
+
+    ToastHost {
+        id: toastHost
+        objectName: "toastHost"
+        anchors.fill: parent
+    }
+
+    Component.onCompleted: {
+        AppState.setNavigatorKey(rootNavigator)
+        AppState.setScaffoldMessengerKey(toastHost)
     }
 }

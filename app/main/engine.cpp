@@ -1,21 +1,38 @@
-// The engine the host starts: a QML engine that draws into the host's window.
+// The engine the host starts: a QML engine that draws into the host's window
+// and runs the application's entry.
 
-#include "common/platform/engine_api.h"
+#include "common/firebase/error_log.h"
 #include "common/notifiers/qml_state_registration.h"
+#include "common/platform/engine_api.h"
 #include "common/platform/plugin_registry.h"
 #include "common/utils/frame_scheduler.h"
+#include "main/app_entry.h"
 
-#include <QFontDatabase>
-#include <QQmlComponent>
-#include <QQmlContext>
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <exception>
 #include <memory>
 
 namespace {
+
+QCoro::Task<void> runEntry(AppEntry *entry, QStringList arguments)
+{
+    try {
+        co_await entry->main(std::move(arguments));
+        co_return;
+    } catch (const std::exception &e) {
+        ErrorLog::write(QStringLiteral("fatal"), QStringLiteral("start-up failed: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ErrorLog::write(QStringLiteral("fatal"), QStringLiteral("start-up failed"));
+    }
+    // Nothing will ever be drawn: a process left running without a window
+    // would keep every later start handing its links to it. End it instead.
+    QCoreApplication::exit(1);
+}
 
 class QmlEngineController final : public EngineController {
 public:
@@ -24,17 +41,22 @@ public:
     {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_engine->setUiLanguage(QStringLiteral("en"));
         registerAppStateForQml(m_engine.get());
         FrameScheduler::instance().attachWindow(window);
         m_registry = std::make_unique<PluginRegistry>();
         PluginRegistry::setInstance(m_registry.get());
+        m_entry = std::make_unique<AppEntry>(m_engine.get(), window);
+        QObject::connect(m_entry.get(), &AppEntry::rootItemReady, m_entry.get(), [this] { forceRedraw(); });
     }
 
     ~QmlEngineController() override
     {
-        // Views go before the engine that created them.
-        delete m_root;
+        // The application and its views go before the engine that made them.
+        m_entry.reset();
         m_engine.reset();
+        if (PluginRegistry::instance() == m_registry.get())
+            PluginRegistry::setInstance(nullptr);
     }
 
     bool hasView() const override { return m_window != nullptr && m_engine != nullptr; }
@@ -46,29 +68,14 @@ public:
         QStringList args;
         for (const std::string &a : m_project.entrypointArguments)
             args.append(QString::fromStdString(a));
-        m_engine->rootContext()->setContextProperty(QStringLiteral("entryArguments"), args);
-
-        QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Ondrix/main/Main.qml")));
-        QObject *object = component.create();
-        m_root = qobject_cast<QQuickItem *>(object);
-        if (!m_root) {
-            delete object;
-            return;
-        }
-        m_root->setParentItem(m_window->contentItem());
-        m_root->setSize(m_window->contentItem()->size());
-        QObject::connect(m_window->contentItem(), &QQuickItem::widthChanged, m_root,
-                         [this] { m_root->setWidth(m_window->contentItem()->width()); });
-        QObject::connect(m_window->contentItem(), &QQuickItem::heightChanged, m_root,
-                         [this] { m_root->setHeight(m_window->contentItem()->height()); });
-        forceRedraw();
+        runEntry(m_entry.get(), std::move(args));
     }
 
     void forceRedraw() override
     {
         // A hidden window renders nothing; the first frame is ready once the
         // root content exists, so the callback fires on the next event-loop turn.
-        if (m_nextFrame && m_root) {
+        if (m_nextFrame && m_entry->rootItem()) {
             auto callback = std::exchange(m_nextFrame, {});
             QTimer::singleShot(0, m_window, std::move(callback));
         }
@@ -87,7 +94,7 @@ private:
     QQuickWindow *m_window;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<PluginRegistry> m_registry;
-    QQuickItem *m_root = nullptr;
+    std::unique_ptr<AppEntry> m_entry;
     std::function<void()> m_nextFrame;
 };
 

@@ -2,9 +2,11 @@
 
 #include "common/platform/plugin_registry.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QNetworkInformation>
 #include <QQuickWindow>
 #include <QScreen>
 
@@ -28,8 +30,67 @@ HostWindowManagerPlugin::HostWindowManagerPlugin(QQuickWindow *window, QObject *
     : WindowManagerPlugin(parent), m_window(window)
 {
     // Installed after the window's own handler, so it sees a close first.
-    if (m_window)
+    if (m_window) {
         m_window->installEventFilter(this);
+        m_readyToShow = m_window->isVisible();
+        connect(m_window, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible || m_readyToShow)
+                return;
+            m_readyToShow = true;
+            emit readyToShow();
+        });
+    }
+}
+
+bool HostWindowManagerPlugin::isVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+bool HostWindowManagerPlugin::isFullScreen() const
+{
+    return m_window && (m_window->windowStates() & Qt::WindowFullScreen);
+}
+
+void HostWindowManagerPlugin::setFullScreen(bool fullScreen)
+{
+    setState(Qt::WindowFullScreen, fullScreen);
+}
+
+bool HostWindowManagerPlugin::isMaximized() const
+{
+    return m_window && (m_window->windowStates() & Qt::WindowMaximized);
+}
+
+void HostWindowManagerPlugin::unmaximize()
+{
+    setState(Qt::WindowMaximized, false);
+}
+
+bool HostWindowManagerPlugin::isMinimized() const
+{
+    return m_window && (m_window->windowStates() & Qt::WindowMinimized);
+}
+
+void HostWindowManagerPlugin::restore()
+{
+    setState(Qt::WindowMinimized, false);
+}
+
+void HostWindowManagerPlugin::setBackgroundColor(const QColor &color)
+{
+    if (m_window)
+        m_window->setColor(color);
+}
+
+void HostWindowManagerPlugin::setState(Qt::WindowState state, bool on)
+{
+    if (!m_window)
+        return;
+    const Qt::WindowStates states = m_window->windowStates();
+    const Qt::WindowStates next = on ? (states | state) : (states & ~Qt::WindowStates(state));
+    if (next != states)
+        m_window->setWindowStates(next);
 }
 
 void HostWindowManagerPlugin::setSize(const QSize &logicalSize)
@@ -70,8 +131,11 @@ void HostWindowManagerPlugin::setTitle(const QString &title)
 
 void HostWindowManagerPlugin::show()
 {
-    if (m_window)
-        m_window->show();
+    if (!m_window)
+        return;
+    m_window->setVisible(true);
+    m_window->raise();
+    m_window->requestActivate();
 }
 
 void HostWindowManagerPlugin::focus()
@@ -110,11 +174,31 @@ QSize HostScreenInfoPlugin::primaryDisplaySize() const
     return screen ? screen->size() : QSize();
 }
 
+HostConnectivityPlugin::HostConnectivityPlugin(QObject *parent) : ConnectivityPlugin(parent)
+{
+    m_hasBackend = QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend();
+    if (QNetworkInformation *info = QNetworkInformation::instance()) {
+        connect(info, &QNetworkInformation::reachabilityChanged, this, &ConnectivityPlugin::connectivityChanged);
+        connect(info, &QNetworkInformation::transportMediumChanged, this, &ConnectivityPlugin::connectivityChanged);
+    }
+}
+
 bool HostUrlLauncherPlugin::launch(const QUrl &url)
 {
     if (!url.isValid())
         return false;
     return QDesktopServices::openUrl(url);
+}
+
+bool HostSharePlugin::share(const QString &text, const QString &)
+{
+    if (text.isEmpty())
+        return false;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->setText(text);
+    return true;
 }
 
 HostPlugins registerAllPlugins(PluginRegistry *registry, QQuickWindow *window, const QStringList &startArguments)
@@ -130,7 +214,7 @@ HostPlugins registerAllPlugins(PluginRegistry *registry, QQuickWindow *window, c
         host.appLinks,
         new MediaPlayerPlugin,
         new RichNotificationsPlugin,
-        new ConnectivityPlugin,
+        new HostConnectivityPlugin,
         new DesktopWebViewWindowPlugin,
         new FileSaverPlugin,
         new FileSelectorPlugin,
@@ -142,7 +226,7 @@ HostPlugins registerAllPlugins(PluginRegistry *registry, QQuickWindow *window, c
         new VideoPlaybackPlugin,
         new PermissionsPlugin,
         new HostScreenInfoPlugin,
-        new SharePlugin,
+        new HostSharePlugin,
         new HostUrlLauncherPlugin,
         new VolumeControlPlugin,
         host.windowManager,

@@ -34,13 +34,26 @@ public:
     void setPreventClose(bool prevent) override;
     bool isPreventClose() const override { return m_preventClose; }
     void destroy() override;
+    bool isReadyToShow() const override { return m_readyToShow; }
+    bool isVisible() const override;
+    bool isFullScreen() const override;
+    void setFullScreen(bool fullScreen) override;
+    bool isMaximized() const override;
+    void unmaximize() override;
+    bool isMinimized() const override;
+    void restore() override;
+    void setBackgroundColor(const QColor &color) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setState(Qt::WindowState state, bool on);
+
     QPointer<QQuickWindow> m_window;
     bool m_preventClose = false;
+    // The host shows the window after the engine's first frame.
+    bool m_readyToShow = false;
 };
 
 class HostScreenInfoPlugin : public ScreenInfoPlugin {
@@ -50,11 +63,32 @@ public:
     QSize primaryDisplaySize() const override;
 };
 
+// Network changes as the system's network information backend reports them;
+// without a backend nothing is reported.
+class HostConnectivityPlugin : public ConnectivityPlugin {
+    Q_OBJECT
+public:
+    explicit HostConnectivityPlugin(QObject *parent = nullptr);
+    bool hasBackend() const { return m_hasBackend; }
+
+private:
+    bool m_hasBackend = false;
+};
+
 class HostUrlLauncherPlugin : public UrlLauncherPlugin {
     Q_OBJECT
 public:
     using UrlLauncherPlugin::UrlLauncherPlugin;
     bool launch(const QUrl &url) override;
+};
+
+// No share sheet on this desktop: the text goes to the clipboard, ready to
+// be pasted wherever the user shares it.
+class HostSharePlugin : public SharePlugin {
+    Q_OBJECT
+public:
+    using SharePlugin::SharePlugin;
+    bool share(const QString &text, const QString &subject) override;
 };
 
 struct HostPlugins {

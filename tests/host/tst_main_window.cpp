@@ -2,6 +2,7 @@
 #include "common/platform/plugin_registry.h"
 #include "host/host_main.h"
 #include "host/main_window.h"
+#include "support/temporary_documents.h"
 
 #include <QQuickWindow>
 #include <QtTest>
@@ -28,6 +29,8 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        // The application started in these windows opens its object database there.
+        testsupport::useTemporaryDocumentsFolder();
         qputenv("ONDRIX_INSTANCE_SCOPE", QUuid::createUuid().toByteArray());
     }
 

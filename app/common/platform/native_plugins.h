@@ -5,7 +5,9 @@
 
 #include "common/models/notification_action.h"
 
+#include <QColor>
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QStringList>
 #include <QUrl>
@@ -80,8 +82,22 @@ public:
     virtual bool isPreventClose() const = 0;
     // Closes the window for good; the program then ends.
     virtual void destroy() = 0;
+
+    // The window may be shown: the engine has drawn its first frame.
+    virtual bool isReadyToShow() const = 0;
+    virtual bool isVisible() const = 0;
+    virtual bool isFullScreen() const = 0;
+    virtual void setFullScreen(bool fullScreen) = 0;
+    virtual bool isMaximized() const = 0;
+    virtual void unmaximize() = 0;
+    virtual bool isMinimized() const = 0;
+    virtual void restore() = 0;
+    // Drawn where the application has not drawn yet.
+    virtual void setBackgroundColor(const QColor &color) = 0;
 signals:
     void closeRequested();
+    // Sent once, when isReadyToShow() becomes true.
+    void readyToShow();
 };
 
 class ScreenInfoPlugin : public NativePlugin {
@@ -132,18 +148,45 @@ signals:
     void actionReceived(const NotificationAction &action);
 };
 
+// Changes of the system's network configuration (an interface came or went).
+// It says nothing about whether the internet can be reached.
 class ConnectivityPlugin : public NativePlugin {
     Q_OBJECT
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kConnectivity; }
+signals:
+    void connectivityChanged();
 };
 
+// How a separate web-view window is made.
+struct WebViewWindowConfiguration {
+    QSize size{720, 1280};        // logical pixels
+    QPoint position{0, 0};
+    bool usePositionAndSize = false; // when off, the window system places and sizes it
+    bool openMaximized = false;
+    QString title;
+    int titleBarHeight = 40;      // the title bar the application draws itself
+    int titleBarTopPadding = 0;
+    QString userDataFolder;       // the browser profile folder
+};
+
+// Separate windows that show one web page each.
 class DesktopWebViewWindowPlugin : public NativePlugin {
     Q_OBJECT
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kDesktopWebViewWindow; }
+    // Whether this system can show web views at all. A host without the
+    // window has none.
+    virtual bool isWebviewAvailable() const { return false; }
+    // Creates a window and opens `url` in it; false when no window was made.
+    virtual bool open(const QUrl &url, const WebViewWindowConfiguration &configuration)
+    {
+        Q_UNUSED(url);
+        Q_UNUSED(configuration);
+        return false;
+    }
 };
 
 class FileSaverPlugin : public NativePlugin {
@@ -209,11 +252,15 @@ public:
     QString pluginName() const override { return NativePluginNames::kPermissions; }
 };
 
+// The system's share sheet.
 class SharePlugin : public NativePlugin {
     Q_OBJECT
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kShare; }
+    // Hands `text` with `subject` to the system for sharing and returns at
+    // once; false when it was refused (an empty text is always refused).
+    virtual bool share(const QString &text, const QString &subject) = 0;
 };
 
 class VolumeControlPlugin : public NativePlugin {

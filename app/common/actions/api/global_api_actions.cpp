@@ -10,6 +10,7 @@
 #include "common/utils/formatters.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/session_utils.h"
+#include "common/utils/utils.h"
 #include "common/utils/snack_bar_helper.h"
 
 #include <QStringList>
@@ -48,13 +49,6 @@ bool hasKey(const QJsonValue &value, QLatin1String key)
 }
 
 QJsonValue field(const QJsonValue &value, QLatin1String key) { return value.toObject().value(key); }
-
-// Until the app-use report lands with the other utilities, the profile
-// application does everything else.
-QCoro::Task<void> processAppUseDetails(QJsonObject)
-{
-    co_return;
-}
 
 // The page on screen while it lives, else the given context; null when both are gone.
 QPointer<QObject> pickContext(const QPointer<QObject> &given, bool preferCurrentPage = true)
@@ -99,7 +93,7 @@ QCoro::Task<void> setProfileData(QJsonValue reply)
     state.setUserProfilePhotoUrl(Formatters::imagePathToURL(view.value(QLatin1String("img_path")).toString()));
     state.setUserProfileAccounts(field(reply, QLatin1String("accounts")));
     co_await AppTourUtils::processAppTourDetailsFromProfileJSON(view);
-    co_await processAppUseDetails(view);
+    co_await Utils::processAppUseDetailsFromProfileJSON(view);
 }
 
 QCoro::Task<void> playQueueRequest(QPointer<QObject> context, QString url, ApiMap fields, QString successMessage)

@@ -33,9 +33,9 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        Item { // TMP title bar
+        DesktopWindowTitleBarWidget {
             Layout.fillWidth: true
-            Layout.preferredHeight: 0
+            Layout.preferredHeight: implicitHeight
         }
 
         // The inner frame: side bar and page area.

@@ -384,11 +384,9 @@ private slots:
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at);
         settle();
         QCOMPARE(item(QStringLiteral("playerTrashTarget"))->width(), 0.9 * 800);
-#if __has_include("components/shared/dropups/confirmation_dropup_model.h")
         QTRY_COMPARE(SheetPresenter::instance().count(), 1);
         QCOMPARE(SheetPresenter::instance().top()->properties().value("title").toString(),
                  QStringLiteral("Hide player?"));
-#endif
 
         SheetPresenter::instance().pop();
         settle();

@@ -1,0 +1,134 @@
+#include "common/custom/custom_page_scaffold.h"
+
+#include "common/custom/page_player_hooks.h"
+#include "common/notifiers/app_state.h"
+#include "common/utils/frame_scheduler.h"
+
+PagePlayerHooks &PagePlayerHooks::instance()
+{
+    static PagePlayerHooks hooks;
+    return hooks;
+}
+
+CustomPageScaffoldState::CustomPageScaffoldState(QObject *parent) : QObject(parent) {}
+
+CustomPageScaffoldState::~CustomPageScaffoldState()
+{
+    if (!m_started || !m_dismissBottomPlayer)
+        return;
+    const PagePlayerHooks &player = PagePlayerHooks::instance();
+    // Only a dismissal made while navigating is undone: a player the user
+    // hid stays hidden.
+    if (player.dismissed() && player.duringNavigation()) {
+        FrameScheduler::afterFrame([] {
+            PagePlayerHooks::instance().setDismissed(false, false);
+        });
+    }
+}
+
+void CustomPageScaffoldState::setPage(QObject *page)
+{
+    if (m_page == page)
+        return;
+    m_page = page;
+    Q_EMIT configurationChanged();
+}
+
+void CustomPageScaffoldState::setPageKey(const QString &key)
+{
+    if (m_pageKey == key)
+        return;
+    const QString old = m_pageKey;
+    m_pageKey = key;
+    Q_EMIT configurationChanged();
+    rebuilt(old);
+}
+
+void CustomPageScaffoldState::setPageName(const QString &name)
+{
+    if (m_pageName == name)
+        return;
+    m_pageName = name;
+    Q_EMIT configurationChanged();
+    rebuilt(m_pageKey);
+}
+
+void CustomPageScaffoldState::setShowBottomNavigationBar(bool value)
+{
+    if (m_showBottomNavigationBar == value)
+        return;
+    m_showBottomNavigationBar = value;
+    Q_EMIT configurationChanged();
+    rebuilt(m_pageKey);
+}
+
+void CustomPageScaffoldState::setDismissBottomPlayer(bool value)
+{
+    if (m_dismissBottomPlayer == value)
+        return;
+    m_dismissBottomPlayer = value;
+    Q_EMIT configurationChanged();
+    rebuilt(m_pageKey);
+}
+
+void CustomPageScaffoldState::componentComplete()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    setStateAfterFrame([this] { m_aboutToBeDisposed = false; });
+    schedulePageContextUpdate();
+    checkBottomPlayer();
+}
+
+void CustomPageScaffoldState::rebuilt(const QString &oldKey)
+{
+    if (!m_started)
+        return;
+    const bool keyChanged = oldKey != m_pageKey;
+    setStateAfterFrame([this, keyChanged] { m_aboutToBeDisposed = keyChanged; });
+    schedulePageContextUpdate();
+    checkBottomPlayer();
+}
+
+void CustomPageScaffoldState::reportVisibility(double visibleFraction)
+{
+    if (visibleFraction * 100 > 0) {
+        setStateAfterFrame([this] { m_isVisible = true; });
+        schedulePageContextUpdate();
+    } else {
+        setStateAfterFrame([this] { m_isVisible = false; });
+    }
+}
+
+void CustomPageScaffoldState::setStateAfterFrame(std::function<void()> change)
+{
+    FrameScheduler::afterFrame([this, change = std::move(change)] {
+        change();
+        Q_EMIT stateChanged();
+    }, this);
+}
+
+void CustomPageScaffoldState::schedulePageContextUpdate()
+{
+    FrameScheduler::afterFrame([this] {
+        // The page that became visible last holds the context.
+        if (m_isVisible && !m_aboutToBeDisposed && m_page)
+            AppState::instance().setCurrentPageContext(m_page);
+    }, this);
+}
+
+void CustomPageScaffoldState::checkBottomPlayer()
+{
+    if (!m_dismissBottomPlayer || m_bottomPlayerDismissalApplied)
+        return;
+    // Guarded by the frame: a page gone before its first frame must not hide
+    // the player, since nothing would give it back.
+    FrameScheduler::afterFrame([this] {
+        const PagePlayerHooks &player = PagePlayerHooks::instance();
+        if (m_dismissBottomPlayer && !player.dismissed())
+            player.setDismissed(true, true);
+        const bool applied = m_dismissBottomPlayer;
+        setStateAfterFrame([this, applied] { m_bottomPlayerDismissalApplied = applied; });
+    }, this);
+}

@@ -1,0 +1,126 @@
+#include "common/firebase/error_log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <vector>
+
+namespace {
+
+QMutex &logMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+thread_local bool t_writing = false;
+
+const QString kRedacted = QStringLiteral("[redacted]");
+
+// Names whose values are secrets wherever they appear: query and form fields,
+// JSON members, "name: value" text.
+const QString kSecretName = QStringLiteral(
+    R"([\w.-]*(?:token|password|passwd|passcode|secret|signature|credential|mnemonic|private[_-]?key|api[_-]?key|otp|code|session)[\w.-]*)"
+    R"(|pin|pwd|key|auth|authorization|cookie|set-cookie)");
+
+struct Rule {
+    QRegularExpression pattern;
+    QString replacement;
+};
+
+const std::vector<Rule> &rules()
+{
+    static const std::vector<Rule> list = [] {
+        const auto ci = QRegularExpression::CaseInsensitiveOption;
+        std::vector<Rule> r;
+        // Header lines: everything after the name up to the end of the line.
+        r.push_back({QRegularExpression(QStringLiteral(
+                         R"(\b(authorization|proxy-authorization|cookie|set-cookie|x-amz-security-token|x-firebase-appcheck)\s*:\s*[^\r\n]*)"),
+                         ci),
+                     QStringLiteral("\\1: ") + kRedacted});
+        // Credentials inside an address.
+        r.push_back({QRegularExpression(QStringLiteral(R"(\b([a-z][a-z0-9+.-]*://)[^/\s:@]+:[^/\s@]+@)"), ci),
+                     QStringLiteral("\\1") + kRedacted + QStringLiteral("@")});
+        // Authentication schemes followed by their credentials.
+        r.push_back({QRegularExpression(QStringLiteral(R"(\b(bearer|basic)\s+[A-Za-z0-9\-._~+/]+=*)"), ci),
+                     QStringLiteral("\\1 ") + kRedacted});
+        // JSON (or single-quoted) members with a secret name, any value.
+        r.push_back({QRegularExpression(QStringLiteral(R"((["'])(%1)\1\s*:\s*("(?:[^"\\]|\\.)*"|'[^']*'|[^,}\]\s]+))").arg(kSecretName), ci),
+                     QStringLiteral("\\1\\2\\1: \"") + kRedacted + QStringLiteral("\"")});
+        // Query, form and "name=value" text.
+        r.push_back({QRegularExpression(QStringLiteral(R"((^|[?&;,\s(\[{])(%1)=([^&\s"'#;,)\]}]*))").arg(kSecretName), ci),
+                     QStringLiteral("\\1\\2=") + kRedacted});
+        // "password: value" in plain text.
+        r.push_back({QRegularExpression(QStringLiteral(R"(\b(%1)(\s*:\s*)(?!\[redacted\])[^\s,;]+)").arg(kSecretName), ci),
+                     QStringLiteral("\\1\\2") + kRedacted});
+        // Signed web tokens anywhere.
+        r.push_back({QRegularExpression(QStringLiteral(R"(\beyJ[A-Za-z0-9_-]{4,}\.[A-Za-z0-9_-]{4,}(?:\.[A-Za-z0-9_-]*)?)")),
+                     kRedacted});
+        // Key material: long hexadecimal or base64 runs.
+        r.push_back({QRegularExpression(QStringLiteral(R"(\b[0-9a-fA-F]{40,}\b)")), kRedacted});
+        r.push_back({QRegularExpression(QStringLiteral(R"([A-Za-z0-9+_-]{64,}={0,2})")), kRedacted});
+        return r;
+    }();
+    return list;
+}
+
+QString singleLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\n"));
+    return text;
+}
+
+} // namespace
+
+QString ErrorLog::filePath()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return QDir(base).filePath(QStringLiteral("logs/errors.log"));
+}
+
+QString ErrorLog::redact(const QString &text)
+{
+    QString out = text;
+    for (const Rule &rule : rules())
+        out.replace(rule.pattern, rule.replacement);
+    return out;
+}
+
+void ErrorLog::write(const QString &kind, const QString &message)
+{
+    if (t_writing)
+        return;
+    t_writing = true;
+    {
+        QMutexLocker lock(&logMutex());
+        // Redacted before cutting, so a cut never leaves part of a secret behind.
+        QString entry = singleLine(redact(message));
+        if (entry.size() > kMaxEntryChars)
+            entry = entry.left(kMaxEntryChars) + QStringLiteral(" [cut]");
+        const QByteArray line = (QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + QLatin1Char(' ')
+                                 + kind + QLatin1Char(' ') + entry + QLatin1Char('\n'))
+                                    .toUtf8();
+        const QString path = filePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (QFileInfo(path).size() + line.size() > kMaxFileBytes && QFileInfo::exists(path)) {
+            const QString previous = path + QStringLiteral(".1");
+            QFile::remove(previous);
+            QFile::rename(path, previous);
+        }
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            // Only this user may read what the application records about itself.
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            file.write(line);
+        }
+    }
+    t_writing = false;
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import Ondrix
+
+// The bar of most secondary pages: the back button, the title and, when it
+// is neither absent nor "", a grey second line; `icon` at the right when given.
+AppBarFrame {
+    id: root
+
+    required property string title
+    property var subTitle: null
+    property Component icon: null
+    property SubtitleAppBarModel model: null
+
+    readonly property bool hasSubtitle: subTitle !== null && subTitle !== undefined && String(subTitle) !== ""
+    readonly property bool alignTop: large && hasSubtitle
+    readonly property alias backButton: back
+    readonly property alias titleText: titleLabel
+    readonly property alias subtitleText: subtitleLabel
+
+    preferredHeight: GlobalConstants.appBarHeightWithAllowance
+    narrowToolbarHeight: 66
+    contentHeight: Math.max(back.height, texts.implicitHeight, iconLoader.item ? iconLoader.item.implicitHeight : 0)
+
+    Component { id: ownModel; SubtitleAppBarModel {} }
+    Component.onCompleted: {
+        model = FFModels.providedModel(root, "SubtitleAppBarModel") ?? ownModel.createObject(root)
+        model.init(root)
+    }
+    Component.onDestruction: if (model) model.maybeDispose()
+
+    Item {
+        id: row
+        width: parent.width
+        height: root.contentHeight
+        anchors.verticalCenter: parent.verticalCenter
+
+        BackButtonWidget {
+            id: back
+            y: root.alignTop ? 0 : (row.height - height) / 2
+        }
+
+        Column {
+            id: texts
+            x: back.width + 20
+            y: root.alignTop ? 0 : (row.height - implicitHeight) / 2
+            width: Math.max(0, row.width - x - (iconLoader.item ? iconLoader.item.implicitWidth + 15 : 0))
+            spacing: 5
+
+            FFText {
+                id: titleLabel
+                objectName: "appBarTitle"
+                width: parent.width
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                wrapMode: Text.NoWrap
+                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18 })
+                text: root.title
+            }
+            FFText {
+                id: subtitleLabel
+                objectName: "appBarSubtitle"
+                visible: root.hasSubtitle
+                width: parent.width
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                wrapMode: Text.NoWrap
+                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
+                    "fontSize": 12,
+                    "fontWeight": 300,
+                    "color": "#FF999999"
+                })
+                text: root.hasSubtitle ? String(root.subTitle) : ""
+                // Takes the tap and does nothing with it.
+                MouseArea { anchors.fill: parent }
+            }
+        }
+
+        Loader {
+            id: iconLoader
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            active: root.icon !== null
+            sourceComponent: root.icon
+        }
+    }
+}

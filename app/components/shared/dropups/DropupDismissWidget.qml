@@ -1,0 +1,60 @@
+import QtQuick
+import Ondrix
+
+// The first row of every sheet: on narrow windows a grab bar, and always a
+// chevron near the start edge that closes the sheet (pointing right beside a
+// side sheet, down over a bottom sheet). With dismissIconClickCallback the
+// chevron calls it instead and the sheet stays unless the callback closes it.
+Item {
+    id: root
+
+    property var dismissIconClickCallback: null
+    property DropupDismissModel model: null
+
+    readonly property bool largeScreen: GlobalConstants.isLargeScreen
+    readonly property Item grabBar: grab
+    readonly property Text chevronItem: chevron
+
+    implicitWidth: AppState.windowSize.width
+    implicitHeight: 26
+
+    Component { id: ownModel; DropupDismissModel {} }
+    Component.onCompleted: {
+        model = FFModels.providedModel(root, "DropupDismissModel") ?? ownModel.createObject(root)
+        model.init(root)
+    }
+    Component.onDestruction: if (model) model.maybeDispose()
+
+    Rectangle {
+        id: grab
+        objectName: "grabBar"
+        visible: !root.largeScreen
+        anchors.centerIn: parent
+        width: AppState.windowSize.width / 4
+        height: 5
+        radius: 20
+        color: FFTheme.inputFieldBackground
+    }
+
+    Text {
+        id: chevron
+        objectName: "dismissChevron"
+        x: 0
+        anchors.verticalCenter: parent.verticalCenter
+        width: 26
+        height: 26
+        text: root.model ? root.model.chevron(root.largeScreen) : ""
+        font.family: "remixicon"
+        font.pixelSize: 26
+        color: "white"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.model.dismiss(root, root.dismissIconClickCallback)
+        }
+    }
+}

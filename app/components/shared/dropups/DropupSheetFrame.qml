@@ -1,0 +1,68 @@
+import QtQuick
+import Ondrix
+
+// The frame of the kit's sheets: the full window width (a side sheet holds it
+// to its own), at the bottom centre of the panel; a 0xFF111111 box with a
+// 1-pixel border in the theme's dropupBackground and rounded top corners; the
+// dismiss handle first, then the content, which scrolls when it does not fit.
+Item {
+    id: root
+
+    // The content, stacked top to bottom.
+    default property alias content: body.data
+    property var dismissIconClickCallback: null
+    property real padding: 20
+    property real contentSpacing: 0
+
+    readonly property alias dismissHandle: handle
+    readonly property alias flickable: flick
+    readonly property alias contentColumn: body
+
+    anchors.fill: parent
+
+    Item {
+        id: box
+        objectName: "sheetFrameBox"
+        width: Math.min(root.width, AppState.windowSize.width > 0 ? AppState.windowSize.width : root.width)
+        height: root.height
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+
+        FFRoundedBox {
+            objectName: "sheetFrameBackground"
+            anchors.fill: parent
+            color: "#FF111111"
+            radii: ({ "topLeft": 32, "topRight": 32 })
+            borderColor: FFTheme.dropupBackground
+            borderWidth: 1
+        }
+
+        DropupDismissWidget {
+            id: handle
+            x: root.padding
+            y: root.padding
+            width: box.width - 2 * root.padding
+            dismissIconClickCallback: root.dismissIconClickCallback
+        }
+
+        Flickable {
+            id: flick
+            objectName: "sheetFrameContent"
+            x: root.padding
+            y: handle.y + handle.height + 10
+            width: box.width - 2 * root.padding
+            height: Math.max(0, box.height - y - root.padding)
+            clip: true
+            contentWidth: width
+            contentHeight: body.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+
+            Column {
+                id: body
+                width: flick.width
+                spacing: root.contentSpacing
+            }
+        }
+    }
+}

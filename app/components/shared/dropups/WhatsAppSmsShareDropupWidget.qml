@@ -1,0 +1,77 @@
+import QtQuick
+import Ondrix
+
+// Shares one address with the caller's title and message: shows it, copies
+// it (with a toast) and hands it to the system's share sheet. Stays open;
+// returns no value.
+Item {
+    id: root
+
+    property string title
+    property string message
+    property string url
+    property WhatsAppSmsShareDropupModel model: null
+
+    readonly property alias linkRow: row
+    readonly property alias shareButton: button
+
+    Component { id: ownModel; WhatsAppSmsShareDropupModel {} }
+    Component.onCompleted: {
+        model = FFModels.providedModel(root, "WhatsAppSmsShareDropupModel") ?? ownModel.createObject(root)
+        model.init(root)
+    }
+    Component.onDestruction: if (model) model.maybeDispose()
+
+    DropupSheetFrame {
+        FFText {
+            objectName: "shareTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 22, "color": "white" })
+            text: root.title
+        }
+        FFText {
+            objectName: "shareMessage"
+            width: parent.width
+            topPadding: 6
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
+                "fontSize": 15,
+                "fontWeight": 300,
+                "color": "#FF999999"
+            })
+            text: root.message
+        }
+        Item { width: 1; height: 24 }
+        FFText {
+            objectName: "shareDescription"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
+                "fontSize": 12,
+                "fontWeight": 300,
+                "color": "#FF575757"
+            })
+            text: root.model ? root.model.description : ""
+        }
+        Item { width: 1; height: 10 }
+        ShareLinkRow {
+            id: row
+            link: root.url
+            glyphColor: "#FF575757"
+            onCopy: root.model.copyUrl(root, root.url)
+        }
+        Item { width: 1; height: 36 }
+        SharePillButton {
+            id: button
+            objectName: "shareButton"
+            label: "Share"
+            fill: "#FF0F141A"
+            glyphColor: "white"
+            onTap: root.model.shareUrl(root.url)
+        }
+    }
+}

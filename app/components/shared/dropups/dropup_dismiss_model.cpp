@@ -1,0 +1,18 @@
+#include "components/shared/dropups/dropup_dismiss_model.h"
+
+#include "components/shared/dropups/dropup_actions.h"
+
+QString DropupDismissModel::chevronGlyph(bool largeScreen)
+{
+    const char32_t codePoint = largeScreen ? kLargeScreenChevron : kNarrowScreenChevron;
+    return QString::fromUcs4(&codePoint, 1);
+}
+
+void DropupDismissModel::dismiss(QObject *handle, const QJSValue &onDismissIconClick)
+{
+    if (onDismissIconClick.isCallable()) {
+        QJSValue(onDismissIconClick).call();
+        return;
+    }
+    DropupActions::close(DropupActions::routeOf(handle));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The first row of every sheet: a grab bar on narrow windows and a chevron
+// that closes the sheet, or runs the sheet's own close logic when it gives one.
+
+#include "ff/ff_model.h"
+
+#include <QJSValue>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class DropupDismissModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    // Remix Icon chevrons: right-pointing beside a side sheet, down-pointing
+    // over a bottom sheet.
+    static constexpr char32_t kLargeScreenChevron = 0xEA6E;
+    static constexpr char32_t kNarrowScreenChevron = 0xEA4E;
+
+    explicit DropupDismissModel(QObject *parent = nullptr) : FFModel(parent) {}
+
+    static QString chevronGlyph(bool largeScreen);
+    Q_INVOKABLE QString chevron(bool largeScreen) const { return chevronGlyph(largeScreen); }
+
+    // A tap on the chevron: `onDismissIconClick` when it is a function (and
+    // nothing else), otherwise the panel of `handle` closes without a value.
+    Q_INVOKABLE void dismiss(QObject *handle, const QJSValue &onDismissIconClick = QJSValue());
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+};

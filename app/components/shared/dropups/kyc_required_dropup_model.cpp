@@ -1,0 +1,42 @@
+#include "components/shared/dropups/kyc_required_dropup_model.h"
+
+#include "common/notifiers/app_state.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "ff/nav/app_router.h"
+
+QUrl KYCRequiredDropupModel::source()
+{
+    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/KYCRequiredDropupWidget.qml"));
+}
+
+DropupWidget KYCRequiredDropupModel::widget(bool isErrorAlert)
+{
+    return DropupWidget(source(), {{QStringLiteral("isErrorAlert"), isErrorAlert}});
+}
+
+QString KYCRequiredDropupModel::titleText(bool isErrorAlert)
+{
+    return isErrorAlert ? QStringLiteral("ID Verification Required") : QStringLiteral("ID Verification");
+}
+
+QString KYCRequiredDropupModel::messageText()
+{
+    return QStringLiteral("Please complete our identity verification process to enable additional security for your account");
+}
+
+void KYCRequiredDropupModel::goToVerification(QPointer<DropupRoute> sheet)
+{
+    DropupActions::close(sheet);
+    if (auto *router = qobject_cast<AppRouter *>(AppState::instance().goRouter()))
+        router->pushNamed(verificationRouteName());
+}
+
+void KYCRequiredDropupModel::goToVerification(QObject *content)
+{
+    goToVerification(QPointer<DropupRoute>(DropupActions::routeOf(content)));
+}
+
+void KYCRequiredDropupModel::notNow(QObject *content)
+{
+    DropupActions::close(DropupActions::routeOf(content));
+}

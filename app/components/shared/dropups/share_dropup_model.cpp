@@ -1,0 +1,111 @@
+#include "components/shared/dropups/share_dropup_model.h"
+
+#include "common/platform/native_plugins.h"
+#include "common/platform/plugin_registry.h"
+#include "common/utils/snack_bar_helper.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "ff/haptic_feedback.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace ShareSheetActions {
+
+bool copyToClipboard(const QString &text, const QPointer<DropupRoute> &sheet)
+{
+    HapticFeedback::instance().lightImpact();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    clipboard->setText(text);
+    if (DropupActions::isOpen(sheet))
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                              QStringLiteral("Link copied to clipboard"), 3000);
+    return true;
+}
+
+bool openShareSheet(const QString &text, const QString &subject)
+{
+    PluginRegistry *registry = PluginRegistry::instance();
+    auto *share = registry ? registry->get<SharePlugin>(QString::fromLatin1(NativePluginNames::kShare)) : nullptr;
+    if (!share)
+        return false;
+    return share->share(text, subject);
+}
+
+} // namespace ShareSheetActions
+
+QUrl ShareDropupModel::source()
+{
+    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/ShareDropupWidget.qml"));
+}
+
+DropupWidget ShareDropupModel::widget(const QString &entityType, const QString &entityName, const QString &link)
+{
+    return DropupWidget(source(), {{QStringLiteral("entityType"), entityType},
+                                   {QStringLiteral("entityName"), entityName},
+                                   {QStringLiteral("link"), link}});
+}
+
+QString ShareDropupModel::displayWord(const QString &entityType)
+{
+    return entityType == QLatin1String("nft") ? QStringLiteral("collectible") : entityType;
+}
+
+QString ShareDropupModel::titleText(const QString &entityType)
+{
+    return QStringLiteral("Share ") + displayWord(entityType);
+}
+
+QString ShareDropupModel::descriptionText(const QString &entityType)
+{
+    return QStringLiteral("Share this ") + displayWord(entityType)
+        + QStringLiteral(" with someone directly using the link below");
+}
+
+QString ShareDropupModel::buttonLabelText(const QString &entityType)
+{
+    return QStringLiteral("Share ") + entityType;
+}
+
+QString ShareDropupModel::shareText(const QString &entityType, const QString &link)
+{
+    return shareSubject(entityType) + QStringLiteral(":\n") + link;
+}
+
+QString ShareDropupModel::shareSubject(const QString &entityType)
+{
+    return QStringLiteral("Check out this ") + entityType + QStringLiteral(" on Ondrix");
+}
+
+void ShareDropupModel::copyLink(QObject *content, const QString &link)
+{
+    ShareSheetActions::copyToClipboard(link, DropupActions::routeOf(content));
+}
+
+void ShareDropupModel::shareLink(const QString &entityType, const QString &link)
+{
+    ShareSheetActions::openShareSheet(shareText(entityType, link), shareSubject(entityType));
+}
+
+QUrl WhatsAppSmsShareDropupModel::source()
+{
+    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/WhatsAppSmsShareDropupWidget.qml"));
+}
+
+DropupWidget WhatsAppSmsShareDropupModel::widget(const QString &title, const QString &message, const QString &url)
+{
+    return DropupWidget(source(), {{QStringLiteral("title"), title},
+                                   {QStringLiteral("message"), message},
+                                   {QStringLiteral("url"), url}});
+}
+
+void WhatsAppSmsShareDropupModel::copyUrl(QObject *content, const QString &url)
+{
+    ShareSheetActions::copyToClipboard(url, DropupActions::routeOf(content));
+}
+
+void WhatsAppSmsShareDropupModel::shareUrl(const QString &url)
+{
+    ShareSheetActions::openShareSheet(url, shareSubject());
+}

@@ -1,0 +1,96 @@
+#include "main/internet_connection_checker.h"
+
+#include "common/firebase/firebase_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/platform/native_plugins.h"
+#include "common/services/api_service.h"
+#include "common/services/platform_config.h"
+#include "main/app_timings.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <QCoroNetworkReply>
+
+InternetConnectionChecker::InternetConnectionChecker(QObject *parent)
+    : QObject(parent), m_probeUrl(defaultProbeUrl())
+{
+    m_timer.setInterval(OndrixAppTimings::connectivityCheckIntervalMs());
+    connect(&m_timer, &QTimer::timeout, this, [this] { FirebaseUtils::runDetached(watchProbe(), "connectivity probe"); });
+}
+
+QUrl InternetConnectionChecker::defaultProbeUrl()
+{
+    return QUrl(PlatformConfig::setting("CONNECTIVITY_PROBE_URL", PlatformConfig::origin() + QStringLiteral("/")));
+}
+
+QCoro::Task<bool> InternetConnectionChecker::hasInternetAccess()
+{
+    if (!m_probeUrl.isValid() || !(m_probeUrl.scheme() == QLatin1String("https")
+                                   || m_probeUrl.scheme() == QLatin1String("http")))
+        co_return false;
+    QNetworkRequest request(m_probeUrl);
+    request.setTransferTimeout(OndrixAppTimings::connectivityProbeTimeoutMs());
+    // A cached answer says nothing about the network now.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    QNetworkReply *reply = APIService::httpClient()->head(request);
+    co_await qCoro(reply).waitForFinished();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool reachable = reply->error() == QNetworkReply::NoError && status == 200;
+    reply->deleteLater();
+    co_return reachable;
+}
+
+void InternetConnectionChecker::start(ConnectivityPlugin *systemChanges)
+{
+    if (m_systemChanges)
+        disconnect(m_systemChanges, nullptr, this, nullptr);
+    m_systemChanges = systemChanges;
+    if (systemChanges) {
+        connect(systemChanges, &ConnectivityPlugin::connectivityChanged, this,
+                [this] { FirebaseUtils::runDetached(watchProbe(), "connectivity probe"); });
+    }
+    m_timer.setInterval(OndrixAppTimings::connectivityCheckIntervalMs());
+    m_timer.start();
+    Q_EMIT watchingChanged();
+    FirebaseUtils::runDetached(watchProbe(), "connectivity probe");
+}
+
+void InternetConnectionChecker::stop()
+{
+    if (m_systemChanges)
+        disconnect(m_systemChanges, nullptr, this, nullptr);
+    m_systemChanges = nullptr;
+    m_timer.stop();
+    Q_EMIT watchingChanged();
+}
+
+QCoro::Task<void> InternetConnectionChecker::watchProbe()
+{
+    if (m_probeRunning)
+        co_return;
+    m_probeRunning = true;
+    QPointer<InternetConnectionChecker> self(this);
+    const bool reachable = co_await hasInternetAccess();
+    if (!self)
+        co_return;
+    m_probeRunning = false;
+    if (!isWatching())
+        co_return;
+    if (m_lastStatus == reachable)
+        co_return;
+    m_lastStatus = reachable;
+    Q_EMIT statusChanged(reachable);
+}
+
+QCoro::Task<bool> InternetConnectionChecker::isDeviceConnectedToInternet()
+{
+    QPointer<InternetConnectionChecker> checker =
+        qobject_cast<InternetConnectionChecker *>(AppState::instance().connectionChecker());
+    if (!checker)
+        co_return false;
+    const bool reachable = co_await checker->hasInternetAccess();
+    AppState::instance().setDeviceHasInternetConnection(reachable);
+    co_return reachable;
+}

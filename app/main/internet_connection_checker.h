@@ -1,0 +1,65 @@
+#pragma once
+// The reachability checker: one probe (an HTTP HEAD request, reachable
+// exactly when the reply status is 200), repeated every check interval and
+// whenever the system reports a network change. It reports a status only
+// when it differs from the last one it reported.
+//
+// The probe address is the setting ONDRIX_CONNECTIVITY_PROBE_URL; unset, it
+// is the platform origin, so tests and the demo probe loopback.
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class ConnectivityPlugin;
+
+class InternetConnectionChecker : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool watching READ isWatching NOTIFY watchingChanged)
+
+public:
+    // Interval and time-out from OndrixAppTimings, probe address from the setting.
+    explicit InternetConnectionChecker(QObject *parent = nullptr);
+
+    static QUrl defaultProbeUrl();
+    QUrl probeUrl() const { return m_probeUrl; }
+    void setProbeUrl(const QUrl &url) { m_probeUrl = url; }
+
+    // One probe now, whatever the watch is doing. A failed, refused or timed-out
+    // probe is false.
+    QCoro::Task<bool> hasInternetAccess();
+
+    // Starts watching: a probe now, then every check interval, and on every
+    // change `systemChanges` reports (when given). A probe of the watch never
+    // starts while the previous one is still running.
+    void start(ConnectivityPlugin *systemChanges = nullptr);
+    void stop();
+    bool isWatching() const { return m_timer.isActive(); }
+    // A probe of the watch is running.
+    bool isProbing() const { return m_probeRunning; }
+    // The status reported last; none before the first report.
+    std::optional<bool> lastStatus() const { return m_lastStatus; }
+
+    // The application-wide internet check: false at once while no checker is
+    // set in AppState; otherwise one probe of that checker, whose answer is
+    // stored in AppState and returned.
+    static QCoro::Task<bool> isDeviceConnectedToInternet();
+
+Q_SIGNALS:
+    void statusChanged(bool connected);
+    void watchingChanged();
+
+private:
+    QCoro::Task<void> watchProbe();
+
+    QUrl m_probeUrl;
+    QTimer m_timer;
+    QPointer<ConnectivityPlugin> m_systemChanges;
+    bool m_probeRunning = false;
+    std::optional<bool> m_lastStatus;
+};

@@ -1,0 +1,329 @@
+#include "main/ondrix_app.h"
+
+#include "common/firebase/fcm/fcm_service.h"
+#include "common/firebase/firebase_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/platform/native_plugins.h"
+#include "common/platform/plugin_registry.h"
+#include "common/services/session_hooks.h"
+#include "common/utils/deep_linking/app_link_handler.h"
+#include "common/utils/frame_scheduler.h"
+#include "common/utils/snack_bar_helper.h"
+#include "ff/nav/app_router.h"
+#include "ff/theme_controller.h"
+#include "main/app_timings.h"
+#include "main/diagnostics_log.h"
+#include "main/internet_connection_checker.h"
+#include "main/player_start_hooks.h"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+
+namespace {
+
+template<typename T>
+T *plugin(const char *name)
+{
+    PluginRegistry *registry = PluginRegistry::instance();
+    return registry ? registry->get<T>(QString::fromLatin1(name)) : nullptr;
+}
+
+OndrixApp::LifecycleState lifecycleOf(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        return OndrixApp::LifecycleState::Resumed;
+    case Qt::ApplicationSuspended:
+        return OndrixApp::LifecycleState::Paused;
+    case Qt::ApplicationHidden:
+        return OndrixApp::LifecycleState::Hidden;
+    case Qt::ApplicationInactive:
+    default:
+        return OndrixApp::LifecycleState::Inactive;
+    }
+}
+
+} // namespace
+
+OndrixApp::OndrixApp(QQuickWindow *window, QObject *parent)
+    : QObject(parent), m_themeMode(FFTheme::themeMode()), m_window(window)
+{
+    // The mode chosen before start-up stays until the next start.
+    ThemeController::instance().setThemeMode(m_themeMode);
+
+    // Lifecycle and window metrics.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        m_lifecycleConnection = connect(app, &QGuiApplication::applicationStateChanged, this,
+                                        [this](Qt::ApplicationState s) { didChangeAppLifecycleState(lifecycleOf(s)); });
+    }
+    if (m_window) {
+        connect(m_window, &QWindow::widthChanged, this, &OndrixApp::didChangeMetrics);
+        connect(m_window, &QWindow::heightChanged, this, &OndrixApp::didChangeMetrics);
+        connect(m_window, &QWindow::screenChanged, this, &OndrixApp::didChangeMetrics);
+    }
+    didChangeMetrics();
+
+    m_resumeGraceTimer.setSingleShot(true);
+    connect(&m_resumeGraceTimer, &QTimer::timeout, this, [this] { m_resumeGracePeriodActive = false; });
+    m_closeConfirmationTimer.setSingleShot(true);
+    connect(&m_closeConfirmationTimer, &QTimer::timeout, this, [this] { setCloseConfirmationArmed(false); });
+
+    m_router = createRouter(this);
+    AppState::instance().setGoRouterInstance(m_router);
+    installSessionHooks();
+
+    connect(m_router, &AppRouter::navigationChanged, this, &OndrixApp::routeChangeListener);
+    // The router starts on its initial location; that is the first change.
+    routeChangeListener();
+
+    checkIfANotificationTriggeredAppLaunch();
+    initAppLinking();
+    initDesktopWindowHandler();
+
+    FrameScheduler::afterFrame([this] { afterFirstFrame(); }, this);
+}
+
+OndrixApp::~OndrixApp()
+{
+    disconnect(m_lifecycleConnection);
+    if (m_router)
+        disconnect(m_router, nullptr, this, nullptr);
+    if (m_connectionChecker)
+        m_connectionChecker->stop();
+    if (m_appLinks)
+        m_appLinks->listenTo(nullptr);
+    removeDesktopWindowHandler();
+    removeSessionHooks();
+}
+
+// ---- router ----
+
+void OndrixApp::routeChangeListener()
+{
+    FrameScheduler::afterFrame([this] {
+        const QString location = GoRouterLocation::location(m_router);
+        AppState &appState = AppState::instance();
+        if (location == appState.currentRouterLocation())
+            return;
+        appState.setCurrentRouterLocation(location);
+        // A route change ends the narrow-window sheet state.
+        appState.setShowingMobileDropup(false);
+        DiagnosticsLog::routeChanged(location);
+    }, this);
+}
+
+void OndrixApp::installSessionHooks()
+{
+    SessionHooks &hooks = SessionHooks::instance();
+    QPointer<AppRouter> router(m_router);
+    hooks.currentLocation = [router]() -> std::optional<QString> {
+        if (!router || !AppState::instance().navigatorKey())
+            return std::nullopt;
+        return GoRouterLocation::location(router);
+    };
+    hooks.goToWelcomeScreen = [router]() {
+        if (!router)
+            return false;
+        return router->goNamed(QStringLiteral("WelcomeScreen"));
+    };
+}
+
+void OndrixApp::removeSessionHooks()
+{
+    SessionHooks &hooks = SessionHooks::instance();
+    hooks.currentLocation = {};
+    hooks.goToWelcomeScreen = {};
+}
+
+// ---- notifications and app links ----
+
+void OndrixApp::checkIfANotificationTriggeredAppLaunch()
+{
+    // Taken out of the pending events, so it is handled once.
+    if (auto *source = plugin<RichNotificationsPlugin>(NativePluginNames::kRichNotifications))
+        FCMService::processInitialAction(source);
+}
+
+void OndrixApp::initAppLinking()
+{
+    m_appLinks = new AppLinkHandler(this);
+    connect(m_appLinks, &AppLinkHandler::linkRouted, this, [] { DiagnosticsLog::event("app-link routed"); });
+    if (auto *links = plugin<AppLinksPlugin>(NativePluginNames::kAppLinks)) {
+        connect(links, &AppLinksPlugin::linkReceived, this, [] { DiagnosticsLog::event("app-link received"); });
+        m_appLinks->listenTo(links);
+    }
+}
+
+// ---- close guard ----
+
+void OndrixApp::initDesktopWindowHandler()
+{
+    m_windowManager = plugin<WindowManagerPlugin>(NativePluginNames::kWindowManager);
+    if (!m_windowManager)
+        return;
+    connect(m_windowManager, &WindowManagerPlugin::closeRequested, this, &OndrixApp::onWindowClose);
+    // The close button now reports the request instead of closing.
+    m_windowManager->setPreventClose(true);
+}
+
+void OndrixApp::removeDesktopWindowHandler()
+{
+    if (m_windowManager)
+        disconnect(m_windowManager, nullptr, this, nullptr);
+}
+
+void OndrixApp::onWindowClose()
+{
+    if (!m_windowManager || !m_windowManager->isPreventClose())
+        return;
+    if (m_closeConfirmationArmed) {
+        m_windowManager->destroy();
+        return;
+    }
+    initDesktopWindowCloseCountdownTimer();
+}
+
+void OndrixApp::initDesktopWindowCloseCountdownTimer()
+{
+    FrameScheduler::afterFrame([this] {
+        setCloseConfirmationArmed(true);
+        DiagnosticsLog::event("close-armed");
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QString::fromLatin1(kQuitTitle),
+                                              QString::fromLatin1(kQuitMessage), kQuitToastMs);
+        m_closeConfirmationTimer.start(OndrixAppTimings::closeConfirmationMs());
+    }, this);
+}
+
+void OndrixApp::setCloseConfirmationArmed(bool armed)
+{
+    if (m_closeConfirmationArmed == armed)
+        return;
+    m_closeConfirmationArmed = armed;
+    Q_EMIT closeConfirmationArmedChanged();
+}
+
+// ---- after the first frame ----
+
+void OndrixApp::afterFirstFrame()
+{
+    initAudioAndVideoPlayer();
+    setWindowSize();
+    if (const auto &hook = PlayerStartHooks::instance().setMediaCacheRootToken)
+        hook();
+    initInternetConnectionListener();
+    Q_EMIT firstFrameWorkStarted();
+}
+
+void OndrixApp::initAudioAndVideoPlayer()
+{
+    if (const auto &hook = PlayerStartHooks::instance().initAudioAndVideoPlayer)
+        FirebaseUtils::runDetached(hook(), "player start");
+}
+
+// ---- window metrics ----
+
+void OndrixApp::didChangeMetrics()
+{
+    setWindowSize();
+    AppState &appState = AppState::instance();
+    const QSizeF size = appState.windowSize();
+    appState.setDeviceOrientationWithoutNotice(size.width() > size.height() ? AppState::DeviceOrientation::Landscape
+                                                                            : AppState::DeviceOrientation::Portrait);
+    appState.setDeviceType(AppState::DeviceType::Desktop);
+}
+
+void OndrixApp::setWindowSize()
+{
+    if (!m_window)
+        return;
+    // Logical pixels: the toolkit already divides by the pixel ratio.
+    AppState::instance().setWindowSize(QSizeF(m_window->size()));
+}
+
+// ---- connectivity ----
+
+void OndrixApp::initInternetConnectionListener()
+{
+    m_handledConnectionStatus = AppState::instance().deviceHasInternetConnection();
+    auto *checker = new InternetConnectionChecker(this);
+    m_connectionChecker = checker;
+    AppState::instance().setConnectionCheckerInstance(checker);
+    connect(checker, &InternetConnectionChecker::statusChanged, this,
+            [this] { FirebaseUtils::runDetached(updateInternetConnectionStatus(), "connectivity change"); });
+    checker->start(plugin<ConnectivityPlugin>(NativePluginNames::kConnectivity));
+}
+
+QCoro::Task<void> OndrixApp::updateInternetConnectionStatus()
+{
+    QPointer<OndrixApp> self(this);
+    AppState &appState = AppState::instance();
+    // Compared with the status this watch last acted on, not with AppState:
+    // every other check writes AppState too, and one that saw the change
+    // first would otherwise leave the offline toast up and the listens unsent.
+    const bool now = co_await InternetConnectionChecker::isDeviceConnectedToInternet();
+    if (!self)
+        co_return;
+    if (now == m_handledConnectionStatus)
+        co_return;
+    m_handledConnectionStatus = now;
+    appState.setDeviceHasInternetConnection(now);
+    if (now)
+        startOfflineListenUpload();
+    SnackBarHelper::clearSnackbars();
+    if (!m_isAppPaused && !m_resumeGracePeriodActive && appState.scaffoldMessengerKey()) {
+        if (now) {
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeGreen(), QVariant(),
+                                                  QString::fromLatin1(kConnectedMessage), kConnectedToastMs);
+        } else {
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QVariant(),
+                                                  QString::fromLatin1(kOfflineMessage), kOfflineToastMs);
+        }
+    } else if (m_resumeGracePeriodActive && !now) {
+        FirebaseUtils::runDetached(InternetConnectionChecker::isDeviceConnectedToInternet(), "connectivity check");
+    }
+    Q_EMIT connectionStatusHandled(now);
+}
+
+void OndrixApp::startOfflineListenUpload()
+{
+    // One upload at a time: a return of the connection during a running
+    // upload starts no second one.
+    if (m_uploadRunning || !PlayerStartHooks::instance().uploadOfflineListenRecordsToAPI)
+        return;
+    FirebaseUtils::runDetached(uploadOfflineListens(), "offline listen upload");
+}
+
+QCoro::Task<void> OndrixApp::uploadOfflineListens()
+{
+    QPointer<OndrixApp> self(this);
+    m_uploadRunning = true;
+    Q_EMIT offlineListenUploadStarted();
+    struct Done {
+        QPointer<OndrixApp> app;
+        ~Done()
+        {
+            if (app)
+                app->m_uploadRunning = false;
+        }
+    } done{self};
+    co_await PlayerStartHooks::instance().uploadOfflineListenRecordsToAPI();
+}
+
+// ---- lifecycle ----
+
+void OndrixApp::didChangeAppLifecycleState(LifecycleState state)
+{
+    switch (state) {
+    case LifecycleState::Paused:
+        m_isAppPaused = true;
+        break;
+    case LifecycleState::Resumed:
+        m_isAppPaused = false;
+        m_resumeGracePeriodActive = true;
+        FirebaseUtils::runDetached(InternetConnectionChecker::isDeviceConnectedToInternet(), "connectivity check");
+        m_resumeGraceTimer.start(OndrixAppTimings::resumeGracePeriodMs());
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,261 @@
+// The page frame's bookkeeping: which page holds the page context, and the
+// floating player that pages asking for it hide while they are open.
+
+#include "common/custom/custom_page_scaffold.h"
+#include "common/custom/page_player_hooks.h"
+#include "common/notifiers/app_state.h"
+#include "common/utils/frame_scheduler.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Calls = QList<QPair<bool, bool>>;
+
+// The two flags of the player state and every call of their setter.
+struct PlayerFlags {
+    bool dismissed = false;
+    bool duringNavigation = false;
+    Calls calls;
+
+    void install()
+    {
+        PagePlayerHooks &hooks = PagePlayerHooks::instance();
+        hooks.mobileBottomPlayerDismissedFromView = [this] { return dismissed; };
+        hooks.dismissedDuringNavigation = [this] { return duringNavigation; };
+        hooks.setMobileMobileBottomPlayerDismissedFromView = [this](bool value, bool setDuringNavigation) {
+            dismissed = value;
+            duringNavigation = setDuringNavigation;
+            calls.append({value, setDuringNavigation});
+        };
+    }
+};
+
+struct Page {
+    std::unique_ptr<QObject> element = std::make_unique<QObject>();
+    std::unique_ptr<CustomPageScaffoldState> state = std::make_unique<CustomPageScaffoldState>();
+
+    explicit Page(bool dismissBottomPlayer = false, const QString &key = QStringLiteral("page"))
+    {
+        state->setPage(element.get());
+        state->setPageKey(key);
+        state->setDismissBottomPlayer(dismissBottomPlayer);
+        state->componentComplete();
+    }
+    void close()
+    {
+        state.reset();
+        element.reset();
+    }
+};
+
+QObject *context() { return AppState::instance().currentPageContext(); }
+
+} // namespace
+
+class TestCustomPageScaffold : public QObject {
+    Q_OBJECT
+
+private:
+    PlayerFlags m_player;
+    QObject m_otherPage;
+
+private Q_SLOTS:
+    void init()
+    {
+        FrameScheduler::flush();
+        m_player = PlayerFlags{};
+        m_player.install();
+        AppState::instance().setCurrentPageContext(&m_otherPage);
+    }
+
+    void cleanup()
+    {
+        FrameScheduler::flush();
+        PagePlayerHooks::instance() = PagePlayerHooks{};
+    }
+
+    void visibleFractionClaimsContext_data()
+    {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<bool>("claims");
+        QTest::newRow("hidden") << 0.0 << false;
+        QTest::newRow("a sliver") << 0.004 << true;
+        QTest::newRow("half") << 0.5 << true;
+        QTest::newRow("whole") << 1.0 << true;
+    }
+
+    void visibleFractionClaimsContext()
+    {
+        QFETCH(double, fraction);
+        QFETCH(bool, claims);
+        Page page;
+        page.state->reportVisibility(fraction);
+        // Nothing changes before the frame is over.
+        QCOMPARE(context(), &m_otherPage);
+        QCOMPARE(page.state->isVisible(), false);
+        FrameScheduler::flush();
+        QCOMPARE(page.state->isVisible(), claims);
+        QCOMPARE(context(), claims ? page.element.get() : &m_otherPage);
+    }
+
+    // The page that became visible last holds the context; hiding does not give it up.
+    void lastVisiblePageHoldsContext()
+    {
+        Page below(false, QStringLiteral("below"));
+        below.state->reportVisibility(1.0);
+        FrameScheduler::flush();
+        QCOMPARE(context(), below.element.get());
+
+        Page above(false, QStringLiteral("above"));
+        above.state->reportVisibility(1.0);
+        below.state->reportVisibility(0.0);
+        FrameScheduler::flush();
+        QCOMPARE(context(), above.element.get());
+        QCOMPARE(below.state->isVisible(), false);
+
+        // Closed: readers find no page until the one below is painted again.
+        above.close();
+        FrameScheduler::flush();
+        QCOMPARE(context(), nullptr);
+        below.state->reportVisibility(1.0);
+        FrameScheduler::flush();
+        QCOMPARE(context(), below.element.get());
+
+        below.state->reportVisibility(0.0);
+        FrameScheduler::flush();
+        QCOMPARE(context(), below.element.get());
+    }
+
+    // A rebuild under another key marks the frame as going: it claims nothing more.
+    void rebuildUnderAnotherKeyGivesUpClaim()
+    {
+        Page page;
+        page.state->setPageKey(QStringLiteral("replacement"));
+        FrameScheduler::flush();
+        QVERIFY(page.state->aboutToBeDisposed());
+        page.state->reportVisibility(1.0);
+        FrameScheduler::flush();
+        QCOMPARE(context(), &m_otherPage);
+
+        // The same key again: the frame stays.
+        page.state->setPageName(QStringLiteral("SomeScreen"));
+        FrameScheduler::flush();
+        QVERIFY(!page.state->aboutToBeDisposed());
+        QCOMPARE(context(), page.element.get());
+    }
+
+    void floatingPlayer_data()
+    {
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("dismissedBefore");
+        QTest::addColumn<bool>("duringNavigationBefore");
+        QTest::addColumn<bool>("dismissedWhileOpen");
+        QTest::addColumn<bool>("dismissedAfterClose");
+        QTest::addColumn<Calls>("calls");
+
+        QTest::newRow("asks, player shown") << true << false << false << true << false
+                                            << Calls{{true, true}, {false, false}};
+        QTest::newRow("asks, user hid the player") << true << true << false << true << true << Calls{};
+        QTest::newRow("asks, another page hid it") << true << true << true << true << false
+                                                   << Calls{{false, false}};
+        QTest::newRow("does not ask") << false << false << false << false << false << Calls{};
+        QTest::newRow("does not ask, another page hid it") << false << true << true << true << true << Calls{};
+    }
+
+    void floatingPlayer()
+    {
+        QFETCH(bool, asks);
+        QFETCH(bool, dismissedBefore);
+        QFETCH(bool, duringNavigationBefore);
+        QFETCH(bool, dismissedWhileOpen);
+        QFETCH(bool, dismissedAfterClose);
+        QFETCH(Calls, calls);
+        m_player.dismissed = dismissedBefore;
+        m_player.duringNavigation = duringNavigationBefore;
+
+        Page page(asks);
+        QCOMPARE(m_player.dismissed, dismissedBefore);
+        FrameScheduler::flush();
+        QCOMPARE(m_player.dismissed, dismissedWhileOpen);
+        QCOMPARE(page.state->bottomPlayerDismissalApplied(), asks);
+
+        page.close();
+        QCOMPARE(m_player.dismissed, dismissedWhileOpen);
+        FrameScheduler::flush();
+        QCOMPARE(m_player.dismissed, dismissedAfterClose);
+        QCOMPARE(m_player.calls, calls);
+    }
+
+    void hidesOnceHoweverOftenRebuilt()
+    {
+        Page page(true);
+        for (int i = 0; i < 5; ++i) {
+            page.state->setPageName(QStringLiteral("Screen%1").arg(i));
+            if (i % 2)
+                FrameScheduler::flush();
+        }
+        FrameScheduler::flush();
+        QCOMPARE(m_player.calls.size(), 1);
+        QCOMPARE(m_player.calls.first(), qMakePair(true, true));
+    }
+
+    // The second page finds the player hidden; closing it brings the player
+    // back although the first page, which asked too, is still open.
+    void twoPagesThatAsk()
+    {
+        Page first(true, QStringLiteral("first"));
+        FrameScheduler::flush();
+        Page second(true, QStringLiteral("second"));
+        FrameScheduler::flush();
+        QCOMPARE(m_player.calls.size(), 1);
+
+        second.close();
+        FrameScheduler::flush();
+        QCOMPARE(m_player.calls.size(), 2);
+        QCOMPARE(m_player.dismissed, false);
+
+        first.close();
+        FrameScheduler::flush();
+        QCOMPARE(m_player.calls.size(), 2);
+    }
+
+    void askingLaterHidesThen()
+    {
+        Page page(false);
+        FrameScheduler::flush();
+        QVERIFY(m_player.calls.isEmpty());
+        page.state->setDismissBottomPlayer(true);
+        FrameScheduler::flush();
+        QCOMPARE(m_player.calls, (Calls{{true, true}}));
+    }
+
+    // Nothing would give the player back to a page that is gone before its
+    // first frame, so such a page does not hide it.
+    void pageGoneBeforeFirstFrameLeavesPlayer()
+    {
+        Page page(true);
+        page.state->reportVisibility(1.0);
+        page.close();
+        FrameScheduler::flush();
+        QVERIFY(m_player.calls.isEmpty());
+        QCOMPARE(context(), &m_otherPage);
+    }
+
+    // Without a player filled in, the frame reads the flags as unset and sets nothing.
+    void withoutPlayer()
+    {
+        PagePlayerHooks::instance() = PagePlayerHooks{};
+        Page page(true);
+        FrameScheduler::flush();
+        QVERIFY(page.state->bottomPlayerDismissalApplied());
+        page.close();
+        FrameScheduler::flush();
+        QVERIFY(m_player.calls.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCustomPageScaffold)
+#include "tst_custom_page_scaffold.moc"

@@ -1,0 +1,292 @@
+// The page frame as screens use it, in an offscreen window: it lays out the
+// app bar over the body on the application's background, holds the page
+// context while it is on screen, and routes taps nothing inside takes.
+
+#include "common/custom/page_player_hooks.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/qml_state_registration.h"
+#include "common/utils/frame_scheduler.h"
+#include "support/qml_harness.h"
+
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+
+QByteArray page(const QByteArray &extra = {})
+{
+    return R"(
+import QtQuick
+import Ondrix
+
+Item {
+    id: host
+    property int taps: 0
+    property int innerTaps: 0
+    property int swipes: 0
+    property alias scaffold: frame
+    property alias inner: innerButton
+
+    CustomPageScaffold {
+        id: frame
+        objectName: "frame"
+        anchors.fill: parent
+        pageName: "WalletScreen"
+        pageKey: "wallet"
+        backSwipeActionCallback: () => host.swipes++
+        forwardSwipeActionCallback: () => host.swipes++
+        onTap: host.taps++
+        appBar: SubtitleAppBarWidget { title: "Wallet"; subTitle: "PLIM and HBAR" }
+
+        Rectangle {
+            objectName: "bodyContent"
+            anchors.fill: parent
+            color: "transparent"
+            MouseArea {
+                id: innerButton
+                objectName: "innerButton"
+                x: 300; y: 300; width: 100; height: 50
+                onClicked: host.innerTaps++
+            }
+        }
+    }
+)" + extra + "\n}\n";
+}
+
+QString joined(const QStringList &m) { return m.join(QStringLiteral("; ")); }
+
+} // namespace
+
+#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(joined((h).messages())))
+
+class TestCustomPageScaffoldView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_h;
+    QObject m_other;
+
+    void setWindow(int width, int height = 720)
+    {
+        AppState::instance().setWindowSize(QSizeF(width, height));
+        FrameScheduler::flush();
+    }
+
+    QQuickItem *make(const QByteArray &qml, int width)
+    {
+        setWindow(width);
+        QQuickItem *root = m_h->createInWindow(qml, QSize(width, 720));
+        return root;
+    }
+
+    QQuickItem *frameOf(QQuickItem *root) { return root->property("scaffold").value<QQuickItem *>(); }
+
+    void tapAt(QPointF at) { QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, at.toPoint()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_h = std::make_unique<QmlHarness>();
+        registerAppStateForQml(&m_h->engine());
+    }
+    void init()
+    {
+        m_h->clearMessages();
+        AppState::instance().setCurrentPageContext(&m_other);
+    }
+    void cleanup()
+    {
+        for (QQuickItem *child : m_h->window() ? m_h->window()->contentItem()->childItems() : QList<QQuickItem *>())
+            delete child;
+        QCoreApplication::processEvents();
+        FrameScheduler::flush();
+        CHECK_NO_MESSAGES(*m_h);
+    }
+    void cleanupTestCase() { m_h.reset(); }
+
+    void layout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("appBarHeight");
+        QTest::newRow("large") << 1280 << 86.0;
+        QTest::newRow("narrow") << 800 << 66.0;
+    }
+
+    void layout()
+    {
+        QFETCH(int, width);
+        QFETCH(double, appBarHeight);
+        QQuickItem *root = make(page(), width);
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *frame = frameOf(root);
+        auto *bar = frame->findChild<QQuickItem *>(QStringLiteral("appBarArea"));
+        auto *body = frame->findChild<QQuickItem *>(QStringLiteral("pageBody"));
+        QCOMPARE(bar->height(), appBarHeight);
+        QCOMPARE(body->y(), appBarHeight);
+        QCOMPARE(body->height(), 720 - appBarHeight);
+        QCOMPARE(body->width(), double(width));
+        QCOMPARE(frame->findChild<QQuickItem *>(QStringLiteral("pageBackground"))->property("color").value<QColor>().rgba(),
+                 QRgb(0xFF111111));
+    }
+
+    // On screen, the frame holds the page context; the frame is the element.
+    void holdsPageContextWhileShown()
+    {
+        QQuickItem *root = make(page(), 1280);
+        QQuickItem *frame = frameOf(root);
+        QTRY_COMPARE(AppState::instance().currentPageContext(), frame);
+    }
+
+    void onScreenFraction_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("claims");
+        QTest::newRow("partly off the window") << 1270.0 << true << true;
+        QTest::newRow("wholly off the window") << 1280.0 << true << false;
+        QTest::newRow("hidden") << 0.0 << false << false;
+    }
+
+    void onScreenFraction()
+    {
+        QFETCH(double, x);
+        QFETCH(bool, visible);
+        QFETCH(bool, claims);
+        QQuickItem *root = make(page(), 1280);
+        QQuickItem *frame = frameOf(root);
+        QQmlProperty::write(frame, QStringLiteral("anchors.fill"), QVariant::fromValue<QQuickItem *>(nullptr));
+        frame->setSize(QSizeF(1280, 720));
+        frame->setX(x);
+        frame->setVisible(visible);
+        AppState::instance().setCurrentPageContext(&m_other);
+        // What the next frame measures, and the work after it.
+        auto *detector = frame->findChild<QQuickItem *>(QStringLiteral("pageVisibilityDetector"));
+        QVERIFY(QMetaObject::invokeMethod(detector, "update"));
+        FrameScheduler::flush();
+        FrameScheduler::flush();
+        QCOMPARE(AppState::instance().currentPageContext() == frame, claims);
+    }
+
+    // A page opened over another takes the context; when it goes, the page
+    // below claims it again as soon as it is shown again.
+    void pageOverPage()
+    {
+        QQuickItem *root = make(page(R"(
+    CustomPageScaffold {
+        id: above
+        objectName: "above"
+        anchors.fill: parent
+        pageName: "SwapTokensScreen"
+        onTap: {}
+    }
+    property alias above: above)"), 1280);
+        QQuickItem *below = frameOf(root);
+        QQuickItem *above = root->property("above").value<QQuickItem *>();
+        QTRY_VERIFY(AppState::instance().currentPageContext() == above
+                    || AppState::instance().currentPageContext() == below);
+        below->setVisible(false);
+        QTRY_COMPARE(AppState::instance().currentPageContext(), above);
+
+        delete above;
+        QTRY_VERIFY(AppState::instance().currentPageContext() == nullptr);
+        below->setVisible(true);
+        QTRY_COMPARE(AppState::instance().currentPageContext(), below);
+    }
+
+    // Taps nothing inside takes reach the page's handler; the app bar's
+    // subtitle, the body's own controls and horizontal drags do not.
+    void taps()
+    {
+        QQuickItem *root = make(page(), 1280);
+        QTest::qWaitForWindowExposed(m_h->window());
+        tapAt(QPointF(700, 500));
+        QCOMPARE(root->property("taps").toInt(), 1);
+
+        auto *inner = root->property("inner").value<QQuickItem *>();
+        tapAt(inner->mapToScene(QPointF(50, 25)));
+        QCOMPARE(root->property("innerTaps").toInt(), 1);
+        QCOMPARE(root->property("taps").toInt(), 1);
+
+        // Empty room in the app bar is the page's too.
+        tapAt(QPointF(900, 40));
+        QCOMPARE(root->property("taps").toInt(), 2);
+        auto *subtitle = frameOf(root)->findChild<QQuickItem *>(QStringLiteral("appBarSubtitle"));
+        tapAt(subtitle->mapToScene(QPointF(5, subtitle->height() / 2)));
+        QCOMPARE(root->property("taps").toInt(), 2);
+
+        QTest::mousePress(m_h->window(), Qt::LeftButton, {}, QPoint(200, 500));
+        for (int x = 220; x <= 800; x += 40)
+            QTest::mouseMove(m_h->window(), QPoint(x, 505), 5);
+        QTest::mouseRelease(m_h->window(), Qt::LeftButton, {}, QPoint(800, 505));
+        QCOMPARE(root->property("taps").toInt(), 2);
+        QCOMPARE(root->property("swipes").toInt(), 0);
+    }
+
+    // A page that asks hides the floating player after its first frame and
+    // brings it back when it goes.
+    void floatingPlayerFollowsPage()
+    {
+        bool dismissed = false;
+        bool during = false;
+        PagePlayerHooks &hooks = PagePlayerHooks::instance();
+        hooks.mobileBottomPlayerDismissedFromView = [&] { return dismissed; };
+        hooks.dismissedDuringNavigation = [&] { return during; };
+        hooks.setMobileMobileBottomPlayerDismissedFromView = [&](bool v, bool n) { dismissed = v; during = n; };
+
+        QQuickItem *root = make(page(R"(
+    Component.onCompleted: frame.dismissBottomPlayer = true)"), 800);
+        QTRY_VERIFY(dismissed);
+        QVERIFY(during);
+        delete root;
+        QTRY_VERIFY(!dismissed);
+        hooks = PagePlayerHooks{};
+    }
+
+    void pinnedHeader_data()
+    {
+        QTest::addColumn<double>("shrink");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("fullTop");
+        QTest::newRow("open") << 0.0 << 200.0 << 0.0;
+        QTest::newRow("half") << 80.0 << 120.0 << -80.0;
+        QTest::newRow("down to the bar") << 140.0 << 60.0 << -140.0;
+        QTest::newRow("further") << 300.0 << 60.0 << -300.0;
+    }
+
+    // The full header slides up under the pinned bar, which stays at the top.
+    void pinnedHeader()
+    {
+        QFETCH(double, shrink);
+        QFETCH(double, height);
+        QFETCH(double, fullTop);
+        QQuickItem *root = make(R"(
+import QtQuick
+import Ondrix
+Item {
+    property alias header: header
+    MySliverPinnedPersistentHeaderDelegate {
+        id: header
+        width: 400
+        height: implicitHeight
+        pinnedBar: Component { Rectangle { implicitHeight: 60; color: "black" } }
+        fullHeader: Component { Rectangle { implicitHeight: 200; color: "red" } }
+    }
+})", 1280);
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        auto *header = root->property("header").value<QQuickItem *>();
+        header->setProperty("shrinkOffset", shrink);
+        QCOMPARE(header->property("minExtent").toDouble(), 60.0);
+        QCOMPARE(header->property("maxExtent").toDouble(), 200.0);
+        QCOMPARE(header->height(), height);
+        auto *full = header->findChild<QQuickItem *>(QStringLiteral("fullHeader"));
+        auto *pinned = header->findChild<QQuickItem *>(QStringLiteral("pinnedBar"));
+        QCOMPARE(full->y(), fullTop);
+        QCOMPARE(full->y() + full->height(), height);
+        QCOMPARE(pinned->y(), 0.0);
+        QCOMPARE(pinned->height(), 60.0);
+    }
+};
+
+QTEST_MAIN(TestCustomPageScaffoldView)
+#include "tst_custom_page_scaffold_view.moc"

@@ -1,0 +1,38 @@
+// The host's share service: without a system share sheet the text goes to the
+// clipboard; an empty text is refused and leaves the clipboard as it was.
+
+#include "host/plugins/host_plugins.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QtTest>
+
+class TestHostSharePlugin : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void share_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("clipboard");
+        QTest::newRow("text") << "Check out this song on Ondrix:\nhttps://x.example/s/1" << true
+                              << "Check out this song on Ondrix:\nhttps://x.example/s/1";
+        QTest::newRow("empty") << "" << false << "before";
+    }
+
+    void share()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(QString, clipboard);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        HostSharePlugin plugin;
+        QCOMPARE(plugin.pluginName(), QStringLiteral("share"));
+        QCOMPARE(plugin.share(text, QStringLiteral("Check out this song on Ondrix")), accepted);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    }
+};
+
+QTEST_MAIN(TestHostSharePlugin)
+#include "tst_host_share_plugin.moc"

@@ -1,0 +1,414 @@
+// The root object against stand-in native services and the fake platform:
+// route and window tracking, app links after the splash screen, the launch
+// notification, the close confirmation, the work after the first frame and
+// the connectivity watch with its toasts and offline listen uploads.
+
+#include "common/firebase/error_log.h"
+#include "common/notifiers/app_state.h"
+#include "common/platform/plugin_registry.h"
+#include "common/services/endpoints.h"
+#include "common/services/session_hooks.h"
+#include "common/utils/deep_linking/app_link_handler.h"
+#include "common/utils/frame_scheduler.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/toast_presenter.h"
+#include "ff/nav/app_router.h"
+#include "main/app_timings.h"
+#include "main/internet_connection_checker.h"
+#include "main/ondrix_app.h"
+#include "main/player_start_hooks.h"
+
+#include "common/services/api_test_support.h"
+#include "support/fake_native_plugins.h"
+#include "support/fake_platform.h"
+
+#include <QCoroSignal>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Opens once the test lets a held upload finish.
+class Gate : public QObject {
+    Q_OBJECT
+public:
+    void open() { Q_EMIT opened(); }
+Q_SIGNALS:
+    void opened();
+};
+
+bool toastShows(const QString &message)
+{
+    const ToastPresenter &toast = ToastPresenter::instance();
+    return toast.isVisible() && toast.message() == message;
+}
+
+} // namespace
+
+// The cases run in order: the first one before the splash screen has completed.
+class OndrixAppTest : public QObject {
+    Q_OBJECT
+
+private:
+    FakePlatform m_platform;
+    int m_probeStatus = 200;
+    std::unique_ptr<PluginRegistry> m_registry;
+    FakeNativePlugins m_plugins;
+    QQuickWindow m_window;
+    QObject m_navigatorKey;
+    QObject m_toastHostKey;
+    std::unique_ptr<OndrixApp> m_app;
+
+    OndrixApp *startApp()
+    {
+        m_app = std::make_unique<OndrixApp>(&m_window);
+        return m_app.get();
+    }
+
+    void goOffline() { m_probeStatus = 503; }
+    void goOnline() { m_probeStatus = 200; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(ApiTestSupport::startPlatform(m_platform));
+        m_platform.on("GET", "/", [this](const RecordedRequest &) {
+            return ScriptedReply::text("", m_probeStatus);
+        });
+        ApiTestSupport::store(QStringLiteral("jwtRefreshToken"), ApiTestSupport::validJwt());
+        ApiTestSupport::store(QStringLiteral("userProfileKeyword"), QStringLiteral("mykw"));
+        QCOMPARE(OndrixAppTimings::closeConfirmationMs(), 12000);
+        QCOMPARE(OndrixAppTimings::connectivityCheckIntervalMs(), 2000);
+        QCOMPARE(OndrixAppTimings::connectivityProbeTimeoutMs(), 10000);
+        QCOMPARE(OndrixAppTimings::resumeGracePeriodMs(), 10000);
+        OndrixAppTimings::setCloseConfirmationMs(150);
+        OndrixAppTimings::setConnectivityCheckIntervalMs(20);
+        OndrixAppTimings::setResumeGracePeriodMs(150);
+        AppLinkTimings::setRetryIntervalMs(10);
+        m_window.resize(1300, 800);
+        QVERIFY(!AppState::instance().splashScreenLoadCompleted());
+    }
+
+    void init()
+    {
+        m_registry = std::make_unique<PluginRegistry>();
+        m_plugins = FakeNativePlugins::install(m_registry.get());
+        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        AppState::instance().setScaffoldMessengerKey(&m_toastHostKey);
+        AppState::instance().setDeviceHasInternetConnection(true);
+        goOnline();
+        PlayerStartHooks::instance() = {};
+        FrameScheduler::flush();
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        FrameScheduler::flush();
+        ToastPresenter::instance().dismiss();
+        PluginRegistry::setInstance(nullptr);
+        m_registry.reset();
+        PlayerStartHooks::instance() = {};
+    }
+
+    void cleanupTestCase() { QCoro::waitFor(SecureStorageService::clearAllData()); }
+
+    void appLinksWaitForTheSplashScreen()
+    {
+        OndrixApp *app = startApp();
+        FrameScheduler::flush();
+        QCOMPARE(app->router()->location(), QStringLiteral("/SplashScreen"));
+
+        m_plugins.appLinks->hand(URLLinks::baseUrl() + QStringLiteral("/@artistkw"));
+        FrameScheduler::flush();
+        QCOMPARE(app->appLinks()->waitingCount(), 1);
+        QCOMPARE(app->router()->location(), QStringLiteral("/SplashScreen"));
+
+        AppState::instance().setSplashScreenLoadCompleted();
+        QTRY_COMPARE_WITH_TIMEOUT(app->router()->location(), QStringLiteral("/ProfileScreen"), 5000);
+        QCOMPARE(app->router()->topPage()->queryParameters,
+                 QueryParams({{QStringLiteral("profileKeyword"), QStringLiteral("artistkw")}}));
+        QTRY_COMPARE(AppState::instance().currentRouterLocation(), QStringLiteral("/ProfileScreen"));
+
+        // Once the splash screen has completed, a link is routed after the next frame.
+        m_plugins.appLinks->hand(URLLinks::baseUrl() + QStringLiteral("/@otherkw"));
+        QCOMPARE(app->router()->topPage()->queryParameters.value(0).second, QStringLiteral("artistkw"));
+        QTRY_COMPARE_WITH_TIMEOUT(app->router()->topPage()->queryParameters.value(0).second,
+                                  QStringLiteral("otherkw"), 5000);
+    }
+
+    void routerAndWindowKeptInAppState()
+    {
+        AppState &state = AppState::instance();
+        OndrixApp *app = startApp();
+        QCOMPARE(state.goRouter(), app->router());
+        FrameScheduler::flush();
+        QCOMPARE(state.currentRouterLocation(), QStringLiteral("/SplashScreen"));
+        QCOMPARE(state.windowSize(), QSizeF(1300, 800));
+        QCOMPARE(state.deviceOrientation(), AppState::DeviceOrientation::Landscape);
+        QCOMPARE(state.deviceType(), AppState::DeviceType::Desktop);
+
+        // A route change ends the narrow-window sheet state; the same route again does not.
+        state.setShowingMobileDropup(true);
+        app->router()->pushNamed(QStringLiteral("ProfileScreen"), {{QStringLiteral("profileKeyword"), QStringLiteral("a")}});
+        QCOMPARE(state.currentRouterLocation(), QStringLiteral("/SplashScreen")); // after the frame
+        FrameScheduler::flush();
+        QCOMPARE(state.currentRouterLocation(), QStringLiteral("/ProfileScreen"));
+        QVERIFY(!state.showingMobileDropup());
+        state.setShowingMobileDropup(true);
+        app->router()->pushNamed(QStringLiteral("ProfileScreen"), {{QStringLiteral("profileKeyword"), QStringLiteral("b")}});
+        FrameScheduler::flush();
+        QVERIFY(state.showingMobileDropup());
+        state.setShowingMobileDropup(false);
+
+        // Resizing: stored at once, told after the frame.
+        QSignalSpy sized(&state, &AppState::windowSizeChanged);
+        m_window.resize(700, 900);
+        QCOMPARE(state.windowSize(), QSizeF(700, 900));
+        QCOMPARE(state.deviceOrientation(), AppState::DeviceOrientation::Portrait);
+        QCOMPARE(sized.count(), 0);
+        FrameScheduler::flush();
+        QVERIFY(sized.count() >= 1);
+        m_window.resize(1300, 800);
+        FrameScheduler::flush();
+    }
+
+    void sessionHooksFollowTheRouter()
+    {
+        OndrixApp *app = startApp();
+        SessionHooks &hooks = SessionHooks::instance();
+        QVERIFY(hooks.currentLocation && hooks.goToWelcomeScreen);
+        QCOMPARE(hooks.currentLocation(), std::optional<QString>(QStringLiteral("/SplashScreen")));
+        AppState::instance().setNavigatorKey(nullptr);
+        QCOMPARE(hooks.currentLocation(), std::nullopt);
+        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        QVERIFY(hooks.goToWelcomeScreen());
+        QCOMPARE(app->router()->location(), QStringLiteral("/WelcomeScreen"));
+        m_app.reset();
+        QVERIFY(!hooks.currentLocation && !hooks.goToWelcomeScreen);
+    }
+
+    void launchNotificationHandledOnce()
+    {
+        NotificationAction action;
+        action.id = 4;
+        action.payload = NotificationPayload{{QStringLiteral("type_of_message"), QStringLiteral("bought_token")},
+                                             {QStringLiteral("data_payload"), QStringLiteral("{}")}};
+        m_plugins.richNotifications->launchAction = action;
+        OndrixApp *app = startApp();
+        QCOMPARE(m_plugins.richNotifications->takeCount, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(app->router()->location(), QStringLiteral("/WalletScreen"), 5000);
+        QVERIFY(!m_plugins.richNotifications->launchAction);
+    }
+
+    void closeAsksFirstThenQuits()
+    {
+        OndrixApp *app = startApp();
+        FakeWindowManagerPlugin *wm = m_plugins.windowManager;
+        QVERIFY(wm->preventClose);
+
+        wm->pressClose();
+        QVERIFY(!app->closeConfirmationArmed()); // armed after the frame
+        FrameScheduler::flush();
+        QVERIFY(app->closeConfirmationArmed());
+        QCOMPARE(wm->destroyCount, 0);
+        const ToastPresenter &toast = ToastPresenter::instance();
+        QVERIFY(toast.isVisible());
+        QCOMPARE(toast.title(), QStringLiteral("Quit app"));
+        QCOMPARE(toast.message(), QStringLiteral("To completely quit app, please click close button again"));
+        QCOMPARE(toast.durationMs(), 12000);
+        QCOMPARE(toast.kind(), SnackBarType::typeInfo());
+
+        // The arming runs out: the next press warns again.
+        QTRY_VERIFY(!app->closeConfirmationArmed());
+        ToastPresenter::instance().dismiss();
+        wm->pressClose();
+        FrameScheduler::flush();
+        QVERIFY(app->closeConfirmationArmed());
+        QVERIFY(toast.isVisible());
+        QCOMPARE(wm->destroyCount, 0);
+
+        // A second press while armed quits.
+        wm->pressClose();
+        QCOMPARE(wm->destroyCount, 1);
+
+        // Without the interception the request is not ours to answer.
+        wm->pressClose();
+        FrameScheduler::flush();
+        QCOMPARE(wm->destroyCount, 1);
+    }
+
+    void playersStartAfterTheFirstFrame()
+    {
+        QStringList order;
+        PlayerStartHooks &hooks = PlayerStartHooks::instance();
+        hooks.initAudioAndVideoPlayer = [&order]() -> QCoro::Task<void> {
+            order << QStringLiteral("players");
+            // A failing player start is recorded and changes nothing else.
+            throw std::runtime_error("no audio device");
+            co_return;
+        };
+        hooks.setMediaCacheRootToken = [&order] { order << QStringLiteral("media cache"); };
+        QFile::remove(ErrorLog::filePath());
+
+        OndrixApp *app = startApp();
+        QSignalSpy started(app, &OndrixApp::firstFrameWorkStarted);
+        QVERIFY(order.isEmpty());
+        QVERIFY(!app->connectionChecker());
+        FrameScheduler::flush();
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(order, QStringList({QStringLiteral("players"), QStringLiteral("media cache")}));
+        QVERIFY(app->connectionChecker());
+        QCOMPARE(AppState::instance().connectionChecker(), app->connectionChecker());
+        QVERIFY(app->connectionChecker()->isWatching());
+
+        QFile log(ErrorLog::filePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("player start: no audio device"));
+
+        FrameScheduler::flush();
+        QCOMPARE(order.size(), 2);
+    }
+
+    void connectionLossAndReturnShowToastsAndUpload()
+    {
+        int uploads = 0;
+        Gate gate;
+        PlayerStartHooks::instance().uploadOfflineListenRecordsToAPI = [&]() -> QCoro::Task<bool> {
+            ++uploads;
+            co_await qCoro(&gate, &Gate::opened);
+            co_return false;
+        };
+        OndrixApp *app = startApp();
+        QSignalSpy handled(app, &OndrixApp::connectionStatusHandled);
+        FrameScheduler::flush();
+        // Online at start: the first report changes nothing.
+        QTRY_COMPARE(app->connectionChecker()->lastStatus(), std::optional<bool>(true));
+        QCOMPARE(handled.count(), 0);
+        QCOMPARE(m_platform.lastRequest(QStringLiteral("/")).method, QByteArray("HEAD"));
+
+        goOffline();
+        QTRY_COMPARE(handled.count(), 1);
+        QVERIFY(!AppState::instance().deviceHasInternetConnection());
+        QTRY_VERIFY(toastShows(QStringLiteral("No internet connection")));
+        QCOMPARE(ToastPresenter::instance().durationMs(), 6000000);
+        QVERIFY(!ToastPresenter::instance().hasTitle());
+        QCOMPARE(ToastPresenter::instance().kind(), SnackBarType::typeError());
+        QCOMPARE(uploads, 0);
+
+        goOnline();
+        QTRY_COMPARE(handled.count(), 2);
+        QVERIFY(AppState::instance().deviceHasInternetConnection());
+        QTRY_VERIFY(toastShows(QStringLiteral("Connection established")));
+        QCOMPARE(ToastPresenter::instance().durationMs(), 3000);
+        QCOMPARE(ToastPresenter::instance().kind(), SnackBarType::typeGreen());
+        QCOMPARE(uploads, 1);
+        QVERIFY(app->offlineListenUploadRunning());
+
+        // The connection drops and returns while the upload still runs: no second one.
+        goOffline();
+        QTRY_COMPARE(handled.count(), 3);
+        goOnline();
+        QTRY_COMPARE(handled.count(), 4);
+        QCOMPARE(uploads, 1);
+
+        gate.open();
+        QTRY_VERIFY(!app->offlineListenUploadRunning());
+        goOffline();
+        QTRY_COMPARE(handled.count(), 5);
+        goOnline();
+        QTRY_COMPARE(handled.count(), 6);
+        QCOMPARE(uploads, 2);
+        gate.open();
+    }
+
+    void noToastsWhilePausedOrJustResumed()
+    {
+        OndrixApp *app = startApp();
+        QSignalSpy handled(app, &OndrixApp::connectionStatusHandled);
+        FrameScheduler::flush();
+        QTRY_COMPARE(app->connectionChecker()->lastStatus(), std::optional<bool>(true));
+
+        app->didChangeAppLifecycleState(OndrixApp::LifecycleState::Paused);
+        QVERIFY(app->isAppPaused());
+        goOffline();
+        QTRY_COMPARE(handled.count(), 1);
+        FrameScheduler::flush();
+        QVERIFY(!ToastPresenter::instance().isVisible());
+        QVERIFY(!AppState::instance().deviceHasInternetConnection());
+
+        // Resumed: the grace period holds the toast back, and a loss is probed once more.
+        OndrixAppTimings::setResumeGracePeriodMs(1500);
+        app->didChangeAppLifecycleState(OndrixApp::LifecycleState::Resumed);
+        QVERIFY(!app->isAppPaused());
+        QVERIFY(app->resumeGracePeriodActive());
+        goOnline();
+        QTRY_COMPARE(handled.count(), 2);
+        goOffline();
+        const int probesBefore = m_platform.requestCount(QStringLiteral("/"));
+        QTRY_COMPARE(handled.count(), 3);
+        FrameScheduler::flush();
+        QVERIFY(!ToastPresenter::instance().isVisible());
+        QVERIFY(m_platform.requestCount(QStringLiteral("/")) > probesBefore);
+
+        // After the grace period the next change shows its toast.
+        QTRY_VERIFY(!app->resumeGracePeriodActive());
+        goOnline();
+        QTRY_VERIFY(toastShows(QStringLiteral("Connection established")));
+
+        // Other lifecycle states change nothing.
+        app->didChangeAppLifecycleState(OndrixApp::LifecycleState::Inactive);
+        app->didChangeAppLifecycleState(OndrixApp::LifecycleState::Hidden);
+        QVERIFY(!app->isAppPaused());
+        QVERIFY(!app->resumeGracePeriodActive());
+        OndrixAppTimings::setResumeGracePeriodMs(150);
+    }
+
+    // Another check (a resume, a screen asking) that sees the return first
+    // must not swallow the watch's own handling of it.
+    void returnSeenFirstByAnotherCheckStillHandled()
+    {
+        int uploads = 0;
+        PlayerStartHooks::instance().uploadOfflineListenRecordsToAPI = [&]() -> QCoro::Task<bool> {
+            ++uploads;
+            co_return false;
+        };
+        OndrixApp *app = startApp();
+        QSignalSpy handled(app, &OndrixApp::connectionStatusHandled);
+        FrameScheduler::flush();
+        QTRY_COMPARE(app->connectionChecker()->lastStatus(), std::optional<bool>(true));
+        goOffline();
+        QTRY_VERIFY(toastShows(QStringLiteral("No internet connection")));
+        QCOMPARE(handled.count(), 1);
+
+        // Stop the watch, let another check see the return, then resume the watch.
+        app->connectionChecker()->stop();
+        goOnline();
+        QVERIFY(ApiTestSupport::await(InternetConnectionChecker::isDeviceConnectedToInternet()));
+        QVERIFY(AppState::instance().deviceHasInternetConnection());
+        app->connectionChecker()->start();
+        QTRY_COMPARE(handled.count(), 2);
+        QTRY_VERIFY(toastShows(QStringLiteral("Connection established")));
+        QCOMPARE(uploads, 1);
+    }
+
+    void noConnectivityToastBeforeTheToastHostExists()
+    {
+        AppState::instance().setScaffoldMessengerKey(nullptr);
+        OndrixApp *app = startApp();
+        QSignalSpy handled(app, &OndrixApp::connectionStatusHandled);
+        FrameScheduler::flush();
+        goOffline();
+        QTRY_COMPARE(handled.count(), 1);
+        FrameScheduler::flush();
+        QVERIFY(!ToastPresenter::instance().isVisible());
+        QVERIFY(!AppState::instance().deviceHasInternetConnection());
+    }
+};
+
+QTEST_MAIN(OndrixAppTest)
+#include "tst_ondrix_app.moc"
