@@ -270,17 +270,18 @@ private slots:
         AppRouter *router = entry.app()->router();
         QCOMPARE(shownRouteName(root, QStringLiteral("rootNavigator")), QStringLiteral("SplashScreen"));
         router->goNamed(QStringLiteral("HomeScreen"));
-        QVERIFY(findItem(root, QStringLiteral("shellPlaceholder")));
+        QVERIFY(findItem(root, QStringLiteral("shellFrame")));
         QCOMPARE(shownRouteName(root, QStringLiteral("branchStack0")), QStringLiteral("HomeScreen"));
         router->goBranch(2);
         QQuickItem *branch0 = findItem(root, QStringLiteral("branchStack0"));
         QQuickItem *branch2 = findItem(root, QStringLiteral("branchStack2"));
-        QVERIFY(!branch0->isVisible() && branch2->isVisible());
+        // Once the change of branch has run.
+        QTRY_VERIFY(!branch0->isVisible() && branch2->isVisible());
         QCOMPARE(shownRouteName(root, QStringLiteral("branchStack2")), QStringLiteral("BottomNavLibraryScreen"));
         router->pushNamed(QStringLiteral("ProfileScreen"), {{QStringLiteral("profileKeyword"), QStringLiteral("kw")}});
         QCOMPARE(shownRouteName(root, QStringLiteral("rootNavigator")), QStringLiteral("ProfileScreen"));
         router->pop();
-        QVERIFY(findItem(root, QStringLiteral("shellPlaceholder"))->isVisible());
+        QVERIFY(findItem(root, QStringLiteral("shellFrame"))->isVisible());
     }
 
     // The whole start inside the host's window, with the host's own services.

@@ -27,13 +27,20 @@ namespace {
 
 // Values a file needs to be made at all (its own required properties, or
 // what it cannot do without), by the file's path in the module.
-const QHash<QString, QVariantMap> &initialProperties()
+QVariantMap initialPropertiesFor(const QString &file, AppRouter *router)
 {
-    static const QHash<QString, QVariantMap> table = {
+    const QVariant routerValue = QVariant::fromValue<QObject *>(router);
+    static const QHash<QString, QVariantMap> plain = {
         {QStringLiteral("ff/nav/RoutePlaceholderPage.qml"),
          {{"routeName", "HomeScreen"}, {"location", "/HomeScreen"}}},
+        {QStringLiteral("components/shared/app_bar/SubtitleAppBarWidget.qml"), {{"title", "Title"}}},
+        {QStringLiteral("components/shared/app_bar/SubtitleActionButtonAppBarWidget.qml"), {{"title", "Title"}}},
     };
-    return table;
+    if (file == QLatin1String("main/Main.qml") || file == QLatin1String("main/ShellPlaceholderView.qml"))
+        return {{"router", routerValue}};
+    if (file == QLatin1String("main/PageStackView.qml"))
+        return {{"stack", QVariant::fromValue<QObject *>(router->branchStack(0))}};
+    return plain.value(file);
 }
 
 // Files that are compiled only: they belong inside a parent that gives them
@@ -184,22 +191,25 @@ private slots:
         if (compileOnly().contains(file))
             return;
 
-        QVariantMap properties = initialProperties().value(file);
+        QVariantMap properties = initialPropertiesFor(file, m_router.get());
         QObject *object = component.createWithInitialProperties(properties);
         if (!object) {
             const QStringList missing = missingRequiredProperties(component.errors());
             QVERIFY2(!missing.isEmpty(), qPrintable(errorText(component.errors())));
-            // Made again with a plain value for each required property.
-            object = component.beginCreate(m_harness->engine().rootContext());
-            QVERIFY2(object, qPrintable(errorText(component.errors())));
+            // Made again with a plain value for each required property the
+            // table does not give; what the first try reported is its own.
+            m_harness->clearMessages();
+            QQmlComponent again(&m_harness->engine(), url, QQmlComponent::PreferSynchronous);
+            object = again.beginCreate(m_harness->engine().rootContext());
+            QVERIFY2(object, qPrintable(errorText(again.errors())));
             const QMetaObject *meta = object->metaObject();
             for (const QString &name : missing) {
                 if (!properties.contains(name))
                     properties.insert(name, plainValue(meta->property(meta->indexOfProperty(qPrintable(name)))));
             }
-            component.setInitialProperties(object, properties);
-            component.completeCreate();
-            QVERIFY2(!component.isError(), qPrintable(errorText(component.errors())));
+            again.setInitialProperties(object, properties);
+            again.completeCreate();
+            QVERIFY2(!again.isError(), qPrintable(errorText(again.errors())));
         }
         std::unique_ptr<QObject> owner(object);
 

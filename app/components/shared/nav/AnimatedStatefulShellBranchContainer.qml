@@ -46,6 +46,7 @@ Item {
 
             PageStackView {
                 id: navigator
+                objectName: "branchStack" + branchLayer.index
                 anchors.fill: parent
                 stack: container.router ? container.router.branchStackAt(branchLayer.index) : null
             }

@@ -8,6 +8,7 @@ import Ondrix
 // target that hides it. Pages of the top-level routes cover the whole frame.
 Item {
     id: frame
+    objectName: "shellFrame"
 
     readonly property AppRouter router: AppState.goRouter
     readonly property var navigationShell: AppState.statefulNavigationShell

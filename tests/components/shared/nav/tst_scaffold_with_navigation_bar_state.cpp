@@ -225,8 +225,10 @@ private slots:
         QTest::newRow("up stops at the page height less the top inset")
             << 800.0 << -500.0 << 900.0 << 24.0 << 0.0 << 876.0;
         QTest::newRow("down stops at minus the bottom inset") << 10.0 << 400.0 << 900.0 << 0.0 << 30.0 << -30.0;
+        QTest::newRow("short page: up to the page height less the top inset")
+            << 0.0 << -40.0 << 10.0 << 24.0 << 30.0 << -14.0;
         QTest::newRow("a page lower than the insets keeps the bottom")
-            << 0.0 << -40.0 << 10.0 << 24.0 << 30.0 << -30.0;
+            << 0.0 << -40.0 << 10.0 << 50.0 << 30.0 << -30.0;
     }
 
     void dragClamp()
@@ -382,7 +384,7 @@ private slots:
         QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
 
         const int before = haptics();
-        const QVariant onConfirm = sheet->properties().value("onConfirm");
+        const QVariant onConfirm = sheet->properties().value("confirmCallback");
         QVERIFY(QCoro::waitFor(DropupActions::runThenClose(sheet, state.get(), onConfirm)));
 
         QVERIFY(!MusicPlayState::instance().showBottomPlayer());
