@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #ifdef Q_OS_WIN
 #  include <windows.h>
@@ -105,6 +106,10 @@ int ondrixHostMain(int argc, char **argv)
 
     // Exact DPI scale (1.25, 1.5, ...) rather than rounded.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    // The web engine shares graphics contexts with the windows and must be
+    // set up before the application object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ondrixapp"));
     QGuiApplication::setOrganizationName(QString::fromLatin1(ProductInfo::kCompanyName));

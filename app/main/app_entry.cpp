@@ -68,7 +68,7 @@ void AppEntry::provideNotifiersToViews()
     // AppState and DesktopHeaderBarState come with the application state.
     registerAppStateForQml(nullptr);
     constexpr const char *uri = "Ondrix";
-    qmlRegisterSingletonInstance(uri, 1, 0, "MusicPlayState", &MusicPlayState::instance());
+    // MusicPlayState registers itself with the module.
     qmlRegisterSingletonInstance(uri, 1, 0, "DiscoverState", &DiscoverState::instance());
     qmlRegisterSingletonInstance(uri, 1, 0, "LibraryState", &LibraryState::instance());
 }

@@ -15,6 +15,7 @@
 #include "main/diagnostics_log.h"
 #include "main/internet_connection_checker.h"
 #include "main/player_start_hooks.h"
+#include "pages/webview/web_view_pages.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -69,6 +70,7 @@ OndrixApp::OndrixApp(QQuickWindow *window, QObject *parent)
     connect(&m_closeConfirmationTimer, &QTimer::timeout, this, [this] { setCloseConfirmationArmed(false); });
 
     m_router = createRouter(this);
+    WebViewPages::install(m_router);
     AppState::instance().setGoRouterInstance(m_router);
     installSessionHooks();
 

@@ -1,6 +1,8 @@
 #include "host/plugins/host_plugins.h"
 
+#include "common/platform/desktop_webview_windows.h"
 #include "common/platform/plugin_registry.h"
+#include "host/platform/url_scheme_handlers.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -9,6 +11,7 @@
 #include <QNetworkInformation>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 HostAppLinksPlugin::HostAppLinksPlugin(QStringList startArguments, QObject *parent)
     : AppLinksPlugin(parent), m_startArguments(std::move(startArguments))
@@ -190,6 +193,18 @@ bool HostUrlLauncherPlugin::launch(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
+bool HostUrlLauncherPlugin::canLaunch(const QUrl &url) const
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    return systemHasHandlerForScheme(url.scheme());
+}
+
+QString HostInAppWebViewPlugin::runtimeVersion() const
+{
+    return QString::fromLatin1(qWebEngineChromiumVersion());
+}
+
 bool HostSharePlugin::share(const QString &text, const QString &)
 {
     if (text.isEmpty())
@@ -215,11 +230,11 @@ HostPlugins registerAllPlugins(PluginRegistry *registry, QQuickWindow *window, c
         new MediaPlayerPlugin,
         new RichNotificationsPlugin,
         new HostConnectivityPlugin,
-        new DesktopWebViewWindowPlugin,
+        new DesktopWebViewWindows,
         new FileSaverPlugin,
         new FileSelectorPlugin,
         new FirebaseCorePlugin,
-        new InAppWebViewPlugin,
+        new HostInAppWebViewPlugin,
         new CredentialStorePlugin,
         new DeviceIdentifierPlugin,
         new VideoNativeLibrariesPlugin,

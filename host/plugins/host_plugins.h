@@ -80,6 +80,15 @@ class HostUrlLauncherPlugin : public UrlLauncherPlugin {
 public:
     using UrlLauncherPlugin::UrlLauncherPlugin;
     bool launch(const QUrl &url) override;
+    bool canLaunch(const QUrl &url) const override;
+};
+
+// The web engine the program carries is the web-view runtime.
+class HostInAppWebViewPlugin : public InAppWebViewPlugin {
+    Q_OBJECT
+public:
+    using InAppWebViewPlugin::InAppWebViewPlugin;
+    QString runtimeVersion() const override;
 };
 
 // No share sheet on this desktop: the text goes to the clipboard, ready to

@@ -5,6 +5,7 @@
 // for required properties it does not name, a plain value of their type.
 
 #include "common/notifiers/app_state.h"
+#include "common/platform/desktop_webview_windows.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
@@ -27,7 +28,7 @@ namespace {
 
 // Values a file needs to be made at all (its own required properties, or
 // what it cannot do without), by the file's path in the module.
-QVariantMap initialPropertiesFor(const QString &file, AppRouter *router)
+QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject *webViewWindow)
 {
     const QVariant routerValue = QVariant::fromValue<QObject *>(router);
     static const QHash<QString, QVariantMap> plain = {
@@ -38,16 +39,18 @@ QVariantMap initialPropertiesFor(const QString &file, AppRouter *router)
     };
     if (file == QLatin1String("main/Main.qml") || file == QLatin1String("main/ShellPlaceholderView.qml"))
         return {{"router", routerValue}};
+    if (file == QLatin1String("common/platform/DesktopWebViewWindowTitleBar.qml"))
+        return {{"controller", QVariant::fromValue(webViewWindow)}};
     if (file == QLatin1String("main/PageStackView.qml"))
         return {{"stack", QVariant::fromValue<QObject *>(router->branchStack(0))}};
     return plain.value(file);
 }
 
-// Files that are compiled only: they belong inside a parent that gives them
-// their context (none so far).
+// Files that are compiled only: the page of a web-view window needs the web
+// engine set up before the application object, in a process of its own.
 const QStringList &compileOnly()
 {
-    static const QStringList list = {};
+    static const QStringList list = {QStringLiteral("common/platform/DesktopWebViewWindowContent.qml")};
     return list;
 }
 
@@ -119,6 +122,7 @@ class AllQmlFilesTest : public QObject {
     std::unique_ptr<QmlHarness> m_harness;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<WebViewWindowController> m_webViewWindow;
 
     void settle()
     {
@@ -140,6 +144,8 @@ private slots:
         m_router.reset(createRouter());
         AppState::instance().setGoRouterInstance(m_router.get());
         m_router->go(QStringLiteral("/HomeScreen"));
+        m_webViewWindow = std::make_unique<WebViewWindowController>(1, QUrl(QStringLiteral("about:blank")),
+                                                                    WebViewWindowConfiguration{}, nullptr);
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(1280, 800);
         m_window->show();
@@ -191,7 +197,7 @@ private slots:
         if (compileOnly().contains(file))
             return;
 
-        QVariantMap properties = initialPropertiesFor(file, m_router.get());
+        QVariantMap properties = initialPropertiesFor(file, m_router.get(), m_webViewWindow.get());
         QObject *object = component.createWithInitialProperties(properties);
         if (!object) {
             const QStringList missing = missingRequiredProperties(component.errors());
@@ -200,6 +206,7 @@ private slots:
             // table does not give; what the first try reported is its own.
             m_harness->clearMessages();
             QQmlComponent again(&m_harness->engine(), url, QQmlComponent::PreferSynchronous);
+            QTRY_VERIFY(!again.isLoading());
             object = again.beginCreate(m_harness->engine().rootContext());
             QVERIFY2(object, qPrintable(errorText(again.errors())));
             const QMetaObject *meta = object->metaObject();

@@ -5,11 +5,19 @@
 #include "common/services/session_hooks.h"
 #include "ff/nav/app_router.h"
 
+#include <QQmlEngine>
 
 MusicPlayState &MusicPlayState::instance()
 {
     static MusicPlayState *s = new MusicPlayState;
     return *s;
+}
+
+MusicPlayState *MusicPlayState::create(QQmlEngine *, QJSEngine *)
+{
+    MusicPlayState *s = &instance();
+    QQmlEngine::setObjectOwnership(s, QQmlEngine::CppOwnership);
+    return s;
 }
 
 MusicPlayState::MusicPlayState()

@@ -7,9 +7,15 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 class MusicPlayState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QJsonValue currentSong READ currentSong NOTIFY notified)
     Q_PROPERTY(bool showBottomPlayer READ showBottomPlayer NOTIFY notified)
     Q_PROPERTY(bool showMobileFloatingPlayer READ showMobileFloatingPlayer NOTIFY notified)
@@ -23,6 +29,7 @@ class MusicPlayState : public QObject {
 
 public:
     static MusicPlayState &instance();
+    static MusicPlayState *create(QQmlEngine *, QJSEngine *);
 
     // Null while no song is loaded.
     QJsonValue currentSong() const { return m_currentSong; }

@@ -116,6 +116,12 @@ public:
     QString pluginName() const override { return NativePluginNames::kUrlLauncher; }
     // Hands the address to the system's handler; false when none took it.
     virtual bool launch(const QUrl &url) = 0;
+    // Whether some handler of the system is registered for the address's scheme.
+    virtual bool canLaunch(const QUrl &url) const
+    {
+        Q_UNUSED(url);
+        return false;
+    }
 };
 
 // Registered under their names; the features that use them add their operations.
@@ -215,6 +221,8 @@ class InAppWebViewPlugin : public NativePlugin {
 public:
     using NativePlugin::NativePlugin;
     QString pluginName() const override { return NativePluginNames::kInAppWebView; }
+    // Version text of the installed web-view runtime; empty when there is none.
+    virtual QString runtimeVersion() const { return {}; }
 };
 
 class CredentialStorePlugin : public NativePlugin {

@@ -153,6 +153,9 @@ QCoro::Task<QString> getHiveStorageDataSavePath();
 
 // ---- application state and screens ----
 
+// False at once while AppState holds no connection checker; otherwise one
+// probe of that checker, whose answer AppState keeps.
+QCoro::Task<bool> isDeviceConnectedToInternet();
 // "kyc_approved" of the identity-verification data is true.
 bool userIsKYCApproved();
 // The page on screen while it is alive, shown in a window and inside a page

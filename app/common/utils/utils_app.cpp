@@ -17,6 +17,7 @@
 #include "common/utils/session_utils.h"
 #include "common/utils/snack_bar_helper.h"
 #include "ff/nav/app_router.h"
+#include "main/internet_connection_checker.h"
 #include "ff/nav/nav.h"
 
 #include <QDir>
@@ -150,6 +151,11 @@ QCoro::Task<void> storeDropPrivateAccessPassword(QString dropId, QString passwor
 QCoro::Task<QString> getHiveStorageDataSavePath()
 {
     co_return documentsSubfolder(QStringLiteral("ondrix_documents/collectibles"));
+}
+
+QCoro::Task<bool> isDeviceConnectedToInternet()
+{
+    co_return co_await InternetConnectionChecker::isDeviceConnectedToInternet();
 }
 
 bool userIsKYCApproved()

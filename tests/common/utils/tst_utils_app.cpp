@@ -12,6 +12,7 @@
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
 #include "ff/nav/app_router.h"
+#include "main/internet_connection_checker.h"
 #include "support/fake_platform.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/standard_storage_service.h"
@@ -416,6 +417,30 @@ private Q_SLOTS:
         await(APIService::getRequest(m_platform.origin() + "/ping", false));
         QCOMPARE(m_platform.requestCount(path), 3);
         await(SecureStorageService::clearAllData());
+    }
+
+    void internetCheck()
+    {
+        AppState &state = AppState::instance();
+        state.setConnectionCheckerInstance(nullptr);
+        state.setDeviceHasInternetConnection(true);
+        FrameScheduler::flush();
+        m_platform.clearRequests();
+        QVERIFY(!await(Utils::isDeviceConnectedToInternet()));
+        QVERIFY(state.deviceHasInternetConnection()); // untouched
+
+        InternetConnectionChecker checker;
+        checker.setProbeUrl(QUrl(m_platform.origin() + "/probe"));
+        state.setConnectionCheckerInstance(&checker);
+        m_platform.on("HEAD", "/probe", ScriptedReply::text("", 503));
+        QVERIFY(!await(Utils::isDeviceConnectedToInternet()));
+        QVERIFY(!state.deviceHasInternetConnection());
+        m_platform.on("HEAD", "/probe", ScriptedReply::text("", 200));
+        QVERIFY(await(Utils::isDeviceConnectedToInternet()));
+        QVERIFY(state.deviceHasInternetConnection());
+        QCOMPARE(m_platform.requestCount("/probe"), 2);
+        state.setConnectionCheckerInstance(nullptr);
+        FrameScheduler::flush();
     }
 
     void bottomSnackbar()

@@ -61,7 +61,7 @@ Item {
         ShareLinkRow {
             id: row
             link: root.link
-            onCopy: root.model.copyLink(root, root.link)
+            onCopy: root.model.copyLink(root, root.entityType, root.link)
         }
         Item { width: 1; height: 36 }
         SharePillButton {

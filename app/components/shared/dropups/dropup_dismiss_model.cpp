@@ -1,6 +1,12 @@
 #include "components/shared/dropups/dropup_dismiss_model.h"
 
+#include "common/firebase/firebase_analytics_utils.h"
 #include "components/shared/dropups/dropup_actions.h"
+
+void DropupDismissModel::initState(QObject *)
+{
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), QStringLiteral("DropupDismissWidget")}});
+}
 
 QString DropupDismissModel::chevronGlyph(bool largeScreen)
 {

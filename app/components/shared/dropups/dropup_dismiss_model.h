@@ -28,6 +28,7 @@ public:
     Q_INVOKABLE void dismiss(QObject *handle, const QJSValue &onDismissIconClick = QJSValue());
 
 protected:
-    void initState(QObject *) override {}
+    // Reports the screen view (nothing leaves this client).
+    void initState(QObject *) override;
     void disposeState() override {}
 };

@@ -1,8 +1,14 @@
 #include "components/shared/dropups/kyc_required_dropup_model.h"
 
+#include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "ff/nav/app_router.h"
+
+void KYCRequiredDropupModel::initState(QObject *)
+{
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), QStringLiteral("KYCRequiredDropupWidget")}});
+}
 
 QUrl KYCRequiredDropupModel::source()
 {

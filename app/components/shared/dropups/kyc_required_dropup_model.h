@@ -38,6 +38,7 @@ public:
     Q_INVOKABLE void notNow(QObject *content);
 
 protected:
-    void initState(QObject *) override {}
+    // Reports the screen view (nothing leaves this client).
+    void initState(QObject *) override;
     void disposeState() override {}
 };

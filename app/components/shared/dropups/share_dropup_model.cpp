@@ -1,5 +1,6 @@
 #include "components/shared/dropups/share_dropup_model.h"
 
+#include "common/firebase/firebase_analytics_utils.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "common/utils/snack_bar_helper.h"
@@ -11,13 +12,15 @@
 
 namespace ShareSheetActions {
 
-bool copyToClipboard(const QString &text, const QPointer<DropupRoute> &sheet)
+bool copyToClipboard(const QString &text, const QPointer<DropupRoute> &sheet, const std::function<void()> &afterCopy)
 {
     HapticFeedback::instance().lightImpact();
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
     clipboard->setText(text);
+    if (afterCopy)
+        afterCopy();
     if (DropupActions::isOpen(sheet))
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
                                               QStringLiteral("Link copied to clipboard"), 3000);
@@ -78,9 +81,13 @@ QString ShareDropupModel::shareSubject(const QString &entityType)
     return QStringLiteral("Check out this ") + entityType + QStringLiteral(" on Ondrix");
 }
 
-void ShareDropupModel::copyLink(QObject *content, const QString &link)
+void ShareDropupModel::copyLink(QObject *content, const QString &entityType, const QString &link)
 {
-    ShareSheetActions::copyToClipboard(link, DropupActions::routeOf(content));
+    ShareSheetActions::copyToClipboard(link, DropupActions::routeOf(content), [entityType] {
+        FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), QStringLiteral("ShareDropupWidget")},
+                                                          {QStringLiteral("description"), QStringLiteral("share_link_copied")},
+                                                          {QStringLiteral("entity_type"), entityType}});
+    });
 }
 
 void ShareDropupModel::shareLink(const QString &entityType, const QString &link)

@@ -11,14 +11,18 @@
 #include "ff/ff_model.h"
 
 #include <QPointer>
+
+#include <functional>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 namespace ShareSheetActions {
-// Puts `text` on the clipboard; then, while `sheet` is open, the toast
-// "Success" / "Link copied to clipboard". False when there is no clipboard.
-bool copyToClipboard(const QString &text, const QPointer<DropupRoute> &sheet);
+// Light haptic impact, `text` on the clipboard, `afterCopy`, then, while
+// `sheet` is open, the toast "Success" / "Link copied to clipboard". False
+// (and nothing after the impact) when there is no clipboard.
+bool copyToClipboard(const QString &text, const QPointer<DropupRoute> &sheet,
+                     const std::function<void()> &afterCopy = {});
 // Hands `text` and `subject` to the system's share sheet without waiting;
 // false when it was refused or there is no share service.
 bool openShareSheet(const QString &text, const QString &subject);
@@ -47,8 +51,8 @@ public:
     Q_INVOKABLE QString buttonLabel(const QString &entityType) const { return buttonLabelText(entityType); }
 
     // The copy glyph: light haptic impact, the link on the clipboard, the
-    // toast while the sheet of `content` is open.
-    Q_INVOKABLE void copyLink(QObject *content, const QString &link);
+    // share event for analytics, the toast while the sheet of `content` is open.
+    Q_INVOKABLE void copyLink(QObject *content, const QString &entityType, const QString &link);
     // The share button.
     Q_INVOKABLE void shareLink(const QString &entityType, const QString &link);
 

@@ -1,0 +1,110 @@
+#include "components/shared/app_bar/fanmail_app_bar_state.h"
+
+#include "common/notifiers/app_state.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/serialization_util.h"
+
+#include <QJSValue>
+#include <QJsonDocument>
+
+namespace {
+
+QJsonObject objectOf(const QVariant &value)
+{
+    QVariant v = value;
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        v = v.value<QJSValue>().toVariant();
+    if (v.metaType() == QMetaType::fromType<QJsonObject>())
+        return v.toJsonObject();
+    if (v.metaType() == QMetaType::fromType<QJsonValue>())
+        return v.value<QJsonValue>().toObject();
+    return QJsonObject::fromVariantMap(v.toMap());
+}
+
+QByteArray jsonText(const QJsonObject &o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+void FanmailAppBarState::setProfile(const QVariant &profile)
+{
+    update(objectOf(profile), m_isTypingParameter);
+}
+
+void FanmailAppBarState::setIsTypingParameter(bool value)
+{
+    update(m_profile, value);
+}
+
+void FanmailAppBarState::update(const QJsonObject &profile, bool isTyping)
+{
+    // Same JSON text and the same flag: nothing to work out again.
+    if (m_hasData && jsonText(profile) == jsonText(m_profile) && isTyping == m_isTypingParameter)
+        return;
+    m_profile = profile;
+    m_isTypingParameter = isTyping;
+    initData();
+}
+
+void FanmailAppBarState::initData()
+{
+    m_hasData = true;
+    ++m_initDataCount;
+    // A missing or null picture reads like an empty one.
+    const QJsonValue image = m_profile.value(QStringLiteral("image"));
+    const QString path = image.isString() ? image.toString() : QString();
+    m_imageUrl = path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
+    m_isTyping = m_isTypingParameter;
+    Q_EMIT changed();
+}
+
+FanmailAppBarState::AvatarKind FanmailAppBarState::avatarKind() const
+{
+    if (m_imageUrl.isEmpty() || !Utils::isImageUrlExtensionCheck(m_imageUrl))
+        return AvatarKind::DefaultAsset;
+    if (Utils::isImagePathSVG(m_imageUrl))
+        return AvatarKind::NetworkSvg;
+    return AvatarKind::NetworkImage;
+}
+
+QString FanmailAppBarState::name() const
+{
+    return m_profile.value(QStringLiteral("name")).toString();
+}
+
+QString FanmailAppBarState::statusLine() const
+{
+    return statusLineOf(m_profile, m_isTyping);
+}
+
+QString FanmailAppBarState::statusLineOf(const QJsonObject &profile, bool isTyping)
+{
+    if (isTyping)
+        return typingText();
+    QString line = Formatters::capitalizeString(profile.value(QStringLiteral("account_type")).toString());
+    const QJsonValue location = profile.value(QStringLiteral("location"));
+    if (location.isObject()) {
+        const QJsonValue locationName = location.toObject().value(QStringLiteral("name"));
+        if (locationName.isString() && !locationName.toString().isEmpty())
+            line += QStringLiteral(" \u00B7 ") + locationName.toString();
+    }
+    return line;
+}
+
+void FanmailAppBarState::openProfile() const
+{
+    HapticFeedback::instance().lightImpact();
+    auto *router = qobject_cast<AppRouter *>(AppState::instance().goRouter());
+    if (!router)
+        return;
+    const QJsonValue keyword = m_profile.value(QStringLiteral("keyword"));
+    const std::optional<QString> text = keyword.isUndefined() || keyword.isNull()
+        ? std::nullopt : serializeParam(keyword.toVariant(), ParamType::String);
+    router->pushNamed(QStringLiteral("ProfileScreen"),
+                      NavParamExtensions::withoutNulls({{QStringLiteral("profileKeyword"), text}}));
+}
