@@ -5,6 +5,7 @@
 // for required properties it does not name, a plain value of their type.
 
 #include "common/notifiers/app_state.h"
+#include "common/platform/desktop_webview_windows.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
@@ -27,24 +28,29 @@ namespace {
 
 // Values a file needs to be made at all (its own required properties, or
 // what it cannot do without), by the file's path in the module.
-const QHash<QString, QVariantMap> &initialProperties()
+QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject *webViewWindow)
 {
-    static const QHash<QString, QVariantMap> table = {
+    const QVariant routerValue = QVariant::fromValue<QObject *>(router);
+    static const QHash<QString, QVariantMap> plain = {
         {QStringLiteral("ff/nav/RoutePlaceholderPage.qml"),
          {{"routeName", "HomeScreen"}, {"location", "/HomeScreen"}}},
+        {QStringLiteral("components/shared/app_bar/SubtitleAppBarWidget.qml"), {{"title", "Title"}}},
+        {QStringLiteral("components/shared/app_bar/SubtitleActionButtonAppBarWidget.qml"), {{"title", "Title"}}},
     };
-    return table;
+    if (file == QLatin1String("main/Main.qml") || file == QLatin1String("main/ShellPlaceholderView.qml"))
+        return {{"router", routerValue}};
+    if (file == QLatin1String("common/platform/DesktopWebViewWindowTitleBar.qml"))
+        return {{"controller", QVariant::fromValue(webViewWindow)}};
+    if (file == QLatin1String("main/PageStackView.qml"))
+        return {{"stack", QVariant::fromValue<QObject *>(router->branchStack(0))}};
+    return plain.value(file);
 }
 
-// Files that are compiled only: they belong inside a parent that gives them
-// their context. The web-view window's views live in their own window with
-// its controller; their own tests make them there.
+// Files that are compiled only: the page of a web-view window needs the web
+// engine set up before the application object, in a process of its own.
 const QStringList &compileOnly()
 {
-    static const QStringList list = {
-        QStringLiteral("common/platform/DesktopWebViewWindowContent.qml"),
-        QStringLiteral("common/platform/DesktopWebViewWindowTitleBar.qml"),
-    };
+    static const QStringList list = {QStringLiteral("common/platform/DesktopWebViewWindowContent.qml")};
     return list;
 }
 
@@ -116,6 +122,7 @@ class AllQmlFilesTest : public QObject {
     std::unique_ptr<QmlHarness> m_harness;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<WebViewWindowController> m_webViewWindow;
 
     void settle()
     {
@@ -137,6 +144,8 @@ private slots:
         m_router.reset(createRouter());
         AppState::instance().setGoRouterInstance(m_router.get());
         m_router->go(QStringLiteral("/HomeScreen"));
+        m_webViewWindow = std::make_unique<WebViewWindowController>(1, QUrl(QStringLiteral("about:blank")),
+                                                                    WebViewWindowConfiguration{}, nullptr);
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(1280, 800);
         m_window->show();
@@ -188,18 +197,14 @@ private slots:
         if (compileOnly().contains(file))
             return;
 
-        QVariantMap properties = initialProperties().value(file);
-        // Views of the root that take the shared router or one of its stacks.
-        if (file == QLatin1String("main/Main.qml") || file == QLatin1String("main/ShellPlaceholderView.qml"))
-            properties.insert(QStringLiteral("router"), QVariant::fromValue<QObject *>(m_router.get()));
-        if (file == QLatin1String("main/PageStackView.qml"))
-            properties.insert(QStringLiteral("stack"), QVariant::fromValue<QObject *>(m_router->rootStack()));
+        QVariantMap properties = initialPropertiesFor(file, m_router.get(), m_webViewWindow.get());
         QObject *object = component.createWithInitialProperties(properties);
         if (!object) {
             const QStringList missing = missingRequiredProperties(component.errors());
             QVERIFY2(!missing.isEmpty(), qPrintable(errorText(component.errors())));
-            // Made again, by a fresh component, with a plain value for each
-            // required property the table does not give.
+            // Made again with a plain value for each required property the
+            // table does not give; what the first try reported is its own.
+            m_harness->clearMessages();
             QQmlComponent again(&m_harness->engine(), url, QQmlComponent::PreferSynchronous);
             QTRY_VERIFY(!again.isLoading());
             object = again.beginCreate(m_harness->engine().rootContext());

@@ -276,6 +276,14 @@ Item {
                                 width: 200
                                 height: modelData.divider ? 8 : 48
 
+                                Rectangle {
+                                    visible: menuRow.modelData.divider
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: parent.width
+                                    height: 1
+                                    color: Qt.rgba(1, 1, 1, 0.12)
+                                }
+
                                 Row {
                                     visible: !menuRow.modelData.divider
                                     x: 16

@@ -44,10 +44,11 @@ Item {
             visible: look.shown === true
             enabled: look.acceptsInput === true
 
-            RouteStackView {
+            PageStackView {
                 id: navigator
+                objectName: "branchStack" + branchLayer.index
                 anchors.fill: parent
-                model: container.router ? container.router.branchStackAt(branchLayer.index) : null
+                stack: container.router ? container.router.branchStackAt(branchLayer.index) : null
             }
         }
     }

@@ -8,6 +8,7 @@ import Ondrix
 // target that hides it. Pages of the top-level routes cover the whole frame.
 Item {
     id: frame
+    objectName: "shellFrame"
 
     readonly property AppRouter router: AppState.goRouter
     readonly property var navigationShell: AppState.statefulNavigationShell
@@ -33,9 +34,9 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        Item { // TMP title bar
+        DesktopWindowTitleBarWidget {
             Layout.fillWidth: true
-            Layout.preferredHeight: 0
+            Layout.preferredHeight: implicitHeight
         }
 
         // The inner frame: side bar and page area.

@@ -6,11 +6,8 @@
 #include "common/utils/session_utils.h"
 #include "common/utils/ui_timing.h"
 #include "common/utils/dropup_utils.h"
-#if __has_include("components/shared/dropups/confirmation_dropup_model.h")
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
-#define TMP_HAS_SHEETS 1
-#endif
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
@@ -342,14 +339,12 @@ QCoro::Task<void> ScaffoldWithNavigationBarState::showPlayerDeleteConfirmationDr
     m_showingPlayerHideConfirmation = true;
     Q_EMIT changed();
     QPointer<ScaffoldWithNavigationBarState> self(this);
-#ifdef TMP_HAS_SHEETS
     const DropupCallback::Function hide = [self] { return hidePlayer(self); };
     QObject *context = m_frame ? static_cast<QObject *>(m_frame.data()) : this;
     co_await DropupUtils::showDropup(ConfirmationDropupModel::widget(QStringLiteral("Hide player?"), std::nullopt,
                                                                      QStringLiteral("Hide player"),
                                                                      DropupCallback::wrap(hide, this)),
                                      context, 0.5 * AppState::instance().windowSize().height());
-#endif
     // However the sheet closed.
     if (!self)
         co_return;

@@ -144,6 +144,8 @@ class NavigationShellViewTest : public QObject {
     {
         if (m_screenshotDir.isEmpty())
             return;
+        // No hover marks in the picture.
+        QTest::mouseMove(window(), QPoint(window()->width() / 2, window()->height() - 5));
         settle();
         QTest::qWait(UiTiming::ms(600)); // transitions and images settle
         const QImage image = window()->grabWindow();
@@ -213,10 +215,10 @@ private slots:
         m_router->go(QStringLiteral("/HomeScreen"));
         settle();
         QQuickItem *sidebar = item(QStringLiteral("sidebarColumn"));
-        QVERIFY(shownOnScreen(sidebar));
-        QCOMPARE(sidebar->width(), 100.0);
-        QVERIFY(shownOnScreen(item(QStringLiteral("searchBox"))));
-        QCOMPARE(item(QStringLiteral("searchBox"))->width(), 0.4 * 1280);
+        QTRY_VERIFY(shownOnScreen(sidebar));
+        QTRY_COMPARE(sidebar->width(), 100.0);
+        QTRY_VERIFY(shownOnScreen(item(QStringLiteral("searchBox"))));
+        QTRY_COMPARE(item(QStringLiteral("searchBox"))->width(), 0.4 * 1280);
         // The greeting shows on the home page once the start-up is done.
         QTRY_VERIFY(shownOnScreen(item(QStringLiteral("greetingText"))));
         QVERIFY(!item(QStringLiteral("greetingText"))->property("text").toString().isEmpty());
@@ -271,14 +273,14 @@ private slots:
         QCOMPARE(m_router->location(), QStringLiteral("/WalletScreen"));
 
         resize(1079, 800);
-        QVERIFY(!shownOnScreen(item(QStringLiteral("sidebarColumn"))));
-        QVERIFY(!shownOnScreen(item(QStringLiteral("searchBox"))));
+        QTRY_VERIFY(!shownOnScreen(item(QStringLiteral("sidebarColumn"))));
+        QTRY_VERIFY(!shownOnScreen(item(QStringLiteral("searchBox"))));
         // The branch area takes the whole window.
-        QCOMPARE(item(QStringLiteral("pageArea"))->width(), 1079.0);
+        QTRY_COMPARE(item(QStringLiteral("pageArea"))->width(), 1079.0);
         QCOMPARE(item(QStringLiteral("bottomBarSlot"))->height(), 0.0);
 
         resize(1080, 800);
-        QVERIFY(shownOnScreen(item(QStringLiteral("sidebarColumn"))));
+        QTRY_VERIFY(shownOnScreen(item(QStringLiteral("sidebarColumn"))));
         QCOMPARE(controller->property("extended").toBool(), extended);
         QCOMPARE(controller->property("selectedIndex").toInt(), 3);
         m_router->go(QStringLiteral("/HomeScreen"));
@@ -384,11 +386,9 @@ private slots:
         QTest::mouseRelease(window(), Qt::LeftButton, Qt::NoModifier, at);
         settle();
         QCOMPARE(item(QStringLiteral("playerTrashTarget"))->width(), 0.9 * 800);
-#if __has_include("components/shared/dropups/confirmation_dropup_model.h")
         QTRY_COMPARE(SheetPresenter::instance().count(), 1);
         QCOMPARE(SheetPresenter::instance().top()->properties().value("title").toString(),
                  QStringLiteral("Hide player?"));
-#endif
 
         SheetPresenter::instance().pop();
         settle();
@@ -409,7 +409,7 @@ private slots:
         bar->setY(700);
         bar->setZ(100);
         settle();
-        QVERIFY(bar->height() > 0);
+        QTRY_VERIFY(bar->height() > 0);
         QObject *model = bar->property("model").value<QObject *>();
         QTRY_COMPARE(model->property("selectedIndex").toInt(), 0);
 
@@ -423,7 +423,7 @@ private slots:
         QVERIFY(qAbs(last->mapToItem(bar, QPointF(last->width(), 0)).x() - (800 - 20)) < 1.0);
 
         resize(1280, 800);
-        QCOMPARE(bar->height(), 0.0);
+        QTRY_COMPARE(bar->height(), 0.0);
         QVERIFY(!bar->isVisible());
         delete bar;
         m_router->go(QStringLiteral("/HomeScreen"));
