@@ -1,14 +1,8 @@
 #include "common/custom/custom_page_scaffold.h"
 
-#include "common/custom/page_player_hooks.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/utils/frame_scheduler.h"
-
-PagePlayerHooks &PagePlayerHooks::instance()
-{
-    static PagePlayerHooks hooks;
-    return hooks;
-}
 
 CustomPageScaffoldState::CustomPageScaffoldState(QObject *parent) : QObject(parent) {}
 
@@ -16,12 +10,12 @@ CustomPageScaffoldState::~CustomPageScaffoldState()
 {
     if (!m_started || !m_dismissBottomPlayer)
         return;
-    const PagePlayerHooks &player = PagePlayerHooks::instance();
+    const MusicPlayState &player = MusicPlayState::instance();
     // Only a dismissal made while navigating is undone: a player the user
     // hid stays hidden.
-    if (player.dismissed() && player.duringNavigation()) {
+    if (player.mobileBottomPlayerDismissedFromView() && player.mobileBottomPlayerDismissedDuringNavigation()) {
         FrameScheduler::afterFrame([] {
-            PagePlayerHooks::instance().setDismissed(false, false);
+            MusicPlayState::instance().setMobileMobileBottomPlayerDismissedFromView(false, false);
         });
     }
 }
@@ -125,9 +119,9 @@ void CustomPageScaffoldState::checkBottomPlayer()
     // Guarded by the frame: a page gone before its first frame must not hide
     // the player, since nothing would give it back.
     FrameScheduler::afterFrame([this] {
-        const PagePlayerHooks &player = PagePlayerHooks::instance();
-        if (m_dismissBottomPlayer && !player.dismissed())
-            player.setDismissed(true, true);
+        MusicPlayState &player = MusicPlayState::instance();
+        if (m_dismissBottomPlayer && !player.mobileBottomPlayerDismissedFromView())
+            player.setMobileMobileBottomPlayerDismissedFromView(true, true);
         const bool applied = m_dismissBottomPlayer;
         setStateAfterFrame([this, applied] { m_bottomPlayerDismissalApplied = applied; });
     }, this);

@@ -2,8 +2,8 @@
 // floating player that pages asking for it hide while they are open.
 
 #include "common/custom/custom_page_scaffold.h"
-#include "common/custom/page_player_hooks.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/utils/frame_scheduler.h"
 
 #include <QtTest>
@@ -14,22 +14,22 @@ namespace {
 
 using Calls = QList<QPair<bool, bool>>;
 
-// The two flags of the player state and every call of their setter.
+// The player state's two flags and every change of them.
 struct PlayerFlags {
-    bool dismissed = false;
-    bool duringNavigation = false;
     Calls calls;
+    QMetaObject::Connection watch;
 
-    void install()
+    static bool dismissed() { return MusicPlayState::instance().mobileBottomPlayerDismissedFromView(); }
+    static bool duringNavigation() { return MusicPlayState::instance().mobileBottomPlayerDismissedDuringNavigation(); }
+
+    void start(bool dismissedBefore, bool duringNavigationBefore)
     {
-        PagePlayerHooks &hooks = PagePlayerHooks::instance();
-        hooks.mobileBottomPlayerDismissedFromView = [this] { return dismissed; };
-        hooks.dismissedDuringNavigation = [this] { return duringNavigation; };
-        hooks.setMobileMobileBottomPlayerDismissedFromView = [this](bool value, bool setDuringNavigation) {
-            dismissed = value;
-            duringNavigation = setDuringNavigation;
-            calls.append({value, setDuringNavigation});
-        };
+        QObject::disconnect(watch);
+        MusicPlayState::instance().setMobileMobileBottomPlayerDismissedFromView(dismissedBefore, duringNavigationBefore);
+        calls.clear();
+        watch = QObject::connect(&MusicPlayState::instance(), &MusicPlayState::notified, [this] {
+            calls.append({dismissed(), duringNavigation()});
+        });
     }
 };
 
@@ -66,16 +66,11 @@ private Q_SLOTS:
     void init()
     {
         FrameScheduler::flush();
-        m_player = PlayerFlags{};
-        m_player.install();
+        m_player.start(false, false);
         AppState::instance().setCurrentPageContext(&m_otherPage);
     }
 
-    void cleanup()
-    {
-        FrameScheduler::flush();
-        PagePlayerHooks::instance() = PagePlayerHooks{};
-    }
+    void cleanup() { FrameScheduler::flush(); }
 
     void visibleFractionClaimsContext_data()
     {
@@ -173,19 +168,18 @@ private Q_SLOTS:
         QFETCH(bool, dismissedWhileOpen);
         QFETCH(bool, dismissedAfterClose);
         QFETCH(Calls, calls);
-        m_player.dismissed = dismissedBefore;
-        m_player.duringNavigation = duringNavigationBefore;
+        m_player.start(dismissedBefore, duringNavigationBefore);
 
         Page page(asks);
-        QCOMPARE(m_player.dismissed, dismissedBefore);
+        QCOMPARE(PlayerFlags::dismissed(), dismissedBefore);
         FrameScheduler::flush();
-        QCOMPARE(m_player.dismissed, dismissedWhileOpen);
+        QCOMPARE(PlayerFlags::dismissed(), dismissedWhileOpen);
         QCOMPARE(page.state->bottomPlayerDismissalApplied(), asks);
 
         page.close();
-        QCOMPARE(m_player.dismissed, dismissedWhileOpen);
+        QCOMPARE(PlayerFlags::dismissed(), dismissedWhileOpen);
         FrameScheduler::flush();
-        QCOMPARE(m_player.dismissed, dismissedAfterClose);
+        QCOMPARE(PlayerFlags::dismissed(), dismissedAfterClose);
         QCOMPARE(m_player.calls, calls);
     }
 
@@ -215,7 +209,7 @@ private Q_SLOTS:
         second.close();
         FrameScheduler::flush();
         QCOMPARE(m_player.calls.size(), 2);
-        QCOMPARE(m_player.dismissed, false);
+        QCOMPARE(PlayerFlags::dismissed(), false);
 
         first.close();
         FrameScheduler::flush();
@@ -242,18 +236,6 @@ private Q_SLOTS:
         FrameScheduler::flush();
         QVERIFY(m_player.calls.isEmpty());
         QCOMPARE(context(), &m_otherPage);
-    }
-
-    // Without a player filled in, the frame reads the flags as unset and sets nothing.
-    void withoutPlayer()
-    {
-        PagePlayerHooks::instance() = PagePlayerHooks{};
-        Page page(true);
-        FrameScheduler::flush();
-        QVERIFY(page.state->bottomPlayerDismissalApplied());
-        page.close();
-        FrameScheduler::flush();
-        QVERIFY(m_player.calls.isEmpty());
     }
 };
 

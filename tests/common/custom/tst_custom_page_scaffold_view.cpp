@@ -2,8 +2,8 @@
 // app bar over the body on the application's background, holds the page
 // context while it is on screen, and routes taps nothing inside takes.
 
-#include "common/custom/page_player_hooks.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
 #include "support/qml_harness.h"
@@ -227,20 +227,14 @@ private Q_SLOTS:
     // brings it back when it goes.
     void floatingPlayerFollowsPage()
     {
-        bool dismissed = false;
-        bool during = false;
-        PagePlayerHooks &hooks = PagePlayerHooks::instance();
-        hooks.mobileBottomPlayerDismissedFromView = [&] { return dismissed; };
-        hooks.dismissedDuringNavigation = [&] { return during; };
-        hooks.setMobileMobileBottomPlayerDismissedFromView = [&](bool v, bool n) { dismissed = v; during = n; };
-
+        MusicPlayState &player = MusicPlayState::instance();
+        player.setMobileMobileBottomPlayerDismissedFromView(false, false);
         QQuickItem *root = make(page(R"(
     Component.onCompleted: frame.dismissBottomPlayer = true)"), 800);
-        QTRY_VERIFY(dismissed);
-        QVERIFY(during);
+        QTRY_VERIFY(player.mobileBottomPlayerDismissedFromView());
+        QVERIFY(player.mobileBottomPlayerDismissedDuringNavigation());
         delete root;
-        QTRY_VERIFY(!dismissed);
-        hooks = PagePlayerHooks{};
+        QTRY_VERIFY(!player.mobileBottomPlayerDismissedFromView());
     }
 
     void pinnedHeader_data()

@@ -6,7 +6,11 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
 #include "ff/nav/app_router.h"
+#include "support/fake_platform.h"
 #include "support/qml_harness.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -34,6 +38,7 @@ class TestAppBarViews : public QObject {
 
     std::unique_ptr<QmlHarness> m_h;
     AppRouter *m_router = nullptr;
+    FakePlatform m_platform;
 
     QQuickItem *make(const QByteArray &body, int width)
     {
@@ -57,6 +62,16 @@ class TestAppBarViews : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Pictures of the fan-mail bar come from the platform.
+        QVERIFY(m_platform.start());
+        qputenv("ONDRIX_PLATFORM_ORIGIN", m_platform.origin().toUtf8());
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        m_platform.on("GET", QStringLiteral("/media/nova.png"), ScriptedReply::text(png, 200, "image/png"));
         m_router = createRouter(this);
         AppState::instance().setGoRouterInstance(m_router);
         m_h = std::make_unique<QmlHarness>();
@@ -100,6 +115,12 @@ private Q_SLOTS:
         QTest::newRow("subtitle with action, large") << subtitleAction << 1280 << 62.0;
         QTest::newRow("centered, narrow") << centered << 800 << 56.0;
         QTest::newRow("centered, large") << centered << 1280 << 62.0;
+        const QByteArray fanmail = "FanmailAppBarWidget { objectName: \"bar\"; profile: ({ name: \"Nova\", image: \"\" }) }";
+        const QByteArray onboarding = "OnboardingAppBarWidget { objectName: \"bar\" }";
+        QTest::newRow("fan-mail, large") << fanmail << 1280 << 70.0;
+        QTest::newRow("fan-mail, narrow") << fanmail << 800 << 66.0;
+        QTest::newRow("onboarding, large") << onboarding << 1280 << 55.0;
+        QTest::newRow("onboarding, narrow") << onboarding << 800 << 56.0;
         QTest::newRow("title bar, large") << titleBar << 1280 << 0.0;
         QTest::newRow("title bar, narrow") << titleBar << 800 << 0.0;
     }
@@ -209,6 +230,108 @@ private Q_SLOTS:
         QQmlExpression size(qmlContext(text), text, QStringLiteral("fontInfo.pixelSize"));
         QCOMPARE(size.evaluate().toInt(), pixelSize);
         QCOMPARE(text->property("truncated").toBool(), cut);
+    }
+
+    // ---- fan mail ----
+
+    void fanmailStatus_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<bool>("typing");
+        QTest::addColumn<QString>("status");
+        const QByteArray nova = "name: \"Nova Lumen\", account_type: \"artist\", keyword: \"nova\", image: \"\"";
+        QTest::newRow("type and place") << nova + ", location: { name: \"Lisbon\" }" << false
+                                        << QString::fromUtf8("Artist \u00B7 Lisbon");
+        QTest::newRow("typing") << nova + ", location: { name: \"Lisbon\" }" << true << "typing...";
+        QTest::newRow("empty place name") << nova + ", location: { name: \"\" }" << false << "Artist";
+    }
+
+    void fanmailStatus()
+    {
+        QFETCH(QByteArray, profile);
+        QFETCH(bool, typing);
+        QFETCH(QString, status);
+        QQuickItem *root = make("FanmailAppBarWidget { objectName: \"bar\"; profile: ({ " + profile + " }); isTyping: "
+                                + QByteArray(typing ? "true" : "false") + " }", 1280);
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *b = bar(root);
+        QCOMPARE(b->findChild<QQuickItem *>(QStringLiteral("fanmailName"))->property("text").toString(),
+                 QStringLiteral("Nova Lumen"));
+        auto *line = b->findChild<QQuickItem *>(QStringLiteral("fanmailStatus"));
+        QCOMPARE(line->property("text").toString(), status);
+        QCOMPARE(line->property("font").value<QFont>().pixelSize(), 12);
+        auto *picture = b->findChild<QQuickItem *>(QStringLiteral("fanmailPicture"));
+        QCOMPARE(picture->property("source").toUrl().toString(), QStringLiteral("qrc:/ondrix/images/default_music_listing.svg"));
+        QTRY_COMPARE(picture->property("status").toInt(), 1);
+    }
+
+    // A picture that loads is shown; one that cannot be loaded gives way to the default artwork.
+    void fanmailPicture_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("loads") << QByteArray("media/nova.png") << true;
+        QTest::newRow("fails") << QByteArray("media/missing.png") << false;
+    }
+
+    void fanmailPicture()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(bool, loads);
+        QQuickItem *root = make("FanmailAppBarWidget { objectName: \"bar\"; profile: ({ name: \"Nova\", image: \""
+                                + image + "\" }) }", 1280);
+        auto *picture = bar(root)->findChild<QQuickItem *>(QStringLiteral("fanmailPicture"));
+        QTRY_COMPARE(picture->property("status").toInt(), 1);
+        const QString shown = picture->property("source").toUrl().toString();
+        if (loads) {
+            QCOMPARE(shown, m_platform.origin() + "/" + QString::fromLatin1(image));
+        } else {
+            QCOMPARE(shown, QStringLiteral("qrc:/ondrix/images/default_music_listing.svg"));
+            // The failed load is reported by the image itself.
+            m_h->clearMessages();
+        }
+    }
+
+    void fanmailTaps_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("hideBackButton");
+        QTest::addColumn<double>("blockX");
+        QTest::newRow("large, beside the list") << 1280 << true << 20.0;
+        QTest::newRow("narrow") << 800 << false << 16.0 + 42 + 15;
+    }
+
+    void fanmailTaps()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, hideBackButton);
+        QFETCH(double, blockX);
+        m_router->goNamed(QStringLiteral("FanmailChatHistoryScreen"));
+        QQuickItem *root = make("FanmailAppBarWidget { objectName: \"bar\"; hideBackButton: "
+                                + QByteArray(hideBackButton ? "true" : "false")
+                                + "; moreActionsTapCallback: () => host.calls++\n"
+                                  " profile: ({ name: \"Nova\", keyword: \"nova-lumen\", image: \"\" }) }", width);
+        QQuickItem *b = bar(root);
+        auto *block = b->findChild<QQuickItem *>(QStringLiteral("fanmailProfileBlock"));
+        QCOMPARE(block->mapToScene(QPointF()).x(), blockX);
+        QCOMPARE(part(b, "backButton")->isVisible(), !hideBackButton);
+
+        tap(b->findChild<QQuickItem *>(QStringLiteral("fanmailMoreActions")));
+        QCOMPARE(root->property("calls").toInt(), 1);
+        tap(block);
+        QCOMPARE(m_router->currentLocation(), QStringLiteral("/ProfileScreen?profileKeyword=nova-lumen"));
+    }
+
+    // ---- onboarding ----
+
+    void onboardingLogo()
+    {
+        QQuickItem *root = make("OnboardingAppBarWidget { objectName: \"bar\" }", 1000);
+        auto *logo = part(bar(root), "logo");
+        QCOMPARE(logo->width(), 450.0);
+        QCOMPARE(logo->height(), 45.0);
+        QTRY_COMPARE(logo->property("status").toInt(), 1);
+        QCOMPARE(logo->mapToScene(QPointF(logo->width() / 2, 0)).x(), 500.0);
     }
 
     // ---- the back button ----

@@ -1,0 +1,157 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Ondrix
+
+// The bar of one fan-mail conversation: the back button (unless
+// hideBackButton), the other party's picture, name and status line
+// ("typing..." while they type), and the more-actions glyph at the right.
+AppBarFrame {
+    id: root
+
+    // The other party of the conversation.
+    property var profile: ({})
+    property bool isTyping: false
+    property var moreActionsTapCallback: null
+    property bool hideBackButton: false
+    property FanmailAppBarModel model: null
+
+    // The more-actions glyph, for the guided tour to point at.
+    readonly property Item moreActionsButtonKey: moreActions
+    readonly property alias barState: fanmail
+    readonly property alias backButton: back
+
+    narrowToolbarHeight: 66
+    contentHeight: 50
+
+    FanmailAppBarState {
+        id: fanmail
+        profile: root.profile
+        isTypingParameter: root.isTyping
+    }
+
+    Component { id: ownModel; FanmailAppBarModel {} }
+    Component.onCompleted: {
+        model = FFModels.providedModel(root, "FanmailAppBarModel") ?? ownModel.createObject(root)
+        model.init(root)
+        FFModels.wrapWithModel(model.backButtonModel, back)
+    }
+    Component.onDestruction: if (model) model.maybeDispose()
+
+    Item {
+        id: row
+        width: parent.width
+        height: root.contentHeight
+        anchors.verticalCenter: parent.verticalCenter
+
+        BackButtonWidget {
+            id: back
+            visible: !root.hideBackButton
+            anchors.verticalCenter: parent.verticalCenter
+        }
+
+        Row {
+            id: profileBlock
+            objectName: "fanmailProfileBlock"
+            x: root.hideBackButton ? 0 : back.width + 15
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
+
+            Item {
+                id: avatar
+                objectName: "fanmailAvatar"
+                width: 50
+                height: 50
+
+                Image {
+                    id: picture
+                    objectName: "fanmailPicture"
+                    // A picture that cannot be loaded gives way to the default artwork.
+                    property bool failed: false
+                    readonly property bool loading: status === Image.Loading
+                    anchors.fill: parent
+                    visible: false
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize: Qt.size(100, 100)
+                    source: failed ? fanmail.defaultAvatarSource : fanmail.avatarSource
+                    onStatusChanged: if (status === Image.Error && !failed) failed = true
+                    Connections {
+                        target: fanmail
+                        function onChanged() { picture.failed = false }
+                    }
+                }
+
+                Rectangle {
+                    id: circle
+                    anchors.fill: parent
+                    radius: 25
+                    visible: false
+                }
+
+                OpacityMask {
+                    anchors.fill: parent
+                    source: picture
+                    maskSource: circle
+                    visible: !picture.loading
+                }
+
+                VisualItemPlaceholderWidget {
+                    anchors.fill: parent
+                    borderRadius: 50
+                    visible: picture.loading
+                }
+            }
+
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 10
+
+                FFText {
+                    objectName: "fanmailName"
+                    width: Math.min(implicitWidth, AppState.windowSize.width * 0.5)
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 17 })
+                    text: fanmail.name
+                }
+                FFText {
+                    objectName: "fanmailStatus"
+                    width: Math.min(implicitWidth, AppState.windowSize.width * 0.5)
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
+                        "fontSize": 12,
+                        "fontWeight": 300,
+                        "color": "#FF575757"
+                    })
+                    text: fanmail.statusLine
+                }
+            }
+        }
+
+        MouseArea {
+            anchors.fill: profileBlock
+            cursorShape: Qt.PointingHandCursor
+            onClicked: fanmail.openProfile()
+        }
+
+        Text {
+            id: moreActions
+            objectName: "fanmailMoreActions"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: String.fromCodePoint(0xEF77)
+            font.family: "remixicon"
+            font.pixelSize: 22
+            color: "#FF575757"
+            textFormat: Text.PlainText
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: if (typeof root.moreActionsTapCallback === "function") root.moreActionsTapCallback()
+            }
+        }
+    }
+}

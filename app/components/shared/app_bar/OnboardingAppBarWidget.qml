@@ -1,0 +1,54 @@
+import QtQuick
+import Ondrix
+
+// The bar of the sign-in and sign-up screens: the back button at the left
+// and the logo in the centre, below the (empty) window title bar.
+AppBarFrame {
+    id: root
+
+    property OnboardingAppBarModel model: null
+
+    readonly property alias backButton: back
+    readonly property alias logo: logoImage
+
+    bottomPadding: 0
+    narrowToolbarHeight: 56
+    contentHeight: Math.max(back.height, 45)
+
+    Component { id: ownModel; OnboardingAppBarModel {} }
+    Component.onCompleted: {
+        model = FFModels.providedModel(root, "OnboardingAppBarModel") ?? ownModel.createObject(root)
+        model.init(root)
+        FFModels.wrapWithModel(model.backButtonModel, back)
+    }
+    Component.onDestruction: if (model) model.maybeDispose()
+
+    Column {
+        width: parent.width
+        anchors.verticalCenter: parent.verticalCenter
+
+        DesktopWindowTitleBarWidget {
+            width: parent.width
+        }
+
+        Item {
+            width: parent.width
+            height: root.contentHeight
+
+            BackButtonWidget {
+                id: back
+                anchors.verticalCenter: parent.verticalCenter
+            }
+
+            Image {
+                id: logoImage
+                objectName: "onboardingLogo"
+                anchors.centerIn: parent
+                width: AppState.windowSize.width * 0.45
+                height: 45
+                fillMode: Image.PreserveAspectFit
+                source: "qrc:/ondrix/images/ondrixlogo.png"
+            }
+        }
+    }
+}
