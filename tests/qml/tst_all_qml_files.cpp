@@ -37,10 +37,15 @@ const QHash<QString, QVariantMap> &initialProperties()
 }
 
 // Files that are compiled only: they belong inside a parent that gives them
-// their context (none so far).
+// their context.
 const QStringList &compileOnly()
 {
-    static const QStringList list = {};
+    // The web-view window's page and title bar exist only in a window made
+    // with its controller.
+    static const QStringList list = {
+        QStringLiteral("common/platform/DesktopWebViewWindowContent.qml"),
+        QStringLiteral("common/platform/DesktopWebViewWindowTitleBar.qml"),
+    };
     return list;
 }
 
