@@ -5,6 +5,11 @@
 
 #include "support/fake_platform.h"
 
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <memory>
+
 namespace {
 
 ScriptedReply tokenError(DemoTokens::Check check)
@@ -15,7 +20,34 @@ ScriptedReply tokenError(DemoTokens::Check check)
         QJsonObject{{"detail", "Token is invalid or expired"}, {"code", "token_not_valid"}}, 401);
 }
 
-ScriptedReply login(DemoData &data, const RecordedRequest &request)
+// Logins that wait for the authenticator code, by the value of their cookie.
+using PendingLogins = QHash<QByteArray, qint64>;
+
+QByteArray randomId()
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), 4);
+    return bytes.toHex();
+}
+
+// A granted login: the session values and the browser session cookie.
+ScriptedReply grantSession(DemoData &data, const QJsonObject &user, const QString &message)
+{
+    const QJsonObject body{
+        {"message", message},
+        {"two_factor_required", false},
+        {"email_verification_required", false},
+        {"change_password_required", user.value("change_password_required").toBool(false)},
+        {"profile_id", user.value("profile_id")},
+        {"profile_keyword", user.value("keyword")},
+        {"access_token", data.tokens().issue(user, "access")},
+        {"refresh_token", data.tokens().issue(user, "refresh")},
+    };
+    return DemoReply::ok(body).withCookie(
+        "sessionid", data.openSession(user.value("profile_id").toInteger()), "Path=/; HttpOnly; SameSite=Lax");
+}
+
+ScriptedReply login(DemoData &data, PendingLogins &pending, const RecordedRequest &request)
 {
     const QString email = request.field("email").trimmed();
     const QString password = request.field("password");
@@ -25,18 +57,40 @@ ScriptedReply login(DemoData &data, const RecordedRequest &request)
     if (!user || !data.checkPassword(*user, password))
         return DemoReply::fail(QStringLiteral("Invalid email or password."));
 
-    const QJsonObject body{
-        {"message", "Login successful."},
-        {"two_factor_required", false},
-        {"email_verification_required", false},
-        {"change_password_required", user->value("change_password_required").toBool(false)},
-        {"profile_id", user->value("profile_id")},
-        {"profile_keyword", user->value("keyword")},
-        {"access_token", data.tokens().issue(*user, "access")},
-        {"refresh_token", data.tokens().issue(*user, "refresh")},
-    };
-    return DemoReply::ok(body).withCookie(
-        "sessionid", data.openSession(user->value("profile_id").toInteger()), "Path=/; HttpOnly; SameSite=Lax");
+    if (!user->value("email_verified").toBool(true)) {
+        return DemoReply::ok(QJsonObject{
+            {"message", "Please verify your email address."},
+            {"two_factor_required", false},
+            {"email_verification_required", true},
+        });
+    }
+    if (user->value("two_factor_enabled").toBool(false)) {
+        const QByteArray id = randomId();
+        pending.insert(id, user->value("profile_id").toInteger());
+        return DemoReply::ok(QJsonObject{
+                                 {"message", "Enter the code of your authenticator app."},
+                                 {"two_factor_required", true},
+                             })
+            .withCookie("pending_login", id, "Path=/; HttpOnly; SameSite=Lax");
+    }
+    return grantSession(data, *user, QStringLiteral("Login successful."));
+}
+
+// The code alone: the login it completes is the one named by the cookie.
+ScriptedReply verifyTwoFactor(DemoData &data, PendingLogins &pending, const RecordedRequest &request)
+{
+    const QByteArray id = request.cookie("pending_login");
+    if (id.isEmpty() || !pending.contains(id))
+        return DemoReply::fail(QStringLiteral("No sign-in is waiting for a code. Please sign in again."));
+    const std::optional<QJsonObject> user = data.userByProfileId(pending.value(id));
+    if (!user)
+        return DemoReply::fail(QStringLiteral("No sign-in is waiting for a code. Please sign in again."));
+    const QString expected = data.object(QStringLiteral("onboarding")).value("two_factor_code").toString();
+    if (request.field("token").trimmed() != expected)
+        return DemoReply::fail(QStringLiteral("Invalid authentication code."));
+    pending.remove(id);
+    return grantSession(data, *user, QStringLiteral("Login successful."))
+        .withCookie("pending_login", "", "Max-Age=0; Path=/");
 }
 
 ScriptedReply refresh(DemoData &data, const RecordedRequest &request)
@@ -78,7 +132,11 @@ ScriptedReply logout(DemoData &data, const RecordedRequest &request)
 
 void registerAuthRoutes(FakePlatform &platform, DemoData &data)
 {
-    platform.on("POST", "/api/v1/auth/login", [&data](const RecordedRequest &r) { return login(data, r); });
+    auto pending = std::make_shared<PendingLogins>();
+    platform.on("POST", "/api/v1/auth/login",
+                [&data, pending](const RecordedRequest &r) { return login(data, *pending, r); });
+    platform.on("POST", "/api/v1/auth/verify-2fa",
+                [&data, pending](const RecordedRequest &r) { return verifyTwoFactor(data, *pending, r); });
     platform.on("POST", "/api/v1/auth/token-refresh",
                 [&data](const RecordedRequest &r) { return refresh(data, r); });
     platform.on("POST", "/api/v1/auth/token/verify",

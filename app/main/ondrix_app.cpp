@@ -16,6 +16,7 @@
 #include "main/internet_connection_checker.h"
 #include "main/player_start_hooks.h"
 #include "pages/webview/web_view_pages.h"
+#include "pages/onboarding/onboarding_pages.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -71,6 +72,7 @@ OndrixApp::OndrixApp(QQuickWindow *window, QObject *parent)
 
     m_router = createRouter(this);
     WebViewPages::install(m_router);
+    OnboardingPages::install(m_router);
     AppState::instance().setGoRouterInstance(m_router);
     installSessionHooks();
 

@@ -60,7 +60,9 @@ QList<FFRoute> makeTopLevelRoutes()
     FFRoute initialize = route("_initialize", "SplashScreenWidget");
     initialize.path = QStringLiteral("/");
 
-    const RouteParam userJSON = json("userJSON");
+    // The registration screens pass a handle to the answers kept in memory,
+    // never the answers (the password among them) in the location.
+    const RouteParam registrationDraft = p("registrationDraft", T::String, U::Optional);
     const RouteParam profileJSON = json("profileJSON");
     const RouteParam songJSON = json("songJSON");
     const RouteParam selectedPlatform = p("selectedPlatform", T::String, U::Required);
@@ -73,10 +75,10 @@ QList<FFRoute> makeTopLevelRoutes()
         route("TwoFactorAuthenticationCodeScreen", "TwoFactorAuthenticationCodeScreenWidget"),
         route("ForgotPasswordScreen", "ForgotPasswordScreenWidget"),
         route("SignUpScreen", "SignUpScreenWidget"),
-        route("AccountTypeSelectionScreen", "AccountTypeSelectionScreenWidget", {userJSON}),
-        route("SpecializationSelectionScreen", "SpecializationSelectionScreenWidget", {userJSON}),
-        route("GenreSelectionScreen", "GenreSelectionScreenWidget", {userJSON}),
-        route("InstrumentSelectionScreen", "InstrumentSelectionScreenWidget", {userJSON}),
+        route("AccountTypeSelectionScreen", "AccountTypeSelectionScreenWidget", {registrationDraft}),
+        route("SpecializationSelectionScreen", "SpecializationSelectionScreenWidget", {registrationDraft}),
+        route("GenreSelectionScreen", "GenreSelectionScreenWidget", {registrationDraft}),
+        route("InstrumentSelectionScreen", "InstrumentSelectionScreenWidget", {registrationDraft}),
         route("EmailVerificationScreen", "EmailVerificationScreenWidget", {p("userEmail", T::String, U::Required)}),
         route("VectorMapScreen", "VectorMapScreenWidget",
               {json("preselectedMarkerJSON"), json("preselectedRegionLatLngJSON"),

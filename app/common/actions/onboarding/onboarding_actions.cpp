@@ -1,0 +1,357 @@
+#include "common/actions/onboarding/onboarding_actions.h"
+
+#include "common/actions/onboarding/onboarding_support.h"
+#include "common/actions/onboarding/registration_draft.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/secure_storage_service.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "ff/nav/app_router.h"
+
+using namespace OnboardingSupport;
+
+namespace OnboardingActions {
+
+namespace {
+
+const QString kProfileId = QStringLiteral("profile_id");
+const QString kProfileKeyword = QStringLiteral("profile_keyword");
+const QString kAccessToken = QStringLiteral("access_token");
+const QString kRefreshToken = QStringLiteral("refresh_token");
+
+bool isTrue(const QJsonObject &reply, const QString &key) { return reply.value(key) == QJsonValue(true); }
+
+std::optional<QString> nonEmptyText(const QJsonObject &reply, const QString &key)
+{
+    const QJsonValue v = reply.value(key);
+    if (!v.isString() || v.toString().isEmpty())
+        return std::nullopt;
+    return v.toString();
+}
+
+void goNamed(const QPointer<QObject> &context, const QString &name, const QueryParams &params = {})
+{
+    if (!isMounted(context))
+        return;
+    if (AppRouter *r = router())
+        r->goNamed(name, params);
+}
+
+void pushNamed(const QPointer<QObject> &context, const QString &name, const QueryParams &params = {})
+{
+    if (!isMounted(context))
+        return;
+    if (AppRouter *r = router())
+        r->pushNamed(name, params);
+}
+
+void replaceNamed(const QPointer<QObject> &context, const QString &name)
+{
+    if (!isMounted(context))
+        return;
+    if (AppRouter *r = router())
+        r->replaceNamed(name);
+}
+
+QueryParams emailParam(const QString &email)
+{
+    return NavParamExtensions::withoutNulls({{QStringLiteral("userEmail"), email}});
+}
+
+// Shared by the genre and instrument screens.
+QCoro::Task<void> validateTagSelection(QPointer<QObject> context, QStringList selectedNames, bool suggestionsEmpty,
+                                       ApiMap answers, QString key, QString emptyMessage, bool isGenre)
+{
+    lightHaptic();
+    if (selectedNames.isEmpty() && !suggestionsEmpty) {
+        infoError(emptyMessage);
+        co_return;
+    }
+    answers.set(key, selectedNames.join(QStringLiteral(", ")));
+    if (isGenre && answers.value(QStringLiteral("proceedToInstrumentSelection")) == ApiValue(true)) {
+        proceedToNextRegistrationScreen(context, QStringLiteral("InstrumentSelectionScreen"), answers);
+        co_return;
+    }
+    co_await registerUser(context, answers);
+}
+
+} // namespace
+
+bool replyHasSession(const QJsonObject &reply)
+{
+    return scalarText(reply.value(kProfileId)).has_value() && nonEmptyText(reply, kProfileKeyword)
+        && nonEmptyText(reply, kAccessToken) && nonEmptyText(reply, kRefreshToken);
+}
+
+QCoro::Task<bool> storeSession(QJsonObject reply, SessionWriteOrder order)
+{
+    if (!replyHasSession(reply))
+        co_return false;
+    const QString profileId = *scalarText(reply.value(kProfileId));
+    const QString keyword = reply.value(kProfileKeyword).toString();
+    const QString access = reply.value(kAccessToken).toString();
+    const QString refresh = reply.value(kRefreshToken).toString();
+    if (order == SessionWriteOrder::ProfileFirst) {
+        co_await SecureStorageService::writeData(QStringLiteral("userProfileId"), profileId);
+        co_await SecureStorageService::writeData(QStringLiteral("userProfileKeyword"), keyword);
+        co_await APIService::storeJWTTokens(access, refresh);
+    } else {
+        co_await APIService::storeJWTTokens(access, refresh);
+        co_await SecureStorageService::writeData(QStringLiteral("userProfileId"), profileId);
+        co_await SecureStorageService::writeData(QStringLiteral("userProfileKeyword"), keyword);
+    }
+    co_return true;
+}
+
+QCoro::Task<void> verifyLoginDetails(QPointer<QObject> context, QString email, QString password)
+{
+    lightHaptic();
+    const QString trimmedEmail = email.trimmed();
+    if (trimmedEmail.isEmpty()) {
+        infoError(QStringLiteral("Please enter your email"));
+        co_return;
+    }
+    if (!isValidEmail(email)) {
+        errorError(QStringLiteral("Invalid email"));
+        co_return;
+    }
+    if (password.isEmpty()) {
+        infoError(QStringLiteral("Please enter your password"));
+        co_return;
+    }
+
+    ApiMap body;
+    body.set(QStringLiteral("email"), trimmedEmail);
+    body.set(QStringLiteral("password"), password);
+    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::login(), false, body);
+    if (!succeeded(reply)) {
+        oops(messageOf(reply), 3000);
+        co_return;
+    }
+    const QJsonObject granted = reply.toObject();
+    if (isTrue(granted, QStringLiteral("two_factor_required"))) {
+        pushNamed(context, QStringLiteral("TwoFactorAuthenticationCodeScreen"));
+        co_return;
+    }
+    if (isTrue(granted, QStringLiteral("email_verification_required"))) {
+        pushNamed(context, QStringLiteral("EmailVerificationScreen"), emailParam(trimmedEmail));
+        co_return;
+    }
+    co_await saveUserLoginResponseDetailsAndNavigateToHomeScreen(context, granted, 3000);
+}
+
+QCoro::Task<void> saveUserLoginResponseDetailsAndNavigateToHomeScreen(QPointer<QObject> context, QJsonObject reply,
+                                                                      int errorToastMs)
+{
+    const bool stored = co_await storeSession(reply, SessionWriteOrder::ProfileFirst);
+    if (!stored) {
+        oops(Utils::getDefaultDioExceptionErrorMessage(), errorToastMs);
+        co_return;
+    }
+    FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
+    if (isTrue(reply, QStringLiteral("change_password_required"))) {
+        goNamed(context, QStringLiteral("ChangePasswordScreen"));
+        co_return;
+    }
+    goNamed(context, QStringLiteral("HomeScreen"));
+}
+
+QCoro::Task<void> verify2FACodeForLogin(QPointer<QObject> context, QString code)
+{
+    lightHaptic();
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty()) {
+        infoError(QStringLiteral("Please enter two factor authentication code"));
+        co_return;
+    }
+    ApiMap body;
+    body.set(QStringLiteral("token"), trimmed);
+    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::verify2FA(), false, body);
+    if (succeeded(reply)) {
+        co_await saveUserLoginResponseDetailsAndNavigateToHomeScreen(context, reply.toObject(), 3000);
+        co_return;
+    }
+    oops(messageOf(reply), 3000);
+}
+
+QCoro::Task<void> verifyEmailVerificationCode(QPointer<QObject> context, QString email, QString code)
+{
+    lightHaptic();
+    const QString trimmedCode = code.trimmed();
+    if (trimmedCode.isEmpty()) {
+        infoError(QStringLiteral("Please enter the verification code"));
+        co_return;
+    }
+    ApiMap body;
+    body.set(QStringLiteral("email"), email.trimmed());
+    body.set(QStringLiteral("code"), trimmedCode);
+    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::verifyEmailCode(), false, body);
+    if (succeeded(reply)) {
+        toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), messageOf(reply), 5000);
+        replaceNamed(context, QStringLiteral("SignInScreen"));
+        co_return;
+    }
+    oops(messageOf(reply), 5000);
+}
+
+QCoro::Task<void> resendEmailVerificationCode(QString email)
+{
+    lightHaptic();
+    ApiMap body;
+    body.set(QStringLiteral("email"), email.trimmed());
+    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::resendEmailVerificationCode(), false, body);
+    if (succeeded(reply))
+        toast(SnackBarType::typeSuccess(), QStringLiteral("Sent!"), messageOf(reply), 5000);
+    else
+        oops(messageOf(reply), 5000);
+}
+
+QCoro::Task<void> validateRegistrationDetails(QPointer<QObject> context, QString name, QString city, QString email,
+                                              QString password, QString confirmPassword, QString code,
+                                              QString referralCode, bool termsAccepted)
+{
+    lightHaptic();
+    if (name.trimmed().isEmpty()) {
+        infoError(QStringLiteral("Please enter your name"));
+        co_return;
+    }
+    if (email.trimmed().isEmpty()) {
+        infoError(QStringLiteral("Please enter your email"));
+        co_return;
+    }
+    if (!isValidEmail(email)) {
+        errorError(QStringLiteral("Invalid email"));
+        co_return;
+    }
+    if (password.isEmpty()) {
+        infoError(QStringLiteral("Please enter your password"));
+        co_return;
+    }
+    if (password.size() < 8) {
+        infoError(QStringLiteral("Password should be at least 8 characters"));
+        co_return;
+    }
+    if (confirmPassword.isEmpty()) {
+        infoError(QStringLiteral("Please confirm your password"));
+        co_return;
+    }
+    if (password != confirmPassword) {
+        infoError(QStringLiteral("Passwords do not match"));
+        co_return;
+    }
+    if (code.trimmed().isEmpty()) {
+        infoError(QStringLiteral("Please enter email verification code"));
+        co_return;
+    }
+    if (!termsAccepted) {
+        infoError(QStringLiteral("Please accept the terms of use and privacy policy"));
+        co_return;
+    }
+
+    ApiMap answers;
+    answers.set(QStringLiteral("name"), name.trimmed());
+    answers.set(QStringLiteral("email"), email.trimmed());
+    answers.set(QStringLiteral("password"), password);
+    answers.set(QStringLiteral("city"), city);
+    answers.set(QStringLiteral("code"), code.trimmed());
+    if (!referralCode.trimmed().isEmpty())
+        answers.set(QStringLiteral("referral_code"), referralCode.trimmed());
+
+    const QJsonValue reply =
+        co_await APIService::postRequest(AuthEndpoints::validateRegistrationData(), false, answers);
+    if (succeeded(reply)) {
+        proceedToNextRegistrationScreen(context, QStringLiteral("AccountTypeSelectionScreen"), answers);
+        co_return;
+    }
+    oops(messageOf(reply), 5000);
+}
+
+void proceedToNextRegistrationScreen(QPointer<QObject> context, const QString &routeName, const ApiMap &answers)
+{
+    if (!isMounted(context))
+        return;
+    AppRouter *r = router();
+    if (!r)
+        return;
+    const QString handle = RegistrationDrafts::put(answers, context.data());
+    r->pushNamed(routeName, NavParamExtensions::withoutNulls({{RegistrationDrafts::routeParameter(), handle}}));
+}
+
+QCoro::Task<void> validateAccountTypeSelection(QPointer<QObject> context, std::optional<QJsonObject> entry,
+                                               ApiMap answers)
+{
+    lightHaptic();
+    if (!entry) {
+        infoError(QStringLiteral("Please select your account type"));
+        co_return;
+    }
+    answers.set(QStringLiteral("account_type"), ApiValue(entry->value(QStringLiteral("value"))));
+    answers.set(QStringLiteral("proceedToInstrumentSelection"),
+                ApiValue(entry->value(QStringLiteral("proceedToInstrumentSelection"))));
+
+    if (isTrue(*entry, QStringLiteral("proceedToSpecializationSelection")))
+        proceedToNextRegistrationScreen(context, QStringLiteral("SpecializationSelectionScreen"), answers);
+    else if (isTrue(*entry, QStringLiteral("proceedToGenreSelection")))
+        proceedToNextRegistrationScreen(context, QStringLiteral("GenreSelectionScreen"), answers);
+    else if (isTrue(*entry, QStringLiteral("proceedToInstrumentSelection")))
+        proceedToNextRegistrationScreen(context, QStringLiteral("InstrumentSelectionScreen"), answers);
+    else
+        co_await registerUser(context, answers);
+}
+
+QCoro::Task<void> validateSpecializationsSelection(QPointer<QObject> context, QStringList selectedValues,
+                                                   ApiMap answers)
+{
+    lightHaptic();
+    if (selectedValues.isEmpty()) {
+        infoError(QStringLiteral("Please select your specializations"));
+        co_return;
+    }
+    for (const QString &value : std::as_const(selectedValues))
+        answers.set(value, QStringLiteral("t"));
+    proceedToNextRegistrationScreen(context, QStringLiteral("GenreSelectionScreen"), answers);
+}
+
+QCoro::Task<void> validateGenreSelection(QPointer<QObject> context, QStringList selectedNames, bool suggestionsEmpty,
+                                         ApiMap answers)
+{
+    co_await validateTagSelection(context, selectedNames, suggestionsEmpty, answers, QStringLiteral("genre"),
+                                  QStringLiteral("Please add your genres"), true);
+}
+
+QCoro::Task<void> validateInstrumentSelection(QPointer<QObject> context, QStringList selectedNames,
+                                              bool suggestionsEmpty, ApiMap answers)
+{
+    co_await validateTagSelection(context, selectedNames, suggestionsEmpty, answers, QStringLiteral("instruments"),
+                                  QStringLiteral("Please add your instruments"), false);
+}
+
+QCoro::Task<void> registerUser(QPointer<QObject> context, ApiMap answers)
+{
+    // A copy: the calling screen keeps its own answers for another try.
+    answers.remove(QStringLiteral("proceedToInstrumentSelection"));
+    answers.set(QStringLiteral("is_mobile_app"), true);
+    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::register_(), false, answers);
+    if (!succeeded(reply)) {
+        oops(messageOf(reply), 5000);
+        co_return;
+    }
+    FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
+    const QJsonObject body = reply.toObject();
+    if (isTrue(body, QStringLiteral("email_verification_required"))) {
+        goNamed(context, QStringLiteral("EmailVerificationScreen"),
+                emailParam(answers.value(QStringLiteral("email")).toWireText()));
+        co_return;
+    }
+    if (!replyHasSession(body)) {
+        oops(Utils::getDefaultDioExceptionErrorMessage(), 5000);
+        co_return;
+    }
+    toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), QStringLiteral("Welcome to Ondrix"), 3000);
+    co_await storeSession(body, SessionWriteOrder::TokensFirst);
+    goNamed(context, QStringLiteral("HomeScreen"));
+}
+
+} // namespace OnboardingActions

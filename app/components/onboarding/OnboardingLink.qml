@@ -1,0 +1,15 @@
+import QtQuick
+import Ondrix
+
+// A tappable text without hover, focus or splash colours.
+FFText {
+    id: root
+
+    signal tapped()
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.tapped()
+    }
+}

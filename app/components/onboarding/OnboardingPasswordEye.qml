@@ -1,0 +1,31 @@
+import QtQuick
+import Ondrix
+
+// The eye at the end of a password field: open while the text shows, struck
+// out while it is hidden. Keyboard traversal skips it.
+Item {
+    id: root
+
+    property bool shown: false
+    property color color: "#757575"
+    signal toggled()
+
+    width: 20
+    height: 20
+
+    Text {
+        anchors.centerIn: parent
+        // Material Icons: visibility and visibility_off.
+        text: root.shown ? "\ue8f4" : "\ue8f5"
+        font.family: Icons.family("material-close")
+        font.pixelSize: 20
+        color: root.color
+        textFormat: Text.PlainText
+    }
+    MouseArea {
+        anchors.fill: parent
+        anchors.margins: -6
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.toggled()
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import Ondrix
+
+// One tile of the account-type and specialization lists: full width, 65
+// high, fully rounded; a selected tile has a grey border and a check mark.
+Item {
+    id: root
+
+    property string title
+    property bool selected: false
+    signal tapped()
+
+    implicitWidth: 300
+    implicitHeight: 65
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: FFTheme.inputFieldBackground
+        border.width: root.selected ? 1.5 : 0
+        border.color: "#393939"
+    }
+    FFText {
+        anchors.left: parent.left
+        anchors.leftMargin: 30
+        anchors.right: check.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.title
+        elide: Text.ElideRight
+        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                     { fontSize: OnboardingUtils.scaledSize(7), fontWeight: 400 })
+    }
+    Text {
+        id: check
+        anchors.right: parent.right
+        anchors.rightMargin: 25
+        anchors.verticalCenter: parent.verticalCenter
+        width: 24
+        visible: root.selected
+        // Material Icons: check_circle.
+        text: "\ue86c"
+        font.family: Icons.family("material-close")
+        font.pixelSize: 24
+        color: "#FF0057"
+        textFormat: Text.PlainText
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.tapped()
+    }
+}

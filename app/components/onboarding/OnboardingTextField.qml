@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix
+
+// A text field of the onboarding forms: filled, without a border line, fully
+// rounded, with its label in the top padding. The text lives in `controller`.
+TextFormFieldWrapper {
+    id: root
+
+    property var controller: null
+    property string label
+    property string hint
+    property bool obscured: false
+    // Drawn at the end of the field (the eye of the password fields).
+    property Component trailing: null
+    property real fontSize: OnboardingUtils.scaledSize(7)
+    property real hintFontSize: fontSize
+    // The done action; by default the field gives up the focus.
+    property var doneAction: null
+    // Arrow keys, for a suggestion list under the field; unset: the field's own.
+    property var arrowUpAction: null
+    property var arrowDownAction: null
+    property bool centred: false
+    readonly property alias input: input
+    readonly property bool fieldFocused: input.activeFocus
+
+    implicitWidth: 300
+    implicitHeight: box.implicitHeight
+
+    Item {
+        id: box
+
+        implicitHeight: 30 + input.implicitHeight + 25
+
+        Rectangle {
+            anchors.fill: parent
+            radius: Math.min(45, height / 2)
+            color: FFTheme.inputFieldBackground
+        }
+
+        FFText {
+            id: labelText
+            visible: root.label.length > 0
+            x: 25
+            y: 10
+            width: parent.width - 50
+            text: root.label
+            elide: Text.ElideRight
+            style: FFTheme.overrideStyle(FFTheme.labelMedium(), FFTheme.fontFamily,
+                                         { color: FFTheme.tertiaryLighter, fontSize: Math.max(9, root.fontSize * 0.85) })
+        }
+
+        TextField {
+            id: input
+            x: 25
+            y: 30
+            width: parent.width - 50 - (trailingLoader.item ? trailingLoader.width + 8 : 0)
+            padding: 0
+            background: null
+            text: root.controller ? root.controller.text : ""
+            onTextEdited: if (root.controller) root.controller.text = text
+            echoMode: root.obscured ? TextInput.Password : TextInput.Normal
+            placeholderText: root.hint
+            placeholderTextColor: FFTheme.tertiary
+            color: FFTheme.primaryText
+            font.family: FFTheme.fontFamily
+            font.pixelSize: Math.max(1, root.fontSize)
+            selectByMouse: true
+            horizontalAlignment: root.centred ? TextInput.AlignHCenter : TextInput.AlignLeft
+            Keys.onUpPressed: (event) => {
+                event.accepted = typeof root.arrowUpAction === "function"
+                if (event.accepted)
+                    root.arrowUpAction()
+            }
+            Keys.onDownPressed: (event) => {
+                event.accepted = typeof root.arrowDownAction === "function"
+                if (event.accepted)
+                    root.arrowDownAction()
+            }
+            onAccepted: {
+                if (typeof root.doneAction === "function")
+                    root.doneAction()
+                else
+                    root.giveUpFocus()
+            }
+        }
+
+        Loader {
+            id: trailingLoader
+            anchors.right: parent.right
+            anchors.rightMargin: 22
+            anchors.verticalCenter: input.verticalCenter
+            sourceComponent: root.trailing
+        }
+    }
+
+    // Hands the focus to the page's own node, away from every field.
+    function giveUpFocus() {
+        let frame = root.parent
+        while (frame && frame.unfocus === undefined)
+            frame = frame.parent
+        if (frame)
+            frame.unfocus()
+        else
+            input.focus = false
+    }
+}

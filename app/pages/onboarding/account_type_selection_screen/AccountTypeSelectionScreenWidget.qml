@@ -1,0 +1,57 @@
+import QtQuick
+import Ondrix
+
+// The account type of a new account.
+OnboardingFormFrame {
+    id: page
+
+    // The route's handle of the answers so far.
+    property string registrationDraft
+
+    routeName: "AccountTypeSelectionScreen"
+    title: "I am..."
+    subtitle: "Select your account type"
+    model: typeModel
+    rowFadeMs: 0
+    tapFocusTarget: pageFocusNode
+
+    AccountTypeSelectionScreenModel {
+        id: typeModel
+        registrationDraft: page.registrationDraft
+    }
+    Component.onCompleted: typeModel.init(page)
+    Component.onDestruction: typeModel.dispose()
+
+    Item {
+        id: pageFocusNode
+        width: 0
+        height: 0
+    }
+
+    readonly property bool loading: typeModel.accountTypes.length === 0
+
+    FFSpinner {
+        objectName: "loadingSpinner"
+        visible: page.loading && !page.large
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 23
+        height: 23
+    }
+    Repeater {
+        model: page.loading && !page.large ? [] : typeModel.accountTypes
+        delegate: OnboardingSelectionTile {
+            required property var modelData
+            required property int index
+            width: parent ? parent.width : 0
+            title: modelData.title !== undefined ? String(modelData.title) : ""
+            selected: index === typeModel.selectedIndex
+            onTapped: typeModel.selectAccountType(index)
+        }
+    }
+    OnboardingPrimaryButton {
+        objectName: "primaryButton"
+        visible: !page.loading || page.large
+        text: "Proceed"
+        action: function() { return page.submitFromButton(false) }
+    }
+}

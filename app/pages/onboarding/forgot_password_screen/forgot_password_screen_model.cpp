@@ -1,0 +1,167 @@
+#include "pages/onboarding/forgot_password_screen/forgot_password_screen_model.h"
+
+#include "common/actions/onboarding/onboarding_actions.h"
+#include "common/actions/onboarding/onboarding_support.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "ff/nav/app_router.h"
+
+#include <QPointer>
+
+using namespace OnboardingSupport;
+
+ForgotPasswordScreenModel::ForgotPasswordScreenModel(QObject *parent)
+    : OnboardingFormModel(parent),
+      m_email(new TextEditingController(this)),
+      m_code(new TextEditingController(this)),
+      m_newPassword(new TextEditingController(this)),
+      m_confirmNewPassword(new TextEditingController(this))
+{
+}
+
+void ForgotPasswordScreenModel::initState(QObject *)
+{
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), QStringLiteral("ForgotPasswordScreen")}});
+}
+
+void ForgotPasswordScreenModel::setFlag(bool &flag, bool value)
+{
+    if (flag == value)
+        return;
+    flag = value;
+    Q_EMIT stateChanged();
+}
+
+void ForgotPasswordScreenModel::toggleNewPasswordVisibility()
+{
+    m_newVisible = !m_newVisible;
+    Q_EMIT visibilityChanged();
+}
+
+void ForgotPasswordScreenModel::toggleConfirmNewPasswordVisibility()
+{
+    m_confirmVisible = !m_confirmVisible;
+    Q_EMIT visibilityChanged();
+}
+
+void ForgotPasswordScreenModel::resendCode()
+{
+    if (m_codeSent && !m_isSendingCode && !m_isResettingPassword)
+        sendPasswordRecoveryCode();
+}
+
+void ForgotPasswordScreenModel::openSignIn()
+{
+    lightHaptic();
+    if (AppRouter *router = OnboardingSupport::router())
+        router->replaceNamed(QStringLiteral("SignInScreen"));
+}
+
+QCoro::Task<void> ForgotPasswordScreenModel::submitAction()
+{
+    if (m_codeSent)
+        co_await resetPasswordAndLogin();
+    else
+        co_await sendPasswordRecoveryCode();
+}
+
+QCoro::Task<void> ForgotPasswordScreenModel::sendPasswordRecoveryCode()
+{
+    lightHaptic();
+    QPointer<ForgotPasswordScreenModel> self(this);
+    setFlag(m_isSendingCode, true);
+    const QString email = m_email->text().trimmed();
+    if (email.isEmpty()) {
+        infoError(QStringLiteral("Please enter your email"));
+    } else if (!isValidEmail(email)) {
+        errorError(QStringLiteral("Invalid email"));
+    } else {
+        ApiMap body;
+        body.set(QStringLiteral("email"), email);
+        const QJsonValue reply =
+            co_await APIService::postRequest(AuthEndpoints::sendPasswordRecoveryEmailVerificationCode(), false, body);
+        if (!isMounted(self))
+            co_return;
+        if (succeeded(reply)) {
+            toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), messageOf(reply), 5000);
+            setFlag(m_codeSent, true);
+        } else {
+            oops(messageOf(reply), 5000);
+        }
+    }
+    setFlag(m_isSendingCode, false);
+}
+
+QCoro::Task<void> ForgotPasswordScreenModel::resetPasswordAndLogin()
+{
+    lightHaptic();
+    QPointer<ForgotPasswordScreenModel> self(this);
+    setFlag(m_isResettingPassword, true);
+    const QString email = m_email->text().trimmed();
+    const QString code = m_code->text().trimmed();
+    const QString password = m_newPassword->text();
+    const QString confirmation = m_confirmNewPassword->text();
+
+    std::optional<std::pair<bool, QString>> failure; // (error kind, message)
+    if (email.isEmpty())
+        failure = {false, QStringLiteral("Please enter your email")};
+    else if (!isValidEmail(email))
+        failure = {true, QStringLiteral("Invalid email")};
+    else if (code.isEmpty())
+        failure = {false, QStringLiteral("Please enter the email verification code")};
+    else if (password.isEmpty())
+        failure = {false, QStringLiteral("Please enter new password")};
+    else if (confirmation.isEmpty())
+        failure = {false, QStringLiteral("Please confirm new password")};
+    else if (password.size() < 8)
+        failure = {false, QStringLiteral("New password should be at least 8 characters")};
+    else if (password != confirmation)
+        failure = {false, QStringLiteral("Passwords do not match")};
+
+    if (failure) {
+        if (failure->first)
+            errorError(failure->second);
+        else
+            infoError(failure->second);
+        setFlag(m_isResettingPassword, false);
+        co_return;
+    }
+
+    ApiMap body;
+    body.set(QStringLiteral("email"), email);
+    body.set(QStringLiteral("code"), code);
+    body.set(QStringLiteral("password"), password);
+    body.set(QStringLiteral("confirm_password"), confirmation);
+    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::resetPasswordAndLogin(), false, body);
+    const bool mounted = isMounted(self);
+    if (succeeded(reply)) {
+        // The session is stored even when the screen has gone meanwhile.
+        const bool stored =
+            co_await OnboardingActions::storeSession(reply.toObject(), OnboardingActions::SessionWriteOrder::TokensFirst);
+        if (stored)
+            FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
+        if (!isMounted(self))
+            co_return;
+        if (stored) {
+            if (AppRouter *router = OnboardingSupport::router())
+                router->goNamed(QStringLiteral("HomeScreen"));
+            toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), QStringLiteral("Password reset successfully"),
+                  5000);
+            // Leaving for home disposes this screen; nothing more to clear.
+            if (!isMounted(self))
+                co_return;
+        } else {
+            oops(Utils::getDefaultDioExceptionErrorMessage(), 5000);
+        }
+    } else if (mounted) {
+        if (reply.isObject())
+            oops(messageOf(reply), 5000);
+        else
+            oops(QStringLiteral("An error occurred. Please try again"), 5000);
+    }
+    if (isMounted(self))
+        setFlag(m_isResettingPassword, false);
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Ondrix
+
+// The genres of a new account, picked from the platform's suggestions.
+OnboardingFormFrame {
+    id: page
+
+    // The route's handle of the answers so far.
+    property string registrationDraft
+
+    routeName: "GenreSelectionScreen"
+    title: "Your Genres"
+    subtitle: "What genres do you play?"
+    model: genreModel
+    rowFadeMs: 0
+
+    GenreSelectionScreenModel {
+        id: genreModel
+        registrationDraft: page.registrationDraft
+    }
+    Component.onCompleted: genreModel.init(page)
+    Component.onDestruction: genreModel.dispose()
+
+    OnboardingTagSelectionFields {
+        width: parent.width
+        screenModel: genreModel
+        hint: "Search genre"
+        frame: page
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Ondrix
+
+// The instruments of a new account, picked from the platform's suggestions.
+OnboardingFormFrame {
+    id: page
+
+    // The route's handle of the answers so far.
+    property string registrationDraft
+
+    routeName: "InstrumentSelectionScreen"
+    title: "Your Instruments"
+    subtitle: "What instruments do you play?"
+    model: instrumentModel
+    rowFadeMs: 0
+
+    InstrumentSelectionScreenModel {
+        id: instrumentModel
+        registrationDraft: page.registrationDraft
+    }
+    Component.onCompleted: instrumentModel.init(page)
+    Component.onDestruction: instrumentModel.dispose()
+
+    OnboardingTagSelectionFields {
+        width: parent.width
+        screenModel: instrumentModel
+        hint: "Search instrument"
+        frame: page
+    }
+}

@@ -1,0 +1,33 @@
+#include "pages/onboarding/sign_in_screen/sign_in_screen_model.h"
+
+#include "common/actions/onboarding/onboarding_actions.h"
+#include "common/actions/onboarding/onboarding_support.h"
+#include "ff/nav/app_router.h"
+
+SignInScreenModel::SignInScreenModel(QObject *parent)
+    : OnboardingFormModel(parent), m_email(new TextEditingController(this)), m_password(new TextEditingController(this))
+{
+}
+
+void SignInScreenModel::togglePasswordVisibility()
+{
+    m_passwordVisible = !m_passwordVisible;
+    Q_EMIT passwordFieldVisibilityChanged();
+}
+
+void SignInScreenModel::openForgotPassword()
+{
+    if (AppRouter *router = OnboardingSupport::router())
+        router->pushNamed(QStringLiteral("ForgotPasswordScreen"));
+}
+
+void SignInScreenModel::openSignUp()
+{
+    if (AppRouter *router = OnboardingSupport::router())
+        router->replaceNamed(QStringLiteral("SignUpScreen"));
+}
+
+QCoro::Task<void> SignInScreenModel::submitAction()
+{
+    co_await OnboardingActions::verifyLoginDetails(this, m_email->text(), m_password->text());
+}

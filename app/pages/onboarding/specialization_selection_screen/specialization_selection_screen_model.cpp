@@ -1,0 +1,66 @@
+#include "pages/onboarding/specialization_selection_screen/specialization_selection_screen_model.h"
+
+#include "common/actions/onboarding/onboarding_actions.h"
+#include "common/actions/onboarding/onboarding_support.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+
+#include <QPointer>
+
+using namespace OnboardingSupport;
+
+SpecializationSelectionScreenModel::SpecializationSelectionScreenModel(QObject *parent)
+    : RegistrationStepModel(parent)
+{
+}
+
+void SpecializationSelectionScreenModel::initState(QObject *) { getSpecializations(); }
+
+QString SpecializationSelectionScreenModel::valueAt(int index) const
+{
+    if (index < 0 || index >= m_specializations.size())
+        return {};
+    return scalarText(m_specializations.at(index).toObject().value(QStringLiteral("value"))).value_or(QString());
+}
+
+bool SpecializationSelectionScreenModel::isSelected(int index) const
+{
+    const QString value = valueAt(index);
+    return !value.isEmpty() && m_selected.contains(value);
+}
+
+void SpecializationSelectionScreenModel::toggleSpecializationSelection(int index)
+{
+    const QString value = valueAt(index);
+    if (value.isEmpty())
+        return;
+    lightHaptic();
+    if (m_selected.contains(value))
+        m_selected.removeAll(value);
+    else
+        m_selected.append(value);
+    Q_EMIT selectionChanged();
+}
+
+QCoro::Task<void> SpecializationSelectionScreenModel::getSpecializations()
+{
+    QPointer<SpecializationSelectionScreenModel> self(this);
+    const QJsonValue reply = co_await APIService::getRequest(ProfileEndpoints::getSpecializations(), false);
+    if (!isMounted(self))
+        co_return;
+    if (reply.isArray()) {
+        m_specializations = reply.toArray();
+        Q_EMIT specializationsChanged();
+        Q_EMIT selectionChanged();
+        co_return;
+    }
+    if (reply.isObject() && reply.toObject().contains(QStringLiteral("message"))) {
+        const QVariant message = messageOf(reply);
+        oops(message.isValid() ? message : QVariant(QStringLiteral("An error occurred")), 5000);
+    }
+}
+
+QCoro::Task<void> SpecializationSelectionScreenModel::submitStep(ApiMap answers)
+{
+    co_await OnboardingActions::validateSpecializationsSelection(this, m_selected, answers);
+}

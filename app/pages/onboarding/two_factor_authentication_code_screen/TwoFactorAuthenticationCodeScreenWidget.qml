@@ -1,0 +1,30 @@
+import QtQuick
+import Ondrix
+
+// The authenticator code of a login that asked for it.
+OnboardingFormFrame {
+    id: page
+
+    routeName: "TwoFactorAuthenticationCodeScreen"
+    title: "Two-factor authentication"
+    subtitle: "Please enter the verification code in your authenticator app to login"
+    model: codeModel
+    rowFadeMs: 0
+
+    TwoFactorAuthenticationCodeScreenModel { id: codeModel }
+    Component.onCompleted: codeModel.init(page)
+    Component.onDestruction: codeModel.dispose()
+
+    OnboardingTextField {
+        objectName: "codeField"
+        width: parent.width
+        controller: codeModel.codeTextController
+        label: "Enter 6-digit code"
+        hint: "Enter your 6-digit code"
+    }
+    OnboardingPrimaryButton {
+        objectName: "primaryButton"
+        text: "Verify Code"
+        action: function() { return page.submitFromButton(true) }
+    }
+}

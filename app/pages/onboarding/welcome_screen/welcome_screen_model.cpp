@@ -1,0 +1,42 @@
+#include "pages/onboarding/welcome_screen/welcome_screen_model.h"
+
+#include "common/actions/onboarding/onboarding_support.h"
+#include "common/utils/frame_scheduler.h"
+#include "ff/nav/app_router.h"
+
+#include <QPointer>
+
+WelcomeScreenModel::WelcomeScreenModel(QObject *parent) : FFModel(parent) {}
+
+void WelcomeScreenModel::initState(QObject *)
+{
+    QPointer<WelcomeScreenModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self)
+            self->loadVersion();
+    }, this);
+}
+
+QCoro::Task<void> WelcomeScreenModel::loadVersion()
+{
+    QPointer<WelcomeScreenModel> self(this);
+    const QString text = co_await OnboardingSupport::versionText();
+    if (!OnboardingSupport::isMounted(self))
+        co_return;
+    m_versionText = text;
+    Q_EMIT versionTextChanged();
+}
+
+void WelcomeScreenModel::openSignUp()
+{
+    OnboardingSupport::lightHaptic();
+    if (AppRouter *router = OnboardingSupport::router())
+        router->pushNamed(QStringLiteral("SignUpScreen"));
+}
+
+void WelcomeScreenModel::openSignIn()
+{
+    OnboardingSupport::lightHaptic();
+    if (AppRouter *router = OnboardingSupport::router())
+        router->pushNamed(QStringLiteral("SignInScreen"));
+}

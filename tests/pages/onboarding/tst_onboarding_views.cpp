@@ -1,0 +1,368 @@
+// The onboarding views offscreen: every screen and component loads and draws
+// without a QML warning in both layouts, the router shows the screens, and
+// the keyboard, the layout switch, the chip and the suggestion list behave.
+#include "common/notifiers/qml_state_registration.h"
+#include "components/onboarding/onboarding_key_focus_node.h"
+#include "pages/onboarding/onboarding_pages.h"
+#include "pages/onboarding/sign_in_screen/sign_in_screen_model.h"
+#include "pages/onboarding/tag_selection_screen_model.h"
+#include "support/qml_harness.h"
+
+#include "onboarding_test_support.h"
+
+#include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using namespace OnboardingTestSupport;
+
+namespace {
+
+QString joined(const QStringList &messages) { return messages.join(QStringLiteral("; ")); }
+#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(joined((h).messages())))
+
+void setWindowSize(double w, double h = 800)
+{
+    AppState::instance().setWindowSize(QSizeF(w, h));
+    FrameScheduler::flush();
+}
+
+template <class T = QQuickItem>
+T *child(QObject *root, const char *name)
+{
+    return root->findChild<T *>(QLatin1String(name));
+}
+
+// By the visual tree: items a Repeater made have no object parent to search.
+QQuickItem *visualChild(QQuickItem *root, const QString &name)
+{
+    for (QQuickItem *c : root->childItems()) {
+        if (c->objectName() == name)
+            return c;
+        if (QQuickItem *found = visualChild(c, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+const QString kLogin = QStringLiteral("/api/v1/auth/login");
+
+void typeText(QWindow *window, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+} // namespace
+
+class TestOnboardingViews : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_h;
+    FakePlatform m_platform;
+    RouterFixture m_routes;
+    ToastRecorder m_toasts;
+    QList<QPointer<QQuickItem>> m_roots;
+
+    QQuickItem *make(const QByteArray &body, const QSize &size = QSize(1280, 800))
+    {
+        QQuickItem *root = m_h->createInWindow("import QtQuick\nimport Ondrix\n" + body + "\n", size);
+        m_roots.append(root);
+        return root;
+    }
+    QQuickWindow *window() const { return m_h->window(); }
+
+    void serveLists()
+    {
+        m_platform.on("GET", "/api/v1/mobile-app/app-settings", okReply({{"firebase_app_check_enabled", false}}));
+        m_platform.on("GET", "/api/v1/profile/account-types",
+                      ScriptedReply::json(QJsonArray{QJsonObject{{"value", "fan"}, {"title", "Fan"}},
+                                                     QJsonObject{{"value", "artist"}, {"title", "Artist"}}}));
+        m_platform.on("GET", "/api/v1/profile/specializations",
+                      ScriptedReply::json(QJsonArray{QJsonObject{{"value", "is_dj"}, {"title", "DJ"}}}));
+        m_platform.on("GET", "/api/v1/dashboard/profile/autocomplete", [](const RecordedRequest &r) {
+            return r.queryValue("info") == "genres"
+                ? okReply({{"genres", QJsonArray{"Jazz", "Jazz Fusion", "Soul", "Acid Jazz"}}})
+                : okReply({{"instruments", QJsonArray{"Bass", "Drums"}}});
+        });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        m_h = std::make_unique<QmlHarness>();
+        registerAppStateForQml(&m_h->engine());
+        OnboardingPages::install(m_routes.router());
+    }
+    void init()
+    {
+        resetCase(m_platform, m_routes, QStringLiteral("SignInScreen"), m_toasts);
+        serveLists();
+        setWindowSize(1280);
+        m_h->clearMessages();
+    }
+    void cleanup()
+    {
+        for (const QPointer<QQuickItem> &root : std::as_const(m_roots))
+            delete root.data();
+        m_roots.clear();
+        QCoreApplication::processEvents();
+    }
+    void cleanupTestCase() { m_h.reset(); }
+
+    void everyViewLoads_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("width");
+        const QList<QPair<const char *, QByteArray>> views{
+            {"splash", "SplashScreenWidget {}"},
+            {"welcome", "WelcomeScreenWidget {}"},
+            {"sign in", "SignInScreenWidget {}"},
+            {"two-factor", "TwoFactorAuthenticationCodeScreenWidget {}"},
+            {"e-mail verification", "EmailVerificationScreenWidget { userEmail: \"ada@ondrix.test\" }"},
+            {"sign up", "SignUpScreenWidget {}"},
+            {"forgot password", "ForgotPasswordScreenWidget {}"},
+            {"account type", "AccountTypeSelectionScreenWidget { registrationDraft: \"none\" }"},
+            {"specialization", "SpecializationSelectionScreenWidget {}"},
+            {"genre", "GenreSelectionScreenWidget {}"},
+            {"instrument", "InstrumentSelectionScreenWidget {}"},
+            {"rounded background", "OnboardingRoundedBgImageWidget { width: 400; height: 600 }"},
+            {"chips", "Flow { width: 300; spacing: 8\n"
+                      "  TagItemWidget { name: \"Jazz\"; showRemoveIcon: true }\n"
+                      "  TagItemWidget { name: \"Soul\"; selected: true }\n"
+                      "  TagItemWidget { name: \"Funk\"; alternateStyle: true } }"},
+        };
+        for (const auto &[name, body] : views) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, large").arg(QLatin1String(name)))) << body << 1280;
+            QTest::newRow(qPrintable(QStringLiteral("%1, narrow").arg(QLatin1String(name)))) << body << 800;
+        }
+    }
+
+    void everyViewLoads()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, width);
+        setWindowSize(width);
+        QQuickItem *root = make(body, QSize(width, 800));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        // Let the lists arrive and the fades run a little.
+        QTest::qWait(150);
+        QVERIFY(root->childItems().size() > 0);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    // The router's pages are the screens, created with the route's parameters.
+    void routerShowsTheScreens_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QueryParams>("params");
+        QTest::newRow("splash") << "SplashScreen" << QueryParams{};
+        QTest::newRow("welcome") << "WelcomeScreen" << QueryParams{};
+        QTest::newRow("e-mail verification") << "EmailVerificationScreen"
+                                             << QueryParams{{"userEmail", "ada@ondrix.test"}};
+        QTest::newRow("genre") << "GenreSelectionScreen" << QueryParams{{"registrationDraft", "abc"}};
+    }
+
+    void routerShowsTheScreens()
+    {
+        QFETCH(QString, route);
+        QFETCH(QueryParams, params);
+        m_routes.router()->pushNamed(route, params);
+        const RoutePage *page = m_routes.router()->topPage();
+        QVERIFY(!page->isPlaceholder());
+        QQmlComponent component(&m_h->engine(), page->pageUrl);
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(page->properties));
+        QVERIFY2(object, qPrintable(component.errorString()));
+        if (route == "EmailVerificationScreen")
+            QCOMPARE(object->property("userEmail").toString(), QStringLiteral("ada@ondrix.test"));
+        if (route == "GenreSelectionScreen")
+            QCOMPARE(object->property("registrationDraft").toString(), QStringLiteral("abc"));
+        object.reset();
+        CHECK_NO_MESSAGES(*m_h);
+
+        // The page the router started on is replaced once the screens are known.
+        AppRouter fresh;
+        QVERIFY(fresh.topPage()->isPlaceholder());
+        OnboardingPages::install(&fresh);
+        QVERIFY(!fresh.topPage()->isPlaceholder());
+        QCOMPARE(fresh.location(), QStringLiteral("/SplashScreen"));
+    }
+
+    void enterReleaseSubmitsOnceAtATime()
+    {
+        m_platform.on("POST", kLogin, failReply("Invalid email or password.").held());
+        QQuickItem *root = make("SignInScreenWidget {}");
+        QVERIFY(root);
+        auto *model = root->property("model").value<SignInScreenModel *>();
+        QVERIFY(model);
+        model->emailTextController()->setText("ada@ondrix.test");
+        model->passwordTextController()->setText("secret");
+        auto *keyNode = child<OnboardingKeyFocusNode>(root, "keyFocusNode");
+        QTRY_VERIFY(keyNode->hasActiveFocus());
+
+        // Letters typed at the node change nothing.
+        typeText(window(), "xyz");
+        QCOMPARE(model->emailTextController()->text(), QStringLiteral("ada@ondrix.test"));
+
+        // A press alone, and the keypad's Enter, do not submit.
+        QTest::keyPress(window(), Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(m_platform.requestCount(kLogin), 0);
+        QTest::keyRelease(window(), Qt::Key_Return);
+        QVERIFY(m_platform.waitForRequest(kLogin));
+        QTest::keyClick(window(), Qt::Key_Enter, Qt::KeypadModifier);
+
+        // While the reply is awaited, neither Enter nor the button starts another.
+        QTest::keyClick(window(), Qt::Key_Return);
+        auto *button = child(root, "primaryButton");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(button));
+        QTest::qWait(100);
+        QCOMPARE(m_platform.requestCount(kLogin), 1);
+        QVERIFY(model->submitting());
+        m_platform.releaseHeld();
+        QTRY_VERIFY(!model->submitting());
+        QCOMPARE(m_toasts.last().message, QStringLiteral("Invalid email or password."));
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void aFieldKeepsEnterUntilTheNodeIsBack()
+    {
+        m_platform.on("POST", kLogin, failReply("Invalid email or password."));
+        QQuickItem *root = make("SignInScreenWidget {}");
+        auto *model = root->property("model").value<SignInScreenModel *>();
+        auto *email = child(root, "emailField");
+        auto *keyNode = child<OnboardingKeyFocusNode>(root, "keyFocusNode");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(email));
+        QTRY_VERIFY(!keyNode->hasActiveFocus());
+        typeText(window(), "ada@ondrix.test");
+        QCOMPARE(model->emailTextController()->text(), QStringLiteral("ada@ondrix.test"));
+        // Enter finishes the field; the release reaches no key node.
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTest::qWait(50);
+        QCOMPARE(m_platform.requestCount(kLogin), 0);
+        QVERIFY(!keyNode->hasActiveFocus());
+
+        // A window change while the screen's route is current brings the node back.
+        setWindowSize(1300);
+        QTRY_VERIFY(keyNode->hasActiveFocus());
+        model->passwordTextController()->setText("secret");
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(m_platform.waitForRequest(kLogin));
+
+        // Under another route it stays where it is.
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(email));
+        QTRY_VERIFY(!keyNode->hasActiveFocus());
+        m_routes.router()->pushNamed("ForgotPasswordScreen");
+        setWindowSize(1320);
+        QTest::qWait(20);
+        QVERIFY(!keyNode->hasActiveFocus());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void layoutSwitchKeepsTheTexts()
+    {
+        QQuickItem *root = make("SignUpScreenWidget {}");
+        auto *name = child(root, "nameField");
+        auto *input = qvariant_cast<QQuickItem *>(name->property("input"));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(name));
+        typeText(window(), "Ada");
+        QCOMPARE(input->property("text").toString(), QStringLiteral("Ada"));
+        QVERIFY(root->property("large").toBool());
+        setWindowSize(900);
+        QTRY_VERIFY(!root->property("large").toBool());
+        QCOMPARE(input->property("text").toString(), QStringLiteral("Ada"));
+        QVERIFY(child(root, "appBarBackButton")->isVisible());
+        QVERIFY(!child(root, "floatingBackButton")->isVisible());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void chip()
+    {
+        QQuickItem *root = make(R"(
+            Column {
+                property int taps: 0
+                property var removed: []
+                width: 200
+                TagItemWidget { objectName: "both"; name: "Jazz"; selected: true; alternateStyle: true }
+                TagItemWidget { objectName: "plain"; name: "Soul" }
+                TagItemWidget { objectName: "removable"; name: "Funk"; showRemoveIcon: true
+                    onTap: (n) => parent.taps++
+                    onRemove: (n) => parent.removed.push(n) }
+                TagItemWidget { objectName: "long"; width: 120; name: "A very long genre name that cannot fit" }
+            })", QSize(400, 300));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QCOMPARE(child(root, "both")->property("fillColor").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(child(root, "plain")->property("fillColor").value<QColor>(), QColor(0xFF1D1D1D));
+
+        QQuickItem *removable = child(root, "removable");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, removable->mapToScene(QPointF(12, 17)).toPoint());
+        QCOMPARE(root->property("taps").toInt(), 1);
+        auto *remove = child(removable, "removeIcon");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(remove));
+        QCOMPARE(root->property("taps").toInt(), 1);
+        QCOMPARE(root->property("removed").toStringList(), QStringList{"Funk"});
+
+        QQuickItem *longChip = child(root, "long");
+        auto *label = qvariant_cast<QQuickItem *>(longChip->property("labelItem"));
+        QCOMPARE(longChip->height(), 35.0);
+        QVERIFY(label->property("truncated").toBool());
+        QCOMPARE(label->property("minimumPixelSize").toInt(), 9);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void genreSuggestionsAndChips()
+    {
+        QQuickItem *root = make("GenreSelectionScreenWidget {}");
+        auto *model = root->property("model").value<GenreSelectionScreenModel *>();
+        QTRY_COMPARE(model->suggestions().size(), 4);
+        auto *search = child(root, "searchField");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(search));
+        typeText(window(), "JAZ");
+        QTRY_VERIFY(search->property("optionsShown").toBool());
+        QCOMPARE(search->property("options").toStringList(), (QStringList{"Jazz", "Jazz Fusion", "Acid Jazz"}));
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(model->selectedNames(), QStringList{"Jazz Fusion"});
+        QCOMPARE(model->searchTextController()->text(), QString());
+        QTRY_VERIFY(!search->property("optionsShown").toBool());
+
+        // Clearing the field hides the list; a tap on a chip's remove icon removes it.
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(search));
+        typeText(window(), "so");
+        QTRY_VERIFY(search->property("optionsShown").toBool());
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        QTRY_VERIFY(!search->property("optionsShown").toBool());
+        auto *remove = visualChild(child(root, "chips"), "removeIcon");
+        QVERIFY(remove);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(remove));
+        QCOMPARE(model->selectedNames(), QStringList{});
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    void versionText()
+    {
+        QQuickItem *root = make("WelcomeScreenWidget {}", QSize(800, 800));
+        setWindowSize(800);
+        auto *version = child(root, "versionText");
+        QTRY_COMPARE(version->property("text").toString(), QStringLiteral("v 1.1.6 (143)"));
+        QVERIFY(version->isVisible());
+        setWindowSize(1280);
+        QTRY_VERIFY(!version->isVisible());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+};
+
+QTEST_MAIN(TestOnboardingViews)
+#include "tst_onboarding_views.moc"
