@@ -1,3 +1,4 @@
+#include "common/services/secure_storage_service.h"
 // The real program against the fake platform: a first instance starts
 // offscreen, a second start hands it a platform address and ends, and the
 // first instance takes the link.
@@ -19,6 +20,18 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+// A token of the platform's shape whose expiry lies `seconds` ahead.
+QString testToken(int seconds)
+{
+    const auto part = [](const QByteArray &json) {
+        return json.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    };
+    const QByteArray payload = "{\"exp\":" + QByteArray::number(QDateTime::currentSecsSinceEpoch() + seconds) + "}";
+    return QString::fromLatin1(part("{\"alg\":\"HS256\",\"typ\":\"JWT\"}") + '.' + part(payload) + '.' + part("sig"));
+}
+} // namespace
 
 class EndToEndTest : public QObject {
     Q_OBJECT
@@ -72,10 +85,19 @@ private slots:
         m_environment.insert(QStringLiteral("ONDRIX_PLATFORM_ORIGIN"), m_platform.origin());
         m_environment.insert(QStringLiteral("ONDRIX_INSTANCE_SCOPE"), QUuid::createUuid().toString());
         m_environment.insert(QStringLiteral("ONDRIX_DIAGNOSTICS_FILE"), m_diagnostics);
+
+        // A signed-in session in a keyring entry of this run only, so the
+        // splash screen goes home and the link opens its page.
+        const QString service = QStringLiteral("OndrixEndToEnd-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_environment.insert(QStringLiteral("ONDRIX_KEYRING_SERVICE"), service);
+        SecureStorageService::setKeyringServiceForTesting(service);
+        QVERIFY(QCoro::waitFor(SecureStorageService::tryWriteData(QStringLiteral("jwtAccessToken"), testToken(3600))));
+        QVERIFY(QCoro::waitFor(SecureStorageService::tryWriteData(QStringLiteral("jwtRefreshToken"), testToken(86400))));
     }
 
     void cleanupTestCase()
     {
+        QCoro::waitFor(SecureStorageService::clearAllData());
         if (m_first && m_first->state() != QProcess::NotRunning) {
             m_first->terminate();
             if (!m_first->waitForFinished(5000))
@@ -113,15 +135,9 @@ private slots:
 
     void linkRoutedOnceTheSplashScreenCompletes()
     {
-        const FFRoute *splash = RouteTable::find(QStringLiteral("SplashScreen"));
-        QVERIFY(splash);
-        if (splash->pageUrl == RouteTable::placeholderPageUrl()) {
-            // Links wait for the splash screen; without its screen the
-            // start-up never completes, and the link keeps waiting.
-            QVERIFY(!diagnostics().contains(QStringLiteral("app-link routed")));
-            QSKIP("the splash screen that completes the start-up is not part of the application yet");
-        }
         QTRY_VERIFY_WITH_TIMEOUT(diagnostics().contains(QStringLiteral("app-link routed")), 30000);
+        // The first instance shows the linked profile.
+        QTRY_VERIFY_WITH_TIMEOUT(diagnostics().contains(QStringLiteral("route /ProfileScreen")), 30000);
     }
 };
 

@@ -91,7 +91,10 @@ private:
 
 // Touched only on the main thread.
 struct Keyring {
-    QString service = QStringLiteral("Ondrix");
+    // ONDRIX_KEYRING_SERVICE keeps separate sets of credentials apart (tests, a second profile).
+    QString service = qEnvironmentVariableIsEmpty("ONDRIX_KEYRING_SERVICE")
+        ? QStringLiteral("Ondrix")
+        : qEnvironmentVariable("ONDRIX_KEYRING_SERVICE");
     // Key → value, or nullopt for a key known to be absent.
     QHash<QString, std::optional<QString>> cache;
     bool indexLoaded = false;
