@@ -170,6 +170,18 @@ private slots:
         QVERIFY(files.contains(QStringLiteral("components/shared/nav/ScaffoldWithNavigationBar.qml")));
     }
 
+    // A QML type is named by its file name alone: two files of one name in
+    // different folders make the whole module fail to load.
+    void typeNamesAreUnique()
+    {
+        QHash<QString, QString> seen;
+        for (const QString &file : moduleFiles()) {
+            const QString name = QFileInfo(file).fileName();
+            QVERIFY2(!seen.contains(name), qPrintable(seen.value(name) + QStringLiteral(" and ") + file));
+            seen.insert(name, file);
+        }
+    }
+
     void loadsWithoutWarnings_data()
     {
         QTest::addColumn<QString>("file");

@@ -37,6 +37,7 @@ AppBarFrame {
 
             BackButtonWidget {
                 id: back
+                objectName: "appBarBackButton"
                 anchors.verticalCenter: parent.verticalCenter
             }
 
