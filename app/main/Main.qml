@@ -16,9 +16,6 @@ Rectangle {
         objectName: "rootNavigator"
         anchors.fill: parent
         stack: root.router.rootStack
-        shellComponent: Component {
-            ShellPlaceholderView { router: root.router }
-        }
     }
 
     SheetHost {

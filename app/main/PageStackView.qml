@@ -2,13 +2,11 @@ import QtQuick
 import Ondrix
 
 // One page stack of the router: every page of the stack stays alive, the top
-// one shows. The shell entry of the root stack shows `shellComponent` when
-// the shell has no page of its own.
+// one shows.
 Item {
     id: view
 
     required property RouteStackModel stack
-    property Component shellComponent: null
     readonly property int count: pagesRepeater.count
 
     // The page item on top; null while the stack is empty.
@@ -25,19 +23,13 @@ Item {
             required property int index
             required property url pageUrl
             required property var pageProperties
-            required property bool isShell
 
             width: view.width
             height: view.height
             visible: index === pagesRepeater.count - 1
             focus: visible
 
-            Component.onCompleted: {
-                if (entry.isShell && entry.pageUrl.toString().length === 0)
-                    entry.sourceComponent = view.shellComponent
-                else
-                    entry.setSource(entry.pageUrl, entry.pageProperties)
-            }
+            Component.onCompleted: entry.setSource(entry.pageUrl, entry.pageProperties)
         }
     }
 }

@@ -37,7 +37,7 @@ QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject
         {QStringLiteral("components/shared/app_bar/SubtitleAppBarWidget.qml"), {{"title", "Title"}}},
         {QStringLiteral("components/shared/app_bar/SubtitleActionButtonAppBarWidget.qml"), {{"title", "Title"}}},
     };
-    if (file == QLatin1String("main/Main.qml") || file == QLatin1String("main/ShellPlaceholderView.qml"))
+    if (file == QLatin1String("main/Main.qml"))
         return {{"router", routerValue}};
     if (file == QLatin1String("common/platform/DesktopWebViewWindowTitleBar.qml"))
         return {{"controller", QVariant::fromValue(webViewWindow)}};
