@@ -7,7 +7,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ONDRIX_BUILD_DIR:-$here/build}"
 out="$(realpath -m "${1:-$build/screenshots}")"
 bash "$here/scripts/setup.sh"
-bash "$here/scripts/build.sh" -j3 --target demo_platform tst_navigation_shell_view
+bash "$here/scripts/build.sh" -j3 --target demo_platform tests_components
 
 origin_file="$(mktemp)"
 "$build/bin/demo_platform" --data "$here/demo/data" --origin-file "$origin_file" --quiet &
@@ -27,6 +27,6 @@ export ONDRIX_SCREENSHOT_EMAIL="nova@ondrix.test"
 export ONDRIX_SCREENSHOT_PASSWORD="LumenDemo#1"
 export QT_QPA_PLATFORM=xcb
 dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tst_navigation_shell_view"
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_navigation_shell_view
 echo "Screenshots in $out:"
 ls "$out"

@@ -1,6 +1,7 @@
 #include "ff/ff_drop_down.h"
 
 #include "common/utils/value_text.h"
+#include "ff/script_value.h"
 
 #include <QHash>
 #include <QJSValue>
@@ -8,21 +9,7 @@
 
 namespace {
 
-QVariant plain(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        return v.value<QJSValue>().toVariant();
-    return v;
-}
 
-bool sameOption(const QVariant &a, const QVariant &b)
-{
-    const bool aNone = !a.isValid() || a.isNull();
-    const bool bNone = !b.isValid() || b.isNull();
-    if (aNone || bNone)
-        return aNone == bNone;
-    return a == b;
-}
 
 } // namespace
 
@@ -51,7 +38,7 @@ void FFDropDownController::setOptions(const QVariantList &options)
     QVariantList plainOptions;
     plainOptions.reserve(options.size());
     for (const QVariant &o : options)
-        plainOptions.append(plain(o));
+        plainOptions.append(ScriptValue::plain(o));
     if (plainOptions == m_options)
         return;
     m_options = plainOptions;
@@ -60,7 +47,7 @@ void FFDropDownController::setOptions(const QVariantList &options)
 
 void FFDropDownController::setOptionLabels(const QVariant &labels)
 {
-    const QVariant p = plain(labels);
+    const QVariant p = ScriptValue::plain(labels);
     if (p == m_optionLabels)
         return;
     m_optionLabels = p;
@@ -85,7 +72,7 @@ void FFDropDownController::relabel()
 
 QString FFDropDownController::textOf(const QVariant &option)
 {
-    const QVariant p = plain(option);
+    const QVariant p = ScriptValue::plain(option);
     if (!p.isValid() || p.isNull())
         return QStringLiteral("null");
     switch (p.metaType().id()) {
@@ -110,12 +97,12 @@ QString FFDropDownController::textOf(const QVariant &option)
 
 QStringList FFDropDownController::labelsFor(const QVariantList &options, const QVariant &optionLabels)
 {
-    const QVariant p = plain(optionLabels);
+    const QVariant p = ScriptValue::plain(optionLabels);
     QStringList given;
     const bool hasLabels = p.isValid() && !p.isNull();
     if (hasLabels) {
         for (const QVariant &l : p.toList())
-            given.append(plain(l).toString());
+            given.append(ScriptValue::plain(l).toString());
     }
     QStringList own;
     own.reserve(options.size());
@@ -125,7 +112,7 @@ QStringList FFDropDownController::labelsFor(const QVariantList &options, const Q
     QStringList out = own;
     for (qsizetype i = 0; i < options.size(); ++i) {
         for (qsizetype j = options.size() - 1; j > i; --j) {
-            if (sameOption(options.at(i), options.at(j))) {
+            if (ScriptValue::sameValue(options.at(i), options.at(j))) {
                 out[i] = own.at(j);
                 break;
             }
@@ -150,7 +137,7 @@ int FFDropDownController::currentIndex() const
         return -1;
     const QVariant v = m_controller->value();
     for (int i = 0; i < m_options.size(); ++i)
-        if (sameOption(m_options.at(i), v))
+        if (ScriptValue::sameValue(m_options.at(i), v))
             return i;
     return -1;
 }

@@ -1,4 +1,5 @@
 #include "ff/ff_geometry.h"
+#include "ff/script_value.h"
 
 #include <QJSValue>
 #include <QVariantMap>
@@ -6,16 +7,9 @@
 #include <cmath>
 #include <initializer_list>
 
-QVariant ffgeometry_detail::plain(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        return v.value<QJSValue>().toVariant();
-    return v;
-}
-
 bool ffgeometry_detail::isGiven(const QVariant &v)
 {
-    const QVariant p = plain(v);
+    const QVariant p = ScriptValue::plain(v);
     return p.isValid() && !p.isNull();
 }
 
@@ -23,7 +17,7 @@ namespace {
 
 bool number(const QVariant &v, double *out)
 {
-    const QVariant p = ffgeometry_detail::plain(v);
+    const QVariant p = ScriptValue::plain(v);
     if (!p.isValid() || p.isNull())
         return false;
     const int t = p.metaType().id();
@@ -49,7 +43,7 @@ T fromSpec(const QVariant &spec, std::initializer_list<std::pair<const char *, s
                 result.*m = all;
         return result;
     }
-    const QVariant p = ffgeometry_detail::plain(spec);
+    const QVariant p = ScriptValue::plain(spec);
     if (p.metaType().id() != QMetaType::QVariantMap)
         return result;
     const QVariantMap map = p.toMap();
@@ -109,11 +103,11 @@ FFBorderSide FFBorderSide::from(const QVariant &spec)
     if (spec.metaType() == QMetaType::fromType<FFBorderSide>())
         return spec.value<FFBorderSide>();
     FFBorderSide side;
-    const QVariant p = ffgeometry_detail::plain(spec);
+    const QVariant p = ScriptValue::plain(spec);
     if (p.metaType().id() != QMetaType::QVariantMap)
         return side;
     const QVariantMap map = p.toMap();
-    const QVariant c = ffgeometry_detail::plain(map.value(QStringLiteral("color")));
+    const QVariant c = ScriptValue::plain(map.value(QStringLiteral("color")));
     side.color = c.value<QColor>();
     double w = 1;
     if (map.contains(QStringLiteral("width")) && !number(map.value(QStringLiteral("width")), &w))

@@ -75,8 +75,6 @@ public:
 };
 
 namespace ffgeometry_detail {
-// A script value handed over as QJSValue becomes its plain variant.
-QVariant plain(const QVariant &v);
 bool isGiven(const QVariant &v);
 } // namespace ffgeometry_detail
 

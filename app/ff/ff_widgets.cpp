@@ -1,4 +1,5 @@
 #include "ff/ff_widgets.h"
+#include "ff/script_value.h"
 
 #include "ff/async_action.h"
 #include "ff/haptic_feedback.h"
@@ -22,15 +23,15 @@ void FFButtonOptions::assign(T &field, const T &v)
 }
 
 void FFButtonOptions::setTextStyle(const TextStyle &v) { assign(m_textStyle, v); }
-void FFButtonOptions::setElevation(const QVariant &v) { assign(m_elevation, ffgeometry_detail::plain(v)); }
-void FFButtonOptions::setHeight(const QVariant &v) { assign(m_height, ffgeometry_detail::plain(v)); }
-void FFButtonOptions::setWidth(const QVariant &v) { assign(m_width, ffgeometry_detail::plain(v)); }
-void FFButtonOptions::setPadding(const QVariant &v) { assign(m_padding, ffgeometry_detail::plain(v)); }
+void FFButtonOptions::setElevation(const QVariant &v) { assign(m_elevation, ScriptValue::plain(v)); }
+void FFButtonOptions::setHeight(const QVariant &v) { assign(m_height, ScriptValue::plain(v)); }
+void FFButtonOptions::setWidth(const QVariant &v) { assign(m_width, ScriptValue::plain(v)); }
+void FFButtonOptions::setPadding(const QVariant &v) { assign(m_padding, ScriptValue::plain(v)); }
 void FFButtonOptions::setColor(const QColor &v) { assign(m_color, v); }
-void FFButtonOptions::setIconPadding(const QVariant &v) { assign(m_iconPadding, ffgeometry_detail::plain(v)); }
-void FFButtonOptions::setBorderRadius(const QVariant &v) { assign(m_borderRadius, ffgeometry_detail::plain(v)); }
-void FFButtonOptions::setBorderSide(const QVariant &v) { assign(m_borderSide, ffgeometry_detail::plain(v)); }
-void FFButtonOptions::setHoverColor(const QVariant &v) { assign(m_hoverColor, ffgeometry_detail::plain(v)); }
+void FFButtonOptions::setIconPadding(const QVariant &v) { assign(m_iconPadding, ScriptValue::plain(v)); }
+void FFButtonOptions::setBorderRadius(const QVariant &v) { assign(m_borderRadius, ScriptValue::plain(v)); }
+void FFButtonOptions::setBorderSide(const QVariant &v) { assign(m_borderSide, ScriptValue::plain(v)); }
+void FFButtonOptions::setHoverColor(const QVariant &v) { assign(m_hoverColor, ScriptValue::plain(v)); }
 
 namespace {
 

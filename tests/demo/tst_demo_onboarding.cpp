@@ -2,6 +2,7 @@
 // the demo accounts sign in (one with two-factor, one that must verify its
 // e-mail first), a new account registers through the whole chain, and a
 // password is reset.
+#include "support/test_registry.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
@@ -204,5 +205,5 @@ void TestDemoOnboarding::locationSuggestions()
     QTRY_COMPARE(signUp->locationSuggestions(), (QStringList{"Berlin, Germany", "Bern, Switzerland"}));
 }
 
-QTEST_GUILESS_MAIN(TestDemoOnboarding)
+ONDRIX_TEST_GUILESS_MAIN(TestDemoOnboarding)
 #include "tst_demo_onboarding.moc"

@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
@@ -347,5 +348,5 @@ void TestDemoPlatform::audioRanges()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDemoPlatform)
+ONDRIX_TEST_GUILESS_MAIN(TestDemoPlatform)
 #include "tst_demo_platform.moc"

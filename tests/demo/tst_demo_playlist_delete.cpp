@@ -1,6 +1,7 @@
 // The playlist delete sheet's request against the demo platform: the owner's
 // playlist goes, another user's stays, and the sheet reports each outcome.
 
+#include "support/test_registry.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
@@ -73,5 +74,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoPlaylistDelete)
+ONDRIX_TEST_MAIN(TestDemoPlaylistDelete)
 #include "tst_demo_playlist_delete.moc"

@@ -1,5 +1,6 @@
 // The shared API actions and the guided-tour record against the demo
 // platform, as the client uses them after signing in with a demo account.
+#include "support/test_registry.h"
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/app_tour/app_tour_utils.h"
@@ -229,5 +230,5 @@ void TestDemoSharedActions::signedOutReadsAreRefused()
     QCOMPARE(AppState::instance().plimPrice(), m_data.object("plim_rate").value("plim_price"));
 }
 
-QTEST_MAIN(TestDemoSharedActions)
+ONDRIX_TEST_MAIN(TestDemoSharedActions)
 #include "tst_demo_shared_actions.moc"

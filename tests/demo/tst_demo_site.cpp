@@ -1,5 +1,6 @@
 // The demo platform answers the client's connectivity probe.
 
+#include "support/test_registry.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 #include "main/internet_connection_checker.h"
@@ -29,5 +30,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DemoSiteTest)
+ONDRIX_TEST_GUILESS_MAIN(DemoSiteTest)
 #include "tst_demo_site.moc"

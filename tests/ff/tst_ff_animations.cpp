@@ -1,6 +1,7 @@
 // Page-load animations: effects read from screens' maps, begin values shown
 // at once, end values reached, played only once, and the view wrapper.
 
+#include "support/test_registry.h"
 #include "common/utils/frame_scheduler.h"
 #include "ff/ff_animations.h"
 
@@ -119,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFFAnimations)
+ONDRIX_TEST_MAIN(TestFFAnimations)
 #include "tst_ff_animations.moc"

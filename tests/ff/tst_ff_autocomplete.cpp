@@ -1,6 +1,7 @@
 // Suggestions: what matches the typed text, which parts are highlighted, and
 // the keyboard's highlighted suggestion.
 
+#include "support/test_registry.h"
 #include "ff/ff_autocomplete_options_list.h"
 
 #include <QKeyEvent>
@@ -122,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFFAutocomplete)
+ONDRIX_TEST_MAIN(TestFFAutocomplete)
 #include "tst_ff_autocomplete.moc"

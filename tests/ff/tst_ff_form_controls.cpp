@@ -1,6 +1,7 @@
 // Drop-down and checkbox group rules: labels, the current option, the search
 // filter, choices, and exactly when the screen hears of a change.
 
+#include "support/test_registry.h"
 #include "common/utils/frame_scheduler.h"
 #include "ff/ff_checkbox_group.h"
 #include "ff/ff_drop_down.h"
@@ -221,5 +222,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFFFormControls)
+ONDRIX_TEST_GUILESS_MAIN(TestFFFormControls)
 #include "tst_ff_form_controls.moc"

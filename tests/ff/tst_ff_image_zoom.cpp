@@ -1,6 +1,7 @@
 // The image viewer's zoom: pinches that close it, limits it returns to, and
 // pans that never leave a gap.
 
+#include "support/test_registry.h"
 #include "ff/ff_expanded_image_view.h"
 
 #include <QtTest>
@@ -91,5 +92,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFFImageZoom)
+ONDRIX_TEST_GUILESS_MAIN(TestFFImageZoom)
 #include "tst_ff_image_zoom.moc"

@@ -1,6 +1,7 @@
 // Screen model base: initialised once, disposed once by its owner, and shared
 // down the view tree through wrapWithModel.
 
+#include "support/test_registry.h"
 #include "ff/ff_model.h"
 
 #include <QQuickItem>
@@ -150,5 +151,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFFModel)
+ONDRIX_TEST_MAIN(TestFFModel)
 #include "tst_ff_model.moc"

@@ -1,6 +1,7 @@
 // Theme: the two colour tables, the three base styles and their override, the
 // stored mode, the switch between light and dark, and the bundled faces.
 
+#include "support/test_registry.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "ff/ff_theme.h"
 #include "ff/theme_controller.h"
@@ -216,5 +217,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFFTheme)
+ONDRIX_TEST_MAIN(TestFFTheme)
 #include "tst_ff_theme.moc"

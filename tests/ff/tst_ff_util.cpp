@@ -1,6 +1,7 @@
 // Lists with separators, controller text, the external launcher, date and
 // number texts, the narrow-width test and the route observer.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
@@ -239,5 +240,5 @@ private:
     RecordingUrlLauncher *m_launcher = nullptr;
 };
 
-QTEST_GUILESS_MAIN(TestFFUtil)
+ONDRIX_TEST_GUILESS_MAIN(TestFFUtil)
 #include "tst_ff_util.moc"

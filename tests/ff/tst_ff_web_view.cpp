@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
@@ -370,7 +371,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+static int runTest(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -379,5 +380,6 @@ int main(int argc, char **argv)
     FFWebViewTest test;
     return QTest::qExec(&test, argc, argv);
 }
+ONDRIX_TEST_CUSTOM_MAIN(runTest)
 
 #include "tst_ff_web_view.moc"

@@ -1,6 +1,7 @@
 // The common button's style resolution and its press guard, with actions that
 // finish at once, later (promises, C++ tasks), fail, or outlive the button.
 
+#include "support/test_registry.h"
 #include "ff/async_action.h"
 #include "ff/ff_geometry.h"
 #include "ff/ff_widgets.h"
@@ -337,5 +338,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFFWidgets)
+ONDRIX_TEST_MAIN(TestFFWidgets)
 #include "tst_ff_widgets.moc"

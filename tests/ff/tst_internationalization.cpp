@@ -1,5 +1,6 @@
 // The one supported language and the locale test of the delegate.
 
+#include "support/test_registry.h"
 #include "ff/internationalization.h"
 
 #include <QtTest>
@@ -33,5 +34,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInternationalization)
+ONDRIX_TEST_GUILESS_MAIN(TestInternationalization)
 #include "tst_internationalization.moc"

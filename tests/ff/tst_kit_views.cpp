@@ -2,6 +2,7 @@
 // loads and draws without a QML warning, and taps, keys and window sizes do
 // what the views promise.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
@@ -546,5 +547,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestKitViews)
+ONDRIX_TEST_MAIN(TestKitViews)
 #include "tst_kit_views.moc"

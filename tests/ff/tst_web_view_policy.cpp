@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/web_view_policy.h"
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WebViewPolicyTest)
+ONDRIX_TEST_GUILESS_MAIN(WebViewPolicyTest)
 #include "tst_web_view_policy.moc"

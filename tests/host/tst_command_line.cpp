@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "host/command_line.h"
 #include "host/host_main.h"
 
@@ -56,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(CommandLineTest)
+ONDRIX_TEST_GUILESS_MAIN(CommandLineTest)
 #include "tst_command_line.moc"

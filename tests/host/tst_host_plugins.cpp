@@ -1,5 +1,6 @@
 // The host's window manager and connectivity services on a real window.
 
+#include "support/test_registry.h"
 #include "common/platform/plugin_registry.h"
 #include "host/plugins/host_plugins.h"
 
@@ -68,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HostPluginsTest)
+ONDRIX_TEST_MAIN(HostPluginsTest)
 #include "tst_host_plugins.moc"

@@ -1,6 +1,7 @@
 // The host's share service: without a system share sheet the text goes to the
 // clipboard; an empty text is refused and leaves the clipboard as it was.
 
+#include "support/test_registry.h"
 #include "host/plugins/host_plugins.h"
 
 #include <QClipboard>
@@ -34,5 +35,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHostSharePlugin)
+ONDRIX_TEST_MAIN(TestHostSharePlugin)
 #include "tst_host_share_plugin.moc"

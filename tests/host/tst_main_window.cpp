@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "host/host_main.h"
@@ -139,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainWindowTest)
+ONDRIX_TEST_MAIN(MainWindowTest)
 #include "tst_main_window.moc"

@@ -1,6 +1,7 @@
 // Two real processes: later starts of ondrixapp hand their arguments to the
 // running instance and end with 0; without a running instance they run.
 
+#include "support/test_registry.h"
 #include "common/platform/product_info.h"
 #include "host/single_instance.h"
 
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SingleInstanceTest)
+ONDRIX_TEST_GUILESS_MAIN(SingleInstanceTest)
 #include "tst_single_instance.moc"

@@ -2,6 +2,7 @@
 // start-up against stand-in native services, the main view, and the whole
 // start inside the host's window.
 
+#include "support/test_registry.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/desktop_header_bar_state.h"
@@ -308,5 +309,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AppEntryTest)
+ONDRIX_TEST_MAIN(AppEntryTest)
 #include "tst_app_entry.moc"

@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/services/secure_storage_service.h"
 // The real program against the fake platform: a first instance starts
 // offscreen, a second start hands it a platform address and ends, and the
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EndToEndTest)
+ONDRIX_TEST_GUILESS_MAIN(EndToEndTest)
 #include "tst_end_to_end.moc"

@@ -1,6 +1,7 @@
 // The reachability checker against the fake platform: what counts as
 // reachable, when it probes and when it reports.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/platform_config.h"
 #include "main/app_timings.h"
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(InternetConnectionCheckerTest)
+ONDRIX_TEST_MAIN(InternetConnectionCheckerTest)
 #include "tst_internet_connection_checker.moc"

@@ -3,6 +3,7 @@
 // notification, the close confirmation, the work after the first frame and
 // the connectivity watch with its toasts and offline listen uploads.
 
+#include "support/test_registry.h"
 #include "common/firebase/error_log.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/plugin_registry.h"
@@ -410,5 +411,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OndrixAppTest)
+ONDRIX_TEST_MAIN(OndrixAppTest)
 #include "tst_ondrix_app.moc"

@@ -1,6 +1,7 @@
 // QtMultimedia must play a local WAV headless: the position advances and the
 // end of the media is reached.
 
+#include "support/test_registry.h"
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
@@ -58,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MultimediaSmoke)
+ONDRIX_TEST_GUILESS_MAIN(MultimediaSmoke)
 #include "tst_multimedia_smoke.moc"

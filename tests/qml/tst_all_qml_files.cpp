@@ -4,6 +4,7 @@
 // Components that need values to be made get them from the table below or,
 // for required properties it does not name, a plain value of their type.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/desktop_webview_windows.h"
 #include "common/notifiers/qml_state_registration.h"
@@ -249,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AllQmlFilesTest)
+ONDRIX_TEST_MAIN(AllQmlFilesTest)
 #include "tst_all_qml_files.moc"

@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "support/fake_platform.h"
 
 #include <QHttpMultiPart>
@@ -634,5 +635,5 @@ void TestFakePlatform::stopsWithHeldRepliesAndOpenSockets()
     QVERIFY(closed.size() == 1 || closed.wait());
 }
 
-QTEST_GUILESS_MAIN(TestFakePlatform)
+ONDRIX_TEST_GUILESS_MAIN(TestFakePlatform)
 #include "tst_fake_platform.moc"

@@ -1,4 +1,5 @@
 #include "common/utils/dropup_utils.h"
+#include "ff/script_value.h"
 
 #include <QCoroFuture>
 #include <QCoroQml>
@@ -14,12 +15,6 @@ QCoro::Task<QVariant> awaitResult(QFuture<QVariant> future)
     co_return co_await future;
 }
 
-QVariant plain(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<QJSValue>())
-        return value.value<QJSValue>().toVariant();
-    return value;
-}
 
 } // namespace
 
@@ -48,7 +43,7 @@ DropupUtilsQml::DropupUtilsQml(QObject *parent) : QObject(parent)
 QCoro::QmlTask DropupUtilsQml::showDropup(const QVariant &widget, QObject *context, double height,
                                           const QVariantMap &options)
 {
-    const QVariant w = plain(widget);
+    const QVariant w = ScriptValue::plain(widget);
     DropupWidget content;
     if (auto *component = qobject_cast<QQmlComponent *>(w.value<QObject *>()))
         content.component = component;
@@ -56,7 +51,7 @@ QCoro::QmlTask DropupUtilsQml::showDropup(const QVariant &widget, QObject *conte
         content.source = w.toUrl();
     else
         content.source = QUrl(w.toString());
-    content.properties = plain(options.value(QStringLiteral("properties"))).toMap();
+    content.properties = ScriptValue::plain(options.value(QStringLiteral("properties"))).toMap();
 
     DropupOptions opts;
     const QVariant manipulate = options.value(QStringLiteral("manipulateMobileBottomPlayerDisplay"));
@@ -83,5 +78,5 @@ DropupRoute *DropupAttached::route() const
 void DropupAttached::close(const QVariant &result) const
 {
     if (DropupRoute *r = route())
-        r->close(plain(result));
+        r->close(ScriptValue::plain(result));
 }

@@ -1,6 +1,7 @@
 // Guided-tour record: the 17 flags and their JSON, once per flag and user,
 // the record kept in preferences and posted to the platform, taken over from
 // the profile, and the profile loaded when none is known.
+#include "support/test_registry.h"
 #include "common/app_tour/app_tour_utils.h"
 #include "common/app_tour/app_tour_views_tracker_model.h"
 #include "common/constants/global_constants.h"
@@ -266,5 +267,5 @@ void TestAppTourUtils::targetFocus()
     QVERIFY(!defaults.identify.isEmpty());
 }
 
-QTEST_MAIN(TestAppTourUtils)
+ONDRIX_TEST_MAIN(TestAppTourUtils)
 #include "tst_app_tour_utils.moc"

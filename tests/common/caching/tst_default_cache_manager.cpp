@@ -2,6 +2,7 @@
 // callers asking at once, kept across runs, refreshed when stale, the least
 // recently used going first; errors give no file.
 
+#include "support/test_registry.h"
 #include "common/caching/default_cache_manager.h"
 #include "common/utils/utils.h"
 #include "support/fake_platform.h"
@@ -142,5 +143,5 @@ private:
     FakePlatform m_platform;
 };
 
-QTEST_GUILESS_MAIN(TestDefaultCacheManager)
+ONDRIX_TEST_GUILESS_MAIN(TestDefaultCacheManager)
 #include "tst_default_cache_manager.moc"

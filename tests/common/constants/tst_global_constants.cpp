@@ -1,6 +1,7 @@
 // Shared constants: the window-dependent sizes follow AppState on every read,
 // and the tables hand out fresh copies.
 
+#include "support/test_registry.h"
 #include "common/constants/constants.h"
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
@@ -194,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGlobalConstants)
+ONDRIX_TEST_MAIN(TestGlobalConstants)
 #include "tst_global_constants.moc"

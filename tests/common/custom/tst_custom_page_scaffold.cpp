@@ -1,6 +1,7 @@
 // The page frame's bookkeeping: which page holds the page context, and the
 // floating player that pages asking for it hide while they are open.
 
+#include "support/test_registry.h"
 #include "common/custom/custom_page_scaffold.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
@@ -239,5 +240,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCustomPageScaffold)
+ONDRIX_TEST_GUILESS_MAIN(TestCustomPageScaffold)
 #include "tst_custom_page_scaffold.moc"

@@ -2,6 +2,7 @@
 // app bar over the body on the application's background, holds the page
 // context while it is on screen, and routes taps nothing inside takes.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/notifiers/qml_state_registration.h"
@@ -282,5 +283,5 @@ Item {
     }
 };
 
-QTEST_MAIN(TestCustomPageScaffoldView)
+ONDRIX_TEST_MAIN(TestCustomPageScaffoldView)
 #include "tst_custom_page_scaffold_view.moc"

@@ -1,6 +1,7 @@
 // The error handlers and the local error log: what reaches the file, with
 // which secrets removed, and how large the file may grow.
 
+#include "support/test_registry.h"
 #include "common/firebase/error_log.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/utils/frame_scheduler.h"
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FirebaseUtilsTest)
+ONDRIX_TEST_MAIN(FirebaseUtilsTest)
 #include "tst_firebase_utils.moc"

@@ -2,6 +2,7 @@
 // screens tell a new model from the one on screen, so every field counts and
 // the same values always give the same text.
 
+#include "support/test_registry.h"
 #include "common/models/discover_filters_model.h"
 #include "common/models/library_page_data_model.h"
 
@@ -207,5 +208,5 @@ void TestFilterModels::travelInVariants()
     QVERIFY(QVariant::fromValue(page).value<LibraryPageDataModel>() == page);
 }
 
-QTEST_GUILESS_MAIN(TestFilterModels)
+ONDRIX_TEST_GUILESS_MAIN(TestFilterModels)
 #include "tst_filter_models.moc"

@@ -1,6 +1,7 @@
 // AppState: when each setter tells its watchers, what a logout clears, the
 // shell switch, and the view-side binding.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
@@ -329,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppState)
+ONDRIX_TEST_MAIN(TestAppState)
 #include "tst_app_state.moc"

@@ -1,6 +1,7 @@
 // The header bar's state: holds the header's model, tells after the frame, and
 // lets discover read and clear the search text.
 
+#include "support/test_registry.h"
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "common/utils/frame_scheduler.h"
 #include "components/shared/desktop_header_bar/desktop_header_bar_model.h"
@@ -63,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDesktopHeaderBarState)
+ONDRIX_TEST_MAIN(TestDesktopHeaderBarState)
 #include "tst_desktop_header_bar_state.moc"

@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/notifiers/discover_state.h"
 #include "common/notifiers/library_state.h"
 
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DiscoverAndLibraryStateTest)
+ONDRIX_TEST_GUILESS_MAIN(DiscoverAndLibraryStateTest)
 #include "tst_discover_and_library_state.moc"

@@ -2,6 +2,7 @@
 // windows shows, the pages that hide it, the notices, and what the player's
 // removal does to them.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/session_hooks.h"
@@ -103,5 +104,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MusicPlayStateTest)
+ONDRIX_TEST_GUILESS_MAIN(MusicPlayStateTest)
 #include "tst_music_play_state.moc"

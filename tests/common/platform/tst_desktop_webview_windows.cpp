@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/desktop_webview_windows.h"
 #include "common/platform/plugin_registry.h"
@@ -267,7 +268,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+static int runTest(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -276,5 +277,6 @@ int main(int argc, char **argv)
     DesktopWebViewWindowsTest test;
     return QTest::qExec(&test, argc, argv);
 }
+ONDRIX_TEST_CUSTOM_MAIN(runTest)
 
 #include "tst_desktop_webview_windows.moc"

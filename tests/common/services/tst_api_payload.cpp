@@ -1,4 +1,5 @@
 // Wire text of payload values: reals, nested JSON and field/query layout.
+#include "support/test_registry.h"
 #include "common/services/api_payload.h"
 
 #include <QJsonDocument>
@@ -142,5 +143,5 @@ void TestApiPayload::appendQueryKeepsExistingQueryAndFragment()
     QCOMPARE(ApiEncoding::appendQuery("http://h/p", ""), QByteArray("http://h/p"));
 }
 
-QTEST_GUILESS_MAIN(TestApiPayload)
+ONDRIX_TEST_GUILESS_MAIN(TestApiPayload)
 #include "tst_api_payload.moc"

@@ -1,5 +1,6 @@
 // The API client against the fake platform: what goes on the wire and what
 // comes back to the caller.
+#include "support/test_registry.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/session_utils.h"
@@ -550,5 +551,5 @@ void TestApiService::htmlDetection()
     QCOMPARE(Utils::isHTML(text), html);
 }
 
-QTEST_GUILESS_MAIN(TestApiService)
+ONDRIX_TEST_GUILESS_MAIN(TestApiService)
 #include "tst_api_service.moc"

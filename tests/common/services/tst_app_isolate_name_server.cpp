@@ -1,6 +1,7 @@
 // The name registry of workers: one endpoint per name, found from any
 // thread, gone with its endpoint.
 
+#include "support/test_registry.h"
 #include "common/services/app_isolate_name_server.h"
 
 #include <QThread>
@@ -55,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppIsolateNameServer)
+ONDRIX_TEST_GUILESS_MAIN(TestAppIsolateNameServer)
 #include "tst_app_isolate_name_server.moc"

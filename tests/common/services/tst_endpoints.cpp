@@ -1,6 +1,7 @@
 // The endpoint catalogue: every field is the origin followed by its path, the
 // origin is read once, and the table others iterate matches the accessors.
 
+#include "support/test_registry.h"
 #include "common/services/endpoints.h"
 
 #include <QHash>
@@ -361,5 +362,5 @@ void TestEndpoints::pathsOutsideTheApiPrefix()
     }
 }
 
-QTEST_GUILESS_MAIN(TestEndpoints)
+ONDRIX_TEST_GUILESS_MAIN(TestEndpoints)
 #include "tst_endpoints.moc"

@@ -2,6 +2,7 @@
 // link reaches the object database as its lower-cased host, failures stay
 // silent.
 
+#include "support/test_registry.h"
 #include "common/services/home_widget_service.h"
 #include "common/services/isolates_data_sync_service.h"
 #include "common/services/object_database_service.h"
@@ -68,5 +69,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHomeWidgetService)
+ONDRIX_TEST_GUILESS_MAIN(TestHomeWidgetService)
 #include "tst_home_widget_service.moc"

@@ -1,6 +1,7 @@
 // The storage service of the minting drafts: its folder, opening once, the
 // list of draft box names, draft collections and the home-screen text.
 
+#include "support/test_registry.h"
 #include "common/services/object_database_service.h"
 #include "common/services/object_db/errors.h"
 #include "common/services/object_db/frame.h"
@@ -249,5 +250,5 @@ void TestObjectDatabaseService::homeScreenTextIgnoresFailures()
     QVERIFY(&HiveStorageUtils::instance() == &HiveStorageUtils::instance());
 }
 
-QTEST_GUILESS_MAIN(TestObjectDatabaseService)
+ONDRIX_TEST_GUILESS_MAIN(TestObjectDatabaseService)
 #include "tst_object_database_service.moc"

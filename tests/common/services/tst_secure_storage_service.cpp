@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/shared_preference_utils.h"
 #include "common/services/standard_storage_service.h"
@@ -327,7 +328,7 @@ private Q_SLOTS:
         env.remove("GNOME_KEYRING_CONTROL");
         QProcess child;
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("tst_secure_storage_service")});
         QVERIFY(child.waitForFinished(60000));
         const QString out = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         QCOMPARE(child.exitCode(), 0);
@@ -335,7 +336,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
+static int runTest(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("ONDRIX_STORAGE_TEST_CHILD")) {
@@ -343,8 +344,9 @@ int main(int argc, char **argv)
         return runWithoutKeyring();
     }
     TestSecureStorageService test;
-    QTEST_SET_MAIN_SOURCE_PATH
+    QTest::setMainSourcePath(__FILE__);
     return QTest::qExec(&test, argc, argv);
 }
+ONDRIX_TEST_CUSTOM_MAIN(runTest)
 
 #include "tst_secure_storage_service.moc"

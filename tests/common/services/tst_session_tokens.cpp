@@ -1,4 +1,5 @@
 // Session tokens, refresh, verification and logout against the fake platform.
+#include "support/test_registry.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/session_hooks.h"
@@ -481,5 +482,5 @@ void TestSessionTokens::sessionStoredDuringLogoutSurvivesIt()
     QVERIFY(!welcomed);
 }
 
-QTEST_GUILESS_MAIN(TestSessionTokens)
+ONDRIX_TEST_GUILESS_MAIN(TestSessionTokens)
 #include "tst_session_tokens.moc"

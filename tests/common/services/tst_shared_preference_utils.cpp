@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/shared_preference_utils.h"
 #include "common/services/standard_storage_service.h"
@@ -128,5 +129,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSharedPreferenceUtils)
+ONDRIX_TEST_GUILESS_MAIN(TestSharedPreferenceUtils)
 #include "tst_shared_preference_utils.moc"

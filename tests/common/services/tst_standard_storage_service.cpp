@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/services/standard_storage_service.h"
 
 #include <QCoroTask>
@@ -238,5 +239,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStandardStorageService)
+ONDRIX_TEST_GUILESS_MAIN(TestStandardStorageService)
 #include "tst_standard_storage_service.moc"

@@ -1,6 +1,7 @@
 // Sheets: the side sheet's height rules, side or bottom by window width, the
 // value a sheet hands back to its opener, and the floating-player flag.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/frame_scheduler.h"
@@ -294,5 +295,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDropupUtils)
+ONDRIX_TEST_MAIN(TestDropupUtils)
 #include "tst_dropup_utils.moc"

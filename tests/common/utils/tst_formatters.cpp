@@ -2,6 +2,7 @@
 // thousands separators, song and album lengths, dates, media addresses on the
 // platform origin and the split of a telephone number into dial code and rest.
 
+#include "support/test_registry.h"
 #include "common/utils/formatters.h"
 #include "common/utils/phone_countries.h"
 
@@ -380,5 +381,5 @@ void TestFormatters::phoneCountryList()
     }
 }
 
-QTEST_GUILESS_MAIN(TestFormatters)
+ONDRIX_TEST_GUILESS_MAIN(TestFormatters)
 #include "tst_formatters.moc"

@@ -1,6 +1,7 @@
 // Thousands separators while a number is typed, the S key kept inside wrapped
 // text fields, the text controllers and the end-of-list test of paged lists.
 
+#include "support/test_registry.h"
 #include "common/utils/comma_input_formatter.h"
 #include "common/utils/scroll_utils.h"
 #include "common/utils/custom_text_editing_controller.h"
@@ -268,5 +269,5 @@ void TestInputFormatters::readyForNextPageOfAFlickable()
     QVERIFY(!utils.isReadyForInfiniteScroll(static_cast<QObject *>(nullptr)));
 }
 
-QTEST_MAIN(TestInputFormatters)
+ONDRIX_TEST_MAIN(TestInputFormatters)
 #include "tst_input_formatters.moc"

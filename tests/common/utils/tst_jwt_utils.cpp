@@ -1,4 +1,5 @@
 // Expiry of compact JSON Web Tokens.
+#include "support/test_registry.h"
 #include "common/utils/jwt_utils.h"
 
 #include <QtTest>
@@ -46,5 +47,5 @@ void TestJwtUtils::expiry()
     QCOMPARE(JwtUtils::isExpired(token, QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC)), expired);
 }
 
-QTEST_GUILESS_MAIN(TestJwtUtils)
+ONDRIX_TEST_GUILESS_MAIN(TestJwtUtils)
 #include "tst_jwt_utils.moc"

@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/utils/listing_card_gradients.h"
 #include "support/qml_harness.h"
 
@@ -208,5 +209,5 @@ ListingCardGradientBox {
     }
 };
 
-QTEST_MAIN(ListingCardGradientsTest)
+ONDRIX_TEST_MAIN(ListingCardGradientsTest)
 #include "tst_listing_card_gradients.moc"

@@ -1,6 +1,7 @@
 // Dismissing a notification goes to the rich-notifications service; without
 // one it completes quietly.
 
+#include "support/test_registry.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "common/utils/notification_utils.h"
@@ -48,5 +49,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotificationUtils)
+ONDRIX_TEST_GUILESS_MAIN(TestNotificationUtils)
 #include "tst_notification_utils.moc"

@@ -2,6 +2,7 @@
 // an offscreen window: what they draw from their presenters, taps on them, and
 // no QML warning along the way.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
@@ -380,5 +381,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOverlayViews)
+ONDRIX_TEST_MAIN(TestOverlayViews)
 #include "tst_overlay_views.moc"

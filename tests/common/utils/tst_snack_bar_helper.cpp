@@ -1,6 +1,7 @@
 // Toasts: the four kinds, when a toast reaches the screen and when it goes,
 // one toast at a time, its lines and styles, and where the card sits.
 
+#include "support/test_registry.h"
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/frame_scheduler.h"
@@ -305,5 +306,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSnackBarHelper)
+ONDRIX_TEST_MAIN(TestSnackBarHelper)
 #include "tst_snack_bar_helper.moc"

@@ -1,6 +1,7 @@
 // Media type tests, video ids, link forms, JSON and text values,
 // identifiers, dates, colours and the image file reader.
 
+#include "support/test_registry.h"
 #include "common/utils/email_validator.h"
 #include "common/utils/utils.h"
 
@@ -235,5 +236,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUtils)
+ONDRIX_TEST_MAIN(TestUtils)
 #include "tst_utils.moc"

@@ -2,6 +2,7 @@
 // verification gate, the page on screen, scrolling a view into sight and the
 // version text.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/discover_state.h"
 #include "common/services/api_test_support.h"
@@ -475,5 +476,5 @@ private:
     QObject m_navigator;
 };
 
-QTEST_MAIN(TestUtilsApp)
+ONDRIX_TEST_MAIN(TestUtilsApp)
 #include "tst_utils_app.moc"

@@ -2,6 +2,7 @@
 // addresses to a new web-view window, everything else refused; every failure
 // shown as "Could not launch" while the asking screen exists.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
@@ -219,5 +220,5 @@ private:
     RecordingWebViewWindows *m_windows = nullptr;
 };
 
-QTEST_MAIN(TestUtilsLinks)
+ONDRIX_TEST_MAIN(TestUtilsLinks)
 #include "tst_utils_links.moc"

@@ -2,6 +2,7 @@
 // answers true, that nothing carries the bearer token, and that a logout's
 // cancellation ends a header check with false.
 
+#include "support/test_registry.h"
 #include "common/services/api_service.h"
 #include "common/utils/utils.h"
 #include "support/fake_platform.h"
@@ -107,5 +108,5 @@ private:
     FakePlatform m_platform;
 };
 
-QTEST_GUILESS_MAIN(TestUtilsMediaRequests)
+ONDRIX_TEST_GUILESS_MAIN(TestUtilsMediaRequests)
 #include "tst_utils_media_requests.moc"

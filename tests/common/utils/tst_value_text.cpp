@@ -1,5 +1,6 @@
 // Text forms of values, and the exact decimal arithmetic behind amounts.
 
+#include "support/test_registry.h"
 #include "common/utils/decimal_number.h"
 #include "common/utils/value_text.h"
 
@@ -107,5 +108,5 @@ void TestValueText::decimalToInteger()
     QCOMPARE(DecimalNumber::fromDouble(0.1)->toFixed(20), QStringLiteral("0.10000000000000000000"));
 }
 
-QTEST_GUILESS_MAIN(TestValueText)
+ONDRIX_TEST_GUILESS_MAIN(TestValueText)
 #include "tst_value_text.moc"

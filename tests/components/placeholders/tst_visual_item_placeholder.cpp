@@ -1,5 +1,6 @@
 // The image placeholder: its corners, its picture and the shared shimmer clock.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/frame_scheduler.h"
 #include "components/placeholders/visual_item_placeholder_widget.h"
@@ -80,5 +81,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestVisualItemPlaceholder)
+ONDRIX_TEST_MAIN(TestVisualItemPlaceholder)
 #include "tst_visual_item_placeholder.moc"

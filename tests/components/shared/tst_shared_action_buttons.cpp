@@ -1,6 +1,7 @@
 // The four shared action buttons: their sizes, glyphs and labels, what a tap
 // does, and their views loading and drawing without a QML warning.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/services/secure_storage_service.h"
@@ -298,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SharedActionButtonsTest)
+ONDRIX_TEST_MAIN(SharedActionButtonsTest)
 #include "tst_shared_action_buttons.moc"

@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/frame_scheduler.h"
 #include "ff/nav/app_router.h"
@@ -663,5 +664,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AppRouterTest)
+ONDRIX_TEST_GUILESS_MAIN(AppRouterTest)
 #include "tst_app_router.moc"

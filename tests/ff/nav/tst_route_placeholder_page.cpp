@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "ff/lat_lng.h"
 #include "ff/nav/app_router.h"
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RoutePlaceholderPageTest)
+ONDRIX_TEST_MAIN(RoutePlaceholderPageTest)
 #include "tst_route_placeholder_page.moc"

@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "ff/lat_lng.h"
 #include "ff/nav/nav.h"
 #include "ff/nav/serialization_util.h"
@@ -356,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SerializationUtilTest)
+ONDRIX_TEST_GUILESS_MAIN(SerializationUtilTest)
 #include "tst_serialization_util.moc"

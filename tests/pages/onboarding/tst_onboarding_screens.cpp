@@ -2,6 +2,7 @@
 // decision, one submission at a time, the two steps of the password reset,
 // the sign-up code and location suggestions, and the lists the registration
 // screens load.
+#include "support/test_registry.h"
 #include "common/actions/onboarding/registration_draft.h"
 #include "common/services/api_service.h"
 #include "pages/onboarding/account_type_selection_screen/account_type_selection_screen_model.h"
@@ -621,5 +622,5 @@ void TestOnboardingScreens::stepWithoutAnswers()
     QCOMPARE(withAnswers->answers().value("name").toText(), QStringLiteral("Ada"));
 }
 
-QTEST_GUILESS_MAIN(TestOnboardingScreens)
+ONDRIX_TEST_GUILESS_MAIN(TestOnboardingScreens)
 #include "tst_onboarding_screens.moc"

@@ -1,6 +1,7 @@
 // The onboarding views offscreen: every screen and component loads and draws
 // without a QML warning in both layouts, the router shows the screens, and
 // the keyboard, the layout switch, the chip and the suggestion list behave.
+#include "support/test_registry.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "components/onboarding/onboarding_key_focus_node.h"
 #include "pages/onboarding/onboarding_pages.h"
@@ -364,5 +365,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOnboardingViews)
+ONDRIX_TEST_MAIN(TestOnboardingViews)
 #include "tst_onboarding_views.moc"

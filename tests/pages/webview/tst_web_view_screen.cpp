@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/plugin_registry.h"
@@ -192,7 +193,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+static int runTest(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -201,5 +202,6 @@ int main(int argc, char **argv)
     WebViewScreenTest test;
     return QTest::qExec(&test, argc, argv);
 }
+ONDRIX_TEST_CUSTOM_MAIN(runTest)
 
 #include "tst_web_view_screen.moc"

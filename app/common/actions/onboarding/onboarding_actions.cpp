@@ -126,7 +126,7 @@ QCoro::Task<void> verifyLoginDetails(QPointer<QObject> context, QString email, Q
     body.set(QStringLiteral("email"), trimmedEmail);
     body.set(QStringLiteral("password"), password);
     const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::login(), false, body);
-    if (!succeeded(reply)) {
+    if (!OnboardingSupport::succeeded(reply)) {
         oops(messageOf(reply), 3000);
         co_return;
     }
@@ -169,7 +169,7 @@ QCoro::Task<void> verify2FACodeForLogin(QPointer<QObject> context, QString code)
     ApiMap body;
     body.set(QStringLiteral("token"), trimmed);
     const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::verify2FA(), false, body);
-    if (succeeded(reply)) {
+    if (OnboardingSupport::succeeded(reply)) {
         co_await saveUserLoginResponseDetailsAndNavigateToHomeScreen(context, reply.toObject(), 3000);
         co_return;
     }
@@ -188,7 +188,7 @@ QCoro::Task<void> verifyEmailVerificationCode(QPointer<QObject> context, QString
     body.set(QStringLiteral("email"), email.trimmed());
     body.set(QStringLiteral("code"), trimmedCode);
     const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::verifyEmailCode(), false, body);
-    if (succeeded(reply)) {
+    if (OnboardingSupport::succeeded(reply)) {
         toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), messageOf(reply), 5000);
         replaceNamed(context, QStringLiteral("SignInScreen"));
         co_return;
@@ -202,7 +202,7 @@ QCoro::Task<void> resendEmailVerificationCode(QString email)
     ApiMap body;
     body.set(QStringLiteral("email"), email.trimmed());
     const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::resendEmailVerificationCode(), false, body);
-    if (succeeded(reply))
+    if (OnboardingSupport::succeeded(reply))
         toast(SnackBarType::typeSuccess(), QStringLiteral("Sent!"), messageOf(reply), 5000);
     else
         oops(messageOf(reply), 5000);
@@ -261,7 +261,7 @@ QCoro::Task<void> validateRegistrationDetails(QPointer<QObject> context, QString
 
     const QJsonValue reply =
         co_await APIService::postRequest(AuthEndpoints::validateRegistrationData(), false, answers);
-    if (succeeded(reply)) {
+    if (OnboardingSupport::succeeded(reply)) {
         proceedToNextRegistrationScreen(context, QStringLiteral("AccountTypeSelectionScreen"), answers);
         co_return;
     }
@@ -334,7 +334,7 @@ QCoro::Task<void> registerUser(QPointer<QObject> context, ApiMap answers)
     answers.remove(QStringLiteral("proceedToInstrumentSelection"));
     answers.set(QStringLiteral("is_mobile_app"), true);
     const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::register_(), false, answers);
-    if (!succeeded(reply)) {
+    if (!OnboardingSupport::succeeded(reply)) {
         oops(messageOf(reply), 5000);
         co_return;
     }

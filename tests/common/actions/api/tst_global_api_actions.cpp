@@ -1,6 +1,7 @@
 // Shared API actions against the fake platform: what each sends, where its
 // reply goes, that error replies are never kept, the cache-first forms, and
 // the toasts and hooks of the play-queue and playlist actions.
+#include "support/test_registry.h"
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
@@ -712,5 +713,5 @@ void TestGlobalAPIActions::saveToPlaylistWithoutContextOrSheetOpensNothing()
     QVERIFY(!SheetPresenter::instance().anyOpen());
 }
 
-QTEST_MAIN(TestGlobalAPIActions)
+ONDRIX_TEST_MAIN(TestGlobalAPIActions)
 #include "tst_global_api_actions.moc"

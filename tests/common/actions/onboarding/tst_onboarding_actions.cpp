@@ -1,5 +1,6 @@
 // Sign in, two-factor, e-mail verification, sign-up checks and the
 // registration chain against the fake platform.
+#include "support/test_registry.h"
 #include "common/actions/onboarding/onboarding_actions.h"
 #include "common/actions/onboarding/registration_draft.h"
 #include "common/services/api_service.h"
@@ -687,5 +688,5 @@ void TestOnboardingActions::draftsGoWithTheScreenThatHandedThemOn()
     QCOMPARE(m_routes.topRoute(), QStringLiteral("AccountTypeSelectionScreen"));
 }
 
-QTEST_GUILESS_MAIN(TestOnboardingActions)
+ONDRIX_TEST_GUILESS_MAIN(TestOnboardingActions)
 #include "tst_onboarding_actions.moc"

@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/firebase/fcm/fcm_notification_actions_handler.h"
 #include "common/firebase/fcm/fcm_service.h"
 #include "common/models/notification_action.h"
@@ -396,5 +397,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FcmNotificationActionsTest)
+ONDRIX_TEST_GUILESS_MAIN(FcmNotificationActionsTest)
 #include "tst_fcm_notification_actions.moc"

@@ -1,6 +1,7 @@
 // Box files on disk: replacing and deleting, damaged files, compaction,
 // reopening, stored records, collections and the file names of boxes.
 
+#include "support/test_registry.h"
 #include "common/services/object_db/box_names.h"
 #include "common/services/object_db/database.h"
 #include "common/services/object_db/errors.h"
@@ -460,5 +461,5 @@ void TestObjectDbBox::collectionsOpenOnlyTheirBoxes()
     QCOMPARE(QDir(expectedFolder).entryList(QDir::Files), QStringList{"one.box"});
 }
 
-QTEST_GUILESS_MAIN(TestObjectDbBox)
+ONDRIX_TEST_GUILESS_MAIN(TestObjectDbBox)
 #include "tst_object_db_box.moc"

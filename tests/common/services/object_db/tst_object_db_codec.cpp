@@ -1,6 +1,7 @@
 // Byte layouts of stored values, records and frames, and how records are
 // rebuilt from fields.
 
+#include "support/test_registry.h"
 #include "common/services/object_db/binary_reader.h"
 #include "common/services/object_db/binary_writer.h"
 #include "common/services/object_db/errors.h"
@@ -401,5 +402,5 @@ void TestObjectDbCodec::registry()
     QCOMPARE(qHash(SplitAdapter(9)), qHash(9));
 }
 
-QTEST_GUILESS_MAIN(TestObjectDbCodec)
+ONDRIX_TEST_GUILESS_MAIN(TestObjectDbCodec)
 #include "tst_object_db_codec.moc"

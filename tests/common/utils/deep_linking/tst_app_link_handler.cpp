@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/services/endpoints.h"
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AppLinkHandlerTest)
+ONDRIX_TEST_GUILESS_MAIN(AppLinkHandlerTest)
 #include "tst_app_link_handler.moc"

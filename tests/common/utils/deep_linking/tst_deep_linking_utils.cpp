@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/discover_state.h"
@@ -478,5 +479,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DeepLinkingUtilsTest)
+ONDRIX_TEST_GUILESS_MAIN(DeepLinkingUtilsTest)
 #include "tst_deep_linking_utils.moc"

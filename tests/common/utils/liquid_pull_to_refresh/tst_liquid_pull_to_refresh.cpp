@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/utils/liquid_pull_to_refresh/circular_progress.h"
 #include "common/utils/liquid_pull_to_refresh/clipper.h"
 #include "common/utils/liquid_pull_to_refresh/liquid_pull_to_refresh.h"
@@ -596,5 +597,5 @@ private slots:
 };
 
 
-QTEST_GUILESS_MAIN(LiquidPullToRefreshTest)
+ONDRIX_TEST_GUILESS_MAIN(LiquidPullToRefreshTest)
 #include "tst_liquid_pull_to_refresh.moc"

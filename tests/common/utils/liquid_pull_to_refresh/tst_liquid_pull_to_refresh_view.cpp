@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/utils/liquid_pull_to_refresh/liquid_pull_to_refresh.h"
 #include "common/utils/ui_timing.h"
 #include "support/qml_harness.h"
@@ -246,5 +247,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LiquidPullToRefreshViewTest)
+ONDRIX_TEST_MAIN(LiquidPullToRefreshViewTest)
 #include "tst_liquid_pull_to_refresh_view.moc"

@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/utils/marquee/widget_marquee.h"
 #include "common/utils/ui_timing.h"
 #include "support/qml_harness.h"
@@ -113,5 +114,5 @@ Item {
     }
 };
 
-QTEST_MAIN(MarqueeViewTest)
+ONDRIX_TEST_MAIN(MarqueeViewTest)
 #include "tst_marquee_view.moc"

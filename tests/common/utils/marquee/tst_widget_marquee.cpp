@@ -1,3 +1,4 @@
+#include "support/test_registry.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/marquee/widget_marquee.h"
 #include "common/utils/ui_timing.h"
@@ -237,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MarqueeTest)
+ONDRIX_TEST_GUILESS_MAIN(MarqueeTest)
 #include "tst_widget_marquee.moc"

@@ -2,6 +2,7 @@
 // QML warning, takes the height its kind asks for, places its parts as the
 // kind says, and its back button and action taps do what they promise.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
@@ -416,5 +417,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppBarViews)
+ONDRIX_TEST_MAIN(TestAppBarViews)
 #include "tst_app_bar_views.moc"

@@ -1,6 +1,7 @@
 // The shared back button: it acts at the end of the frame, through the
 // screen's handler when there is one, otherwise through the router's safe pop.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/frame_scheduler.h"
 #include "components/shared/app_bar/app_bar_models.h"
@@ -88,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackButtonModel)
+ONDRIX_TEST_GUILESS_MAIN(TestBackButtonModel)
 #include "tst_back_button_model.moc"

@@ -2,6 +2,7 @@
 // form, the status line, when it works them out again, and the way to the
 // other party's profile.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "components/shared/app_bar/fanmail_app_bar_state.h"
 #include "ff/nav/app_router.h"
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFanmailAppBarState)
+ONDRIX_TEST_GUILESS_MAIN(TestFanmailAppBarState)
 #include "tst_fanmail_app_bar_state.moc"

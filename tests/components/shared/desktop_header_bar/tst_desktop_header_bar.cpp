@@ -3,6 +3,7 @@
 // what it shows from the application state, the debounced search, its buttons
 // and every entry of the account menu.
 
+#include "support/test_registry.h"
 #include "../../../common/services/api_test_support.h"
 
 #include "common/actions/discover/discover_actions.h"
@@ -417,5 +418,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(DesktopHeaderBarTest)
+ONDRIX_TEST_MAIN(DesktopHeaderBarTest)
 #include "tst_desktop_header_bar.moc"

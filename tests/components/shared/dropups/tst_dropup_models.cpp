@@ -3,6 +3,7 @@
 // and two-action buttons, the share texts, copy and share, and the
 // identity-verification sheet's way to the verification screen.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
@@ -479,5 +480,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDropupModels)
+ONDRIX_TEST_MAIN(TestDropupModels)
 #include "tst_dropup_models.moc"

@@ -2,6 +2,7 @@
 // an offscreen window, each loads without a QML warning on both layouts, and
 // its buttons, glyphs and texts do what the sheet promises.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
@@ -579,5 +580,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDropupViews)
+ONDRIX_TEST_MAIN(TestDropupViews)
 #include "tst_dropup_views.moc"

@@ -2,6 +2,7 @@
 // seen and take input during and after a change, restarts, and the instant
 // switches of a container first made on a large window.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/ui_timing.h"
@@ -198,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BranchContainerTest)
+ONDRIX_TEST_GUILESS_MAIN(BranchContainerTest)
 #include "tst_branch_container_transitions.moc"

@@ -2,6 +2,7 @@
 // entry is marked or selected, what a tap does to the shell, the haptic
 // impacts, the library's extra step and the player brought back after a tap.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
@@ -299,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NavigationBarsTest)
+ONDRIX_TEST_GUILESS_MAIN(NavigationBarsTest)
 #include "tst_navigation_bars.moc"

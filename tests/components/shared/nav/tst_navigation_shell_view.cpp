@@ -9,6 +9,7 @@
 // points at (scripts/screenshots.sh starts the demo platform for it); without
 // them it runs against a local fake platform.
 
+#include "support/test_registry.h"
 #include "common/actions/discover/discover_actions.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/desktop_header_bar_state.h"
@@ -454,5 +455,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(NavigationShellViewTest)
+ONDRIX_TEST_MAIN(NavigationShellViewTest)
 #include "tst_navigation_shell_view.moc"

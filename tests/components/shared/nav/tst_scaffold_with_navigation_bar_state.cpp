@@ -3,6 +3,7 @@
 // one "Hide player?" sheet it opens), and the reset when the window turns.
 // Player and target are plain items whose scene rectangles the state reads.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/session_hooks.h"
@@ -435,5 +436,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScaffoldStateTest)
+ONDRIX_TEST_MAIN(ScaffoldStateTest)
 #include "tst_scaffold_with_navigation_bar_state.moc"

@@ -1,0 +1,57 @@
+#pragma once
+// Several QtTest classes share one test program: each registers itself under
+// its file's name, and the program runs the one named by its first argument,
+// in a process of its own, as QTEST_MAIN would.
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTest>
+
+namespace TestRegistry {
+
+using Runner = int (*)(int argc, char **argv);
+
+// Registers the test of `file` (its base name without extension is the test's
+// name). Returns true so it can initialise a static.
+bool add(const char *file, Runner run);
+// Runs the named test with the remaining arguments; 2 when none has the name.
+int run(int argc, char **argv);
+
+template<typename T>
+int runGui(int argc, char **argv, const char *file)
+{
+    if constexpr (requires { T::initMain(); })
+        T::initMain();
+    QGuiApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    T test;
+    QTest::setMainSourcePath(file);
+    return QTest::qExec(&test, argc, argv);
+}
+
+template<typename T>
+int runGuiless(int argc, char **argv, const char *file)
+{
+    if constexpr (requires { T::initMain(); })
+        T::initMain();
+    QCoreApplication app(argc, argv);
+    T test;
+    QTest::setMainSourcePath(file);
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace TestRegistry
+
+#define ONDRIX_TEST_REGISTER_(Tag, body)                                                                       \
+    namespace {                                                                                                \
+    int ondrixRunTest_##Tag(int argc, char **argv) { body; }                                                   \
+    [[maybe_unused]] const bool ondrixTestRegistered_##Tag = TestRegistry::add(__FILE__, &ondrixRunTest_##Tag); \
+    }
+
+// QTEST_MAIN and QTEST_GUILESS_MAIN for a program of several tests.
+#define ONDRIX_TEST_MAIN(TestObject) \
+    ONDRIX_TEST_REGISTER_(TestObject, return TestRegistry::runGui<TestObject>(argc, argv, __FILE__))
+#define ONDRIX_TEST_GUILESS_MAIN(TestObject) \
+    ONDRIX_TEST_REGISTER_(TestObject, return TestRegistry::runGuiless<TestObject>(argc, argv, __FILE__))
+// A test with a start of its own: `function(argc, argv)` creates the application and runs the test.
+#define ONDRIX_TEST_CUSTOM_MAIN(function) ONDRIX_TEST_REGISTER_(function, return function(argc, argv))
