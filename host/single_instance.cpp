@@ -8,6 +8,9 @@
 #include <QLockFile>
 #include <QLocalSocket>
 #include <QStringDecoder>
+#include <QTimer>
+
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #  include <unistd.h>
@@ -28,7 +31,21 @@ QString currentUserId()
 
 const QByteArray kAck = "ok\n";
 
-// A message is one line: a JSON array of strings. Anything else is refused.
+// Arguments are addresses and options; an address carries control characters
+// only percent-encoded. Tab and line breaks are refused as well: inside one
+// argument they serve only to forge extra fields or lines wherever it is
+// shown, logged or parsed further.
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// A message is one line: a JSON array of strings without control characters.
+// Anything else is refused.
 std::optional<QStringList> decodeMessage(const QByteArray &line)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -41,11 +58,17 @@ std::optional<QStringList> decodeMessage(const QByteArray &line)
         return std::nullopt;
     QStringList args;
     for (const QJsonValue &v : doc.array()) {
-        if (!v.isString())
+        if (!v.isString() || hasControlCharacter(v.toString()))
             return std::nullopt;
         args.append(v.toString());
     }
     return args;
+}
+
+void drop(QLocalSocket *socket)
+{
+    socket->abort();
+    socket->deleteLater();
 }
 
 } // namespace
@@ -76,8 +99,9 @@ bool SingleInstance::handOffToRunningInstance(const QString &serverName, const Q
     if (!socket.waitForConnected(timeoutMs))
         return false;
     QByteArray message = QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
-    if (message.size() + 1 > kMaxMessageBytes)
-        message = "[]";  // too long to pass on: still bring the window to the front
+    // Too long, or refused by the running instance: still bring the window to the front.
+    if (message.size() + 1 > kMaxMessageBytes || std::any_of(arguments.begin(), arguments.end(), hasControlCharacter))
+        message = "[]";
     message += '\n';
     socket.write(message);
     if (!socket.waitForBytesWritten(timeoutMs))
@@ -129,9 +153,22 @@ bool SingleInstance::isListening() const
     return m_server && m_server->isListening();
 }
 
+void SingleInstance::setConnectionDeadlineForTesting(std::chrono::milliseconds deadline)
+{
+    m_connectionDeadline = deadline;
+}
+
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (m_openConnections >= kMaxOpenConnections) {
+            drop(socket);
+            continue;
+        }
+        ++m_openConnections;
+        connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
+        // A connection that never ends its message must not stay for good.
+        QTimer::singleShot(m_connectionDeadline, socket, [socket] { drop(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         if (socket->bytesAvailable() > 0)
@@ -145,7 +182,7 @@ void SingleInstance::onReadyRead(QLocalSocket *socket)
     const qsizetype newline = buffer.indexOf('\n');
     if (newline < 0) {
         if (buffer.size() > kMaxMessageBytes)
-            socket->abort();
+            drop(socket);
         else
             socket->setProperty("ondrixBuffer", buffer);
         return;
@@ -153,7 +190,7 @@ void SingleInstance::onReadyRead(QLocalSocket *socket)
     socket->setProperty("ondrixBuffer", QByteArray());
     const std::optional<QStringList> args = decodeMessage(buffer.left(newline));
     if (!args) {
-        socket->abort();
+        drop(socket);
         return;
     }
     socket->write(kAck);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 class QLocalServer;
@@ -34,6 +35,14 @@ public:
 
     // Upper bound of one hand-off message.
     static constexpr qsizetype kMaxMessageBytes = 64 * 1024;
+    // A later start sends its message as soon as it is connected: whatever is
+    // still connected this long after it was accepted is closed.
+    static constexpr std::chrono::milliseconds kConnectionDeadline{3000};
+    // Connections open at one time; any beyond are closed as they come.
+    static constexpr int kMaxOpenConnections = 8;
+
+    // Applies to connections accepted from then on.
+    void setConnectionDeadlineForTesting(std::chrono::milliseconds deadline);
 
 signals:
     // A later start's arguments, as text, intact and in order.
@@ -45,4 +54,6 @@ private:
 
     QLocalServer *m_server = nullptr;
     std::unique_ptr<QLockFile> m_lock;
+    std::chrono::milliseconds m_connectionDeadline = kConnectionDeadline;
+    int m_openConnections = 0;
 };

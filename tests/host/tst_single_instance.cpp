@@ -5,9 +5,17 @@
 #include "common/platform/product_info.h"
 #include "host/single_instance.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QtTest>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -20,6 +28,26 @@ QString instanceName()
 {
     return SingleInstance::serverName(QString::fromLatin1(ProductInfo::kWindowClass),
                                       QString::fromLatin1(ProductInfo::kWindowTitle));
+}
+
+// A hand-off from this very process, which waits on the event loop where the
+// listener under test answers. True when the message was acknowledged.
+bool handOffHere(const QByteArray &message)
+{
+    QLocalSocket socket;
+    socket.connectToServer(instanceName());
+    if (!socket.waitForConnected(2000))
+        return false;
+    socket.write(message);
+    const bool answered = QTest::qWaitFor([&socket] {
+        return socket.bytesAvailable() >= 3 || socket.state() == QLocalSocket::UnconnectedState;
+    }, 5000);
+    return answered && socket.bytesAvailable() >= 3 && socket.readAll() == "ok\n";
+}
+
+bool handOffHere(const QStringList &arguments)
+{
+    return handOffHere(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n');
 }
 
 } // namespace
@@ -107,11 +135,23 @@ private slots:
         QTest::newRow("object") << QByteArray("{\"a\":1}\n");
         QTest::newRow("number in list") << QByteArray("[\"a\",1]\n");
         QTest::newRow("bad utf-8") << QByteArray("[\"\xff\"]\n");
+        // Control characters inside an argument, escaped or raw.
+        QTest::newRow("escaped NUL") << QByteArray("[\"https://ondrix.com/\\u0000x\"]\n");
+        QTest::newRow("raw NUL") << QByteArray("[\"a\0b\"]\n", 8);
+        QTest::newRow("escape sequence") << QByteArray("[\"\\u001b[31mred\"]\n");
+        QTest::newRow("DEL") << QByteArray("[\"a\\u007f\"]\n");
+        QTest::newRow("raw DEL") << QByteArray("[\"a\x7f\"]\n");
+        QTest::newRow("tab") << QByteArray("[\"a\\tb\"]\n");
+        QTest::newRow("line feed") << QByteArray("[\"a\\nb\"]\n");
+        QTest::newRow("carriage return") << QByteArray("[\"https://ondrix.com/x\\r\"]\n");
+        QTest::newRow("in a later argument") << QByteArray("[\"fine\",\"a\\u001fb\"]\n");
     }
     void malformedMessagesAreRefused()
     {
         QFETCH(QByteArray, message);
         SingleInstance running;
+        // Only the refusal may close the connection here, not the deadline.
+        running.setConnectionDeadlineForTesting(10min);
         QVERIFY(running.listen(instanceName()));
         QSignalSpy received(&running, &SingleInstance::argumentsReceived);
         QLocalSocket socket;
@@ -120,7 +160,97 @@ private slots:
         socket.write(message);
         QVERIFY(socket.waitForBytesWritten(2000));
         QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(socket.readAll(), QByteArray());
         QCOMPARE(received.count(), 0);
+    }
+
+    // Right at the edges of the refused range.
+    void printableNeighboursOfControlCharactersPass()
+    {
+        SingleInstance running;
+        QVERIFY(running.listen(instanceName()));
+        QSignalSpy received(&running, &SingleInstance::argumentsReceived);
+        QVERIFY(handOffHere(QByteArray("[\" ~\",\"\\u00a0\\u00e9\"]\n")));
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toStringList(),
+                 (QStringList{QStringLiteral(" ~"), QStringLiteral("\u00a0\u00e9")}));
+    }
+
+    // The running instance would refuse them: the later start still brings
+    // the window up, without passing any of its arguments on.
+    void secondStartWithControlCharactersPassesNothing()
+    {
+        SingleInstance running;
+        QVERIFY(running.listen(instanceName()));
+        QSignalSpy received(&running, &SingleInstance::argumentsReceived);
+        QProcess second;
+        QSignalSpy finished(&second, &QProcess::finished);
+        second.start(programPath(), {QStringLiteral("https://ondrix.com/@artist"), QStringLiteral("two\nlines")});
+        QVERIFY(finished.wait(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE(received.count(), 1);
+        QVERIFY(received.at(0).at(0).toStringList().isEmpty());
+    }
+
+    // Connections that never finish a message are closed after the deadline,
+    // whether they sent part of one or nothing.
+    void unfinishedConnectionsAreClosedAfterTheDeadline()
+    {
+        SingleInstance running;
+        running.setConnectionDeadlineForTesting(200ms);
+        QVERIFY(running.listen(instanceName()));
+        QSignalSpy received(&running, &SingleInstance::argumentsReceived);
+        QLocalSocket silent, partial;
+        silent.connectToServer(instanceName());
+        partial.connectToServer(instanceName());
+        QVERIFY(silent.waitForConnected(2000));
+        QVERIFY(partial.waitForConnected(2000));
+        partial.write("[\"https://ondrix.com/@artist\"");
+        QVERIFY(partial.waitForBytesWritten(2000));
+        QTRY_COMPARE(silent.state(), QLocalSocket::UnconnectedState);
+        QTRY_COMPARE(partial.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(received.count(), 0);
+        // A prompt hand-off is done well within the deadline.
+        QVERIFY(handOffHere(QStringList{QStringLiteral("after")}));
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("after")});
+    }
+
+    // Connections beyond the cap are closed as they come; once held ones go,
+    // hand-offs get through again.
+    void connectionsBeyondTheCapAreClosedAtOnce()
+    {
+        SingleInstance running;
+        running.setConnectionDeadlineForTesting(10min);
+        QVERIFY(running.listen(instanceName()));
+        QSignalSpy received(&running, &SingleInstance::argumentsReceived);
+        constexpr int extra = 20;
+        std::vector<std::unique_ptr<QLocalSocket>> clients;
+        for (int i = 0; i < SingleInstance::kMaxOpenConnections + extra; ++i) {
+            clients.push_back(std::make_unique<QLocalSocket>());
+            clients.back()->connectToServer(instanceName());
+            QVERIFY(clients.back()->waitForConnected(2000));
+        }
+        const auto closedCount = [&clients] {
+            return std::count_if(clients.begin(), clients.end(), [](const auto &c) {
+                return c->state() == QLocalSocket::UnconnectedState;
+            });
+        };
+        QTRY_COMPARE(closedCount(), extra);
+        // The first ones are held, every later one was closed.
+        for (int i = 0; i < SingleInstance::kMaxOpenConnections; ++i)
+            QCOMPARE(clients.at(i)->state(), QLocalSocket::ConnectedState);
+
+        // While full, a hand-off is turned away too.
+        QVERIFY(!handOffHere(QStringList{QStringLiteral("refused")}));
+        QCOMPARE(received.count(), 0);
+
+        // Tried until one gets through (QTRY_VERIFY would send once more).
+        clients.clear();
+        QVERIFY(QTest::qWaitFor([] { return handOffHere(QStringList{QStringLiteral("after")}); }));
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("after")});
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QCoroSignal>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -89,6 +90,16 @@ private:
     OperationQueue &m_queue;
 };
 
+struct JobResult {
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QString text;
+    // The keyring could not be reached; reported once, where that was found.
+    bool unreachable = false;
+    bool ok() const { return error == QKeychain::NoError; }
+    bool okOrMissing() const { return ok() || error == QKeychain::EntryNotFound; }
+};
+
 // Touched only on the main thread.
 struct Keyring {
     // ONDRIX_KEYRING_SERVICE keeps separate sets of credentials apart (tests, a second profile).
@@ -101,6 +112,20 @@ struct Keyring {
     QSet<QString> index;
     QList<QStringList> indexChunks; // as stored, one list per keyring entry
     OperationQueue queue;
+
+    // Set while the keyring is unreachable: until the retry delay has passed
+    // since the last failed attempt, every request gets `unreachableResult`.
+    bool unreachable = false;
+    QElapsedTimer lastFailure;
+    JobResult unreachableResult;
+    std::chrono::milliseconds retryDelay = SecureStorageService::kUnreachableRetryDelay;
+    int requests = 0;
+
+    bool pausing() const
+    {
+        return unreachable
+            && lastFailure.nsecsElapsed() < std::chrono::nanoseconds(retryDelay).count();
+    }
 };
 
 Keyring &keyring()
@@ -109,13 +134,36 @@ Keyring &keyring()
     return *k;
 }
 
-struct JobResult {
-    QKeychain::Error error = QKeychain::NoError;
-    QString errorString;
-    QString text;
-    bool ok() const { return error == QKeychain::NoError; }
-    bool okOrMissing() const { return ok() || error == QKeychain::EntryNotFound; }
-};
+// The errors of a keyring that did not answer at all. QtKeychain reports a
+// session bus or Secret Service that cannot be reached as OtherError;
+// refusals (locked, denied) and missing entries are answers.
+bool meansUnreachable(QKeychain::Error error)
+{
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented
+        || error == QKeychain::OtherError;
+}
+
+// Notes what an attempt told about the keyring being reachable.
+void noteReachability(JobResult &result)
+{
+    Keyring &k = keyring();
+    if (!meansUnreachable(result.error)) {
+        if (k.unreachable)
+            qCInfo(lcCredentials) << "keyring reachable again";
+        k.unreachable = false;
+        return;
+    }
+    result.unreachable = true;
+    if (!k.unreachable) {
+        qCWarning(lcCredentials).noquote()
+            << "keyring not reachable, credentials are unavailable; asking again after"
+            << std::chrono::duration_cast<std::chrono::seconds>(k.retryDelay).count() << "s:"
+            << result.errorString;
+    }
+    k.unreachable = true;
+    k.lastFailure.start();
+    k.unreachableResult = result;
+}
 
 struct DeleteLater {
     void operator()(QObject *o) const { o->deleteLater(); }
@@ -124,6 +172,11 @@ struct DeleteLater {
 template <typename JobType>
 QCoro::Task<JobResult> run(std::unique_ptr<JobType, DeleteLater> job, QString key)
 {
+    Keyring &k = keyring();
+    // Each attempt at an unreachable keyring costs a round over D-Bus.
+    if (k.pausing())
+        co_return k.unreachableResult;
+    ++k.requests;
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(key);
@@ -142,6 +195,7 @@ QCoro::Task<JobResult> run(std::unique_ptr<JobType, DeleteLater> job, QString ke
         if (result.ok())
             result.text = job->textData();
     }
+    noteReachability(result);
     co_return result;
 }
 
@@ -169,6 +223,8 @@ QCoro::Task<JobResult> deleteEntry(QString key)
 
 void warn(const char *what, const QString &key, const JobResult &r)
 {
+    if (r.unreachable)
+        return; // said once, when it was found
     qCWarning(lcCredentials).noquote() << what << key << "failed:" << r.errorString;
 }
 
@@ -439,6 +495,16 @@ void SecureStorageService::setKeyringServiceForTesting(const QString &service)
     reloadForTesting();
 }
 
+void SecureStorageService::setUnreachableRetryDelayForTesting(std::chrono::milliseconds delay)
+{
+    keyring().retryDelay = delay;
+}
+
+int SecureStorageService::keyringRequestsForTesting()
+{
+    return keyring().requests;
+}
+
 void SecureStorageService::reloadForTesting()
 {
     Keyring &k = keyring();
@@ -446,5 +512,6 @@ void SecureStorageService::reloadForTesting()
     k.index.clear();
     k.indexChunks.clear();
     k.indexLoaded = false;
+    k.unreachable = false;
     StandardStorageService::reloadForTesting();
 }

@@ -9,10 +9,16 @@
 // go to the keyring. Keyring work runs on the application's main thread in the
 // order it was asked for; calls from another thread (with its own event loop)
 // are handed over and resume on their own thread.
+//
+// A keyring that cannot be reached at all (no session bus, no Secret Service)
+// is reported once in the error log and then left alone for a while: requests
+// in that time fail at once, from memory, and the next one after it asks the
+// keyring again. An answer from the keyring ends the pause.
 
 #include <QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 class SecureStorageService {
@@ -44,7 +50,15 @@ public:
     // Tests use their own keyring service so they never touch real entries.
     static void setKeyringServiceForTesting(const QString &service);
 
-    // Forgets every in-memory copy (keyring cache, its key index and the
-    // preferences), as a new process would. No keyring work may be running.
+    // How long an unreachable keyring is left alone before it is asked again.
+    static constexpr std::chrono::milliseconds kUnreachableRetryDelay{30000};
+    // Applies at once, also to a pause already under way.
+    static void setUnreachableRetryDelayForTesting(std::chrono::milliseconds delay);
+    // Requests sent to the keyring in this process so far.
+    static int keyringRequestsForTesting();
+
+    // Forgets every in-memory copy (keyring cache, its key index, a keyring
+    // found unreachable and the preferences), as a new process would. No
+    // keyring work may be running.
     static void reloadForTesting();
 };

@@ -11,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -80,6 +81,27 @@ bool moveAside(const QString &path)
     return false;
 }
 
+// A save cut short (the process killed between creating the temporary and
+// renaming it over the store) leaves QSaveFile's temporary behind: the store's
+// name, a dot and six random letters or digits. Only those go, and only next
+// to the store; the store, its ".corrupt" copies and anything else stay.
+void removeLeftoverTemporaries(const QString &path)
+{
+    const QFileInfo store(path);
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(store.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QDir folder = store.absoluteDir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        if (QFile::remove(folder.filePath(name)))
+            qCInfo(lcPreferences) << "removed the temporary of an unfinished save:" << name;
+        else
+            qCWarning(lcPreferences) << "cannot remove the temporary of an unfinished save:" << name;
+    }
+}
+
 QString compactText(const QJsonValue &v)
 {
     QByteArray wrapped = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
@@ -93,6 +115,8 @@ void loadLocked(Preferences &p)
     p.savingBlocked = false;
     p.values.clear();
     p.path = locateFile();
+    // No save of this process has started yet.
+    removeLeftoverTemporaries(p.path);
 
     QFileInfo info(p.path);
     if (!info.exists() && !info.isSymLink())

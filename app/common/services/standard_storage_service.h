@@ -4,8 +4,10 @@
 //
 // The file is read once, on first use, and kept in memory. Every change
 // replaces the whole file atomically (QSaveFile), so a crash leaves either the
-// old or the new file, never a torn one. Saves run on a single background
-// thread and are coalesced: a burst of writes costs one or two file writes.
+// old or the new file, never a torn one; the temporary such a crash leaves
+// next to the file is removed the next time the store opens. Saves run on a
+// single background thread and are coalesced: a burst of writes costs one or
+// two file writes.
 // A file that cannot be read or decoded is renamed aside (".corrupt") and the
 // store starts empty; it is never silently overwritten.
 //

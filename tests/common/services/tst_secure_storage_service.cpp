@@ -2,6 +2,8 @@
 #include "common/services/secure_storage_service.h"
 #include "common/services/shared_preference_utils.h"
 #include "common/services/standard_storage_service.h"
+#include "common/firebase/error_log.h"
+#include "common/firebase/firebase_utils.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -90,9 +92,21 @@ bool write(const QString &key, const QString &value)
 
 const QString kIndexKey = QStringLiteral("ondrixCredentialKeyIndex");
 
+int credentialLinesInErrorLog()
+{
+    QFile f(ErrorLog::filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return QString::fromUtf8(f.readAll()).count(QStringLiteral("ondrix.storage.credentials"));
+}
+
 // Run as a child process with no session bus: there is no keyring at all.
 int runWithoutKeyring()
 {
+    using namespace std::chrono_literals;
+    // As the application does: warnings go to the error log.
+    FirebaseUtils::listenForFfErrors();
+    SecureStorageService::setUnreachableRetryDelayForTesting(1h);
     const QString secret = QStringLiteral("secret-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
     const bool wrote = QCoro::waitFor(SecureStorageService::tryWriteData("jwtRefreshToken", secret));
     const std::optional<QString> back = QCoro::waitFor(SecureStorageService::readData("jwtRefreshToken"));
@@ -107,8 +121,34 @@ int runWithoutKeyring()
         if (f.open(QIODevice::ReadOnly) && f.readAll().contains(secret.toUtf8()))
             leaked = true;
     }
+
+    // The first attempt found the keyring unreachable; the rest were answered
+    // without asking again, and said so once.
+    for (int i = 0; i < 200; ++i)
+        QCoro::waitFor(SecureStorageService::readData("jwtAccessToken"));
+    const int requests = SecureStorageService::keyringRequestsForTesting();
+    const int logged = credentialLinesInErrorLog();
+
+    // Once the pause is over the keyring is asked again.
+    SecureStorageService::setUnreachableRetryDelayForTesting(0ms);
+    QCoro::waitFor(SecureStorageService::readData("jwtAccessToken"));
+    const int askedAgain = SecureStorageService::keyringRequestsForTesting() - requests;
+
+    // A keyring that answers ends the pause: with the long delay back, work
+    // goes to the keyring at once (a failed read would have paused it again).
+    qputenv("DBUS_SESSION_BUS_ADDRESS", qgetenv("ONDRIX_STORAGE_TEST_BUS"));
+    QCoro::waitFor(SecureStorageService::readData("jwtRefreshToken"));
+    SecureStorageService::setUnreachableRetryDelayForTesting(1h);
+    const bool recovered = QCoro::waitFor(SecureStorageService::tryWriteData("jwtRefreshToken", "after"))
+        && QCoro::waitFor(SecureStorageService::readData("jwtRefreshToken")) == QStringLiteral("after")
+        && QCoro::waitFor(SecureStorageService::clearAllData());
+
     QTextStream(stdout) << "wrote=" << wrote << " read=" << back.has_value() << " cleared=" << cleared
-                        << " pref=" << prefOk << " leaked=" << leaked << Qt::endl;
+                        << " pref=" << prefOk << " leaked=" << leaked << " requests=" << requests
+                        << " logged=" << logged << " askedAgain=" << askedAgain
+                        << " recovered=" << recovered << " loggedAtEnd=" << credentialLinesInErrorLog()
+                        << Qt::endl;
+    FirebaseUtils::removeErrorHandlers();
     return 0;
 }
 
@@ -315,12 +355,16 @@ private Q_SLOTS:
         QCOMPARE(keyringEntry(m_service, "dropPassword-w").text, QString("from worker"));
     }
 
-    // Without any keyring, failures are reported and nothing falls back to a file.
+    // Without any keyring, failures are reported and nothing falls back to a
+    // file. D-Bus is asked once, not on every request, and the error log says
+    // so once; a keyring that comes back is used again.
     void withoutKeyringNothingIsStoredInClear()
     {
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ONDRIX_STORAGE_TEST_CHILD", "1");
+        env.insert("ONDRIX_STORAGE_TEST_BUS", qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert("ONDRIX_KEYRING_SERVICE", m_service + "-child");
         env.insert("HOME", home.path());
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
         env.insert("XDG_DATA_HOME", home.path() + "/data");
@@ -332,7 +376,8 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished(60000));
         const QString out = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
         QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(out, QString("wrote=0 read=0 cleared=0 pref=1 leaked=0"));
+        QCOMPARE(out, QString("wrote=0 read=0 cleared=0 pref=1 leaked=0 requests=1 logged=1 askedAgain=1 "
+                              "recovered=1 loggedAtEnd=1"));
     }
 };
 

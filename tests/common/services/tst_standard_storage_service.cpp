@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 
@@ -116,6 +117,55 @@ private Q_SLOTS:
         QVERIFY(reads > 0);
         QCOMPARE(torn.load(), 0);
         QCOMPARE(QDir(dataDir()).entryList(QDir::Files), QStringList{"preferences.json"});
+    }
+
+    // A save killed between writing its temporary and renaming it leaves the
+    // temporary behind; the next start removes it, and nothing else.
+    void leftoverTemporariesGoWhenTheStoreOpens()
+    {
+        QVERIFY(QCoro::waitFor(StandardStorageService::tryWriteData("userProfileId", "42")));
+        StandardStorageService::reloadForTesting();
+
+        // Named by Qt itself, as QSaveFile names its temporary.
+        QStringList leftovers;
+        for (int i = 0; i < 3; ++i) {
+            QTemporaryFile partial(prefsFile());
+            partial.setAutoRemove(false);
+            QVERIFY(partial.open());
+            partial.write("{\"userProfileId\":\"4");
+            leftovers << partial.fileName();
+        }
+        const QDir dir(dataDir());
+        for (const QString &path : leftovers)
+            QVERIFY2(QFileInfo(path).dir() == dir && QFileInfo(path).fileName().startsWith("preferences.json."),
+                     qPrintable(path));
+
+        const QStringList neighbours = {"preferences.json.corrupt", "preferences.json.corrupt.1",
+                                        "preferences.json.abc", "preferences.json.AbCdEfG",
+                                        "preferences.json.AbC-Ef", "preferences.jsonAbCdEf",
+                                        "preferences.json.AbCdEf.bak", "xpreferences.json.AbCdEf",
+                                        "other.json.AbCdEf", "preferences.JSON.AbCdEf"};
+        for (const QString &name : neighbours)
+            writeRaw(dir.filePath(name), name.toUtf8());
+        // Only files directly beside the store.
+        writeRaw(dir.filePath("sub/preferences.json.AbCdEf"), "sub");
+        QVERIFY(dir.mkpath("preferences.json.Folder/inside"));
+        writeRaw(dir.filePath("elsewhere.txt"), "target");
+        QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), dir.filePath("preferences.json.LinkTo")));
+
+        QCOMPARE(StandardStorageService::readDataNow("userProfileId"), QString("42"));
+        for (const QString &path : leftovers)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString &name : neighbours) {
+            QFile f(dir.filePath(name));
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(f.readAll(), name.toUtf8());
+        }
+        QVERIFY(QFileInfo::exists(dir.filePath("sub/preferences.json.AbCdEf")));
+        QVERIFY(QFileInfo(dir.filePath("preferences.json.Folder/inside")).isDir());
+        QVERIFY(QFileInfo(dir.filePath("preferences.json.LinkTo")).isSymLink());
+        QVERIFY(QFileInfo::exists(dir.filePath("elsewhere.txt")));
+        QCOMPARE(fileContent(), QJsonObject({{"userProfileId", "42"}}));
     }
 
     void unreadableFileIsMovedAsideNotOverwritten_data()
