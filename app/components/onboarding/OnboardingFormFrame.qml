@@ -6,7 +6,8 @@ import Ondrix
 // a scrolling left pane (logo, title, subtitle, fields, link row) beside the
 // rounded artwork, with a floating back button. Narrow windows: the app bar
 // with the logo and one scrolling column. The screen's key node has the
-// focus at first; releasing Enter there submits, once at a time.
+// focus at first; the main Enter key submits there and in every field of the
+// form (on its release, once per press), one submission at a time.
 CustomPageScaffold {
     id: frame
 
@@ -72,6 +73,7 @@ CustomPageScaffold {
         width: 0
         height: 0
         routePath: frame.routePath
+        form: frame
         onSubmitRequested: frame.submit()
     }
 

@@ -40,6 +40,13 @@ Item {
         centred: root.centred
         trailing: root.trailing
         doneAction: function() { root.pickHighlighted() }
+        // Enter picks a shown suggestion and goes no further; with none shown it submits the form.
+        returnAction: function() {
+            if (!root.optionsShown)
+                return false
+            root.pickHighlighted()
+            return true
+        }
         arrowDownAction: function() {
             if (root.optionsShown)
                 root.highlightedIndex = (root.highlightedIndex + 1) % root.options.length

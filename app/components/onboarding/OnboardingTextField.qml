@@ -15,8 +15,12 @@ TextFormFieldWrapper {
     property Component trailing: null
     property real fontSize: OnboardingUtils.scaledSize(7)
     property real hintFontSize: fontSize
-    // The done action; by default the field gives up the focus.
+    // The done action; by default the field gives up the focus. The main Enter
+    // key then goes on to the form, which submits.
     property var doneAction: null
+    // The main Enter key, for a suggestion list under the field: returns true
+    // when it used the key, which then neither finishes the field nor submits.
+    property var returnAction: null
     // Arrow keys, for a suggestion list under the field; unset: the field's own.
     property var arrowUpAction: null
     property var arrowDownAction: null
@@ -76,6 +80,9 @@ TextFormFieldWrapper {
                 event.accepted = typeof root.arrowDownAction === "function"
                 if (event.accepted)
                     root.arrowDownAction()
+            }
+            Keys.onReturnPressed: (event) => {
+                event.accepted = typeof root.returnAction === "function" && root.returnAction() === true
             }
             onAccepted: {
                 if (typeof root.doneAction === "function")

@@ -25,6 +25,18 @@ void OnboardingKeyFocusNode::setRoutePath(const QString &path)
     Q_EMIT routePathChanged();
 }
 
+void OnboardingKeyFocusNode::setForm(QQuickItem *form)
+{
+    if (m_form == form)
+        return;
+    if (m_form)
+        m_form->removeEventFilter(this);
+    m_form = form;
+    if (m_form)
+        m_form->installEventFilter(this);
+    Q_EMIT formChanged();
+}
+
 void OnboardingKeyFocusNode::watchRouter()
 {
     disconnect(m_routerConnection);
@@ -59,12 +71,42 @@ bool OnboardingKeyFocusNode::event(QEvent *event)
     return QQuickItem::event(event);
 }
 
-void OnboardingKeyFocusNode::keyPressEvent(QKeyEvent *event) { event->accept(); }
+void OnboardingKeyFocusNode::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    handleSubmitKey(event);
+}
 
 void OnboardingKeyFocusNode::keyReleaseEvent(QKeyEvent *event)
 {
     event->accept();
-    const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
-    if (event->key() == Qt::Key_Return && !keypad && !event->isAutoRepeat())
+    handleSubmitKey(event);
+}
+
+bool OnboardingKeyFocusNode::eventFilter(QObject *watched, QEvent *event)
+{
+    // Keys that nothing inside the form took come up through it; a field lets
+    // Enter through after finishing, a suggestion list that picks with it does not.
+    if (watched == m_form && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && handleSubmitKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QQuickItem::eventFilter(watched, event);
+}
+
+bool OnboardingKeyFocusNode::handleSubmitKey(const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return || event->modifiers().testFlag(Qt::KeypadModifier))
+        return false;
+    if (event->isAutoRepeat())
+        return true;
+    if (event->type() == QEvent::KeyPress) {
+        m_submitKeyDown = true;
+    } else if (m_submitKeyDown) {
+        // A release whose press was seen elsewhere (another screen, another window) is not a press here.
+        m_submitKeyDown = false;
         Q_EMIT submitRequested();
+    }
+    return true;
 }

@@ -2,7 +2,13 @@
 // The keyboard node of an onboarding form screen. It takes the focus when the
 // screen is made and again whenever the window, the theme or the router
 // changes while the screen's own route is on top. Every key that reaches it
-// ends here; the release of Enter (not the keypad's) asks for a submit.
+// ends here.
+//
+// The main Enter key (not the keypad's) asks for a submit on its release,
+// once per press: at the node, and from anywhere inside `form`. A field
+// finishes its editing on the press and hands the focus away, so the press
+// and the release reach the form from different items; the node is not an
+// ancestor of the fields, which is why it watches the form as well.
 
 #include <QPointer>
 #include <QQuickItem>
@@ -16,12 +22,16 @@ class OnboardingKeyFocusNode : public QQuickItem {
     QML_ELEMENT
     // The screen's route path ("/SignInScreen").
     Q_PROPERTY(QString routePath READ routePath WRITE setRoutePath NOTIFY routePathChanged)
+    // The item holding the screen's fields (the page frame).
+    Q_PROPERTY(QQuickItem *form READ form WRITE setForm NOTIFY formChanged)
 
 public:
     explicit OnboardingKeyFocusNode(QQuickItem *parent = nullptr);
 
     QString routePath() const { return m_routePath; }
     void setRoutePath(const QString &path);
+    QQuickItem *form() const { return m_form; }
+    void setForm(QQuickItem *form);
 
     // Takes the focus back when the screen's route is the router's current one.
     Q_INVOKABLE void refocusIfCurrent();
@@ -29,6 +39,7 @@ public:
 
 Q_SIGNALS:
     void routePathChanged();
+    void formChanged();
     void submitRequested();
 
 protected:
@@ -36,11 +47,17 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void watchRouter();
+    // Notes a press of the main Enter key and submits on its release; false
+    // for any other key.
+    bool handleSubmitKey(const QKeyEvent *event);
 
     QString m_routePath;
     QPointer<AppRouter> m_router;
+    QPointer<QQuickItem> m_form;
+    bool m_submitKeyDown = false;
     QMetaObject::Connection m_routerConnection;
 };

@@ -1,8 +1,8 @@
 #include "pages/onboarding/registration_step_model.h"
 
-#include "common/actions/onboarding/onboarding_support.h"
 #include "common/actions/onboarding/registration_draft.h"
 #include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
 
 RegistrationStepModel::RegistrationStepModel(QObject *parent) : OnboardingFormModel(parent) {}
 
@@ -24,7 +24,8 @@ void RegistrationStepModel::setAnswers(const ApiMap &answers)
 QCoro::Task<void> RegistrationStepModel::submitAction()
 {
     if (!m_answers) {
-        OnboardingSupport::oops(Utils::getDefaultDioExceptionErrorMessage(), 5000);
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                              Utils::getDefaultDioExceptionErrorMessage(), 5000);
         co_return;
     }
     co_await submitStep(*m_answers);

@@ -4,6 +4,7 @@
 #include "common/actions/onboarding/onboarding_support.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "common/utils/snack_bar_helper.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -56,11 +57,12 @@ QCoro::Task<void> TagSelectionScreenModel::getAutoCompleteSuggestions()
     ApiMap query;
     query.set(QStringLiteral("info"), QStringList{key});
     const QJsonValue reply = co_await APIService::getRequest(SuggestionEndpoints::getAutocomplete(), false, query);
-    if (!isMounted(self))
+    if (!self || self->isDisposed())
         co_return;
     const QJsonValue list = reply.isObject() ? reply.toObject().value(key) : QJsonValue();
     if (list.isUndefined()) {
-        oops(loadErrorMessage(), 5000);
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), loadErrorMessage(),
+                                              5000);
         co_return;
     }
     QStringList names;

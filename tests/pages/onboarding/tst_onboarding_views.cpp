@@ -248,7 +248,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!keyNode->hasActiveFocus());
         typeText(window(), "ada@ondrix.test");
         QCOMPARE(model->emailTextController()->text(), QStringLiteral("ada@ondrix.test"));
-        // Enter finishes the field; the release reaches no key node.
+        // Enter finishes the field and leaves the node without the focus; the
+        // form's submission stops at the empty password.
         QTest::keyClick(window(), Qt::Key_Return);
         QTest::qWait(50);
         QCOMPARE(m_platform.requestCount(kLogin), 0);
@@ -268,6 +269,95 @@ private Q_SLOTS:
         setWindowSize(1320);
         QTest::qWait(20);
         QVERIFY(!keyNode->hasActiveFocus());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    // The way a user signs in: a click into each field, the texts typed, and
+    // the main Enter key in a field (the password field with its text hidden
+    // or shown, or the e-mail field) sends the login, one at a time. The
+    // keypad's Enter only finishes the field.
+    void returnInAFieldSubmits_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("showPassword");
+        QTest::newRow("password field, text hidden") << "passwordField" << false;
+        QTest::newRow("password field, text shown") << "passwordField" << true;
+        QTest::newRow("e-mail field") << "emailField" << false;
+    }
+
+    void returnInAFieldSubmits()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, showPassword);
+        m_platform.on("POST", kLogin, failReply("Invalid email or password.").held());
+        QQuickItem *root = make("SignInScreenWidget {}");
+        QVERIFY(root);
+        auto *model = root->property("model").value<SignInScreenModel *>();
+        QQuickItem *target = child(root, qPrintable(field));
+        const auto clickInto = [this](QQuickItem *item) {
+            QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item));
+            QTRY_VERIFY(item->property("fieldFocused").toBool());
+        };
+        clickInto(child(root, "emailField"));
+        typeText(window(), "ada@ondrix.test");
+        clickInto(child(root, "passwordField"));
+        typeText(window(), "secret");
+        if (showPassword) {
+            QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(child(root, "passwordEye")));
+            QVERIFY(model->passwordFieldVisibility());
+        }
+        QCOMPARE(model->emailTextController()->text(), QStringLiteral("ada@ondrix.test"));
+        QCOMPARE(model->passwordTextController()->text(), QStringLiteral("secret"));
+
+        clickInto(target);
+        QTest::keyClick(window(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!model->submitting());
+
+        clickInto(target);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(model->submitting());
+        QVERIFY(m_platform.waitForRequest(kLogin));
+        const RecordedRequest login = m_platform.lastRequest(kLogin);
+        QCOMPARE(login.field("email"), QStringLiteral("ada@ondrix.test"));
+        QCOMPARE(login.field("password"), QStringLiteral("secret"));
+
+        // Enter again while the reply is awaited starts nothing.
+        clickInto(target);
+        QTest::keyClick(window(), Qt::Key_Return);
+        m_platform.releaseHeld();
+        QTRY_VERIFY(!model->submitting());
+        QCOMPARE(m_platform.requestCount(kLogin), 1);
+        QCOMPARE(m_toasts.count(), 1);
+        QCOMPARE(m_toasts.last().message, QStringLiteral("Invalid email or password."));
+
+        // Once it has ended, the next Enter sends the next login.
+        clickInto(target);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QVERIFY(m_platform.waitForRequest(kLogin, 2));
+        m_platform.releaseHeld();
+        QTRY_VERIFY(!model->submitting());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    // One press, one submission: a form refused at once shows its check once.
+    void oneSubmissionPerPress()
+    {
+        QQuickItem *root = make("SignInScreenWidget {}");
+        auto *email = child(root, "emailField");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(email));
+        QTRY_VERIFY(email->property("fieldFocused").toBool());
+        typeText(window(), "ada@ondrix.test");
+        QTest::keyPress(window(), Qt::Key_Return);
+        QTest::keyRelease(window(), Qt::Key_Return);
+        QCOMPARE(m_toasts.count(), 1);
+        QCOMPARE(m_toasts.last().message, QStringLiteral("Please enter your password"));
+
+        // A release whose press went elsewhere submits nothing.
+        auto *keyNode = child<OnboardingKeyFocusNode>(root, "keyFocusNode");
+        keyNode->requestFocus();
+        QTest::keyRelease(window(), Qt::Key_Return);
+        QCOMPARE(m_toasts.count(), 1);
+        QCOMPARE(m_platform.requestCount(kLogin), 0);
         CHECK_NO_MESSAGES(*m_h);
     }
 
@@ -349,6 +439,31 @@ private Q_SLOTS:
         QVERIFY(remove);
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(remove));
         QCOMPARE(model->selectedNames(), QStringList{});
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    // In a suggestion field Enter picks the highlighted suggestion and goes no
+    // further; with no suggestion shown it submits the step like any field.
+    void enterInASuggestionField()
+    {
+        QQuickItem *root = make("GenreSelectionScreenWidget {}");
+        auto *model = root->property("model").value<GenreSelectionScreenModel *>();
+        QTRY_COMPARE(model->suggestions().size(), 4);
+        auto *search = child(root, "searchField");
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(search));
+        typeText(window(), "soul");
+        QTRY_VERIFY(search->property("optionsShown").toBool());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(model->selectedNames(), QStringList{"Soul"});
+        QCOMPARE(m_toasts.count(), 0);
+
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(search));
+        QTRY_VERIFY(search->property("field").value<QQuickItem *>()->property("fieldFocused").toBool());
+        QVERIFY(!search->property("optionsShown").toBool());
+        QTest::keyClick(window(), Qt::Key_Return);
+        // This screen was opened without the earlier answers, so the step stops at once.
+        QCOMPARE(m_toasts.count(), 1);
+        QCOMPARE(m_toasts.last().message, QStringLiteral("An error occurred, please try again"));
         CHECK_NO_MESSAGES(*m_h);
     }
 

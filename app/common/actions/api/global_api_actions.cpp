@@ -3,6 +3,7 @@
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/app_tour/app_tour_utils.h"
 #include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
@@ -23,26 +24,6 @@ const QString GlobalAPIActions::kWalletTransactionsCacheKey = QStringLiteral("wa
 
 namespace {
 
-bool succeeded(const QJsonValue &reply)
-{
-    return reply.isObject() && reply.toObject().value(QLatin1String("success")) == QJsonValue(true);
-}
-
-// A reply map made from a failed request, or one that says it failed. Replies
-// read without a "success" test must not take one of these for data.
-bool isErrorReply(const QJsonValue &reply)
-{
-    if (!reply.isObject())
-        return false;
-    const QJsonObject map = reply.toObject();
-    if (map.contains(QLatin1String("isUnknownError")))
-        return true;
-    if (map.contains(QLatin1String("success")) && map.value(QLatin1String("success")) != QJsonValue(true))
-        return true;
-    // What an empty or markup success body becomes: the default message alone.
-    return map.size() == 1 && map.contains(QLatin1String("message"));
-}
-
 bool hasKey(const QJsonValue &value, QLatin1String key)
 {
     return value.isObject() && value.toObject().contains(key);
@@ -61,11 +42,11 @@ QPointer<QObject> pickContext(const QPointer<QObject> &given, bool preferCurrent
 }
 
 // Sends a cached reply or the fetched one to `apply`; caches a fetched one
-// that `accept` takes. `fetchWhenCacheEmpty`: an empty cache fetches instead
+// that `accept` takes (read as a reply, cached or not). `fetchWhenCacheEmpty`: an empty cache fetches instead
 // (applied, not cached).
 QCoro::Task<void> loadCached(bool getDataFromCache, bool fetchWhenCacheEmpty, QString cacheKey,
                              std::function<QCoro::Task<QJsonValue>()> fetch,
-                             std::function<bool(const QJsonValue &)> accept,
+                             std::function<bool(const ApiReply &)> accept,
                              std::function<void(const QJsonValue &)> apply)
 {
     QJsonValue reply;
@@ -78,7 +59,7 @@ QCoro::Task<void> loadCached(bool getDataFromCache, bool fetchWhenCacheEmpty, QS
     }
     if (!fromCache)
         reply = co_await fetch();
-    if (!accept(reply))
+    if (!accept(ApiReply(reply)))
         co_return;
     if (!getDataFromCache)
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(reply, cacheKey);
@@ -100,16 +81,15 @@ QCoro::Task<void> playQueueRequest(QPointer<QObject> context, QString url, ApiMa
 {
     if (!pickContext(context))
         co_return;
-    const QJsonValue reply = co_await APIService::postRequest(url, true, std::move(fields));
-    if (succeeded(reply)) {
+    const ApiReply reply(co_await APIService::postRequest(url, true, std::move(fields)));
+    if (reply.success()) {
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
                                               successMessage, 3000);
         if (const auto &refresh = GlobalAPIActionHooks::instance().refreshUserPlayQueue)
             refresh(); // started, not awaited
         co_return;
     }
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
-                                          field(reply, QLatin1String("message")).toVariant(), 5000);
+    reply.showErrorToast(5000);
 }
 
 // The first `count` collectibles of a Hedera account.
@@ -150,7 +130,7 @@ QCoro::Task<void> GlobalAPIActions::getPLIMRate(bool getDataFromCache)
     co_await loadCached(
         getDataFromCache, false, kPlimRateCacheKey,
         [] { return APIService::getRequest(WalletEndpoints::getPLIMRate(), false); },
-        [](const QJsonValue &reply) { return hasKey(reply, QLatin1String("plim_price")) && !isErrorReply(reply); },
+        [](const ApiReply &reply) { return hasKey(reply.data(), QLatin1String("plim_price")); },
         [](const QJsonValue &reply) {
             FrameScheduler::afterFrame([reply] {
                 AppState &state = AppState::instance();
@@ -165,7 +145,7 @@ QCoro::Task<void> GlobalAPIActions::getPLIMBalance(bool getDataFromCache)
 {
     co_await loadCached(
         getDataFromCache, true, kPlimBalanceCacheKey,
-        [] { return APIService::getRequest(WalletEndpoints::getPLIMBalance()); }, succeeded,
+        [] { return APIService::getRequest(WalletEndpoints::getPLIMBalance()); }, &ApiReply::success,
         [](const QJsonValue &reply) {
             AppState &state = AppState::instance();
             state.setPLIMBalance(field(reply, QLatin1String("plim_balance")));
@@ -177,14 +157,14 @@ QCoro::Task<void> GlobalAPIActions::getUserWallet(bool getDataFromCache)
 {
     co_await loadCached(
         getDataFromCache, true, kWalletCacheKey, [] { return APIService::getRequest(WalletEndpoints::getWallet()); },
-        succeeded, [](const QJsonValue &reply) { AppState::instance().setUserWallet(reply); });
+        &ApiReply::success, [](const QJsonValue &reply) { AppState::instance().setUserWallet(reply); });
 }
 
 QCoro::Task<void> GlobalAPIActions::getSaucerSwapTokens(bool getDataFromCache)
 {
     co_await loadCached(
         getDataFromCache, false, kSaucerSwapTokensCacheKey,
-        [] { return APIService::getRequest(TradePlimEndpoints::getSaucerSwapTokens()); }, succeeded,
+        [] { return APIService::getRequest(TradePlimEndpoints::getSaucerSwapTokens()); }, &ApiReply::success,
         [](const QJsonValue &reply) { AppState::instance().setSaucerSwapTokens(field(reply, QLatin1String("tokens"))); });
 }
 
@@ -204,7 +184,7 @@ QCoro::Task<void> GlobalAPIActions::getUserProfile(bool getDataFromCache)
         co_return;
     }
     const QJsonValue reply = co_await APIService::getRequest(ProfileEndpoints::getUser());
-    if (!hasKey(reply, QLatin1String("view")) || isErrorReply(reply))
+    if (!hasKey(ApiReply(reply).data(), QLatin1String("view")))
         co_return;
     setProfileData(reply); // started, not awaited
     co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(reply, cacheKey);
@@ -212,31 +192,31 @@ QCoro::Task<void> GlobalAPIActions::getUserProfile(bool getDataFromCache)
 
 QCoro::Task<void> GlobalAPIActions::getUserSettings()
 {
-    const QJsonValue reply = co_await APIService::getRequest(SettingsEndpoints::getUserSettings());
-    if (succeeded(reply))
-        AppState::instance().setUserSettings(reply);
+    const ApiReply reply(co_await APIService::getRequest(SettingsEndpoints::getUserSettings()));
+    if (reply.success())
+        AppState::instance().setUserSettings(reply.raw());
 }
 
 QCoro::Task<void> GlobalAPIActions::getUserKYCData()
 {
-    const QJsonValue reply = co_await APIService::getRequest(KYCEndpoints::kyc());
-    if (succeeded(reply))
-        AppState::instance().setUserKYCData(reply);
+    const ApiReply reply(co_await APIService::getRequest(KYCEndpoints::kyc()));
+    if (reply.success())
+        AppState::instance().setUserKYCData(reply.raw());
 }
 
 QCoro::Task<void> GlobalAPIActions::getNFTConstants()
 {
-    const QJsonValue reply = co_await APIService::getRequest(NFTEndpoints::getNFTConstants());
-    if (reply.isObject() && !isErrorReply(reply))
-        AppState::instance().setNFTConstants(reply);
+    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getNFTConstants()));
+    if (reply.data().isObject())
+        AppState::instance().setNFTConstants(reply.raw());
 }
 
 QCoro::Task<void> GlobalAPIActions::getExistingUserPlaylists()
 {
-    const QJsonValue reply = co_await APIService::getRequest(PlaylistEndpoints::getUserPlaylists());
-    if (!succeeded(reply))
+    const ApiReply reply(co_await APIService::getRequest(PlaylistEndpoints::getUserPlaylists()));
+    if (!reply.success())
         co_return;
-    const QJsonValue playlists = field(reply, QLatin1String("playlists"));
+    const QJsonValue playlists = reply.value(QLatin1String("playlists"));
     if (!playlists.isArray())
         co_return;
     QStringList names;
@@ -251,11 +231,11 @@ QCoro::Task<void> GlobalAPIActions::getExistingUserPlaylists()
 QCoro::Task<QJsonValue> GlobalAPIActions::getUserWalletIdByProfileKeyword(QString profileKeyword)
 {
     ApiMap query{{QStringLiteral("keyword"), profileKeyword}};
-    const QJsonValue reply =
-        co_await APIService::getRequest(ProfileEndpoints::getProfileUserWalletId(), true, std::move(query));
-    if (!succeeded(reply))
+    const ApiReply reply(
+        co_await APIService::getRequest(ProfileEndpoints::getProfileUserWalletId(), true, std::move(query)));
+    if (!reply.success())
         co_return QJsonValue(QJsonValue::Null);
-    const QJsonValue walletId = field(reply, QLatin1String("wallet_id"));
+    const QJsonValue walletId = reply.value(QLatin1String("wallet_id"));
     co_return walletId.isUndefined() ? QJsonValue(QJsonValue::Null) : walletId;
 }
 
@@ -264,8 +244,8 @@ QCoro::Task<bool> GlobalAPIActions::confirmProfileUserOwnsCollectibles(QString p
     const QJsonValue walletId = co_await getUserWalletIdByProfileKeyword(std::move(profileKeyword));
     if (walletId.isNull())
         co_return false;
-    const QJsonValue reply = co_await nftDetailsPage(walletId, 1);
-    co_return succeeded(reply) && !field(reply, QLatin1String("nfts")).toArray().isEmpty();
+    const ApiReply reply(co_await nftDetailsPage(walletId, 1));
+    co_return reply.success() && !reply.value(QLatin1String("nfts")).toArray().isEmpty();
 }
 
 QCoro::Task<void> GlobalAPIActions::preloadUserWalletTransactions()
@@ -273,10 +253,10 @@ QCoro::Task<void> GlobalAPIActions::preloadUserWalletTransactions()
     if (!hasWallet())
         co_return;
     const QJsonValue accountId = field(AppState::instance().userWallet(), QLatin1String("hedera_account_id"));
-    const QJsonValue reply = co_await APIService::postRequest(WalletEndpoints::getWalletTransactions(), true,
-                                                              walletTransactionsPage(accountId));
-    if (succeeded(reply))
-        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(reply, kWalletTransactionsCacheKey);
+    const ApiReply reply(co_await APIService::postRequest(WalletEndpoints::getWalletTransactions(), true,
+                                                          walletTransactionsPage(accountId)));
+    if (reply.success())
+        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(reply.raw(), kWalletTransactionsCacheKey);
 }
 
 QCoro::Task<void> GlobalAPIActions::preloadUserWalletNFTDetails()
@@ -284,9 +264,9 @@ QCoro::Task<void> GlobalAPIActions::preloadUserWalletNFTDetails()
     if (!hasWallet())
         co_return;
     const QJsonValue accountId = field(AppState::instance().userWallet(), QLatin1String("hedera_account_id"));
-    const QJsonValue reply = co_await nftDetailsPage(accountId, AppState::instance().defaultListingsCount());
-    if (succeeded(reply))
-        AppState::instance().setPreloadedUserWalletNFTDetails(reply);
+    const ApiReply reply(co_await nftDetailsPage(accountId, AppState::instance().defaultListingsCount()));
+    if (reply.success())
+        AppState::instance().setPreloadedUserWalletNFTDetails(reply.raw());
 }
 
 QJsonValue GlobalAPIActions::vidovor7Flag(const QJsonValue &entityJson, const QJsonValue &entityParentJSON)
@@ -373,12 +353,12 @@ QCoro::Task<void> GlobalAPIActions::saveItemToPlaylist(QPointer<QObject> context
 
 QCoro::Task<void> GlobalAPIActions::getAppSettings()
 {
-    const QJsonValue reply = co_await APIService::getRequest(AuthEndpoints::getMobileAppSettings());
-    if (!hasKey(reply, QLatin1String("firebase_app_check_enabled")) || isErrorReply(reply))
+    const ApiReply reply(co_await APIService::getRequest(AuthEndpoints::getMobileAppSettings()));
+    if (!hasKey(reply.data(), QLatin1String("firebase_app_check_enabled")))
         co_return;
     AppState &state = AppState::instance();
-    state.setFirebaseAppCheckEnabled(field(reply, QLatin1String("firebase_app_check_enabled")).toBool());
+    state.setFirebaseAppCheckEnabled(reply.value(QLatin1String("firebase_app_check_enabled")).toBool());
     // The app-check token is never issued on the desktop, so nothing asks for one.
-    state.setRecaptchaSiteKey(field(reply, QLatin1String("recaptcha_site_key")).toString());
-    state.setRecaptchaEnabled(field(reply, QLatin1String("recaptcha_enabled")).toBool());
+    state.setRecaptchaSiteKey(reply.value(QLatin1String("recaptcha_site_key")).toString());
+    state.setRecaptchaEnabled(reply.value(QLatin1String("recaptcha_enabled")).toBool());
 }

@@ -3,11 +3,14 @@
 #include "common/actions/onboarding/onboarding_support.h"
 #include "common/actions/onboarding/registration_draft.h"
 #include "common/firebase/firebase_analytics_utils.h"
+#include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/secure_storage_service.h"
+#include "common/utils/email_validator.h"
 #include "common/utils/session_utils.h"
 #include "common/utils/snack_bar_helper.h"
+#include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
 using namespace OnboardingSupport;
@@ -33,7 +36,7 @@ std::optional<QString> nonEmptyText(const QJsonObject &reply, const QString &key
 
 void goNamed(const QPointer<QObject> &context, const QString &name, const QueryParams &params = {})
 {
-    if (!isMounted(context))
+    if (!context)
         return;
     if (AppRouter *r = router())
         r->goNamed(name, params);
@@ -41,7 +44,7 @@ void goNamed(const QPointer<QObject> &context, const QString &name, const QueryP
 
 void pushNamed(const QPointer<QObject> &context, const QString &name, const QueryParams &params = {})
 {
-    if (!isMounted(context))
+    if (!context)
         return;
     if (AppRouter *r = router())
         r->pushNamed(name, params);
@@ -49,7 +52,7 @@ void pushNamed(const QPointer<QObject> &context, const QString &name, const Quer
 
 void replaceNamed(const QPointer<QObject> &context, const QString &name)
 {
-    if (!isMounted(context))
+    if (!context)
         return;
     if (AppRouter *r = router())
         r->replaceNamed(name);
@@ -64,9 +67,9 @@ QueryParams emailParam(const QString &email)
 QCoro::Task<void> validateTagSelection(QPointer<QObject> context, QStringList selectedNames, bool suggestionsEmpty,
                                        ApiMap answers, QString key, QString emptyMessage, bool isGenre)
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     if (selectedNames.isEmpty() && !suggestionsEmpty) {
-        infoError(emptyMessage);
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"), emptyMessage, 3000);
         co_return;
     }
     answers.set(key, selectedNames.join(QStringLiteral(", ")));
@@ -107,30 +110,33 @@ QCoro::Task<bool> storeSession(QJsonObject reply, SessionWriteOrder order)
 
 QCoro::Task<void> verifyLoginDetails(QPointer<QObject> context, QString email, QString password)
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     const QString trimmedEmail = email.trimmed();
     if (trimmedEmail.isEmpty()) {
-        infoError(QStringLiteral("Please enter your email"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please enter your email"), 3000);
         co_return;
     }
-    if (!isValidEmail(email)) {
-        errorError(QStringLiteral("Invalid email"));
+    if (!EmailValidator::validate(email)) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Error"),
+                                              QStringLiteral("Invalid email"), 3000);
         co_return;
     }
     if (password.isEmpty()) {
-        infoError(QStringLiteral("Please enter your password"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please enter your password"), 3000);
         co_return;
     }
 
     ApiMap body;
     body.set(QStringLiteral("email"), trimmedEmail);
     body.set(QStringLiteral("password"), password);
-    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::login(), false, body);
-    if (!OnboardingSupport::succeeded(reply)) {
-        oops(messageOf(reply), 3000);
+    const ApiReply reply(co_await APIService::postRequest(AuthEndpoints::login(), false, body));
+    if (!reply.success()) {
+        reply.showErrorToast(3000);
         co_return;
     }
-    const QJsonObject granted = reply.toObject();
+    const QJsonObject granted = reply.map();
     if (isTrue(granted, QStringLiteral("two_factor_required"))) {
         pushNamed(context, QStringLiteral("TwoFactorAuthenticationCodeScreen"));
         co_return;
@@ -147,7 +153,8 @@ QCoro::Task<void> saveUserLoginResponseDetailsAndNavigateToHomeScreen(QPointer<Q
 {
     const bool stored = co_await storeSession(reply, SessionWriteOrder::ProfileFirst);
     if (!stored) {
-        oops(Utils::getDefaultDioExceptionErrorMessage(), errorToastMs);
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                              Utils::getDefaultDioExceptionErrorMessage(), errorToastMs);
         co_return;
     }
     FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
@@ -160,93 +167,108 @@ QCoro::Task<void> saveUserLoginResponseDetailsAndNavigateToHomeScreen(QPointer<Q
 
 QCoro::Task<void> verify2FACodeForLogin(QPointer<QObject> context, QString code)
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty()) {
-        infoError(QStringLiteral("Please enter two factor authentication code"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please enter two factor authentication code"), 3000);
         co_return;
     }
     ApiMap body;
     body.set(QStringLiteral("token"), trimmed);
-    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::verify2FA(), false, body);
-    if (OnboardingSupport::succeeded(reply)) {
-        co_await saveUserLoginResponseDetailsAndNavigateToHomeScreen(context, reply.toObject(), 3000);
+    const ApiReply reply(co_await APIService::postRequest(AuthEndpoints::verify2FA(), false, body));
+    if (reply.success()) {
+        co_await saveUserLoginResponseDetailsAndNavigateToHomeScreen(context, reply.map(), 3000);
         co_return;
     }
-    oops(messageOf(reply), 3000);
+    reply.showErrorToast(3000);
 }
 
 QCoro::Task<void> verifyEmailVerificationCode(QPointer<QObject> context, QString email, QString code)
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     const QString trimmedCode = code.trimmed();
     if (trimmedCode.isEmpty()) {
-        infoError(QStringLiteral("Please enter the verification code"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please enter the verification code"), 3000);
         co_return;
     }
     ApiMap body;
     body.set(QStringLiteral("email"), email.trimmed());
     body.set(QStringLiteral("code"), trimmedCode);
-    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::verifyEmailCode(), false, body);
-    if (OnboardingSupport::succeeded(reply)) {
-        toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), messageOf(reply), 5000);
+    const ApiReply reply(co_await APIService::postRequest(AuthEndpoints::verifyEmailCode(), false, body));
+    if (reply.success()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(),
+                                              5000);
         replaceNamed(context, QStringLiteral("SignInScreen"));
         co_return;
     }
-    oops(messageOf(reply), 5000);
+    reply.showErrorToast(5000);
 }
 
 QCoro::Task<void> resendEmailVerificationCode(QString email)
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     ApiMap body;
     body.set(QStringLiteral("email"), email.trimmed());
-    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::resendEmailVerificationCode(), false, body);
-    if (OnboardingSupport::succeeded(reply))
-        toast(SnackBarType::typeSuccess(), QStringLiteral("Sent!"), messageOf(reply), 5000);
+    const ApiReply reply(
+        co_await APIService::postRequest(AuthEndpoints::resendEmailVerificationCode(), false, body));
+    if (reply.success())
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Sent!"), reply.message(),
+                                              5000);
     else
-        oops(messageOf(reply), 5000);
+        reply.showErrorToast(5000);
 }
 
 QCoro::Task<void> validateRegistrationDetails(QPointer<QObject> context, QString name, QString city, QString email,
                                               QString password, QString confirmPassword, QString code,
                                               QString referralCode, bool termsAccepted)
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     if (name.trimmed().isEmpty()) {
-        infoError(QStringLiteral("Please enter your name"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please enter your name"), 3000);
         co_return;
     }
     if (email.trimmed().isEmpty()) {
-        infoError(QStringLiteral("Please enter your email"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please enter your email"), 3000);
         co_return;
     }
-    if (!isValidEmail(email)) {
-        errorError(QStringLiteral("Invalid email"));
+    if (!EmailValidator::validate(email)) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Error"),
+                                              QStringLiteral("Invalid email"), 3000);
         co_return;
     }
     if (password.isEmpty()) {
-        infoError(QStringLiteral("Please enter your password"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please enter your password"), 3000);
         co_return;
     }
     if (password.size() < 8) {
-        infoError(QStringLiteral("Password should be at least 8 characters"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Password should be at least 8 characters"), 3000);
         co_return;
     }
     if (confirmPassword.isEmpty()) {
-        infoError(QStringLiteral("Please confirm your password"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please confirm your password"), 3000);
         co_return;
     }
     if (password != confirmPassword) {
-        infoError(QStringLiteral("Passwords do not match"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Passwords do not match"), 3000);
         co_return;
     }
     if (code.trimmed().isEmpty()) {
-        infoError(QStringLiteral("Please enter email verification code"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please enter email verification code"), 3000);
         co_return;
     }
     if (!termsAccepted) {
-        infoError(QStringLiteral("Please accept the terms of use and privacy policy"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please accept the terms of use and privacy policy"),
+                                              3000);
         co_return;
     }
 
@@ -259,18 +281,18 @@ QCoro::Task<void> validateRegistrationDetails(QPointer<QObject> context, QString
     if (!referralCode.trimmed().isEmpty())
         answers.set(QStringLiteral("referral_code"), referralCode.trimmed());
 
-    const QJsonValue reply =
-        co_await APIService::postRequest(AuthEndpoints::validateRegistrationData(), false, answers);
-    if (OnboardingSupport::succeeded(reply)) {
+    const ApiReply reply(
+        co_await APIService::postRequest(AuthEndpoints::validateRegistrationData(), false, answers));
+    if (reply.success()) {
         proceedToNextRegistrationScreen(context, QStringLiteral("AccountTypeSelectionScreen"), answers);
         co_return;
     }
-    oops(messageOf(reply), 5000);
+    reply.showErrorToast(5000);
 }
 
 void proceedToNextRegistrationScreen(QPointer<QObject> context, const QString &routeName, const ApiMap &answers)
 {
-    if (!isMounted(context))
+    if (!context)
         return;
     AppRouter *r = router();
     if (!r)
@@ -282,9 +304,10 @@ void proceedToNextRegistrationScreen(QPointer<QObject> context, const QString &r
 QCoro::Task<void> validateAccountTypeSelection(QPointer<QObject> context, std::optional<QJsonObject> entry,
                                                ApiMap answers)
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     if (!entry) {
-        infoError(QStringLiteral("Please select your account type"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please select your account type"), 3000);
         co_return;
     }
     answers.set(QStringLiteral("account_type"), ApiValue(entry->value(QStringLiteral("value"))));
@@ -304,9 +327,10 @@ QCoro::Task<void> validateAccountTypeSelection(QPointer<QObject> context, std::o
 QCoro::Task<void> validateSpecializationsSelection(QPointer<QObject> context, QStringList selectedValues,
                                                    ApiMap answers)
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     if (selectedValues.isEmpty()) {
-        infoError(QStringLiteral("Please select your specializations"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please select your specializations"), 3000);
         co_return;
     }
     for (const QString &value : std::as_const(selectedValues))
@@ -333,23 +357,25 @@ QCoro::Task<void> registerUser(QPointer<QObject> context, ApiMap answers)
     // A copy: the calling screen keeps its own answers for another try.
     answers.remove(QStringLiteral("proceedToInstrumentSelection"));
     answers.set(QStringLiteral("is_mobile_app"), true);
-    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::register_(), false, answers);
-    if (!OnboardingSupport::succeeded(reply)) {
-        oops(messageOf(reply), 5000);
+    const ApiReply reply(co_await APIService::postRequest(AuthEndpoints::register_(), false, answers));
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
         co_return;
     }
     FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
-    const QJsonObject body = reply.toObject();
+    const QJsonObject body = reply.map();
     if (isTrue(body, QStringLiteral("email_verification_required"))) {
         goNamed(context, QStringLiteral("EmailVerificationScreen"),
                 emailParam(answers.value(QStringLiteral("email")).toWireText()));
         co_return;
     }
     if (!replyHasSession(body)) {
-        oops(Utils::getDefaultDioExceptionErrorMessage(), 5000);
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                              Utils::getDefaultDioExceptionErrorMessage(), 5000);
         co_return;
     }
-    toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), QStringLiteral("Welcome to Ondrix"), 3000);
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                          QStringLiteral("Welcome to Ondrix"), 3000);
     co_await storeSession(body, SessionWriteOrder::TokensFirst);
     goNamed(context, QStringLiteral("HomeScreen"));
 }

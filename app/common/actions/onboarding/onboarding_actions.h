@@ -3,7 +3,7 @@
 // two-factor and e-mail verification branches, the registration chain and the
 // register request. A `context` is the screen model that asked; what happens
 // after a reply touches that screen (navigation, its own toasts) only while
-// it is still shown.
+// it still exists.
 
 #include "common/services/api_payload.h"
 

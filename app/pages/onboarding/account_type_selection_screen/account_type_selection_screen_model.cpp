@@ -1,13 +1,12 @@
 #include "pages/onboarding/account_type_selection_screen/account_type_selection_screen_model.h"
 
 #include "common/actions/onboarding/onboarding_actions.h"
-#include "common/actions/onboarding/onboarding_support.h"
+#include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "ff/haptic_feedback.h"
 
 #include <QPointer>
-
-using namespace OnboardingSupport;
 
 AccountTypeSelectionScreenModel::AccountTypeSelectionScreenModel(QObject *parent) : RegistrationStepModel(parent) {}
 
@@ -29,7 +28,7 @@ void AccountTypeSelectionScreenModel::selectAccountType(int index)
 {
     if (index < 0 || index >= m_accountTypes.size())
         return;
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     m_selected = m_accountTypes.at(index).toObject();
     Q_EMIT selectionChanged();
 }
@@ -37,17 +36,16 @@ void AccountTypeSelectionScreenModel::selectAccountType(int index)
 QCoro::Task<void> AccountTypeSelectionScreenModel::getAccountTypes()
 {
     QPointer<AccountTypeSelectionScreenModel> self(this);
-    const QJsonValue reply = co_await APIService::getRequest(ProfileEndpoints::getAccountTypes(), false);
-    if (!isMounted(self))
+    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getAccountTypes(), false));
+    if (!self || self->isDisposed())
         co_return;
-    if (reply.isArray()) {
-        m_accountTypes = reply.toArray();
+    if (reply.raw().isArray()) {
+        m_accountTypes = reply.raw().toArray();
         Q_EMIT accountTypesChanged();
         Q_EMIT selectionChanged();
         co_return;
     }
-    const QVariant message = messageOf(reply);
-    oops(message.isValid() ? message : QVariant(QStringLiteral("An error occurred")), 5000);
+    reply.showErrorToast(5000, QStringLiteral("An error occurred"));
 }
 
 QCoro::Task<void> AccountTypeSelectionScreenModel::submitStep(ApiMap answers)

@@ -3,10 +3,13 @@
 #include "common/actions/onboarding/onboarding_actions.h"
 #include "common/actions/onboarding/onboarding_support.h"
 #include "common/firebase/firebase_analytics_utils.h"
+#include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "common/utils/email_validator.h"
 #include "common/utils/session_utils.h"
 #include "common/utils/snack_bar_helper.h"
+#include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
 #include <QPointer>
@@ -55,7 +58,7 @@ void ForgotPasswordScreenModel::resendCode()
 
 void ForgotPasswordScreenModel::openSignIn()
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     if (AppRouter *router = OnboardingSupport::router())
         router->replaceNamed(QStringLiteral("SignInScreen"));
 }
@@ -70,26 +73,29 @@ QCoro::Task<void> ForgotPasswordScreenModel::submitAction()
 
 QCoro::Task<void> ForgotPasswordScreenModel::sendPasswordRecoveryCode()
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     QPointer<ForgotPasswordScreenModel> self(this);
     setFlag(m_isSendingCode, true);
     const QString email = m_email->text().trimmed();
     if (email.isEmpty()) {
-        infoError(QStringLiteral("Please enter your email"));
-    } else if (!isValidEmail(email)) {
-        errorError(QStringLiteral("Invalid email"));
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please enter your email"), 3000);
+    } else if (!EmailValidator::validate(email)) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Error"),
+                                              QStringLiteral("Invalid email"), 3000);
     } else {
         ApiMap body;
         body.set(QStringLiteral("email"), email);
-        const QJsonValue reply =
-            co_await APIService::postRequest(AuthEndpoints::sendPasswordRecoveryEmailVerificationCode(), false, body);
-        if (!isMounted(self))
+        const ApiReply reply(
+            co_await APIService::postRequest(AuthEndpoints::sendPasswordRecoveryEmailVerificationCode(), false, body));
+        if (!self || self->isDisposed())
             co_return;
-        if (succeeded(reply)) {
-            toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), messageOf(reply), 5000);
+        if (reply.success()) {
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                                  reply.message(), 5000);
             setFlag(m_codeSent, true);
         } else {
-            oops(messageOf(reply), 5000);
+            reply.showErrorToast(5000);
         }
     }
     setFlag(m_isSendingCode, false);
@@ -97,7 +103,7 @@ QCoro::Task<void> ForgotPasswordScreenModel::sendPasswordRecoveryCode()
 
 QCoro::Task<void> ForgotPasswordScreenModel::resetPasswordAndLogin()
 {
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     QPointer<ForgotPasswordScreenModel> self(this);
     setFlag(m_isResettingPassword, true);
     const QString email = m_email->text().trimmed();
@@ -108,7 +114,7 @@ QCoro::Task<void> ForgotPasswordScreenModel::resetPasswordAndLogin()
     std::optional<std::pair<bool, QString>> failure; // (error kind, message)
     if (email.isEmpty())
         failure = {false, QStringLiteral("Please enter your email")};
-    else if (!isValidEmail(email))
+    else if (!EmailValidator::validate(email))
         failure = {true, QStringLiteral("Invalid email")};
     else if (code.isEmpty())
         failure = {false, QStringLiteral("Please enter the email verification code")};
@@ -122,10 +128,8 @@ QCoro::Task<void> ForgotPasswordScreenModel::resetPasswordAndLogin()
         failure = {false, QStringLiteral("Passwords do not match")};
 
     if (failure) {
-        if (failure->first)
-            errorError(failure->second);
-        else
-            infoError(failure->second);
+        SnackBarHelper::showTemplatedSnackbar(failure->first ? SnackBarType::typeError() : SnackBarType::typeInfo(),
+                                              QStringLiteral("Error"), failure->second, 3000);
         setFlag(m_isResettingPassword, false);
         co_return;
     }
@@ -135,33 +139,33 @@ QCoro::Task<void> ForgotPasswordScreenModel::resetPasswordAndLogin()
     body.set(QStringLiteral("code"), code);
     body.set(QStringLiteral("password"), password);
     body.set(QStringLiteral("confirm_password"), confirmation);
-    const QJsonValue reply = co_await APIService::postRequest(AuthEndpoints::resetPasswordAndLogin(), false, body);
-    const bool mounted = isMounted(self);
-    if (succeeded(reply)) {
+    const ApiReply reply(co_await APIService::postRequest(AuthEndpoints::resetPasswordAndLogin(), false, body));
+    const bool mounted = self && !self->isDisposed();
+    if (reply.success()) {
         // The session is stored even when the screen has gone meanwhile.
         const bool stored =
-            co_await OnboardingActions::storeSession(reply.toObject(), OnboardingActions::SessionWriteOrder::TokensFirst);
+            co_await OnboardingActions::storeSession(reply.map(), OnboardingActions::SessionWriteOrder::TokensFirst);
         if (stored)
             FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
-        if (!isMounted(self))
+        if (!self || self->isDisposed())
             co_return;
         if (stored) {
             if (AppRouter *router = OnboardingSupport::router())
                 router->goNamed(QStringLiteral("HomeScreen"));
-            toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), QStringLiteral("Password reset successfully"),
-                  5000);
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                                  QStringLiteral("Password reset successfully"), 5000);
             // Leaving for home disposes this screen; nothing more to clear.
-            if (!isMounted(self))
+            if (!self || self->isDisposed())
                 co_return;
         } else {
-            oops(Utils::getDefaultDioExceptionErrorMessage(), 5000);
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                                  Utils::getDefaultDioExceptionErrorMessage(), 5000);
         }
     } else if (mounted) {
-        if (reply.isObject())
-            oops(messageOf(reply), 5000);
-        else
-            oops(QStringLiteral("An error occurred. Please try again"), 5000);
+        // A map shows its own message (none when it has none); anything else the fixed text.
+        const QVariant notAMap = QStringLiteral("An error occurred. Please try again");
+        reply.showErrorToast(5000, reply.isMap() ? QVariant() : notAMap);
     }
-    if (isMounted(self))
+    if (self && !self->isDisposed())
         setFlag(m_isResettingPassword, false);
 }

@@ -2,8 +2,10 @@
 
 #include "common/actions/onboarding/onboarding_actions.h"
 #include "common/actions/onboarding/onboarding_support.h"
+#include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "common/utils/email_validator.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils.h"
 #include "ff/nav/app_router.h"
@@ -73,28 +75,32 @@ QCoro::Task<void> SignUpScreenModel::requestRegistrationVerificationCode()
 {
     const QString email = m_email->text().trimmed();
     if (email.isEmpty()) {
-        toast(SnackBarType::typeInfo(), QStringLiteral("Oops"), QStringLiteral("Please enter your email"), 3000);
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Oops"),
+                                              QStringLiteral("Please enter your email"), 3000);
         co_return;
     }
-    if (!isValidEmail(email)) {
-        errorError(QStringLiteral("Invalid email"));
+    if (!EmailValidator::validate(email)) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Error"),
+                                              QStringLiteral("Invalid email"), 3000);
         co_return;
     }
     QPointer<SignUpScreenModel> self(this);
     setSendingCode(true);
     ApiMap body;
     body.set(QStringLiteral("email"), email);
-    const QJsonValue reply =
-        co_await APIService::postRequest(AuthEndpoints::sendRegistrationVerificationCode(), false, body);
-    if (!isMounted(self))
+    const ApiReply reply(
+        co_await APIService::postRequest(AuthEndpoints::sendRegistrationVerificationCode(), false, body));
+    if (!self || self->isDisposed())
         co_return;
     setSendingCode(false);
-    const QVariant message = messageOf(reply);
-    const QVariant shown = message.isValid() ? message : QVariant(QString());
-    if (succeeded(reply))
-        toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), shown, 3000);
-    else
-        toast(SnackBarType::typeError(), QStringLiteral("Error"), shown, 3000);
+    // A reply without a message still shows its toast, with an empty text.
+    if (reply.success()) {
+        const QVariant message = reply.message();
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                              message.isValid() ? message : QVariant(QString()), 3000);
+    } else {
+        reply.showErrorToast(3000, QString(), QStringLiteral("Error"));
+    }
 }
 
 QCoro::Task<void> SignUpScreenModel::getLocationSuggestions(QString text)
@@ -107,12 +113,12 @@ QCoro::Task<void> SignUpScreenModel::getLocationSuggestions(QString text)
     QPointer<SignUpScreenModel> self(this);
     ApiMap query;
     query.set(QStringLiteral("value"), text.trimmed());
-    const QJsonValue reply = co_await APIService::getRequest(SuggestionEndpoints::locationSearch(), false, query);
-    if (!isMounted(self) || generation != m_locationGeneration)
+    const ApiReply reply(co_await APIService::getRequest(SuggestionEndpoints::locationSearch(), false, query));
+    if (!self || self->isDisposed() || generation != m_locationGeneration)
         co_return;
-    if (!succeeded(reply))
+    if (!reply.success())
         co_return;
-    const QJsonValue locations = reply.toObject().value(QStringLiteral("locations"));
+    const QJsonValue locations = reply.value(QStringLiteral("locations"));
     if (!locations.isArray())
         co_return;
     const QJsonArray outer = locations.toArray();

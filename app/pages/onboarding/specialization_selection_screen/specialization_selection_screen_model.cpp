@@ -2,8 +2,10 @@
 
 #include "common/actions/onboarding/onboarding_actions.h"
 #include "common/actions/onboarding/onboarding_support.h"
+#include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "ff/haptic_feedback.h"
 
 #include <QPointer>
 
@@ -34,7 +36,7 @@ void SpecializationSelectionScreenModel::toggleSpecializationSelection(int index
     const QString value = valueAt(index);
     if (value.isEmpty())
         return;
-    lightHaptic();
+    HapticFeedback::instance().lightImpact();
     if (m_selected.contains(value))
         m_selected.removeAll(value);
     else
@@ -45,19 +47,17 @@ void SpecializationSelectionScreenModel::toggleSpecializationSelection(int index
 QCoro::Task<void> SpecializationSelectionScreenModel::getSpecializations()
 {
     QPointer<SpecializationSelectionScreenModel> self(this);
-    const QJsonValue reply = co_await APIService::getRequest(ProfileEndpoints::getSpecializations(), false);
-    if (!isMounted(self))
+    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getSpecializations(), false));
+    if (!self || self->isDisposed())
         co_return;
-    if (reply.isArray()) {
-        m_specializations = reply.toArray();
+    if (reply.raw().isArray()) {
+        m_specializations = reply.raw().toArray();
         Q_EMIT specializationsChanged();
         Q_EMIT selectionChanged();
         co_return;
     }
-    if (reply.isObject() && reply.toObject().contains(QStringLiteral("message"))) {
-        const QVariant message = messageOf(reply);
-        oops(message.isValid() ? message : QVariant(QStringLiteral("An error occurred")), 5000);
-    }
+    if (reply.map().contains(QStringLiteral("message")))
+        reply.showErrorToast(5000, QStringLiteral("An error occurred"));
 }
 
 QCoro::Task<void> SpecializationSelectionScreenModel::submitStep(ApiMap answers)

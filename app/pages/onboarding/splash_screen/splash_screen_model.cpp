@@ -7,6 +7,7 @@
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/session_utils.h"
 #include "common/utils/ui_timing.h"
+#include "common/utils/utils.h"
 #include "ff/nav/app_router.h"
 
 #include <QPointer>
@@ -44,8 +45,8 @@ void SplashScreenModel::disposeState() { m_holdTimer.stop(); }
 QCoro::Task<void> SplashScreenModel::loadVersion()
 {
     QPointer<SplashScreenModel> self(this);
-    const QString text = co_await OnboardingSupport::versionText();
-    if (!OnboardingSupport::isMounted(self))
+    const QString text = co_await Utils::getVersionBuildAndPatchNumbers();
+    if (!self || self->isDisposed())
         co_return;
     m_versionText = text;
     Q_EMIT versionTextChanged();
@@ -56,7 +57,7 @@ QCoro::Task<void> SplashScreenModel::decide()
     QPointer<SplashScreenModel> self(this);
     co_await GlobalAPIActions::getAppSettings();
     const bool loggedIn = co_await Utils::userIsLoggedIn();
-    if (!OnboardingSupport::isMounted(self))
+    if (!self || self->isDisposed())
         co_return;
     m_loggedIn = loggedIn;
     m_holdTimer.start(UiTiming::ms(kHoldMs));

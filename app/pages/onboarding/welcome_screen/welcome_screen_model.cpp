@@ -2,6 +2,8 @@
 
 #include "common/actions/onboarding/onboarding_support.h"
 #include "common/utils/frame_scheduler.h"
+#include "common/utils/utils.h"
+#include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
 #include <QPointer>
@@ -20,8 +22,8 @@ void WelcomeScreenModel::initState(QObject *)
 QCoro::Task<void> WelcomeScreenModel::loadVersion()
 {
     QPointer<WelcomeScreenModel> self(this);
-    const QString text = co_await OnboardingSupport::versionText();
-    if (!OnboardingSupport::isMounted(self))
+    const QString text = co_await Utils::getVersionBuildAndPatchNumbers();
+    if (!self || self->isDisposed())
         co_return;
     m_versionText = text;
     Q_EMIT versionTextChanged();
@@ -29,14 +31,14 @@ QCoro::Task<void> WelcomeScreenModel::loadVersion()
 
 void WelcomeScreenModel::openSignUp()
 {
-    OnboardingSupport::lightHaptic();
+    HapticFeedback::instance().lightImpact();
     if (AppRouter *router = OnboardingSupport::router())
         router->pushNamed(QStringLiteral("SignUpScreen"));
 }
 
 void WelcomeScreenModel::openSignIn()
 {
-    OnboardingSupport::lightHaptic();
+    HapticFeedback::instance().lightImpact();
     if (AppRouter *router = OnboardingSupport::router())
         router->pushNamed(QStringLiteral("SignInScreen"));
 }
