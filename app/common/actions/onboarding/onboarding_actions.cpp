@@ -35,7 +35,7 @@ void goNamed(const QPointer<QObject> &context, const QString &name, const QueryP
 {
     if (!isMounted(context))
         return;
-    if (AppRouter *r = router())
+    if (AppRouter *r = AppRouter::current())
         r->goNamed(name, params);
 }
 
@@ -43,7 +43,7 @@ void pushNamed(const QPointer<QObject> &context, const QString &name, const Quer
 {
     if (!isMounted(context))
         return;
-    if (AppRouter *r = router())
+    if (AppRouter *r = AppRouter::current())
         r->pushNamed(name, params);
 }
 
@@ -51,7 +51,7 @@ void replaceNamed(const QPointer<QObject> &context, const QString &name)
 {
     if (!isMounted(context))
         return;
-    if (AppRouter *r = router())
+    if (AppRouter *r = AppRouter::current())
         r->replaceNamed(name);
 }
 
@@ -272,7 +272,7 @@ void proceedToNextRegistrationScreen(QPointer<QObject> context, const QString &r
 {
     if (!isMounted(context))
         return;
-    AppRouter *r = router();
+    AppRouter *r = AppRouter::current();
     if (!r)
         return;
     const QString handle = RegistrationDrafts::put(answers, context.data());

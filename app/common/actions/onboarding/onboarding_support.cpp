@@ -1,6 +1,5 @@
 #include "common/actions/onboarding/onboarding_support.h"
 
-#include "common/notifiers/app_state.h"
 #include "common/services/api_payload.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -9,14 +8,11 @@
 #include "common/utils/utils.h"
 #include "ff/ff_model.h"
 #include "ff/haptic_feedback.h"
-#include "ff/nav/app_router.h"
 
 
 #include <cmath>
 
 namespace OnboardingSupport {
-
-AppRouter *router() { return qobject_cast<AppRouter *>(AppState::instance().goRouter()); }
 
 bool isMounted(const QObject *context)
 {

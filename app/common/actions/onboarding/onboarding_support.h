@@ -1,8 +1,7 @@
 #pragma once
-// Small helpers the onboarding actions and screen models share: the router in
-// AppState, "is the screen still shown", reply tests, toasts with the kinds
-// and durations of these screens, and the few services whose shared versions
-// live elsewhere.
+// Small helpers the onboarding actions and screen models share: "is the
+// screen still shown", reply tests, toasts with the kinds and durations of
+// these screens, and the few services whose shared versions live elsewhere.
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -13,12 +12,7 @@
 
 #include <QCoroTask>
 
-class AppRouter;
-
 namespace OnboardingSupport {
-
-// The application's router as kept in AppState; null before it exists.
-AppRouter *router();
 
 // The screen (its model, or any object standing for it) still exists and, for
 // a screen model, is not disposed. Pass a QPointer: it reads null once gone.

@@ -56,7 +56,7 @@ void ForgotPasswordScreenModel::resendCode()
 void ForgotPasswordScreenModel::openSignIn()
 {
     lightHaptic();
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->replaceNamed(QStringLiteral("SignInScreen"));
 }
 
@@ -146,7 +146,7 @@ QCoro::Task<void> ForgotPasswordScreenModel::resetPasswordAndLogin()
         if (!isMounted(self))
             co_return;
         if (stored) {
-            if (AppRouter *router = OnboardingSupport::router())
+            if (AppRouter *router = AppRouter::current())
                 router->goNamed(QStringLiteral("HomeScreen"));
             toast(SnackBarType::typeSuccess(), QStringLiteral("Success"), QStringLiteral("Password reset successfully"),
                   5000);

@@ -30,13 +30,13 @@ QCoro::Task<void> WelcomeScreenModel::loadVersion()
 void WelcomeScreenModel::openSignUp()
 {
     OnboardingSupport::lightHaptic();
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->pushNamed(QStringLiteral("SignUpScreen"));
 }
 
 void WelcomeScreenModel::openSignIn()
 {
     OnboardingSupport::lightHaptic();
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->pushNamed(QStringLiteral("SignInScreen"));
 }
