@@ -16,6 +16,8 @@ Rectangle {
         objectName: "rootNavigator"
         anchors.fill: parent
         stack: root.router.rootStack
+
+        NavigationTarget { name: "rootNavigator" }
     }
 
     SheetHost {
@@ -27,10 +29,7 @@ Rectangle {
         id: toastHost
         objectName: "toastHost"
         anchors.fill: parent
-    }
 
-    Component.onCompleted: {
-        AppState.setNavigatorKey(rootNavigator)
-        AppState.setScaffoldMessengerKey(toastHost)
+        NavigationTarget { name: "toastHost" }
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import Ondrix
 
 // One page stack of the router: every page of the stack stays alive, the top
-// one shows.
+// one shows. Each page is the view its row names, made through the registry.
 Item {
     id: view
 
@@ -18,18 +18,32 @@ Item {
         objectName: "pagesRepeater"
         model: view.stack
 
-        delegate: Loader {
+        delegate: FocusScope {
             id: entry
             required property int index
-            required property url pageUrl
+            required property string view
             required property var pageProperties
+            // The page made for this row; null when its view was refused.
+            property Item item: null
 
             width: view.width
             height: view.height
             visible: index === pagesRepeater.count - 1
             focus: visible
 
-            Component.onCompleted: entry.setSource(entry.pageUrl, entry.pageProperties)
+            Component.onCompleted: {
+                // A refused view is reported by the registry; the row stays empty.
+                const component = ViewRegistry.componentFor(entry.view, entry)
+                if (!component)
+                    return
+                const page = component.createObject(entry, entry.pageProperties)
+                if (!page) {
+                    console.warn("Page", entry.view, "cannot be made:", component.errorString())
+                    return
+                }
+                page.anchors.fill = entry
+                entry.item = page
+            }
         }
     }
 }

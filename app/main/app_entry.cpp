@@ -14,6 +14,8 @@
 #include "common/services/secure_storage_service.h"
 #include "ff/ff_theme.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/view_registry.h"
+#include "ff/qml_module.h"
 #include "main/diagnostics_log.h"
 #include "main/ondrix_app.h"
 #include "main/web_view_title_bar.h"
@@ -28,7 +30,9 @@
 
 namespace {
 
-const QUrl kMainView(QStringLiteral("qrc:/Ondrix/main/Main.qml"));
+// The application frame and the empty frame of a title bar run without one.
+const QString kMainView = QStringLiteral("Main");
+const QString kEmptyView = QStringLiteral("EmptyView");
 
 template<typename T>
 T *plugin(const char *name)
@@ -67,24 +71,27 @@ void AppEntry::provideNotifiersToViews()
     done = true;
     // AppState and DesktopHeaderBarState come with the application state.
     registerAppStateForQml(nullptr);
-    constexpr const char *uri = "Ondrix";
+    using namespace QmlModule;
     // MusicPlayState registers itself with the module.
-    qmlRegisterSingletonInstance(uri, 1, 0, "DiscoverState", &DiscoverState::instance());
-    qmlRegisterSingletonInstance(uri, 1, 0, "LibraryState", &LibraryState::instance());
+    qmlRegisterSingletonInstance(kUri, kMajorVersion, kMinorVersion, "DiscoverState", &DiscoverState::instance());
+    qmlRegisterSingletonInstance(kUri, kMajorVersion, kMinorVersion, "LibraryState", &LibraryState::instance());
 }
 
 QCoro::Task<void> AppEntry::main(QStringList entryArguments)
 {
     QPointer<AppEntry> self(this);
     registerAppStateForQml(m_engine);
+    ViewRegistry::instance().registerView(kMainView, QStringLiteral("Main"));
+    ViewRegistry::instance().registerView(kEmptyView, QStringLiteral("EmptyView"));
 
     // A web-view window's title bar: nothing else of the application runs.
     if (const std::optional<WebViewTitleBarArguments> titleBar = WebViewTitleBar::parseArguments(entryArguments)) {
         m_titleBarRun = true;
-        QUrl view = WebViewTitleBar::viewFor(*titleBar);
+        const QUrl view = WebViewTitleBar::viewFor(*titleBar);
         if (view.isEmpty())
-            view = QUrl(QStringLiteral("qrc:/Ondrix/main/EmptyView.qml"));
-        showView(view, {});
+            showView(kEmptyView, {});
+        else
+            showView(view, {});
         co_return;
     }
 
@@ -129,6 +136,24 @@ bool AppEntry::showView(const QUrl &url, const QVariantMap &properties)
         ErrorLog::write(QStringLiteral("error"), QStringLiteral("view ") + url.toString() + QStringLiteral(": ") + errors);
         return false;
     }
+    return placeRootItem(item);
+}
+
+bool AppEntry::showView(const QString &view, const QVariantMap &properties)
+{
+    // The registry reports a view it refuses.
+    QObject *object = ViewRegistry::instance().createView(m_engine, view, properties);
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        delete object;
+        ErrorLog::write(QStringLiteral("error"), QStringLiteral("view ") + view + QStringLiteral(" cannot be made"));
+        return false;
+    }
+    return placeRootItem(item);
+}
+
+bool AppEntry::placeRootItem(QQuickItem *item)
+{
     m_rootItem = item;
     if (QQuickWindow *window = m_window) {
         // Sized by the window itself: a window not shown yet has no content size.

@@ -46,7 +46,10 @@ Q_SIGNALS:
     void rootItemReady(QQuickItem *item);
 
 private:
+    // A view handed over by its file (a title bar's) or by its name (ViewRegistry).
     bool showView(const QUrl &url, const QVariantMap &properties);
+    bool showView(const QString &view, const QVariantMap &properties);
+    bool placeRootItem(QQuickItem *item);
 
     QQmlEngine *m_engine;
     QPointer<QQuickWindow> m_window;

@@ -9,7 +9,10 @@
 #include "common/utils/deep_linking/app_link_handler.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
+#include "components/shared/dropups/dropup_views.h"
+#include "components/shared/nav/shell_views.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/navigation.h"
 #include "ff/theme_controller.h"
 #include "main/app_timings.h"
 #include "main/diagnostics_log.h"
@@ -24,7 +27,7 @@
 namespace {
 
 template<typename T>
-T *plugin(const char *name)
+T *registeredPlugin(const char *name)
 {
     PluginRegistry *registry = PluginRegistry::instance();
     return registry ? registry->get<T>(QString::fromLatin1(name)) : nullptr;
@@ -70,10 +73,10 @@ OndrixApp::OndrixApp(QQuickWindow *window, QObject *parent)
     m_closeConfirmationTimer.setSingleShot(true);
     connect(&m_closeConfirmationTimer, &QTimer::timeout, this, [this] { setCloseConfirmationArmed(false); });
 
+    // The views are known before the first page is made.
+    installViews();
     m_router = createRouter(this);
-    WebViewPages::install(m_router);
-    OnboardingPages::install(m_router);
-    AppState::instance().setGoRouterInstance(m_router);
+    AppRouter::setCurrent(m_router);
     installSessionHooks();
 
     connect(m_router, &AppRouter::navigationChanged, this, &OndrixApp::routeChangeListener);
@@ -85,6 +88,14 @@ OndrixApp::OndrixApp(QQuickWindow *window, QObject *parent)
     initDesktopWindowHandler();
 
     FrameScheduler::afterFrame([this] { afterFirstFrame(); }, this);
+}
+
+void OndrixApp::installViews()
+{
+    WebViewPages::install();
+    OnboardingPages::install();
+    ShellViews::install();
+    DropupViews::install();
 }
 
 OndrixApp::~OndrixApp()
@@ -121,7 +132,7 @@ void OndrixApp::installSessionHooks()
     SessionHooks &hooks = SessionHooks::instance();
     QPointer<AppRouter> router(m_router);
     hooks.currentLocation = [router]() -> std::optional<QString> {
-        if (!router || !AppState::instance().navigatorKey())
+        if (!router || !Navigation::instance().isShown(Navigation::kRootNavigator))
             return std::nullopt;
         return GoRouterLocation::location(router);
     };
@@ -144,7 +155,7 @@ void OndrixApp::removeSessionHooks()
 void OndrixApp::checkIfANotificationTriggeredAppLaunch()
 {
     // Taken out of the pending events, so it is handled once.
-    if (auto *source = plugin<RichNotificationsPlugin>(NativePluginNames::kRichNotifications))
+    if (auto *source = registeredPlugin<RichNotificationsPlugin>(NativePluginNames::kRichNotifications))
         FCMService::processInitialAction(source);
 }
 
@@ -152,7 +163,7 @@ void OndrixApp::initAppLinking()
 {
     m_appLinks = new AppLinkHandler(this);
     connect(m_appLinks, &AppLinkHandler::linkRouted, this, [] { DiagnosticsLog::event("app-link routed"); });
-    if (auto *links = plugin<AppLinksPlugin>(NativePluginNames::kAppLinks)) {
+    if (auto *links = registeredPlugin<AppLinksPlugin>(NativePluginNames::kAppLinks)) {
         connect(links, &AppLinksPlugin::linkReceived, this, [] { DiagnosticsLog::event("app-link received"); });
         m_appLinks->listenTo(links);
     }
@@ -162,7 +173,7 @@ void OndrixApp::initAppLinking()
 
 void OndrixApp::initDesktopWindowHandler()
 {
-    m_windowManager = plugin<WindowManagerPlugin>(NativePluginNames::kWindowManager);
+    m_windowManager = registeredPlugin<WindowManagerPlugin>(NativePluginNames::kWindowManager);
     if (!m_windowManager)
         return;
     connect(m_windowManager, &WindowManagerPlugin::closeRequested, this, &OndrixApp::onWindowClose);
@@ -254,7 +265,7 @@ void OndrixApp::initInternetConnectionListener()
     AppState::instance().setConnectionCheckerInstance(checker);
     connect(checker, &InternetConnectionChecker::statusChanged, this,
             [this] { FirebaseUtils::runDetached(updateInternetConnectionStatus(), "connectivity change"); });
-    checker->start(plugin<ConnectivityPlugin>(NativePluginNames::kConnectivity));
+    checker->start(registeredPlugin<ConnectivityPlugin>(NativePluginNames::kConnectivity));
 }
 
 QCoro::Task<void> OndrixApp::updateInternetConnectionStatus()
@@ -274,7 +285,7 @@ QCoro::Task<void> OndrixApp::updateInternetConnectionStatus()
     if (now)
         startOfflineListenUpload();
     SnackBarHelper::clearSnackbars();
-    if (!m_isAppPaused && !m_resumeGracePeriodActive && appState.scaffoldMessengerKey()) {
+    if (!m_isAppPaused && !m_resumeGracePeriodActive && Navigation::instance().isShown(Navigation::kToastHost)) {
         if (now) {
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeGreen(), QVariant(),
                                                   QString::fromLatin1(kConnectedMessage), kConnectedToastMs);

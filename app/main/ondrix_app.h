@@ -44,6 +44,10 @@ public:
     explicit OndrixApp(QQuickWindow *window, QObject *parent = nullptr);
     ~OndrixApp() override;
 
+    // Registers the pages, the shell and the sheets of every part in the
+    // ViewRegistry; the constructor does it before it makes the router.
+    static void installViews();
+
     AppRouter *router() const { return m_router; }
     ThemeMode themeMode() const { return m_themeMode; }
     bool closeConfirmationArmed() const { return m_closeConfirmationArmed; }

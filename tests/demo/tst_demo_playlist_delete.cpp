@@ -2,6 +2,7 @@
 // playlist goes, another user's stays, and the sheet reports each outcome.
 
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
@@ -21,7 +22,6 @@ class TestDemoPlaylistDelete : public QObject {
 
     DemoData m_data;
     FakePlatform m_platform;
-    QObject m_navigatorKey;
 
     bool hasPlaylist(qint64 id) const
     {
@@ -38,7 +38,7 @@ private Q_SLOTS:
         QVERIFY2(m_data.load(qEnvironmentVariable("ONDRIX_SOURCE_DIR") + "/demo/data", &error), qPrintable(error));
         QVERIFY(startPlatform(m_platform));
         registerAllDemoRoutes(m_platform, m_data);
-        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        TestViews::setRootNavigatorShown(true);
         const QJsonObject nova = *m_data.userByKeyword(QStringLiteral("nova-lumen"));
         storeTokens(m_data.tokens().issue(nova, "access"), m_data.tokens().issue(nova, "refresh"));
     }
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QFETCH(bool, deleted);
         QFETCH(QString, title);
         QFETCH(bool, listedAfter);
-        DropupRoute *sheet = SheetPresenter::instance().open(DropupWidget(PlaylistDeleteDropupModel::source()), 300);
+        DropupRoute *sheet = SheetPresenter::instance().open(DropupWidget::named(PlaylistDeleteDropupModel::view()), 300);
         QVariant result = QStringLiteral("open");
         connect(sheet, &DropupRoute::closed, this, [&result](const QVariant &r) { result = r; });
         const bool ok = await(PlaylistDeleteDropupModel::deletePlaylist(id, sheet, nullptr, {}));

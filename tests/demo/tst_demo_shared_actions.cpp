@@ -1,6 +1,7 @@
 // The shared API actions and the guided-tour record against the demo
 // platform, as the client uses them after signing in with a demo account.
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/app_tour/app_tour_utils.h"
@@ -41,7 +42,6 @@ private:
 
     DemoData m_data;
     FakePlatform m_platform;
-    QObject m_navigator;
 };
 
 void TestDemoSharedActions::initTestCase()
@@ -65,7 +65,7 @@ void TestDemoSharedActions::init()
     GlobalAPIActionHooks::instance() = GlobalAPIActionHooks{};
     AppState &s = AppState::instance();
     s.resetUserDerivedState();
-    s.setNavigatorKey(&m_navigator);
+    TestViews::setRootNavigatorShown(true);
     FrameScheduler::flush();
     ToastPresenter::instance().dismiss();
 }

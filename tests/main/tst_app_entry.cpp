@@ -13,6 +13,7 @@
 #include "common/services/object_database_service.h"
 #include "common/utils/frame_scheduler.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/navigation.h"
 #include "ff/theme_controller.h"
 #include "host/main_window.h"
 #include "main/app_entry.h"
@@ -183,6 +184,8 @@ private slots:
     void titleBarRunStartsNothingElse()
     {
         QQmlEngine engine;
+        // As the host's engine: the module's views are found by name.
+        engine.addImportPath(QStringLiteral("qrc:/"));
         QQuickWindow window;
         AppEntry entry(&engine, &window);
         QVERIFY(runEntry(entry, {QStringLiteral("web_view_title_bar"), QStringLiteral("3")}));
@@ -232,8 +235,9 @@ private slots:
         QQuickItem *root = entry.rootItem();
         QVERIFY(root);
         QCOMPARE(root->size(), QSizeF(1280, 720));
-        QCOMPARE(AppState::instance().navigatorKey(), root->findChild<QQuickItem *>(QStringLiteral("rootNavigator")));
-        QCOMPARE(AppState::instance().scaffoldMessengerKey(), root->findChild<QQuickItem *>(QStringLiteral("toastHost")));
+        // The frame tells which of its parts are up.
+        QVERIFY(Navigation::instance().isShown(Navigation::kRootNavigator));
+        QVERIFY(Navigation::instance().isShown(Navigation::kToastHost));
         // Sheets above the pages, toasts above the sheets.
         const QList<QQuickItem *> layers = root->childItems();
         QCOMPARE(layers.size(), 3);

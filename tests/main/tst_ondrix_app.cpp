@@ -4,6 +4,7 @@
 // the connectivity watch with its toasts and offline listen uploads.
 
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/firebase/error_log.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/plugin_registry.h"
@@ -60,8 +61,6 @@ private:
     std::unique_ptr<PluginRegistry> m_registry;
     FakeNativePlugins m_plugins;
     QQuickWindow m_window;
-    QObject m_navigatorKey;
-    QObject m_toastHostKey;
     std::unique_ptr<OndrixApp> m_app;
 
     OndrixApp *startApp()
@@ -98,8 +97,8 @@ private slots:
     {
         m_registry = std::make_unique<PluginRegistry>();
         m_plugins = FakeNativePlugins::install(m_registry.get());
-        AppState::instance().setNavigatorKey(&m_navigatorKey);
-        AppState::instance().setScaffoldMessengerKey(&m_toastHostKey);
+        TestViews::setRootNavigatorShown(true);
+        TestViews::setToastHostShown(true);
         AppState::instance().setDeviceHasInternetConnection(true);
         goOnline();
         PlayerStartHooks::instance() = {};
@@ -146,7 +145,7 @@ private slots:
     {
         AppState &state = AppState::instance();
         OndrixApp *app = startApp();
-        QCOMPARE(state.goRouter(), app->router());
+        QCOMPARE(AppRouter::current(), app->router());
         FrameScheduler::flush();
         QCOMPARE(state.currentRouterLocation(), QStringLiteral("/SplashScreen"));
         QCOMPARE(state.windowSize(), QSizeF(1300, 800));
@@ -184,9 +183,9 @@ private slots:
         SessionHooks &hooks = SessionHooks::instance();
         QVERIFY(hooks.currentLocation && hooks.goToWelcomeScreen);
         QCOMPARE(hooks.currentLocation(), std::optional<QString>(QStringLiteral("/SplashScreen")));
-        AppState::instance().setNavigatorKey(nullptr);
+        TestViews::setRootNavigatorShown(false);
         QCOMPARE(hooks.currentLocation(), std::nullopt);
-        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        TestViews::setRootNavigatorShown(true);
         QVERIFY(hooks.goToWelcomeScreen());
         QCOMPARE(app->router()->location(), QStringLiteral("/WelcomeScreen"));
         m_app.reset();
@@ -399,7 +398,7 @@ private slots:
 
     void noConnectivityToastBeforeTheToastHostExists()
     {
-        AppState::instance().setScaffoldMessengerKey(nullptr);
+        TestViews::setToastHostShown(false);
         OndrixApp *app = startApp();
         QSignalSpy handled(app, &OndrixApp::connectionStatusHandled);
         FrameScheduler::flush();

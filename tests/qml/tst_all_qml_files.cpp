@@ -11,6 +11,7 @@
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
+#include "main/ondrix_app.h"
 #include "support/qml_harness.h"
 
 #include <QDirIterator>
@@ -141,9 +142,10 @@ private slots:
         qputenv("ONDRIX_PLATFORM_ORIGIN", "http://127.0.0.1:9");
         m_harness = std::make_unique<QmlHarness>();
         registerAppStateForQml(&m_harness->engine());
-        // The state the views read at start: a router on the shell.
+        // The state the views read at start: the views known, a router on the shell.
+        OndrixApp::installViews();
         m_router.reset(createRouter());
-        AppState::instance().setGoRouterInstance(m_router.get());
+        AppRouter::setCurrent(m_router.get());
         m_router->go(QStringLiteral("/HomeScreen"));
         m_webViewWindow = std::make_unique<WebViewWindowController>(1, QUrl(QStringLiteral("about:blank")),
                                                                     WebViewWindowConfiguration{}, nullptr);
@@ -159,7 +161,7 @@ private slots:
         while (SheetPresenter::instance().anyOpen())
             SheetPresenter::instance().pop();
         m_window.reset();
-        AppState::instance().setGoRouterInstance(nullptr);
+        AppRouter::setCurrent(nullptr);
         m_harness.reset();
         m_router.reset();
     }

@@ -3,7 +3,7 @@ import Ondrix
 
 // The outermost view of every screen: the app bar above the page's body on
 // the application's background. While some part of it is on screen it holds
-// AppState.currentPageContext; with dismissBottomPlayer it hides the floating
+// Navigation.currentPage; with dismissBottomPlayer it hides the floating
 // player of narrow windows while it is open. A tap that no control inside
 // takes emits tap(). The swipe callbacks are kept and never called.
 Item {

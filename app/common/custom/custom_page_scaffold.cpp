@@ -1,13 +1,19 @@
 #include "common/custom/custom_page_scaffold.h"
 
-#include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/utils/frame_scheduler.h"
+#include "ff/nav/navigation.h"
 
-CustomPageScaffoldState::CustomPageScaffoldState(QObject *parent) : QObject(parent) {}
+CustomPageScaffoldState::CustomPageScaffoldState(QObject *parent) : QObject(parent)
+{
+    static int made = 0;
+    m_navigationKey = QStringLiteral("page-%1").arg(++made);
+}
 
 CustomPageScaffoldState::~CustomPageScaffoldState()
 {
+    // Readers find no page on screen until another one is painted.
+    Navigation::instance().leavePage(m_navigationKey);
     if (!m_started || !m_dismissBottomPlayer)
         return;
     const MusicPlayState &player = MusicPlayState::instance();
@@ -106,9 +112,9 @@ void CustomPageScaffoldState::setStateAfterFrame(std::function<void()> change)
 void CustomPageScaffoldState::schedulePageContextUpdate()
 {
     FrameScheduler::afterFrame([this] {
-        // The page that became visible last holds the context.
+        // The page that became visible last is the one on screen.
         if (m_isVisible && !m_aboutToBeDisposed && m_page)
-            AppState::instance().setCurrentPageContext(m_page);
+            Navigation::instance().setCurrentPage(m_navigationKey);
     }, this);
 }
 

@@ -20,8 +20,10 @@ class CustomPageScaffoldState : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
 
-    // The frame's element: what AppState.currentPageContext is set to.
+    // The frame's element; the frame counts as a page only once it has one.
     Q_PROPERTY(QObject *page READ page WRITE setPage NOTIFY configurationChanged)
+    // What Navigation.currentPage reads while this frame is the page on screen.
+    Q_PROPERTY(QString navigationKey READ navigationKey CONSTANT)
     // The page's own key; a rebuild with another key marks the frame as about to go.
     Q_PROPERTY(QString pageKey READ pageKey WRITE setPageKey NOTIFY configurationChanged)
     // Kept with the frame, not read by it.
@@ -42,6 +44,7 @@ public:
     ~CustomPageScaffoldState() override;
 
     QObject *page() const { return m_page; }
+    QString navigationKey() const { return m_navigationKey; }
     void setPage(QObject *page);
     QString pageKey() const { return m_pageKey; }
     void setPageKey(const QString &key);
@@ -75,6 +78,7 @@ private:
     void rebuilt(const QString &oldKey);
 
     QPointer<QObject> m_page;
+    QString m_navigationKey;
     QString m_pageKey;
     QString m_pageName;
     bool m_showBottomNavigationBar = true;

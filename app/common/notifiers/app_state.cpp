@@ -1,6 +1,7 @@
 #include "common/notifiers/app_state.h"
 
 #include "common/utils/frame_scheduler.h"
+#include "ff/nav/app_router.h"
 
 #include <QMetaEnum>
 #include <QMetaObject>
@@ -186,12 +187,6 @@ void AppState::setDefaultListingsCount(qint64 value)
     notifyNow(&AppState::defaultListingsCountChanged);
 }
 
-void AppState::setGoRouterInstance(QObject *router)
-{
-    m_goRouter = router;
-    notifyNow(&AppState::goRouterChanged);
-}
-
 void AppState::setFirebaseAppCheckEnabled(bool value)
 {
     m_firebaseAppCheckEnabled = value;
@@ -292,12 +287,6 @@ void AppState::setConnectionCheckerInstance(QObject *checker)
     notifyAfterFrame(&AppState::connectionCheckerChanged);
 }
 
-void AppState::setStateNavigationShell(QObject *shell)
-{
-    m_statefulNavigationShell = shell;
-    notifyAfterFrame(&AppState::statefulNavigationShellChanged);
-}
-
 bool AppState::setMyAcceptedCollaborationsFromSongMetadata(const QJsonValue &value)
 {
     if (!value.isArray())
@@ -321,33 +310,10 @@ void AppState::setUserIsLoggingOut(bool)
     notifyAfterFrame(nullptr);
 }
 
-// --- handles ---
-
-void AppState::setScaffoldMessengerKey(QObject *handle)
-{
-    m_scaffoldMessengerKey = handle;
-    Q_EMIT scaffoldMessengerKeyChanged();
-}
-
-void AppState::setNavigatorKey(QObject *handle)
-{
-    m_navigatorKey = handle;
-    Q_EMIT navigatorKeyChanged();
-}
-
-void AppState::setScaffoldKey(QObject *handle)
-{
-    m_scaffoldKey = handle;
-    Q_EMIT scaffoldKeyChanged();
-}
-
 void AppState::navigateToShelledPage(int index)
 {
-    QObject *shell = m_statefulNavigationShell;
-    if (!shell)
-        return;
-    const bool initialLocation = shell->property("currentIndex").toInt() == index;
-    QMetaObject::invokeMethod(shell, "goBranch", Q_ARG(int, index), Q_ARG(bool, initialLocation));
+    if (AppRouter *router = AppRouter::current())
+        router->navigateToShelledPage(index);
 }
 
 void AppState::resetUserDerivedState()

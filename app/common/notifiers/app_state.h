@@ -1,6 +1,8 @@
 #pragma once
 // Session and interface state shared by every screen. One instance per process,
-// created on first use and never freed. Nothing here is persisted.
+// created on first use and never freed. Nothing here is persisted, and no view
+// item is kept here: the router is AppRouter::current(), the views that are up
+// and the page on screen are known to Navigation.
 //
 // Notices: every change notice emits the field's own signal and `notified()`.
 // Setters notify at once, only on a change, or after the current frame (the
@@ -24,16 +26,12 @@
 class AppState : public QObject {
     Q_OBJECT
 
-    // Handles filled in by the toast host, the router, the shell and the pages.
-    Q_PROPERTY(QObject *scaffoldMessengerKey READ scaffoldMessengerKey NOTIFY scaffoldMessengerKeyChanged)
     Q_PROPERTY(QObject *connectionChecker READ connectionChecker NOTIFY connectionCheckerChanged)
     Q_PROPERTY(bool splashScreenLoadCompleted READ splashScreenLoadCompleted NOTIFY splashScreenLoadCompletedChanged)
-    Q_PROPERTY(QObject *goRouter READ goRouter NOTIFY goRouterChanged)
     Q_PROPERTY(bool deviceHasInternetConnection READ deviceHasInternetConnection NOTIFY deviceHasInternetConnectionChanged)
     Q_PROPERTY(bool firebaseAppCheckEnabled READ firebaseAppCheckEnabled NOTIFY firebaseAppCheckEnabledChanged)
     Q_PROPERTY(QVariant currentPatchVersion READ currentPatchVersionValue NOTIFY currentPatchVersionChanged)
     Q_PROPERTY(bool showMobileBottomNavigationBar READ showMobileBottomNavigationBar NOTIFY showMobileBottomNavigationBarChanged)
-    Q_PROPERTY(QObject *mobileBottomNavigationBar READ mobileBottomNavigationBar CONSTANT)
     Q_PROPERTY(QSizeF windowSize READ windowSize NOTIFY windowSizeChanged)
     Q_PROPERTY(DeviceOrientation deviceOrientation READ deviceOrientation NOTIFY deviceOrientationChanged)
     Q_PROPERTY(DeviceType deviceType READ deviceType)
@@ -66,12 +64,7 @@ class AppState : public QObject {
     Q_PROPERTY(QJsonValue nftConstants READ nftConstants NOTIFY nftConstantsChanged)
     Q_PROPERTY(QJsonArray myAcceptedCollaborations READ myAcceptedCollaborations NOTIFY myAcceptedCollaborationsChanged)
     Q_PROPERTY(QJsonArray myPendingCollaborations READ myPendingCollaborations NOTIFY myPendingCollaborationsChanged)
-    Q_PROPERTY(QObject *statefulNavigationShell READ statefulNavigationShell NOTIFY statefulNavigationShellChanged)
     Q_PROPERTY(QVariantMap shellPageIndex READ shellPageIndexMap CONSTANT)
-    Q_PROPERTY(QObject *navigatorKey READ navigatorKey NOTIFY navigatorKeyChanged)
-    Q_PROPERTY(QObject *scaffoldKey READ scaffoldKey NOTIFY scaffoldKeyChanged)
-    Q_PROPERTY(QObject *shellScaffoldContext READ shellScaffoldContext)
-    Q_PROPERTY(QObject *currentPageContext READ currentPageContext)
     Q_PROPERTY(QString currentRouterLocation READ currentRouterLocation NOTIFY currentRouterLocationChanged)
 
 public:
@@ -83,16 +76,13 @@ public:
     static AppState &instance();
 
     // --- readers ---
-    QObject *scaffoldMessengerKey() const { return m_scaffoldMessengerKey; }
     QObject *connectionChecker() const { return m_connectionChecker; }
     bool splashScreenLoadCompleted() const { return m_splashScreenLoadCompleted; }
-    QObject *goRouter() const { return m_goRouter; }
     bool deviceHasInternetConnection() const { return m_deviceHasInternetConnection; }
     bool firebaseAppCheckEnabled() const { return m_firebaseAppCheckEnabled; }
     std::optional<int> currentPatchVersion() const { return m_currentPatchVersion; }
     QVariant currentPatchVersionValue() const;
     bool showMobileBottomNavigationBar() const { return m_showMobileBottomNavigationBar; }
-    QObject *mobileBottomNavigationBar() const { return nullptr; }
     QSizeF windowSize() const { return m_windowSize; }
     DeviceOrientation deviceOrientation() const { return m_deviceOrientation; }
     DeviceType deviceType() const { return m_deviceType; }
@@ -125,14 +115,9 @@ public:
     QJsonValue nftConstants() const { return m_nftConstants; }
     QJsonArray myAcceptedCollaborations() const { return m_myAcceptedCollaborations; }
     QJsonArray myPendingCollaborations() const { return m_myPendingCollaborations; }
-    QObject *statefulNavigationShell() const { return m_statefulNavigationShell; }
     int shellPageIndex(NavigationShellPages page) const { return m_shellPageIndex.value(page, -1); }
     QMap<NavigationShellPages, int> shellPageIndexTable() const { return m_shellPageIndex; }
     QVariantMap shellPageIndexMap() const;
-    QObject *navigatorKey() const { return m_navigatorKey; }
-    QObject *scaffoldKey() const { return m_scaffoldKey; }
-    QObject *shellScaffoldContext() const { return m_shellScaffoldContext; }
-    QObject *currentPageContext() const { return m_currentPageContext; }
     QString currentRouterLocation() const { return m_currentRouterLocation; }
 
     // Convenience: the profile as an object (empty when none or not an object).
@@ -162,7 +147,6 @@ public:
     Q_INVOKABLE void setDiscoverSubNounsList(const QJsonArray &value);
     Q_INVOKABLE void setNFTConstants(const QJsonValue &value);
     Q_INVOKABLE void setDefaultListingsCount(qint64 value);
-    Q_INVOKABLE void setGoRouterInstance(QObject *router);
     Q_INVOKABLE void setFirebaseAppCheckEnabled(bool value);
     Q_INVOKABLE void setSplashScreenLoadCompleted();
     // The platform's reCAPTCHA settings: nothing in this client keeps or reads them.
@@ -184,7 +168,6 @@ public:
     Q_INVOKABLE void setDeviceHasInternetConnection(bool value);
     void setCurrentPatchVersion(std::optional<int> value);
     Q_INVOKABLE void setConnectionCheckerInstance(QObject *checker);
-    Q_INVOKABLE void setStateNavigationShell(QObject *shell);
     // Both take only a list: anything else is refused (returns false) and not stored.
     Q_INVOKABLE bool setMyAcceptedCollaborationsFromSongMetadata(const QJsonValue &value);
     Q_INVOKABLE bool setMyPendingCollaborationsFromSongMetadata(const QJsonValue &value);
@@ -195,17 +178,10 @@ public:
     void setDeviceOrientationWithoutNotice(DeviceOrientation value) { m_deviceOrientation = value; }
     void setDeviceType(DeviceType value) { m_deviceType = value; }
     void setSongPlayabilityCheckInProgress(bool value) { m_songPlayabilityCheckInProgress = value; }
-    Q_INVOKABLE void setShellScaffoldContext(QObject *context) { m_shellScaffoldContext = context; }
-    Q_INVOKABLE void setCurrentPageContext(QObject *context) { m_currentPageContext = context; }
 
-    // Handles registered by the toast host, the root navigator and the shell scaffold.
-    Q_INVOKABLE void setScaffoldMessengerKey(QObject *handle);
-    Q_INVOKABLE void setNavigatorKey(QObject *handle);
-    Q_INVOKABLE void setScaffoldKey(QObject *handle);
-
-    // Switches the shell to branch `index`; the branch already shown goes back to
-    // its first page. Without a shell it does nothing. The shell object offers
-    // `int currentIndex` and `goBranch(int index, bool initialLocation)`.
+    // Switches the application router's shell to branch `index`; the branch
+    // already shown goes back to its first page. Before the shell has been
+    // built, or without a router, it does nothing (AppRouter::navigateToShelledPage).
     Q_INVOKABLE void navigateToShelledPage(int index);
 
     // Clears everything that belongs to the signed-in user, so that the next
@@ -216,10 +192,8 @@ Q_SIGNALS:
     // Every change notice, whatever the field.
     void notified();
 
-    void scaffoldMessengerKeyChanged();
     void connectionCheckerChanged();
     void splashScreenLoadCompletedChanged();
-    void goRouterChanged();
     void deviceHasInternetConnectionChanged();
     void firebaseAppCheckEnabledChanged();
     void currentPatchVersionChanged();
@@ -254,9 +228,6 @@ Q_SIGNALS:
     void nftConstantsChanged();
     void myAcceptedCollaborationsChanged();
     void myPendingCollaborationsChanged();
-    void statefulNavigationShellChanged();
-    void navigatorKeyChanged();
-    void scaffoldKeyChanged();
     void currentRouterLocationChanged();
 
 private:
@@ -265,10 +236,8 @@ private:
     void notifyNow(Signal fieldSignal);
     void notifyAfterFrame(Signal fieldSignal);
 
-    QPointer<QObject> m_scaffoldMessengerKey;
     QPointer<QObject> m_connectionChecker;
     bool m_splashScreenLoadCompleted = false;
-    QPointer<QObject> m_goRouter;
     bool m_deviceHasInternetConnection = true;
     bool m_firebaseAppCheckEnabled = false;
     std::optional<int> m_currentPatchVersion;
@@ -305,11 +274,6 @@ private:
     QJsonValue m_nftConstants{QJsonValue::Null};
     QJsonArray m_myAcceptedCollaborations;
     QJsonArray m_myPendingCollaborations;
-    QPointer<QObject> m_statefulNavigationShell;
     QMap<NavigationShellPages, int> m_shellPageIndex;
-    QPointer<QObject> m_navigatorKey;
-    QPointer<QObject> m_scaffoldKey;
-    QPointer<QObject> m_shellScaffoldContext;
-    QPointer<QObject> m_currentPageContext;
     QString m_currentRouterLocation{QStringLiteral("")};
 };

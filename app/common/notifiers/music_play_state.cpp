@@ -56,8 +56,7 @@ bool MusicPlayState::bottomPlayerHiddenOnThisPage(const QString &location, const
 
 bool MusicPlayState::bottomPlayerHiddenOnThisPage() const
 {
-    const auto *router = qobject_cast<const AppRouter *>(AppState::instance().goRouter());
-    return bottomPlayerHiddenOnThisPage(GoRouterLocation::location(router), m_hidingRoutes);
+    return bottomPlayerHiddenOnThisPage(GoRouterLocation::location(AppRouter::current()), m_hidingRoutes);
 }
 
 void MusicPlayState::setCurrentSong(const QJsonValue &song)

@@ -5,12 +5,14 @@
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "components/shared/desktop_header_bar/desktop_header_bar_model.h"
 #include "ff/ff_model.h"
+#include "ff/qml_module.h"
 #include "ff/text_editing_controller.h"
 #include "ff/theme_controller.h"
 
 #include <QQmlEngine>
 
-// Made by the build from the types declared with QML_ELEMENT.
+// Made by the build from the types declared with QML_ELEMENT; its name
+// follows the module's (QmlModule::kUri).
 extern void qml_register_types_Ondrix();
 
 void registerAppStateForQml(QQmlEngine *)
@@ -19,7 +21,7 @@ void registerAppStateForQml(QQmlEngine *)
     if (done)
         return;
     done = true;
-    constexpr const char *uri = "Ondrix";
+    constexpr const char *uri = QmlModule::kUri;
     // The module's declared types register at its first import only while
     // nothing else is registered under its name, so register them first.
     if (qmlTypeId(uri, 1, 0, "ToastPresenter") < 0)

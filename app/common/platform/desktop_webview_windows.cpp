@@ -2,6 +2,7 @@
 
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/plugin_registry.h"
+#include "ff/nav/view_registry.h"
 #include "ff/theme_controller.h"
 #include "main/web_view_title_bar.h"
 #include "ff/web_view_policy.h"
@@ -23,26 +24,21 @@
 
 namespace {
 
-const QUrl kContentUrl(QStringLiteral("qrc:/Ondrix/common/platform/DesktopWebViewWindowContent.qml"));
-const QUrl kTitleBarUrl(QStringLiteral("qrc:/Ondrix/common/platform/DesktopWebViewWindowTitleBar.qml"));
+// The views of a web-view window, by their names in the ViewRegistry.
+const QString kContentView = QStringLiteral("DesktopWebViewWindowContent");
+const QString kTitleBarView = QStringLiteral("DesktopWebViewWindowTitleBar");
 
 // Made with `parent` as the visual parent before its bindings run.
-QQuickItem *createItem(QQmlEngine *engine, const QUrl &url, QQuickItem *parent, const QVariantMap &properties)
+QQuickItem *createItem(QQmlEngine *engine, const QString &view, QQuickItem *parent, const QVariantMap &properties)
 {
-    QQmlComponent component(engine, url);
-    if (component.isError()) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    QObject *object = component.beginCreate(engine->rootContext());
+    ViewRegistry &views = ViewRegistry::instance();
+    // The window's own views, next to this file.
+    views.registerView(kContentView, kContentView);
+    views.registerView(kTitleBarView, kTitleBarView);
+    QObject *object = views.createView(engine, view, properties, parent);
     auto *item = qobject_cast<QQuickItem *>(object);
-    if (!item) {
+    if (!item)
         delete object;
-        return nullptr;
-    }
-    component.setInitialProperties(item, properties);
-    item->setParentItem(parent);
-    component.completeCreate();
     return item;
 }
 
@@ -195,7 +191,7 @@ bool DesktopWebViewWindows::open(const QUrl &url, const WebViewWindowConfigurati
         window->resize(size);
     }
 
-    QQuickItem *content = createItem(engine(), kContentUrl, window->contentItem(), QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)}});
+    QQuickItem *content = createItem(engine(), kContentView, window->contentItem(), QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)}});
     if (!content) {
         delete window;
         delete controller;
@@ -239,7 +235,7 @@ bool DesktopWebViewWindows::drawTitleBar(int windowId, int topPadding)
     auto *area = entry->content ? entry->content->findChild<QQuickItem *>(QStringLiteral("titleBarArea")) : nullptr;
     if (!area)
         return false;
-    entry->titleBar = createItem(engine(), kTitleBarUrl, area,
+    entry->titleBar = createItem(engine(), kTitleBarView, area,
                                  QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(entry->controller)}});
     return entry->titleBar != nullptr;
 }

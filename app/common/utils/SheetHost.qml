@@ -156,8 +156,14 @@ Item {
         })
         host.layers[route.sheetId] = layer
 
+        // A sheet by name is made through the registry, which reports a name it refuses.
         const component = route.component ? route.component
-                                          : Qt.createComponent(route.source, Component.PreferSynchronous)
+                        : route.view.length > 0 ? ViewRegistry.componentFor(route.view, host)
+                        : Qt.createComponent(route.source, Component.PreferSynchronous)
+        if (!component) {
+            route.dismiss()
+            return
+        }
         if (component.status !== Component.Ready) {
             console.warn("Sheet content cannot be shown:", component.errorString())
             route.dismiss()

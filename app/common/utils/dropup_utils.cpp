@@ -22,7 +22,7 @@ QCoro::Task<QVariant> DropupUtils::showDropup(const DropupWidget &widget, QObjec
                                               DropupOptions options)
 {
     DropupWidget resolved = widget;
-    if (!resolved.component && resolved.source.isRelative() && context) {
+    if (!resolved.component && resolved.view.isEmpty() && resolved.source.isRelative() && context) {
         if (QQmlContext *qml = qmlContext(context))
             resolved.source = qml->resolvedUrl(resolved.source);
     }

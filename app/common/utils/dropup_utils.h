@@ -3,8 +3,9 @@
 // right on large windows, a bottom sheet otherwise (SheetPresenter).
 //
 //   const QVariant picked = co_await DropupUtils::showDropup(
-//       {QUrl("qrc:/Ondrix/components/shared/dropups/SomeDropupWidget.qml"), {{"title", title}}},
+//       DropupWidget::named("SomeDropup", {{"title", title}}),
 //       this, 0.6 * AppState::instance().windowSize().height());
+// where "SomeDropup" is the name its view registered in the ViewRegistry.
 //
 // From views:
 //   DropupUtils.showDropup(someDropupComponent, root, 0.6 * AppState.windowSize.height,

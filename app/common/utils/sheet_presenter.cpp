@@ -64,6 +64,7 @@ DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, con
     auto *route = new DropupRoute(this);
     route->m_sheetId = m_nextId++;
     route->m_sideSheet = GlobalConstants::isLargeScreen();
+    route->m_view = widget.view;
     route->m_source = widget.source;
     route->m_component = widget.component;
     route->m_properties = widget.properties;

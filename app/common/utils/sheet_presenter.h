@@ -30,6 +30,7 @@ class DropupRoute : public QObject {
     QML_UNCREATABLE("Opened through DropupUtils")
     Q_PROPERTY(int sheetId READ sheetId CONSTANT)
     Q_PROPERTY(bool sideSheet READ isSideSheet CONSTANT)
+    Q_PROPERTY(QString view READ view CONSTANT)
     Q_PROPERTY(QUrl source READ source CONSTANT)
     Q_PROPERTY(QQmlComponent *component READ component CONSTANT)
     Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
@@ -49,6 +50,9 @@ class DropupRoute : public QObject {
 public:
     int sheetId() const { return m_sheetId; }
     bool isSideSheet() const { return m_sideSheet; }
+    // The name of the sheet's view in the ViewRegistry; empty for a sheet
+    // given as a component or a file of the caller.
+    QString view() const { return m_view; }
     QUrl source() const { return m_source; }
     QQmlComponent *component() const { return m_component; }
     QVariantMap properties() const { return m_properties; }
@@ -80,6 +84,7 @@ private:
 
     int m_sheetId = 0;
     bool m_sideSheet = false;
+    QString m_view;
     QUrl m_source;
     QPointer<QQmlComponent> m_component;
     QVariantMap m_properties;
@@ -93,14 +98,23 @@ private:
     QFuture<QVariant> m_future;
 };
 
-// What a panel shows: a QML file or a component, with its initial properties.
+// What a panel shows, with its initial properties: the view registered under
+// a name (ViewRegistry), or what a view hands over: a component or a QML file.
 struct DropupWidget {
     DropupWidget() = default;
     DropupWidget(const QUrl &source, const QVariantMap &properties = {})
         : source(source), properties(properties) {}
     DropupWidget(QQmlComponent *component, const QVariantMap &properties = {})
         : component(component), properties(properties) {}
+    static DropupWidget named(const QString &view, const QVariantMap &properties = {})
+    {
+        DropupWidget widget;
+        widget.view = view;
+        widget.properties = properties;
+        return widget;
+    }
 
+    QString view;
     QUrl source;
     QPointer<QQmlComponent> component;
     QVariantMap properties;

@@ -1,11 +1,11 @@
 #include "common/utils/snack_bar_helper.h"
 
 #include "common/constants/global_constants.h"
-#include "common/notifiers/app_state.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/toast_presenter.h"
 #include "common/utils/value_text.h"
 #include "ff/ionicons.h"
+#include "ff/nav/navigation.h"
 
 #include <QColor>
 #include <QJSValue>
@@ -25,7 +25,7 @@ QVariantMap kindMap(char32_t icon, const QColor &background)
 
 bool rootNavigatorPresent()
 {
-    return AppState::instance().navigatorKey() != nullptr;
+    return Navigation::instance().isShown(Navigation::kRootNavigator);
 }
 
 } // namespace

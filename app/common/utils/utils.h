@@ -158,9 +158,6 @@ QCoro::Task<QString> getHiveStorageDataSavePath();
 QCoro::Task<bool> isDeviceConnectedToInternet();
 // "kyc_approved" of the identity-verification data is true.
 bool userIsKYCApproved();
-// The page on screen while it is alive, shown in a window and inside a page
-// of the router; none otherwise.
-QObject *getContextOfCurrentlyDisplayedPage();
 // Scrolls every scrollable around `context` (a view) at once so that the
 // view's start lies at the start of each viewport, as far as each can scroll.
 QCoro::Task<void> scrollToWidget(QObject *context);
@@ -175,8 +172,9 @@ QCoro::Task<void> showKYCRequiredDropup(QObject *context, bool isErrorAlert = tr
 QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPageList, QJsonObject entity,
                                              QString entityType, QVariant loadMoreCallback,
                                              QJsonArray playableEntities, std::function<void()> onClosed);
-// The source of the quick view of an entity type; none for other types.
-std::optional<QUrl> singleEntityViewDropupSource(const QString &entityType);
+// The name of the quick view's sheet of an entity type (its view in the
+// ViewRegistry); none for other types.
+std::optional<QString> singleEntityViewDropupView(const QString &entityType);
 // The router shows the discover screen and the discover filters carry an
 // entity that an opened web address asked for.
 bool isOnDiscoverPageAndAppLinkingDataLoaded(QObject *context = nullptr);

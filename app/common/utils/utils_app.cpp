@@ -167,16 +167,6 @@ bool userIsKYCApproved()
     return approved.isBool() && approved.toBool();
 }
 
-QObject *getContextOfCurrentlyDisplayedPage()
-{
-    // Every view of the window lies inside one of the router's pages, so a
-    // page that is alive and shown in a window is the one on screen.
-    auto *page = qobject_cast<QQuickItem *>(AppState::instance().currentPageContext());
-    if (!page || !page->window())
-        return nullptr;
-    return page;
-}
-
 QCoro::Task<void> scrollToWidget(QObject *context)
 {
     auto *item = qobject_cast<QQuickItem *>(context);
@@ -193,12 +183,11 @@ QCoro::Task<void> showKYCRequiredDropup(QObject *context, bool isErrorAlert)
 {
     QVariantMap properties;
     properties.insert(QStringLiteral("isErrorAlert"), isErrorAlert);
-    const DropupWidget sheet(QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/KYCRequiredDropupWidget.qml")),
-                             properties);
+    const DropupWidget sheet = DropupWidget::named(QStringLiteral("KYCRequiredDropupWidget"), properties);
     co_await DropupUtils::showDropup(sheet, context, 0.6 * AppState::instance().windowSize().height());
 }
 
-std::optional<QUrl> singleEntityViewDropupSource(const QString &entityType)
+std::optional<QString> singleEntityViewDropupView(const QString &entityType)
 {
     static const QHash<QString, QString> names = {
         {QStringLiteral("song"), QStringLiteral("SingleSongViewDropupWidget")},
@@ -210,7 +199,7 @@ std::optional<QUrl> singleEntityViewDropupSource(const QString &entityType)
     const auto it = names.constFind(entityType);
     if (it == names.constEnd())
         return std::nullopt;
-    return QUrl(QStringLiteral("qrc:/Ondrix/components/discover/") + *it + QStringLiteral(".qml"));
+    return *it;
 }
 
 QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPageList, QJsonObject entity,
@@ -218,8 +207,8 @@ QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPage
                                              QJsonArray playableEntities, std::function<void()> onClosed)
 {
     const QPointer<QObject> screen(context);
-    const std::optional<QUrl> source = singleEntityViewDropupSource(entityType);
-    if (!source)
+    const std::optional<QString> view = singleEntityViewDropupView(entityType);
+    if (!view)
         co_return;
     QVariantMap properties{{QStringLiteral("entity"), entity.toVariantMap()}};
     if (entityType != QLatin1String("drop")) {
@@ -237,7 +226,7 @@ QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPage
     co_await AsyncEvent::wait(frameEnded);
     if (!screen)
         co_return;
-    co_await DropupUtils::showDropup(DropupWidget(*source, properties), screen.data(),
+    co_await DropupUtils::showDropup(DropupWidget::named(*view, properties), screen.data(),
                                      AppState::instance().windowSize().height());
     if (closed)
         closed();
@@ -246,8 +235,7 @@ QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPage
 bool isOnDiscoverPageAndAppLinkingDataLoaded(QObject *context)
 {
     Q_UNUSED(context);
-    const auto *router = qobject_cast<const AppRouter *>(AppState::instance().goRouter());
-    if (GoRouterLocation::location(router) != QLatin1String("/DiscoverScreen"))
+    if (GoRouterLocation::location(AppRouter::current()) != QLatin1String("/DiscoverScreen"))
         return false;
     const std::optional<DiscoverFiltersModel> &filters = DiscoverState::instance().localDiscoverFiltersModel();
     return filters && filters->appLinkingEntityTypeForLoadedKeyword && filters->appLinkingEntityKeywordToLoad;

@@ -13,7 +13,7 @@ OnboardingKeyFocusNode::OnboardingKeyFocusNode(QQuickItem *parent) : QQuickItem(
     connect(&AppState::instance(), &AppState::windowSizeChanged, this, &OnboardingKeyFocusNode::refocusIfCurrent);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             &OnboardingKeyFocusNode::refocusIfCurrent);
-    connect(&AppState::instance(), &AppState::goRouterChanged, this, &OnboardingKeyFocusNode::watchRouter);
+    connect(&CurrentRouter::instance(), &CurrentRouter::routerChanged, this, &OnboardingKeyFocusNode::watchRouter);
     watchRouter();
 }
 
@@ -40,7 +40,7 @@ void OnboardingKeyFocusNode::setForm(QQuickItem *form)
 void OnboardingKeyFocusNode::watchRouter()
 {
     disconnect(m_routerConnection);
-    m_router = qobject_cast<AppRouter *>(AppState::instance().goRouter());
+    m_router = AppRouter::current();
     if (m_router)
         m_routerConnection = connect(m_router, &AppRouter::navigationChanged, this,
                                      &OnboardingKeyFocusNode::refocusIfCurrent);

@@ -1,5 +1,8 @@
 #include "ff/nav/app_router.h"
 
+#include "ff/nav/view_registry.h"
+
+#include <QJSEngine>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcRouter, "ondrix.nav.router")
@@ -14,10 +17,43 @@ void StatefulNavigationShell::goBranch(int index, bool initialLocation) { m_rout
 
 RouteStackModel *StatefulNavigationShell::branchStack(int index) const { return m_router->branchStack(index); }
 
+// ---- CurrentRouter ----
+
+CurrentRouter &CurrentRouter::instance()
+{
+    static CurrentRouter *current = new CurrentRouter;
+    return *current;
+}
+
+CurrentRouter *CurrentRouter::create(QQmlEngine *, QJSEngine *)
+{
+    CurrentRouter *current = &instance();
+    QJSEngine::setObjectOwnership(current, QJSEngine::CppOwnership);
+    return current;
+}
+
+AppRouter *CurrentRouter::router() const { return m_router.data(); }
+
+void CurrentRouter::set(AppRouter *router)
+{
+    if (m_router == router)
+        return;
+    m_router = router;
+    Q_EMIT routerChanged();
+}
+
 // ---- AppRouter ----
+
+AppRouter *AppRouter::current() { return CurrentRouter::instance().router(); }
+
+void AppRouter::setCurrent(AppRouter *router) { CurrentRouter::instance().set(router); }
 
 AppRouter::AppRouter(QObject *parent) : QObject(parent), m_rootModel(new RouteStackModel(this))
 {
+    // The placeholder is this layer's own view.
+    ViewRegistry::instance().registerView(RouteTable::kPlaceholderView, RouteTable::kPlaceholderView);
+    connect(&ViewRegistry::instance(), &ViewRegistry::viewsChanged, this, &AppRouter::viewsChanged);
+
     for (auto &model : m_branchModels)
         model = new RouteStackModel(this);
     m_shell = new StatefulNavigationShell(this);
@@ -30,7 +66,11 @@ AppRouter::AppRouter(QObject *parent) : QObject(parent), m_rootModel(new RouteSt
     m_rootModel->setPages(m_root);
 }
 
-AppRouter::~AppRouter() = default;
+AppRouter::~AppRouter()
+{
+    if (current() == this)
+        setCurrent(nullptr);
+}
 
 RouteStackModel *AppRouter::branchStack(int index) const
 {
@@ -62,14 +102,20 @@ QString AppRouter::currentLocation() const
     return top && !top->path.isEmpty() ? top->location() : QStringLiteral("/");
 }
 
-void AppRouter::setPageUrl(const QString &routeName, const QUrl &url) { m_pageUrls.insert(routeName, url); }
-
-QUrl AppRouter::pageUrl(const QString &routeName) const
+QString AppRouter::pageView(const QString &routeName)
 {
-    if (m_pageUrls.contains(routeName))
-        return m_pageUrls.value(routeName);
-    const FFRoute *route = RouteTable::find(routeName);
-    return route ? route->pageUrl : QUrl();
+    return ViewRegistry::instance().contains(routeName) ? routeName : RouteTable::kPlaceholderView;
+}
+
+void AppRouter::viewsChanged(const QString &)
+{
+    // The page on top was made before its screen was registered: made again.
+    const RoutePage *top = topPage();
+    if (!top || !top->isPlaceholder())
+        return;
+    const QString view = pageView(top->kind == RoutePage::Kind::Error ? QStringLiteral("SplashScreen") : top->routeName);
+    if (view != top->view)
+        go(currentLocation(), top->extra);
 }
 
 int AppRouter::shellPosition(const Stack &root)
@@ -124,7 +170,7 @@ RoutePage AppRouter::makePage(const FFRoute &route, const QueryParams &queryPara
     page.parameters =
         std::make_shared<FFParameters>(RouterMatchState{{}, queryParameters, extra}, route.asyncParams);
     page.pageName = route.pageName;
-    page.pageUrl = pageUrl(route.name);
+    page.view = pageView(route.name);
     buildProperties(page);
     if (page.parameters->hasFutures())
         m_futurePages.append(page);
@@ -137,7 +183,7 @@ RoutePage AppRouter::makeShellPage()
     page.key = m_nextKey++;
     page.kind = RoutePage::Kind::Shell;
     page.pageName = RouteTable::kShellPageName;
-    page.pageUrl = RouteTable::shellPageUrl();
+    page.view = RouteTable::kShellView;
     return page;
 }
 
@@ -152,7 +198,7 @@ RoutePage AppRouter::makeErrorPage(const ParsedLocation &location, const QVarian
     page.parameters = std::make_shared<FFParameters>(RouterMatchState{{}, location.queryParameters, extra});
     page.pageName = RouteTable::kErrorPageName;
     // The error page is the splash screen's page.
-    page.pageUrl = pageUrl(QStringLiteral("SplashScreen"));
+    page.view = pageView(QStringLiteral("SplashScreen"));
     buildProperties(page);
     return page;
 }
@@ -385,6 +431,13 @@ void AppRouter::safePop()
         pop();
     else
         go(QStringLiteral("/"));
+}
+
+void AppRouter::navigateToShelledPage(int index)
+{
+    if (!m_shellBuilt)
+        return;
+    goBranch(index, index == m_currentBranch);
 }
 
 void AppRouter::goBranch(int index, bool initialLocation)

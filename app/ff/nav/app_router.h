@@ -1,9 +1,13 @@
 #pragma once
 // The application's router: the route table, the root page stack (top-level
 // pages pushed over the six-branch shell, or a top-level page alone) and one
-// page stack per shell branch. QML stack views render the stacks; screens
-// navigate by route name with text parameters made by serializeParam and
-// passed through NavParamExtensions::withoutNulls.
+// page stack per shell branch. QML stack views render the stacks, each page
+// as the view registered under its route's name; screens navigate by route
+// name with text parameters made by serializeParam and passed through
+// NavParamExtensions::withoutNulls.
+//
+// Everyone reaches the application's router through AppRouter::current()
+// (QML: CurrentRouter.router).
 
 #include "ff/nav/nav.h"
 #include "ff/nav/route_stack_model.h"
@@ -17,6 +21,8 @@
 #include <array>
 
 class AppRouter;
+class QJSEngine;
+class QQmlEngine;
 
 // A location taken apart: its path, its query parameters in order and the
 // route it names (none when it names none).
@@ -54,6 +60,30 @@ private:
     AppRouter *m_router;
 };
 
+// Which router is the application's. QML binds to CurrentRouter.router.
+class CurrentRouter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(AppRouter *router READ router NOTIFY routerChanged)
+
+public:
+    static CurrentRouter &instance();
+    static CurrentRouter *create(QQmlEngine *, QJSEngine *);
+
+    AppRouter *router() const;
+
+Q_SIGNALS:
+    void routerChanged();
+
+private:
+    friend class AppRouter;
+    CurrentRouter() = default;
+    void set(AppRouter *router);
+
+    QPointer<AppRouter> m_router;
+};
+
 class AppRouter : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -70,6 +100,12 @@ class AppRouter : public QObject {
 public:
     explicit AppRouter(QObject *parent = nullptr);
     ~AppRouter() override;
+
+    // The application's router: null before app/main made one current and
+    // once that router is gone.
+    static AppRouter *current();
+    // Makes `router` the application's (null: none); CurrentRouter tells.
+    static void setCurrent(AppRouter *router);
 
     // ---- navigation by route name (false, and nothing changes, for a name
     // that is not in the table) ----
@@ -101,6 +137,9 @@ public:
     // Shows shell branch `index` (the pages pushed over the shell go); with
     // `initialLocation` that branch starts again at its root page.
     Q_INVOKABLE void goBranch(int index, bool initialLocation = false);
+    // Once the shell has been built: shows branch `index`, back at its first
+    // page when it is the branch shown already. Before that: nothing.
+    Q_INVOKABLE void navigateToShelledPage(int index);
 
     // The path of the top page ("/ProfileScreen", "/HomeScreen/MoreListingsScreen").
     QString location() const;
@@ -116,10 +155,9 @@ public:
     // The page on top of everything.
     const RoutePage *topPage() const;
 
-    // A screen's own page component in place of the placeholder, for pages
-    // made from now on.
-    void setPageUrl(const QString &routeName, const QUrl &url);
-    QUrl pageUrl(const QString &routeName) const;
+    // The view a page of the route shows: the view registered under the
+    // route's name, else the placeholder.
+    static QString pageView(const QString &routeName);
 
     // "/path?a=1&b=x%20y": names and values percent-encoded.
     static QString locationText(const QString &path, const QueryParams &queryParameters);
@@ -170,13 +208,13 @@ private:
     void enterShell(State &s);
     QueryParams paramsFromQml(const FFRoute &route, const QVariantMap &params) const;
     void startFutures(const RoutePage &page);
+    void viewsChanged(const QString &name);
 
     Stack m_root;
     Branches m_branches;
     int m_currentBranch = 0;
     bool m_shellBuilt = false;
     int m_nextKey = 1;
-    QHash<QString, QUrl> m_pageUrls;
     QList<RoutePage> m_futurePages;
 
     RouteStackModel *m_rootModel;

@@ -1,11 +1,12 @@
 #include "ff/nav/nav.h"
 
-#include "common/notifiers/app_state.h"
 #include "ff/lat_lng.h"
 #include "ff/nav/app_router.h"
 #include "ff/place.h"
 #include "ff/uploaded_file.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 
 #include <exception>
@@ -148,16 +149,7 @@ void NavigationExtensions::safePop(AppRouter *router)
         router->safePop();
 }
 
-AppRouter *createRouter(QObject *parent)
-{
-    AppState &appState = AppState::instance();
-    auto *router = new AppRouter(parent);
-    // Every time the shell is built it is kept in the application state, where
-    // branch switches go through it.
-    QObject::connect(router, &AppRouter::navigationShellBuilt, &appState,
-                     [](StatefulNavigationShell *shell) { AppState::instance().setStateNavigationShell(shell); });
-    return router;
-}
+AppRouter *createRouter(QObject *parent) { return new AppRouter(parent); }
 
 QString paramDisplayText(const QVariant &value)
 {

@@ -104,9 +104,9 @@ struct FFRoute {
     std::function<QVariantMap(const FFParameters &)> builder;
     std::vector<FFRoute> routes;
 
-    // The page this route shows: its class name and its QML component.
+    // The class name of the page this route shows. The page itself is the
+    // view registered under the route's name (ViewRegistry), else the placeholder.
     QString pageName;
-    QUrl pageUrl;
     // The parameters the page reads, in the page's order.
     QList<RouteParam> params;
     // The shell branch of a branch route (its root or a child), -1 otherwise.
@@ -133,10 +133,8 @@ namespace NavigationExtensions {
 void safePop(AppRouter *router);
 } // namespace NavigationExtensions
 
-// The application's router, on "/SplashScreen". The application state is made
-// when it does not exist yet and is given the shell each time it is built
-// (AppState::setStateNavigationShell); storing the router there
-// (AppState::setGoRouterInstance) is the caller's.
+// A router on "/SplashScreen". Making it the application's router
+// (AppRouter::setCurrent) is the caller's.
 AppRouter *createRouter(QObject *parent = nullptr);
 
 // Readable text of a parameter value (placeholders and diagnostics).

@@ -5,7 +5,7 @@
 
 QString RoutePage::location() const { return AppRouter::locationText(path, queryParameters); }
 
-bool RoutePage::isPlaceholder() const { return pageUrl == RouteTable::placeholderPageUrl(); }
+bool RoutePage::isPlaceholder() const { return view == RouteTable::kPlaceholderView; }
 
 RouteStackModel::RouteStackModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -29,8 +29,8 @@ QVariant RouteStackModel::data(const QModelIndex &index, int role) const
         return page.location();
     case PageNameRole:
         return page.pageName;
-    case PageUrlRole:
-        return page.pageUrl;
+    case ViewRole:
+        return page.view;
     case PagePropertiesRole:
         return page.properties;
     case QueryParametersRole: {
@@ -59,7 +59,7 @@ QHash<int, QByteArray> RouteStackModel::roleNames() const
         {PathRole, "path"},
         {LocationRole, "location"},
         {PageNameRole, "pageName"},
-        {PageUrlRole, "pageUrl"},
+        {ViewRole, "view"},
         {PagePropertiesRole, "pageProperties"},
         {QueryParametersRole, "queryParameters"},
         {PageKeyRole, "pageKey"},

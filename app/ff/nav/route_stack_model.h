@@ -22,8 +22,8 @@ struct RoutePage {
     QVariantMap extra;
     std::shared_ptr<FFParameters> parameters;
     QString pageName;
-    QUrl pageUrl;
-    QVariantMap properties;          // what the page component is created with
+    QString view;                    // the name of its view in the ViewRegistry
+    QVariantMap properties;          // what the page view is created with
 
     // The path with its query ("/ProfileScreen?profileKeyword=abc").
     QString location() const;
@@ -42,7 +42,7 @@ public:
         PathRole,
         LocationRole,
         PageNameRole,
-        PageUrlRole,
+        ViewRole,
         PagePropertiesRole,
         QueryParametersRole,
         PageKeyRole,

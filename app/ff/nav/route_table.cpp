@@ -21,7 +21,6 @@ FFRoute route(const char *name, const char *pageName, QList<RouteParam> params =
     r.name = QString::fromLatin1(name);
     r.path = QLatin1Char('/') + r.name;
     r.pageName = QString::fromLatin1(pageName);
-    r.pageUrl = RouteTable::placeholderPageUrl();
     r.params = std::move(params);
     return r;
 }
@@ -172,16 +171,6 @@ const Index &index()
 }
 
 } // namespace
-
-QUrl RouteTable::placeholderPageUrl()
-{
-    return QUrl(QStringLiteral("qrc:/Ondrix/ff/nav/RoutePlaceholderPage.qml"));
-}
-
-QUrl RouteTable::shellPageUrl()
-{
-    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/nav/ScaffoldWithNavigationBar.qml"));
-}
 
 const QList<ShellBranch> &RouteTable::shellBranches()
 {

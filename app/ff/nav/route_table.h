@@ -8,7 +8,6 @@
 
 #include <QList>
 #include <QString>
-#include <QUrl>
 
 struct ShellBranch {
     NavigationShellPages page;
@@ -34,10 +33,10 @@ public:
     static inline const QString kErrorPageName = QStringLiteral("SplashScreenWidget");
     static inline const QString kShellPageName = QStringLiteral("ScaffoldWithNavigationBar");
 
-    // The page a route shows until its screen exists.
-    static QUrl placeholderPageUrl();
-    // The frame of the six-branch shell.
-    static QUrl shellPageUrl();
+    // Names of views (ViewRegistry): the page a route shows until its screen
+    // is registered, and the frame of the six-branch shell.
+    static inline const QString kPlaceholderView = QStringLiteral("RoutePlaceholderPage");
+    static inline const QString kShellView = QStringLiteral("ScaffoldWithNavigationBar");
 
     static const QList<ShellBranch> &shellBranches();
     static const QList<FFRoute> &topLevelRoutes();

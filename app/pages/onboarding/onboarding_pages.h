@@ -1,9 +1,8 @@
 #pragma once
-// Puts the onboarding screens in place of their routes' placeholder pages.
-// The root object calls it once, right after creating the router.
-
-class AppRouter;
+// Registers the onboarding screens as the pages of their routes (ViewRegistry).
+// The root object calls it once at start; a router whose top page was made
+// before shows the screen from then on.
 
 namespace OnboardingPages {
-void install(AppRouter *router);
+void install();
 }

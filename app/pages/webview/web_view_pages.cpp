@@ -1,14 +1,13 @@
 #include "pages/webview/web_view_pages.h"
 
-#include "ff/nav/app_router.h"
+#include "ff/nav/view_registry.h"
 #include "pages/webview/web_view_screen_model.h"
 
 namespace WebViewPages {
 
-void install(AppRouter *router)
+void install()
 {
-    if (router)
-        router->setPageUrl(QStringLiteral("WebViewScreen"), WebViewScreenModel::pageUrl());
+    ViewRegistry::instance().registerView(QStringLiteral("WebViewScreen"), WebViewScreenModel::pageView());
 }
 
 } // namespace WebViewPages

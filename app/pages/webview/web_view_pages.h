@@ -1,9 +1,7 @@
 #pragma once
-// Puts the web view screen's page in place of the route's placeholder.
-
-class AppRouter;
+// Registers the web view screen as the page of its route (ViewRegistry).
 
 namespace WebViewPages {
 // "WebViewScreen" shows WebViewScreenWidget from now on.
-void install(AppRouter *router);
+void install();
 } // namespace WebViewPages

@@ -12,10 +12,7 @@ WebViewScreenModel::WebViewScreenModel(QObject *parent) : FFModel(parent)
     m_scaffoldKey = QStringLiteral("WebViewScreen-scaffold-%1").arg(++made);
 }
 
-QUrl WebViewScreenModel::pageUrl()
-{
-    return QUrl(QStringLiteral("qrc:/Ondrix/pages/webview/WebViewScreenWidget.qml"));
-}
+QString WebViewScreenModel::pageView() { return QStringLiteral("WebViewScreenWidget"); }
 
 void WebViewScreenModel::initState(QObject *)
 {

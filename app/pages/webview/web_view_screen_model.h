@@ -21,8 +21,8 @@ public:
 
     bool isLoggedIn() const { return m_isLoggedIn; }
     QString scaffoldKey() const { return m_scaffoldKey; }
-    // The page component the router shows for "WebViewScreen".
-    static QUrl pageUrl();
+    // The QML type of the page the router shows for "WebViewScreen".
+    static QString pageView();
 
 Q_SIGNALS:
     void isLoggedInChanged();

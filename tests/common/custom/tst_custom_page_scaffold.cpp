@@ -6,6 +6,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/utils/frame_scheduler.h"
+#include "ff/nav/navigation.h"
 
 #include <QtTest>
 
@@ -52,7 +53,8 @@ struct Page {
     }
 };
 
-QObject *context() { return AppState::instance().currentPageContext(); }
+QString context() { return Navigation::instance().currentPage(); }
+const QString kOtherPage = QStringLiteral("other");
 
 } // namespace
 
@@ -61,14 +63,13 @@ class TestCustomPageScaffold : public QObject {
 
 private:
     PlayerFlags m_player;
-    QObject m_otherPage;
 
 private Q_SLOTS:
     void init()
     {
         FrameScheduler::flush();
         m_player.start(false, false);
-        AppState::instance().setCurrentPageContext(&m_otherPage);
+        Navigation::instance().setCurrentPage(kOtherPage);
     }
 
     void cleanup() { FrameScheduler::flush(); }
@@ -90,11 +91,11 @@ private Q_SLOTS:
         Page page;
         page.state->reportVisibility(fraction);
         // Nothing changes before the frame is over.
-        QCOMPARE(context(), &m_otherPage);
+        QCOMPARE(context(), kOtherPage);
         QCOMPARE(page.state->isVisible(), false);
         FrameScheduler::flush();
         QCOMPARE(page.state->isVisible(), claims);
-        QCOMPARE(context(), claims ? page.element.get() : &m_otherPage);
+        QCOMPARE(context(), claims ? page.state->navigationKey() : kOtherPage);
     }
 
     // The page that became visible last holds the context; hiding does not give it up.
@@ -103,26 +104,26 @@ private Q_SLOTS:
         Page below(false, QStringLiteral("below"));
         below.state->reportVisibility(1.0);
         FrameScheduler::flush();
-        QCOMPARE(context(), below.element.get());
+        QCOMPARE(context(), below.state->navigationKey());
 
         Page above(false, QStringLiteral("above"));
         above.state->reportVisibility(1.0);
         below.state->reportVisibility(0.0);
         FrameScheduler::flush();
-        QCOMPARE(context(), above.element.get());
+        QCOMPARE(context(), above.state->navigationKey());
         QCOMPARE(below.state->isVisible(), false);
 
         // Closed: readers find no page until the one below is painted again.
         above.close();
         FrameScheduler::flush();
-        QCOMPARE(context(), nullptr);
+        QCOMPARE(context(), QString());
         below.state->reportVisibility(1.0);
         FrameScheduler::flush();
-        QCOMPARE(context(), below.element.get());
+        QCOMPARE(context(), below.state->navigationKey());
 
         below.state->reportVisibility(0.0);
         FrameScheduler::flush();
-        QCOMPARE(context(), below.element.get());
+        QCOMPARE(context(), below.state->navigationKey());
     }
 
     // A rebuild under another key marks the frame as going: it claims nothing more.
@@ -134,13 +135,13 @@ private Q_SLOTS:
         QVERIFY(page.state->aboutToBeDisposed());
         page.state->reportVisibility(1.0);
         FrameScheduler::flush();
-        QCOMPARE(context(), &m_otherPage);
+        QCOMPARE(context(), kOtherPage);
 
         // The same key again: the frame stays.
         page.state->setPageName(QStringLiteral("SomeScreen"));
         FrameScheduler::flush();
         QVERIFY(!page.state->aboutToBeDisposed());
-        QCOMPARE(context(), page.element.get());
+        QCOMPARE(context(), page.state->navigationKey());
     }
 
     void floatingPlayer_data()
@@ -236,7 +237,7 @@ private Q_SLOTS:
         page.close();
         FrameScheduler::flush();
         QVERIFY(m_player.calls.isEmpty());
-        QCOMPARE(context(), &m_otherPage);
+        QCOMPARE(context(), kOtherPage);
     }
 };
 

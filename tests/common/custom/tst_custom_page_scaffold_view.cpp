@@ -6,7 +6,9 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/notifiers/qml_state_registration.h"
+#include "common/custom/custom_page_scaffold.h"
 #include "common/utils/frame_scheduler.h"
+#include "ff/nav/navigation.h"
 #include "support/qml_harness.h"
 
 #include <QQmlProperty>
@@ -15,6 +17,15 @@
 #include <QtTest>
 
 namespace {
+
+QString currentPage() { return Navigation::instance().currentPage(); }
+
+// The key the frame's bookkeeping reports as the page on screen.
+QString keyOf(QQuickItem *frame)
+{
+    auto *state = frame->findChild<CustomPageScaffoldState *>(QString(), Qt::FindDirectChildrenOnly);
+    return state ? state->navigationKey() : QStringLiteral("<no frame state>");
+}
 
 QByteArray page(const QByteArray &extra = {})
 {
@@ -66,7 +77,6 @@ class TestCustomPageScaffoldView : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QmlHarness> m_h;
-    QObject m_other;
 
     void setWindow(int width, int height = 720)
     {
@@ -94,7 +104,7 @@ private Q_SLOTS:
     void init()
     {
         m_h->clearMessages();
-        AppState::instance().setCurrentPageContext(&m_other);
+        Navigation::instance().setCurrentPage(QStringLiteral("other"));
     }
     void cleanup()
     {
@@ -136,7 +146,7 @@ private Q_SLOTS:
     {
         QQuickItem *root = make(page(), 1280);
         QQuickItem *frame = frameOf(root);
-        QTRY_COMPARE(AppState::instance().currentPageContext(), frame);
+        QTRY_COMPARE(currentPage(), keyOf(frame));
     }
 
     void onScreenFraction_data()
@@ -160,13 +170,13 @@ private Q_SLOTS:
         frame->setSize(QSizeF(1280, 720));
         frame->setX(x);
         frame->setVisible(visible);
-        AppState::instance().setCurrentPageContext(&m_other);
+        Navigation::instance().setCurrentPage(QStringLiteral("other"));
         // What the next frame measures, and the work after it.
         auto *detector = frame->findChild<QQuickItem *>(QStringLiteral("pageVisibilityDetector"));
         QVERIFY(QMetaObject::invokeMethod(detector, "update"));
         FrameScheduler::flush();
         FrameScheduler::flush();
-        QCOMPARE(AppState::instance().currentPageContext() == frame, claims);
+        QCOMPARE(currentPage() == keyOf(frame), claims);
     }
 
     // A page opened over another takes the context; when it goes, the page
@@ -184,15 +194,16 @@ private Q_SLOTS:
     property alias above: above)"), 1280);
         QQuickItem *below = frameOf(root);
         QQuickItem *above = root->property("above").value<QQuickItem *>();
-        QTRY_VERIFY(AppState::instance().currentPageContext() == above
-                    || AppState::instance().currentPageContext() == below);
+        QTRY_VERIFY(currentPage() == keyOf(above) || currentPage() == keyOf(below));
         below->setVisible(false);
-        QTRY_COMPARE(AppState::instance().currentPageContext(), above);
+        QTRY_COMPARE(currentPage(), keyOf(above));
 
+        const QString aboveKey = keyOf(above);
         delete above;
-        QTRY_VERIFY(AppState::instance().currentPageContext() == nullptr);
+        QTRY_VERIFY(currentPage().isEmpty());
+        QVERIFY(!aboveKey.isEmpty());
         below->setVisible(true);
-        QTRY_COMPARE(AppState::instance().currentPageContext(), below);
+        QTRY_COMPARE(currentPage(), keyOf(below));
     }
 
     // Taps nothing inside takes reach the page's handler; the app bar's

@@ -5,6 +5,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
+#include "ff/nav/app_router.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -72,19 +73,6 @@ const std::vector<SetterCase> &setterCases()
 }
 
 // A stand-in for the router's shell: records the branch switches it is asked for.
-class FakeShell : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(int currentIndex MEMBER currentIndex)
-public:
-    int currentIndex = 0;
-    QList<QPair<int, bool>> calls;
-    Q_INVOKABLE void goBranch(int index, bool initialLocation)
-    {
-        calls.append({index, initialLocation});
-        currentIndex = index;
-    }
-};
-
 } // namespace
 
 class TestAppState : public QObject {
@@ -284,16 +272,23 @@ private Q_SLOTS:
     void navigateToShelledPage()
     {
         AppState &s = AppState::instance();
-        s.navigateToShelledPage(3); // no shell yet: nothing happens, nothing breaks
+        s.navigateToShelledPage(3); // no router yet: nothing happens, nothing breaks
         {
-            FakeShell shell;
-            s.setStateNavigationShell(&shell);
+            AppRouter router;
+            AppRouter::setCurrent(&router);
+            s.navigateToShelledPage(3); // no shell built yet: nothing either
+            QCOMPARE(router.location(), QStringLiteral("/SplashScreen"));
+            router.goNamed(QStringLiteral("HomeScreen"));
+            router.pushNamed(QStringLiteral("MoreListingsScreen"));
             s.navigateToShelledPage(s.shellPageIndex(NavigationShellPages::wallet));
-            s.navigateToShelledPage(3); // the branch shown: back to its first page
-            QCOMPARE(shell.calls, (QList<QPair<int, bool>>{{3, false}, {3, true}}));
+            QCOMPARE(router.location(), QStringLiteral("/WalletScreen"));
+            s.navigateToShelledPage(0); // another branch: where it was left
+            QCOMPARE(router.location(), QStringLiteral("/HomeScreen/MoreListingsScreen"));
+            s.navigateToShelledPage(0); // the branch shown: back to its first page
+            QCOMPARE(router.location(), QStringLiteral("/HomeScreen"));
         }
-        // The shell went away: the handle does not dangle.
-        QVERIFY(!s.statefulNavigationShell());
+        // The router went away: nothing dangles.
+        QVERIFY(!AppRouter::current());
         s.navigateToShelledPage(1);
         FrameScheduler::flush();
     }

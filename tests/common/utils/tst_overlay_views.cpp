@@ -3,17 +3,22 @@
 // no QML warning along the way.
 
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
+#include "ff/nav/view_registry.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QFuture>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,7 +109,6 @@ class TestOverlayViews : public QObject {
 private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
-    std::unique_ptr<QObject> m_navigator;
 
     QQuickItem *item(const QString &name) { return findItem(m_window->contentItem(), name); }
 
@@ -146,8 +150,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_navigator = std::make_unique<QObject>();
-        AppState::instance().setNavigatorKey(m_navigator.get());
+        TestViews::setRootNavigatorShown(true);
         AppState::instance().setWindowSize(QSizeF(1280, 720));
         AppState::instance().setPageContainerHeight(720);
         FrameScheduler::flush();
@@ -369,6 +372,49 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(content, "finish"));
         QTRY_COMPARE(m_window->property("resultCount").toInt(), 1);
         QCOMPARE(m_window->property("result").toString(), QStringLiteral("done!"));
+    }
+
+    // A sheet asked for by name shows the view registered under it; a name
+    // nobody registered is refused, reported and dismissed without a value.
+    void sheetsByName_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("registered") << true;
+        QTest::newRow("unknown") << false;
+    }
+    void sheetsByName()
+    {
+        QFETCH(bool, registered);
+        ViewRegistry &views = ViewRegistry::instance();
+        const QString name = QStringLiteral("ProbeSheetWidget");
+        if (registered)
+            views.registerView(name, QStringLiteral("RoutePlaceholderPage"));
+        auto cleanup = qScopeGuard([&] { views.unregisterView(name); });
+        QSignalSpy refused(&views, &ViewRegistry::viewRefused);
+        if (!registered)
+            QTest::ignoreMessage(QtWarningMsg, "View ProbeSheetWidget refused: no view of this name is registered");
+
+        DropupRoute *sheet = SheetPresenter::instance().open(
+            DropupWidget::named(name, {{QStringLiteral("routeName"), QStringLiteral("Picked")}}), 300);
+        QCOMPARE(sheet->view(), name);
+        // The host may dismiss it while it opens.
+        const QFuture<QVariant> result = sheet->result();
+        if (!registered) {
+            QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+            QVERIFY(result.isFinished());
+            QVERIFY(!result.result().isValid());
+            QCOMPARE(refused.count(), 1);
+            return;
+        }
+        QQuickItem *content = item(QStringLiteral("sheetContent"));
+        QVERIFY(content);
+        QTRY_VERIFY(!content->childItems().isEmpty());
+        QCOMPARE(content->childItems().first()->property("routeName").toString(), QStringLiteral("Picked"));
+        QCOMPARE(refused.count(), 0);
+        QVERIFY(!result.isFinished());
+        SheetPresenter::instance().pop(QStringLiteral("chosen"));
+        QVERIFY(result.isFinished());
+        QCOMPARE(result.result(), QVariant(QStringLiteral("chosen")));
     }
 
     void contentThatCannotLoadIsDismissed()

@@ -2,6 +2,7 @@
 // one toast at a time, its lines and styles, and where the card sits.
 
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/frame_scheduler.h"
@@ -21,7 +22,6 @@ class TestSnackBarHelper : public QObject {
 
 private:
     ToastPresenter &presenter() { return ToastPresenter::instance(); }
-    std::unique_ptr<QObject> m_navigator;
 
     void setWindowWidth(double width)
     {
@@ -32,14 +32,13 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_navigator = std::make_unique<QObject>();
-        AppState::instance().setNavigatorKey(m_navigator.get());
+        TestViews::setRootNavigatorShown(true);
         setWindowWidth(1280);
     }
 
     void init()
     {
-        AppState::instance().setNavigatorKey(m_navigator.get());
+        TestViews::setRootNavigatorShown(true);
         ToastPresenter::setTimeScale(1.0);
         presenter().dismiss();
         FrameScheduler::flush();
@@ -204,16 +203,16 @@ private Q_SLOTS:
     void droppedWithoutRootNavigator()
     {
         // Before the first screen exists: nothing is shown and nothing is queued.
-        AppState::instance().setNavigatorKey(nullptr);
+        TestViews::setRootNavigatorShown(false);
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("lost"), QVariant(), 3000);
         QCOMPARE(FrameScheduler::instance().pendingCount(), 0);
-        AppState::instance().setNavigatorKey(m_navigator.get());
+        TestViews::setRootNavigatorShown(true);
         FrameScheduler::flush();
         QVERIFY(!presenter().isVisible());
 
         // The navigator gone by the end of the frame: not shown either.
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("lost too"), QVariant(), 3000);
-        AppState::instance().setNavigatorKey(nullptr);
+        TestViews::setRootNavigatorShown(false);
         FrameScheduler::flush();
         QVERIFY(!presenter().isVisible());
         QVERIFY(presenter().title() != QStringLiteral("lost too"));

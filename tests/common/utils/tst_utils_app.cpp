@@ -3,6 +3,7 @@
 // version text.
 
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/discover_state.h"
 #include "common/services/api_test_support.h"
@@ -70,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(await(SecureStorageService::clearAllData()));
         QVERIFY(m_platform.start());
         qputenv("ONDRIX_PLATFORM_ORIGIN", m_platform.origin().toUtf8());
-        AppState::instance().setNavigatorKey(&m_navigator);
+        TestViews::setRootNavigatorShown(true);
     }
     void cleanupTestCase() { await(SecureStorageService::clearAllData()); }
     void cleanup()
@@ -202,27 +203,6 @@ private Q_SLOTS:
         QCOMPARE(Utils::userIsKYCApproved(), approved);
     }
 
-    void pageOnScreen()
-    {
-        AppState &state = AppState::instance();
-        state.setCurrentPageContext(nullptr);
-        QCOMPARE(Utils::getContextOfCurrentlyDisplayedPage(), nullptr);
-
-        QObject notAView;
-        state.setCurrentPageContext(&notAView);
-        QCOMPARE(Utils::getContextOfCurrentlyDisplayedPage(), nullptr);
-
-        auto *detached = new QQuickItem;
-        state.setCurrentPageContext(detached);
-        QCOMPARE(Utils::getContextOfCurrentlyDisplayedPage(), nullptr);
-
-        QQuickWindow window;
-        detached->setParentItem(window.contentItem());
-        QCOMPARE(Utils::getContextOfCurrentlyDisplayedPage(), detached);
-        delete detached;
-        QCOMPARE(Utils::getContextOfCurrentlyDisplayedPage(), nullptr);
-    }
-
     void scrollsViewIntoSight()
     {
         QQmlEngine engine;
@@ -283,7 +263,7 @@ private Q_SLOTS:
         auto task = open();
         DropupRoute *sheet = SheetPresenter::instance().top();
         QVERIFY(sheet);
-        QCOMPARE(sheet->source().toString(), QStringLiteral("qrc:/Ondrix/components/shared/dropups/KYCRequiredDropupWidget.qml"));
+        QCOMPARE(sheet->view(), QStringLiteral("KYCRequiredDropupWidget"));
         QCOMPARE(sheet->properties().value("isErrorAlert"), QVariant(false));
         QCOMPARE(sheet->requestedHeight(), 0.6 * 800);
         QVERIFY(!closed);
@@ -324,7 +304,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(SheetPresenter::instance().anyOpen());
         DropupRoute *sheet = SheetPresenter::instance().top();
-        QVERIFY(sheet->source().toString().endsWith(QLatin1Char('/') + widget + QStringLiteral(".qml")));
+        QCOMPARE(sheet->view(), widget);
         QCOMPARE(sheet->requestedHeight(), 800.0);
         const QVariantMap props = sheet->properties();
         QCOMPARE(props.value("entity").toMap().value("keyword"), QVariant(QStringLiteral("k1")));
@@ -358,7 +338,7 @@ private Q_SLOTS:
     void discoverAppLinkData()
     {
         AppRouter router;
-        AppState::instance().setGoRouterInstance(&router);
+        AppRouter::setCurrent(&router);
         DiscoverFiltersModel filters;
         DiscoverState::instance().setLocalDiscoverFiltersModel(filters);
         QVERIFY(router.goNamed(QStringLiteral("DiscoverScreen")));
@@ -374,7 +354,7 @@ private Q_SLOTS:
 
         QVERIFY(router.goNamed(QStringLiteral("HomeScreen")));
         QVERIFY(!Utils::isOnDiscoverPageAndAppLinkingDataLoaded());
-        AppState::instance().setGoRouterInstance(nullptr);
+        AppRouter::setCurrent(nullptr);
         QVERIFY(!Utils::isOnDiscoverPageAndAppLinkingDataLoaded());
     }
 
@@ -473,7 +453,6 @@ private Q_SLOTS:
 
 private:
     FakePlatform m_platform;
-    QObject m_navigator;
 };
 
 ONDRIX_TEST_MAIN(TestUtilsApp)

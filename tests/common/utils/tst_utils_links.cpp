@@ -3,6 +3,7 @@
 // shown as "Could not launch" while the asking screen exists.
 
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
@@ -61,7 +62,7 @@ private Q_SLOTS:
         m_registry.registerPlugin(QString::fromLatin1(NativePluginNames::kDesktopWebViewWindow), m_windows);
         PluginRegistry::setInstance(&m_registry);
         // Toasts need a root navigator.
-        AppState::instance().setNavigatorKey(&m_navigator);
+        TestViews::setRootNavigatorShown(true);
         AppState::instance().setWindowSize(QSizeF(1280, 800));
         FrameScheduler::flush();
     }
@@ -215,7 +216,6 @@ private Q_SLOTS:
 
 private:
     PluginRegistry m_registry;
-    QObject m_navigator;
     RecordingUrlLauncher *m_launcher = nullptr;
     RecordingWebViewWindows *m_windows = nullptr;
 };

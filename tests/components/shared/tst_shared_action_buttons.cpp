@@ -57,7 +57,7 @@ private slots:
         m_qml = std::make_unique<QmlHarness>();
         registerAppStateForQml(&m_qml->engine());
         m_router = createRouter(this);
-        AppState::instance().setGoRouterInstance(m_router);
+        AppRouter::setCurrent(m_router);
     }
 
     void cleanupTestCase() { m_qml.reset(); }
@@ -248,10 +248,10 @@ private slots:
 
     void playQueueWithoutARouterGoesNowhere()
     {
-        AppState::instance().setGoRouterInstance(nullptr);
+        AppRouter::setCurrent(nullptr);
         GoToPlayQueueButtonItemModel model;
         QVERIFY(!model.openPlayQueue());
-        AppState::instance().setGoRouterInstance(m_router);
+        AppRouter::setCurrent(m_router);
         QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen"));
     }
 

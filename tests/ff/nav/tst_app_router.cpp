@@ -4,6 +4,7 @@
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav.h"
 #include "ff/nav/route_table.h"
+#include "ff/nav/view_registry.h"
 
 #include <QCoroTimer>
 #include <QJsonObject>
@@ -86,7 +87,7 @@ private slots:
             QVERIFY2(!names.contains(r->name), qPrintable(r->name));
             names.insert(r->name);
             QVERIFY(r->pageName.endsWith(QStringLiteral("Widget")));
-            QCOMPARE(r->pageUrl, RouteTable::placeholderPageUrl());
+            QCOMPARE(AppRouter::pageView(r->name), RouteTable::kPlaceholderView);
             QVERIFY(r->asyncParams.isEmpty());
             if (r->branchIndex < 0 && r->name != QStringLiteral("_initialize"))
                 QCOMPARE(r->path, QLatin1Char('/') + r->name);
@@ -386,7 +387,7 @@ private slots:
         QCOMPARE(router.location(), path);
         QCOMPARE(top(router).kind, RoutePage::Kind::Error);
         QCOMPARE(top(router).pageName, QStringLiteral("SplashScreenWidget"));
-        QCOMPARE(top(router).pageUrl, router.pageUrl(QStringLiteral("SplashScreen")));
+        QCOMPARE(top(router).view, AppRouter::pageView(QStringLiteral("SplashScreen")));
         QVERIFY(!router.shellActive());
         QCOMPARE(router.rootStack()->get(0).value("isErrorPage").toBool(), true);
 
@@ -510,7 +511,7 @@ private slots:
         QCOMPARE(row.value("location").toString(),
                  QStringLiteral("/ViewDropScreen?dropSlug=drop-one&dropCreatorProfileKeyword=kw"));
         QCOMPARE(row.value("pageName").toString(), QStringLiteral("ViewDropScreenWidget"));
-        QCOMPARE(row.value("pageUrl").toUrl(), RouteTable::placeholderPageUrl());
+        QCOMPARE(row.value("view").toString(), RouteTable::kPlaceholderView);
         QVERIFY(row.value("isPlaceholder").toBool());
         QVERIFY(!row.value("isShell").toBool());
         const QVariantList shown = row.value("pageProperties").toMap().value("parameters").toList();
@@ -527,10 +528,10 @@ private slots:
     void ownPageComponents()
     {
         AppRouter router;
-        const QUrl url(QStringLiteral("qrc:/Ondrix/pages/profile/ProfileScreenWidget.qml"));
-        router.setPageUrl(QStringLiteral("ProfileScreen"), url);
+        ViewRegistry::instance().registerView(QStringLiteral("ProfileScreen"), QStringLiteral("ProfileScreenWidget"));
+        auto unregister = qScopeGuard([] { ViewRegistry::instance().unregisterView(QStringLiteral("ProfileScreen")); });
         router.pushNamed(QStringLiteral("ProfileScreen"), {{"profileKeyword", "kw"}});
-        QCOMPARE(top(router).pageUrl, url);
+        QCOMPARE(top(router).view, QStringLiteral("ProfileScreen"));
         QVERIFY(!top(router).isPlaceholder());
         // A screen's own page gets the built parameters as its properties.
         QCOMPARE(top(router).properties.value("profileKeyword").toString(), QStringLiteral("kw"));
@@ -622,14 +623,17 @@ private slots:
         QVERIFY(!FFParameters(RouterMatchState{{}, {{"a", "x"}}}).hasFutures());
     }
 
-    // The application state switches branches through the shell the router gives it.
+    // The application state switches branches through the application's router,
+    // once its shell has been built.
     void shellInTheApplicationState()
     {
         std::unique_ptr<AppRouter> router(createRouter());
+        AppRouter::setCurrent(router.get());
         AppState &appState = AppState::instance();
-        QCOMPARE(appState.statefulNavigationShell(), nullptr);
+        appState.navigateToShelledPage(appState.shellPageIndex(NavigationShellPages::wallet));
+        QCOMPARE(router->location(), QStringLiteral("/SplashScreen"));
         router->goNamed(QStringLiteral("HomeScreen"));
-        QCOMPARE(appState.statefulNavigationShell(), router->navigationShell());
+        QVERIFY(router->shellBuilt());
         router->pushNamed(QStringLiteral("MoreListingsScreen"), {{"sectionTitle", "Top"}});
 
         appState.navigateToShelledPage(appState.shellPageIndex(NavigationShellPages::wallet));
@@ -642,7 +646,8 @@ private slots:
         QCOMPARE(router->branchStack(0)->count(), 1);
         FrameScheduler::flush();
         router.reset();
-        QCOMPARE(appState.statefulNavigationShell(), nullptr);
+        QCOMPARE(AppRouter::current(), nullptr);
+        appState.navigateToShelledPage(0);
     }
 
     void qmlParameterValues()

@@ -2,6 +2,7 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "ff/lat_lng.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/view_registry.h"
 
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -39,10 +40,10 @@ private slots:
                          {{"entityType", "profile"}, {"entityId", "7"}, {"entityJson", "{\"name\":\"A\"}"}});
         const RoutePage &page = *router.topPage();
 
-        QQmlComponent component(&engine, page.pageUrl);
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(page.properties));
-        QVERIFY2(object, qPrintable(component.errorString()));
+        QQmlComponent *component = ViewRegistry::instance().component(&engine, page.view);
+        QVERIFY(component);
+        std::unique_ptr<QObject> object(component->createWithInitialProperties(page.properties));
+        QVERIFY2(object, qPrintable(component->errorString()));
 
         auto *title = object->findChild<QObject *>(QStringLiteral("routeNameText"));
         QVERIFY(title);
@@ -64,9 +65,10 @@ private slots:
         AppRouter router;
         router.go(QStringLiteral("/NoSuchScreen"));
         const RoutePage &page = *router.topPage();
-        QQmlComponent component(&engine, page.pageUrl);
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(page.properties));
-        QVERIFY2(object, qPrintable(component.errorString()));
+        QQmlComponent *component = ViewRegistry::instance().component(&engine, page.view);
+        QVERIFY(component);
+        std::unique_ptr<QObject> object(component->createWithInitialProperties(page.properties));
+        QVERIFY2(object, qPrintable(component->errorString()));
         auto *title = object->findChild<QObject *>(QStringLiteral("routeNameText"));
         QCOMPARE(title->property("text").toString(), QStringLiteral("SplashScreenWidget"));
         QCOMPARE(object->property("location").toString(), QStringLiteral("/NoSuchScreen"));
@@ -110,22 +112,15 @@ private slots:
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQuick
-            Item {
-                property alias pages: repeater
-                Repeater {
-                    id: repeater
-                    model: router.rootStack
-                    delegate: Loader {
-                        required property url pageUrl
-                        required property var pageProperties
-                        Component.onCompleted: setSource(pageUrl, pageProperties)
-                    }
-                }
+            import Ondrix
+            PageStackView {
+                stack: router.rootStack
             }
         )", QUrl(QStringLiteral("qrc:/Ondrix/tests/StackView.qml")));
         std::unique_ptr<QObject> view(component.create());
         QVERIFY2(view, qPrintable(component.errorString()));
-        auto *repeater = view->property("pages").value<QObject *>();
+        auto *repeater = view->findChild<QObject *>(QStringLiteral("pagesRepeater"));
+        QVERIFY(repeater);
         QCOMPARE(repeater->property("count").toInt(), 1);
 
         QVERIFY(router.pushRoute(QStringLiteral("ProfileScreen"),

@@ -10,6 +10,7 @@
 #include "common/utils/toast_presenter.h"
 #include "common/utils/ui_timing.h"
 #include "ff/nav/app_router.h"
+#include "support/test_views.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -45,7 +46,7 @@ class ToastRecorder : public QObject {
 public:
     ToastRecorder()
     {
-        AppState::instance().setNavigatorKey(&m_navigator);
+        TestViews::setRootNavigatorShown(true);
         connect(&ToastPresenter::instance(), &ToastPresenter::toastChanged, this, [this] {
             ToastPresenter &p = ToastPresenter::instance();
             m_toasts.append(Toast{kindName(p.kind()), p.title(), p.message(), p.durationMs()});
@@ -69,18 +70,17 @@ public:
     }
 
 private:
-    QObject m_navigator;
     QList<Toast> m_toasts;
 };
 
-// A router in AppState, with the logout's view of the current location.
+// The application's router, with the logout's view of the current location.
 class RouterFixture {
 public:
     RouterFixture() : m_router(createRouter())
     {
-        AppState::instance().setGoRouterInstance(m_router.get());
+        AppRouter::setCurrent(m_router.get());
     }
-    ~RouterFixture() { AppState::instance().setGoRouterInstance(nullptr); }
+    ~RouterFixture() { AppRouter::setCurrent(nullptr); }
     AppRouter *router() const { return m_router.get(); }
     // Route names of the root stack, bottom first.
     QStringList stack() const

@@ -5,6 +5,7 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "components/onboarding/onboarding_key_focus_node.h"
 #include "pages/onboarding/onboarding_pages.h"
+#include "ff/nav/view_registry.h"
 #include "pages/onboarding/sign_in_screen/sign_in_screen_model.h"
 #include "pages/onboarding/tag_selection_screen_model.h"
 #include "support/qml_harness.h"
@@ -103,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(startPlatform(m_platform));
         m_h = std::make_unique<QmlHarness>();
         registerAppStateForQml(&m_h->engine());
-        OnboardingPages::install(m_routes.router());
+        OnboardingPages::install();
     }
     void init()
     {
@@ -181,10 +182,10 @@ private Q_SLOTS:
         m_routes.router()->pushNamed(route, params);
         const RoutePage *page = m_routes.router()->topPage();
         QVERIFY(!page->isPlaceholder());
-        QQmlComponent component(&m_h->engine(), page->pageUrl);
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(page->properties));
-        QVERIFY2(object, qPrintable(component.errorString()));
+        QQmlComponent *component = ViewRegistry::instance().component(&m_h->engine(), page->view);
+        QVERIFY(component);
+        std::unique_ptr<QObject> object(component->createWithInitialProperties(page->properties));
+        QVERIFY2(object, qPrintable(component->errorString()));
         if (route == "EmailVerificationScreen")
             QCOMPARE(object->property("userEmail").toString(), QStringLiteral("ada@ondrix.test"));
         if (route == "GenreSelectionScreen")
@@ -193,9 +194,10 @@ private Q_SLOTS:
         CHECK_NO_MESSAGES(*m_h);
 
         // The page the router started on is replaced once the screens are known.
+        ViewRegistry::instance().unregisterView(QStringLiteral("SplashScreen"));
         AppRouter fresh;
         QVERIFY(fresh.topPage()->isPlaceholder());
-        OnboardingPages::install(&fresh);
+        OnboardingPages::install();
         QVERIFY(!fresh.topPage()->isPlaceholder());
         QCOMPARE(fresh.location(), QStringLiteral("/SplashScreen"));
     }

@@ -6,6 +6,7 @@
 #include "common/services/secure_storage_service.h"
 #include "ff/ff_web_view.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/view_registry.h"
 #include "host/plugins/host_plugins.h"
 #include "pages/webview/web_view_pages.h"
 #include "pages/webview/web_view_screen_model.h"
@@ -62,14 +63,12 @@ class WebViewScreenTest : public QObject {
             return nullptr;
         if (!m_host)
             m_host = m_qml->createInWindow("import QtQuick\nItem {}\n", QSize(900, 700));
-        QQmlComponent component(&m_qml->engine(), top->pageUrl);
-        if (!component.isReady()) {
-            qWarning().noquote() << component.errorString();
+        QQmlComponent *component = ViewRegistry::instance().component(&m_qml->engine(), top->view);
+        if (!component)
             return nullptr;
-        }
-        auto *page = qobject_cast<QQuickItem *>(component.createWithInitialProperties(top->properties));
+        auto *page = qobject_cast<QQuickItem *>(component->createWithInitialProperties(top->properties));
         if (!page) {
-            qWarning().noquote() << component.errorString();
+            qWarning().noquote() << component->errorString();
             return nullptr;
         }
         page->setParentItem(m_host);
@@ -88,8 +87,8 @@ private slots:
         PluginRegistry::setInstance(m_registry.get());
         m_registry->registerPlugin(QString::fromLatin1(NativePluginNames::kInAppWebView), new HostInAppWebViewPlugin);
         m_router = createRouter(this);
-        AppState::instance().setGoRouterInstance(m_router);
-        WebViewPages::install(m_router);
+        AppRouter::setCurrent(m_router);
+        WebViewPages::install();
     }
 
     void cleanupTestCase()
@@ -189,7 +188,8 @@ private slots:
         QCOMPARE(route->params.size(), 2);
         for (const RouteParam &p : route->params)
             QCOMPARE(p.use, ParamUse::Required);
-        QCOMPARE(m_router->pageUrl(QStringLiteral("WebViewScreen")), WebViewScreenModel::pageUrl());
+        QCOMPARE(AppRouter::pageView(QStringLiteral("WebViewScreen")), QStringLiteral("WebViewScreen"));
+        QCOMPARE(ViewRegistry::instance().find(QStringLiteral("WebViewScreen"))->typeName, WebViewScreenModel::pageView());
     }
 };
 

@@ -13,6 +13,7 @@
 #include "common/utils/session_utils.h"
 #include "common/utils/utils.h"
 #include "common/utils/snack_bar_helper.h"
+#include "ff/nav/navigation.h"
 
 #include <QStringList>
 
@@ -31,14 +32,13 @@ bool hasKey(const QJsonValue &value, QLatin1String key)
 
 QJsonValue field(const QJsonValue &value, QLatin1String key) { return value.toObject().value(key); }
 
-// The page on screen while it lives, else the given context; null when both are gone.
-QPointer<QObject> pickContext(const QPointer<QObject> &given, bool preferCurrentPage = true)
+// Some page is on screen (when asked to count it) or the given context still
+// exists: an operation that needs an opener may go on.
+bool hasContext(const QPointer<QObject> &given, bool countCurrentPage = true)
 {
-    if (preferCurrentPage) {
-        if (QObject *page = AppState::instance().currentPageContext())
-            return page;
-    }
-    return given;
+    if (countCurrentPage && !Navigation::instance().currentPage().isEmpty())
+        return true;
+    return !given.isNull();
 }
 
 // Sends a cached reply or the fetched one to `apply`; caches a fetched one
@@ -79,7 +79,7 @@ QCoro::Task<void> setProfileData(QJsonValue reply)
 
 QCoro::Task<void> playQueueRequest(QPointer<QObject> context, QString url, ApiMap fields, QString successMessage)
 {
-    if (!pickContext(context))
+    if (!hasContext(context))
         co_return;
     const ApiReply reply(co_await APIService::postRequest(url, true, std::move(fields)));
     if (reply.success()) {
@@ -336,8 +336,7 @@ QCoro::Task<void> GlobalAPIActions::saveItemToPlaylist(QPointer<QObject> context
                                                        bool manipulateMobileBottomPlayerDisplay,
                                                        bool useCurrentPageBuildContext)
 {
-    const QPointer<QObject> picked = pickContext(context, useCurrentPageBuildContext);
-    if (!picked)
+    if (!hasContext(context, useCurrentPageBuildContext))
         co_return;
     const auto &sheetFor = GlobalAPIActionHooks::instance().saveToPlaylistOptionsDropupWidget;
     if (!sheetFor)
@@ -348,7 +347,9 @@ QCoro::Task<void> GlobalAPIActions::saveItemToPlaylist(QPointer<QObject> context
         co_return;
     DropupOptions options;
     options.manipulateMobileBottomPlayerDisplay = manipulateMobileBottomPlayerDisplay;
-    co_await DropupUtils::showDropup(*sheet, picked, 0.8 * AppState::instance().windowSize().height(), options);
+    // The sheet host shows it; a context that is gone opens it all the same.
+    co_await DropupUtils::showDropup(*sheet, context.data(), 0.8 * AppState::instance().windowSize().height(),
+                                     options);
 }
 
 QCoro::Task<void> GlobalAPIActions::getAppSettings()

@@ -4,8 +4,8 @@
 // the loaders change nothing and show nothing when a request fails.
 //
 // Contexts are the opening view; an operation that needs one does nothing
-// once both the page on screen (AppState::currentPageContext) and the given
-// context are gone.
+// once no page is on screen (Navigation::currentPage) and the given context
+// is gone.
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -29,8 +29,7 @@ void DiscoverActions::runDiscoverSearch(QObject *, bool immediate)
 void DiscoverActions::runSearch()
 {
     AppState &app = AppState::instance();
-    const auto *router = qobject_cast<const AppRouter *>(app.goRouter());
-    if (GoRouterLocation::location(router) != QLatin1String("/DiscoverScreen")) {
+    if (GoRouterLocation::location(AppRouter::current()) != QLatin1String("/DiscoverScreen")) {
         HapticFeedback::instance().lightImpact();
         app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::discover));
         m_settle.start(UiTiming::ms(kBranchSwitchSettleMs));

@@ -38,7 +38,7 @@ void goNamed(const QPointer<QObject> &context, const QString &name, const QueryP
 {
     if (!context)
         return;
-    if (AppRouter *r = router())
+    if (AppRouter *r = AppRouter::current())
         r->goNamed(name, params);
 }
 
@@ -46,7 +46,7 @@ void pushNamed(const QPointer<QObject> &context, const QString &name, const Quer
 {
     if (!context)
         return;
-    if (AppRouter *r = router())
+    if (AppRouter *r = AppRouter::current())
         r->pushNamed(name, params);
 }
 
@@ -54,7 +54,7 @@ void replaceNamed(const QPointer<QObject> &context, const QString &name)
 {
     if (!context)
         return;
-    if (AppRouter *r = router())
+    if (AppRouter *r = AppRouter::current())
         r->replaceNamed(name);
 }
 
@@ -294,7 +294,7 @@ void proceedToNextRegistrationScreen(QPointer<QObject> context, const QString &r
 {
     if (!context)
         return;
-    AppRouter *r = router();
+    AppRouter *r = AppRouter::current();
     if (!r)
         return;
     const QString handle = RegistrationDrafts::put(answers, context.data());

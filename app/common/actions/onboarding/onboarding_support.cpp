@@ -1,14 +1,10 @@
 #include "common/actions/onboarding/onboarding_support.h"
 
-#include "common/notifiers/app_state.h"
 #include "common/services/api_payload.h"
-#include "ff/nav/app_router.h"
 
 #include <cmath>
 
 namespace OnboardingSupport {
-
-AppRouter *router() { return qobject_cast<AppRouter *>(AppState::instance().goRouter()); }
 
 std::optional<QString> scalarText(const QJsonValue &value)
 {

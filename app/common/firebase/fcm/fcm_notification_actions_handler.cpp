@@ -1,6 +1,5 @@
 #include "common/firebase/fcm/fcm_notification_actions_handler.h"
 
-#include "common/notifiers/app_state.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/frame_scheduler.h"
@@ -8,6 +7,7 @@
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/value_text.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/navigation.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -237,9 +237,8 @@ QCoro::Task<void> FCMNotificationActionsHandler::onFanmailNotificationMarkAsRead
 void FCMNotificationActionsHandler::loadSingletonPage(const QueryParams &queryParameters, const QString &routeName)
 {
     const QVariantMap extra{{kTransitionInfoKey, QVariant::fromValue(TransitionInfo{})}};
-    AppState &state = AppState::instance();
-    auto *router = qobject_cast<AppRouter *>(state.goRouter());
-    if (!state.navigatorKey() || !router)
+    AppRouter *router = AppRouter::current();
+    if (!Navigation::instance().isShown(Navigation::kRootNavigator) || !router)
         return;
     if (GoRouterLocation::location(router) == QLatin1Char('/') + routeName)
         router->pushReplacementNamed(routeName, queryParameters, extra);

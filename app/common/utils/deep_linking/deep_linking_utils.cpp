@@ -9,6 +9,7 @@
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/session_utils.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/navigation.h"
 #include "ff/nav/navigation_shell_pages.h"
 
 #include <QJsonArray>
@@ -447,9 +448,8 @@ QCoro::Task<void> DeepLinkingUtils::navigateToAppPage(QueryParams parameters, bo
     }
 
     FrameScheduler::afterFrame([parameters, replaceNamedRouteIfApplicable, routeName] {
-        AppState &state = AppState::instance();
-        auto *router = qobject_cast<AppRouter *>(state.goRouter());
-        if (!state.navigatorKey() || !router || !router->topPage())
+        AppRouter *router = AppRouter::current();
+        if (!Navigation::instance().isShown(Navigation::kRootNavigator) || !router || !router->topPage())
             return;
         if (replaceNamedRouteIfApplicable && GoRouterLocation::location(router) == QLatin1Char('/') + routeName)
             router->replaceNamed(routeName, parameters);

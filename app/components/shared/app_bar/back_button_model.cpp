@@ -1,13 +1,8 @@
 #include "components/shared/app_bar/back_button_model.h"
 
-#include "common/notifiers/app_state.h"
 #include "common/utils/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 
-AppRouter *BackButtonModel::router()
-{
-    return qobject_cast<AppRouter *>(AppState::instance().goRouter());
-}
 
 void BackButtonModel::handleTap(QObject *button, std::function<void()> onPressed)
 {
@@ -19,7 +14,7 @@ void BackButtonModel::handleTap(QObject *button, std::function<void()> onPressed
             return;
         }
         if (button)
-            NavigationExtensions::safePop(router());
+            NavigationExtensions::safePop(AppRouter::current());
     });
 }
 

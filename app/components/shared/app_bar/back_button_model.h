@@ -12,8 +12,6 @@
 
 #include <functional>
 
-class AppRouter;
-
 class BackButtonModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
@@ -25,9 +23,6 @@ public:
     static void handleTap(QObject *button, std::function<void()> onPressed = {});
     // `onPressed`: a function, or anything else for none.
     Q_INVOKABLE void tap(QObject *button, const QJSValue &onPressed = QJSValue());
-
-    // The application's router (AppState.goRouter), or null.
-    static AppRouter *router();
 
 protected:
     void initState(QObject *) override {}

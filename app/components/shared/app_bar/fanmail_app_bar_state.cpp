@@ -1,6 +1,5 @@
 #include "components/shared/app_bar/fanmail_app_bar_state.h"
 
-#include "common/notifiers/app_state.h"
 #include "common/utils/formatters.h"
 #include "common/utils/utils.h"
 #include "ff/haptic_feedback.h"
@@ -99,7 +98,7 @@ QString FanmailAppBarState::statusLineOf(const QJsonObject &profile, bool isTypi
 void FanmailAppBarState::openProfile() const
 {
     HapticFeedback::instance().lightImpact();
-    auto *router = qobject_cast<AppRouter *>(AppState::instance().goRouter());
+    AppRouter *router = AppRouter::current();
     if (!router)
         return;
     const QJsonValue keyword = m_profile.value(QStringLiteral("keyword"));

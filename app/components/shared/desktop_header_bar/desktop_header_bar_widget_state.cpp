@@ -23,11 +23,6 @@ std::function<QDateTime()> &greetingClock()
     return c;
 }
 
-AppRouter *router()
-{
-    return qobject_cast<AppRouter *>(AppState::instance().goRouter());
-}
-
 bool isImageUrl(const QString &url)
 {
     const QString lowered = url.toLower();
@@ -77,7 +72,7 @@ void DesktopHeaderBarWidgetState::init()
         connect(m_model, &DesktopHeaderBarModel::greetingTextChanged, this, &DesktopHeaderBarWidgetState::changed);
     }
     initCoreAppData();
-    if (AppRouter *r = router())
+    if (AppRouter *r = AppRouter::current())
         m_routeSubscription = connect(r, &AppRouter::navigationChanged, this, &DesktopHeaderBarWidgetState::getCurrentRoute);
     getCurrentRoute();
     Q_EMIT changed();
@@ -161,7 +156,7 @@ QCoro::Task<void> DesktopHeaderBarWidgetState::initCoreAppData()
 
 void DesktopHeaderBarWidgetState::getCurrentRoute()
 {
-    m_currentRoute = GoRouterLocation::location(router());
+    m_currentRoute = GoRouterLocation::location(AppRouter::current());
     Q_EMIT changed();
 }
 
@@ -182,14 +177,14 @@ void DesktopHeaderBarWidgetState::clearSearch()
 void DesktopHeaderBarWidgetState::openFanmail()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *r = router())
+    if (AppRouter *r = AppRouter::current())
         r->pushNamed(QStringLiteral("FanmailChatHistoryScreen"));
 }
 
 void DesktopHeaderBarWidgetState::openSettings()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *r = router())
+    if (AppRouter *r = AppRouter::current())
         r->pushNamed(QStringLiteral("SettingsScreen"));
 }
 

@@ -11,14 +11,9 @@
 
 namespace {
 
-AppRouter *router()
-{
-    return qobject_cast<AppRouter *>(AppState::instance().goRouter());
-}
-
 void push(const QString &routeName, const NullableParams &params = {})
 {
-    if (AppRouter *r = router())
+    if (AppRouter *r = AppRouter::current())
         r->pushNamed(routeName, NavParamExtensions::withoutNulls(params));
 }
 
@@ -91,7 +86,7 @@ bool MenuItems::onChanged(QObject *context, const QString &text)
         return true;
     }
     if (text == QLatin1String("Wallet")) {
-        if (GoRouterLocation::location(router()) == QLatin1String("/WalletScreen"))
+        if (GoRouterLocation::location(AppRouter::current()) == QLatin1String("/WalletScreen"))
             return false;
         haptics.lightImpact();
         app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::wallet));

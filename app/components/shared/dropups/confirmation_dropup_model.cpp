@@ -3,10 +3,7 @@
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/two_actions_dropup_model.h"
 
-QUrl ConfirmationDropupModel::source()
-{
-    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/ConfirmationDropupWidget.qml"));
-}
+QString ConfirmationDropupModel::view() { return QStringLiteral("ConfirmationDropupWidget"); }
 
 DropupWidget ConfirmationDropupModel::widget(const QString &title, const std::optional<QString> &message,
                                              const QString &confirmButtonText, const QVariant &onConfirm)
@@ -18,7 +15,7 @@ DropupWidget ConfirmationDropupModel::widget(const QString &title, const std::op
     };
     if (message)
         properties.insert(QStringLiteral("message"), *message);
-    return DropupWidget(source(), properties);
+    return DropupWidget::named(view(), properties);
 }
 
 QCoro::Task<bool> ConfirmationDropupModel::confirm(QPointer<DropupRoute> sheet, QObject *context, QVariant onConfirm)
@@ -36,10 +33,7 @@ void ConfirmationDropupModel::notNow(QObject *content)
     DropupActions::close(DropupActions::routeOf(content));
 }
 
-QUrl TwoActionsDropupModel::source()
-{
-    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/TwoActionsDropupWidget.qml"));
-}
+QString TwoActionsDropupModel::view() { return QStringLiteral("TwoActionsDropupWidget"); }
 
 QCoro::Task<bool> TwoActionsDropupModel::runAction(QPointer<DropupRoute> sheet, QObject *context, QVariant action)
 {

@@ -26,7 +26,8 @@ class ConfirmationDropupModel : public FFModel {
 public:
     explicit ConfirmationDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    static QUrl source();
+    // The name its view is registered under (DropupViews::install).
+    static QString view();
     // `onConfirm`: a DropupCallback (or a view's function).
     static DropupWidget widget(const QString &title, const std::optional<QString> &message,
                                const QString &confirmButtonText, const QVariant &onConfirm);

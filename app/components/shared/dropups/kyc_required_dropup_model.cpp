@@ -1,7 +1,6 @@
 #include "components/shared/dropups/kyc_required_dropup_model.h"
 
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "ff/nav/app_router.h"
 
@@ -10,14 +9,11 @@ void KYCRequiredDropupModel::initState(QObject *)
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), QStringLiteral("KYCRequiredDropupWidget")}});
 }
 
-QUrl KYCRequiredDropupModel::source()
-{
-    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/KYCRequiredDropupWidget.qml"));
-}
+QString KYCRequiredDropupModel::view() { return QStringLiteral("KYCRequiredDropupWidget"); }
 
 DropupWidget KYCRequiredDropupModel::widget(bool isErrorAlert)
 {
-    return DropupWidget(source(), {{QStringLiteral("isErrorAlert"), isErrorAlert}});
+    return DropupWidget::named(view(), {{QStringLiteral("isErrorAlert"), isErrorAlert}});
 }
 
 QString KYCRequiredDropupModel::titleText(bool isErrorAlert)
@@ -33,7 +29,7 @@ QString KYCRequiredDropupModel::messageText()
 void KYCRequiredDropupModel::goToVerification(QPointer<DropupRoute> sheet)
 {
     DropupActions::close(sheet);
-    if (auto *router = qobject_cast<AppRouter *>(AppState::instance().goRouter()))
+    if (AppRouter *router = AppRouter::current())
         router->pushNamed(verificationRouteName());
 }
 

@@ -21,7 +21,8 @@ public:
     explicit KYCRequiredDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
     static QString verificationRouteName() { return QStringLiteral("KYCLevelSelectionScreen"); }
-    static QUrl source();
+    // The name its view is registered under (DropupViews::install).
+    static QString view();
     // The sheet with `isErrorAlert` (a refusal) or without (an offer).
     static DropupWidget widget(bool isErrorAlert = true);
 

@@ -13,17 +13,14 @@
 
 #include <cmath>
 
-QUrl PlaylistDeleteDropupModel::source()
-{
-    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/PlaylistDeleteDropupWidget.qml"));
-}
+QString PlaylistDeleteDropupModel::view() { return QStringLiteral("PlaylistDeleteDropupWidget"); }
 
 DropupWidget PlaylistDeleteDropupModel::widget(const QVariant &playlistId, const QVariant &onDeleted)
 {
     QVariantMap properties{{QStringLiteral("playlistId"), playlistId}};
     if (onDeleted.isValid())
         properties.insert(QStringLiteral("deletedCallback"), onDeleted);
-    return DropupWidget(source(), properties);
+    return DropupWidget::named(view(), properties);
 }
 
 QString PlaylistDeleteDropupModel::playlistIdText(const QVariant &playlistId)

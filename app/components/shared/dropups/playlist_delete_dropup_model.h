@@ -25,7 +25,8 @@ public:
     explicit PlaylistDeleteDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
     static QString deletedResult() { return QStringLiteral("deleted"); }
-    static QUrl source();
+    // The name its view is registered under (DropupViews::install).
+    static QString view();
     // `onDeleted`: a DropupCallback (or a view's function), awaited after a
     // deletion and before the sheet closes; none by default.
     static DropupWidget widget(const QVariant &playlistId, const QVariant &onDeleted = QVariant());

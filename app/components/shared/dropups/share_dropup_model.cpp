@@ -38,14 +38,11 @@ bool openShareSheet(const QString &text, const QString &subject)
 
 } // namespace ShareSheetActions
 
-QUrl ShareDropupModel::source()
-{
-    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/ShareDropupWidget.qml"));
-}
+QString ShareDropupModel::view() { return QStringLiteral("ShareDropupWidget"); }
 
 DropupWidget ShareDropupModel::widget(const QString &entityType, const QString &entityName, const QString &link)
 {
-    return DropupWidget(source(), {{QStringLiteral("entityType"), entityType},
+    return DropupWidget::named(view(), {{QStringLiteral("entityType"), entityType},
                                    {QStringLiteral("entityName"), entityName},
                                    {QStringLiteral("link"), link}});
 }
@@ -95,14 +92,11 @@ void ShareDropupModel::shareLink(const QString &entityType, const QString &link)
     ShareSheetActions::openShareSheet(shareText(entityType, link), shareSubject(entityType));
 }
 
-QUrl WhatsAppSmsShareDropupModel::source()
-{
-    return QUrl(QStringLiteral("qrc:/Ondrix/components/shared/dropups/WhatsAppSmsShareDropupWidget.qml"));
-}
+QString WhatsAppSmsShareDropupModel::view() { return QStringLiteral("WhatsAppSmsShareDropupWidget"); }
 
 DropupWidget WhatsAppSmsShareDropupModel::widget(const QString &title, const QString &message, const QString &url)
 {
-    return DropupWidget(source(), {{QStringLiteral("title"), title},
+    return DropupWidget::named(view(), {{QStringLiteral("title"), title},
                                    {QStringLiteral("message"), message},
                                    {QStringLiteral("url"), url}});
 }

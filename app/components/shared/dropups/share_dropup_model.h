@@ -35,7 +35,8 @@ class ShareDropupModel : public FFModel {
 public:
     explicit ShareDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    static QUrl source();
+    // The name its view is registered under (DropupViews::install).
+    static QString view();
     static DropupWidget widget(const QString &entityType, const QString &entityName, const QString &link);
 
     // "collectible" for "nft", otherwise the kind word itself.
@@ -69,7 +70,8 @@ class WhatsAppSmsShareDropupModel : public FFModel {
 public:
     explicit WhatsAppSmsShareDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    static QUrl source();
+    // The name its view is registered under (DropupViews::install).
+    static QString view();
     static DropupWidget widget(const QString &title, const QString &message, const QString &url);
 
     static QString descriptionText() { return QStringLiteral("Share this with someone directly using the link below"); }

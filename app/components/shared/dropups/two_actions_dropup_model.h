@@ -19,7 +19,8 @@ class TwoActionsDropupModel : public FFModel {
 public:
     explicit TwoActionsDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    static QUrl source();
+    // The name its view is registered under (DropupViews::install).
+    static QString view();
 
     // Awaits `action` (the button has already asked for the light haptic
     // impact of a press), then closes `sheet` unless it

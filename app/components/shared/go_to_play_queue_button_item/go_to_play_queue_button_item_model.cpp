@@ -1,6 +1,5 @@
 #include "components/shared/go_to_play_queue_button_item/go_to_play_queue_button_item_model.h"
 
-#include "common/notifiers/app_state.h"
 #include "ff/haptic_feedback.h"
 #include "ff/icons.h"
 #include "ff/nav/app_router.h"
@@ -19,7 +18,7 @@ QString GoToPlayQueueButtonItemModel::iconText() const
 bool GoToPlayQueueButtonItemModel::openPlayQueue()
 {
     HapticFeedback::instance().lightImpact();
-    auto *router = qobject_cast<AppRouter *>(AppState::instance().goRouter());
+    AppRouter *router = AppRouter::current();
     if (!router)
         return false;
     const QueryParams params = NavParamExtensions::withoutNulls(

@@ -10,8 +10,8 @@ Item {
     id: frame
     objectName: "shellFrame"
 
-    readonly property AppRouter router: AppState.goRouter
-    readonly property var navigationShell: AppState.statefulNavigationShell
+    readonly property AppRouter router: CurrentRouter.router
+    readonly property StatefulNavigationShell navigationShell: router && router.shellBuilt ? router.navigationShell : null
     readonly property alias frameState: frameState
     readonly property alias branchContainer: branchContainer
     readonly property alias sidebar: sidebar

@@ -22,7 +22,7 @@ QVariantList BottomNavBarModel::entries() const
 void BottomNavBarModel::initState(QObject *)
 {
     AppState &app = AppState::instance();
-    if (auto *router = qobject_cast<AppRouter *>(app.goRouter()))
+    if (AppRouter *router = AppRouter::current())
         m_routeSubscription = connect(router, &AppRouter::navigationChanged, this, &BottomNavBarModel::getCurrentRoute);
     // The library item also depends on the shell's branch; every notice of
     // the application state is a rebuild that reads the route again.
@@ -62,8 +62,8 @@ bool BottomNavBarModel::isItemSelected(int index) const
     if (entry.page != NavigationShellPages::library)
         return true;
     // The library's first page also opens outside its branch.
-    QObject *shell = AppState::instance().statefulNavigationShell();
-    return shell && shell->property("currentIndex").toInt() == NavigationEntries::branchIndexOf(entry);
+    const AppRouter *router = AppRouter::current();
+    return router && router->shellBuilt() && router->currentBranchIndex() == NavigationEntries::branchIndexOf(entry);
 }
 
 int BottomNavBarModel::selectedIndex() const

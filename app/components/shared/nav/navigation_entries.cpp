@@ -38,7 +38,7 @@ QVariantList asVariantList()
 
 QString currentLocation()
 {
-    return GoRouterLocation::location(qobject_cast<const AppRouter *>(AppState::instance().goRouter()));
+    return GoRouterLocation::location(AppRouter::current());
 }
 
 int branchIndexOf(const NavigationEntry &entry)

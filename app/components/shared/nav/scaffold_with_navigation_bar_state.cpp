@@ -26,20 +26,17 @@ ScaffoldWithNavigationBarState::ScaffoldWithNavigationBarState(QObject *parent)
     connect(&AppState::instance(), &AppState::notified, this, &ScaffoldWithNavigationBarState::onRebuild);
     connect(&MusicPlayState::instance(), &MusicPlayState::notified, this, &ScaffoldWithNavigationBarState::onRebuild);
     auto followRouter = [this] {
-        if (auto *router = qobject_cast<AppRouter *>(AppState::instance().goRouter()))
+        if (AppRouter *router = AppRouter::current())
             connect(router, &AppRouter::navigationChanged, this, &ScaffoldWithNavigationBarState::onRebuild,
                     Qt::UniqueConnection);
     };
     followRouter();
-    connect(&AppState::instance(), &AppState::goRouterChanged, this, followRouter);
+    connect(&CurrentRouter::instance(), &CurrentRouter::routerChanged, this, followRouter);
 }
 
 ScaffoldWithNavigationBarState::~ScaffoldWithNavigationBarState()
 {
     m_dragHapticTimer.stop();
-    AppState &app = AppState::instance();
-    if (m_frame && app.shellScaffoldContext() == m_frame)
-        app.setShellScaffoldContext(nullptr);
 }
 
 void ScaffoldWithNavigationBarState::componentComplete()
@@ -53,8 +50,6 @@ void ScaffoldWithNavigationBarState::setFrame(QQuickItem *frame)
         return;
     m_frame = frame;
     Q_EMIT frameChanged();
-    if (m_frame)
-        AppState::instance().setScaffoldKey(m_frame);
     onRebuild();
 }
 
@@ -103,11 +98,7 @@ ScaffoldWithNavigationBarState::BottomSlot ScaffoldWithNavigationBarState::botto
     if (largeScreen())
         return MusicPlayState::instance().showingFullScreenPlayerDesktop() ? BottomSlot::DesktopFullScreenPlayer
                                                                             : BottomSlot::DesktopBottomPlayer;
-    const AppState &app = AppState::instance();
-    if (app.showingMobileDropup())
-        return BottomSlot::None;
-    if (app.showMobileBottomNavigationBar() && app.mobileBottomNavigationBar())
-        return BottomSlot::MobileBottomNavigationBar;
+    // The narrow-window bar belongs to the screens that place it, never to this slot.
     return BottomSlot::None;
 }
 
@@ -191,15 +182,8 @@ void ScaffoldWithNavigationBarState::queueAfterLayout()
     m_rebuildQueued = true;
     FrameScheduler::afterFrame([this] {
         m_rebuildQueued = false;
-        initPage();
         afterLayout();
     }, this);
-}
-
-void ScaffoldWithNavigationBarState::initPage()
-{
-    if (m_frame)
-        AppState::instance().setShellScaffoldContext(m_frame);
 }
 
 void ScaffoldWithNavigationBarState::afterLayout()

@@ -148,7 +148,6 @@ Q_SIGNALS:
 private:
     void onRebuild();
     void queueAfterLayout();
-    void initPage();
     void confirmHide();
 
     QPointer<QQuickItem> m_frame;

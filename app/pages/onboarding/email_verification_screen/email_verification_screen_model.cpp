@@ -21,7 +21,7 @@ void EmailVerificationScreenModel::resendCode() { OnboardingActions::resendEmail
 
 void EmailVerificationScreenModel::openSignIn()
 {
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->replaceNamed(QStringLiteral("SignInScreen"));
 }
 

@@ -59,7 +59,7 @@ void ForgotPasswordScreenModel::resendCode()
 void ForgotPasswordScreenModel::openSignIn()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->replaceNamed(QStringLiteral("SignInScreen"));
 }
 
@@ -150,7 +150,7 @@ QCoro::Task<void> ForgotPasswordScreenModel::resetPasswordAndLogin()
         if (!self || self->isDisposed())
             co_return;
         if (stored) {
-            if (AppRouter *router = OnboardingSupport::router())
+            if (AppRouter *router = AppRouter::current())
                 router->goNamed(QStringLiteral("HomeScreen"));
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
                                                   QStringLiteral("Password reset successfully"), 5000);

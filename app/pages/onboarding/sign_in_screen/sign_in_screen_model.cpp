@@ -17,13 +17,13 @@ void SignInScreenModel::togglePasswordVisibility()
 
 void SignInScreenModel::openForgotPassword()
 {
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->pushNamed(QStringLiteral("ForgotPasswordScreen"));
 }
 
 void SignInScreenModel::openSignUp()
 {
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->replaceNamed(QStringLiteral("SignUpScreen"));
 }
 

@@ -146,7 +146,7 @@ void SignUpScreenModel::openPrivacyPolicy()
 
 void SignUpScreenModel::openSignIn()
 {
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->replaceNamed(QStringLiteral("SignInScreen"));
 }
 

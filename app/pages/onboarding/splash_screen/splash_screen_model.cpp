@@ -68,6 +68,6 @@ void SplashScreenModel::finish()
     if (isDisposed())
         return;
     AppState::instance().setSplashScreenLoadCompleted();
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->goNamed(m_loggedIn ? QStringLiteral("HomeScreen") : QStringLiteral("WelcomeScreen"));
 }

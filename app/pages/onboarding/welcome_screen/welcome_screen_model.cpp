@@ -32,13 +32,13 @@ QCoro::Task<void> WelcomeScreenModel::loadVersion()
 void WelcomeScreenModel::openSignUp()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->pushNamed(QStringLiteral("SignUpScreen"));
 }
 
 void WelcomeScreenModel::openSignIn()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *router = OnboardingSupport::router())
+    if (AppRouter *router = AppRouter::current())
         router->pushNamed(QStringLiteral("SignInScreen"));
 }

@@ -2,6 +2,8 @@
 // reply goes, that error replies are never kept, the cache-first forms, and
 // the toasts and hooks of the play-queue and playlist actions.
 #include "support/test_registry.h"
+#include "support/test_views.h"
+#include "ff/nav/navigation.h"
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
@@ -134,7 +136,6 @@ private Q_SLOTS:
 
 private:
     FakePlatform m_platform;
-    QObject m_navigator;
     int m_queueRefreshes = 0;
     std::optional<SaveToPlaylistRequest> m_sheetRequest;
 };
@@ -157,8 +158,8 @@ void TestGlobalAPIActions::init()
                         &AppState::setSaucerSwapTokens, &AppState::setNFTConstants})
         (s.*setter)(QJsonValue::Null);
     s.setFirebaseAppCheckEnabled(false);
-    s.setCurrentPageContext(nullptr);
-    s.setNavigatorKey(&m_navigator);
+    Navigation::instance().setCurrentPage(QString());
+    TestViews::setRootNavigatorShown(true);
     s.setWindowSize(QSizeF(1280, 900));
     s.setPageContainerHeight(900);
     FrameScheduler::flush();
@@ -619,8 +620,7 @@ void TestGlobalAPIActions::playQueue()
 
     m_platform.on("POST", path, reply);
     // The page on screen stands in for a given context that is gone.
-    QObject page;
-    AppState::instance().setCurrentPageContext(&page);
+    Navigation::instance().setCurrentPage(QStringLiteral("page"));
     if (operation == "add")
         await(GlobalAPIActions::addItemToPlayQueue(nullptr, 12, obj("{}"), "album"));
     else if (operation == "remove many")
@@ -649,10 +649,8 @@ void TestGlobalAPIActions::playQueue()
 void TestGlobalAPIActions::playQueueWithoutContextDoesNothing()
 {
     m_platform.on("POST", pathOf(PlaylistEndpoints::addItemToPlayQueue()), ScriptedReply::json(QJsonObject{{"success", true}}));
-    {
-        auto page = std::make_unique<QObject>();
-        AppState::instance().setCurrentPageContext(page.get());
-    } // the page on screen is disposed
+    Navigation::instance().setCurrentPage(QStringLiteral("page"));
+    Navigation::instance().leavePage(QStringLiteral("page")); // the page on screen is disposed
     QPointer<QObject> given;
     {
         QObject gone;
@@ -706,8 +704,7 @@ void TestGlobalAPIActions::saveToPlaylistWithoutContextOrSheetOpensNothing()
         return std::optional<DropupWidget>(DropupWidget(QUrl(QStringLiteral("qrc:/none.qml"))));
     };
     // The page on screen is not used when the caller says so, and the given context is gone.
-    QObject page;
-    AppState::instance().setCurrentPageContext(&page);
+    Navigation::instance().setCurrentPage(QStringLiteral("page"));
     await(GlobalAPIActions::saveItemToPlaylist(nullptr, 1, "song", {}, false, true, false));
     QVERIFY(!m_sheetRequest);
     QVERIFY(!SheetPresenter::instance().anyOpen());

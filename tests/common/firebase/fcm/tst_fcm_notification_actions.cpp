@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/firebase/fcm/fcm_notification_actions_handler.h"
 #include "common/firebase/fcm/fcm_service.h"
 #include "common/models/notification_action.h"
@@ -97,7 +98,6 @@ private:
     PluginRegistry m_registry;
     TestNotificationSource *m_source = nullptr;
     AppRouter *m_router = nullptr;
-    QObject m_navigatorKey;
 
     void handle(const NotificationAction &action) { m_source->report(action); }
 
@@ -110,7 +110,7 @@ private slots:
         PluginRegistry::setInstance(&m_registry);
         FCMService::listenTo(m_source);
         m_router = createRouter(this);
-        AppState::instance().setGoRouterInstance(m_router);
+        AppRouter::setCurrent(m_router);
         ToastPresenter::setTimeScale(0.01);
     }
 
@@ -120,7 +120,7 @@ private slots:
         storeTokens(validJwt(), validJwt());
         m_source->dismissed.clear();
         m_source->launchAction.reset();
-        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        TestViews::setRootNavigatorShown(true);
         ToastPresenter::instance().dismiss();
         m_router->goNamed(QStringLiteral("HomeScreen"));
         FrameScheduler::flush();
@@ -231,7 +231,7 @@ private slots:
 
     void noNavigatorNoPage()
     {
-        AppState::instance().setNavigatorKey(nullptr);
+        TestViews::setRootNavigatorShown(false);
         handle(tap(payload("bought_nft", {{"token_id", "0.0.1/1"}})));
         FrameScheduler::flush();
         QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen"));

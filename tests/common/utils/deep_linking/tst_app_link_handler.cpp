@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/services/endpoints.h"
@@ -36,7 +37,6 @@ class AppLinkHandlerTest : public QObject {
 
 private:
     AppRouter *m_router = nullptr;
-    QObject m_navigatorKey;
 
 private slots:
     void initTestCase()
@@ -48,8 +48,8 @@ private slots:
         ApiTestSupport::store(QStringLiteral("userProfileKeyword"), QStringLiteral("mykw"));
         m_router = createRouter(this);
         m_router->goNamed(QStringLiteral("HomeScreen"));
-        AppState::instance().setGoRouterInstance(m_router);
-        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        AppRouter::setCurrent(m_router);
+        TestViews::setRootNavigatorShown(true);
         // The values of a real run, before the cases shorten them.
         QCOMPARE(AppLinkTimings::retryIntervalMs(), 500);
         QCOMPARE(AppLinkTimings::maxWaitMs(), 120000);

@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/discover_state.h"
@@ -99,7 +100,6 @@ class DeepLinkingUtilsTest : public QObject {
 
 private:
     AppRouter *m_router = nullptr;
-    QObject m_navigatorKey;
 
     void logIn()
     {
@@ -121,8 +121,8 @@ private slots:
         SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
                                                           + QCoreApplication::applicationName());
         m_router = createRouter(this);
-        AppState::instance().setGoRouterInstance(m_router);
-        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        AppRouter::setCurrent(m_router);
+        TestViews::setRootNavigatorShown(true);
     }
 
     void init()
@@ -132,7 +132,7 @@ private slots:
         FrameScheduler::flush();
         DiscoverState::instance().setAppLinkingDiscoverFiltersModel(std::nullopt, false);
         LibraryState::instance().resetAppLinkingData();
-        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        TestViews::setRootNavigatorShown(true);
     }
 
     void cleanupTestCase() { logOut(); }
@@ -473,7 +473,7 @@ private slots:
 
     void noNavigatorNoPush()
     {
-        AppState::instance().setNavigatorKey(nullptr);
+        TestViews::setRootNavigatorShown(false);
         open(QStringLiteral("/@artistkw"));
         QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen"));
     }

@@ -74,7 +74,7 @@ private Q_SLOTS:
         picture.save(&buffer, "PNG");
         m_platform.on("GET", QStringLiteral("/media/nova.png"), ScriptedReply::text(png, 200, "image/png"));
         m_router = createRouter(this);
-        AppState::instance().setGoRouterInstance(m_router);
+        AppRouter::setCurrent(m_router);
         m_h = std::make_unique<QmlHarness>();
         registerAppStateForQml(&m_h->engine());
     }

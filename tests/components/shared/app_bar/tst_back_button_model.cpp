@@ -22,7 +22,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_router = createRouter(this);
-        AppState::instance().setGoRouterInstance(m_router);
+        AppRouter::setCurrent(m_router);
     }
 
     void init() { FrameScheduler::flush(); }

@@ -33,7 +33,7 @@ private Q_SLOTS:
     {
         qputenv("ONDRIX_PLATFORM_ORIGIN", "https://platform.example");
         m_router = createRouter(this);
-        AppState::instance().setGoRouterInstance(m_router);
+        AppRouter::setCurrent(m_router);
     }
 
     void statusLine_data()

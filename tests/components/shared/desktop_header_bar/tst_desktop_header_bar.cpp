@@ -94,7 +94,7 @@ private slots:
         app.setUserProfileAccounts(QJsonValue::Null);
         app.setUserProfilePhotoUrl(QString());
         m_router.reset(createRouter());
-        app.setGoRouterInstance(m_router.get());
+        AppRouter::setCurrent(m_router.get());
         goTo(QStringLiteral("/HomeScreen"));
         DesktopHeaderBarWidgetState::setClock({});
     }
@@ -102,7 +102,7 @@ private slots:
     void cleanup()
     {
         closeAllSheets();
-        AppState::instance().setGoRouterInstance(nullptr);
+        AppRouter::setCurrent(nullptr);
         m_router.reset();
         FrameScheduler::flush();
     }

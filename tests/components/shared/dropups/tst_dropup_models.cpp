@@ -4,6 +4,7 @@
 // identity-verification sheet's way to the verification screen.
 
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
@@ -97,7 +98,6 @@ class TestDropupModels : public QObject {
 
 private:
     FakePlatform m_platform;
-    QObject m_navigatorKey;
     PluginRegistry m_registry;
     RecordingSharePlugin *m_share = nullptr;
     AppRouter *m_router = nullptr;
@@ -110,7 +110,7 @@ private Q_SLOTS:
         m_registry.registerPlugin(QString::fromLatin1(NativePluginNames::kShare), m_share);
         PluginRegistry::setInstance(&m_registry);
         m_router = createRouter(this);
-        AppState::instance().setGoRouterInstance(m_router);
+        AppRouter::setCurrent(m_router);
         AppState::instance().setWindowSize(QSizeF(800, 700));
     }
 
@@ -118,7 +118,7 @@ private Q_SLOTS:
     {
         resetSession(m_platform);
         storeTokens(validJwt(), validJwt());
-        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        TestViews::setRootNavigatorShown(true);
         while (SheetPresenter::instance().top())
             SheetPresenter::instance().pop();
         ToastPresenter::instance().dismiss();
@@ -357,7 +357,7 @@ private Q_SLOTS:
     {
         const DropupWidget withMessage = ConfirmationDropupModel::widget(
             QStringLiteral("Hide player?"), QStringLiteral(""), QStringLiteral("Hide player"), {});
-        QCOMPARE(withMessage.source, ConfirmationDropupModel::source());
+        QCOMPARE(withMessage.view, ConfirmationDropupModel::view());
         QCOMPARE(withMessage.properties.value("message"), QVariant(QString()));
         QVERIFY(withMessage.properties.contains("message"));
         const DropupWidget without = ConfirmationDropupModel::widget(

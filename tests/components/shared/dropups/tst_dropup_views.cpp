@@ -3,6 +3,7 @@
 // its buttons, glyphs and texts do what the sheet promises.
 
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
@@ -112,7 +113,6 @@ class TestDropupViews : public QObject {
     std::unique_ptr<QmlHarness> m_h;
     QQuickWindow *m_window = nullptr;
     FakePlatform m_platform;
-    QObject m_navigatorKey;
     PluginRegistry m_registry;
     RecordingSharePlugin *m_share = nullptr;
     AppRouter *m_router = nullptr;
@@ -182,8 +182,8 @@ private Q_SLOTS:
         m_registry.registerPlugin(QString::fromLatin1(NativePluginNames::kShare), m_share);
         PluginRegistry::setInstance(&m_registry);
         m_router = createRouter(this);
-        AppState::instance().setGoRouterInstance(m_router);
-        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        AppRouter::setCurrent(m_router);
+        TestViews::setRootNavigatorShown(true);
 
         m_h = std::make_unique<QmlHarness>();
         registerAppStateForQml(&m_h->engine());
@@ -196,7 +196,7 @@ private Q_SLOTS:
     {
         resetSession(m_platform);
         storeTokens(validJwt(), validJwt());
-        AppState::instance().setNavigatorKey(&m_navigatorKey);
+        TestViews::setRootNavigatorShown(true);
         resize(1280);
         closeAll();
         ToastPresenter::instance().dismiss();

@@ -56,7 +56,7 @@ private slots:
     void init()
     {
         m_router.reset(createRouter());
-        AppState::instance().setGoRouterInstance(m_router.get());
+        AppRouter::setCurrent(m_router.get());
         goTo(QStringLiteral("/HomeScreen"));
         LibraryState::instance().setAppLinkingModel(someLibrarySection(), false);
         MusicPlayState::instance().setMobileMobileBottomPlayerDismissedFromView(false, false);
@@ -64,7 +64,7 @@ private slots:
 
     void cleanup()
     {
-        AppState::instance().setGoRouterInstance(nullptr);
+        AppRouter::setCurrent(nullptr);
         m_router.reset();
         FrameScheduler::flush();
     }

@@ -23,6 +23,7 @@
 #include "common/utils/ui_timing.h"
 #include "components/shared/nav/shell_widget_slots.h"
 #include "ff/haptic_feedback.h"
+#include "components/shared/dropups/dropup_views.h"
 #include "ff/nav/app_router.h"
 #include "ff/theme_controller.h"
 #include "support/fake_platform.h"
@@ -189,8 +190,10 @@ private slots:
 
         m_harness = std::make_unique<QmlHarness>();
         registerAppStateForQml(&m_harness->engine());
+        // The sheets the frame opens, as at start.
+        DropupViews::install();
         m_router.reset(createRouter());
-        AppState::instance().setGoRouterInstance(m_router.get());
+        AppRouter::setCurrent(m_router.get());
         m_router->go(QStringLiteral("/HomeScreen"));
         AppState::instance().setWindowSize(QSizeF(1280, 800));
         FrameScheduler::flush();
@@ -205,7 +208,7 @@ private slots:
             SheetPresenter::instance().pop();
         QStringList messages = m_harness ? m_harness->messages() : QStringList();
         m_harness.reset();
-        AppState::instance().setGoRouterInstance(nullptr);
+        AppRouter::setCurrent(nullptr);
         m_router.reset();
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
     }

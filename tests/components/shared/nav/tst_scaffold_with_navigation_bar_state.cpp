@@ -94,7 +94,7 @@ private slots:
     void init()
     {
         m_router.reset(createRouter());
-        AppState::instance().setGoRouterInstance(m_router.get());
+        AppRouter::setCurrent(m_router.get());
         m_router->go(QStringLiteral("/HomeScreen"));
         setWindow(800, 1000);
         AppState::instance().setPageContainerWidth(800);
@@ -120,7 +120,7 @@ private slots:
     {
         closeAllSheets();
         m_root.reset();
-        AppState::instance().setGoRouterInstance(nullptr);
+        AppRouter::setCurrent(nullptr);
         m_router.reset();
         FrameScheduler::flush();
     }
@@ -423,16 +423,6 @@ private slots:
         setWindow(700, 1000);
         FrameScheduler::flush();
         QCOMPARE(state->floatingPlayerKey(), key + 1);
-    }
-
-    void frameBecomesTheShellContext()
-    {
-        {
-            auto state = makeState();
-            QCOMPARE(AppState::instance().scaffoldKey(), m_root.get());
-            QCOMPARE(AppState::instance().shellScaffoldContext(), m_root.get());
-        }
-        QCOMPARE(AppState::instance().shellScaffoldContext(), nullptr);
     }
 };
 

@@ -1,0 +1,22 @@
+#include "components/shared/dropups/dropup_views.h"
+
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/kyc_required_dropup_model.h"
+#include "components/shared/dropups/playlist_delete_dropup_model.h"
+#include "components/shared/dropups/share_dropup_model.h"
+#include "components/shared/dropups/two_actions_dropup_model.h"
+#include "ff/nav/view_registry.h"
+
+namespace DropupViews {
+
+void install()
+{
+    ViewRegistry &views = ViewRegistry::instance();
+    // Each sheet's view is the QML type of its own name.
+    for (const QString &name : {ConfirmationDropupModel::view(), TwoActionsDropupModel::view(),
+                                KYCRequiredDropupModel::view(), PlaylistDeleteDropupModel::view(),
+                                ShareDropupModel::view(), WhatsAppSmsShareDropupModel::view()})
+        views.registerView(name, name);
+}
+
+} // namespace DropupViews
