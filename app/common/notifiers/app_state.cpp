@@ -1,6 +1,7 @@
 #include "common/notifiers/app_state.h"
 
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
+#include "ff/window_metrics.h"
 
 #include <QMetaEnum>
 #include <QMetaObject>
@@ -265,6 +266,8 @@ void AppState::setGlobalDiscoverFiltersModel(const QVariant &value, bool shouldN
 void AppState::setWindowSize(const QSizeF &value)
 {
     m_windowSize = value;
+    // The kit reads the window's size from its own copy, at once.
+    WindowMetrics::setWindowSize(value);
     notifyAfterFrame(&AppState::windowSizeChanged);
 }
 

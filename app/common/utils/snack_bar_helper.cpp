@@ -2,9 +2,9 @@
 
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/toast_presenter.h"
-#include "common/utils/value_text.h"
+#include "ff/value_text.h"
 #include "ff/ionicons.h"
 
 #include <QColor>

@@ -4,6 +4,7 @@
 #include "common/constants/constants.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
+#include "common/platform/url_launcher.h"
 #include "common/services/api_service.h"
 #include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"

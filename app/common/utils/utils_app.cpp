@@ -12,7 +12,7 @@
 #include "common/services/shared_preference_utils.h"
 #include "common/utils/async_event.h"
 #include "common/utils/dropup_utils.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/patch_version_utils.h"
 #include "common/utils/session_utils.h"
 #include "common/utils/snack_bar_helper.h"

@@ -6,7 +6,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/notifiers/qml_state_registration.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "support/qml_harness.h"
 
 #include <QQmlProperty>
