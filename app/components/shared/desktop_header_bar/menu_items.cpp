@@ -11,14 +11,15 @@
 
 namespace {
 
-AppRouter *router()
+// Named apart from the header state's helper: the two files may share a batch.
+AppRouter *menuRouter()
 {
     return qobject_cast<AppRouter *>(AppState::instance().goRouter());
 }
 
 void push(const QString &routeName, const NullableParams &params = {})
 {
-    if (AppRouter *r = router())
+    if (AppRouter *r = menuRouter())
         r->pushNamed(routeName, NavParamExtensions::withoutNulls(params));
 }
 
@@ -91,7 +92,7 @@ bool MenuItems::onChanged(QObject *context, const QString &text)
         return true;
     }
     if (text == QLatin1String("Wallet")) {
-        if (GoRouterLocation::location(router()) == QLatin1String("/WalletScreen"))
+        if (GoRouterLocation::location(menuRouter()) == QLatin1String("/WalletScreen"))
             return false;
         haptics.lightImpact();
         app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::wallet));
