@@ -289,7 +289,7 @@ void AppState::setCurrentPatchVersion(std::optional<int> value)
     notifyAfterFrame(&AppState::currentPatchVersionChanged);
 }
 
-void AppState::setConnectionCheckerInstance(QObject *checker)
+void AppState::setConnectionCheckerInstance(ConnectivityProbe *checker)
 {
     m_connectionChecker = checker;
     notifyAfterFrame(&AppState::connectionCheckerChanged);

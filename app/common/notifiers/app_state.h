@@ -6,6 +6,7 @@
 // Setters notify at once, only on a change, or after the current frame (the
 // value is stored at once; only the notice waits), as each setter says.
 
+#include "common/services/connectivity_probe.h"
 #include "ff/nav/navigation_shell_pages.h"
 
 #include <QJsonArray>
@@ -85,6 +86,8 @@ public:
     // --- readers ---
     QObject *scaffoldMessengerKey() const { return m_scaffoldMessengerKey; }
     QObject *connectionChecker() const { return m_connectionChecker; }
+    // The same checker, as the probe the lower layers ask.
+    ConnectivityProbe *connectivityProbe() const { return m_connectionChecker; }
     bool splashScreenLoadCompleted() const { return m_splashScreenLoadCompleted; }
     QObject *goRouter() const { return m_goRouter; }
     bool deviceHasInternetConnection() const { return m_deviceHasInternetConnection; }
@@ -183,7 +186,7 @@ public:
     Q_INVOKABLE void setDeviceOrientation(AppState::DeviceOrientation value);
     Q_INVOKABLE void setDeviceHasInternetConnection(bool value);
     void setCurrentPatchVersion(std::optional<int> value);
-    Q_INVOKABLE void setConnectionCheckerInstance(QObject *checker);
+    Q_INVOKABLE void setConnectionCheckerInstance(ConnectivityProbe *checker);
     Q_INVOKABLE void setStateNavigationShell(QObject *shell);
     // Both take only a list: anything else is refused (returns false) and not stored.
     Q_INVOKABLE bool setMyAcceptedCollaborationsFromSongMetadata(const QJsonValue &value);
@@ -266,7 +269,7 @@ private:
     void notifyAfterFrame(Signal fieldSignal);
 
     QPointer<QObject> m_scaffoldMessengerKey;
-    QPointer<QObject> m_connectionChecker;
+    QPointer<ConnectivityProbe> m_connectionChecker;
     bool m_splashScreenLoadCompleted = false;
     QPointer<QObject> m_goRouter;
     bool m_deviceHasInternetConnection = true;

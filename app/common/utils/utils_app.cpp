@@ -17,7 +17,6 @@
 #include "common/utils/session_utils.h"
 #include "common/utils/snack_bar_helper.h"
 #include "ff/nav/app_router.h"
-#include "main/internet_connection_checker.h"
 #include "ff/nav/nav.h"
 
 #include <QDir>
@@ -155,7 +154,12 @@ QCoro::Task<QString> getHiveStorageDataSavePath()
 
 QCoro::Task<bool> isDeviceConnectedToInternet()
 {
-    co_return co_await InternetConnectionChecker::isDeviceConnectedToInternet();
+    QPointer<ConnectivityProbe> probe = AppState::instance().connectivityProbe();
+    if (!probe)
+        co_return false;
+    const bool reachable = co_await probe->hasInternetAccess();
+    AppState::instance().setDeviceHasInternetConnection(reachable);
+    co_return reachable;
 }
 
 bool userIsKYCApproved()
