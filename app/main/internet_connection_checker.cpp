@@ -4,7 +4,7 @@
 #include "common/platform/native_plugins.h"
 #include "common/services/api_service.h"
 #include "common/services/platform_config.h"
-#include "common/utils/utils.h"
+#include "common/utils/utils_app.h"
 #include "main/app_timings.h"
 
 #include <QNetworkAccessManager>

@@ -10,7 +10,7 @@
 #include "common/utils/formatters.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/session_utils.h"
-#include "common/utils/utils.h"
+#include "common/utils/utils_app.h"
 #include "common/utils/snack_bar_helper.h"
 
 #include <QStringList>

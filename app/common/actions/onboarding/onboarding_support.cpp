@@ -6,7 +6,7 @@
 #include "common/services/endpoints.h"
 #include "common/utils/email_validator.h"
 #include "common/utils/snack_bar_helper.h"
-#include "common/utils/utils.h"
+#include "common/utils/utils_app.h"
 #include "ff/ff_model.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
