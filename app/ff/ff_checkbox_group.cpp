@@ -1,6 +1,6 @@
 #include "ff/ff_checkbox_group.h"
 
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 void FFCheckboxGroupController::setOptions(const QStringList &options)
 {

@@ -1,6 +1,6 @@
 #include "ff/ff_drop_down.h"
 
-#include "common/utils/value_text.h"
+#include "ff/value_text.h"
 #include "ff/script_value.h"
 
 #include <QHash>

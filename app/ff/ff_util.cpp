@@ -1,14 +1,11 @@
 #include "ff/ff_util.h"
 
-#include "common/notifiers/app_state.h"
-#include "common/platform/native_plugins.h"
-#include "common/platform/plugin_registry.h"
 #include "ff/text_editing_controller.h"
+#include "ff/window_metrics.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QTimeZone>
-#include <QUrl>
 
 #include <cmath>
 
@@ -26,23 +23,6 @@ void setText(TextEditingController *controller, const QString &text)
 }
 
 } // namespace FFTextEditingControllerExt
-
-QCoro::Task<bool> launchURLOnExternalApplication(QString url)
-{
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.isRelative())
-        co_return false;
-    static const QStringList handedOver = {QStringLiteral("http"), QStringLiteral("https"),
-                                           QStringLiteral("mailto"), QStringLiteral("tel")};
-    if (!handedOver.contains(parsed.scheme().toLower()))
-        co_return false;
-    PluginRegistry *registry = PluginRegistry::instance();
-    UrlLauncherPlugin *launcher =
-        registry ? registry->get<UrlLauncherPlugin>(QString::fromLatin1(NativePluginNames::kUrlLauncher)) : nullptr;
-    if (!launcher)
-        co_return false;
-    co_return launcher->launch(parsed);
-}
 
 namespace {
 
@@ -270,7 +250,7 @@ bool isMobileWidth(double windowWidth)
 
 bool isMobileWidth()
 {
-    return isMobileWidth(AppState::instance().windowSize().width());
+    return isMobileWidth(WindowMetrics::windowSize().width());
 }
 
 void RouteObserver::subscribe(RouteAware *subscriber, QObject *route)

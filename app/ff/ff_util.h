@@ -1,9 +1,7 @@
 #pragma once
 // Small helpers every screen uses: lists of views with separators, the text of
-// an optional controller, the external URL launcher, date and number texts and
-// the narrow-width test.
+// an optional controller, date and number texts and the narrow-width test.
 
-#include <QCoroTask>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -78,12 +76,6 @@ QString text(const TextEditingController *controller);
 void setText(TextEditingController *controller, const QString &text);
 } // namespace FFTextEditingControllerExt
 
-// Hands the address to the system's handler (mail and telephone links, web
-// addresses). Only http, https, mailto and tel are handed over; anything else
-// (file:, javascript:, other programs' schemes) is refused. True only when the
-// launcher took the address.
-QCoro::Task<bool> launchURLOnExternalApplication(QString url);
-
 // `dateTime` in the date pattern `format` (or one of its named skeletons
 // "yMMMd", "yMd", "jm", ...), English names; "relative" gives "just now",
 // "5 minutes ago", ... up to 6 days, then the "yMd" form. No date gives "".
@@ -109,7 +101,7 @@ T valueOrDefault(const std::optional<T> &value, const T &defaultValue)
 
 // Narrower than 479 logical pixels.
 bool isMobileWidth(double windowWidth);
-// The same for the application window's current width.
+// The same for the application window's current width (WindowMetrics).
 bool isMobileWidth();
 
 // Something that wants to hear when its page is covered or uncovered.

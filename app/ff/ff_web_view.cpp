@@ -2,8 +2,8 @@
 
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
-#include "common/utils/frame_scheduler.h"
-#include "common/utils/value_text.h"
+#include "ff/frame_scheduler.h"
+#include "ff/value_text.h"
 #include "ff/web_view_policy.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/engine_api.h"
 #include "common/platform/plugin_registry.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "main/app_entry.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "main/internet_connection_checker.h"
 
 #include "common/firebase/firebase_utils.h"
-#include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/services/api_service.h"
 #include "common/services/platform_config.h"
+#include "common/utils/utils_app.h"
 #include "main/app_timings.h"
 
 #include <QNetworkAccessManager>
@@ -14,7 +14,7 @@
 #include <QCoroNetworkReply>
 
 InternetConnectionChecker::InternetConnectionChecker(QObject *parent)
-    : QObject(parent), m_probeUrl(defaultProbeUrl())
+    : ConnectivityProbe(parent), m_probeUrl(defaultProbeUrl())
 {
     m_timer.setInterval(OndrixAppTimings::connectivityCheckIntervalMs());
     connect(&m_timer, &QTimer::timeout, this, [this] { FirebaseUtils::runDetached(watchProbe(), "connectivity probe"); });
@@ -86,11 +86,5 @@ QCoro::Task<void> InternetConnectionChecker::watchProbe()
 
 QCoro::Task<bool> InternetConnectionChecker::isDeviceConnectedToInternet()
 {
-    QPointer<InternetConnectionChecker> checker =
-        qobject_cast<InternetConnectionChecker *>(AppState::instance().connectionChecker());
-    if (!checker)
-        co_return false;
-    const bool reachable = co_await checker->hasInternetAccess();
-    AppState::instance().setDeviceHasInternetConnection(reachable);
-    co_return reachable;
+    co_return co_await Utils::isDeviceConnectedToInternet();
 }

@@ -7,6 +7,8 @@
 // The probe address is the setting ONDRIX_CONNECTIVITY_PROBE_URL; unset, it
 // is the platform origin, so tests and the demo probe loopback.
 
+#include "common/services/connectivity_probe.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -18,7 +20,7 @@
 
 class ConnectivityPlugin;
 
-class InternetConnectionChecker : public QObject {
+class InternetConnectionChecker : public ConnectivityProbe {
     Q_OBJECT
     Q_PROPERTY(bool watching READ isWatching NOTIFY watchingChanged)
 
@@ -32,7 +34,7 @@ public:
 
     // One probe now, whatever the watch is doing. A failed, refused or timed-out
     // probe is false.
-    QCoro::Task<bool> hasInternetAccess();
+    QCoro::Task<bool> hasInternetAccess() override;
 
     // Starts watching: a probe now, then every check interval, and on every
     // change `systemChanges` reports (when given). A probe of the watch never
@@ -45,9 +47,9 @@ public:
     // The status reported last; none before the first report.
     std::optional<bool> lastStatus() const { return m_lastStatus; }
 
-    // The application-wide internet check: false at once while no checker is
-    // set in AppState; otherwise one probe of that checker, whose answer is
-    // stored in AppState and returned.
+    // The application-wide internet check (Utils::isDeviceConnectedToInternet):
+    // false at once while no checker is set in AppState; otherwise one probe
+    // of that checker, whose answer is stored in AppState and returned.
     static QCoro::Task<bool> isDeviceConnectedToInternet();
 
 Q_SIGNALS:

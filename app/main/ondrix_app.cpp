@@ -7,7 +7,7 @@
 #include "common/platform/plugin_registry.h"
 #include "common/services/session_hooks.h"
 #include "common/utils/deep_linking/app_link_handler.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/nav/shell_views.h"

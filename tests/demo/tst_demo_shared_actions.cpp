@@ -8,7 +8,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/services/api_service.h"
 #include "common/services/shared_preference_utils.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/toast_presenter.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"

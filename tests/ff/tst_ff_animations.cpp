@@ -2,7 +2,7 @@
 // at once, end values reached, played only once, and the view wrapper.
 
 #include "support/test_registry.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/ff_animations.h"
 
 #include <QQmlComponent>

@@ -2,7 +2,7 @@
 // filter, choices, and exactly when the screen hears of a change.
 
 #include "support/test_registry.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/ff_checkbox_group.h"
 #include "ff/ff_drop_down.h"
 #include "ff/form_field_controller.h"

@@ -1,31 +1,16 @@
-// Lists with separators, controller text, the external launcher, date and
-// number texts, the narrow-width test and the route observer.
+// Lists with separators, controller text, date and number texts, the
+// narrow-width test and the route observer.
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/platform/native_plugins.h"
-#include "common/platform/plugin_registry.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/ff_util.h"
 #include "ff/text_editing_controller.h"
+#include "ff/window_metrics.h"
 
-#include <QCoroTask>
 #include <QtTest>
 
 namespace {
-
-class RecordingUrlLauncher : public UrlLauncherPlugin {
-    Q_OBJECT
-public:
-    using UrlLauncherPlugin::UrlLauncherPlugin;
-    bool answer = true;
-    QList<QUrl> launched;
-    bool launch(const QUrl &url) override
-    {
-        launched.append(url);
-        return answer;
-    }
-};
 
 QStringList strings(const char *spaceSeparated)
 {
@@ -38,13 +23,6 @@ class TestFFUtil : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_launcher = new RecordingUrlLauncher;
-        m_registry.registerPlugin(QString::fromLatin1(NativePluginNames::kUrlLauncher), m_launcher);
-        PluginRegistry::setInstance(&m_registry);
-    }
-
     void listOperations_data()
     {
         QTest::addColumn<QStringList>("items");
@@ -83,47 +61,6 @@ private Q_SLOTS:
         TextEditingController controller(nullptr, QStringLiteral("old"));
         FFTextEditingControllerExt::setText(&controller, QStringLiteral("new"));
         QCOMPARE(FFTextEditingControllerExt::text(&controller), QStringLiteral("new"));
-    }
-
-    void externalLauncher_data()
-    {
-        QTest::addColumn<QString>("url");
-        QTest::addColumn<bool>("handedOver");
-        QTest::newRow("mailto") << "mailto:a@b.co?subject=&body=" << true;
-        QTest::newRow("tel") << "tel:+15550100" << true;
-        QTest::newRow("https") << "https://example.com/x" << true;
-        QTest::newRow("http upper") << "HTTP://example.com" << true;
-        QTest::newRow("file") << "file:///etc/passwd" << false;
-        QTest::newRow("javascript") << "javascript:alert(1)" << false;
-        QTest::newRow("other program") << "ms-settings:privacy" << false;
-        QTest::newRow("relative") << "example.com/x" << false;
-        QTest::newRow("empty") << "" << false;
-    }
-    void externalLauncher()
-    {
-        QFETCH(QString, url);
-        QFETCH(bool, handedOver);
-        m_launcher->launched.clear();
-        m_launcher->answer = true;
-        QCOMPARE(QCoro::waitFor(launchURLOnExternalApplication(url)), handedOver);
-        QCOMPARE(m_launcher->launched.size(), handedOver ? 1 : 0);
-        if (handedOver)
-            QCOMPARE(m_launcher->launched.first(), QUrl(url));
-    }
-
-    void externalLauncherFailures()
-    {
-        // The launcher's own refusal is a failure, not a success.
-        m_launcher->answer = false;
-        QCOMPARE(QCoro::waitFor(launchURLOnExternalApplication(QStringLiteral("tel:123"))), false);
-        m_launcher->answer = true;
-
-        PluginRegistry empty;
-        PluginRegistry::setInstance(&empty);
-        QCOMPARE(QCoro::waitFor(launchURLOnExternalApplication(QStringLiteral("tel:123"))), false);
-        PluginRegistry::setInstance(nullptr);
-        QCOMPARE(QCoro::waitFor(launchURLOnExternalApplication(QStringLiteral("tel:123"))), false);
-        PluginRegistry::setInstance(&m_registry);
     }
 
     void relativeDates_data()
@@ -209,6 +146,26 @@ private Q_SLOTS:
         FrameScheduler::flush();
     }
 
+    void windowWidthComesFromTheKitsOwnCopy()
+    {
+        // The kit's copy decides, whoever feeds it.
+        WindowMetrics::setWindowSize(QSizeF(478, 900));
+        QVERIFY(isMobileWidth());
+        QVERIFY(FFUtil().isMobileWidth());
+        WindowMetrics::setWindowSize(QSizeF(479, 900));
+        QVERIFY(!isMobileWidth());
+
+        // The application state feeds it as soon as the window is measured,
+        // not after the frame its own notice waits for.
+        AppState::instance().setWindowSize(QSizeF(320, 640));
+        QCOMPARE(WindowMetrics::windowSize(), QSizeF(320, 640));
+        QVERIFY(isMobileWidth());
+        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        QCOMPARE(WindowMetrics::windowSize(), QSizeF(1280, 800));
+        QVERIFY(!FFUtil().isMobileWidth());
+        FrameScheduler::flush();
+    }
+
     void routeObserver()
     {
         struct Recorder : RouteAware {
@@ -235,9 +192,6 @@ private Q_SLOTS:
         QCOMPARE(&::routeObserver(), &::routeObserver());
     }
 
-private:
-    PluginRegistry m_registry;
-    RecordingUrlLauncher *m_launcher = nullptr;
 };
 
 ONDRIX_TEST_GUILESS_MAIN(TestFFUtil)

@@ -2,7 +2,7 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/ff_web_view.h"
 #include "ff/web_view_policy.h"
 #include "host/plugins/host_plugins.h"

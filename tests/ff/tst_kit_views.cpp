@@ -5,7 +5,7 @@
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/form_field_controller.h"
 #include "ff/haptic_feedback.h"
 #include "support/qml_harness.h"

@@ -11,7 +11,7 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/platform/plugin_registry.h"
 #include "common/services/object_database_service.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/navigation.h"
 #include "ff/theme_controller.h"

@@ -11,7 +11,7 @@
 #include "common/services/endpoints.h"
 #include "common/services/session_hooks.h"
 #include "common/utils/deep_linking/app_link_handler.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
 #include "ff/nav/app_router.h"

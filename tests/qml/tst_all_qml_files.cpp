@@ -8,7 +8,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/platform/desktop_webview_windows.h"
 #include "common/notifiers/qml_state_registration.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
 #include "main/ondrix_app.h"

@@ -1,6 +1,6 @@
 #include "support/qml_harness.h"
 
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 #include <QMutexLocker>
 #include <QQmlContext>

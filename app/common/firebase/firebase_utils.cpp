@@ -2,7 +2,7 @@
 
 #include "common/firebase/error_log.h"
 #include "common/notifiers/app_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #include "common/models/discover_filters_model.h"
 
-#include "common/utils/value_text.h"
+#include "ff/value_text.h"
 
 namespace {
 QString text(const std::optional<QString> &v)

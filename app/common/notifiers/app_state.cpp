@@ -1,7 +1,8 @@
 #include "common/notifiers/app_state.h"
 
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
+#include "ff/window_metrics.h"
 
 #include <QMetaEnum>
 #include <QMetaObject>
@@ -260,6 +261,8 @@ void AppState::setGlobalDiscoverFiltersModel(const QVariant &value, bool shouldN
 void AppState::setWindowSize(const QSizeF &value)
 {
     m_windowSize = value;
+    // The kit reads the window's size from its own copy, at once.
+    WindowMetrics::setWindowSize(value);
     notifyAfterFrame(&AppState::windowSizeChanged);
 }
 
@@ -281,7 +284,7 @@ void AppState::setCurrentPatchVersion(std::optional<int> value)
     notifyAfterFrame(&AppState::currentPatchVersionChanged);
 }
 
-void AppState::setConnectionCheckerInstance(QObject *checker)
+void AppState::setConnectionCheckerInstance(ConnectivityProbe *checker)
 {
     m_connectionChecker = checker;
     notifyAfterFrame(&AppState::connectionCheckerChanged);

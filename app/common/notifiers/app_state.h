@@ -8,6 +8,7 @@
 // Setters notify at once, only on a change, or after the current frame (the
 // value is stored at once; only the notice waits), as each setter says.
 
+#include "common/services/connectivity_probe.h"
 #include "ff/nav/navigation_shell_pages.h"
 
 #include <QJsonArray>
@@ -77,6 +78,8 @@ public:
 
     // --- readers ---
     QObject *connectionChecker() const { return m_connectionChecker; }
+    // The same checker, as the probe the lower layers ask.
+    ConnectivityProbe *connectivityProbe() const { return m_connectionChecker; }
     bool splashScreenLoadCompleted() const { return m_splashScreenLoadCompleted; }
     bool deviceHasInternetConnection() const { return m_deviceHasInternetConnection; }
     bool firebaseAppCheckEnabled() const { return m_firebaseAppCheckEnabled; }
@@ -167,7 +170,7 @@ public:
     Q_INVOKABLE void setDeviceOrientation(AppState::DeviceOrientation value);
     Q_INVOKABLE void setDeviceHasInternetConnection(bool value);
     void setCurrentPatchVersion(std::optional<int> value);
-    Q_INVOKABLE void setConnectionCheckerInstance(QObject *checker);
+    Q_INVOKABLE void setConnectionCheckerInstance(ConnectivityProbe *checker);
     // Both take only a list: anything else is refused (returns false) and not stored.
     Q_INVOKABLE bool setMyAcceptedCollaborationsFromSongMetadata(const QJsonValue &value);
     Q_INVOKABLE bool setMyPendingCollaborationsFromSongMetadata(const QJsonValue &value);
@@ -236,7 +239,7 @@ private:
     void notifyNow(Signal fieldSignal);
     void notifyAfterFrame(Signal fieldSignal);
 
-    QPointer<QObject> m_connectionChecker;
+    QPointer<ConnectivityProbe> m_connectionChecker;
     bool m_splashScreenLoadCompleted = false;
     bool m_deviceHasInternetConnection = true;
     bool m_firebaseAppCheckEnabled = false;

@@ -1,6 +1,6 @@
 #include "common/notifiers/desktop_header_bar_state.h"
 
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 
 DesktopHeaderBarState &DesktopHeaderBarState::instance()

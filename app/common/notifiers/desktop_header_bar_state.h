@@ -2,7 +2,7 @@
 // Holds the header bar's model so that discover can read and clear the header's
 // search text. One instance per process, made on first use, never freed.
 
-#include "components/shared/desktop_header_bar/desktop_header_bar_model.h"
+#include "common/notifiers/desktop_header_bar_model.h"
 
 #include <QObject>
 #include <QPointer>

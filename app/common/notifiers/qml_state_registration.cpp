@@ -3,7 +3,7 @@
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/desktop_header_bar_state.h"
-#include "components/shared/desktop_header_bar/desktop_header_bar_model.h"
+#include "common/notifiers/desktop_header_bar_model.h"
 #include "ff/ff_model.h"
 #include "ff/qml_module.h"
 #include "ff/text_editing_controller.h"

@@ -1,6 +1,6 @@
 #include "common/services/api_payload.h"
 
-#include "common/utils/value_text.h"
+#include "ff/value_text.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

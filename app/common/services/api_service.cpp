@@ -1,5 +1,6 @@
 #include "common/services/api_service.h"
 
+#include "common/services/api_error_messages.h"
 #include "common/services/endpoints.h"
 #include "common/services/platform_config.h"
 #include "common/services/secure_storage_service.h"
@@ -7,7 +8,6 @@
 #include "common/utils/async_event.h"
 #include "common/utils/jwt_utils.h"
 #include "common/utils/mime_utils.h"
-#include "common/utils/session_utils.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
@@ -20,6 +20,9 @@
 
 #include <QCoroNetworkReply>
 
+#include <functional>
+#include <utility>
+
 namespace {
 const QString kAccessTokenKey = QStringLiteral("jwtAccessToken");
 const QString kRefreshTokenKey = QStringLiteral("jwtRefreshToken");
@@ -30,6 +33,21 @@ const QByteArray kMultipartContentType = "multipart/form-data";
 CancelTokenPtr s_sharedCancelToken;
 bool s_cookiesEnabled = false;
 QSharedPointer<SharedResult<std::optional<QString>>> s_refreshInFlight;
+
+// Made on first use: the session module sets it while the library loads,
+// before this file's own statics may have been made.
+std::function<void()> &sessionEndHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+// Started, not awaited: the caller goes on as if the session had ended.
+void endSession()
+{
+    if (const std::function<void()> &handler = sessionEndHandler())
+        handler();
+}
 
 bool hasText(const std::optional<QString> &value)
 {
@@ -183,7 +201,7 @@ QCoro::Task<std::optional<QString>> APIService::getAuthorizationHeaderValue()
     const std::optional<QString> token = co_await getJWTAccessToken(true);
     if (token)
         co_return QStringLiteral("Bearer ") + *token;
-    Utils::logoutUser(); // started, not awaited: the request goes out with "None"
+    endSession(); // the request goes out with "None"
     co_return std::nullopt;
 }
 
@@ -214,7 +232,7 @@ QJsonObject APIService::handleDioException(const ApiTransportError &error)
     if (error.kind == ApiTransportError::Kind::BadResponse && error.data.isObject()) {
         QJsonObject map = error.data.toObject();
         if (map.value(QLatin1String("logoutUser")).toBool(false))
-            Utils::logoutUser(); // started, not awaited
+            endSession();
         if (map.contains(QLatin1String("message"))) {
             map.insert(QStringLiteral("isUnknownError"), false);
         } else {
@@ -228,6 +246,11 @@ QJsonObject APIService::handleDioException(const ApiTransportError &error)
     map.insert(QStringLiteral("message"), defaultMessage);
     map.insert(QStringLiteral("isUnknownError"), true);
     return map;
+}
+
+std::function<void()> APIService::setSessionEndHandler(std::function<void()> handler)
+{
+    return std::exchange(sessionEndHandler(), std::move(handler));
 }
 
 CancelTokenPtr APIService::getSharedDioCancelToken()
@@ -411,7 +434,7 @@ QCoro::Task<void> APIService::verifyValidityOfCurrentJWTTokens()
         co_return;
     const QString lowered = code.toString().toLower();
     if (lowered == QLatin1String("token_not_valid"))
-        Utils::logoutUser(); // started, not awaited
+        endSession();
     else if (lowered == QLatin1String("token_expired"))
         co_await refreshJWTTokens();
 }

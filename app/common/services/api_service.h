@@ -18,6 +18,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -94,6 +95,12 @@ public:
     static ApiMap sanitizeAPIPayload(const ApiMap &payload);
     static QJsonValue validateSuccessfulResponseData(const QJsonValue &data);
     static QJsonObject handleDioException(const ApiTransportError &error);
+
+    // Ends the session, when the platform turns the tokens down or no token is
+    // left to send; started, not awaited. The session module (which uses this
+    // client, so the client cannot call it) sets it while the library loads;
+    // without one nothing happens. Returns the handler it replaces.
+    static std::function<void()> setSessionEndHandler(std::function<void()> handler);
 
     static CancelTokenPtr getSharedDioCancelToken();
     static void cancelAllOngoingAPIRequests();

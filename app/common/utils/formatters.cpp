@@ -3,7 +3,7 @@
 #include "common/services/endpoints.h"
 #include "common/utils/decimal_number.h"
 #include "common/utils/phone_countries.h"
-#include "common/utils/value_text.h"
+#include "ff/value_text.h"
 
 #include <QLocale>
 #include <QTimeZone>

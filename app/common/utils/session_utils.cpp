@@ -9,7 +9,6 @@
 #include "common/utils/async_event.h"
 #include "common/utils/jwt_utils.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <QCoroSignal>
@@ -18,6 +17,13 @@
 namespace Utils {
 namespace {
 QSharedPointer<AsyncEvent> s_logoutInProgress;
+
+// The API client ends sessions through this logout; it cannot include this
+// module, which sends through it. In place once the library has loaded.
+[[maybe_unused]] const bool s_apiEndsSessionsHere = [] {
+    APIService::setSessionEndHandler([] { logoutUser(); });
+    return true;
+}();
 
 // A coarse timer may fire a little early; this wait must not.
 QCoro::Task<void> waitAtLeast(int ms)
@@ -159,20 +165,6 @@ QCoro::Task<void> deletePlayer()
     co_await waitAtLeast(SessionTimings::currentSongClearDelayMs());
     if (hooks.clearCurrentSong)
         hooks.clearCurrentSong();
-}
-
-QString getDefaultDioExceptionErrorMessage()
-{
-    return AppState::instance().deviceHasInternetConnection()
-        ? QStringLiteral("An error occurred, please try again")
-        : QStringLiteral("No internet connection");
-}
-
-bool isHTML(const QString &text)
-{
-    static const QRegularExpression markup(QStringLiteral("<[^>]*>"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return markup.match(text).hasMatch();
 }
 
 } // namespace Utils

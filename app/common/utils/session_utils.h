@@ -1,5 +1,8 @@
 #pragma once
-// Login state and logout, and the two helpers the reply handling uses.
+// Login state and logout. The two message helpers of the reply handling
+// (api_error_messages.h) come with this header.
+
+#include "common/services/api_error_messages.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,9 +25,4 @@ QCoro::Task<void> logoutUser();
 QCoro::Task<void> makeLogoutAPIRequest();
 // Stops and empties the player.
 QCoro::Task<void> deletePlayer();
-
-// "No internet connection" while offline, "An error occurred, please try again" otherwise.
-QString getDefaultDioExceptionErrorMessage();
-// The text holds markup: a "<" followed, after anything but ">", by ">".
-bool isHTML(const QString &text);
 } // namespace Utils

@@ -2,7 +2,7 @@
 
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

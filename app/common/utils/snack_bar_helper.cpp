@@ -1,9 +1,10 @@
 #include "common/utils/snack_bar_helper.h"
 
 #include "common/constants/global_constants.h"
-#include "common/utils/frame_scheduler.h"
+#include "common/notifiers/app_state.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/toast_presenter.h"
-#include "common/utils/value_text.h"
+#include "ff/value_text.h"
 #include "ff/ionicons.h"
 #include "ff/nav/navigation.h"
 

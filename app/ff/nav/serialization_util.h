@@ -3,6 +3,8 @@
 // with serializeParam and the kind the target route reads; the route's page
 // reads it back with deserializeParam and the same kind.
 
+#include "ff/css_color.h" // colours travel in their CSS text form
+
 #include <QColor>
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -88,7 +90,3 @@ inline QVariant deserializeParam(const std::optional<QString> &param, ParamType 
 QString realText(double value);
 // Compact JSON text of any JSON value, scalars included.
 QString jsonText(const QJsonValue &value);
-// "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa" (alpha left out when opaque).
-QString cssColorText(const QColor &color);
-// CSS colour text: hexadecimal, rgb[a](), hsl[a]() or a colour keyword.
-std::optional<QColor> parseCssColor(const QString &text);

@@ -1,6 +1,6 @@
 #include "pages/webview/web_view_screen_model.h"
 
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/session_utils.h"
 
 #include <QCoroTask>

@@ -9,7 +9,7 @@
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
 #include "common/services/standard_storage_service.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 #include "../services/api_test_support.h"
 

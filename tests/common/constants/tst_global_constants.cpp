@@ -5,7 +5,7 @@
 #include "common/constants/constants.h"
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>

@@ -5,7 +5,7 @@
 #include "common/custom/custom_page_scaffold.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/nav/navigation.h"
 
 #include <QtTest>

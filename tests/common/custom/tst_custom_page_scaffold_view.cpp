@@ -7,7 +7,7 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/custom/custom_page_scaffold.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/nav/navigation.h"
 #include "support/qml_harness.h"
 

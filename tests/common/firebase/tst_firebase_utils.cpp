@@ -4,7 +4,7 @@
 #include "support/test_registry.h"
 #include "common/firebase/error_log.h"
 #include "common/firebase/firebase_utils.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 #include <QCoroTask>
 #include <QFile>

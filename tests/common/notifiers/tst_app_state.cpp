@@ -4,7 +4,7 @@
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 
 #include <QJsonArray>

@@ -3,8 +3,8 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/desktop_header_bar_state.h"
-#include "common/utils/frame_scheduler.h"
-#include "components/shared/desktop_header_bar/desktop_header_bar_model.h"
+#include "ff/frame_scheduler.h"
+#include "common/notifiers/desktop_header_bar_model.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>

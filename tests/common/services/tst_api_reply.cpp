@@ -1,9 +1,10 @@
 // A platform reply read once: success, message, the error flags and the data
 // of every kind of reply APIService hands back, and the one error toast.
 #include "support/test_registry.h"
+#include "support/test_views.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
 
@@ -70,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(startPlatform(m_platform));
         AppState::instance().setDeviceHasInternetConnection(true);
         // Toasts reach the screen only while a root navigator is known.
-        AppState::instance().setNavigatorKey(&m_navigator);
+        TestViews::setRootNavigatorShown(true);
         connect(&ToastPresenter::instance(), &ToastPresenter::toastChanged, this, [this] {
             const ToastPresenter &p = ToastPresenter::instance();
             m_shown.append(Shown{kindName(p.kind()), p.title(),

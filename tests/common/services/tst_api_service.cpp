@@ -59,6 +59,7 @@ private Q_SLOTS:
     void defaultTextFollowsConnectivity();
     void connectionFailureGivesUnknownError();
     void errorReplyAskingForLogoutStartsIt();
+    void sessionEndGoesThroughTheInstalledHandler();
 
     void cancelAllEndsEveryRunningRequest();
     void requestBuildingHeadersDuringCancelStillGoesOut();
@@ -412,6 +413,40 @@ void TestApiService::errorReplyAskingForLogoutStartsIt()
     await(APIService::getRequest(url()));
     QCOMPARE(m_platform.requestCount("/logout"), 0);
     QVERIFY(stored("jwtRefreshToken").has_value());
+}
+
+void TestApiService::sessionEndGoesThroughTheInstalledHandler()
+{
+    // The session module's logout is in place without any set-up.
+    int ends = 0;
+    std::function<void()> installed = APIService::setSessionEndHandler([&ends] { ++ends; });
+    QVERIFY(bool(installed));
+
+    // No token to send: the handler is told once and the request still goes out.
+    QCoro::waitFor(SecureStorageService::clearAllData());
+    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    await(APIService::getRequest(url()));
+    QCOMPARE(m_platform.lastRequest(kPath).header("Authorization"), QByteArray("None"));
+    QCOMPARE(ends, 1);
+
+    // The platform asking for it.
+    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", false}, {"logoutUser", true}}, 403));
+    await(APIService::getRequest(url(), false));
+    QCOMPARE(ends, 2);
+    QCOMPARE(m_platform.requestCount("/logout"), 0);
+
+    // Without a handler nothing ends.
+    APIService::setSessionEndHandler({});
+    await(APIService::getRequest(url()));
+    QCOMPARE(ends, 2);
+    QCOMPARE(m_platform.requestCount("/logout"), 0);
+
+    // Put back, the logout runs again.
+    APIService::setSessionEndHandler(std::move(installed));
+    storeTokens(validJwt(), validJwt());
+    await(APIService::getRequest(url()));
+    QVERIFY(m_platform.waitForRequest("/logout"));
+    QTRY_VERIFY(!stored("jwtRefreshToken").has_value());
 }
 
 void TestApiService::cancelAllEndsEveryRunningRequest()

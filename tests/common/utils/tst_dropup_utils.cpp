@@ -4,7 +4,7 @@
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/dropup_utils.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 
 #include <QCoroTask>

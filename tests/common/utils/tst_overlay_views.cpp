@@ -6,7 +6,7 @@
 #include "support/test_views.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"

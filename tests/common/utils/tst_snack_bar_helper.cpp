@@ -5,7 +5,7 @@
 #include "support/test_views.h"
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
 #include "ff/ionicons.h"

@@ -18,7 +18,7 @@
 #include "support/fake_platform.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/standard_storage_service.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/patch_version_utils.h"
 #include "common/utils/utils.h"
 

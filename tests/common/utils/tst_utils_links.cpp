@@ -7,7 +7,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/toast_presenter.h"
 #include "common/utils/utils.h"
 

@@ -2,7 +2,7 @@
 
 #include "support/test_registry.h"
 #include "common/utils/decimal_number.h"
-#include "common/utils/value_text.h"
+#include "ff/value_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "components/placeholders/visual_item_placeholder_widget.h"
 
 #include <QQuickWindow>

@@ -6,7 +6,7 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "common/services/secure_storage_service.h"
 #include "common/utils/utils.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "components/shared/bottom_action_button_item/bottom_action_button_item_model.h"
 #include "components/shared/carousel_scroll_arrow_button/carousel_scroll_arrow_button_widget_state.h"
 #include "components/shared/go_to_play_queue_button_item/go_to_play_queue_button_item_model.h"

@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav.h"
 #include "ff/nav/route_table.h"

@@ -9,9 +9,9 @@
 #include "common/services/shared_preference_utils.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/session_utils.h"
-#include "common/utils/utils.h"
+#include "common/utils/utils_app.h"
 #include "common/utils/snack_bar_helper.h"
 #include "ff/nav/navigation.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/notification_utils.h"
 #include "common/utils/snack_bar_helper.h"
-#include "common/utils/value_text.h"
+#include "ff/value_text.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/navigation.h"
 

@@ -3,7 +3,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/utils/deep_linking/deep_linking_utils.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 #include <QTimer>
 

@@ -6,7 +6,7 @@
 #include "common/notifiers/library_state.h"
 #include "common/services/endpoints.h"
 #include "common/utils/deep_linking/deep_link_path_helpers.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/session_utils.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/navigation.h"

@@ -1,7 +1,7 @@
 #include "common/utils/marquee/widget_marquee.h"
 
 #include "common/utils/animation_channel.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/ui_timing.h"
 
 #include <QTimer>

@@ -1,6 +1,7 @@
 #include "components/shared/app_bar/back_button_model.h"
 
-#include "common/utils/frame_scheduler.h"
+#include "common/notifiers/app_state.h"
+#include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 
 

@@ -1,7 +1,7 @@
 #include "components/shared/app_bar/fanmail_app_bar_state.h"
 
 #include "common/utils/formatters.h"
-#include "common/utils/utils.h"
+#include "common/utils/utils_media.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/serialization_util.h"

@@ -1,6 +1,6 @@
 #include "components/shared/carousel_scroll_arrow_button/carousel_scroll_arrow_button_widget_state.h"
 
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 void CarouselScrollArrowButtonWidgetState::press()
 {

@@ -4,7 +4,7 @@
 // session tokens, starts loading the profile when none is held, and sets the
 // greeting. It follows the router's location and carries out the bar's taps.
 
-#include "components/shared/desktop_header_bar/desktop_header_bar_model.h"
+#include "common/notifiers/desktop_header_bar_model.h"
 
 #include <QDateTime>
 #include <QMetaObject>

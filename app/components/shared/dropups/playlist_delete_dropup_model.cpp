@@ -3,7 +3,7 @@
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/snack_bar_helper.h"
-#include "common/utils/value_text.h"
+#include "ff/value_text.h"
 #include "components/shared/dropups/dropup_actions.h"
 
 #include <QJSValue>

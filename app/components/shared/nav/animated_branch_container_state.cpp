@@ -3,7 +3,7 @@
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/animation_curves.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/ui_timing.h"
 
 #include <QPointer>

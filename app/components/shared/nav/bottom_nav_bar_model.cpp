@@ -2,7 +2,7 @@
 
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "components/shared/nav/navigation_entries.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"

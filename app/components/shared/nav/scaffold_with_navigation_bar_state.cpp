@@ -2,7 +2,7 @@
 
 #include "common/constants/global_constants.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/session_utils.h"
 #include "common/utils/ui_timing.h"
 #include "common/utils/dropup_utils.h"

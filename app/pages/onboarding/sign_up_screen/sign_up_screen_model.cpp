@@ -7,7 +7,7 @@
 #include "common/services/endpoints.h"
 #include "common/utils/email_validator.h"
 #include "common/utils/snack_bar_helper.h"
-#include "common/utils/utils.h"
+#include "common/utils/utils_links.h"
 #include "ff/nav/app_router.h"
 
 #include <QJsonArray>

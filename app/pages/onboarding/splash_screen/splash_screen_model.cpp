@@ -4,7 +4,7 @@
 #include "common/actions/onboarding/onboarding_support.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/api_service.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/session_utils.h"
 #include "common/utils/ui_timing.h"
 #include "common/utils/utils.h"

@@ -1,8 +1,8 @@
 #include "pages/onboarding/welcome_screen/welcome_screen_model.h"
 
 #include "common/actions/onboarding/onboarding_support.h"
-#include "common/utils/frame_scheduler.h"
 #include "common/utils/utils.h"
+#include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 

@@ -9,7 +9,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"

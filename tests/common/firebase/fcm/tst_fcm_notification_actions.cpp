@@ -7,7 +7,7 @@
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "common/services/endpoints.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
 #include "ff/nav/app_router.h"

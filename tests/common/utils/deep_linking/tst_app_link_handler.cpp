@@ -5,7 +5,7 @@
 #include "common/services/endpoints.h"
 #include "common/services/secure_storage_service.h"
 #include "common/utils/deep_linking/app_link_handler.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav.h"
 

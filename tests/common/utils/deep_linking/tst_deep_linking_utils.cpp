@@ -8,7 +8,7 @@
 #include "common/services/secure_storage_service.h"
 #include "common/utils/deep_linking/deep_link_path_helpers.h"
 #include "common/utils/deep_linking/deep_linking_utils.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav.h"
 

@@ -1,5 +1,5 @@
 #include "support/test_registry.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/marquee/widget_marquee.h"
 #include "common/utils/ui_timing.h"
 

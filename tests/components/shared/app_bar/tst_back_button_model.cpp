@@ -3,7 +3,7 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "components/shared/app_bar/app_bar_models.h"
 #include "components/shared/app_bar/back_button_model.h"
 #include "ff/nav/app_router.h"

@@ -10,7 +10,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "common/services/endpoints.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/ui_timing.h"
 #include "components/shared/desktop_header_bar/desktop_header_bar_widget_state.h"

@@ -10,7 +10,7 @@
 #include "common/platform/plugin_registry.h"
 #include "common/services/api_test_support.h"
 #include "common/utils/dropup_utils.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/toast_presenter.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"

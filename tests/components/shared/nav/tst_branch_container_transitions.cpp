@@ -4,7 +4,7 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/ui_timing.h"
 #include "components/shared/nav/animated_branch_container_state.h"
 

@@ -6,7 +6,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/ui_timing.h"
 #include "components/shared/nav/bottom_nav_bar_model.h"
 #include "components/shared/nav/desktop_sidebar_model.h"

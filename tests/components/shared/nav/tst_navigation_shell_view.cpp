@@ -18,7 +18,7 @@
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/secure_storage_service.h"
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/ui_timing.h"
 #include "components/shared/nav/shell_widget_slots.h"

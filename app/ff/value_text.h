@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QJsonValue;
 
 class ValueText {
@@ -12,6 +14,11 @@ public:
     ValueText() = delete;
 
     static QString ofReal(double value);
+    // A real as the platform's number reader takes it: an optional sign,
+    // digits with an optional fraction and exponent, or NaN / Infinity (so
+    // every text ofReal gives reads back). Surrounding blanks are ignored;
+    // beyond the range a number is an infinity, below it zero.
+    static std::optional<double> toReal(const QString &text);
     // Texts as they stand, numbers as above (a JSON number stored as an
     // integer prints without ".0"), booleans "true"/"false", null and absent
     // "null", maps "{key: value, ...}" and lists "[a, b]".

@@ -1,5 +1,7 @@
 #pragma once
-// The header bar's model: the greeting and the search field's text.
+// The header bar's model: the greeting and the search field's text. The
+// header bar makes it; it lives here, below the components, because the
+// application state keeps it for the screens that read the header's search.
 
 #include "ff/ff_model.h"
 #include "ff/text_editing_controller.h"

@@ -1,4 +1,4 @@
-#include "common/utils/value_text.h"
+#include "ff/value_text.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 QString ValueText::ofReal(double value)
 {
@@ -33,6 +34,46 @@ QString ValueText::ofReal(double value)
     while (digitsAt < text.size() - 1 && text.at(digitsAt) == QLatin1Char('0'))
         text.remove(digitsAt, 1);
     return text;
+}
+
+std::optional<double> ValueText::toReal(const QString &input)
+{
+    const QString text = input.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (text == QLatin1String("NaN"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text == QLatin1String("Infinity") || text == QLatin1String("+Infinity"))
+        return std::numeric_limits<double>::infinity();
+    if (text == QLatin1String("-Infinity"))
+        return -std::numeric_limits<double>::infinity();
+    for (QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+    }
+    const QByteArray bytes = text.toLatin1();
+    const char *begin = bytes.constData();
+    const char *end = begin + bytes.size();
+    if (*begin == '+')
+        ++begin;
+    if (begin == end)
+        return std::nullopt;
+    const char first = *begin == '-' && begin + 1 < end ? begin[1] : *begin;
+    if (!(first >= '0' && first <= '9') && first != '.')
+        return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(begin, end, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range && result.ptr == end) {
+        // Beyond the range a number rounds to infinity, below it to zero.
+        const bool negative = *begin == '-';
+        const int e = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+        const bool tiny = e >= 0 && e + 1 < text.size() && text.at(e + 1) == QLatin1Char('-');
+        const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -magnitude : magnitude;
+    }
+    if (result.ec != std::errc() || result.ptr != end)
+        return std::nullopt;
+    return value;
 }
 
 QString ValueText::of(const QJsonValue &value)

@@ -1,4 +1,4 @@
-#include "components/shared/desktop_header_bar/desktop_header_bar_model.h"
+#include "common/notifiers/desktop_header_bar_model.h"
 
 void DesktopHeaderBarModel::setGreetingText(const QString &text)
 {

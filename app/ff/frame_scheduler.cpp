@@ -1,4 +1,4 @@
-#include "common/utils/frame_scheduler.h"
+#include "ff/frame_scheduler.h"
 
 #include <QQuickWindow>
 #include <QTimer>
