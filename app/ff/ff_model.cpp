@@ -1,5 +1,6 @@
 #include "ff/ff_model.h"
 
+#include <QJSEngine>
 #include <QQuickItem>
 
 namespace {
@@ -109,6 +110,13 @@ FFModels &FFModels::instance()
 {
     static FFModels *s = new FFModels;
     return *s;
+}
+
+FFModels *FFModels::create(QQmlEngine *, QJSEngine *)
+{
+    FFModels *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }
 
 FFModel *FFModels::providedModel(QObject *context, const QString &className) const

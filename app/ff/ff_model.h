@@ -6,12 +6,15 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
 
 class FFModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Models are made by their screens")
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY lifecycleChanged)
     Q_PROPERTY(bool isDisposed READ isDisposed NOTIFY lifecycleChanged)
     Q_PROPERTY(bool disposeWithComponent READ disposeWithComponent NOTIFY disposeWithComponentChanged)
@@ -79,13 +82,22 @@ T *createModel(QObject *context, const std::function<T *()> &builder)
     return model;
 }
 
+class QQmlEngine;
+class QJSEngine;
+
 // The same helpers for views.
 class FFModels : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     static FFModels &instance();
+    static FFModels *create(QQmlEngine *, QJSEngine *);
     Q_INVOKABLE QObject *wrapWithModel(FFModel *model, QObject *child) { return ::wrapWithModel(model, child); }
     // `className` is the model's C++ class name.
     Q_INVOKABLE FFModel *providedModel(QObject *context, const QString &className) const;
+
+private:
+    FFModels() = default;
 };

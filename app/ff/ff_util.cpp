@@ -6,6 +6,7 @@
 #include "ff/text_editing_controller.h"
 
 #include <QHash>
+#include <QJSEngine>
 #include <QLocale>
 #include <QTimeZone>
 #include <QUrl>
@@ -356,4 +357,17 @@ QString FFUtil::formatNumber(const QVariant &value) const
 QString FFUtil::valueOrDefault(const QString &value, const QString &defaultValue) const
 {
     return ::valueOrDefault(std::optional<QString>(value), defaultValue);
+}
+
+FFUtil &FFUtil::instance()
+{
+    static FFUtil *s = new FFUtil;
+    return *s;
+}
+
+FFUtil *FFUtil::create(QQmlEngine *, QJSEngine *)
+{
+    FFUtil *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }

@@ -2,12 +2,6 @@
 
 #include "common/firebase/error_log.h"
 #include "common/firebase/firebase_utils.h"
-#include "common/notifiers/app_state.h"
-#include "common/notifiers/desktop_header_bar_state.h"
-#include "common/notifiers/discover_state.h"
-#include "common/notifiers/library_state.h"
-#include "common/notifiers/music_play_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "common/services/object_database_service.h"
@@ -59,24 +53,11 @@ AppEntry::~AppEntry()
     delete m_app;
 }
 
-void AppEntry::provideNotifiersToViews()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // AppState and DesktopHeaderBarState come with the application state.
-    registerAppStateForQml(nullptr);
-    constexpr const char *uri = "Ondrix";
-    // MusicPlayState registers itself with the module.
-    qmlRegisterSingletonInstance(uri, 1, 0, "DiscoverState", &DiscoverState::instance());
-    qmlRegisterSingletonInstance(uri, 1, 0, "LibraryState", &LibraryState::instance());
-}
-
 QCoro::Task<void> AppEntry::main(QStringList entryArguments)
 {
     QPointer<AppEntry> self(this);
-    registerAppStateForQml(m_engine);
+    // The bundled faces are there before the first view lays out its text.
+    ThemeFonts::ensureLoaded();
 
     // A web-view window's title bar: nothing else of the application runs.
     if (const std::optional<WebViewTitleBarArguments> titleBar = WebViewTitleBar::parseArguments(entryArguments)) {
@@ -110,8 +91,6 @@ QCoro::Task<void> AppEntry::main(QStringList entryArguments)
     co_await HiveStorageService::initialize();
     if (!self)
         co_return;
-
-    provideNotifiersToViews();
 
     m_app = new OndrixApp(m_window);
     if (!showView(kMainView, {{QStringLiteral("router"), QVariant::fromValue(m_app->router())}}))

@@ -2,6 +2,7 @@
 
 #include "common/utils/frame_scheduler.h"
 
+#include <QJSEngine>
 #include <QMetaEnum>
 #include <QMetaObject>
 
@@ -10,6 +11,14 @@ AppState &AppState::instance()
     // Lives until the process ends, like every process-wide notifier.
     static AppState *s = new AppState;
     return *s;
+}
+
+AppState *AppState::create(QQmlEngine *, QJSEngine *)
+{
+    // One instance for every engine of the process; no engine may delete it.
+    AppState *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }
 
 

@@ -17,12 +17,18 @@
 #include <QSizeF>
 #include <QStringList>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 
+class QQmlEngine;
+class QJSEngine;
+
 class AppState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
     // Handles filled in by the toast host, the router, the shell and the pages.
     Q_PROPERTY(QObject *scaffoldMessengerKey READ scaffoldMessengerKey NOTIFY scaffoldMessengerKeyChanged)
@@ -81,6 +87,7 @@ public:
     Q_ENUM(DeviceType)
 
     static AppState &instance();
+    static AppState *create(QQmlEngine *, QJSEngine *);
 
     // --- readers ---
     QObject *scaffoldMessengerKey() const { return m_scaffoldMessengerKey; }

@@ -4,7 +4,6 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/snack_bar_helper.h"
@@ -154,7 +153,6 @@ private Q_SLOTS:
 
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
-        registerAppStateForQml(m_engine.get());
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         QQmlComponent component(m_engine.get());
         component.setData(kProbe, QUrl());
