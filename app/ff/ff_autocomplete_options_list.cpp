@@ -1,5 +1,6 @@
 #include "ff/ff_autocomplete_options_list.h"
 
+#include <QJSEngine>
 #include <QKeyEvent>
 
 QList<HighlightRange> FFAutocompleteHighlighter::ranges(const QString &text, const QString &term)
@@ -241,4 +242,17 @@ bool FFAutocompleteController::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+FFAutocompleteHighlighter &FFAutocompleteHighlighter::instance()
+{
+    static FFAutocompleteHighlighter *s = new FFAutocompleteHighlighter;
+    return *s;
+}
+
+FFAutocompleteHighlighter *FFAutocompleteHighlighter::create(QQmlEngine *, QJSEngine *)
+{
+    FFAutocompleteHighlighter *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }

@@ -12,6 +12,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+class QJSEngine;
+
 struct HighlightRange {
     qsizetype start = 0;
     qsizetype length = 0;
@@ -24,7 +27,9 @@ class FFAutocompleteHighlighter : public QObject {
     QML_SINGLETON
 
 public:
-    explicit FFAutocompleteHighlighter(QObject *parent = nullptr) : QObject(parent) {}
+    // One instance for every engine of the process.
+    static FFAutocompleteHighlighter &instance();
+    static FFAutocompleteHighlighter *create(QQmlEngine *, QJSEngine *);
 
     // Every occurrence of `term` in `text`, without regard to case, left to
     // right and not overlapping; none for an empty term.
@@ -42,6 +47,9 @@ public:
     {
         return richText(text, term, normal, highlight);
     }
+
+private:
+    FFAutocompleteHighlighter() = default;
 };
 
 // The state of one autocomplete field: the suggestions that match its text,

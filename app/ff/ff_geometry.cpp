@@ -1,6 +1,7 @@
 #include "ff/ff_geometry.h"
 #include "ff/script_value.h"
 
+#include <QJSEngine>
 #include <QJSValue>
 #include <QVariantMap>
 
@@ -114,4 +115,17 @@ FFBorderSide FFBorderSide::from(const QVariant &spec)
         w = 0;
     side.width = std::max(0.0, w);
     return side;
+}
+
+FFGeometry &FFGeometry::instance()
+{
+    static FFGeometry *s = new FFGeometry;
+    return *s;
+}
+
+FFGeometry *FFGeometry::create(QQmlEngine *, QJSEngine *)
+{
+    FFGeometry *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }

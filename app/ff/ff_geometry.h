@@ -9,6 +9,9 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+class QJSEngine;
+
 // Start is left and end is right: the interface is laid out left to right.
 struct FFEdgeInsets {
     Q_GADGET
@@ -84,8 +87,13 @@ class FFGeometry : public QObject {
     QML_SINGLETON
 
 public:
-    explicit FFGeometry(QObject *parent = nullptr) : QObject(parent) {}
+    // One instance for every engine of the process.
+    static FFGeometry &instance();
+    static FFGeometry *create(QQmlEngine *, QJSEngine *);
     Q_INVOKABLE FFEdgeInsets insets(const QVariant &spec) const { return FFEdgeInsets::from(spec); }
     Q_INVOKABLE FFCornerRadii corners(const QVariant &spec) const { return FFCornerRadii::from(spec); }
     Q_INVOKABLE FFBorderSide borderSide(const QVariant &spec) const { return FFBorderSide::from(spec); }
+
+private:
+    FFGeometry() = default;
 };

@@ -1,5 +1,10 @@
 #include "ff/ff_model.h"
 
+#include <QEvent>
+#include <QJSEngine>
+#include <QMetaMethod>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace {
@@ -40,6 +45,58 @@ FFModel *findNearest(QObject *context, Match matches)
 
 FFModel::FFModel(QObject *parent) : QObject(parent) {}
 
+FFModel::~FFModel()
+{
+    // What is left of the model can no longer release its state: nothing may
+    // reach viewGoes() from here on.
+    disconnect(m_viewDestroyed);
+    disconnect(m_declarationDestroyed);
+}
+
+void FFModel::setView(QObject *view)
+{
+    if (m_view == view)
+        return;
+    m_view = view;
+    Q_EMIT viewChanged();
+}
+
+void FFModel::componentComplete()
+{
+    if (!m_view)
+        setView(parent());
+    init(m_view);
+    followView();
+}
+
+void FFModel::followView()
+{
+    m_followsView = true;
+    if (m_view)
+        m_viewDestroyed = connect(m_view, &QObject::destroyed, this, &FFModel::viewGoes);
+    // The declaration's end (Component.onDestruction) comes while its whole
+    // tree is still standing, before the view's destruction does.
+    if (QObject *attached = qmlAttachedPropertiesObject<QQmlComponent>(this)) {
+        const QMetaObject *meta = attached->metaObject();
+        const QMetaMethod destruction = meta->method(meta->indexOfSignal("destruction()"));
+        const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("viewGoes()"));
+        if (destruction.isValid() && slot.isValid())
+            m_declarationDestroyed = connect(attached, destruction, this, slot);
+    }
+}
+
+void FFModel::viewGoes()
+{
+    dispose();
+}
+
+bool FFModel::event(QEvent *event)
+{
+    if (event->type() == QEvent::DeferredDelete && m_followsView)
+        dispose();
+    return QObject::event(event);
+}
+
 void FFModel::setDisposeWithComponent(bool value)
 {
     if (m_disposeWithComponent == value)
@@ -54,6 +111,8 @@ void FFModel::init(QObject *context)
     // nobody is left to release.
     if (m_isInitialized || m_isDisposed)
         return;
+    if (!m_view)
+        setView(context);
     initState(context);
     m_isInitialized = true;
     Q_EMIT lifecycleChanged();
@@ -109,6 +168,13 @@ FFModels &FFModels::instance()
 {
     static FFModels *s = new FFModels;
     return *s;
+}
+
+FFModels *FFModels::create(QQmlEngine *, QJSEngine *)
+{
+    FFModels *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }
 
 FFModel *FFModels::providedModel(QObject *context, const QString &className) const

@@ -2,23 +2,42 @@
 // Base of every screen and component model. A model is initialised once, however
 // many views ask for it, and disposed once, by its owner: the page, the parent
 // model that handed it down, or the component itself when nobody did.
+//
+// A model declared in QML follows its view: it is initialised with the view
+// when its declaration completes, and disposed when the view or the model's
+// own declaration goes. The view is the object the model is declared in, or
+// `view` where that is another one.
 
 #include <QList>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
 
-class FFModel : public QObject {
+class FFModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    QML_UNCREATABLE("Models are made by their screens")
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY lifecycleChanged)
     Q_PROPERTY(bool isDisposed READ isDisposed NOTIFY lifecycleChanged)
     Q_PROPERTY(bool disposeWithComponent READ disposeWithComponent NOTIFY disposeWithComponentChanged)
     Q_PROPERTY(bool updateOnChange READ updateOnChange CONSTANT)
+    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
 
 public:
     explicit FFModel(QObject *parent = nullptr);
+    ~FFModel() override;
+
+    // The view the model serves: the one given, else the object it is declared
+    // in or the one it was initialised with. The lifecycle follows the view it
+    // has when its declaration completes; a later one changes nothing of it.
+    QObject *view() const { return m_view; }
+    void setView(QObject *view);
 
     bool isInitialized() const { return m_isInitialized; }
     bool isDisposed() const { return m_isDisposed; }
@@ -38,21 +57,35 @@ public:
     // callback is not kept; returns the model itself.
     FFModel *setOnUpdate(const std::function<void()> &callback);
 
+    void classBegin() override {}
+    void componentComplete() override;
+
 Q_SIGNALS:
     void lifecycleChanged();
     void disposeWithComponentChanged();
+    void viewChanged();
 
 protected:
+    // A model that follows its view releases its state before a deferred deletion.
+    bool event(QEvent *event) override;
+
     // Creates controllers and child models (with createModel and the same context).
     virtual void initState(QObject *context) = 0;
     // Releases them, child models included.
     virtual void disposeState() = 0;
 
 private:
+    Q_SLOT void viewGoes();
+    void followView();
+
+    QPointer<QObject> m_view;
     bool m_isInitialized = false;
     bool m_disposeWithComponent = true;
     bool m_updateOnChange = false;
     bool m_isDisposed = false;
+    bool m_followsView = false;
+    QMetaObject::Connection m_viewDestroyed;
+    QMetaObject::Connection m_declarationDestroyed;
 };
 
 namespace ffmodel_detail {
@@ -79,13 +112,22 @@ T *createModel(QObject *context, const std::function<T *()> &builder)
     return model;
 }
 
+class QQmlEngine;
+class QJSEngine;
+
 // The same helpers for views.
 class FFModels : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     static FFModels &instance();
+    static FFModels *create(QQmlEngine *, QJSEngine *);
     Q_INVOKABLE QObject *wrapWithModel(FFModel *model, QObject *child) { return ::wrapWithModel(model, child); }
     // `className` is the model's C++ class name.
     Q_INVOKABLE FFModel *providedModel(QObject *context, const QString &className) const;
+
+private:
+    FFModels() = default;
 };

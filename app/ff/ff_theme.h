@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
 
@@ -66,6 +67,7 @@
 
 namespace FFThemeNs {
 Q_NAMESPACE
+QML_NAMED_ELEMENT(FFThemeEnums)
 // System: follow the operating system's light or dark setting.
 enum class ThemeMode { System, Light, Dark };
 Q_ENUM_NS(ThemeMode)

@@ -4,6 +4,7 @@
 #include "ff/window_metrics.h"
 
 #include <QHash>
+#include <QJSEngine>
 #include <QLocale>
 #include <QTimeZone>
 
@@ -336,4 +337,17 @@ QString FFUtil::formatNumber(const QVariant &value) const
 QString FFUtil::valueOrDefault(const QString &value, const QString &defaultValue) const
 {
     return ::valueOrDefault(std::optional<QString>(value), defaultValue);
+}
+
+FFUtil &FFUtil::instance()
+{
+    static FFUtil *s = new FFUtil;
+    return *s;
+}
+
+FFUtil *FFUtil::create(QQmlEngine *, QJSEngine *)
+{
+    FFUtil *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }

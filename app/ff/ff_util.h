@@ -12,6 +12,9 @@
 #include <optional>
 #include <utility>
 
+class QQmlEngine;
+class QJSEngine;
+
 class TextEditingController;
 
 // Operations on a list of views (or anything copyable); each returns a new list.
@@ -149,11 +152,16 @@ class FFUtil : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit FFUtil(QObject *parent = nullptr) : QObject(parent) {}
+    // One instance for every engine of the process.
+    static FFUtil &instance();
+    static FFUtil *create(QQmlEngine *, QJSEngine *);
     // An invalid date gives "".
     Q_INVOKABLE QString dateTimeFormat(const QString &format, const QDateTime &dateTime) const;
     // undefined or null gives "".
     Q_INVOKABLE QString formatNumber(const QVariant &value) const;
     Q_INVOKABLE QString valueOrDefault(const QString &value, const QString &defaultValue) const;
     Q_INVOKABLE bool isMobileWidth() const { return ::isMobileWidth(); }
+
+private:
+    FFUtil() = default;
 };

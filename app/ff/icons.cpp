@@ -3,6 +3,7 @@
 #include "ff/ff_theme.h"
 
 #include <QHash>
+#include <QJSEngine>
 
 namespace {
 
@@ -101,4 +102,17 @@ QString Icons::family(const QString &name) const
 {
     const auto g = lookup(name);
     return g ? g->family : QString();
+}
+
+Icons &Icons::instance()
+{
+    static Icons *s = new Icons;
+    return *s;
+}
+
+Icons *Icons::create(QQmlEngine *, QJSEngine *)
+{
+    Icons *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }

@@ -10,6 +10,9 @@
 
 #include <optional>
 
+class QQmlEngine;
+class QJSEngine;
+
 struct IconGlyph {
     QString family;
     char32_t codePoint = 0;
@@ -27,7 +30,9 @@ public:
     static constexpr const char *kIoniconsFamily = "Ionicons";
     static constexpr const char *kMaterialFamily = "Material Icons";
 
-    explicit Icons(QObject *parent = nullptr);
+    // One instance for every engine of the process.
+    static Icons &instance();
+    static Icons *create(QQmlEngine *, QJSEngine *);
 
     static std::optional<IconGlyph> lookup(const QString &name);
     static QStringList names();
@@ -36,4 +41,7 @@ public:
     Q_INVOKABLE QString glyph(const QString &name) const;
     Q_INVOKABLE QString family(const QString &name) const;
     Q_INVOKABLE bool has(const QString &name) const { return lookup(name).has_value(); }
+
+private:
+    explicit Icons(QObject *parent = nullptr);
 };

@@ -4,9 +4,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class TextEditingController : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screen models")
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
 
 public:

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QJSEngine>
 #include <QPalette>
 
 ThemeController &ThemeController::instance()
@@ -10,10 +11,20 @@ ThemeController &ThemeController::instance()
     return *s;
 }
 
+ThemeController *ThemeController::create(QQmlEngine *, QJSEngine *)
+{
+    // One instance for every engine of the process; no engine may delete it.
+    ThemeController *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
+}
+
 
 ThemeController::ThemeController() : m_mode(FFTheme::themeMode())
 {
     ThemeFonts::ensureLoaded();
+    // Views receive and hand back text styles by value.
+    qRegisterMetaType<TextStyle>();
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
     m_lastDark = isDark();

@@ -6,10 +6,16 @@
 
 #include <QObject>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
+
+class QQmlEngine;
+class QJSEngine;
 
 class ThemeController : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(FFTheme)
+    QML_SINGLETON
     Q_PROPERTY(FFThemeNs::ThemeMode themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(bool isDark READ isDark NOTIFY themeChanged)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
@@ -63,6 +69,7 @@ class ThemeController : public QObject {
 
 public:
     static ThemeController &instance();
+    static ThemeController *create(QQmlEngine *, QJSEngine *);
 
     ThemeMode themeMode() const { return m_mode; }
     // The root object sets the stored mode once at start; a later change of the

@@ -2,12 +2,6 @@
 
 #include "common/firebase/error_log.h"
 #include "common/firebase/firebase_utils.h"
-#include "common/notifiers/app_state.h"
-#include "common/notifiers/desktop_header_bar_state.h"
-#include "common/notifiers/discover_state.h"
-#include "common/notifiers/library_state.h"
-#include "common/notifiers/music_play_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "common/services/object_database_service.h"
@@ -63,24 +57,11 @@ AppEntry::~AppEntry()
     delete m_app;
 }
 
-void AppEntry::provideNotifiersToViews()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    // AppState and DesktopHeaderBarState come with the application state.
-    registerAppStateForQml(nullptr);
-    using namespace QmlModule;
-    // MusicPlayState registers itself with the module.
-    qmlRegisterSingletonInstance(kUri, kMajorVersion, kMinorVersion, "DiscoverState", &DiscoverState::instance());
-    qmlRegisterSingletonInstance(kUri, kMajorVersion, kMinorVersion, "LibraryState", &LibraryState::instance());
-}
-
 QCoro::Task<void> AppEntry::main(QStringList entryArguments)
 {
     QPointer<AppEntry> self(this);
-    registerAppStateForQml(m_engine);
+    // The bundled faces are there before the first view lays out its text.
+    ThemeFonts::ensureLoaded();
     ViewRegistry::instance().registerView(kMainView, QStringLiteral("Main"));
     ViewRegistry::instance().registerView(kEmptyView, QStringLiteral("EmptyView"));
 
@@ -117,8 +98,6 @@ QCoro::Task<void> AppEntry::main(QStringList entryArguments)
     co_await HiveStorageService::initialize();
     if (!self)
         co_return;
-
-    provideNotifiersToViews();
 
     m_app = new OndrixApp(m_window);
     if (!showView(kMainView, {{QStringLiteral("router"), QVariant::fromValue(m_app->router())}}))

@@ -36,11 +36,6 @@ public:
     QQuickItem *rootItem() const { return m_rootItem; }
     bool isTitleBarRun() const { return m_titleBarRun; }
 
-    // Makes the five process-wide notifiers known to views as singletons of
-    // the module (AppState, MusicPlayState, DiscoverState, LibraryState,
-    // DesktopHeaderBarState, in that order). Once per process.
-    static void provideNotifiersToViews();
-
 Q_SIGNALS:
     // The view is in the window: the engine has content to draw.
     void rootItemReady(QQuickItem *item);

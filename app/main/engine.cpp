@@ -2,7 +2,6 @@
 // and runs the application's entry.
 
 #include "common/firebase/error_log.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/platform/engine_api.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/frame_scheduler.h"
@@ -42,7 +41,6 @@ public:
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
         m_engine->setUiLanguage(QStringLiteral("en"));
-        registerAppStateForQml(m_engine.get());
         FrameScheduler::instance().attachWindow(window);
         m_registry = std::make_unique<PluginRegistry>();
         PluginRegistry::setInstance(m_registry.get());

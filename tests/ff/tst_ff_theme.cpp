@@ -2,7 +2,6 @@
 // stored mode, the switch between light and dark, and the bundled faces.
 
 #include "support/test_registry.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "ff/ff_theme.h"
 #include "ff/theme_controller.h"
 
@@ -189,7 +188,6 @@ private Q_SLOTS:
     void viewsReadColoursAndStyles()
     {
         QQmlEngine engine;
-        registerAppStateForQml(&engine);
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQuick

@@ -151,7 +151,7 @@ private Q_SLOTS:
         // The kit's copy decides, whoever feeds it.
         WindowMetrics::setWindowSize(QSizeF(478, 900));
         QVERIFY(isMobileWidth());
-        QVERIFY(FFUtil().isMobileWidth());
+        QVERIFY(FFUtil::instance().isMobileWidth());
         WindowMetrics::setWindowSize(QSizeF(479, 900));
         QVERIFY(!isMobileWidth());
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(isMobileWidth());
         AppState::instance().setWindowSize(QSizeF(1280, 800));
         QCOMPARE(WindowMetrics::windowSize(), QSizeF(1280, 800));
-        QVERIFY(!FFUtil().isMobileWidth());
+        QVERIFY(!FFUtil::instance().isMobileWidth());
         FrameScheduler::flush();
     }
 

@@ -1,5 +1,4 @@
 #include "support/test_registry.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/frame_scheduler.h"
@@ -123,7 +122,6 @@ private slots:
         QVERIFY(m_fake->start());
         qputenv("ONDRIX_PLATFORM_ORIGIN", m_fake->origin().toUtf8());
         m_qml = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_qml->engine());
     }
 
     void cleanupTestCase() { m_qml.reset(); }

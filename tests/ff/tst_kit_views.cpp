@@ -4,7 +4,6 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "ff/frame_scheduler.h"
 #include "ff/form_field_controller.h"
 #include "ff/haptic_feedback.h"
@@ -70,7 +69,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_h = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_h->engine());
         setWindowWidth(1280);
     }
     void init() { m_h->clearMessages(); }

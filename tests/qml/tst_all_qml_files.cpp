@@ -1,13 +1,12 @@
 // Every QML file of the application module, loaded from the resources the
 // library carries, compiled and created offscreen in a window of each layout,
-// with the shared state registered: any QML warning or error fails the file.
+// with the shared state the module provides: any QML warning or error fails the file.
 // Components that need values to be made get them from the table below or,
 // for required properties it does not name, a plain value of their type.
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/desktop_webview_windows.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
@@ -141,7 +140,6 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         qputenv("ONDRIX_PLATFORM_ORIGIN", "http://127.0.0.1:9");
         m_harness = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_harness->engine());
         // The state the views read at start: the views known, a router on the shell.
         OndrixApp::installViews();
         m_router.reset(createRouter());

@@ -3,6 +3,7 @@
 #include "common/notifiers/app_state.h"
 
 #include <QGuiApplication>
+#include <QJSEngine>
 #include <QWindow>
 
 #include <algorithm>
@@ -58,6 +59,14 @@ GlobalConstantsQml &GlobalConstantsQml::instance()
 {
     static GlobalConstantsQml *s = new GlobalConstantsQml;
     return *s;
+}
+
+GlobalConstantsQml *GlobalConstantsQml::create(QQmlEngine *, QJSEngine *)
+{
+    // One instance for every engine of the process; no engine may delete it.
+    GlobalConstantsQml *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }
 
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 
 class GlobalConstants {
@@ -44,9 +45,14 @@ public:
     }
 };
 
+class QQmlEngine;
+class QJSEngine;
+
 // The same members for views, re-read whenever the window size or orientation changes.
 class GlobalConstantsQml : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(GlobalConstants)
+    QML_SINGLETON
     Q_PROPERTY(bool isLargeScreen READ isLargeScreen NOTIFY layoutChanged)
     Q_PROPERTY(bool isLandscapeMode READ isLandscapeMode NOTIFY layoutChanged)
     Q_PROPERTY(bool isTablet READ isTablet NOTIFY layoutChanged)
@@ -72,6 +78,7 @@ class GlobalConstantsQml : public QObject {
 
 public:
     static GlobalConstantsQml &instance();
+    static GlobalConstantsQml *create(QQmlEngine *, QJSEngine *);
 
     bool isLargeScreen() const { return GlobalConstants::isLargeScreen(); }
     bool isLandscapeMode() const { return GlobalConstants::isLandscapeMode(); }

@@ -4,6 +4,7 @@
 #include "ff/nav/app_router.h"
 #include "ff/window_metrics.h"
 
+#include <QJSEngine>
 #include <QMetaEnum>
 #include <QMetaObject>
 
@@ -12,6 +13,14 @@ AppState &AppState::instance()
     // Lives until the process ends, like every process-wide notifier.
     static AppState *s = new AppState;
     return *s;
+}
+
+AppState *AppState::create(QQmlEngine *, QJSEngine *)
+{
+    // One instance for every engine of the process; no engine may delete it.
+    AppState *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }
 
 

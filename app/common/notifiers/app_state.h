@@ -20,12 +20,18 @@
 #include <QSizeF>
 #include <QStringList>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 
+class QQmlEngine;
+class QJSEngine;
+
 class AppState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
     Q_PROPERTY(QObject *connectionChecker READ connectionChecker NOTIFY connectionCheckerChanged)
     Q_PROPERTY(bool splashScreenLoadCompleted READ splashScreenLoadCompleted NOTIFY splashScreenLoadCompletedChanged)
@@ -75,6 +81,7 @@ public:
     Q_ENUM(DeviceType)
 
     static AppState &instance();
+    static AppState *create(QQmlEngine *, QJSEngine *);
 
     // --- readers ---
     QObject *connectionChecker() const { return m_connectionChecker; }

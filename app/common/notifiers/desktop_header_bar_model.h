@@ -8,9 +8,12 @@
 
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class DesktopHeaderBarModel : public FFModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the header bar")
     Q_PROPERTY(QString greetingText READ greetingText NOTIFY greetingTextChanged)
     Q_PROPERTY(TextEditingController *searchTextController READ searchTextController NOTIFY searchTextControllerChanged)
 

@@ -2,11 +2,21 @@
 
 #include "ff/frame_scheduler.h"
 
+#include <QJSEngine>
+
 
 DesktopHeaderBarState &DesktopHeaderBarState::instance()
 {
     static DesktopHeaderBarState *s = new DesktopHeaderBarState;
     return *s;
+}
+
+DesktopHeaderBarState *DesktopHeaderBarState::create(QQmlEngine *, QJSEngine *)
+{
+    // One instance for every engine of the process; no engine may delete it.
+    DesktopHeaderBarState *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }
 
 

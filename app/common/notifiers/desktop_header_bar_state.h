@@ -6,14 +6,21 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
+
+class QQmlEngine;
+class QJSEngine;
 
 class DesktopHeaderBarState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(DesktopHeaderBarModel *desktopHeaderBarModel READ desktopHeaderBarModel NOTIFY desktopHeaderBarModelChanged)
 
 public:
     static DesktopHeaderBarState &instance();
+    static DesktopHeaderBarState *create(QQmlEngine *, QJSEngine *);
 
     // None until a header bar starts; a later header replaces it.
     DesktopHeaderBarModel *desktopHeaderBarModel() const { return m_desktopHeaderBarModel; }

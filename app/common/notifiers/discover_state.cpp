@@ -1,9 +1,19 @@
 #include "common/notifiers/discover_state.h"
 
+#include <QJSEngine>
+
 DiscoverState &DiscoverState::instance()
 {
     static DiscoverState *s = new DiscoverState;
     return *s;
+}
+
+DiscoverState *DiscoverState::create(QQmlEngine *, QJSEngine *)
+{
+    // One instance for every engine of the process; no engine may delete it.
+    DiscoverState *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }
 
 void DiscoverState::setLocalDiscoverFiltersModel(const DiscoverFiltersModel &model, bool shouldNotifyListeners)

@@ -6,14 +6,21 @@
 #include "common/models/discover_filters_model.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
+class QQmlEngine;
+class QJSEngine;
+
 class DiscoverState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     static DiscoverState &instance();
+    static DiscoverState *create(QQmlEngine *, QJSEngine *);
 
     // The filters in force; none until the session bootstrap first sets them.
     const std::optional<DiscoverFiltersModel> &localDiscoverFiltersModel() const { return m_localDiscoverFiltersModel; }

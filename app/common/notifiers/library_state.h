@@ -5,14 +5,21 @@
 #include "common/models/library_page_data_model.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
+class QQmlEngine;
+class QJSEngine;
+
 class LibraryState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
     static LibraryState &instance();
+    static LibraryState *create(QQmlEngine *, QJSEngine *);
 
     // The library page named by the last opened web address, waiting to be shown.
     const std::optional<LibraryPageDataModel> &appLinkingModel() const { return m_appLinkingModel; }

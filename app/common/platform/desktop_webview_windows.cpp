@@ -1,6 +1,5 @@
 #include "common/platform/desktop_webview_windows.h"
 
-#include "common/notifiers/qml_state_registration.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/nav/view_registry.h"
 #include "ff/theme_controller.h"
@@ -164,7 +163,7 @@ QQmlEngine *DesktopWebViewWindows::engine()
     if (!m_engine) {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
-        registerAppStateForQml(m_engine.get());
+        ThemeFonts::ensureLoaded();
     }
     return m_engine.get();
 }

@@ -35,8 +35,7 @@ class WebViewWindowController : public QObject {
     Q_PROPERTY(int titleBarTopPadding READ titleBarTopPadding NOTIFY titleBarTopPaddingChanged)
     // A QQuickWebEngineProfile kept in the window's profile folder.
     Q_PROPERTY(QObject *profile READ profile CONSTANT)
-    // The theme's colours and title style. The window's views run in an engine
-    // of their own, which the application's shared singletons do not serve.
+    // The theme's colours and title style, as the window's views show them.
     Q_PROPERTY(QColor backgroundColor READ backgroundColor CONSTANT)
     Q_PROPERTY(QColor textColor READ textColor CONSTANT)
     Q_PROPERTY(QFont titleFont READ titleFont CONSTANT)

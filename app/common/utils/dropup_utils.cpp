@@ -3,6 +3,7 @@
 
 #include <QCoroFuture>
 #include <QCoroQml>
+#include <QJSEngine>
 #include <QJSValue>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -79,4 +80,17 @@ void DropupAttached::close(const QVariant &result) const
 {
     if (DropupRoute *r = route())
         r->close(ScriptValue::plain(result));
+}
+
+DropupUtilsQml &DropupUtilsQml::instance()
+{
+    static DropupUtilsQml *s = new DropupUtilsQml;
+    return *s;
+}
+
+DropupUtilsQml *DropupUtilsQml::create(QQmlEngine *, QJSEngine *)
+{
+    DropupUtilsQml *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }

@@ -22,6 +22,9 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+class QJSEngine;
+
 class DropupUtils {
 public:
     DropupUtils() = delete;
@@ -39,7 +42,9 @@ class DropupUtilsQml : public QObject {
     QML_NAMED_ELEMENT(DropupUtils)
     QML_SINGLETON
 public:
-    explicit DropupUtilsQml(QObject *parent = nullptr);
+    // One instance for every engine of the process.
+    static DropupUtilsQml &instance();
+    static DropupUtilsQml *create(QQmlEngine *, QJSEngine *);
 
     // `widget`: a Component or the address of a QML file (relative to the
     // caller's file). `options`: manipulateMobileBottomPlayerDisplay (bool,
@@ -48,6 +53,9 @@ public:
                                           const QVariantMap &options = {});
     // Closes the top panel with `result`.
     Q_INVOKABLE void pop(const QVariant &result = QVariant()) { SheetPresenter::instance().pop(result); }
+
+private:
+    explicit DropupUtilsQml(QObject *parent = nullptr);
 };
 
 // Dropup.close(result) from anywhere inside a panel's content closes that panel.

@@ -4,6 +4,7 @@
 
 
 #include <random>
+#include <QJSEngine>
 
 namespace {
 
@@ -191,4 +192,17 @@ QVariantList ListingCardGradientsQml::gradientColors() const
 GradientColor ListingCardGradientsQml::getRandomGradientColor() const
 {
     return ListingCardGradients::getRandomGradientColor();
+}
+
+ListingCardGradientsQml &ListingCardGradientsQml::instance()
+{
+    static ListingCardGradientsQml *s = new ListingCardGradientsQml;
+    return *s;
+}
+
+ListingCardGradientsQml *ListingCardGradientsQml::create(QQmlEngine *, QJSEngine *)
+{
+    ListingCardGradientsQml *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }

@@ -16,6 +16,9 @@
 #include <optional>
 #include <vector>
 
+class QQmlEngine;
+class QJSEngine;
+
 // Alignments in the painted box: x and y run from -1 (left, top) to 1 (right, bottom).
 namespace GradientAlignment {
 inline constexpr QPointF topLeft{-1.0, -1.0};
@@ -80,7 +83,9 @@ class ListingCardGradientsQml : public QObject {
     Q_PROPERTY(QColor primaryBackground READ primaryBackground NOTIFY primaryBackgroundChanged)
 
 public:
-    explicit ListingCardGradientsQml(QObject *parent = nullptr);
+    // One instance for every engine of the process.
+    static ListingCardGradientsQml &instance();
+    static ListingCardGradientsQml *create(QQmlEngine *, QJSEngine *);
 
     QVariantList gradientColors() const;
     QColor primaryBackground() const { return ListingCardGradients::primaryBackground(); }
@@ -88,4 +93,7 @@ public:
 
 Q_SIGNALS:
     void primaryBackgroundChanged();
+
+private:
+    explicit ListingCardGradientsQml(QObject *parent = nullptr);
 };

@@ -1,5 +1,6 @@
 #include "common/utils/scroll_utils.h"
 
+#include <QJSEngine>
 #include <QVariant>
 
 #include <cmath>
@@ -29,4 +30,17 @@ bool ScrollUtils::isReadyForInfiniteScroll(QObject *flickable) const
     const double offset = num("contentY") - num("originY") + num("topMargin");
     const double max = std::max(0.0, num("contentHeight") + num("topMargin") + num("bottomMargin") - num("height"));
     return isReadyForInfiniteScroll(offset, max);
+}
+
+ScrollUtils &ScrollUtils::instance()
+{
+    static ScrollUtils *s = new ScrollUtils;
+    return *s;
+}
+
+ScrollUtils *ScrollUtils::create(QQmlEngine *, QJSEngine *)
+{
+    ScrollUtils *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }

@@ -9,6 +9,7 @@
 #include "ff/nav/navigation.h"
 
 #include <QColor>
+#include <QJSEngine>
 #include <QJSValue>
 #include <QJsonValue>
 
@@ -113,4 +114,30 @@ void SnackBarHelperQml::showTemplatedSnackbar(const QVariant &kind, const QVaria
     if (k.metaType() == QMetaType::fromType<QJSValue>())
         k = k.value<QJSValue>().toVariant();
     SnackBarHelper::showTemplatedSnackbar(k.toMap(), title, message, durationMs);
+}
+
+SnackBarTypeQml &SnackBarTypeQml::instance()
+{
+    static SnackBarTypeQml *s = new SnackBarTypeQml;
+    return *s;
+}
+
+SnackBarTypeQml *SnackBarTypeQml::create(QQmlEngine *, QJSEngine *)
+{
+    SnackBarTypeQml *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
+}
+
+SnackBarHelperQml &SnackBarHelperQml::instance()
+{
+    static SnackBarHelperQml *s = new SnackBarHelperQml;
+    return *s;
+}
+
+SnackBarHelperQml *SnackBarHelperQml::create(QQmlEngine *, QJSEngine *)
+{
+    SnackBarHelperQml *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }

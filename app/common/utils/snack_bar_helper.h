@@ -15,6 +15,9 @@
 
 #include <optional>
 
+class QQmlEngine;
+class QJSEngine;
+
 class SnackBarType {
 public:
     SnackBarType() = delete;
@@ -54,11 +57,16 @@ class SnackBarTypeQml : public QObject {
     Q_PROPERTY(QVariantMap typeError READ typeError CONSTANT)
     Q_PROPERTY(QVariantMap typeGreen READ typeGreen CONSTANT)
 public:
-    explicit SnackBarTypeQml(QObject *parent = nullptr) : QObject(parent) {}
+    // One instance for every engine of the process.
+    static SnackBarTypeQml &instance();
+    static SnackBarTypeQml *create(QQmlEngine *, QJSEngine *);
     QVariantMap typeInfo() const { return SnackBarType::typeInfo(); }
     QVariantMap typeSuccess() const { return SnackBarType::typeSuccess(); }
     QVariantMap typeError() const { return SnackBarType::typeError(); }
     QVariantMap typeGreen() const { return SnackBarType::typeGreen(); }
+
+private:
+    SnackBarTypeQml() = default;
 };
 
 class SnackBarHelperQml : public QObject {
@@ -66,8 +74,13 @@ class SnackBarHelperQml : public QObject {
     QML_NAMED_ELEMENT(SnackBarHelper)
     QML_SINGLETON
 public:
-    explicit SnackBarHelperQml(QObject *parent = nullptr) : QObject(parent) {}
+    // One instance for every engine of the process.
+    static SnackBarHelperQml &instance();
+    static SnackBarHelperQml *create(QQmlEngine *, QJSEngine *);
     Q_INVOKABLE void showTemplatedSnackbar(const QVariant &kind, const QVariant &title,
                                            const QVariant &message, int durationMs) const;
     Q_INVOKABLE void clearSnackbars() const { SnackBarHelper::clearSnackbars(); }
+
+private:
+    SnackBarHelperQml() = default;
 };

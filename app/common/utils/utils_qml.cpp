@@ -3,6 +3,7 @@
 #include "common/utils/utils.h"
 
 #include <QCoroQml>
+#include <QJSEngine>
 
 namespace {
 QCoro::Task<QVariant> optionalText(QCoro::Task<std::optional<QString>> task)
@@ -121,3 +122,16 @@ void UtilsQml::showBottomSnackbar(const QString &text, int durationMs) const
 }
 
 QCoro::QmlTask UtilsQml::getVersionBuildAndPatchNumbers() const { return Utils::getVersionBuildAndPatchNumbers(); }
+
+UtilsQml &UtilsQml::instance()
+{
+    static UtilsQml *s = new UtilsQml;
+    return *s;
+}
+
+UtilsQml *UtilsQml::create(QQmlEngine *, QJSEngine *)
+{
+    UtilsQml *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
+}

@@ -9,13 +9,18 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+class QJSEngine;
+
 class UtilsQml : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Utils)
     QML_SINGLETON
 
 public:
-    explicit UtilsQml(QObject *parent = nullptr);
+    // One instance for every engine of the process.
+    static UtilsQml &instance();
+    static UtilsQml *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE bool isImagePathSVG(const QString &path) const;
     Q_INVOKABLE bool isImageUrlExtensionCheck(const QString &address) const;
@@ -66,4 +71,7 @@ public:
     Q_INVOKABLE void showBottomSnackbar(const QString &text, int durationMs) const;
     // Task of the version text.
     Q_INVOKABLE QCoro::QmlTask getVersionBuildAndPatchNumbers() const;
+
+private:
+    explicit UtilsQml(QObject *parent = nullptr);
 };

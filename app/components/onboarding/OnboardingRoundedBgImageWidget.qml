@@ -9,8 +9,6 @@ Item {
     readonly property OnboardingRoundedBgImageModel model: bgModel
 
     OnboardingRoundedBgImageModel { id: bgModel }
-    Component.onCompleted: bgModel.init(root)
-    Component.onDestruction: bgModel.maybeDispose()
 
     clip: true
 

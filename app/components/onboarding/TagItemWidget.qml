@@ -16,19 +16,15 @@ Item {
     signal tap(string name)
     signal remove(string name)
 
-    // A model handed down by an enclosing wrapWithModel, else the chip's own.
+    // A model handed down (by the owner or an enclosing wrapWithModel), else
+    // the chip's own, which starts and ends with the chip.
     property TagItemModel model: null
     readonly property color fillColor: selected ? FFTheme.primaryText
         : alternateStyle ? FFTheme.background1B : FFTheme.inputFieldBackground
     readonly property Text labelItem: label
 
-    TagItemModel { id: chipModel }
-    Component.onCompleted: {
-        const provided = FFModels.providedModel(root, "TagItemModel")
-        root.model = provided ? provided : chipModel
-        root.model.init(root)
-    }
-    Component.onDestruction: if (root.model) root.model.maybeDispose()
+    Component { id: ownModel; TagItemModel {} }
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "TagItemModel") ?? ownModel.createObject(root)
 
     implicitHeight: 35
     implicitWidth: 30 + label.implicitWidth + (showRemoveIcon ? 5 + 22 : 0)

@@ -9,11 +9,8 @@ ShimmerBox {
     // A number, or undefined for the window-dependent default.
     property var borderRadius: undefined
 
-    radius: {
-        // Re-read when the window crosses the large-screen line.
-        GlobalConstants.isLargeScreen
-        return VisualItemPlaceholderStyle.cornerRadius(borderRadius)
-    }
+    // Re-read when the window crosses the large-screen line.
+    radius: VisualItemPlaceholderStyle.cornerRadius(borderRadius, GlobalConstants.isLargeScreen)
     fillStartColor: FFTheme.primaryText
     fillEndColor: FFTheme.transparent
     baseColor: FFTheme.background30

@@ -2,6 +2,7 @@
 
 #include "common/constants/global_constants.h"
 
+#include <QJSEngine>
 #include <QJSValue>
 #include <QLinearGradient>
 #include <QPainter>
@@ -24,12 +25,18 @@ double VisualItemPlaceholder::cornerRadius(std::optional<double> borderRadius)
 
 double VisualItemPlaceholderStyle::cornerRadius(const QVariant &borderRadius) const
 {
+    return cornerRadius(borderRadius, GlobalConstants::isLargeScreen());
+}
+
+double VisualItemPlaceholderStyle::cornerRadius(const QVariant &borderRadius, bool largeScreen) const
+{
     QVariant v = borderRadius;
     if (v.metaType() == QMetaType::fromType<QJSValue>())
         v = v.value<QJSValue>().toVariant();
     bool ok = false;
     const double r = v.isValid() && !v.isNull() ? v.toDouble(&ok) : 0;
-    return VisualItemPlaceholder::cornerRadius(ok && std::isfinite(r) ? std::optional<double>(r) : std::nullopt);
+    return VisualItemPlaceholder::cornerRadius(ok && std::isfinite(r) ? std::optional<double>(r) : std::nullopt,
+                                               largeScreen);
 }
 
 ShimmerClock &ShimmerClock::instance()
@@ -192,4 +199,17 @@ void ShimmerBox::paintAt(QPainter *painter, const QSizeF &size, double phase) co
     painter->setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter->fillRect(QRectF(0, 0, w, h), shimmer);
     painter->restore();
+}
+
+VisualItemPlaceholderStyle &VisualItemPlaceholderStyle::instance()
+{
+    static VisualItemPlaceholderStyle *s = new VisualItemPlaceholderStyle;
+    return *s;
+}
+
+VisualItemPlaceholderStyle *VisualItemPlaceholderStyle::create(QQmlEngine *, QJSEngine *)
+{
+    VisualItemPlaceholderStyle *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }

@@ -16,6 +16,9 @@
 
 #include <optional>
 
+class QQmlEngine;
+class QJSEngine;
+
 class VisualItemPlaceholder {
 public:
     static constexpr double kLargeScreenRadius = 16;
@@ -109,7 +112,14 @@ class VisualItemPlaceholderStyle : public QObject {
     QML_SINGLETON
 
 public:
-    explicit VisualItemPlaceholderStyle(QObject *parent = nullptr) : QObject(parent) {}
+    // One instance for every engine of the process.
+    static VisualItemPlaceholderStyle &instance();
+    static VisualItemPlaceholderStyle *create(QQmlEngine *, QJSEngine *);
     // `borderRadius` undefined or null: the window-dependent default.
     Q_INVOKABLE double cornerRadius(const QVariant &borderRadius) const;
+    // The same for the layout the view reads, so that its binding follows it.
+    Q_INVOKABLE double cornerRadius(const QVariant &borderRadius, bool largeScreen) const;
+
+private:
+    VisualItemPlaceholderStyle() = default;
 };

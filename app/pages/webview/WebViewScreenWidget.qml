@@ -17,11 +17,8 @@ Item {
     readonly property real windowHeight: page.Window.window ? page.Window.height : page.height
 
     Component { id: ownModel; WebViewScreenModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(page, "WebViewScreenModel") ?? ownModel.createObject(page)
-        model.init(page)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(page, "WebViewScreenModel") ?? ownModel.createObject(page)
 
     // Takes the focus on a tap, so that a text field inside the page loses it.
     Item {

@@ -5,7 +5,6 @@
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/custom/custom_page_scaffold.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/navigation.h"
@@ -99,7 +98,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_h = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_h->engine());
     }
     void init()
     {

@@ -3,7 +3,6 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 
@@ -297,7 +296,6 @@ private Q_SLOTS:
     {
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/")); // as the app's engine: the module's own qmldir too
-        registerAppStateForQml(&engine);
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQml

@@ -1,5 +1,4 @@
 #include "support/test_registry.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/platform/desktop_webview_windows.h"
 #include "common/platform/plugin_registry.h"
 #include "common/utils/utils.h"

@@ -242,7 +242,7 @@ void TestInputFormatters::readyForNextPageOfAFlickable()
     std::unique_ptr<QObject> vertical =
         create(engine, "import QtQuick\nFlickable { width: 100; height: 100; contentHeight: 1100 }");
     QVERIFY(vertical);
-    ScrollUtils utils;
+    const ScrollUtils &utils = ScrollUtils::instance();
     vertical->setProperty("contentY", 999.2 - 100);
     QVERIFY(!utils.isReadyForInfiniteScroll(vertical.get()));
     vertical->setProperty("contentY", 999.2);

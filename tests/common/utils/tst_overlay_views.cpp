@@ -5,7 +5,6 @@
 #include "support/test_registry.h"
 #include "support/test_views.h"
 #include "common/notifiers/app_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/snack_bar_helper.h"
@@ -157,7 +156,6 @@ private Q_SLOTS:
 
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
-        registerAppStateForQml(m_engine.get());
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         QQmlComponent component(m_engine.get());
         component.setData(kProbe, QUrl());

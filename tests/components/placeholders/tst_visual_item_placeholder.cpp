@@ -29,7 +29,7 @@ private Q_SLOTS:
         QFETCH(double, expected);
         AppState::instance().setWindowSize(QSizeF(windowWidth, 700));
         FrameScheduler::flush();
-        VisualItemPlaceholderStyle style;
+        const VisualItemPlaceholderStyle &style = VisualItemPlaceholderStyle::instance();
         QCOMPARE(style.cornerRadius(given), expected);
     }
 

@@ -3,7 +3,6 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/services/secure_storage_service.h"
 #include "common/utils/utils.h"
 #include "ff/frame_scheduler.h"
@@ -55,7 +54,6 @@ private slots:
     void initTestCase()
     {
         m_qml = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_qml->engine());
         m_router = createRouter(this);
         AppRouter::setCurrent(m_router);
     }

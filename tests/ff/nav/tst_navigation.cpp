@@ -2,7 +2,6 @@
 // tell which frames are up and which page is on screen.
 
 #include "support/test_registry.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "ff/nav/navigation.h"
 #include "support/qml_harness.h"
 
@@ -47,7 +46,6 @@ private slots:
     void initTestCase()
     {
         m_h = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_h->engine());
     }
     void cleanupTestCase() { m_h.reset(); }
 

@@ -1,5 +1,4 @@
 #include "support/test_registry.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "ff/lat_lng.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/view_registry.h"
@@ -16,7 +15,7 @@
 class RoutePlaceholderPageTest : public QObject {
     Q_OBJECT
 
-    // One engine for all: the shared state is registered for one engine only.
+    // One engine for all the pages.
     std::unique_ptr<QQmlEngine> m_engine;
 
 private slots:
@@ -24,8 +23,6 @@ private slots:
     {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
-        // The page follows the theme, as every view does.
-        registerAppStateForQml(m_engine.get());
     }
 
     void cleanupTestCase() { m_engine.reset(); }

@@ -2,7 +2,6 @@
 // makes pages, sheets and frames from their names.
 
 #include "support/test_registry.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/route_table.h"
 #include "ff/nav/view_registry.h"
@@ -25,7 +24,6 @@ private slots:
     void initTestCase()
     {
         m_h = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_h->engine());
     }
     void cleanupTestCase() { m_h.reset(); }
     void init() { m_h->clearMessages(); }

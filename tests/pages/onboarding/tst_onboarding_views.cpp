@@ -2,7 +2,6 @@
 // without a QML warning in both layouts, the router shows the screens, and
 // the keyboard, the layout switch, the chip and the suggestion list behave.
 #include "support/test_registry.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "components/onboarding/onboarding_key_focus_node.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "ff/nav/view_registry.h"
@@ -103,7 +102,6 @@ private Q_SLOTS:
     {
         QVERIFY(startPlatform(m_platform));
         m_h = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_h->engine());
         OnboardingPages::install();
     }
     void init()

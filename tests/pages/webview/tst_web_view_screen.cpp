@@ -1,6 +1,5 @@
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/platform/plugin_registry.h"
 #include "common/services/api_test_support.h"
 #include "common/services/secure_storage_service.h"
@@ -82,7 +81,6 @@ private slots:
     {
         QVERIFY(ApiTestSupport::startPlatform(m_fake));
         m_qml = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_qml->engine());
         m_registry = std::make_unique<PluginRegistry>();
         PluginRegistry::setInstance(m_registry.get());
         m_registry->registerPlugin(QString::fromLatin1(NativePluginNames::kInAppWebView), new HostInAppWebViewPlugin);

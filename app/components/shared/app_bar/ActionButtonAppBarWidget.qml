@@ -24,12 +24,8 @@ AppBarFrame {
     contentHeight: Math.max(back.height, action.visible ? action.implicitHeight : 0)
 
     Component { id: ownModel; ActionButtonAppBarModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "ActionButtonAppBarModel") ?? ownModel.createObject(root)
-        model.init(root)
-        FFModels.wrapWithModel(model.backButtonModel, back)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ActionButtonAppBarModel") ?? ownModel.createObject(root)
 
     Item {
         id: row
@@ -39,6 +35,8 @@ AppBarFrame {
 
         BackButtonWidget {
             id: back
+            // The bar hands its back button its own model.
+            model: root.model ? root.model.backButtonModel : null
             anchors.verticalCenter: parent.verticalCenter
         }
 

@@ -18,15 +18,13 @@ Item {
 
     Component { id: ownModel; BackButtonModel {} }
     // A bar hands its model down when it completes, which may come after the
-    // button: the model is taken once everything here is complete.
+    // button: the model is taken once everything here is complete. Without
+    // one handed down the button makes its own, which starts and ends with it.
     Component.onCompleted: Qt.callLater(() => { if (root) root.resolveModel() })
     function resolveModel() {
-        if (model)
-            return
-        model = FFModels.providedModel(root, "BackButtonModel") ?? ownModel.createObject(root)
-        model.init(root)
+        if (!model)
+            model = FFModels.providedModel(root, "BackButtonModel") ?? ownModel.createObject(root)
     }
-    Component.onDestruction: if (model) model.maybeDispose()
 
     Rectangle {
         id: background

@@ -17,12 +17,8 @@ AppBarFrame {
     contentHeight: back.height
 
     Component { id: ownModel; CenteredAppBarModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "CenteredAppBarModel") ?? ownModel.createObject(root)
-        model.init(root)
-        FFModels.wrapWithModel(model.backButtonModel, back)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "CenteredAppBarModel") ?? ownModel.createObject(root)
 
     Item {
         width: parent.width
@@ -31,6 +27,8 @@ AppBarFrame {
 
         BackButtonWidget {
             id: back
+            // The bar hands its back button its own model.
+            model: root.model ? root.model.backButtonModel : null
             anchors.verticalCenter: parent.verticalCenter
         }
 

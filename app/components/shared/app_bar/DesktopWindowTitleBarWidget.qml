@@ -12,11 +12,8 @@ Item {
     implicitHeight: 0
 
     Component { id: ownModel; DesktopWindowTitleBarModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "DesktopWindowTitleBarModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "DesktopWindowTitleBarModel") ?? ownModel.createObject(root)
 
     Rectangle {
         width: parent.width

@@ -30,12 +30,8 @@ AppBarFrame {
     }
 
     Component { id: ownModel; FanmailAppBarModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "FanmailAppBarModel") ?? ownModel.createObject(root)
-        model.init(root)
-        FFModels.wrapWithModel(model.backButtonModel, back)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "FanmailAppBarModel") ?? ownModel.createObject(root)
 
     Item {
         id: row
@@ -45,6 +41,8 @@ AppBarFrame {
 
         BackButtonWidget {
             id: back
+            // The bar hands its back button its own model.
+            model: root.model ? root.model.backButtonModel : null
             visible: !root.hideBackButton
             anchors.verticalCenter: parent.verticalCenter
         }

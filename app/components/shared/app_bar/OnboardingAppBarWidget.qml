@@ -16,12 +16,8 @@ AppBarFrame {
     contentHeight: Math.max(back.height, 45)
 
     Component { id: ownModel; OnboardingAppBarModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "OnboardingAppBarModel") ?? ownModel.createObject(root)
-        model.init(root)
-        FFModels.wrapWithModel(model.backButtonModel, back)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "OnboardingAppBarModel") ?? ownModel.createObject(root)
 
     Column {
         width: parent.width
@@ -37,6 +33,8 @@ AppBarFrame {
 
             BackButtonWidget {
                 id: back
+                // The bar hands its back button its own model.
+                model: root.model ? root.model.backButtonModel : null
                 objectName: "appBarBackButton"
                 anchors.verticalCenter: parent.verticalCenter
             }

@@ -23,11 +23,8 @@ AppBarFrame {
     contentHeight: Math.max(back.height, texts.implicitHeight, actionLoader.item ? actionLoader.item.implicitHeight : 0)
 
     Component { id: ownModel; SubtitleActionButtonAppBarModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "SubtitleActionButtonAppBarModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SubtitleActionButtonAppBarModel") ?? ownModel.createObject(root)
 
     Item {
         id: row

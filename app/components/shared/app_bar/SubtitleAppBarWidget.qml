@@ -22,11 +22,8 @@ AppBarFrame {
     contentHeight: Math.max(back.height, texts.implicitHeight, iconLoader.item ? iconLoader.item.implicitHeight : 0)
 
     Component { id: ownModel; SubtitleAppBarModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "SubtitleAppBarModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SubtitleAppBarModel") ?? ownModel.createObject(root)
 
     Item {
         id: row

@@ -21,11 +21,8 @@ Item {
     implicitHeight: box.height + (sizes ? sizes.gap : 0) + labelText.implicitHeight
 
     Component { id: ownModel; BottomActionButtonItemModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "BottomActionButtonItemModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "BottomActionButtonItemModel") ?? ownModel.createObject(root)
 
     Rectangle {
         id: box

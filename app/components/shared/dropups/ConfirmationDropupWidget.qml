@@ -19,11 +19,8 @@ Item {
     readonly property alias confirmButton: confirm
 
     Component { id: ownModel; ConfirmationDropupModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "ConfirmationDropupModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "ConfirmationDropupModel") ?? ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

@@ -19,11 +19,8 @@ Item {
     implicitHeight: 26
 
     Component { id: ownModel; DropupDismissModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "DropupDismissModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "DropupDismissModel") ?? ownModel.createObject(root)
 
     Rectangle {
         id: grab

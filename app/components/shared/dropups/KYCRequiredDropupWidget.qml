@@ -15,11 +15,8 @@ Item {
     readonly property alias verifyButton: verify
 
     Component { id: ownModel; KYCRequiredDropupModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "KYCRequiredDropupModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "KYCRequiredDropupModel") ?? ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

@@ -17,11 +17,8 @@ Item {
     readonly property alias deleteButton: remove
 
     Component { id: ownModel; PlaylistDeleteDropupModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "PlaylistDeleteDropupModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "PlaylistDeleteDropupModel") ?? ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

@@ -21,11 +21,8 @@ Item {
     readonly property alias secondButton: second
 
     Component { id: ownModel; TwoActionsDropupModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "TwoActionsDropupModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "TwoActionsDropupModel") ?? ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

@@ -16,11 +16,8 @@ Item {
     readonly property alias shareButton: button
 
     Component { id: ownModel; WhatsAppSmsShareDropupModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "WhatsAppSmsShareDropupModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "WhatsAppSmsShareDropupModel") ?? ownModel.createObject(root)
 
     DropupSheetFrame {
         FFText {

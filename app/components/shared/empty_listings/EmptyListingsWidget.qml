@@ -19,11 +19,8 @@ Item {
     readonly property bool refreshing: runner.running
 
     Component { id: ownModel; EmptyListingsWidgetModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "EmptyListingsWidgetModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "EmptyListingsWidgetModel") ?? ownModel.createObject(root)
 
     AsyncActionRunner {
         id: runner

@@ -12,11 +12,8 @@ Item {
     implicitHeight: box.height + 2 + labelText.implicitHeight
 
     Component { id: ownModel; GoToPlayQueueButtonItemModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "GoToPlayQueueButtonItemModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GoToPlayQueueButtonItemModel") ?? ownModel.createObject(root)
 
     Rectangle {
         id: box

@@ -22,11 +22,8 @@ Item {
     implicitHeight: box.height + 2 + labelText.implicitHeight
 
     Component { id: ownModel; GridListToggleButtonItemModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "GridListToggleButtonItemModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "GridListToggleButtonItemModel") ?? ownModel.createObject(root)
 
     function alignedX(itemWidth) {
         if (root.alignment & Qt.AlignRight)

@@ -18,8 +18,6 @@ Item {
     implicitHeight: icon.height + 10 + labelText.implicitHeight
 
     BottomNavBarItemModel { id: itemModel }
-    Component.onCompleted: itemModel.init(root)
-    Component.onDestruction: itemModel.maybeDispose()
 
     function tap() {
         itemModel.beforeTap()

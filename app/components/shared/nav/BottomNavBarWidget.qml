@@ -15,8 +15,6 @@ Item {
     visible: shown
 
     BottomNavBarModel { id: barModel }
-    Component.onCompleted: barModel.init(root)
-    Component.onDestruction: barModel.maybeDispose()
 
     Rectangle {
         anchors.fill: parent

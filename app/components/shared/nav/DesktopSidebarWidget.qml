@@ -25,9 +25,6 @@ Item {
     DesktopSidebarModel { id: sidebarModel }
     SidebarController { id: sidebarController }
 
-    Component.onCompleted: sidebarModel.init(root)
-    Component.onDestruction: sidebarModel.maybeDispose()
-
     Rectangle {
         id: column
         objectName: "sidebarColumn"

@@ -20,11 +20,8 @@ Item {
     implicitHeight: titleText.implicitHeight + 20
 
     Component { id: ownModel; TabItemModel {} }
-    Component.onCompleted: {
-        model = FFModels.providedModel(root, "TabItemModel") ?? ownModel.createObject(root)
-        model.init(root)
-    }
-    Component.onDestruction: if (model) model.maybeDispose()
+    // The model handed down, else one of its own, which starts and ends with this view.
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "TabItemModel") ?? ownModel.createObject(root)
 
     Rectangle {
         anchors.fill: parent

@@ -17,10 +17,9 @@ OnboardingFormFrame {
 
     AccountTypeSelectionScreenModel {
         id: typeModel
+        view: page
         registrationDraft: page.registrationDraft
     }
-    Component.onCompleted: typeModel.init(page)
-    Component.onDestruction: typeModel.dispose()
 
     Item {
         id: pageFocusNode

@@ -17,10 +17,9 @@ OnboardingFormFrame {
 
     EmailVerificationScreenModel {
         id: verifyModel
+        view: page
         userEmail: page.userEmail
     }
-    Component.onCompleted: verifyModel.init(page)
-    Component.onDestruction: verifyModel.dispose()
 
     OnboardingTextField {
         objectName: "codeField"

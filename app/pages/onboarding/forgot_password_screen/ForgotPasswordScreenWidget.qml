@@ -16,9 +16,7 @@ OnboardingFormFrame {
     largeItemSpacing: 30
     narrowLinkRowGap: 20
 
-    ForgotPasswordScreenModel { id: resetModel }
-    Component.onCompleted: resetModel.init(page)
-    Component.onDestruction: resetModel.dispose()
+    ForgotPasswordScreenModel { id: resetModel; view: page }
 
     readonly property var noteStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
         { color: "#575757", fontSize: OnboardingUtils.scaledSize(6), fontWeight: 300 })

@@ -16,10 +16,9 @@ OnboardingFormFrame {
 
     GenreSelectionScreenModel {
         id: genreModel
+        view: page
         registrationDraft: page.registrationDraft
     }
-    Component.onCompleted: genreModel.init(page)
-    Component.onDestruction: genreModel.dispose()
 
     OnboardingTagSelectionFields {
         width: parent.width

@@ -16,10 +16,9 @@ OnboardingFormFrame {
 
     InstrumentSelectionScreenModel {
         id: instrumentModel
+        view: page
         registrationDraft: page.registrationDraft
     }
-    Component.onCompleted: instrumentModel.init(page)
-    Component.onDestruction: instrumentModel.dispose()
 
     OnboardingTagSelectionFields {
         width: parent.width

@@ -10,9 +10,7 @@ OnboardingFormFrame {
     subtitle: "Welcome Back"
     model: signInModel
 
-    SignInScreenModel { id: signInModel }
-    Component.onCompleted: signInModel.init(page)
-    Component.onDestruction: signInModel.dispose()
+    SignInScreenModel { id: signInModel; view: page }
 
     OnboardingTextField {
         objectName: "emailField"

@@ -15,9 +15,7 @@ OnboardingFormFrame {
     narrowTitleSpacing: 20
     narrowLinkRowGap: 42
 
-    SignUpScreenModel { id: signUpModel }
-    Component.onCompleted: signUpModel.init(page)
-    Component.onDestruction: signUpModel.dispose()
+    SignUpScreenModel { id: signUpModel; view: page }
 
     OnboardingTextField {
         objectName: "nameField"

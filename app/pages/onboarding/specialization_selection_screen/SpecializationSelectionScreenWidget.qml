@@ -17,10 +17,9 @@ OnboardingFormFrame {
 
     SpecializationSelectionScreenModel {
         id: specializationModel
+        view: page
         registrationDraft: page.registrationDraft
     }
-    Component.onCompleted: specializationModel.init(page)
-    Component.onDestruction: specializationModel.dispose()
 
     Item {
         id: pageFocusNode

@@ -16,9 +16,7 @@ CustomPageScaffold {
     onTap: unfocusNode.forceActiveFocus()
     readonly property SplashScreenModel model: splashModel
 
-    SplashScreenModel { id: splashModel }
-    Component.onCompleted: splashModel.init(page)
-    Component.onDestruction: splashModel.dispose()
+    SplashScreenModel { id: splashModel; view: page }
 
     DesktopWindowTitleBarWidget {
         id: titleBar

@@ -11,9 +11,7 @@ OnboardingFormFrame {
     model: codeModel
     rowFadeMs: 0
 
-    TwoFactorAuthenticationCodeScreenModel { id: codeModel }
-    Component.onCompleted: codeModel.init(page)
-    Component.onDestruction: codeModel.dispose()
+    TwoFactorAuthenticationCodeScreenModel { id: codeModel; view: page }
 
     OnboardingTextField {
         objectName: "codeField"

@@ -16,9 +16,7 @@ CustomPageScaffold {
     readonly property WelcomeScreenModel model: welcomeModel
     readonly property bool large: GlobalConstants.isLargeScreen
 
-    WelcomeScreenModel { id: welcomeModel }
-    Component.onCompleted: welcomeModel.init(page)
-    Component.onDestruction: welcomeModel.dispose()
+    WelcomeScreenModel { id: welcomeModel; view: page }
 
     DesktopWindowTitleBarWidget {
         id: titleBar

@@ -4,7 +4,6 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 #include "support/fake_platform.h"
@@ -76,7 +75,6 @@ private Q_SLOTS:
         m_router = createRouter(this);
         AppRouter::setCurrent(m_router);
         m_h = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_h->engine());
     }
     void init() { m_h->clearMessages(); }
     void cleanup()

@@ -5,7 +5,6 @@
 #include "support/test_registry.h"
 #include "support/test_views.h"
 #include "common/notifiers/app_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "common/services/api_test_support.h"
@@ -186,7 +185,6 @@ private Q_SLOTS:
         TestViews::setRootNavigatorShown(true);
 
         m_h = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_h->engine());
         m_window = qobject_cast<QQuickWindow *>(m_h->create(kProbe));
         QVERIFY2(m_window, qPrintable(joined(m_h->messages())));
         QVERIFY(QTest::qWaitForWindowExposed(m_window));

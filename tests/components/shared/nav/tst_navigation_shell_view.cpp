@@ -14,7 +14,6 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/notifiers/qml_state_registration.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/secure_storage_service.h"
@@ -189,7 +188,6 @@ private slots:
         bar.close();
 
         m_harness = std::make_unique<QmlHarness>();
-        registerAppStateForQml(&m_harness->engine());
         // The sheets the frame opens, as at start.
         DropupViews::install();
         m_router.reset(createRouter());

@@ -1,0 +1,198 @@
+// Every C++ singleton of the QML module is one object for the whole process:
+// each engine that asks gets the same one, and no engine deletes it when it
+// goes. The web-view windows' own engine reads the theme as the main one does.
+
+#include "support/test_registry.h"
+#include "common/constants/global_constants.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/desktop_header_bar_state.h"
+#include "common/notifiers/discover_state.h"
+#include "common/notifiers/library_state.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/platform/desktop_webview_windows.h"
+#include "common/utils/sheet_presenter.h"
+#include "common/utils/toast_presenter.h"
+#include "ff/ff_model.h"
+#include "ff/icons.h"
+#include "ff/theme_controller.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The singletons the build declared for the module, by their QML names.
+QStringList declaredSingletons()
+{
+    QFile file(qEnvironmentVariable("ONDRIX_BIN_DIR") + QStringLiteral("/../app/qml/Ondrix/app.qmltypes"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString types = QString::fromUtf8(file.readAll());
+    static const QRegularExpression exportOf(QStringLiteral("exports: \\[\"Ondrix/(\\w+) "));
+    QStringList names;
+    for (const QString &component : types.split(QStringLiteral("\n    Component {"))) {
+        if (!component.contains(QLatin1String("isSingleton: true")))
+            continue;
+        const QRegularExpressionMatch m = exportOf.match(component);
+        if (m.hasMatch())
+            names << m.captured(1);
+    }
+    names.sort();
+    return names;
+}
+
+std::unique_ptr<QQmlEngine> newEngine()
+{
+    auto engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    return engine;
+}
+
+// The singleton `name` as a view of `engine` sees it.
+QObject *singletonIn(QQmlEngine &engine, const QString &name, std::unique_ptr<QObject> &holder)
+{
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import QtQml\nimport Ondrix\nQtObject { readonly property QtObject s: %1 }")
+                          .arg(name)
+                          .toUtf8(),
+                      QUrl());
+    holder.reset(component.create());
+    if (!holder) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    return holder->property("s").value<QObject *>();
+}
+
+} // namespace
+
+class TestQmlSingletons : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theModuleDeclaresItsSingletons()
+    {
+        const QStringList names = declaredSingletons();
+        for (const char *name : {"AppState", "MusicPlayState", "DiscoverState", "LibraryState", "DesktopHeaderBarState",
+                                 "FFTheme", "GlobalConstants", "FFModels", "ToastPresenter", "SheetPresenter", "Icons"})
+            QVERIFY2(names.contains(QLatin1String(name)), name);
+    }
+
+    void oneInstanceForEveryEngine_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : declaredSingletons())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void oneInstanceForEveryEngine()
+    {
+        QFETCH(QString, name);
+        auto first = newEngine();
+        auto second = newEngine();
+        std::unique_ptr<QObject> inFirst, inSecond;
+        QPointer<QObject> one = singletonIn(*first, name, inFirst);
+        QVERIFY(one);
+        QCOMPARE(singletonIn(*second, name, inSecond), one.data());
+        QCOMPARE(QJSEngine::objectOwnership(one), QJSEngine::CppOwnership);
+
+        // The first engine goes, collecting what it holds: the object stays
+        // and the other engine still reads it.
+        inFirst.reset();
+        first->collectGarbage();
+        first.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(one);
+        QCOMPARE(inSecond->property("s").value<QObject *>(), one.data());
+        auto later = newEngine();
+        std::unique_ptr<QObject> inLater;
+        QCOMPARE(singletonIn(*later, name, inLater), one.data());
+    }
+
+    // The process-wide objects that C++ reads are the ones views get.
+    void viewsGetTheInstancesCppUses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QObject *>("instance");
+        QTest::newRow("AppState") << "AppState" << static_cast<QObject *>(&AppState::instance());
+        QTest::newRow("MusicPlayState") << "MusicPlayState" << static_cast<QObject *>(&MusicPlayState::instance());
+        QTest::newRow("DiscoverState") << "DiscoverState" << static_cast<QObject *>(&DiscoverState::instance());
+        QTest::newRow("LibraryState") << "LibraryState" << static_cast<QObject *>(&LibraryState::instance());
+        QTest::newRow("DesktopHeaderBarState")
+            << "DesktopHeaderBarState" << static_cast<QObject *>(&DesktopHeaderBarState::instance());
+        QTest::newRow("FFTheme") << "FFTheme" << static_cast<QObject *>(&ThemeController::instance());
+        QTest::newRow("GlobalConstants") << "GlobalConstants" << static_cast<QObject *>(&GlobalConstantsQml::instance());
+        QTest::newRow("FFModels") << "FFModels" << static_cast<QObject *>(&FFModels::instance());
+        QTest::newRow("ToastPresenter") << "ToastPresenter" << static_cast<QObject *>(&ToastPresenter::instance());
+        QTest::newRow("SheetPresenter") << "SheetPresenter" << static_cast<QObject *>(&SheetPresenter::instance());
+        QTest::newRow("Icons") << "Icons" << static_cast<QObject *>(&Icons::instance());
+    }
+
+    void viewsGetTheInstancesCppUses()
+    {
+        QFETCH(QString, name);
+        QFETCH(QObject *, instance);
+        auto engine = newEngine();
+        std::unique_ptr<QObject> holder;
+        QCOMPARE(singletonIn(*engine, name, holder), instance);
+    }
+
+    // The header bar's model is a typed property of its state.
+    void headerBarStateHandsItsModelToViews()
+    {
+        auto engine = newEngine();
+        QQmlComponent component(engine.get());
+        component.setData(R"(
+            import QtQml
+            import Ondrix
+            QtObject {
+                readonly property DesktopHeaderBarModel model: DesktopHeaderBarState.desktopHeaderBarModel
+                readonly property string greeting: model ? model.greetingText : "none"
+            })", QUrl());
+        std::unique_ptr<QObject> view(component.create());
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QCOMPARE(view->property("greeting").toString(), QStringLiteral("none"));
+
+        QQuickItem header;
+        auto *model = createModel<DesktopHeaderBarModel>(&header, [&] { return new DesktopHeaderBarModel(&header); });
+        model->setGreetingText(QStringLiteral("Good Morning"));
+        DesktopHeaderBarState::instance().setDesktopHeaderBarModel(model);
+        QTRY_COMPARE(view->property("model").value<QObject *>(), model);
+        QCOMPARE(view->property("greeting").toString(), QStringLiteral("Good Morning"));
+        model->dispose();
+    }
+
+    // A web-view window's title bar, in an engine of its own, in the theme's
+    // colours, which FFTheme gives that engine as well.
+    void webViewWindowsGetTheThemeColours()
+    {
+        const ThemeController &theme = ThemeController::instance();
+        WebViewWindowController controller(1, QUrl(QStringLiteral("https://example.com/")), WebViewWindowConfiguration{},
+                                           nullptr);
+        auto engine = newEngine();
+        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Ondrix/common/platform/DesktopWebViewWindowTitleBar.qml")));
+        std::unique_ptr<QObject> bar(
+            component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
+        QVERIFY2(bar, qPrintable(component.errorString()));
+        QCOMPARE(bar->property("color").value<QColor>(), theme.primaryBackground());
+        auto *title = bar->findChild<QQuickItem *>(QStringLiteral("titleBarTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("color").value<QColor>(), theme.primaryText());
+
+        std::unique_ptr<QObject> holder;
+        QObject *seen = singletonIn(*engine, QStringLiteral("FFTheme"), holder);
+        QVERIFY(seen);
+        QCOMPARE(seen->property("primaryBackground").value<QColor>(), controller.backgroundColor());
+        QCOMPARE(seen->property("primaryText").value<QColor>(), controller.textColor());
+    }
+};
+
+ONDRIX_TEST_MAIN(TestQmlSingletons)
+#include "tst_qml_singletons.moc"
