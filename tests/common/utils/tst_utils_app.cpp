@@ -393,9 +393,13 @@ private Q_SLOTS:
         ApiTestSupport::storeTokens(ApiTestSupport::validJwt(), ApiTestSupport::validJwt());
         ApiTestSupport::store(QStringLiteral("userProfileKeyword"), QStringLiteral("nova"));
 
-        // A profile without the flag reports each time it is applied.
+        // A profile without the flag reports each time it is applied. The
+        // reports run on their own: each one's last step is storing the flag,
+        // so a case waits for that before the next one starts.
         await(Utils::processAppUseDetailsFromProfileJSON(QJsonObject{{"keyword", "nova"}}));
         QVERIFY(m_platform.waitForRequest(path, 1));
+        QTRY_COMPARE(StandardStorageService::readDataNow(usedKey), std::optional<QString>(QStringLiteral("1")));
+        await(SecureStorageService::writeData(usedKey, QStringLiteral("0")));
         await(Utils::processAppUseDetailsFromProfileJSON(QJsonObject{{"has_used_desktop_app", false}}));
         QVERIFY(m_platform.waitForRequest(path, 2));
         const RecordedRequest sent = m_platform.lastRequest(path);
