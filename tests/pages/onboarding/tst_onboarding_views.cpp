@@ -10,6 +10,7 @@
 #include "support/qml_harness.h"
 
 #include "onboarding_test_support.h"
+#include "support/client_replies.h"
 
 #include <QJsonArray>
 #include <QQmlComponent>
@@ -17,6 +18,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+
+#include <tuple>
 
 using namespace ApiTestSupport;
 using namespace OnboardingTestSupport;
@@ -56,6 +59,16 @@ QPoint centreOf(QQuickItem *item)
 }
 
 const QString kLogin = QStringLiteral("/api/v1/auth/login");
+
+// What the last input set off: posted events, deferred deletes, the next frame's work.
+void settleEvents()
+{
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameScheduler::flush();
+    }
+}
 
 void typeText(QWindow *window, const QString &text)
 {
@@ -125,27 +138,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("width");
-        const QList<QPair<const char *, QByteArray>> views{
-            {"splash", "SplashScreenWidget {}"},
-            {"welcome", "WelcomeScreenWidget {}"},
-            {"sign in", "SignInScreenWidget {}"},
-            {"two-factor", "TwoFactorAuthenticationCodeScreenWidget {}"},
-            {"e-mail verification", "EmailVerificationScreenWidget { userEmail: \"ada@ondrix.test\" }"},
-            {"sign up", "SignUpScreenWidget {}"},
-            {"forgot password", "ForgotPasswordScreenWidget {}"},
-            {"account type", "AccountTypeSelectionScreenWidget { registrationDraft: \"none\" }"},
-            {"specialization", "SpecializationSelectionScreenWidget {}"},
-            {"genre", "GenreSelectionScreenWidget {}"},
-            {"instrument", "InstrumentSelectionScreenWidget {}"},
-            {"rounded background", "OnboardingRoundedBgImageWidget { width: 400; height: 600 }"},
+        QTest::addColumn<QString>("loads"); // the list the view asks the platform for, if any
+        const QString settings = QStringLiteral("/api/v1/mobile-app/app-settings");
+        const QString accountTypes = QStringLiteral("/api/v1/profile/account-types");
+        const QString specializations = QStringLiteral("/api/v1/profile/specializations");
+        const QString autocomplete = QStringLiteral("/api/v1/dashboard/profile/autocomplete");
+        const QList<std::tuple<const char *, QByteArray, QString>> views{
+            {"splash", "SplashScreenWidget {}", settings},
+            {"welcome", "WelcomeScreenWidget {}", {}},
+            {"sign in", "SignInScreenWidget {}", {}},
+            {"two-factor", "TwoFactorAuthenticationCodeScreenWidget {}", {}},
+            {"e-mail verification", "EmailVerificationScreenWidget { userEmail: \"ada@ondrix.test\" }", {}},
+            {"sign up", "SignUpScreenWidget {}", {}},
+            {"forgot password", "ForgotPasswordScreenWidget {}", {}},
+            {"account type", "AccountTypeSelectionScreenWidget { registrationDraft: \"none\" }", accountTypes},
+            {"specialization", "SpecializationSelectionScreenWidget {}", specializations},
+            {"genre", "GenreSelectionScreenWidget {}", autocomplete},
+            {"instrument", "InstrumentSelectionScreenWidget {}", autocomplete},
+            {"rounded background", "OnboardingRoundedBgImageWidget { width: 400; height: 600 }", {}},
             {"chips", "Flow { width: 300; spacing: 8\n"
                       "  TagItemWidget { name: \"Jazz\"; showRemoveIcon: true }\n"
                       "  TagItemWidget { name: \"Soul\"; selected: true }\n"
-                      "  TagItemWidget { name: \"Funk\"; alternateStyle: true } }"},
+                      "  TagItemWidget { name: \"Funk\"; alternateStyle: true } }", {}},
         };
-        for (const auto &[name, body] : views) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, large").arg(QLatin1String(name)))) << body << 1280;
-            QTest::newRow(qPrintable(QStringLiteral("%1, narrow").arg(QLatin1String(name)))) << body << 800;
+        for (const auto &[name, body, loads] : views) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, large").arg(QLatin1String(name)))) << body << 1280 << loads;
+            QTest::newRow(qPrintable(QStringLiteral("%1, narrow").arg(QLatin1String(name)))) << body << 800 << loads;
         }
     }
 
@@ -153,11 +171,17 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(int, width);
+        QFETCH(QString, loads);
+        ClientReplies replies;
         setWindowSize(width);
         QQuickItem *root = make(body, QSize(width, 800));
         QVERIFY2(root, qPrintable(joined(m_h->messages())));
-        // Let the lists arrive and the fades run a little.
-        QTest::qWait(150);
+        // The view shows what it loaded.
+        if (!loads.isEmpty()) {
+            QVERIFY(m_platform.waitForRequest(loads));
+            QVERIFY(replies.waitFor(loads));
+        }
+        settleEvents();
         QVERIFY(root->childItems().size() > 0);
         CHECK_NO_MESSAGES(*m_h);
     }
@@ -216,9 +240,13 @@ private Q_SLOTS:
         typeText(window(), "xyz");
         QCOMPARE(model->emailTextController()->text(), QStringLiteral("ada@ondrix.test"));
 
-        // A press alone, and the keypad's Enter, do not submit.
+        // A press alone, and the keypad's Enter, do not submit. A submission
+        // starts at once (the model turns busy in the call), so what the keys
+        // set off has shown once the events are through.
+        QSignalSpy submitting(model, &SignInScreenModel::submittingChanged);
         QTest::keyPress(window(), Qt::Key_Return);
-        QTest::qWait(50);
+        settleEvents();
+        QCOMPARE(submitting.count(), 0);
         QCOMPARE(m_platform.requestCount(kLogin), 0);
         QTest::keyRelease(window(), Qt::Key_Return);
         QVERIFY(m_platform.waitForRequest(kLogin));
@@ -228,11 +256,14 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Return);
         auto *button = child(root, "primaryButton");
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(button));
-        QTest::qWait(100);
+        settleEvents();
+        QCOMPARE(submitting.count(), 1);
         QCOMPARE(m_platform.requestCount(kLogin), 1);
         QVERIFY(model->submitting());
         m_platform.releaseHeld();
         QTRY_VERIFY(!model->submitting());
+        QCOMPARE(submitting.count(), 2);
+        QCOMPARE(m_platform.requestCount(kLogin), 1);
         QCOMPARE(m_toasts.last().message, QStringLiteral("Invalid email or password."));
         CHECK_NO_MESSAGES(*m_h);
     }
@@ -249,8 +280,10 @@ private Q_SLOTS:
         typeText(window(), "ada@ondrix.test");
         QCOMPARE(model->emailTextController()->text(), QStringLiteral("ada@ondrix.test"));
         // Enter finishes the field; the release reaches no key node.
+        QSignalSpy submitting(model, &SignInScreenModel::submittingChanged);
         QTest::keyClick(window(), Qt::Key_Return);
-        QTest::qWait(50);
+        settleEvents();
+        QCOMPARE(submitting.count(), 0);
         QCOMPARE(m_platform.requestCount(kLogin), 0);
         QVERIFY(!keyNode->hasActiveFocus());
 
@@ -265,8 +298,9 @@ private Q_SLOTS:
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(email));
         QTRY_VERIFY(!keyNode->hasActiveFocus());
         m_routes.router()->pushNamed("ForgotPasswordScreen");
+        // The node takes the focus back in the window change itself.
         setWindowSize(1320);
-        QTest::qWait(20);
+        settleEvents();
         QVERIFY(!keyNode->hasActiveFocus());
         CHECK_NO_MESSAGES(*m_h);
     }

@@ -318,7 +318,9 @@ private slots:
         QVERIFY(shownOnScreen(item(QStringLiteral("searchClearButton"))));
         QTRY_COMPARE(searches.count(), 1);
         QCOMPARE(searches.first().first().toString(), QStringLiteral("abc"));
-        QTest::qWait(UiTiming::ms(1300));
+        // Nothing is left to run: the one timer has fired.
+        settle();
+        QVERIFY(!DiscoverActions::instance().searchPending());
         QCOMPARE(searches.count(), 1);
 
         click(item(QStringLiteral("searchClearButton")));
