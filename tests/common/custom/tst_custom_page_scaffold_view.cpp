@@ -14,6 +14,8 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+using testsupport::joined;
+
 namespace {
 
 QByteArray page(const QByteArray &extra = {})
@@ -56,11 +58,7 @@ Item {
 )" + extra + "\n}\n";
 }
 
-QString joined(const QStringList &m) { return m.join(QStringLiteral("; ")); }
-
 } // namespace
-
-#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(joined((h).messages())))
 
 class TestCustomPageScaffoldView : public QObject {
     Q_OBJECT

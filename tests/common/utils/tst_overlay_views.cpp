@@ -3,6 +3,7 @@
 // no QML warning along the way.
 
 #include "support/test_registry.h"
+#include "support/quick_items.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/utils/frame_scheduler.h"
@@ -18,6 +19,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using testsupport::findItem;
 
 namespace {
 
@@ -70,19 +73,6 @@ Window {
     function toastFromView() { SnackBarHelper.showTemplatedSnackbar(SnackBarType.typeSuccess, "Success", null, 3000) }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // Every sheet panel has slid in to `x`.
 bool allSettled(QQuickItem *root, double x)

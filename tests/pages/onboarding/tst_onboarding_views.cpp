@@ -11,6 +11,7 @@
 
 #include "onboarding_test_support.h"
 #include "support/client_replies.h"
+#include "support/quick_items.h"
 
 #include <QJsonArray>
 #include <QQmlComponent>
@@ -21,41 +22,20 @@
 
 #include <tuple>
 
+using testsupport::centreOf;
+using testsupport::child;
+using testsupport::findItem;
+using testsupport::joined;
+
 using namespace ApiTestSupport;
 using namespace OnboardingTestSupport;
 
 namespace {
 
-QString joined(const QStringList &messages) { return messages.join(QStringLiteral("; ")); }
-#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(joined((h).messages())))
-
 void setWindowSize(double w, double h = 800)
 {
     AppState::instance().setWindowSize(QSizeF(w, h));
     FrameScheduler::flush();
-}
-
-template <class T = QQuickItem>
-T *child(QObject *root, const char *name)
-{
-    return root->findChild<T *>(QLatin1String(name));
-}
-
-// By the visual tree: items a Repeater made have no object parent to search.
-QQuickItem *visualChild(QQuickItem *root, const QString &name)
-{
-    for (QQuickItem *c : root->childItems()) {
-        if (c->objectName() == name)
-            return c;
-        if (QQuickItem *found = visualChild(c, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 const QString kLogin = QStringLiteral("/api/v1/auth/login");
@@ -379,7 +359,7 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Backspace);
         QTest::keyClick(window(), Qt::Key_Backspace);
         QTRY_VERIFY(!search->property("optionsShown").toBool());
-        auto *remove = visualChild(child(root, "chips"), "removeIcon");
+        auto *remove = findItem(child(root, "chips"), "removeIcon");
         QVERIFY(remove);
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(remove));
         QCOMPARE(model->selectedNames(), QStringList{});
