@@ -2,6 +2,7 @@
 // number texts, the narrow-width test and the route observer.
 
 #include "support/test_registry.h"
+#include "support/fake_native_plugins.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
@@ -13,19 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-class RecordingUrlLauncher : public UrlLauncherPlugin {
-    Q_OBJECT
-public:
-    using UrlLauncherPlugin::UrlLauncherPlugin;
-    bool answer = true;
-    QList<QUrl> launched;
-    bool launch(const QUrl &url) override
-    {
-        launched.append(url);
-        return answer;
-    }
-};
 
 QStringList strings(const char *spaceSeparated)
 {
@@ -40,7 +28,7 @@ class TestFFUtil : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_launcher = new RecordingUrlLauncher;
+        m_launcher = new FakeUrlLauncherPlugin;
         m_registry.registerPlugin(QString::fromLatin1(NativePluginNames::kUrlLauncher), m_launcher);
         PluginRegistry::setInstance(&m_registry);
     }
@@ -237,7 +225,7 @@ private Q_SLOTS:
 
 private:
     PluginRegistry m_registry;
-    RecordingUrlLauncher *m_launcher = nullptr;
+    FakeUrlLauncherPlugin *m_launcher = nullptr;
 };
 
 ONDRIX_TEST_GUILESS_MAIN(TestFFUtil)
