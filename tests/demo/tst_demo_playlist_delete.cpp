@@ -5,7 +5,7 @@
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/toast_presenter.h"

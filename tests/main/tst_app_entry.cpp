@@ -20,7 +20,7 @@
 #include "main/web_view_title_bar.h"
 #include "main/window_setup.h"
 
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "support/fake_native_plugins.h"
 #include "support/temporary_documents.h"
 #include "support/quick_items.h"

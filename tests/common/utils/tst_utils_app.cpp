@@ -5,7 +5,7 @@
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/discover_state.h"
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"

@@ -14,7 +14,7 @@
 #include "pages/onboarding/tag_selection_screen_model.h"
 #include "pages/onboarding/welcome_screen/welcome_screen_model.h"
 
-#include "onboarding_test_support.h"
+#include "support/onboarding_test_support.h"
 #include "support/client_replies.h"
 
 #include <QJsonArray>
@@ -24,15 +24,10 @@ using namespace ApiTestSupport;
 using namespace OnboardingTestSupport;
 
 namespace {
-const QString kSettings = QStringLiteral("/api/v1/mobile-app/app-settings");
-const QString kLogin = QStringLiteral("/api/v1/auth/login");
 const QString kRecovery = QStringLiteral("/api/v1/password/send-recovery-code");
 const QString kReset = QStringLiteral("/api/v1/password/reset-password-login-user");
 const QString kRegistrationCode = QStringLiteral("/api/v1/auth/send-registration-email-verification-code");
 const QString kLocations = QStringLiteral("/api/v1/dashboard/profile/location-search");
-const QString kAccountTypes = QStringLiteral("/api/v1/profile/account-types");
-const QString kSpecializations = QStringLiteral("/api/v1/profile/specializations");
-const QString kAutocomplete = QStringLiteral("/api/v1/dashboard/profile/autocomplete");
 
 ScriptedReply locations(const QJsonArray &first)
 {

@@ -9,7 +9,7 @@
 #include "pages/onboarding/tag_selection_screen_model.h"
 #include "support/qml_harness.h"
 
-#include "onboarding_test_support.h"
+#include "support/onboarding_test_support.h"
 #include "support/client_replies.h"
 #include "support/quick_items.h"
 
@@ -37,8 +37,6 @@ void setWindowSize(double w, double h = 800)
     AppState::instance().setWindowSize(QSizeF(w, h));
     FrameScheduler::flush();
 }
-
-const QString kLogin = QStringLiteral("/api/v1/auth/login");
 
 // What the last input set off: posted events, deferred deletes, the next frame's work.
 void settleEvents()
@@ -77,13 +75,13 @@ class TestOnboardingViews : public QObject {
 
     void serveLists()
     {
-        m_platform.on("GET", "/api/v1/mobile-app/app-settings", okReply({{"firebase_app_check_enabled", false}}));
-        m_platform.on("GET", "/api/v1/profile/account-types",
+        m_platform.on("GET", kSettings, okReply({{"firebase_app_check_enabled", false}}));
+        m_platform.on("GET", kAccountTypes,
                       ScriptedReply::json(QJsonArray{QJsonObject{{"value", "fan"}, {"title", "Fan"}},
                                                      QJsonObject{{"value", "artist"}, {"title", "Artist"}}}));
-        m_platform.on("GET", "/api/v1/profile/specializations",
+        m_platform.on("GET", kSpecializations,
                       ScriptedReply::json(QJsonArray{QJsonObject{{"value", "is_dj"}, {"title", "DJ"}}}));
-        m_platform.on("GET", "/api/v1/dashboard/profile/autocomplete", [](const RecordedRequest &r) {
+        m_platform.on("GET", kAutocomplete, [](const RecordedRequest &r) {
             return r.queryValue("info") == "genres"
                 ? okReply({{"genres", QJsonArray{"Jazz", "Jazz Fusion", "Soul", "Acid Jazz"}}})
                 : okReply({{"instruments", QJsonArray{"Bass", "Drums"}}});
@@ -119,22 +117,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("loads"); // the list the view asks the platform for, if any
-        const QString settings = QStringLiteral("/api/v1/mobile-app/app-settings");
-        const QString accountTypes = QStringLiteral("/api/v1/profile/account-types");
-        const QString specializations = QStringLiteral("/api/v1/profile/specializations");
-        const QString autocomplete = QStringLiteral("/api/v1/dashboard/profile/autocomplete");
         const QList<std::tuple<const char *, QByteArray, QString>> views{
-            {"splash", "SplashScreenWidget {}", settings},
+            {"splash", "SplashScreenWidget {}", kSettings},
             {"welcome", "WelcomeScreenWidget {}", {}},
             {"sign in", "SignInScreenWidget {}", {}},
             {"two-factor", "TwoFactorAuthenticationCodeScreenWidget {}", {}},
             {"e-mail verification", "EmailVerificationScreenWidget { userEmail: \"ada@ondrix.test\" }", {}},
             {"sign up", "SignUpScreenWidget {}", {}},
             {"forgot password", "ForgotPasswordScreenWidget {}", {}},
-            {"account type", "AccountTypeSelectionScreenWidget { registrationDraft: \"none\" }", accountTypes},
-            {"specialization", "SpecializationSelectionScreenWidget {}", specializations},
-            {"genre", "GenreSelectionScreenWidget {}", autocomplete},
-            {"instrument", "InstrumentSelectionScreenWidget {}", autocomplete},
+            {"account type", "AccountTypeSelectionScreenWidget { registrationDraft: \"none\" }", kAccountTypes},
+            {"specialization", "SpecializationSelectionScreenWidget {}", kSpecializations},
+            {"genre", "GenreSelectionScreenWidget {}", kAutocomplete},
+            {"instrument", "InstrumentSelectionScreenWidget {}", kAutocomplete},
             {"rounded background", "OnboardingRoundedBgImageWidget { width: 400; height: 600 }", {}},
             {"chips", "Flow { width: 300; spacing: 8\n"
                       "  TagItemWidget { name: \"Jazz\"; showRemoveIcon: true }\n"

@@ -2,7 +2,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/plugin_registry.h"
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "common/services/secure_storage_service.h"
 #include "ff/ff_web_view.h"
 #include "ff/nav/app_router.h"

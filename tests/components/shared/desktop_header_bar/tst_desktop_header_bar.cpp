@@ -4,7 +4,7 @@
 // and every entry of the account menu.
 
 #include "support/test_registry.h"
-#include "../../../common/services/api_test_support.h"
+#include "support/api_test_support.h"
 
 #include "common/actions/discover/discover_actions.h"
 #include "common/notifiers/app_state.h"

@@ -7,7 +7,7 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "common/utils/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/toast_presenter.h"
