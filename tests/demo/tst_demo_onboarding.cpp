@@ -17,7 +17,7 @@
 #include "pages/onboarding/tag_selection_screen_model.h"
 #include "pages/onboarding/two_factor_authentication_code_screen/two_factor_authentication_code_screen_model.h"
 
-#include "pages/onboarding/onboarding_test_support.h"
+#include "support/onboarding_test_support.h"
 
 #include <QtTest>
 

@@ -6,8 +6,8 @@
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
-#include "common/services/api_test_support.h"
 #include "ff/frame_scheduler.h"
+#include "support/api_test_support.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/toast_presenter.h"
 #include "components/shared/dropups/playlist_delete_dropup_model.h"

@@ -13,7 +13,7 @@
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
-#include "../common/services/api_test_support.h"
+#include "support/api_test_support.h"
 
 #include <QJsonArray>
 #include <QtTest>

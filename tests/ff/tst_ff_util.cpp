@@ -2,6 +2,7 @@
 // narrow-width test and the route observer.
 
 #include "support/test_registry.h"
+#include "support/fake_native_plugins.h"
 #include "common/notifiers/app_state.h"
 #include "ff/frame_scheduler.h"
 #include "ff/ff_util.h"

@@ -7,6 +7,9 @@
 #include "host/plugins/host_plugins.h"
 #include "support/fake_platform.h"
 #include "support/qml_harness.h"
+#include "support/fake_native_plugins.h"
+#include "support/quick_items.h"
+#include "support/web_test_pages.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -17,54 +20,18 @@
 
 #include <memory>
 
-namespace {
+using testsupport::findItem;
+using testsupport::htmlPage;
+using testsupport::isWebEngineNoise;
+using testsupport::otherHostName;
+using testsupport::serveNotificationPermissionPage;
 
-class RecordingLauncher : public UrlLauncherPlugin {
-public:
-    QList<QUrl> launched;
-    bool launch(const QUrl &url) override
-    {
-        launched << url;
-        return true;
-    }
-    bool canLaunch(const QUrl &url) const override
-    {
-        return url.scheme() == QLatin1String("mailto") || url.scheme() == QLatin1String("tel");
-    }
-};
+namespace {
 
 class NoRuntime : public InAppWebViewPlugin {
 public:
     QString runtimeVersion() const override { return {}; }
 };
-
-// Messages Qt's web engine prints by itself in a headless run.
-bool isEngineNoise(const QString &message)
-{
-    return message.contains(QLatin1String("is neither a QObject, nor default- and copy-constructible"))
-           || message.contains(QLatin1String("No suitable graphics backend found"))
-           || message.contains(QLatin1String("Sandboxing disabled"));
-}
-
-QByteArray page(const QByteArray &title, const QByteArray &body = {})
-{
-    return "<!doctype html><html><head><title>" + title + "</title></head><body style='margin:0'>" + body
-           + "</body></html>";
-}
-
-// Along the visual tree: a repeater's items are not the view's object children.
-QQuickItem *findItem(QQuickItem *from, const QString &name)
-{
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 quint16 closedPort()
 {
@@ -84,7 +51,7 @@ class FFWebViewTest : public QObject {
     std::unique_ptr<QmlHarness> m_qml;
     QPointer<QQuickItem> m_root;
     std::unique_ptr<PluginRegistry> m_registry;
-    RecordingLauncher *m_launcher = nullptr;
+    FakeUrlLauncherPlugin *m_launcher = nullptr;
     FakePlatform *m_fake = nullptr;
 
     QQuickItem *createView(const QString &content, const QSize &size = QSize(400, 300))
@@ -131,7 +98,8 @@ private slots:
         m_registry = std::make_unique<PluginRegistry>();
         PluginRegistry::setInstance(m_registry.get());
         m_registry->registerPlugin(QString::fromLatin1(NativePluginNames::kInAppWebView), new HostInAppWebViewPlugin);
-        m_launcher = new RecordingLauncher;
+        m_launcher = new FakeUrlLauncherPlugin;
+        m_launcher->handledSchemes = {QStringLiteral("mailto"), QStringLiteral("tel")};
         m_registry->registerPlugin(QString::fromLatin1(NativePluginNames::kUrlLauncher), m_launcher);
         m_qml->clearMessages();
         m_fake->clearRequests();
@@ -143,13 +111,13 @@ private slots:
         QStringList messages = m_qml->messages();
         PluginRegistry::setInstance(nullptr);
         m_registry.reset();
-        messages.removeIf(isEngineNoise);
+        messages.removeIf(isWebEngineNoise);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
     void loadsAPageOfThePlatformAndRunsItsScript()
     {
-        m_fake->on("GET", "/hello", ScriptedReply::text(page("Hello", "<script>document.title = 'JS ' + (6 * 7)</script>"),
+        m_fake->on("GET", "/hello", ScriptedReply::text(htmlPage("Hello", "<script>document.title = 'JS ' + (6 * 7)</script>"),
                                                         200, "text/html"));
         QQuickItem *root = createView(m_fake->origin() + "/hello");
         QVERIFY2(root, qPrintable(m_qml->messages().join(u'\n')));
@@ -221,7 +189,7 @@ private slots:
         const QByteArray frame = brokenFrame
             ? "<iframe src='http://127.0.0.1:" + QByteArray::number(closedPort()) + "/x' onerror=''></iframe>"
             : QByteArray();
-        m_fake->on("GET", "/framed", ScriptedReply::text(page("Shown", frame + "<script>setTimeout(() => document.title = 'Done', 300)</script>"),
+        m_fake->on("GET", "/framed", ScriptedReply::text(htmlPage("Shown", frame + "<script>setTimeout(() => document.title = 'Done', 300)</script>"),
                                                          status, "text/html"));
         QQuickItem *root = createView(m_fake->origin() + "/framed");
         QVERIFY(root);
@@ -237,7 +205,7 @@ private slots:
     {
         QTemporaryFile file(QDir::tempPath() + QStringLiteral("/ffwebviewXXXXXX.html"));
         QVERIFY(file.open());
-        file.write(page("Local"));
+        file.write(htmlPage("Local"));
         file.flush();
         const QString url = QUrl::fromLocalFile(file.fileName()).toString();
         QQuickItem *root = createView(url);
@@ -264,11 +232,8 @@ private slots:
     {
         QFETCH(bool, onPlatform);
         QFETCH(QString, answer);
-        m_fake->on("GET", "/ask", ScriptedReply::text(page("Asking", "<script>Notification.requestPermission().then(p => document.title = p)</script>"),
-                                                      200, "text/html"));
-        QString origin = m_fake->origin();
-        if (!onPlatform)
-            origin.replace(QLatin1String("127.0.0.1"), QLatin1String("localhost"));
+        serveNotificationPermissionPage(*m_fake, QStringLiteral("/ask"));
+        const QString origin = onPlatform ? m_fake->origin() : otherHostName(m_fake->origin());
         QQuickItem *root = createView(origin + "/ask");
         QVERIFY(root);
         QTRY_VERIFY_WITH_TIMEOUT(pageOf(root), 10000);
@@ -278,7 +243,7 @@ private slots:
     void mailLinkGoesToTheSystem()
     {
         m_fake->on("GET", "/links",
-                   ScriptedReply::text(page("Links", "<a href='mailto:fan@ondrix.example' style='display:block;width:400px;height:300px'>write</a>"),
+                   ScriptedReply::text(htmlPage("Links", "<a href='mailto:fan@ondrix.example' style='display:block;width:400px;height:300px'>write</a>"),
                                        200, "text/html"));
         QQuickItem *root = createView(m_fake->origin() + "/links");
         QVERIFY(root);
@@ -301,7 +266,7 @@ private slots:
 
     void newSizeMakesANewPage()
     {
-        m_fake->on("GET", "/sized", ScriptedReply::text(page("Sized"), 200, "text/html"));
+        m_fake->on("GET", "/sized", ScriptedReply::text(htmlPage("Sized"), 200, "text/html"));
         QQuickItem *root = createView(m_fake->origin() + "/sized");
         QVERIFY(root);
         FFWebViewState *state = stateOf(root);
@@ -320,7 +285,7 @@ private slots:
 
     void closingWhileLoadingAppliesNothing()
     {
-        m_fake->on("GET", "/slow", ScriptedReply::text(page("Slow"), 200, "text/html").held());
+        m_fake->on("GET", "/slow", ScriptedReply::text(htmlPage("Slow"), 200, "text/html").held());
         QQuickItem *root = createView(m_fake->origin() + "/slow");
         QVERIFY(root);
         QTRY_VERIFY_WITH_TIMEOUT(m_fake->heldCount() == 1, 20000);

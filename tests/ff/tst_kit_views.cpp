@@ -8,6 +8,7 @@
 #include "ff/form_field_controller.h"
 #include "ff/haptic_feedback.h"
 #include "support/qml_harness.h"
+#include "support/quick_items.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -15,6 +16,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+
+using testsupport::centreOf;
+using testsupport::child;
+using testsupport::joined;
 
 namespace {
 
@@ -24,13 +29,6 @@ QByteArray wrap(const QByteArray &body)
 }
 
 QVariant prop(QObject *o, const char *name) { return o ? o->property(name) : QVariant(); }
-
-QQuickItem *child(QObject *root, const char *name) { return root->findChild<QQuickItem *>(QLatin1String(name)); }
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 
 void setWindowWidth(double w)
 {
@@ -45,11 +43,7 @@ QVariant evaluate(QObject *item, const char *expression)
     return e.evaluate();
 }
 
-QString joined(const QStringList &messages) { return messages.join(QStringLiteral("; ")); }
-
 } // namespace
-
-#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(joined((h).messages())))
 
 class TestKitViews : public QObject {
     Q_OBJECT

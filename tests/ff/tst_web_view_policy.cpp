@@ -1,4 +1,5 @@
 #include "support/test_registry.h"
+#include "support/fake_native_plugins.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/web_view_policy.h"
@@ -8,23 +9,6 @@
 using namespace WebViewPolicy;
 Q_DECLARE_METATYPE(WebViewPolicy::NavigationAction)
 Q_DECLARE_METATYPE(WebViewPolicy::ErrorDomain)
-
-namespace {
-
-class RecordingLauncher : public UrlLauncherPlugin {
-public:
-    QStringList handledSchemes{QStringLiteral("mailto"), QStringLiteral("tel")};
-    bool launchSucceeds = true;
-    QList<QUrl> launched;
-    bool launch(const QUrl &url) override
-    {
-        launched << url;
-        return launchSucceeds;
-    }
-    bool canLaunch(const QUrl &url) const override { return handledSchemes.contains(url.scheme()); }
-};
-
-} // namespace
 
 class WebViewPolicyTest : public QObject {
     Q_OBJECT
@@ -175,7 +159,8 @@ private slots:
     {
         PluginRegistry registry;
         PluginRegistry::setInstance(&registry);
-        auto *launcher = new RecordingLauncher;
+        auto *launcher = new FakeUrlLauncherPlugin;
+        launcher->handledSchemes = {QStringLiteral("mailto"), QStringLiteral("tel")};
         registry.registerPlugin(QString::fromLatin1(NativePluginNames::kUrlLauncher), launcher);
 
         bool handed = true;

@@ -21,9 +21,10 @@
 #include "main/web_view_title_bar.h"
 #include "main/window_setup.h"
 
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "support/fake_native_plugins.h"
 #include "support/temporary_documents.h"
+#include "support/quick_items.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -35,21 +36,11 @@
 
 #include <memory>
 
+using testsupport::findItem;
+
 Q_DECLARE_METATYPE(std::optional<WebViewTitleBarArguments>)
 
 namespace {
-
-// Pages made by loaders are visual children only.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QString shownRouteName(QQuickItem *root, const QString &stackName)
 {

@@ -7,7 +7,7 @@
 #include "main/app_timings.h"
 #include "main/internet_connection_checker.h"
 
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "support/fake_native_plugins.h"
 #include "support/fake_platform.h"
 

@@ -20,7 +20,7 @@
 #include "main/ondrix_app.h"
 #include "main/player_start_hooks.h"
 
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "support/fake_native_plugins.h"
 #include "support/fake_platform.h"
 

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QSize>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -25,6 +26,24 @@ public:
         Q_EMIT argumentsReceived({link});
         Q_EMIT linkReceived(link);
     }
+};
+
+// Records the addresses handed to the system instead of opening them.
+class FakeUrlLauncherPlugin : public UrlLauncherPlugin {
+    Q_OBJECT
+public:
+    using UrlLauncherPlugin::UrlLauncherPlugin;
+    QList<QUrl> launched; // in order
+    bool answer = true;   // what launch() reports
+    // The schemes a system handler is registered for; empty: none.
+    QStringList handledSchemes;
+
+    bool launch(const QUrl &url) override
+    {
+        launched.append(url);
+        return answer;
+    }
+    bool canLaunch(const QUrl &url) const override { return handledSchemes.contains(url.scheme()); }
 };
 
 class FakeWindowManagerPlugin : public WindowManagerPlugin {

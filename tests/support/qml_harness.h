@@ -44,3 +44,11 @@ private:
     QStringList m_messages;
     QtMessageHandler m_previous = nullptr;
 };
+
+namespace testsupport {
+// Recorded messages as one line, for a failure's text.
+inline QString joined(const QStringList &messages) { return messages.join(QStringLiteral("; ")); }
+} // namespace testsupport
+
+// Fails the running test with every message harness `h` recorded, if any.
+#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(testsupport::joined((h).messages())))

@@ -1,9 +1,8 @@
 #pragma once
 // QStandardPaths' test mode leaves the documents folder alone. Tests that
-// write there (the object database) call this first: it points the home
-// folder, and so the documents folder, at a temporary folder for the rest of
-// the process and returns the documents folder. Unix only; elsewhere it
-// returns the documents folder unchanged.
+// write there (the object database) call this first: it turns test mode on
+// and returns the documents folder, which lies in the temporary home folder
+// every test process runs with (see test_registry.h).
 
 #include <QString>
 

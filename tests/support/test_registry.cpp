@@ -1,10 +1,14 @@
 #include "support/test_registry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -15,6 +19,31 @@ std::map<std::string, TestRegistry::Runner> &tests()
 {
     static std::map<std::string, TestRegistry::Runner> all;
     return all;
+}
+
+// Tests run in parallel, and several checkouts may run the same test at
+// once: each test process gets a home folder of its own (test mode keeps its
+// files under ~/.qttest) and a keyring service of its own, so no two share a
+// file or a keyring entry unless a test arranges it.
+int runIsolated(const std::string &name, TestRegistry::Runner run, int argc, char **argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/ondrix-test-XXXXXX"));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "no temporary home folder for %s\n", name.c_str());
+        return 2;
+    }
+    const QByteArray path = home.path().toUtf8();
+    qputenv("HOME", path);
+    qputenv("XDG_CONFIG_HOME", path + "/.config");
+    qputenv("XDG_CACHE_HOME", path + "/.cache");
+    qputenv("XDG_DATA_HOME", path + "/.local/share");
+    qputenv("XDG_STATE_HOME", path + "/.local/state");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    qputenv("ONDRIX_KEYRING_SERVICE",
+            "OndrixTest-" + QByteArray::fromStdString(name) + '-' + QUuid::createUuid().toByteArray(QUuid::Id128));
+    // Per-user folders in test mode follow the application name too.
+    QCoreApplication::setApplicationName(QString::fromStdString(name));
+    return run(argc, argv);
 }
 
 } // namespace
@@ -39,10 +68,8 @@ int TestRegistry::run(int argc, char **argv)
     }
     // With a single test the name may be left out.
     if (argc < 2 || argv[1][0] == '-') {
-        if (all.size() == 1) {
-            QCoreApplication::setApplicationName(QString::fromStdString(all.begin()->first));
-            return all.begin()->second(argc, argv);
-        }
+        if (all.size() == 1)
+            return runIsolated(all.begin()->first, all.begin()->second, argc, argv);
         std::fprintf(stderr, "usage: %s TEST [QtTest options]  (--list-tests lists them)\n", argv[0]);
         return 2;
     }
@@ -51,10 +78,7 @@ int TestRegistry::run(int argc, char **argv)
         std::fprintf(stderr, "no test named %s\n", argv[1]);
         return 2;
     }
-    // Per-user folders in test mode follow the application name: each test
-    // keeps its own, as it had as a program of its own.
-    QCoreApplication::setApplicationName(QString::fromUtf8(argv[1]));
     // The test sees the program name followed by its own options.
     argv[1] = argv[0];
-    return found->second(argc - 1, argv + 1);
+    return runIsolated(found->first, found->second, argc - 1, argv + 1);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Several QtTest classes share one test program: each registers itself under
 // its file's name, and the program runs the one named by its first argument,
-// in a process of its own, as QTEST_MAIN would.
+// in a process of its own, as QTEST_MAIN would. Each test process gets a
+// temporary home folder and a keyring service of its own, so tests running
+// at the same time never share a file or a keyring entry.
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -11,7 +11,7 @@
 #include "common/services/standard_storage_service.h"
 #include "ff/frame_scheduler.h"
 
-#include "../services/api_test_support.h"
+#include "support/api_test_support.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -15,6 +15,8 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+using testsupport::joined;
+
 namespace {
 
 QString currentPage() { return Navigation::instance().currentPage(); }
@@ -66,11 +68,7 @@ Item {
 )" + extra + "\n}\n";
 }
 
-QString joined(const QStringList &m) { return m.join(QStringLiteral("; ")); }
-
 } // namespace
-
-#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(joined((h).messages())))
 
 class TestCustomPageScaffoldView : public QObject {
     Q_OBJECT

@@ -4,6 +4,8 @@
 #include "common/utils/utils.h"
 #include "support/fake_platform.h"
 #include "support/temporary_documents.h"
+#include "support/quick_items.h"
+#include "support/web_test_pages.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -15,39 +17,20 @@
 
 #include <optional>
 
+using testsupport::findItem;
+using testsupport::htmlPage;
+using testsupport::isWebEngineNoise;
+using testsupport::otherHostName;
+using testsupport::serveNotificationPermissionPage;
+
 namespace {
-
-QQuickItem *findItem(QQuickItem *from, const QString &name)
-{
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QByteArray page(const QByteArray &title, const QByteArray &body = {})
-{
-    return "<!doctype html><html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
-}
-
-// Messages Qt's web engine prints by itself in a headless run.
-bool isEngineNoise(const QString &message)
-{
-    return message.contains(QLatin1String("is neither a QObject, nor default- and copy-constructible"))
-           || message.contains(QLatin1String("No suitable graphics backend found"));
-}
 
 QStringList g_messages;
 QtMessageHandler g_previous = nullptr;
 
 void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg && !isEngineNoise(message))
+    if (type != QtDebugMsg && type != QtInfoMsg && !isWebEngineNoise(message))
         g_messages << message;
     if (g_previous)
         g_previous(type, context, message);
@@ -144,7 +127,7 @@ private slots:
 
     void opensAWindowWithItsTitleBarAndProfile()
     {
-        m_fake->on("GET", "/terms", ScriptedReply::text(page("Terms of use"), 200, "text/html"));
+        m_fake->on("GET", "/terms", ScriptedReply::text(htmlPage("Terms of use"), 200, "text/html"));
         const QUrl url(m_fake->origin() + "/terms");
         QSignalSpy opened(m_windows, &DesktopWebViewWindows::windowOpened);
         QVERIFY(m_windows->open(url, configuration()));
@@ -193,7 +176,7 @@ private slots:
     // "ondrix_documents/webview" of the documents folder.
     void linkOpenerOpensAWindow()
     {
-        m_fake->on("GET", "/privacy", ScriptedReply::text(page("Privacy"), 200, "text/html"));
+        m_fake->on("GET", "/privacy", ScriptedReply::text(htmlPage("Privacy"), 200, "text/html"));
         const QString link = m_fake->origin() + "/privacy";
         QVERIFY(QCoro::waitFor(Utils::launchUrlOnDesktopWebviewWindow(nullptr, link, QStringLiteral("Privacy policy"))));
         QCOMPARE(m_windows->windowIds().size(), 1);
@@ -208,8 +191,8 @@ private slots:
 
     void titleBarDrivesThePage()
     {
-        m_fake->on("GET", "/first", ScriptedReply::text(page("First", "<a href='/second' style='display:block;width:300px;height:200px'>next</a>"), 200, "text/html"));
-        m_fake->on("GET", "/second", ScriptedReply::text(page("Second"), 200, "text/html"));
+        m_fake->on("GET", "/first", ScriptedReply::text(htmlPage("First", "<a href='/second' style='display:block;width:300px;height:200px'>next</a>"), 200, "text/html"));
+        m_fake->on("GET", "/second", ScriptedReply::text(htmlPage("Second"), 200, "text/html"));
         WebViewWindowConfiguration c = configuration(QStringLiteral("Help"));
         c.titleBarTopPadding = 6;
         QVERIFY(m_windows->open(QUrl(m_fake->origin() + "/first"), c));
@@ -257,11 +240,8 @@ private slots:
     {
         QFETCH(bool, onPlatform);
         QFETCH(QString, answer);
-        m_fake->on("GET", "/ask", ScriptedReply::text(page("Asking", "<script>Notification.requestPermission().then(p => document.title = p)</script>"),
-                                                      200, "text/html"));
-        QString origin = m_fake->origin();
-        if (!onPlatform)
-            origin.replace(QLatin1String("127.0.0.1"), QLatin1String("localhost"));
+        serveNotificationPermissionPage(*m_fake, QStringLiteral("/ask"));
+        const QString origin = onPlatform ? m_fake->origin() : otherHostName(m_fake->origin());
         QVERIFY(m_windows->open(QUrl(origin + "/ask"), configuration()));
         WebViewWindowController *controller = m_windows->controller(m_windows->windowIds().value(0));
         QTRY_COMPARE_WITH_TIMEOUT(controller->pageTitle(), answer, 20000);

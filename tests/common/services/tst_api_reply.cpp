@@ -8,7 +8,7 @@
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
 
-#include "api_test_support.h"
+#include "support/api_test_support.h"
 
 #include <QJsonArray>
 #include <QtTest>

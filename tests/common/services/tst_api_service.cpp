@@ -5,7 +5,7 @@
 #include "common/services/endpoints.h"
 #include "common/utils/session_utils.h"
 
-#include "api_test_support.h"
+#include "support/api_test_support.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>

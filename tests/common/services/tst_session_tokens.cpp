@@ -6,7 +6,7 @@
 #include "common/services/session_state.h"
 #include "common/utils/session_utils.h"
 
-#include "api_test_support.h"
+#include "support/api_test_support.h"
 
 #include <QCoroTimer>
 #include <QElapsedTimer>

@@ -4,6 +4,7 @@
 
 #include "support/test_registry.h"
 #include "support/test_views.h"
+#include "support/quick_items.h"
 #include "common/notifiers/app_state.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
@@ -22,6 +23,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using testsupport::findItem;
 
 namespace {
 
@@ -74,19 +77,6 @@ Window {
     function toastFromView() { SnackBarHelper.showTemplatedSnackbar(SnackBarType.typeSuccess, "Success", null, 3000) }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // Every sheet panel has slid in to `x`.
 bool allSettled(QQuickItem *root, double x)

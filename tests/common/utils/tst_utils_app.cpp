@@ -6,7 +6,7 @@
 #include "support/test_views.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/discover_state.h"
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
@@ -373,9 +373,13 @@ private Q_SLOTS:
         ApiTestSupport::storeTokens(ApiTestSupport::validJwt(), ApiTestSupport::validJwt());
         ApiTestSupport::store(QStringLiteral("userProfileKeyword"), QStringLiteral("nova"));
 
-        // A profile without the flag reports each time it is applied.
+        // A profile without the flag reports each time it is applied. The
+        // reports run on their own: each one's last step is storing the flag,
+        // so a case waits for that before the next one starts.
         await(Utils::processAppUseDetailsFromProfileJSON(QJsonObject{{"keyword", "nova"}}));
         QVERIFY(m_platform.waitForRequest(path, 1));
+        QTRY_COMPARE(StandardStorageService::readDataNow(usedKey), std::optional<QString>(QStringLiteral("1")));
+        await(SecureStorageService::writeData(usedKey, QStringLiteral("0")));
         await(Utils::processAppUseDetailsFromProfileJSON(QJsonObject{{"has_used_desktop_app", false}}));
         QVERIFY(m_platform.waitForRequest(path, 2));
         const RecordedRequest sent = m_platform.lastRequest(path);

@@ -4,6 +4,7 @@
 
 #include "support/test_registry.h"
 #include "support/test_views.h"
+#include "support/fake_native_plugins.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
@@ -18,19 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-class RecordingUrlLauncher : public UrlLauncherPlugin {
-    Q_OBJECT
-public:
-    using UrlLauncherPlugin::UrlLauncherPlugin;
-    bool answer = true;
-    QList<QUrl> launched;
-    bool launch(const QUrl &url) override
-    {
-        launched.append(url);
-        return answer;
-    }
-};
 
 class RecordingWebViewWindows : public DesktopWebViewWindowPlugin {
     Q_OBJECT
@@ -56,7 +44,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        m_launcher = new RecordingUrlLauncher;
+        m_launcher = new FakeUrlLauncherPlugin;
         m_windows = new RecordingWebViewWindows;
         m_registry.registerPlugin(QString::fromLatin1(NativePluginNames::kUrlLauncher), m_launcher);
         m_registry.registerPlugin(QString::fromLatin1(NativePluginNames::kDesktopWebViewWindow), m_windows);
@@ -216,7 +204,7 @@ private Q_SLOTS:
 
 private:
     PluginRegistry m_registry;
-    RecordingUrlLauncher *m_launcher = nullptr;
+    FakeUrlLauncherPlugin *m_launcher = nullptr;
     RecordingWebViewWindows *m_windows = nullptr;
 };
 

@@ -13,20 +13,17 @@
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 #include "support/qml_harness.h"
+#include "support/quick_items.h"
 
 #include <QQuickItem>
 #include <QtTest>
 
+using testsupport::centreOf;
+using testsupport::child;
+
 Q_DECLARE_METATYPE(AppState::DeviceType)
 
 namespace {
-
-QQuickItem *child(QObject *root, const char *name) { return root->findChild<QQuickItem *>(QLatin1String(name)); }
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 
 QString glyph(int codePoint)
 {

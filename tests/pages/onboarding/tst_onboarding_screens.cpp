@@ -14,7 +14,8 @@
 #include "pages/onboarding/tag_selection_screen_model.h"
 #include "pages/onboarding/welcome_screen/welcome_screen_model.h"
 
-#include "onboarding_test_support.h"
+#include "support/onboarding_test_support.h"
+#include "support/client_replies.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -23,15 +24,10 @@ using namespace ApiTestSupport;
 using namespace OnboardingTestSupport;
 
 namespace {
-const QString kSettings = QStringLiteral("/api/v1/mobile-app/app-settings");
-const QString kLogin = QStringLiteral("/api/v1/auth/login");
 const QString kRecovery = QStringLiteral("/api/v1/password/send-recovery-code");
 const QString kReset = QStringLiteral("/api/v1/password/reset-password-login-user");
 const QString kRegistrationCode = QStringLiteral("/api/v1/auth/send-registration-email-verification-code");
 const QString kLocations = QStringLiteral("/api/v1/dashboard/profile/location-search");
-const QString kAccountTypes = QStringLiteral("/api/v1/profile/account-types");
-const QString kSpecializations = QStringLiteral("/api/v1/profile/specializations");
-const QString kAutocomplete = QStringLiteral("/api/v1/dashboard/profile/autocomplete");
 
 ScriptedReply locations(const QJsonArray &first)
 {
@@ -110,13 +106,21 @@ void TestOnboardingScreens::init()
 
 void TestOnboardingScreens::splashGoneBeforeItsTimerDoesNothing()
 {
-    m_platform.on("GET", kSettings, okReply({{"firebase_app_check_enabled", false}}));
+    m_platform.on("GET", kSettings, okReply({{"firebase_app_check_enabled", true}}).held());
+    AppState::instance().setFirebaseAppCheckEnabled(false);
     QSignalSpy completed(&AppState::instance(), &AppState::splashScreenLoadCompletedChanged);
     auto splash = screen<SplashScreenModel>();
-    QVERIFY(m_platform.waitForRequest(kSettings));
+    QVERIFY(m_platform.waitForHeld(1));
     splash->dispose();
     splash.reset();
-    QTest::qWait(UiTiming::ms(SplashScreenModel::kHoldMs) * 3);
+    // What the screen had started runs to its end: the settings arrive, and
+    // the login check after them is done once a later keyring read is (they
+    // run in the order asked). That is where the hold timer would start.
+    m_platform.releaseHeld();
+    QTRY_VERIFY(AppState::instance().firebaseAppCheckEnabled());
+    QCOMPARE(stored("jwtRefreshToken"), std::nullopt);
+    QCoreApplication::processEvents();
+    AppState::instance().setFirebaseAppCheckEnabled(false);
     QCOMPARE(completed.count(), 0);
     QVERIFY(!AppState::instance().splashScreenLoadCompleted());
     QCOMPARE(m_routes.topRoute(), QStringLiteral("SplashScreen"));
@@ -414,26 +418,33 @@ void TestOnboardingScreens::staleLocationRepliesAreDropped()
     m_platform.on("GET", kLocations, [](const RecordedRequest &r) {
         const QString value = r.queryValue("value");
         // The shorter text is answered last.
-        return locations({value + " City"}).withDelay(value == "Be" ? 300 : 10);
+        ScriptedReply reply = locations({value + " City"});
+        return value == "Be" ? std::move(reply).held() : std::move(reply);
     });
+    ClientReplies replies;
     auto model = screen<SignUpScreenModel>();
     model->cityTextController()->setText("Be");
     model->cityTextController()->setText("Ber");
     QTRY_COMPARE(model->locationSuggestions(), QStringList{"Ber City"});
     QVERIFY(m_platform.waitForRequest(kLocations, 2));
-    QTest::qWait(400);
+    QVERIFY(m_platform.waitForHeld(1));
+    m_platform.releaseHeld();
+    QVERIFY(replies.waitFor(kLocations, 2));
     QCOMPARE(model->locationSuggestions(), QStringList{"Ber City"});
 }
 
 void TestOnboardingScreens::clearingTheLocationOffersNothing()
 {
-    m_platform.on("GET", kLocations, locations({"Berlin"}).withDelay(100));
+    m_platform.on("GET", kLocations, locations({"Berlin"}).held());
+    ClientReplies replies;
     auto model = screen<SignUpScreenModel>();
     model->cityTextController()->setText("B");
     model->cityTextController()->setText("");
     QCOMPARE(m_platform.requestCount(kLocations), 0);
     QVERIFY(m_platform.waitForRequest(kLocations, 1));
-    QTest::qWait(200);
+    QVERIFY(m_platform.waitForHeld(1));
+    m_platform.releaseHeld();
+    QVERIFY(replies.waitFor(kLocations));
     QCOMPARE(model->locationSuggestions(), QStringList{});
     QCOMPARE(m_platform.requestCount(kLocations), 1);
     model->chooseLocation("Berlin");
@@ -503,10 +514,11 @@ void TestOnboardingScreens::specializationsLoad()
     QFETCH(int, entries);
     QFETCH(QString, toast);
     m_platform.on("GET", kSpecializations, reply);
+    ClientReplies replies;
     auto model = screen<SpecializationSelectionScreenModel>();
     QVERIFY(m_platform.waitForRequest(kSpecializations));
+    QVERIFY(replies.waitFor(kSpecializations));
     QTRY_COMPARE(model->specializations().size(), entries);
-    QTest::qWait(50);
     if (toast.isEmpty()) {
         QCOMPARE(m_toasts.count(), 0);
     } else {

@@ -9,7 +9,9 @@
 #include "pages/onboarding/tag_selection_screen_model.h"
 #include "support/qml_harness.h"
 
-#include "onboarding_test_support.h"
+#include "support/onboarding_test_support.h"
+#include "support/client_replies.h"
+#include "support/quick_items.h"
 
 #include <QJsonArray>
 #include <QQmlComponent>
@@ -18,13 +20,17 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <tuple>
+
+using testsupport::centreOf;
+using testsupport::child;
+using testsupport::findItem;
+using testsupport::joined;
+
 using namespace ApiTestSupport;
 using namespace OnboardingTestSupport;
 
 namespace {
-
-QString joined(const QStringList &messages) { return messages.join(QStringLiteral("; ")); }
-#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(joined((h).messages())))
 
 void setWindowSize(double w, double h = 800)
 {
@@ -32,30 +38,15 @@ void setWindowSize(double w, double h = 800)
     FrameScheduler::flush();
 }
 
-template <class T = QQuickItem>
-T *child(QObject *root, const char *name)
+// What the last input set off: posted events, deferred deletes, the next frame's work.
+void settleEvents()
 {
-    return root->findChild<T *>(QLatin1String(name));
-}
-
-// By the visual tree: items a Repeater made have no object parent to search.
-QQuickItem *visualChild(QQuickItem *root, const QString &name)
-{
-    for (QQuickItem *c : root->childItems()) {
-        if (c->objectName() == name)
-            return c;
-        if (QQuickItem *found = visualChild(c, name))
-            return found;
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FrameScheduler::flush();
     }
-    return nullptr;
 }
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-const QString kLogin = QStringLiteral("/api/v1/auth/login");
 
 void typeText(QWindow *window, const QString &text)
 {
@@ -84,13 +75,13 @@ class TestOnboardingViews : public QObject {
 
     void serveLists()
     {
-        m_platform.on("GET", "/api/v1/mobile-app/app-settings", okReply({{"firebase_app_check_enabled", false}}));
-        m_platform.on("GET", "/api/v1/profile/account-types",
+        m_platform.on("GET", kSettings, okReply({{"firebase_app_check_enabled", false}}));
+        m_platform.on("GET", kAccountTypes,
                       ScriptedReply::json(QJsonArray{QJsonObject{{"value", "fan"}, {"title", "Fan"}},
                                                      QJsonObject{{"value", "artist"}, {"title", "Artist"}}}));
-        m_platform.on("GET", "/api/v1/profile/specializations",
+        m_platform.on("GET", kSpecializations,
                       ScriptedReply::json(QJsonArray{QJsonObject{{"value", "is_dj"}, {"title", "DJ"}}}));
-        m_platform.on("GET", "/api/v1/dashboard/profile/autocomplete", [](const RecordedRequest &r) {
+        m_platform.on("GET", kAutocomplete, [](const RecordedRequest &r) {
             return r.queryValue("info") == "genres"
                 ? okReply({{"genres", QJsonArray{"Jazz", "Jazz Fusion", "Soul", "Acid Jazz"}}})
                 : okReply({{"instruments", QJsonArray{"Bass", "Drums"}}});
@@ -124,27 +115,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("width");
-        const QList<QPair<const char *, QByteArray>> views{
-            {"splash", "SplashScreenWidget {}"},
-            {"welcome", "WelcomeScreenWidget {}"},
-            {"sign in", "SignInScreenWidget {}"},
-            {"two-factor", "TwoFactorAuthenticationCodeScreenWidget {}"},
-            {"e-mail verification", "EmailVerificationScreenWidget { userEmail: \"ada@ondrix.test\" }"},
-            {"sign up", "SignUpScreenWidget {}"},
-            {"forgot password", "ForgotPasswordScreenWidget {}"},
-            {"account type", "AccountTypeSelectionScreenWidget { registrationDraft: \"none\" }"},
-            {"specialization", "SpecializationSelectionScreenWidget {}"},
-            {"genre", "GenreSelectionScreenWidget {}"},
-            {"instrument", "InstrumentSelectionScreenWidget {}"},
-            {"rounded background", "OnboardingRoundedBgImageWidget { width: 400; height: 600 }"},
+        QTest::addColumn<QString>("loads"); // the list the view asks the platform for, if any
+        const QList<std::tuple<const char *, QByteArray, QString>> views{
+            {"splash", "SplashScreenWidget {}", kSettings},
+            {"welcome", "WelcomeScreenWidget {}", {}},
+            {"sign in", "SignInScreenWidget {}", {}},
+            {"two-factor", "TwoFactorAuthenticationCodeScreenWidget {}", {}},
+            {"e-mail verification", "EmailVerificationScreenWidget { userEmail: \"ada@ondrix.test\" }", {}},
+            {"sign up", "SignUpScreenWidget {}", {}},
+            {"forgot password", "ForgotPasswordScreenWidget {}", {}},
+            {"account type", "AccountTypeSelectionScreenWidget { registrationDraft: \"none\" }", kAccountTypes},
+            {"specialization", "SpecializationSelectionScreenWidget {}", kSpecializations},
+            {"genre", "GenreSelectionScreenWidget {}", kAutocomplete},
+            {"instrument", "InstrumentSelectionScreenWidget {}", kAutocomplete},
+            {"rounded background", "OnboardingRoundedBgImageWidget { width: 400; height: 600 }", {}},
             {"chips", "Flow { width: 300; spacing: 8\n"
                       "  TagItemWidget { name: \"Jazz\"; showRemoveIcon: true }\n"
                       "  TagItemWidget { name: \"Soul\"; selected: true }\n"
-                      "  TagItemWidget { name: \"Funk\"; alternateStyle: true } }"},
+                      "  TagItemWidget { name: \"Funk\"; alternateStyle: true } }", {}},
         };
-        for (const auto &[name, body] : views) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, large").arg(QLatin1String(name)))) << body << 1280;
-            QTest::newRow(qPrintable(QStringLiteral("%1, narrow").arg(QLatin1String(name)))) << body << 800;
+        for (const auto &[name, body, loads] : views) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, large").arg(QLatin1String(name)))) << body << 1280 << loads;
+            QTest::newRow(qPrintable(QStringLiteral("%1, narrow").arg(QLatin1String(name)))) << body << 800 << loads;
         }
     }
 
@@ -152,11 +144,17 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(int, width);
+        QFETCH(QString, loads);
+        ClientReplies replies;
         setWindowSize(width);
         QQuickItem *root = make(body, QSize(width, 800));
         QVERIFY2(root, qPrintable(joined(m_h->messages())));
-        // Let the lists arrive and the fades run a little.
-        QTest::qWait(150);
+        // The view shows what it loaded.
+        if (!loads.isEmpty()) {
+            QVERIFY(m_platform.waitForRequest(loads));
+            QVERIFY(replies.waitFor(loads));
+        }
+        settleEvents();
         QVERIFY(root->childItems().size() > 0);
         CHECK_NO_MESSAGES(*m_h);
     }
@@ -216,9 +214,13 @@ private Q_SLOTS:
         typeText(window(), "xyz");
         QCOMPARE(model->emailTextController()->text(), QStringLiteral("ada@ondrix.test"));
 
-        // A press alone, and the keypad's Enter, do not submit.
+        // A press alone, and the keypad's Enter, do not submit. A submission
+        // starts at once (the model turns busy in the call), so what the keys
+        // set off has shown once the events are through.
+        QSignalSpy submitting(model, &SignInScreenModel::submittingChanged);
         QTest::keyPress(window(), Qt::Key_Return);
-        QTest::qWait(50);
+        settleEvents();
+        QCOMPARE(submitting.count(), 0);
         QCOMPARE(m_platform.requestCount(kLogin), 0);
         QTest::keyRelease(window(), Qt::Key_Return);
         QVERIFY(m_platform.waitForRequest(kLogin));
@@ -228,11 +230,14 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Return);
         auto *button = child(root, "primaryButton");
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(button));
-        QTest::qWait(100);
+        settleEvents();
+        QCOMPARE(submitting.count(), 1);
         QCOMPARE(m_platform.requestCount(kLogin), 1);
         QVERIFY(model->submitting());
         m_platform.releaseHeld();
         QTRY_VERIFY(!model->submitting());
+        QCOMPARE(submitting.count(), 2);
+        QCOMPARE(m_platform.requestCount(kLogin), 1);
         QCOMPARE(m_toasts.last().message, QStringLiteral("Invalid email or password."));
         CHECK_NO_MESSAGES(*m_h);
     }
@@ -251,7 +256,7 @@ private Q_SLOTS:
         // Enter finishes the field and leaves the node without the focus; the
         // form's submission stops at the empty password.
         QTest::keyClick(window(), Qt::Key_Return);
-        QTest::qWait(50);
+        settleEvents();
         QCOMPARE(m_platform.requestCount(kLogin), 0);
         QVERIFY(!keyNode->hasActiveFocus());
 
@@ -266,8 +271,9 @@ private Q_SLOTS:
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(email));
         QTRY_VERIFY(!keyNode->hasActiveFocus());
         m_routes.router()->pushNamed("ForgotPasswordScreen");
+        // The node takes the focus back in the window change itself.
         setWindowSize(1320);
-        QTest::qWait(20);
+        settleEvents();
         QVERIFY(!keyNode->hasActiveFocus());
         CHECK_NO_MESSAGES(*m_h);
     }
@@ -435,7 +441,7 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Backspace);
         QTest::keyClick(window(), Qt::Key_Backspace);
         QTRY_VERIFY(!search->property("optionsShown").toBool());
-        auto *remove = visualChild(child(root, "chips"), "removeIcon");
+        auto *remove = findItem(child(root, "chips"), "removeIcon");
         QVERIFY(remove);
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(remove));
         QCOMPARE(model->selectedNames(), QStringList{});

@@ -1,7 +1,7 @@
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/plugin_registry.h"
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "common/services/secure_storage_service.h"
 #include "ff/ff_web_view.h"
 #include "ff/nav/app_router.h"
@@ -11,6 +11,8 @@
 #include "pages/webview/web_view_screen_model.h"
 #include "support/fake_platform.h"
 #include "support/qml_harness.h"
+#include "support/quick_items.h"
+#include "support/web_test_pages.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -18,28 +20,8 @@
 #include <QtTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
-namespace {
-
-QQuickItem *findItem(QQuickItem *from, const QString &name)
-{
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-bool isEngineNoise(const QString &message)
-{
-    return message.contains(QLatin1String("is neither a QObject, nor default- and copy-constructible"))
-           || message.contains(QLatin1String("No suitable graphics backend found"));
-}
-
-} // namespace
+using testsupport::findItem;
+using testsupport::isWebEngineNoise;
 
 class WebViewScreenTest : public QObject {
     Q_OBJECT
@@ -107,7 +89,7 @@ private slots:
     {
         delete m_page.data();
         QStringList messages = m_qml->messages();
-        messages.removeIf(isEngineNoise);
+        messages.removeIf(isWebEngineNoise);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 

@@ -6,7 +6,7 @@
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 
-#include "pages/onboarding/onboarding_test_support.h"
+#include "support/onboarding_test_support.h"
 
 #include <QtTest>
 
@@ -15,7 +15,6 @@ using namespace OnboardingTestSupport;
 
 namespace {
 // Paths, not endpoints: the catalogue is read only after the platform's origin is set.
-const QString kLogin = QStringLiteral("/api/v1/auth/login");
 const QString kVerify2FA = QStringLiteral("/api/v1/auth/verify-2fa");
 const QString kVerifyEmail = QStringLiteral("/api/v1/auth/verify-email-code");
 const QString kResend = QStringLiteral("/api/v1/auth/resend-verify-email");

@@ -13,7 +13,7 @@
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav.h"
 
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -9,7 +9,7 @@
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav.h"
 
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 
 #include <QSignalSpy>
 #include <QtTest>

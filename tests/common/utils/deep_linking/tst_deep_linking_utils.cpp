@@ -12,7 +12,7 @@
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav.h"
 
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>

@@ -3,6 +3,7 @@
 #include "common/utils/liquid_pull_to_refresh/clipper.h"
 #include "common/utils/liquid_pull_to_refresh/liquid_pull_to_refresh.h"
 #include "common/utils/ui_timing.h"
+#include "support/value_log.h"
 
 #include <QCoroSignal>
 #include <QElapsedTimer>
@@ -239,10 +240,10 @@ private slots:
         QVERIFY(std::abs(state.indicatorTop() - expectedHeight * 0.3) < 1e-9);
         QCOMPARE(state.waveClipper().curveHeight, 0.0);
         // The ring spins for as long as the action runs.
+        QSignalSpy modeChanges(&state, &State::modeChanged);
         const double p = state.progressing();
         QTRY_VERIFY(state.progressing() != p);
-        QSignalSpy modeChanges(&state, &State::modeChanged);
-        QVERIFY(!modeChanges.wait(50));
+        QCOMPARE(modeChanges.count(), 0);
 
         QElapsedTimer closing;
         closing.start();
@@ -263,14 +264,22 @@ private slots:
         auto restore = qScopeGuard([] { UiTiming::setScale(0.02); });
         State state;
         QSignalSpy refreshed(&state, &State::refreshRequested);
+        // Where the slide starts from, read as the mode turns.
+        double positionWhenCanceled = -1;
+        connect(&state, &State::modeChanged, &state, [&] {
+            if (state.mode() == Mode::Canceled)
+                positionWhenCanceled = state.position();
+        });
+        ValueLog<Mode> modes(&state, &State::modeChanged, &State::mode);
         state.handleScrollNotification(start());
         state.handleScrollNotification(pull(150));
         QElapsedTimer t;
         t.start();
         state.handleScrollNotification(end());
-        QTRY_COMPARE(state.mode(), Mode::Canceled);
-        QVERIFY(state.position() > 0);
+        QTRY_VERIFY(modes.contains(Mode::Canceled));
+        QVERIFY(positionWhenCanceled > 0);
         QTRY_COMPARE(state.mode(), Mode::None);
+        QCOMPARE(modes.after(Mode::Canceled), QList<Mode>{Mode::None});
         QVERIFY2(t.elapsed() >= 180, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(refreshed.count(), 0);
     }
@@ -310,11 +319,15 @@ private slots:
         state.handleScrollNotification(end());
         QTRY_COMPARE(state.mode(), Mode::Refresh);
         QCOMPARE(ran, 1);
-        QSignalSpy modeChanges(&state, &State::modeChanged);
-        QVERIFY(!modeChanges.wait(30));
+        ValueLog<Mode> modes(&state, &State::modeChanged, &State::mode);
+        // The ring turns while the action runs, and the mode stays.
+        const double p = state.progressing();
+        QTRY_VERIFY(state.progressing() != p);
+        QCOMPARE(modes.values(), QList<Mode>{});
         Q_EMIT gate.opened();
-        QTRY_COMPARE(state.mode(), Mode::Done);
+        QTRY_VERIFY(modes.contains(Mode::Done));
         QTRY_COMPARE(state.mode(), Mode::None);
+        QCOMPARE(modes.values(), (QList<Mode>{Mode::Done, Mode::None}));
     }
 
     void disposedDuringRefreshLeavesTheActionRunning()

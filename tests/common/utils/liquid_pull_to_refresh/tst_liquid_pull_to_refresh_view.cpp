@@ -2,6 +2,7 @@
 #include "common/utils/liquid_pull_to_refresh/liquid_pull_to_refresh.h"
 #include "common/utils/ui_timing.h"
 #include "support/qml_harness.h"
+#include "support/value_log.h"
 
 #include <QQuickItem>
 #include <QtTest>
@@ -126,9 +127,11 @@ private slots:
         QCOMPARE(m_state->mode(), Mode::Refresh);
         QCOMPARE(contentHolder()->y(), 70.0);
         QCOMPARE(m_state->ringOpacity(), 1.0);
-        // It stays there until the caller finishes.
+        // It stays there until the caller finishes, the ring turning meanwhile.
         QSignalSpy modeChanges(m_state, &State::modeChanged);
-        QVERIFY(!modeChanges.wait(50));
+        const double turned = m_state->progressing();
+        QTRY_VERIFY(m_state->progressing() != turned);
+        QCOMPARE(modeChanges.count(), 0);
         // The ring is drawn in white around the middle of the refresh area.
         const QImage frame = m_qml->window()->grabWindow();
         const double dpr = frame.width() / 300.0;
@@ -166,9 +169,11 @@ private slots:
         press({150, 20});
         moveBy({0, 260});
         QCOMPARE(m_state->mode(), Mode::Armed);
+        ValueLog<Mode> modes(m_state, &State::modeChanged, &State::mode);
         release();
-        QTRY_COMPARE(m_state->mode(), Mode::Done);
+        QTRY_VERIFY(modes.contains(Mode::Done));
         QTRY_COMPARE(m_state->mode(), Mode::None);
+        QCOMPARE(modes.after(Mode::Done), QList<Mode>{Mode::None});
         QCOMPARE(refreshes(), 1);
     }
 

@@ -18,6 +18,8 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+using testsupport::joined;
+
 namespace {
 
 QByteArray wrap(const QByteArray &body)
@@ -25,13 +27,9 @@ QByteArray wrap(const QByteArray &body)
     return "import QtQuick\nimport Ondrix\nItem {\n    id: host\n    property int calls: 0\n" + body + "\n}\n";
 }
 
-QString joined(const QStringList &m) { return m.join(QStringLiteral("; ")); }
-
 const QByteArray kIcon = "Component { Text { text: \"+\"; color: \"white\" } }";
 
 } // namespace
-
-#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(joined((h).messages())))
 
 class TestAppBarViews : public QObject {
     Q_OBJECT

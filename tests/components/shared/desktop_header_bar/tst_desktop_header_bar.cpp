@@ -4,7 +4,7 @@
 // and every entry of the account menu.
 
 #include "support/test_registry.h"
-#include "../../../common/services/api_test_support.h"
+#include "support/api_test_support.h"
 
 #include "common/actions/discover/discover_actions.h"
 #include "common/notifiers/app_state.h"
@@ -269,7 +269,8 @@ private slots:
         QCOMPARE(searches.count(), 0);
         QTRY_COMPARE(searches.count(), 1);
         QCOMPARE(searches.first().first().toString(), QStringLiteral("abc"));
-        QTest::qWait(UiTiming::ms(DiscoverActions::kSearchDebounceMs) * 2);
+        // Nothing is left to run: the one timer has fired.
+        QVERIFY(!DiscoverActions::instance().searchPending());
         QCOMPARE(searches.count(), 1);
     }
 
@@ -284,9 +285,10 @@ private slots:
         state->clearSearch();
         QCOMPARE(haptics() - before, 1);
         QCOMPARE(state->searchTextController()->text(), QString());
-        QVERIFY(searches.wait(1000));
+        QTRY_COMPARE(searches.count(), 1);
         QCOMPARE(searches.first().first().toString(), QString());
-        QTest::qWait(UiTiming::ms(DiscoverActions::kSearchDebounceMs) * 2);
+        // The typed search that was still waiting went with it.
+        QVERIFY(!DiscoverActions::instance().searchPending());
         QCOMPARE(searches.count(), 1);
     }
 

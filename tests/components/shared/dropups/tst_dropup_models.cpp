@@ -8,7 +8,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 #include "common/utils/dropup_utils.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"

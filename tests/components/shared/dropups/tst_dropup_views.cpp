@@ -7,13 +7,14 @@
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
-#include "common/services/api_test_support.h"
 #include "ff/frame_scheduler.h"
+#include "support/api_test_support.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/toast_presenter.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 #include "support/qml_harness.h"
+#include "support/quick_items.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,6 +23,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+
+using testsupport::findLastItem;
+using testsupport::joined;
 
 using namespace ApiTestSupport;
 
@@ -87,24 +91,7 @@ public:
     }
 };
 
-QString joined(const QStringList &m) { return m.join(QStringLiteral("; ")); }
-
-// Depth first over the visual tree; the last match wins, so the top sheet's items are found.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    QQuickItem *found = root->objectName() == name ? root : nullptr;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *f = findItem(child, name))
-            found = f;
-    }
-    return found;
-}
-
 } // namespace
-
-#define CHECK_NO_MESSAGES(h) QVERIFY2((h).messages().isEmpty(), qPrintable(joined((h).messages())))
 
 class TestDropupViews : public QObject {
     Q_OBJECT
@@ -118,7 +105,7 @@ class TestDropupViews : public QObject {
 
     QQuickItem *item(const QString &name) const
     {
-        return findItem(m_window->contentItem(), name);
+        return findLastItem(m_window->contentItem(), name);
     }
     QQuickItem *content() const
     {

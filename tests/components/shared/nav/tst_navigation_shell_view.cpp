@@ -27,6 +27,7 @@
 #include "ff/theme_controller.h"
 #include "support/fake_platform.h"
 #include "support/qml_harness.h"
+#include "support/quick_items.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -38,6 +39,9 @@
 #include <QtTest>
 
 #include <memory>
+
+using testsupport::centreOf;
+using testsupport::findItem;
 
 namespace {
 
@@ -56,25 +60,6 @@ const char *kPlayerBar = R"(
 import QtQuick
 Rectangle { implicitHeight: 70; color: "#333333" }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 
 bool shownOnScreen(QQuickItem *item)
 {
@@ -319,7 +304,9 @@ private slots:
         QVERIFY(shownOnScreen(item(QStringLiteral("searchClearButton"))));
         QTRY_COMPARE(searches.count(), 1);
         QCOMPARE(searches.first().first().toString(), QStringLiteral("abc"));
-        QTest::qWait(UiTiming::ms(1300));
+        // Nothing is left to run: the one timer has fired.
+        settle();
+        QVERIFY(!DiscoverActions::instance().searchPending());
         QCOMPARE(searches.count(), 1);
 
         click(item(QStringLiteral("searchClearButton")));

@@ -2,7 +2,7 @@
 // Shared set-up of the onboarding tests: the fake platform the client points
 // at, a router kept in AppState, and a record of every toast shown.
 
-#include "common/services/api_test_support.h"
+#include "support/api_test_support.h"
 
 #include "common/notifiers/app_state.h"
 #include "ff/frame_scheduler.h"
@@ -20,6 +20,14 @@
 #include <memory>
 
 namespace OnboardingTestSupport {
+
+// Paths of the platform the onboarding screens call, not endpoints: the
+// catalogue is read only after the platform's origin is set.
+inline const QString kSettings = QStringLiteral("/api/v1/mobile-app/app-settings");
+inline const QString kLogin = QStringLiteral("/api/v1/auth/login");
+inline const QString kAccountTypes = QStringLiteral("/api/v1/profile/account-types");
+inline const QString kSpecializations = QStringLiteral("/api/v1/profile/specializations");
+inline const QString kAutocomplete = QStringLiteral("/api/v1/dashboard/profile/autocomplete");
 
 struct Toast {
     QString kind; // "info", "success", "error", "green"

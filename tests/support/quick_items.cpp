@@ -1,0 +1,37 @@
+#include "support/quick_items.h"
+
+namespace testsupport {
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *c : children) {
+        if (QQuickItem *found = findItem(c, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *findLastItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    QQuickItem *found = root->objectName() == name ? root : nullptr;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *c : children) {
+        if (QQuickItem *f = findLastItem(c, name))
+            found = f;
+    }
+    return found;
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace testsupport

@@ -1,0 +1,30 @@
+#pragma once
+// Looking up the items of a QML view in a test, and where to click them.
+// Items made by a Repeater, a Loader or a sheet host are visual children
+// only, with no object parent to search: findItem() walks the visual tree.
+// child() searches the object tree under `root`, which is enough for the
+// items a file declares itself.
+
+#include <QObject>
+#include <QPoint>
+#include <QQuickItem>
+#include <QString>
+
+namespace testsupport {
+
+// The first item named `name` at or under `root`, depth first; null when none.
+QQuickItem *findItem(QQuickItem *root, const QString &name);
+// The last one in the same order: with sheets stacked, the top sheet's.
+QQuickItem *findLastItem(QQuickItem *root, const QString &name);
+
+// An object of type T named `name` under `root` in the object tree.
+template<class T = QQuickItem>
+T *child(QObject *root, const char *name)
+{
+    return root->findChild<T *>(QLatin1String(name));
+}
+
+// The middle of `item` in window coordinates, where a click lands on it.
+QPoint centreOf(QQuickItem *item);
+
+} // namespace testsupport
