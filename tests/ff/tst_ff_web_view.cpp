@@ -301,8 +301,7 @@ private slots:
         QVERIFY(guard.isNull() || !guard->mounted());
         FrameScheduler::flush();
         m_fake->releaseHeld();
-        QTest::qWait(50);
-        QVERIFY(guard.isNull());
+        QTRY_VERIFY(guard.isNull());
     }
 
     // The state alone: changes wait for the frame, and stop once released.
