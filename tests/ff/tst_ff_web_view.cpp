@@ -21,11 +21,7 @@
 
 #include <memory>
 
-using testsupport::findItem;
-using testsupport::htmlPage;
-using testsupport::isWebEngineNoise;
-using testsupport::otherHostName;
-using testsupport::serveNotificationPermissionPage;
+using namespace testsupport;
 
 namespace {
 
