@@ -118,8 +118,6 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
-                                                          + QCoreApplication::applicationName());
         m_router = createRouter(this);
         AppState::instance().setGoRouterInstance(m_router);
         AppState::instance().setNavigatorKey(&m_navigatorKey);
