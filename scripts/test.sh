@@ -7,8 +7,6 @@ bash "$here/scripts/setup.sh"
 bash "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
-# A test that fails is run once more before it counts: a few tests share the
-# one keyring daemon and the machine's cores, and a loaded machine can miss a
-# step they wait for. A fault that fails twice still fails the run.
+# Every test runs once: a failure is a failure.
 exec dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --repeat until-pass:2 "$@"
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

@@ -278,8 +278,10 @@ QCoro::Task<void> OndrixApp::updateInternetConnectionStatus()
     const bool now = co_await InternetConnectionChecker::isDeviceConnectedToInternet();
     if (!self)
         co_return;
-    if (now == m_handledConnectionStatus)
+    if (now == m_handledConnectionStatus) {
+        Q_EMIT connectionStatusChecked(now);
         co_return;
+    }
     m_handledConnectionStatus = now;
     appState.setDeviceHasInternetConnection(now);
     if (now)
@@ -297,6 +299,7 @@ QCoro::Task<void> OndrixApp::updateInternetConnectionStatus()
         FirebaseUtils::runDetached(InternetConnectionChecker::isDeviceConnectedToInternet(), "connectivity check");
     }
     Q_EMIT connectionStatusHandled(now);
+    Q_EMIT connectionStatusChecked(now);
 }
 
 void OndrixApp::startOfflineListenUpload()

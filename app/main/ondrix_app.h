@@ -69,6 +69,9 @@ Q_SIGNALS:
     void closeConfirmationArmedChanged();
     // The steps after the first frame have all been started.
     void firstFrameWorkStarted();
+    // A report of the connection watch has been probed again, whether or not
+    // the status it acts on changed; a changed one is handled first.
+    void connectionStatusChecked(bool connected);
     // A connectivity change has been handled (after its toast, if any).
     void connectionStatusHandled(bool connected);
     void offlineListenUploadStarted();

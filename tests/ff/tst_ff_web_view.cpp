@@ -20,11 +20,7 @@
 
 #include <memory>
 
-using testsupport::findItem;
-using testsupport::htmlPage;
-using testsupport::isWebEngineNoise;
-using testsupport::otherHostName;
-using testsupport::serveNotificationPermissionPage;
+using namespace testsupport;
 
 namespace {
 
@@ -299,8 +295,7 @@ private slots:
         QVERIFY(guard.isNull() || !guard->mounted());
         FrameScheduler::flush();
         m_fake->releaseHeld();
-        QTest::qWait(50);
-        QVERIFY(guard.isNull());
+        QTRY_VERIFY(guard.isNull());
     }
 
     // The state alone: changes wait for the frame, and stop once released.

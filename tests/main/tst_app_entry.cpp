@@ -81,8 +81,6 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         testsupport::useTemporaryDocumentsFolder();
-        SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
-                                                          + QCoreApplication::applicationName());
         qputenv("ONDRIX_INSTANCE_SCOPE", QUuid::createUuid().toByteArray());
     }
 

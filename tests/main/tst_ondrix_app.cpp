@@ -285,9 +285,11 @@ private slots:
         };
         OndrixApp *app = startApp();
         QSignalSpy handled(app, &OndrixApp::connectionStatusHandled);
+        QSignalSpy checked(app, &OndrixApp::connectionStatusChecked);
         FrameScheduler::flush();
         // Online at start: the first report changes nothing.
         QTRY_COMPARE(app->connectionChecker()->lastStatus(), std::optional<bool>(true));
+        QTRY_COMPARE(checked.count(), 1);
         QCOMPARE(handled.count(), 0);
         QCOMPARE(m_platform.lastRequest(QStringLiteral("/")).method, QByteArray("HEAD"));
 
@@ -330,8 +332,11 @@ private slots:
     {
         OndrixApp *app = startApp();
         QSignalSpy handled(app, &OndrixApp::connectionStatusHandled);
+        QSignalSpy checked(app, &OndrixApp::connectionStatusChecked);
         FrameScheduler::flush();
         QTRY_COMPARE(app->connectionChecker()->lastStatus(), std::optional<bool>(true));
+        // The watch's first report is probed again too before the network changes.
+        QTRY_COMPARE(checked.count(), 1);
 
         app->didChangeAppLifecycleState(OndrixApp::LifecycleState::Paused);
         QVERIFY(app->isAppPaused());
@@ -341,8 +346,9 @@ private slots:
         QVERIFY(!ToastPresenter::instance().isVisible());
         QVERIFY(!AppState::instance().deviceHasInternetConnection());
 
-        // Resumed: the grace period holds the toast back, and a loss is probed once more.
-        OndrixAppTimings::setResumeGracePeriodMs(1500);
+        // Resumed: the grace period holds the toast back, and a loss is probed
+        // once more. It lasts longer than any of the steps below can take.
+        OndrixAppTimings::setResumeGracePeriodMs(600000);
         app->didChangeAppLifecycleState(OndrixApp::LifecycleState::Resumed);
         QVERIFY(!app->isAppPaused());
         QVERIFY(app->resumeGracePeriodActive());
@@ -355,7 +361,10 @@ private slots:
         QVERIFY(!ToastPresenter::instance().isVisible());
         QVERIFY(m_platform.requestCount(QStringLiteral("/")) > probesBefore);
 
-        // After the grace period the next change shows its toast.
+        // After the grace period the next change shows its toast. A resume
+        // starts it again, here a short one.
+        OndrixAppTimings::setResumeGracePeriodMs(150);
+        app->didChangeAppLifecycleState(OndrixApp::LifecycleState::Resumed);
         QTRY_VERIFY(!app->resumeGracePeriodActive());
         goOnline();
         QTRY_VERIFY(toastShows(QStringLiteral("Connection established")));
@@ -379,8 +388,11 @@ private slots:
         };
         OndrixApp *app = startApp();
         QSignalSpy handled(app, &OndrixApp::connectionStatusHandled);
+        QSignalSpy checked(app, &OndrixApp::connectionStatusChecked);
         FrameScheduler::flush();
         QTRY_COMPARE(app->connectionChecker()->lastStatus(), std::optional<bool>(true));
+        // The watch's first report is probed again too before the network changes.
+        QTRY_COMPARE(checked.count(), 1);
         goOffline();
         QTRY_VERIFY(toastShows(QStringLiteral("No internet connection")));
         QCOMPARE(handled.count(), 1);

@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up of the API client tests: a fake platform on loopback that the
-// client points at, a private keyring service, and tokens with a chosen expiry.
+// client points at, and tokens with a chosen expiry. The keyring service is
+// the test process's own (see test_registry.h).
 
 #include "common/notifiers/app_state.h"
 #include "common/services/secure_storage_service.h"
@@ -55,9 +56,6 @@ inline void storeTokens(const QString &access, const QString &refresh)
 inline bool startPlatform(FakePlatform &platform)
 {
     QStandardPaths::setTestModeEnabled(true);
-    // One keyring service per test program: programs run in parallel.
-    SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
-                                                      + QCoreApplication::applicationName());
     if (!platform.start())
         return false;
     qputenv("ONDRIX_PLATFORM_ORIGIN", platform.origin().toUtf8());

@@ -17,11 +17,7 @@
 
 #include <optional>
 
-using testsupport::findItem;
-using testsupport::htmlPage;
-using testsupport::isWebEngineNoise;
-using testsupport::otherHostName;
-using testsupport::serveNotificationPermissionPage;
+using namespace testsupport;
 
 namespace {
 

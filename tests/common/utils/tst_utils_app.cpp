@@ -66,8 +66,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
-                                                          + QCoreApplication::applicationName());
         QVERIFY(await(SecureStorageService::clearAllData()));
         QVERIFY(m_platform.start());
         qputenv("ONDRIX_PLATFORM_ORIGIN", m_platform.origin().toUtf8());

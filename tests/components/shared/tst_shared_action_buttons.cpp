@@ -203,7 +203,6 @@ private slots:
     // What the listing screens do with the toggle: flip their flag, store it.
     void screensStoreTheChoice()
     {
-        SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-shared-action-buttons"));
         QCoro::waitFor(Utils::setListingMode(true));
         QQuickItem *root = show(R"(
     property bool listView: true

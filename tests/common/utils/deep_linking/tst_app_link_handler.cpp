@@ -42,8 +42,6 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
-                                                          + QCoreApplication::applicationName());
         ApiTestSupport::store(QStringLiteral("jwtRefreshToken"), ApiTestSupport::validJwt());
         ApiTestSupport::store(QStringLiteral("userProfileKeyword"), QStringLiteral("mykw"));
         m_router = createRouter(this);

@@ -118,8 +118,6 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
-                                                          + QCoreApplication::applicationName());
         m_router = createRouter(this);
         AppRouter::setCurrent(m_router);
         TestViews::setRootNavigatorShown(true);

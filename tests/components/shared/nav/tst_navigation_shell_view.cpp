@@ -143,8 +143,6 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        SecureStorageService::setKeyringServiceForTesting(QStringLiteral("OndrixTest-")
-                                                          + QCoreApplication::applicationName());
         UiTiming::setScale(0.1);
         m_screenshotDir = qEnvironmentVariable("ONDRIX_SCREENSHOT_DIR");
         const QString email = qEnvironmentVariable("ONDRIX_SCREENSHOT_EMAIL");
