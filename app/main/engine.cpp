@@ -7,6 +7,7 @@
 #include "common/platform/plugin_registry.h"
 #include "common/utils/frame_scheduler.h"
 #include "main/app_entry.h"
+#include "main/frame_marker.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -44,6 +45,7 @@ public:
         m_engine->setUiLanguage(QStringLiteral("en"));
         registerAppStateForQml(m_engine.get());
         FrameScheduler::instance().attachWindow(window);
+        FrameMarker::watch(window);
         m_registry = std::make_unique<PluginRegistry>();
         PluginRegistry::setInstance(m_registry.get());
         m_entry = std::make_unique<AppEntry>(m_engine.get(), window);
