@@ -10,13 +10,13 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
+#include "common/platform/web_view_title_bar.h"
 #include "common/services/object_database_service.h"
 #include "common/services/secure_storage_service.h"
 #include "ff/ff_theme.h"
 #include "ff/nav/app_router.h"
 #include "main/diagnostics_log.h"
 #include "main/ondrix_app.h"
-#include "main/web_view_title_bar.h"
 #include "main/window_setup.h"
 
 #include <QQmlComponent>

@@ -5,11 +5,13 @@
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/engine_api.h"
 #include "common/platform/plugin_registry.h"
+#include "common/platform/web_view_module.h"
 #include "common/utils/frame_scheduler.h"
 #include "main/app_entry.h"
 #include "main/frame_marker.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -42,6 +44,13 @@ public:
     {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        // The web view module lies in the data folder's qml/, beside the
+        // application library, and is loaded from there on first import.
+        if (!project.applicationLibraryPath.isEmpty()) {
+            const QString data = QFileInfo(project.applicationLibraryPath).absolutePath();
+            WebViewModule::setImportPath(data + QStringLiteral("/qml"));
+            m_engine->addImportPath(WebViewModule::importPath());
+        }
         m_engine->setUiLanguage(QStringLiteral("en"));
         registerAppStateForQml(m_engine.get());
         FrameScheduler::instance().attachWindow(window);

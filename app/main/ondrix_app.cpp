@@ -16,7 +16,7 @@
 #include "main/frame_marker.h"
 #include "main/internet_connection_checker.h"
 #include "main/player_start_hooks.h"
-#include "pages/webview/web_view_pages.h"
+#include "pages/webview_route/web_view_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
 
 #include <QGuiApplication>

@@ -12,11 +12,6 @@ WebViewScreenModel::WebViewScreenModel(QObject *parent) : FFModel(parent)
     m_scaffoldKey = QStringLiteral("WebViewScreen-scaffold-%1").arg(++made);
 }
 
-QUrl WebViewScreenModel::pageUrl()
-{
-    return QUrl(QStringLiteral("qrc:/Ondrix/pages/webview/WebViewScreenWidget.qml"));
-}
-
 void WebViewScreenModel::initState(QObject *)
 {
     FrameScheduler::afterFrame([this] { readLoginState(); }, this);

@@ -4,10 +4,10 @@
 #include "common/platform/plugin_registry.h"
 #include "common/services/api_test_support.h"
 #include "common/services/secure_storage_service.h"
-#include "ff/ff_web_view.h"
+#include "pages/webview/ff_web_view.h"
 #include "ff/nav/app_router.h"
 #include "host/plugins/host_plugins.h"
-#include "pages/webview/web_view_pages.h"
+#include "pages/webview_route/web_view_pages.h"
 #include "pages/webview/web_view_screen_model.h"
 #include "support/fake_platform.h"
 #include "support/qml_harness.h"
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(route->params.size(), 2);
         for (const RouteParam &p : route->params)
             QCOMPARE(p.use, ParamUse::Required);
-        QCOMPARE(m_router->pageUrl(QStringLiteral("WebViewScreen")), WebViewScreenModel::pageUrl());
+        QCOMPARE(m_router->pageUrl(QStringLiteral("WebViewScreen")), WebViewPages::pageUrl());
     }
 };
 

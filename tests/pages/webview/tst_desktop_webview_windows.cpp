@@ -1,6 +1,6 @@
 #include "support/test_registry.h"
 #include "common/notifiers/qml_state_registration.h"
-#include "common/platform/desktop_webview_windows.h"
+#include "pages/webview/desktop_webview_windows.h"
 #include "common/platform/plugin_registry.h"
 #include "common/utils/utils.h"
 #include "support/fake_platform.h"

@@ -1,11 +1,11 @@
-#include "common/platform/desktop_webview_windows.h"
+#include "pages/webview/desktop_webview_windows.h"
 
 #include "common/notifiers/qml_state_registration.h"
 #include "common/platform/plugin_registry.h"
+#include "common/platform/web_view_title_bar.h"
 #include "ff/theme_controller.h"
-#include "main/web_view_title_bar.h"
-#include "ff/web_view_policy.h"
-#include "ff/web_view_profiles.h"
+#include "pages/webview/web_view_policy.h"
+#include "pages/webview/web_view_profiles.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -23,8 +23,8 @@
 
 namespace {
 
-const QUrl kContentUrl(QStringLiteral("qrc:/Ondrix/common/platform/DesktopWebViewWindowContent.qml"));
-const QUrl kTitleBarUrl(QStringLiteral("qrc:/Ondrix/common/platform/DesktopWebViewWindowTitleBar.qml"));
+const QUrl kContentUrl(QStringLiteral("qrc:/Ondrix/WebView/DesktopWebViewWindowContent.qml"));
+const QUrl kTitleBarUrl(QStringLiteral("qrc:/Ondrix/WebView/DesktopWebViewWindowTitleBar.qml"));
 
 // Made with `parent` as the visual parent before its bindings run.
 QQuickItem *createItem(QQmlEngine *engine, const QUrl &url, QQuickItem *parent, const QVariantMap &properties)
