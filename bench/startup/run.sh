@@ -15,6 +15,9 @@
 # Printed: every start, the medians, and the client's figures against the
 # hello-world's. Nothing is built here: build ondrixapp, demo_platform and
 # startup_hello_world first.
+#
+# ONDRIX_BENCH_SMAPS=DIR keeps /proc/PID/smaps of every settled start in DIR,
+# to see where the memory goes.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${ONDRIX_BUILD_DIR:-$here/build}"
@@ -79,6 +82,10 @@ measure() {
   done
   local rss
   rss="$(awk '/^VmRSS:/ { print $2 }' "/proc/$child_pid/status")"
+  if [ -n "${ONDRIX_BENCH_SMAPS:-}" ]; then
+    mkdir -p "$ONDRIX_BENCH_SMAPS"
+    cp "/proc/$child_pid/smaps" "$ONDRIX_BENCH_SMAPS/$(basename "$dir").smaps"
+  fi
   kill "$child_pid"
   wait "$child_pid" 2>/dev/null || true
   child_pid=""
