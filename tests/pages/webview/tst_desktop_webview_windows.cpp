@@ -230,10 +230,11 @@ private slots:
             15000);
         QTRY_VERIFY(controller->canGoBack());
 
-        // The back button of the title bar.
+        // The back button of the title bar, looked up once the page has
+        // loaded: the buttons are made anew when the loading state changes.
+        QTRY_VERIFY(!controller->isLoading());
         QQuickItem *back = findItem(m_windows->titleBar(id), QStringLiteral("titleBarButton_back"));
         QVERIFY(back);
-        QTRY_VERIFY(!controller->isLoading());
         const QPointF centre = back->mapToScene(QPointF(back->width() / 2, back->height() / 2));
         QTest::mouseClick(m_windows->window(id), Qt::LeftButton, {}, centre.toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(controller->pageTitle(), QStringLiteral("First"), 20000);
