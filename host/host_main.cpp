@@ -1,6 +1,7 @@
 #include "host/host_main.h"
 
 #include "common/platform/product_info.h"
+#include "common/platform/web_view_module.h"
 #include "host/command_line.h"
 #include "host/main_window.h"
 #include "host/single_instance.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickWindow>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #ifdef Q_OS_WIN
 #  include <windows.h>
@@ -106,10 +106,9 @@ int ondrixHostMain(int argc, char **argv)
 
     // Exact DPI scale (1.25, 1.5, ...) rather than rounded.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    // The web engine shares graphics contexts with the windows and must be
-    // set up before the application object.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebEngineQuick::initialize();
+    // The web engine, loaded with the first web view, shares graphics
+    // contexts with the windows: that is settled before the application object.
+    WebViewModule::prepareApplication();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ondrixapp"));
     QGuiApplication::setOrganizationName(QString::fromLatin1(ProductInfo::kCompanyName));

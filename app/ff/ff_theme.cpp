@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
+#include <QResource>
 
 namespace {
 
@@ -132,8 +133,16 @@ void ThemeFonts::ensureLoaded()
         return;
     done = true;
     const QDir dir(QStringLiteral(":/ondrix/fonts"));
-    for (const QString &file : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(dir.filePath(file));
+    for (const QString &file : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files)) {
+        // The fonts lie uncompressed in the library: the font database reads
+        // them where they are mapped instead of from a copy on the heap.
+        const QResource resource(dir.filePath(file));
+        if (resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())));
+        else
+            QFontDatabase::addApplicationFont(dir.filePath(file));
+    }
     // "RocGrotesk" is not shipped: its text falls back to Noto Sans, which has
     // every weight the screens use. A real RocGrotesk, once bundled, wins.
     if (!QFontDatabase::hasFamily(QString::fromLatin1(FFTheme::kFontFamily)))

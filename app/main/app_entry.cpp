@@ -4,6 +4,7 @@
 #include "common/firebase/firebase_utils.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
+#include "common/platform/web_view_title_bar.h"
 #include "common/services/object_database_service.h"
 #include "common/services/secure_storage_service.h"
 #include "ff/ff_theme.h"
@@ -12,7 +13,6 @@
 #include "ff/qml_module.h"
 #include "main/diagnostics_log.h"
 #include "main/ondrix_app.h"
-#include "main/web_view_title_bar.h"
 #include "main/window_setup.h"
 
 #include <QQmlComponent>

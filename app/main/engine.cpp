@@ -5,9 +5,12 @@
 #include "common/platform/engine_api.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/frame_scheduler.h"
+#include "common/platform/web_view_module.h"
 #include "main/app_entry.h"
+#include "main/frame_marker.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -40,8 +43,16 @@ public:
     {
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/"));
+        // The web view module lies in the data folder's qml/, beside the
+        // application library, and is loaded from there on first import.
+        if (!project.applicationLibraryPath.isEmpty()) {
+            const QString data = QFileInfo(project.applicationLibraryPath).absolutePath();
+            WebViewModule::setImportPath(data + QStringLiteral("/qml"));
+            m_engine->addImportPath(WebViewModule::importPath());
+        }
         m_engine->setUiLanguage(QStringLiteral("en"));
         FrameScheduler::instance().attachWindow(window);
+        FrameMarker::watch(window);
         m_registry = std::make_unique<PluginRegistry>();
         PluginRegistry::setInstance(m_registry.get());
         m_entry = std::make_unique<AppEntry>(m_engine.get(), window);

@@ -16,13 +16,15 @@
 #include "ff/theme_controller.h"
 #include "main/app_timings.h"
 #include "main/diagnostics_log.h"
+#include "main/frame_marker.h"
 #include "main/internet_connection_checker.h"
 #include "main/player_start_hooks.h"
-#include "pages/webview/web_view_pages.h"
+#include "pages/webview_route/web_view_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QUrl>
 
 namespace {
 
@@ -124,6 +126,7 @@ void OndrixApp::routeChangeListener()
         // A route change ends the narrow-window sheet state.
         appState.setShowingMobileDropup(false);
         DiagnosticsLog::routeChanged(location);
+        FrameMarker::settle(QUrl(location).path());
     }, this);
 }
 

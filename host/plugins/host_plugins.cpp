@@ -1,7 +1,8 @@
 #include "host/plugins/host_plugins.h"
 
-#include "common/platform/desktop_webview_windows.h"
+#include "common/platform/on_demand_web_view_windows.h"
 #include "common/platform/plugin_registry.h"
+#include "common/platform/web_view_module.h"
 #include "host/platform/url_scheme_handlers.h"
 
 #include <QClipboard>
@@ -11,7 +12,6 @@
 #include <QNetworkInformation>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 HostAppLinksPlugin::HostAppLinksPlugin(QStringList startArguments, QObject *parent)
     : AppLinksPlugin(parent), m_startArguments(std::move(startArguments))
@@ -202,7 +202,7 @@ bool HostUrlLauncherPlugin::canLaunch(const QUrl &url) const
 
 QString HostInAppWebViewPlugin::runtimeVersion() const
 {
-    return QString::fromLatin1(qWebEngineChromiumVersion());
+    return WebViewModule::runtimeVersion();
 }
 
 bool HostSharePlugin::share(const QString &text, const QString &)
@@ -230,7 +230,7 @@ HostPlugins registerAllPlugins(PluginRegistry *registry, QQuickWindow *window, c
         new MediaPlayerPlugin,
         new RichNotificationsPlugin,
         new HostConnectivityPlugin,
-        new DesktopWebViewWindows,
+        new OnDemandWebViewWindows,
         new FileSaverPlugin,
         new FileSelectorPlugin,
         new FirebaseCorePlugin,

@@ -83,7 +83,8 @@ public:
     bool canLaunch(const QUrl &url) const override;
 };
 
-// The web engine the program carries is the web-view runtime.
+// The web engine of the web view module is the web-view runtime; asking for
+// its version loads the module.
 class HostInAppWebViewPlugin : public InAppWebViewPlugin {
     Q_OBJECT
 public:

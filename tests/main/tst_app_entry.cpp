@@ -10,6 +10,7 @@
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/platform/plugin_registry.h"
+#include "common/platform/web_view_title_bar.h"
 #include "common/services/object_database_service.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
@@ -18,7 +19,6 @@
 #include "host/main_window.h"
 #include "main/app_entry.h"
 #include "main/ondrix_app.h"
-#include "main/web_view_title_bar.h"
 #include "main/window_setup.h"
 
 #include "support/api_test_support.h"

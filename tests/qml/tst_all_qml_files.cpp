@@ -1,12 +1,13 @@
-// Every QML file of the application module, loaded from the resources the
-// library carries, compiled and created offscreen in a window of each layout,
-// with the shared state the module provides: any QML warning or error fails the file.
+// Every QML file of the application module and of the web view module (its
+// files lie under WebView/), loaded from the resources the libraries carry,
+// compiled and created offscreen in a window of each layout, with the shared
+// state the module provides: any QML warning or error fails the file.
 // Components that need values to be made get them from the table below or,
 // for required properties it does not name, a plain value of their type.
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
-#include "common/platform/desktop_webview_windows.h"
+#include "pages/webview/desktop_webview_windows.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
@@ -40,7 +41,7 @@ QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject
     };
     if (file == QLatin1String("main/Main.qml"))
         return {{"router", routerValue}};
-    if (file == QLatin1String("common/platform/DesktopWebViewWindowTitleBar.qml"))
+    if (file == QLatin1String("WebView/DesktopWebViewWindowTitleBar.qml"))
         return {{"controller", QVariant::fromValue(webViewWindow)}};
     if (file == QLatin1String("main/PageStackView.qml"))
         return {{"stack", QVariant::fromValue<QObject *>(router->branchStack(0))}};
@@ -51,7 +52,7 @@ QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject
 // engine set up before the application object, in a process of its own.
 const QStringList &compileOnly()
 {
-    static const QStringList list = {QStringLiteral("common/platform/DesktopWebViewWindowContent.qml")};
+    static const QStringList list = {QStringLiteral("WebView/DesktopWebViewWindowContent.qml")};
     return list;
 }
 
@@ -169,6 +170,9 @@ private slots:
         const QStringList files = moduleFiles();
         QVERIFY2(files.contains(QStringLiteral("main/Main.qml")), qPrintable(files.join(", ")));
         QVERIFY(files.contains(QStringLiteral("components/shared/nav/ScaffoldWithNavigationBar.qml")));
+        // The web view module's files.
+        QVERIFY(files.contains(QStringLiteral("WebView/FFWebView.qml")));
+        QVERIFY(files.contains(QStringLiteral("WebView/WebViewScreenWidget.qml")));
     }
 
     // A QML type is named by its file name alone: two files of one name in

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Ondrix
+import Ondrix.WebView
 
 // The route "WebViewScreen": one web address shown inside the application,
 // under an app bar with a title whose back button leaves the page.

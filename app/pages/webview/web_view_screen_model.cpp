@@ -12,8 +12,6 @@ WebViewScreenModel::WebViewScreenModel(QObject *parent) : FFModel(parent)
     m_scaffoldKey = QStringLiteral("WebViewScreen-scaffold-%1").arg(++made);
 }
 
-QString WebViewScreenModel::pageView() { return QStringLiteral("WebViewScreenWidget"); }
-
 void WebViewScreenModel::initState(QObject *)
 {
     FrameScheduler::afterFrame([this] { readLoginState(); }, this);

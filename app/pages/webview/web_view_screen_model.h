@@ -5,8 +5,6 @@
 
 #include "ff/ff_model.h"
 
-#include <QUrl>
-
 #include <QtQml/qqmlregistration.h>
 
 class WebViewScreenModel : public FFModel {
@@ -21,8 +19,6 @@ public:
 
     bool isLoggedIn() const { return m_isLoggedIn; }
     QString scaffoldKey() const { return m_scaffoldKey; }
-    // The QML type of the page the router shows for "WebViewScreen".
-    static QString pageView();
 
 Q_SIGNALS:
     void isLoggedInChanged();

@@ -1,6 +1,6 @@
 // Every C++ singleton of the QML module is one object for the whole process:
 // each engine that asks gets the same one, and no engine deletes it when it
-// goes. The web-view windows' own engine reads the theme as the main one does.
+// goes. (The web-view windows' engines are checked with the web view module.)
 
 #include "support/test_registry.h"
 #include "common/constants/global_constants.h"
@@ -9,7 +9,6 @@
 #include "common/notifiers/discover_state.h"
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/platform/desktop_webview_windows.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/toast_presenter.h"
 #include "ff/ff_model.h"
@@ -167,30 +166,6 @@ private Q_SLOTS:
         QTRY_COMPARE(view->property("model").value<QObject *>(), model);
         QCOMPARE(view->property("greeting").toString(), QStringLiteral("Good Morning"));
         model->dispose();
-    }
-
-    // A web-view window's title bar, in an engine of its own, in the theme's
-    // colours, which FFTheme gives that engine as well.
-    void webViewWindowsGetTheThemeColours()
-    {
-        const ThemeController &theme = ThemeController::instance();
-        WebViewWindowController controller(1, QUrl(QStringLiteral("https://example.com/")), WebViewWindowConfiguration{},
-                                           nullptr);
-        auto engine = newEngine();
-        QQmlComponent component(engine.get(), QUrl(QStringLiteral("qrc:/Ondrix/common/platform/DesktopWebViewWindowTitleBar.qml")));
-        std::unique_ptr<QObject> bar(
-            component.createWithInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(&controller)}}));
-        QVERIFY2(bar, qPrintable(component.errorString()));
-        QCOMPARE(bar->property("color").value<QColor>(), theme.primaryBackground());
-        auto *title = bar->findChild<QQuickItem *>(QStringLiteral("titleBarTitle"));
-        QVERIFY(title);
-        QCOMPARE(title->property("color").value<QColor>(), theme.primaryText());
-
-        std::unique_ptr<QObject> holder;
-        QObject *seen = singletonIn(*engine, QStringLiteral("FFTheme"), holder);
-        QVERIFY(seen);
-        QCOMPARE(seen->property("primaryBackground").value<QColor>(), controller.backgroundColor());
-        QCOMPARE(seen->property("primaryText").value<QColor>(), controller.textColor());
     }
 };
 

@@ -1,13 +1,14 @@
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/plugin_registry.h"
+#include "common/platform/web_view_module.h"
 #include "support/api_test_support.h"
 #include "common/services/secure_storage_service.h"
-#include "ff/ff_web_view.h"
+#include "pages/webview/ff_web_view.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/view_registry.h"
 #include "host/plugins/host_plugins.h"
-#include "pages/webview/web_view_pages.h"
+#include "pages/webview_route/web_view_pages.h"
 #include "pages/webview/web_view_screen_model.h"
 #include "support/fake_platform.h"
 #include "support/qml_harness.h"
@@ -169,7 +170,10 @@ private slots:
         for (const RouteParam &p : route->params)
             QCOMPARE(p.use, ParamUse::Required);
         QCOMPARE(AppRouter::pageView(QStringLiteral("WebViewScreen")), QStringLiteral("WebViewScreen"));
-        QCOMPARE(ViewRegistry::instance().find(QStringLiteral("WebViewScreen"))->typeName, WebViewScreenModel::pageView());
+        const auto view = ViewRegistry::instance().find(QStringLiteral("WebViewScreen"));
+        QVERIFY(view);
+        QCOMPARE(view->typeName, WebViewPages::kScreenType);
+        QCOMPARE(view->module, QString::fromLatin1(WebViewModule::kUri));
     }
 };
 

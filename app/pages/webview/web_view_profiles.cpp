@@ -1,4 +1,4 @@
-#include "ff/web_view_profiles.h"
+#include "pages/webview/web_view_profiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -2,7 +2,7 @@
 #include "support/fake_native_plugins.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
-#include "ff/web_view_policy.h"
+#include "pages/webview/web_view_policy.h"
 
 #include <QtTest>
 

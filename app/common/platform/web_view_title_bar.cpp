@@ -1,4 +1,4 @@
-#include "main/web_view_title_bar.h"
+#include "common/platform/web_view_title_bar.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 // legal pages, provider pages). A window is the page's view under a title bar
 // that the application draws itself: opening a window runs the title-bar
 // application for it, the same run that the application's entry starts when
-// its arguments are "web_view_title_bar" and a window id (main/web_view_title_bar.h).
+// its arguments are "web_view_title_bar" and a window id (common/platform/web_view_title_bar.h).
 
 #include "common/platform/native_plugins.h"
 
@@ -109,13 +109,14 @@ private:
 
 class DesktopWebViewWindows : public DesktopWebViewWindowPlugin {
     Q_OBJECT
+    // Made by the host's service on first use (OnDemandWebViewWindows).
+    QML_ELEMENT
 
 public:
     explicit DesktopWebViewWindows(QObject *parent = nullptr);
     ~DesktopWebViewWindows() override;
 
-    // The web engine is there (the program initialised it before its
-    // application object).
+    // The web engine is there (it comes with this module).
     bool isWebviewAvailable() const override;
     // Only web addresses open; the window shows at once.
     bool open(const QUrl &url, const WebViewWindowConfiguration &configuration) override;

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.WebView
 
 // The title bar of a web-view window: back, forward, reload (stop while the
 // page loads) and the window's title.

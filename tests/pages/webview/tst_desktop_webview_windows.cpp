@@ -1,7 +1,8 @@
 #include "support/test_registry.h"
-#include "common/platform/desktop_webview_windows.h"
+#include "pages/webview/desktop_webview_windows.h"
 #include "common/platform/plugin_registry.h"
 #include "common/utils/utils.h"
+#include "ff/theme_controller.h"
 #include "support/fake_platform.h"
 #include "support/temporary_documents.h"
 #include "support/quick_items.h"
@@ -142,6 +143,11 @@ private slots:
         QVERIFY(titleBar);
         QCOMPARE(titleBar->height(), 40.0);
         QCOMPARE(findItem(titleBar, QStringLiteral("titleBarTitle"))->property("text").toString(), url.toString());
+        // The window's own engine reads the theme's colours, as the main one does.
+        const ThemeController &theme = ThemeController::instance();
+        QCOMPARE(titleBar->property("color").value<QColor>(), theme.primaryBackground());
+        QCOMPARE(findItem(titleBar, QStringLiteral("titleBarTitle"))->property("color").value<QColor>(),
+                 theme.primaryText());
         QVERIFY(pageOf(id));
         QCOMPARE(pageOf(id)->y(), 40.0);
 

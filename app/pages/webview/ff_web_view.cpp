@@ -1,10 +1,10 @@
-#include "ff/ff_web_view.h"
+#include "pages/webview/ff_web_view.h"
 
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/frame_scheduler.h"
 #include "ff/value_text.h"
-#include "ff/web_view_policy.h"
+#include "pages/webview/web_view_policy.h"
 
 namespace {
 

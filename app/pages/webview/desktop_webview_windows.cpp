@@ -1,11 +1,12 @@
-#include "common/platform/desktop_webview_windows.h"
+#include "pages/webview/desktop_webview_windows.h"
 
 #include "common/platform/plugin_registry.h"
 #include "ff/nav/view_registry.h"
+#include "common/platform/web_view_module.h"
+#include "common/platform/web_view_title_bar.h"
 #include "ff/theme_controller.h"
-#include "main/web_view_title_bar.h"
-#include "ff/web_view_policy.h"
-#include "ff/web_view_profiles.h"
+#include "pages/webview/web_view_policy.h"
+#include "pages/webview/web_view_profiles.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -32,8 +33,9 @@ QQuickItem *createItem(QQmlEngine *engine, const QString &view, QQuickItem *pare
 {
     ViewRegistry &views = ViewRegistry::instance();
     // The window's own views, next to this file.
-    views.registerView(kContentView, kContentView);
-    views.registerView(kTitleBarView, kTitleBarView);
+    const QString module = QString::fromLatin1(WebViewModule::kUri);
+    views.registerView(kContentView, kContentView, module);
+    views.registerView(kTitleBarView, kTitleBarView, module);
     QObject *object = views.createView(engine, view, properties, parent);
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item)

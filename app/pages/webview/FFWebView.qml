@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtWebEngine
 import Ondrix
+import Ondrix.WebView
 
 // One web page inside a screen: an empty box while the runtime is checked, a
 // spinner over the page while it loads, the error text once it fails, and

@@ -1,4 +1,4 @@
-#include "ff/web_view_policy.h"
+#include "pages/webview/web_view_policy.h"
 
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"

@@ -1,6 +1,6 @@
 import QtQuick
 import QtWebEngine
-import Ondrix
+import Ondrix.WebView
 
 // A web-view window: the title bar's area on top (the title-bar run draws
 // into it) and the page below. The page follows web addresses only; other

@@ -2,8 +2,8 @@
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/frame_scheduler.h"
-#include "ff/ff_web_view.h"
-#include "ff/web_view_policy.h"
+#include "pages/webview/ff_web_view.h"
+#include "pages/webview/web_view_policy.h"
 #include "host/plugins/host_plugins.h"
 #include "support/fake_platform.h"
 #include "support/qml_harness.h"
@@ -52,7 +52,7 @@ class FFWebViewTest : public QObject {
 
     QQuickItem *createView(const QString &content, const QSize &size = QSize(400, 300))
     {
-        const QByteArray qml = "import QtQuick\nimport Ondrix\nItem {\n"
+        const QByteArray qml = "import QtQuick\nimport Ondrix.WebView\nItem {\n"
                                "  property alias view: view\n"
                                "  property int loadedCount: 0\n"
                                "  property var createdController: null\n"

@@ -1,0 +1,194 @@
+// The program starts without the web engine. With its root view on the
+// welcome screen (offscreen, the host's main window, the application
+// library's engine and the host's services, against the fake platform)
+// neither the web engine's libraries nor the web view module are mapped. The
+// first web view screen loads both through the program's own import path, and
+// its page loads from the platform; a web-view window opened after that works
+// as well. The engine, loaded late, finds what it needs set up before the
+// application object and says nothing about it.
+
+#include "support/test_registry.h"
+#include "common/notifiers/app_state.h"
+#include "common/platform/native_plugins.h"
+#include "common/platform/on_demand_web_view_windows.h"
+#include "common/platform/plugin_registry.h"
+#include "common/platform/web_view_module.h"
+#include "support/api_test_support.h"
+#include "common/utils/utils.h"
+#include "ff/nav/app_router.h"
+#include "host/host_main.h"
+#include "host/main_window.h"
+#include "support/fake_platform.h"
+#include "support/mapped_libraries.h"
+#include "support/temporary_documents.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUuid>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previous = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_messages << message;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+QByteArray page(const QByteArray &title)
+{
+    return "<!doctype html><html><head><title>" + title + "</title></head><body></body></html>";
+}
+
+QQuickItem *findItem(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickWindow *topLevelWindowTitled(const QString &title)
+{
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (w->title() == title && w->isVisible())
+            return qobject_cast<QQuickWindow *>(w);
+    }
+    return nullptr;
+}
+
+bool webEngineMapped()
+{
+    return !testsupport::mappedLibrariesNamed(QStringLiteral("libQt6WebEngine")).isEmpty();
+}
+
+bool moduleMapped()
+{
+    return !testsupport::mappedLibrariesNamed(QStringLiteral("libondrix_webview")).isEmpty();
+}
+
+} // namespace
+
+class WebEngineOnDemandTest : public QObject {
+    Q_OBJECT
+
+    FakePlatform m_platform;
+    std::unique_ptr<MainWindow> m_window;
+
+    // The router the root view shows, as the host handed it to the view.
+    AppRouter *router() const
+    {
+        for (QQuickItem *item : m_window->window()->contentItem()->childItems()) {
+            if (auto *r = item->property("router").value<AppRouter *>())
+                return r;
+        }
+        return nullptr;
+    }
+
+    OnDemandWebViewWindows *windowsService() const
+    {
+        PluginRegistry *registry = m_window->viewController()->registry();
+        return registry->get<OnDemandWebViewWindows>(QString::fromLatin1(NativePluginNames::kDesktopWebViewWindow));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(ApiTestSupport::startPlatform(m_platform));
+        testsupport::useTemporaryDocumentsFolder();
+        qputenv("ONDRIX_INSTANCE_SCOPE", QUuid::createUuid().toByteArray());
+        QCoro::waitFor(SecureStorageService::clearAllData());
+        m_platform.on("GET", "/legal/terms", ScriptedReply::text(page("Terms page"), 200, "text/html"));
+        m_platform.on("GET", "/outside", ScriptedReply::text(page("Outside page"), 200, "text/html"));
+
+        m_window = std::make_unique<MainWindow>(
+            buildEngineProject(QString::fromLocal8Bit(qgetenv("ONDRIX_BIN_DIR")), {}));
+        QSignalSpy shown(m_window.get(), &MainWindow::firstFrameShown);
+        QVERIFY(m_window->createNativeWindow(QStringLiteral("Ondrix"), QPoint(10, 10), QSize(1280, 720)));
+        QVERIFY(shown.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(AppState::instance().currentRouterLocation(), QStringLiteral("/WelcomeScreen"),
+                                  30000);
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+    }
+
+    void startsWithoutTheWebEngine()
+    {
+        // The application library of the data folder is in, and its view is up.
+        QVERIFY(!testsupport::mappedLibrariesNamed(QStringLiteral("libapp.so")).isEmpty());
+        QVERIFY(router());
+        QVERIFY2(!webEngineMapped(), qPrintable(testsupport::mappedLibraries().join(u'\n')));
+        QVERIFY(!moduleMapped());
+        QVERIFY(windowsService());
+        QVERIFY(!windowsService()->loadedService());
+    }
+
+    void theWebViewScreenLoadsTheEngineAndShowsItsPage()
+    {
+        AppRouter *appRouter = router();
+        QVERIFY(appRouter);
+        QVERIFY(appRouter->pushNamed(QStringLiteral("WebViewScreen"),
+                                     {{QStringLiteral("title"), QStringLiteral("Terms of use")},
+                                      {QStringLiteral("url"), m_platform.origin() + QStringLiteral("/legal/terms")}}));
+        QQuickItem *content = m_window->window()->contentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(content, QStringLiteral("webViewScreenWebView")), 30000);
+        QVERIFY(moduleMapped());
+        QVERIFY(webEngineMapped());
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(content, QStringLiteral("ffWebViewPage")), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(findItem(content, QStringLiteral("ffWebViewPage"))->property("title").toString(),
+                                  QStringLiteral("Terms page"), 30000);
+        QCOMPARE(m_platform.requestCount(QStringLiteral("/legal/terms")), 1);
+        // The page does not need the windows: they are made when asked for.
+        QVERIFY(!windowsService()->loadedService());
+    }
+
+    void aWindowForAnOutsideLinkWorksAfterThat()
+    {
+        QVERIFY(QCoro::waitFor(Utils::launchUrlOnDesktopWebviewWindow(
+            nullptr, m_platform.origin() + QStringLiteral("/outside"), QStringLiteral("Outside"))));
+        QVERIFY(windowsService()->loadedService());
+        QQuickWindow *window = topLevelWindowTitled(QStringLiteral("Outside"));
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(findItem(window->contentItem(), QStringLiteral("webViewWindowPage")), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            findItem(window->contentItem(), QStringLiteral("webViewWindowPage"))->property("title").toString(),
+            QStringLiteral("Outside page"), 30000);
+    }
+
+    void theEngineHadWhatItNeedsBeforeTheApplication()
+    {
+        for (const QString &message : std::as_const(g_messages)) {
+            QVERIFY2(!message.contains(QLatin1String("initialized from a plugin")), qPrintable(message));
+            QVERIFY2(!message.contains(QLatin1String("QtWebEngineQuick::initialize")), qPrintable(message));
+        }
+    }
+};
+
+static int runTest(int argc, char **argv)
+{
+    // As the host's start does.
+    WebViewModule::prepareApplication();
+    QGuiApplication app(argc, argv);
+    g_previous = qInstallMessageHandler(recordMessage);
+    WebEngineOnDemandTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+ONDRIX_TEST_CUSTOM_MAIN(runTest)
+
+#include "tst_web_engine_on_demand.moc"
