@@ -1,5 +1,7 @@
 #include "support/quick_items.h"
 
+#include <QCoreApplication>
+
 namespace testsupport {
 
 QQuickItem *findItem(QQuickItem *root, const QString &name)
@@ -32,6 +34,17 @@ QQuickItem *findLastItem(QQuickItem *root, const QString &name)
 QPoint centreOf(QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+void drainEvents()
+{
+    // A continuation may post the next step; a few rounds reach the end of
+    // such a chain.
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 } // namespace testsupport

@@ -27,4 +27,9 @@ T *child(QObject *root, const char *name)
 // The middle of `item` in window coordinates, where a click lands on it.
 QPoint centreOf(QQuickItem *item);
 
+// Runs every event already queued and every one those post in turn (queued
+// calls, promise continuations, deferred deletes), without a timer, so a test
+// can check that nothing further happens.
+void drainEvents();
+
 } // namespace testsupport

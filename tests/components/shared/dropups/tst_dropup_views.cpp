@@ -398,7 +398,7 @@ private Q_SLOTS:
         SheetPresenter::instance().top()->dismiss();
         QTRY_COMPARE(m_window->property("resultCount").toInt(), 1);
         QVERIFY(QMetaObject::invokeMethod(m_window, "settle", Q_ARG(QVariant, true)));
-        QTest::qWait(50);
+        testsupport::drainEvents();
         QCOMPARE(SheetPresenter::instance().count(), 1);
     }
 
