@@ -19,8 +19,11 @@
 #include "host/host_main.h"
 #include "host/main_window.h"
 #include "support/fake_platform.h"
+#include "support/recorded_warnings.h"
+#include "support/quick_items.h"
 #include "support/mapped_libraries.h"
 #include "support/temporary_documents.h"
+#include "support/web_test_pages.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -29,58 +32,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-QStringList g_messages;
-QtMessageHandler g_previous = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        g_messages << message;
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-QByteArray page(const QByteArray &title)
-{
-    return "<!doctype html><html><head><title>" + title + "</title></head><body></body></html>";
-}
-
-QQuickItem *findItem(QQuickItem *from, const QString &name)
-{
-    if (!from)
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem *child : from->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickWindow *topLevelWindowTitled(const QString &title)
-{
-    for (QWindow *w : QGuiApplication::topLevelWindows()) {
-        if (w->title() == title && w->isVisible())
-            return qobject_cast<QQuickWindow *>(w);
-    }
-    return nullptr;
-}
-
-bool webEngineMapped()
-{
-    return !testsupport::mappedLibrariesNamed(QStringLiteral("libQt6WebEngine")).isEmpty();
-}
-
-bool moduleMapped()
-{
-    return !testsupport::mappedLibrariesNamed(QStringLiteral("libondrix_webview")).isEmpty();
-}
-
-} // namespace
 
 class WebEngineOnDemandTest : public QObject {
     Q_OBJECT
@@ -111,8 +62,8 @@ private slots:
         testsupport::useTemporaryDocumentsFolder();
         qputenv("ONDRIX_INSTANCE_SCOPE", QUuid::createUuid().toByteArray());
         QCoro::waitFor(SecureStorageService::clearAllData());
-        m_platform.on("GET", "/legal/terms", ScriptedReply::text(page("Terms page"), 200, "text/html"));
-        m_platform.on("GET", "/outside", ScriptedReply::text(page("Outside page"), 200, "text/html"));
+        m_platform.on("GET", "/legal/terms", ScriptedReply::text(testsupport::htmlPage("Terms page"), 200, "text/html"));
+        m_platform.on("GET", "/outside", ScriptedReply::text(testsupport::htmlPage("Outside page"), 200, "text/html"));
 
         m_window = std::make_unique<MainWindow>(
             buildEngineProject(QString::fromLocal8Bit(qgetenv("ONDRIX_BIN_DIR")), {}));
@@ -133,8 +84,8 @@ private slots:
         // The application library of the data folder is in, and its view is up.
         QVERIFY(!testsupport::mappedLibrariesNamed(QStringLiteral("libapp.so")).isEmpty());
         QVERIFY(router());
-        QVERIFY2(!webEngineMapped(), qPrintable(testsupport::mappedLibraries().join(u'\n')));
-        QVERIFY(!moduleMapped());
+        QVERIFY2(!testsupport::webEngineMapped(), qPrintable(testsupport::mappedLibraries().join(u'\n')));
+        QVERIFY(!testsupport::webViewModuleMapped());
         QVERIFY(windowsService());
         QVERIFY(!windowsService()->loadedService());
     }
@@ -147,11 +98,11 @@ private slots:
                                      {{QStringLiteral("title"), QStringLiteral("Terms of use")},
                                       {QStringLiteral("url"), m_platform.origin() + QStringLiteral("/legal/terms")}}));
         QQuickItem *content = m_window->window()->contentItem();
-        QTRY_VERIFY_WITH_TIMEOUT(findItem(content, QStringLiteral("webViewScreenWebView")), 30000);
-        QVERIFY(moduleMapped());
-        QVERIFY(webEngineMapped());
-        QTRY_VERIFY_WITH_TIMEOUT(findItem(content, QStringLiteral("ffWebViewPage")), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(findItem(content, QStringLiteral("ffWebViewPage"))->property("title").toString(),
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::findItem(content, QStringLiteral("webViewScreenWebView")), 30000);
+        QVERIFY(testsupport::webViewModuleMapped());
+        QVERIFY(testsupport::webEngineMapped());
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::findItem(content, QStringLiteral("ffWebViewPage")), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::findItem(content, QStringLiteral("ffWebViewPage"))->property("title").toString(),
                                   QStringLiteral("Terms page"), 30000);
         QCOMPARE(m_platform.requestCount(QStringLiteral("/legal/terms")), 1);
         // The page does not need the windows: they are made when asked for.
@@ -163,32 +114,32 @@ private slots:
         QVERIFY(QCoro::waitFor(Utils::launchUrlOnDesktopWebviewWindow(
             nullptr, m_platform.origin() + QStringLiteral("/outside"), QStringLiteral("Outside"))));
         QVERIFY(windowsService()->loadedService());
-        QQuickWindow *window = topLevelWindowTitled(QStringLiteral("Outside"));
+        QQuickWindow *window = testsupport::topLevelWindowTitled(QStringLiteral("Outside"));
         QVERIFY(window);
-        QTRY_VERIFY_WITH_TIMEOUT(findItem(window->contentItem(), QStringLiteral("webViewWindowPage")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::findItem(window->contentItem(), QStringLiteral("webViewWindowPage")), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(
-            findItem(window->contentItem(), QStringLiteral("webViewWindowPage"))->property("title").toString(),
+            testsupport::findItem(window->contentItem(), QStringLiteral("webViewWindowPage"))->property("title").toString(),
             QStringLiteral("Outside page"), 30000);
     }
 
     void theEngineHadWhatItNeedsBeforeTheApplication()
     {
-        for (const QString &message : std::as_const(g_messages)) {
+        for (const QString &message : std::as_const(testsupport::recordedWarnings())) {
             QVERIFY2(!message.contains(QLatin1String("initialized from a plugin")), qPrintable(message));
             QVERIFY2(!message.contains(QLatin1String("QtWebEngineQuick::initialize")), qPrintable(message));
         }
     }
 };
 
-static int runTest(int argc, char **argv)
+static int run_web_engine_on_demand(int argc, char **argv)
 {
     // As the host's start does.
     WebViewModule::prepareApplication();
     QGuiApplication app(argc, argv);
-    g_previous = qInstallMessageHandler(recordMessage);
+    testsupport::recordWarnings();
     WebEngineOnDemandTest test;
     return QTest::qExec(&test, argc, argv);
 }
-ONDRIX_TEST_CUSTOM_MAIN(runTest)
+ONDRIX_TEST_CUSTOM_MAIN(run_web_engine_on_demand)
 
 #include "tst_web_engine_on_demand.moc"

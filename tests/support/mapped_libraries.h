@@ -43,4 +43,14 @@ inline QStringList mappedLibrariesNamed(const QString &prefix)
     return found;
 }
 
+// The web engine, and the web view module over it, are mapped.
+inline bool webEngineMapped()
+{
+    return !mappedLibrariesNamed(QStringLiteral("libQt6WebEngine")).isEmpty();
+}
+inline bool webViewModuleMapped()
+{
+    return !mappedLibrariesNamed(QStringLiteral("libondrix_webview")).isEmpty();
+}
+
 } // namespace testsupport

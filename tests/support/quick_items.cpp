@@ -1,6 +1,8 @@
 #include "support/quick_items.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQuickWindow>
 
 namespace testsupport {
 
@@ -45,6 +47,15 @@ void drainEvents()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+QQuickWindow *topLevelWindowTitled(const QString &title)
+{
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (w->title() == title && w->isVisible())
+            return qobject_cast<QQuickWindow *>(w);
+    }
+    return nullptr;
 }
 
 } // namespace testsupport

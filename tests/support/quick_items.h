@@ -10,6 +10,8 @@
 #include <QQuickItem>
 #include <QString>
 
+class QQuickWindow;
+
 namespace testsupport {
 
 // The first item named `name` at or under `root`, depth first; null when none.
@@ -31,5 +33,8 @@ QPoint centreOf(QQuickItem *item);
 // calls, promise continuations, deferred deletes), without a timer, so a test
 // can check that nothing further happens.
 void drainEvents();
+
+// The visible top-level Qt Quick window titled `title`, if any.
+QQuickWindow *topLevelWindowTitled(const QString &title);
 
 } // namespace testsupport

@@ -22,9 +22,9 @@ using namespace ApiTestSupport;
 
 namespace {
 
-QString pathOf(const QString &endpoint) { return QUrl(endpoint).path(); }
-QString tourPath() { return pathOf(ProfileEndpoints::recordAppTourPageViews()); }
-QString userPath() { return pathOf(ProfileEndpoints::getUser()); }
+QString tourRequestPathOf(const QString &endpoint) { return QUrl(endpoint).path(); }
+QString tourPath() { return tourRequestPathOf(ProfileEndpoints::recordAppTourPageViews()); }
+QString userPath() { return tourRequestPathOf(ProfileEndpoints::getUser()); }
 const QString kKey = QStringLiteral("desktopAppPageTourViewsJSONString-nova-lumen");
 
 QJsonObject storedRecord(const QString &key = kKey)
@@ -91,7 +91,7 @@ void TestAppTourUtils::init()
     store("userProfileKeyword", "nova-lumen");
     AppState::instance().resetUserDerivedState();
     m_platform.on("POST", tourPath(), ScriptedReply::json(QJsonObject{{"success", true}}));
-    m_platform.on("POST", pathOf(ProfileEndpoints::recordAppUse()), ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("POST", tourRequestPathOf(ProfileEndpoints::recordAppUse()), ScriptedReply::json(QJsonObject{{"success", true}}));
 }
 
 void TestAppTourUtils::modelJson()

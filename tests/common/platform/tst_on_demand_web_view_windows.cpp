@@ -9,19 +9,9 @@
 #include "support/mapped_libraries.h"
 
 #include <QtTest>
+#include "support/recorded_warnings.h"
 
 namespace {
-
-QStringList g_messages;
-QtMessageHandler g_previous = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        g_messages << message;
-    if (g_previous)
-        g_previous(type, context, message);
-}
 
 } // namespace
 
@@ -32,12 +22,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(WebViewModule::importPath().isEmpty());
-        g_previous = qInstallMessageHandler(recordMessage);
+        testsupport::recordWarnings();
     }
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(g_previous);
+        testsupport::stopRecordingWarnings();
     }
 
     void withoutTheModuleNothingOpens()
@@ -47,7 +37,7 @@ private slots:
         QVERIFY(!windows.open(QUrl(QStringLiteral("https://ondrix.com/legal")), WebViewWindowConfiguration{}));
         QVERIFY(!windows.isWebviewAvailable());
         QVERIFY(!windows.loadedService());
-        QCOMPARE(g_messages.filter(QStringLiteral("The web view module could not be loaded")).size(), 1);
+        QCOMPARE(testsupport::recordedWarnings().filter(QStringLiteral("The web view module could not be loaded")).size(), 1);
         QVERIFY(testsupport::mappedLibrariesNamed(QStringLiteral("libQt6WebEngine")).isEmpty());
         QVERIFY(WebViewModule::runtimeVersion().isEmpty());
     }

@@ -20,10 +20,10 @@ using namespace ApiTestSupport;
 using QueryPairs = QList<QPair<QString, QString>>;
 
 namespace {
-const QString kPath = QStringLiteral("/api/v1/test/thing");
-const QString kDefaultText = QStringLiteral("An error occurred, please try again");
+const QString kEchoPath = QStringLiteral("/api/v1/test/thing");
+const QString kClientDefaultText = QStringLiteral("An error occurred, please try again");
 
-QJsonObject unknownError(const QString &message = kDefaultText)
+QJsonObject unknownError(const QString &message = kClientDefaultText)
 {
     return {{"success", false}, {"message", message}, {"isUnknownError", true}};
 }
@@ -73,7 +73,7 @@ private Q_SLOTS:
     void htmlDetection();
 
 private:
-    QString url(const QString &path = kPath) const { return m_platform.origin() + path; }
+    QString url(const QString &path = kEchoPath) const { return m_platform.origin() + path; }
     FakePlatform m_platform;
 };
 
@@ -108,12 +108,12 @@ void TestApiService::readQuery()
 {
     QFETCH(std::optional<ApiMap>, params);
     QFETCH(QueryPairs, query);
-    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
 
     const QJsonValue reply = await(APIService::getRequest(url(), true, params));
     QCOMPARE(reply, QJsonValue(QJsonObject{{"success", true}}));
 
-    const RecordedRequest request = m_platform.lastRequest(kPath);
+    const RecordedRequest request = m_platform.lastRequest(kEchoPath);
     QCOMPARE(request.method, QByteArray("GET"));
     QCOMPARE(request.query.size(), query.size());
     for (qsizetype i = 0; i < query.size(); ++i) {
@@ -153,7 +153,7 @@ void TestApiService::writeBodies()
     QFETCH(bool, withData);
     QFETCH(ApiMap, data);
     QFETCH(QStringList, fields);
-    m_platform.on(method, kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on(method, kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
 
     const std::optional<ApiMap> payload = withData ? std::optional<ApiMap>(data) : std::nullopt;
     QJsonValue reply;
@@ -165,7 +165,7 @@ void TestApiService::writeBodies()
         reply = await(APIService::deleteRequest(url(), payload));
     QCOMPARE(reply.toObject().value("success"), QJsonValue(true));
 
-    const RecordedRequest request = m_platform.lastRequest(kPath);
+    const RecordedRequest request = m_platform.lastRequest(kEchoPath);
     QCOMPARE(request.method, method);
     QCOMPARE(request.fieldNames(), fields);
     QVERIFY(request.query.isEmpty());
@@ -184,7 +184,7 @@ void TestApiService::writeBodies()
 
 void TestApiService::formEncodingOnTheWire()
 {
-    m_platform.on("POST", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("POST", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
     const ApiMap payload{
         {"meta", ApiMap{{"z", 1}, {"a", ApiMap{{"deep", true}}}, {"r", 2.0}}},
         {"genres", ApiList{"pop", "rock", "jazz"}},
@@ -197,7 +197,7 @@ void TestApiService::formEncodingOnTheWire()
         {"text", "héllo \"quoted\"\r\nline"},
     };
     await(APIService::postRequest(url(), true, payload));
-    const RecordedRequest request = m_platform.lastRequest(kPath);
+    const RecordedRequest request = m_platform.lastRequest(kEchoPath);
     QCOMPARE(request.fieldNames(),
              (QStringList{"meta", "genres", "genres", "genres", "nothing", "flag", "price", "count",
                           "tiers[0][name]", "tiers[0][supply]", "tiers[1][name]", "text",
@@ -229,14 +229,14 @@ void TestApiService::filePartsStreamFromDiskAndMemory()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    m_platform.on("POST", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("POST", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
     const ApiMap payload{
         {"title", "t"},
         {"cover", ApiFilePart::fromPath(path)},
         {"notes", ApiFilePart::fromBytes("a,b\n", "notes.csv", "text/csv")},
     };
     await(APIService::postRequest(url(), true, payload));
-    const RecordedRequest request = m_platform.lastRequest(kPath);
+    const RecordedRequest request = m_platform.lastRequest(kEchoPath);
     QCOMPARE(request.fieldNames(), (QStringList{"title", "cover", "notes", "is_mobile_app"}));
     const MultipartPart cover = request.part("cover");
     QCOMPARE(cover.fileName, QByteArray("cover art.png"));
@@ -252,21 +252,21 @@ void TestApiService::filePartsStreamFromDiskAndMemory()
 
 void TestApiService::unreadableFileIsReportedNotSent()
 {
-    m_platform.on("POST", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("POST", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
     const QJsonValue reply = await(APIService::postRequest(
         url(), true, ApiMap{{"file", ApiFilePart::fromPath("/nonexistent/dir/file.mp3")}}));
     QCOMPARE(reply, QJsonValue(unknownError()));
-    QCOMPARE(m_platform.requestCount(kPath), 0);
+    QCOMPARE(m_platform.requestCount(kEchoPath), 0);
 }
 
 void TestApiService::authorizationHeader()
 {
-    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
     const QString access = validJwt("access");
     storeTokens(access, validJwt("refresh"));
 
     await(APIService::getRequest(url()));
-    RecordedRequest request = m_platform.lastRequest(kPath);
+    RecordedRequest request = m_platform.lastRequest(kEchoPath);
     QCOMPARE(request.header("Authorization"), "Bearer " + access.toUtf8());
     QVERIFY(!request.hasHeader("X-Firebase-AppCheck"));
 
@@ -274,7 +274,7 @@ void TestApiService::authorizationHeader()
     storeTokens(expiredJwt(), expiredJwt());
     await(APIService::getRequest(url(), false));
     await(APIService::postRequest(url(), false, ApiMap{{"a", 1}}));
-    request = m_platform.lastRequest(kPath);
+    request = m_platform.lastRequest(kEchoPath);
     QCOMPARE(request.header("Authorization"), QByteArray("None"));
     QCOMPARE(m_platform.requestCount("/logout"), 0);
     QCOMPARE(m_platform.requestCount(AuthEndpoints::refreshJWTToken().mid(m_platform.origin().size())), 0);
@@ -297,7 +297,7 @@ void TestApiService::bearerTokenStaysOnThePlatformOrigin()
     QCOMPARE(storage.lastRequest("/bucket/object").header("Authorization"), QByteArray("None"));
 
     // A redirect from the platform must not carry the token elsewhere.
-    m_platform.on("GET", kPath,
+    m_platform.on("GET", kEchoPath,
                   ScriptedReply::text("", 302).withHeader("Location", (elsewhere + "/bucket/object").toUtf8()));
     storage.clearRequests();
     const QJsonValue reply = await(APIService::getRequest(url()));
@@ -321,7 +321,7 @@ void TestApiService::replyMap_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QJsonValue>("expected");
 
-    const QJsonObject defaultOnly{{"message", kDefaultText}};
+    const QJsonObject defaultOnly{{"message", kClientDefaultText}};
     QTest::newRow("200 object") << 200 << QByteArray("{\"success\":true,\"data\":{\"b\":1,\"a\":[1,2]}}")
                                 << QByteArray("application/json")
                                 << QJsonValue(QJsonObject{{"success", true}, {"data", QJsonObject{{"b", 1}, {"a", QJsonArray{1, 2}}}}});
@@ -344,7 +344,7 @@ void TestApiService::replyMap_data()
         << QJsonValue(QJsonObject{{"success", false}, {"message", "Bad code"}, {"field", "x"}, {"isUnknownError", false}});
     QTest::newRow("404 without message")
         << 404 << QByteArray("{\"detail\":\"Not found.\"}") << QByteArray("application/json")
-        << QJsonValue(QJsonObject{{"detail", "Not found."}, {"message", kDefaultText}, {"isUnknownError", true}});
+        << QJsonValue(QJsonObject{{"detail", "Not found."}, {"message", kClientDefaultText}, {"isUnknownError", true}});
     QTest::newRow("502 markup") << 502 << QByteArray("<html><h1>Bad Gateway</h1></html>") << QByteArray("text/html")
                                 << QJsonValue(unknownError());
     QTest::newRow("500 list") << 500 << QByteArray("[\"a\"]") << QByteArray("application/json") << QJsonValue(unknownError());
@@ -363,8 +363,8 @@ void TestApiService::replyMap()
     reply.status = status;
     reply.body = body;
     reply.contentType = contentType;
-    m_platform.on("GET", kPath, reply);
-    m_platform.on("POST", kPath, reply);
+    m_platform.on("GET", kEchoPath, reply);
+    m_platform.on("POST", kEchoPath, reply);
 
     QCOMPARE(await(APIService::getRequest(url())), expected);
     QCOMPARE(await(APIService::postRequest(url(), true, ApiMap{{"a", 1}})), expected);
@@ -373,7 +373,7 @@ void TestApiService::replyMap()
 
 void TestApiService::defaultTextFollowsConnectivity()
 {
-    m_platform.on("GET", kPath, ScriptedReply::text("<html></html>", 503, "text/html"));
+    m_platform.on("GET", kEchoPath, ScriptedReply::text("<html></html>", 503, "text/html"));
     AppState::instance().setDeviceHasInternetConnection(false);
     QCOMPARE(await(APIService::getRequest(url())), QJsonValue(unknownError("No internet connection")));
     QCOMPARE(Utils::getDefaultDioExceptionErrorMessage(), QStringLiteral("No internet connection"));
@@ -392,13 +392,13 @@ void TestApiService::connectionFailureGivesUnknownError()
     const QString refused = QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort);
     QCOMPARE(await(APIService::getRequest(refused, false)), QJsonValue(unknownError()));
 
-    m_platform.on("GET", kPath, ScriptedReply().dropped());
+    m_platform.on("GET", kEchoPath, ScriptedReply().dropped());
     QCOMPARE(await(APIService::getRequest(url())), QJsonValue(unknownError()));
 }
 
 void TestApiService::errorReplyAskingForLogoutStartsIt()
 {
-    m_platform.on("GET", kPath,
+    m_platform.on("GET", kEchoPath,
                   ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Session ended"}, {"logoutUser", true}}, 403));
     const QJsonValue reply = await(APIService::getRequest(url()));
     QCOMPARE(reply, QJsonValue(QJsonObject{{"success", false}, {"message", "Session ended"},
@@ -424,13 +424,13 @@ void TestApiService::sessionEndGoesThroughTheInstalledHandler()
 
     // No token to send: the handler is told once and the request still goes out.
     QCoro::waitFor(SecureStorageService::clearAllData());
-    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
     await(APIService::getRequest(url()));
-    QCOMPARE(m_platform.lastRequest(kPath).header("Authorization"), QByteArray("None"));
+    QCOMPARE(m_platform.lastRequest(kEchoPath).header("Authorization"), QByteArray("None"));
     QCOMPARE(ends, 1);
 
     // The platform asking for it.
-    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", false}, {"logoutUser", true}}, 403));
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", false}, {"logoutUser", true}}, 403));
     await(APIService::getRequest(url(), false));
     QCOMPARE(ends, 2);
     QCOMPARE(m_platform.requestCount("/logout"), 0);
@@ -451,9 +451,9 @@ void TestApiService::sessionEndGoesThroughTheInstalledHandler()
 
 void TestApiService::cancelAllEndsEveryRunningRequest()
 {
-    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", true}}).held());
-    m_platform.on("POST", kPath, ScriptedReply::json(QJsonObject{{"success", true}}).held());
-    m_platform.on("DELETE", kPath, ScriptedReply::json(QJsonObject{{"success", true}}).held());
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}).held());
+    m_platform.on("POST", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}).held());
+    m_platform.on("DELETE", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}).held());
     auto first = APIService::getRequest(url());
     auto second = APIService::postRequest(url(), true, ApiMap{{"a", 1}});
     auto third = APIService::deleteRequest(url());
@@ -469,7 +469,7 @@ void TestApiService::cancelAllEndsEveryRunningRequest()
     QCOMPARE(QCoro::waitFor(second), QJsonValue(unknownError()));
     QCOMPARE(QCoro::waitFor(third), QJsonValue(unknownError()));
 
-    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
     QCOMPARE(await(APIService::getRequest(url())), QJsonValue(QJsonObject{{"success", true}}));
 }
 
@@ -482,32 +482,32 @@ void TestApiService::requestBuildingHeadersDuringCancelStillGoesOut()
     storeTokens(expiredJwt(), validJwt("refresh"));
     m_platform.on("POST", refreshPath,
                   ScriptedReply::json(QJsonObject{{"access", fresh}, {"refresh", validJwt("r2")}}).held());
-    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
 
     auto request = APIService::getRequest(url());
     QVERIFY(m_platform.waitForHeld(1));
     APIService::cancelAllOngoingAPIRequests();
     m_platform.releaseHeld();
     QCOMPARE(QCoro::waitFor(request), QJsonValue(QJsonObject{{"success", true}}));
-    QCOMPARE(m_platform.lastRequest(kPath).header("Authorization"), "Bearer " + fresh.toUtf8());
+    QCOMPARE(m_platform.lastRequest(kEchoPath).header("Authorization"), "Bearer " + fresh.toUtf8());
 }
 
 void TestApiService::cookiesOnlyAfterSetup()
 {
     m_platform.on("GET", "/api/v1/set", ScriptedReply::json(QJsonObject{{"success", true}}).withCookie("sid", "abc123"));
-    m_platform.on("GET", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
 
     QVERIFY(!APIService::cookiesEnabled());
     await(APIService::getRequest(url("/api/v1/set")));
     await(APIService::getRequest(url()));
-    QVERIFY(m_platform.lastRequest(kPath).cookie("sid").isNull());
+    QVERIFY(m_platform.lastRequest(kEchoPath).cookie("sid").isNull());
 
     APIService::setupDioForCookies();
     APIService::setupDioForCookies(); // a second call changes nothing
     await(APIService::getRequest(url("/api/v1/set")));
-    m_platform.on("POST", kPath, ScriptedReply::json(QJsonObject{{"success", true}}));
+    m_platform.on("POST", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
     await(APIService::postRequest(url(), true, ApiMap{{"a", 1}}));
-    const RecordedRequest request = m_platform.lastRequest(kPath);
+    const RecordedRequest request = m_platform.lastRequest(kEchoPath);
     QCOMPARE(request.cookie("sid"), QByteArray("abc123"));
     QCOMPARE(request.headerValues("Cookie").size(), 1);
 }

@@ -137,7 +137,13 @@ int runWithoutKeyring()
     // A keyring that answers ends the pause: with the long delay back, work
     // goes to the keyring at once (a failed read would have paused it again).
     qputenv("DBUS_SESSION_BUS_ADDRESS", qgetenv("ONDRIX_STORAGE_TEST_BUS"));
-    QCoro::waitFor(SecureStorageService::readData("jwtRefreshToken"));
+    // The shared test keyring may give a passing error while other tests set
+    // up their collections; with no pause, each attempt asks it again until
+    // it answers.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (QCoro::waitFor(SecureStorageService::tryWriteData("jwtAccessToken", "probe")))
+            break;
+    }
     SecureStorageService::setUnreachableRetryDelayForTesting(1h);
     const bool recovered = QCoro::waitFor(SecureStorageService::tryWriteData("jwtRefreshToken", "after"))
         && QCoro::waitFor(SecureStorageService::readData("jwtRefreshToken")) == QStringLiteral("after")
@@ -381,7 +387,7 @@ private Q_SLOTS:
     }
 };
 
-static int runTest(int argc, char **argv)
+static int run_secure_storage_service(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("ONDRIX_STORAGE_TEST_CHILD")) {
@@ -392,6 +398,6 @@ static int runTest(int argc, char **argv)
     QTest::setMainSourcePath(__FILE__);
     return QTest::qExec(&test, argc, argv);
 }
-ONDRIX_TEST_CUSTOM_MAIN(runTest)
+ONDRIX_TEST_CUSTOM_MAIN(run_secure_storage_service)
 
 #include "tst_secure_storage_service.moc"

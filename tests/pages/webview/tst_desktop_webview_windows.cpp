@@ -4,6 +4,7 @@
 #include "common/utils/utils.h"
 #include "ff/theme_controller.h"
 #include "support/fake_platform.h"
+#include "support/recorded_warnings.h"
 #include "support/temporary_documents.h"
 #include "support/quick_items.h"
 #include "support/web_test_pages.h"
@@ -21,17 +22,6 @@
 using namespace testsupport;
 
 namespace {
-
-QStringList g_messages;
-QtMessageHandler g_previous = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && !isWebEngineNoise(message))
-        g_messages << message;
-    if (g_previous)
-        g_previous(type, context, message);
-}
 
 } // namespace
 
@@ -64,12 +54,12 @@ private slots:
         m_fake = new FakePlatform(this);
         QVERIFY(m_fake->start());
         qputenv("ONDRIX_PLATFORM_ORIGIN", m_fake->origin().toUtf8());
-        g_previous = qInstallMessageHandler(recordMessage);
+        testsupport::recordWarnings(isWebEngineNoise);
     }
 
     void init()
     {
-        g_messages.clear();
+        testsupport::recordedWarnings().clear();
         m_fake->clearRequests();
         m_registry = std::make_unique<PluginRegistry>();
         PluginRegistry::setInstance(m_registry.get());
@@ -81,7 +71,7 @@ private slots:
     {
         PluginRegistry::setInstance(nullptr);
         m_registry.reset();
-        QVERIFY2(g_messages.isEmpty(), qPrintable(g_messages.join(u'\n')));
+        QVERIFY2(testsupport::recordedWarnings().isEmpty(), qPrintable(testsupport::recordedWarnings().join(u'\n')));
     }
 
     void titleBarRunArguments_data()
@@ -250,7 +240,7 @@ private slots:
     }
 };
 
-static int runTest(int argc, char **argv)
+static int run_desktop_webview_windows(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -259,6 +249,6 @@ static int runTest(int argc, char **argv)
     DesktopWebViewWindowsTest test;
     return QTest::qExec(&test, argc, argv);
 }
-ONDRIX_TEST_CUSTOM_MAIN(runTest)
+ONDRIX_TEST_CUSTOM_MAIN(run_desktop_webview_windows)
 
 #include "tst_desktop_webview_windows.moc"

@@ -329,7 +329,7 @@ private slots:
     }
 };
 
-static int runTest(int argc, char **argv)
+static int run_ff_web_view(int argc, char **argv)
 {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -338,6 +338,6 @@ static int runTest(int argc, char **argv)
     FFWebViewTest test;
     return QTest::qExec(&test, argc, argv);
 }
-ONDRIX_TEST_CUSTOM_MAIN(runTest)
+ONDRIX_TEST_CUSTOM_MAIN(run_ff_web_view)
 
 #include "tst_ff_web_view.moc"

@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(objectdb::Error::Kind)
 
 namespace {
 
-QByteArray hex(const char *spaced)
+QByteArray hexBytes(const char *spaced)
 {
     return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
 }
@@ -33,7 +33,7 @@ QByteArray encode(const Value &v, const AdapterRegistry *registry = nullptr)
 
 // Runs `fn` and gives the kind and message of the objectdb::Error it throws.
 template <typename Fn>
-std::optional<std::pair<Error::Kind, QString>> failureOf(Fn fn)
+std::optional<std::pair<Error::Kind, QString>> codecFailureOf(Fn fn)
 {
     try {
         fn();
@@ -74,28 +74,28 @@ void TestObjectDbCodec::plainValues_data()
     QTest::addColumn<Value>("value");
     QTest::addColumn<QByteArray>("bytes");
 
-    QTest::newRow("null") << Value() << hex("00");
-    QTest::newRow("integer 0") << Value(0) << hex("01 0000000000000000");
-    QTest::newRow("integer 1") << Value(1) << hex("01 000000000000F03F");
-    QTest::newRow("integer -1") << Value(-1) << hex("01 000000000000F0BF");
-    QTest::newRow("integer 2^53") << Value(qint64(1) << 53) << hex("01 0000000000004043");
-    QTest::newRow("double 2.5") << Value(2.5) << hex("02 0000000000000440");
-    QTest::newRow("double 0.1") << Value(0.1) << hex("02 9A9999999999B93F");
-    QTest::newRow("double 1.0 stays a double") << Value(1.0) << hex("02 000000000000F03F");
-    QTest::newRow("true") << Value(true) << hex("03 01");
-    QTest::newRow("false") << Value(false) << hex("03 00");
-    QTest::newRow("empty text") << Value(QString()) << hex("04 00000000");
-    QTest::newRow("text ab") << Value("ab") << hex("04 02000000 6162");
-    QTest::newRow("text counts UTF-8 bytes") << Value(QStringLiteral("é€")) << hex("04 05000000 C3A9 E282AC");
-    QTest::newRow("empty integer list") << Value(QList<qint64>{}) << hex("06 00000000");
+    QTest::newRow("null") << Value() << hexBytes("00");
+    QTest::newRow("integer 0") << Value(0) << hexBytes("01 0000000000000000");
+    QTest::newRow("integer 1") << Value(1) << hexBytes("01 000000000000F03F");
+    QTest::newRow("integer -1") << Value(-1) << hexBytes("01 000000000000F0BF");
+    QTest::newRow("integer 2^53") << Value(qint64(1) << 53) << hexBytes("01 0000000000004043");
+    QTest::newRow("double 2.5") << Value(2.5) << hexBytes("02 0000000000000440");
+    QTest::newRow("double 0.1") << Value(0.1) << hexBytes("02 9A9999999999B93F");
+    QTest::newRow("double 1.0 stays a double") << Value(1.0) << hexBytes("02 000000000000F03F");
+    QTest::newRow("true") << Value(true) << hexBytes("03 01");
+    QTest::newRow("false") << Value(false) << hexBytes("03 00");
+    QTest::newRow("empty text") << Value(QString()) << hexBytes("04 00000000");
+    QTest::newRow("text ab") << Value("ab") << hexBytes("04 02000000 6162");
+    QTest::newRow("text counts UTF-8 bytes") << Value(QStringLiteral("é€")) << hexBytes("04 05000000 C3A9 E282AC");
+    QTest::newRow("empty integer list") << Value(QList<qint64>{}) << hexBytes("06 00000000");
     QTest::newRow("integer list") << Value(QList<qint64>{1, -2})
-                                  << hex("06 02000000 000000000000F03F 00000000000000C0");
-    QTest::newRow("empty text list") << Value(QStringList{}) << hex("09 00000000");
-    QTest::newRow("text list") << Value(QStringList{"a", ""}) << hex("09 02000000 01000000 61 00000000");
+                                  << hexBytes("06 02000000 000000000000F03F 00000000000000C0");
+    QTest::newRow("empty text list") << Value(QStringList{}) << hexBytes("09 00000000");
+    QTest::newRow("text list") << Value(QStringList{"a", ""}) << hexBytes("09 02000000 01000000 61 00000000");
     QTest::newRow("general list")
         << Value(ValueList{Value(), Value(true), Value("x"), Value(QList<qint64>{7})})
-        << hex("0A 04000000 00 0301 04 01000000 78 06 01000000 0000000000001C40");
-    QTest::newRow("empty general list") << Value(ValueList{}) << hex("0A 00000000");
+        << hexBytes("0A 04000000 00 0301 04 01000000 78 06 01000000 0000000000001C40");
+    QTest::newRow("empty general list") << Value(ValueList{}) << hexBytes("0A 00000000");
 }
 
 void TestObjectDbCodec::plainValues()
@@ -117,7 +117,7 @@ void TestObjectDbCodec::recordBytes()
     auto royalties = std::make_shared<Royalties>();
     royalties->creator = 12.5;
     QCOMPARE(encode(Value(royalties), &m_registry).toHex(' '),
-             hex("25 02 00 00 01 02 0000000000002940").toHex(' '));
+             hexBytes("25 02 00 00 01 02 0000000000002940").toHex(' '));
 
     auto split = std::make_shared<Split>();
     split->profileId = 7;
@@ -125,7 +125,7 @@ void TestObjectDbCodec::recordBytes()
     split->share = 100;
     split->isOwner = true;
     const QByteArray splitBytes =
-        hex("29 04 00 01 0000000000001C40 01 04 01000000 61 02 02 0000000000005940 03 03 01");
+        hexBytes("29 04 00 01 0000000000001C40 01 04 01000000 61 02 02 0000000000005940 03 03 01");
     QCOMPARE(encode(Value(split), &m_registry).toHex(' '), splitBytes.toHex(' '));
 
     // Nested records and lists of records sit inside their parent.
@@ -134,13 +134,13 @@ void TestObjectDbCodec::recordBytes()
     tier->fee = 1.5;
     tier->royalties = std::make_shared<Royalties>();
     tier->splits = {split};
-    const QByteArray tierBytes = hex("23 06"
+    const QByteArray tierBytes = hexBytes("23 06"
                                      " 00 04 00000000"
                                      " 01 00"
                                      " 02 02 000000000000F83F"
                                      " 03 25 02 00 00 01 00"
                                      " 04 0A 01000000")
-        + splitBytes + hex("05 0A 00000000");
+        + splitBytes + hexBytes("05 0A 00000000");
     QCOMPARE(encode(Value(tier), &m_registry).toHex(' '), tierBytes.toHex(' '));
 
     BinaryReader reader(tierBytes, &m_registry);
@@ -156,21 +156,21 @@ void TestObjectDbCodec::frames_data()
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QByteArray>("frame");
 
-    QTest::newRow("text value") << "k" << qint64(-1) << false << hex("04 01000000 76")
-                                << hex("11000000 01016B 0401000000 76 B08A122B");
+    QTest::newRow("text value") << "k" << qint64(-1) << false << hexBytes("04 01000000 76")
+                                << hexBytes("11000000 01016B 0401000000 76 B08A122B");
     QTest::newRow("deletion") << "k" << qint64(-1) << true << QByteArray()
-                              << hex("0B000000 01016B 2268D25D");
-    QTest::newRow("draft key") << "dropAutoSaveKey" << qint64(-1) << false << hex("0301")
-                               << hex("1B000000 010F 64726F704175746F536176654B6579 0301 6817CA96");
+                              << hexBytes("0B000000 01016B 2268D25D");
+    QTest::newRow("draft key") << "dropAutoSaveKey" << qint64(-1) << false << hexBytes("0301")
+                               << hexBytes("1B000000 010F 64726F704175746F536176654B6579 0301 6817CA96");
     QTest::newRow("list of names")
         << "mintNFTDropBoxNamesListAutoSaveKey" << qint64(-1) << false
-        << hex("09 02000000 01000000 61 01000000 62")
-        << hex("3B000000 0122 6D696E744E465444726F70426F784E616D65734C6973744175746F536176654B6579"
+        << hexBytes("09 02000000 01000000 61 01000000 62")
+        << hexBytes("3B000000 0122 6D696E744E465444726F70426F784E616D65734C6973744175746F536176654B6579"
                " 09 02000000 01000000 61 01000000 62 DCF71BAA");
-    QTest::newRow("integer key, null value") << "" << qint64(1) << false << hex("00")
-                                             << hex("0E000000 00 01000000 00 757123C0");
+    QTest::newRow("integer key, null value") << "" << qint64(1) << false << hexBytes("00")
+                                             << hexBytes("0E000000 00 01000000 00 757123C0");
     QTest::newRow("integer key deletion") << "" << qint64(7) << true << QByteArray()
-                                          << hex("0D000000 00 07000000 40CB918A");
+                                          << hexBytes("0D000000 00 07000000 40CB918A");
 }
 
 void TestObjectDbCodec::frames()
@@ -209,28 +209,28 @@ void TestObjectDbCodec::readFailures_data()
 
     const auto short_ = Error::Kind::NotEnoughBytes;
     QTest::newRow("nothing") << QByteArray() << short_;
-    QTest::newRow("half an integer") << hex("01 00000000") << short_;
-    QTest::newRow("bool without its byte") << hex("03") << short_;
-    QTest::newRow("text shorter than its count") << hex("04 05000000 6162") << short_;
-    QTest::newRow("text count cut") << hex("04 0500") << short_;
-    QTest::newRow("integer list cut") << hex("06 02000000 000000000000F03F") << short_;
-    QTest::newRow("huge integer list count") << hex("06 FFFFFFFF 00") << short_;
-    QTest::newRow("text list cut") << hex("09 01000000 03000000 61") << short_;
-    QTest::newRow("general list cut") << hex("0A 02000000 00") << short_;
-    QTest::newRow("record before its count") << hex("25") << short_;
-    QTest::newRow("record after its count") << hex("25 02") << short_;
-    QTest::newRow("record after an index") << hex("25 02 00") << short_;
-    QTest::newRow("record in a value") << hex("25 02 00 02 0000") << short_;
-    QTest::newRow("nested record cut") << hex("23 06 03 25 01 00") << short_;
+    QTest::newRow("half an integer") << hexBytes("01 00000000") << short_;
+    QTest::newRow("bool without its byte") << hexBytes("03") << short_;
+    QTest::newRow("text shorter than its count") << hexBytes("04 05000000 6162") << short_;
+    QTest::newRow("text count cut") << hexBytes("04 0500") << short_;
+    QTest::newRow("integer list cut") << hexBytes("06 02000000 000000000000F03F") << short_;
+    QTest::newRow("huge integer list count") << hexBytes("06 FFFFFFFF 00") << short_;
+    QTest::newRow("text list cut") << hexBytes("09 01000000 03000000 61") << short_;
+    QTest::newRow("general list cut") << hexBytes("0A 02000000 00") << short_;
+    QTest::newRow("record before its count") << hexBytes("25") << short_;
+    QTest::newRow("record after its count") << hexBytes("25 02") << short_;
+    QTest::newRow("record after an index") << hexBytes("25 02 00") << short_;
+    QTest::newRow("record in a value") << hexBytes("25 02 00 02 0000") << short_;
+    QTest::newRow("nested record cut") << hexBytes("23 06 03 25 01 00") << short_;
 
     const auto format = Error::Kind::Format;
-    QTest::newRow("unknown kind 5") << hex("05 00000000") << format;
-    QTest::newRow("unknown kind 11") << hex("0B") << format;
-    QTest::newRow("unknown kind 31") << hex("1F") << format;
-    QTest::newRow("record of an unregistered type") << hex("30 00") << format;
-    QTest::newRow("integer that is not whole") << hex("01 000000000000F83F") << format;
-    QTest::newRow("integer that is not finite") << hex("01 000000000000F07F") << format;
-    QTest::newRow("lists nested too deep") << hex("0A 01000000").repeated(200) + hex("00") << format;
+    QTest::newRow("unknown kind 5") << hexBytes("05 00000000") << format;
+    QTest::newRow("unknown kind 11") << hexBytes("0B") << format;
+    QTest::newRow("unknown kind 31") << hexBytes("1F") << format;
+    QTest::newRow("record of an unregistered type") << hexBytes("30 00") << format;
+    QTest::newRow("integer that is not whole") << hexBytes("01 000000000000F83F") << format;
+    QTest::newRow("integer that is not finite") << hexBytes("01 000000000000F07F") << format;
+    QTest::newRow("lists nested too deep") << hexBytes("0A 01000000").repeated(200) + hexBytes("00") << format;
 }
 
 void TestObjectDbCodec::readFailures()
@@ -238,7 +238,7 @@ void TestObjectDbCodec::readFailures()
     QFETCH(QByteArray, bytes);
     QFETCH(Error::Kind, kind);
 
-    const auto failure = failureOf([&] {
+    const auto failure = codecFailureOf([&] {
         BinaryReader reader(bytes, &m_registry);
         reader.read();
     });
@@ -255,43 +255,43 @@ void TestObjectDbCodec::recordFields_data()
     QTest::addColumn<QString>("expected"); // what the record reads as
 
     QTest::newRow("all-optional record with no fields")
-        << hex("25 00") << true << "streaming=none creator=none";
+        << hexBytes("25 00") << true << "streaming=none creator=none";
     QTest::newRow("optional field missing")
-        << hex("25 01 01 02 0000000000002940") << true << "streaming=none creator=12.5";
+        << hexBytes("25 01 01 02 0000000000002940") << true << "streaming=none creator=12.5";
     QTest::newRow("repeated index: the later value wins")
-        << hex("25 02 00 02 000000000000F03F 00 02 0000000000000440") << true
+        << hexBytes("25 02 00 02 000000000000F03F 00 02 0000000000000440") << true
         << "streaming=2.5 creator=none";
     QTest::newRow("index beyond the table is ignored")
-        << hex("25 02 01 02 0000000000002940 09 04 01000000 78") << true
+        << hexBytes("25 02 01 02 0000000000002940 09 04 01000000 78") << true
         << "streaming=none creator=12.5";
     QTest::newRow("integer where a double is expected")
-        << hex("25 01 00 01 000000000000F03F") << false << "";
+        << hexBytes("25 01 00 01 000000000000F03F") << false << "";
     QTest::newRow("text where a double is expected")
-        << hex("25 01 00 04 01000000 78") << false << "";
+        << hexBytes("25 01 00 04 01000000 78") << false << "";
 
     // Perk: 0 title, 1 description, 3 file, 4 tier indices, 5 token ids; 2 unused.
     QTest::newRow("perk with an extra value under index 2")
-        << hex("28 06 00 04 01000000 74 01 04 00000000 02 04 01000000 78 03 00"
+        << hexBytes("28 06 00 04 01000000 74 01 04 00000000 02 04 01000000 78 03 00"
                " 04 06 01000000 0000000000000000 05 09 00000000")
         << true << "title=t file=none tiers=0 tokens=";
     QTest::newRow("integer list stored as a general list of integers")
-        << hex("28 05 00 04 00000000 01 04 00000000 03 00 04 0A 01000000 01 000000000000F03F"
+        << hexBytes("28 05 00 04 00000000 01 04 00000000 03 00 04 0A 01000000 01 000000000000F03F"
                " 05 09 00000000")
         << true << "title= file=none tiers=1 tokens=";
     QTest::newRow("integer list holding a text")
-        << hex("28 05 00 04 00000000 01 04 00000000 03 00 04 0A 01000000 04 00000000 05 09 00000000")
+        << hexBytes("28 05 00 04 00000000 01 04 00000000 03 00 04 0A 01000000 04 00000000 05 09 00000000")
         << false << "";
     QTest::newRow("required field missing")
-        << hex("28 04 00 04 00000000 01 04 00000000 03 00 04 06 00000000") << false << "";
+        << hexBytes("28 04 00 04 00000000 01 04 00000000 03 00 04 06 00000000") << false << "";
     QTest::newRow("required text stored as null")
-        << hex("28 05 00 00 01 04 00000000 03 00 04 06 00000000 05 09 00000000") << false << "";
-    QTest::newRow("record with required fields and no fields") << hex("28 00") << false << "";
+        << hexBytes("28 05 00 00 01 04 00000000 03 00 04 06 00000000 05 09 00000000") << false << "";
+    QTest::newRow("record with required fields and no fields") << hexBytes("28 00") << false << "";
     QTest::newRow("draft whose tier list holds a split")
-        << hex("21 03 00 04 00000000 01 00 02 0A 01000000"
+        << hexBytes("21 03 00 04 00000000 01 00 02 0A 01000000"
                " 29 04 00 01 0000000000001C40 01 04 00000000 02 02 0000000000005940 03 03 01")
         << false << "";
     QTest::newRow("draft whose tier list is no list")
-        << hex("21 03 00 04 00000000 01 00 02 04 00000000") << false << "";
+        << hexBytes("21 03 00 04 00000000 01 00 02 04 00000000") << false << "";
 }
 
 void TestObjectDbCodec::recordFields()
@@ -317,7 +317,7 @@ void TestObjectDbCodec::recordFields()
     };
 
     Value value;
-    const auto failure = failureOf([&] {
+    const auto failure = codecFailureOf([&] {
         BinaryReader reader(bytes, &m_registry);
         value = reader.read();
         QCOMPARE(reader.availableBytes(), 0);
@@ -356,20 +356,20 @@ void TestObjectDbCodec::roundTripKeepsAbsentFieldsAndEmptyLists()
 void TestObjectDbCodec::writerRefusesWhatWouldComeBackChanged()
 {
     const qint64 limit = BinaryWriter::maxExactInteger;
-    QVERIFY(!failureOf([&] { encode(Value(limit)); }));
-    QVERIFY(!failureOf([&] { encode(Value(-limit)); }));
-    QCOMPARE(failureOf([&] { encode(Value(limit + 1)); })->first, Error::Kind::Usage);
-    QCOMPARE(failureOf([&] { encode(Value(std::numeric_limits<qint64>::min())); })->first,
+    QVERIFY(!codecFailureOf([&] { encode(Value(limit)); }));
+    QVERIFY(!codecFailureOf([&] { encode(Value(-limit)); }));
+    QCOMPARE(codecFailureOf([&] { encode(Value(limit + 1)); })->first, Error::Kind::Usage);
+    QCOMPARE(codecFailureOf([&] { encode(Value(std::numeric_limits<qint64>::min())); })->first,
              Error::Kind::Usage);
 
     // A text key holds at most 255 UTF-8 bytes.
-    QVERIFY(!failureOf([] { frame::encodeKey(Key(QString(255, 'k'))); }));
-    QCOMPARE(failureOf([] { frame::encodeKey(Key(QString(254, 'k') + QStringLiteral("é"))); })->first,
+    QVERIFY(!codecFailureOf([] { frame::encodeKey(Key(QString(255, 'k'))); }));
+    QCOMPARE(codecFailureOf([] { frame::encodeKey(Key(QString(254, 'k') + QStringLiteral("é"))); })->first,
              Error::Kind::Usage);
 
     // A record needs a registered adapter.
     struct Unknown : StoredObject {};
-    QCOMPARE(failureOf([&] { encode(Value(std::make_shared<Unknown>()), &m_registry); })->first,
+    QCOMPARE(codecFailureOf([&] { encode(Value(std::make_shared<Unknown>()), &m_registry); })->first,
              Error::Kind::Usage);
 }
 
@@ -381,13 +381,13 @@ void TestObjectDbCodec::registry()
     QVERIFY(!r.isAdapterRegistered(6));
 
     // A taken type id, a second adapter for a record class, ids beyond 0..223.
-    QCOMPARE(failureOf([&] { r.registerAdapter(std::make_shared<SplitAdapter>(5)); })->first,
+    QCOMPARE(codecFailureOf([&] { r.registerAdapter(std::make_shared<SplitAdapter>(5)); })->first,
              Error::Kind::Usage);
-    QCOMPARE(failureOf([&] { r.registerAdapter(std::make_shared<RoyaltiesAdapter>(6)); })->first,
+    QCOMPARE(codecFailureOf([&] { r.registerAdapter(std::make_shared<RoyaltiesAdapter>(6)); })->first,
              Error::Kind::Usage);
-    QCOMPARE(failureOf([&] { r.registerAdapter(std::make_shared<SplitAdapter>(224)); })->first,
+    QCOMPARE(codecFailureOf([&] { r.registerAdapter(std::make_shared<SplitAdapter>(224)); })->first,
              Error::Kind::Usage);
-    QCOMPARE(failureOf([&] { r.registerAdapter(std::make_shared<SplitAdapter>(-1)); })->first,
+    QCOMPARE(codecFailureOf([&] { r.registerAdapter(std::make_shared<SplitAdapter>(-1)); })->first,
              Error::Kind::Usage);
     r.registerAdapter(std::make_shared<SplitAdapter>(223));
     QCOMPARE(r.count(), 2);

@@ -79,7 +79,7 @@ Window {
 
 const QString kDropups = QStringLiteral("qrc:/Ondrix/components/shared/dropups/");
 
-class RecordingSharePlugin : public SharePlugin {
+class RecordingShareSheetPlugin : public SharePlugin {
 public:
     QList<QPair<QString, QString>> shared;
     bool share(const QString &text, const QString &subject) override
@@ -100,7 +100,7 @@ class TestDropupViews : public QObject {
     QQuickWindow *m_window = nullptr;
     FakePlatform m_platform;
     PluginRegistry m_registry;
-    RecordingSharePlugin *m_share = nullptr;
+    RecordingShareSheetPlugin *m_share = nullptr;
     AppRouter *m_router = nullptr;
 
     QQuickItem *item(const QString &name) const
@@ -164,7 +164,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(startPlatform(m_platform));
-        m_share = new RecordingSharePlugin;
+        m_share = new RecordingShareSheetPlugin;
         m_registry.registerPlugin(QString::fromLatin1(NativePluginNames::kShare), m_share);
         PluginRegistry::setInstance(&m_registry);
         m_router = createRouter(this);

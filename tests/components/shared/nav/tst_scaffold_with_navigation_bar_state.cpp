@@ -27,7 +27,7 @@ Q_DECLARE_METATYPE(Slot)
 
 namespace {
 
-int haptics() { return HapticFeedback::instance().lightImpactCount(); }
+int hapticCount() { return HapticFeedback::instance().lightImpactCount(); }
 
 void setWindow(double width, double height)
 {
@@ -283,7 +283,7 @@ private slots:
     {
         auto state = makeState();
         QVERIFY(!state->showTrashTarget());
-        int before = haptics();
+        int before = hapticCount();
 
         state->onLongPress();
         QVERIFY(!state->playerHeld()); // after the frame
@@ -294,14 +294,14 @@ private slots:
         QCOMPARE(state->trashTargetWidth(), 0.8 * 800);
         QCOMPARE(state->trashTargetHeight(), 65.0);
         QCOMPARE(state->trashIconSize(), 20.0);
-        QCOMPARE(haptics() - before, 1);
+        QCOMPARE(hapticCount() - before, 1);
 
-        before = haptics();
+        before = hapticCount();
         state->onRelease();
         FrameScheduler::flush();
         QVERIFY(!state->playerHeld());
         QVERIFY(!state->showTrashTarget());
-        QCOMPARE(haptics() - before, 1);
+        QCOMPARE(hapticCount() - before, 1);
     }
 
     void dragHapticsTickWhileDragging()
@@ -316,8 +316,8 @@ private slots:
         state->onVerticalDragStart();
         FrameScheduler::flush();
         QVERIFY(state->dragHapticsRunning());
-        const int before = haptics();
-        QTRY_VERIFY(haptics() - before >= 2);
+        const int before = hapticCount();
+        QTRY_VERIFY(hapticCount() - before >= 2);
 
         state->onRelease();
         FrameScheduler::flush();
@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(SheetPresenter::instance().count(), 1);
         QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
 
-        const int before = haptics();
+        const int before = hapticCount();
         const QVariant onConfirm = sheet->properties().value("confirmCallback");
         QVERIFY(QCoro::waitFor(DropupActions::runThenClose(sheet, state.get(), onConfirm)));
 
@@ -394,7 +394,7 @@ private slots:
         QVERIFY(!state->playerOverTrashTarget());
         QVERIFY(!state->playerHeld());
         QVERIFY(!state->showingPlayerHideConfirmation());
-        QVERIFY(haptics() - before >= 1);
+        QVERIFY(hapticCount() - before >= 1);
         QVERIFY(!SheetPresenter::instance().anyOpen());
     }
 
