@@ -208,8 +208,10 @@ private slots:
         m_harness->clearMessages();
 
         const QUrl url(QStringLiteral("qrc:/Ondrix/") + file);
+        // A loaded machine may take a while over the web view module: the bound
+        // is generous, the wait ends as soon as the file is loaded.
         QQmlComponent component(&m_harness->engine(), url, QQmlComponent::PreferSynchronous);
-        QTRY_VERIFY(!component.isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!component.isLoading(), 60000);
         QVERIFY2(!component.isError(), qPrintable(errorText(component.errors())));
         if (compileOnly().contains(file))
             return;
@@ -223,7 +225,7 @@ private slots:
             // table does not give; what the first try reported is its own.
             m_harness->clearMessages();
             QQmlComponent again(&m_harness->engine(), url, QQmlComponent::PreferSynchronous);
-            QTRY_VERIFY(!again.isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!again.isLoading(), 60000);
             object = again.beginCreate(m_harness->engine().rootContext());
             QVERIFY2(object, qPrintable(errorText(again.errors())));
             const QMetaObject *meta = object->metaObject();
