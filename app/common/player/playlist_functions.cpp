@@ -345,15 +345,14 @@ QCoro::Task<void> PlaylistFunctions::lazyLoadAdditionalEntitySongsFromLatestPlay
         for (qsizetype i = d; i < queue.size(); ++i)
             newQueue.append(queue.at(i));
         index = 0;
+        if (!newQueue.isEmpty())
+            state.setActiveQueueNonPlayQueueSongCount(int(d));
     } else {
         newQueue = queue;
         const int at = indexOfSong(queue, currentId);
         if (at >= 0)
             index = at;
     }
-    // Both orders: the entity's songs are now the first d, not the part the
-    // listing carried.
-    state.setActiveQueueNonPlayQueueSongCount(int(d));
     updatePlayerQueue(index, newQueue, queue);
 }
 

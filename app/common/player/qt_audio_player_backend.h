@@ -55,6 +55,9 @@ private:
     bool m_ended = false;
     bool m_playWhenLoaded = false;
     std::optional<qint64> m_seekWhenLoaded;
+    // A seek made while the player is stopped (loaded, not yet played, or
+    // played out): GStreamer drops it, so it is made once the player plays.
+    std::optional<qint64> m_seekWhenPlaying;
     qint64 m_durationMs = 0;
     qint64 m_positionMs = 0;
     double m_volume = 1.0;
