@@ -15,8 +15,8 @@ namespace {
 
 // player_state.json: per user keyword {"entity_type", "entity_id", "last_progress_seconds"}.
 const QString kDemoPlayerState = QStringLiteral("player_state");
-// Listen records the listen routes keep: listen id (as text) → {"song_id", ...}.
-const QString kDemoListens = QStringLiteral("listens");
+// The open listens the listen routes keep: listen id (as text) → {"song_id", "keyword", ...}.
+const QString kDemoListens = QStringLiteral("player_listens");
 constexpr int kPlayerSocketRefused = 4001;
 
 QString compactPlayerFrame(const QJsonObject &object)
@@ -40,20 +40,17 @@ void recordPlayerProgress(DemoData &data, const QString &keyword, const QJsonObj
 {
     const QJsonValue listenId = frame.value("listen_id");
     const QJsonValue seconds = frame.value("current_play_seconds");
-    if (listenId.isNull() || listenId.isUndefined() || !seconds.isDouble())
+    if (!seconds.isDouble())
+        return;
+    const QString listenKey = listenId.isString() ? listenId.toString() : QString::number(listenId.toInteger());
+    const QJsonObject listen = data.object(kDemoListens).value(listenKey).toObject();
+    // Only an open listen of this user moves the user's state.
+    if (listen.value("keyword").toString() != keyword || !listen.value("song_id").isDouble())
         return;
     QJsonObject all = data.object(kDemoPlayerState);
-    QJsonObject state = all.value(keyword).toObject();
-    const QString listenKey = listenId.isString() ? listenId.toString() : QString::number(listenId.toInteger());
-    const QJsonValue songId = data.object(kDemoListens).value(listenKey).toObject().value("song_id");
-    if (!songId.isUndefined() && !songId.isNull()) {
-        state.insert("entity_type", "song");
-        state.insert("entity_id", songId);
-    }
-    if (!state.contains("entity_id"))
-        return; // a listen the demo does not know, for a user without a state
-    state.insert("last_progress_seconds", seconds.toInteger());
-    all.insert(keyword, state);
+    all.insert(keyword, QJsonObject{{"entity_type", "song"},
+                                    {"entity_id", listen.value("song_id")},
+                                    {"last_progress_seconds", seconds.toInteger()}});
     data.setValue(kDemoPlayerState, all);
 }
 

@@ -76,9 +76,10 @@ private Q_SLOTS:
     void progressMovesTheStateOn()
     {
         // A listen the listen routes recorded for song 701.
-        QJsonObject listens = m_data.object("listens");
-        listens.insert("9001", QJsonObject{{"song_id", 701}});
-        m_data.setValue("listens", listens);
+        QJsonObject listens = m_data.object("player_listens");
+        listens.insert("9001", QJsonObject{{"song_id", 701}, {"keyword", "sam-rivers"}});
+        listens.insert("9002", QJsonObject{{"song_id", 703}, {"keyword", "nova-lumen"}});
+        m_data.setValue("player_listens", listens);
 
         QWebSocket client;
         QSignalSpy connected(&client, &QWebSocket::connected);
@@ -86,7 +87,9 @@ private Q_SLOTS:
         QVERIFY(connected.wait(5000));
         const int before = m_platform.receivedFrames("/ws/player/").size();
         client.sendTextMessage("{\"listen_id\":9001,\"current_play_seconds\":27}");
-        QVERIFY(m_platform.waitForFrame("/ws/player/", before + 1));
+        // Another user's listen moves nothing of this one.
+        client.sendTextMessage("{\"listen_id\":9002,\"current_play_seconds\":33}");
+        QVERIFY(m_platform.waitForFrame("/ws/player/", before + 2));
 
         const QJsonObject reply = lastState("sam-rivers");
         QCOMPARE(reply.value("listen_data").toObject().value("entity_id"), QJsonValue(701));
