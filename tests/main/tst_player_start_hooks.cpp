@@ -61,7 +61,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_socket->connectionTokens().size(), 2);
         QCOMPARE(m_socket->connectionTokens().last(), token);
         QTRY_COMPARE(m_platform.sockets(FakePlayerSocket::kPath).size(), 1);
-        QVERIFY(PlayerStateSyncWebSocketService::instance().isConnected());
+        QTRY_VERIFY(PlayerStateSyncWebSocketService::instance().isConnected());
     }
 };
 

@@ -92,6 +92,7 @@ QCoro::Task<void> PlayerStateSyncWebSocketService::openWebSocketConnection()
     if (SessionState::isLoggingOut())
         co_return;
     const quint64 generation = SessionState::generation();
+    const quint64 epoch = m_closeEpoch;
     const std::optional<QString> token = co_await APIService::getJWTAccessToken(true);
     if (!token)
         co_return;
@@ -102,6 +103,11 @@ QCoro::Task<void> PlayerStateSyncWebSocketService::openWebSocketConnection()
     if (!opened) {
         // Swallowed: the next progress report tries again.
         socket->deleteLater();
+        co_return;
+    }
+    if (m_closeEpoch != epoch) {
+        // Closed while connecting: the close wins.
+        releaseSocket(socket);
         co_return;
     }
     if (SessionState::generation() != generation || SessionState::isLoggingOut()) {
@@ -173,6 +179,7 @@ void PlayerStateSyncWebSocketService::reconnectIfStillDown()
 
 QCoro::Task<void> PlayerStateSyncWebSocketService::closeWebSocketConnection()
 {
+    ++m_closeEpoch;
     m_reconnectTimer.stop();
     QPointer<QWebSocket> socket = m_socket;
     if (!socket)
@@ -191,6 +198,7 @@ QCoro::Task<void> PlayerStateSyncWebSocketService::closeWebSocketConnection()
 void PlayerStateSyncWebSocketService::onSessionChanged()
 {
     // Logout or a new session: the connection carries the old token.
+    ++m_closeEpoch;
     m_reconnectTimer.stop();
     if (!m_socket || m_socketGeneration == SessionState::generation())
         return;

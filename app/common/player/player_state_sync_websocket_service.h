@@ -81,6 +81,8 @@ private:
     QPointer<QWebSocket> m_socket;
     bool m_isConnected = false;
     quint64 m_socketGeneration = 0;
+    // Moves at each close: an open under way then lets its socket go.
+    quint64 m_closeEpoch = 0;
     QSharedPointer<AsyncEvent> m_opening;
     QTimer m_reconnectTimer;
 };

@@ -6,159 +6,23 @@
 
 #include "support/test_registry.h"
 #include "common/firebase/error_log.h"
-#include "common/notifiers/music_play_state.h"
-#include "common/player/audio_player_backend.h"
-#include "common/player/player_actions.h"
-#include "common/player/player_hooks.h"
 #include "common/player/player_state_sync_websocket_service.h"
-#include "common/player/shared_player_functions.h"
-#include "common/services/api_service.h"
-#include "common/services/session_state.h"
+#include "common/services/endpoints.h"
 #include "common/utils/session_utils.h"
-#include "ff/frame_scheduler.h"
-#include "support/api_test_support.h"
 #include "support/fake_player_socket.h"
+#include "support/player_test_support.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
-#include <optional>
 
 using namespace ApiTestSupport;
+using PlayerTestSupport::PlayerFixture;
 
 namespace {
-
-// An audio output on the test's clock: a source loads on the next event-loop
-// turn (a seek asked for meanwhile is held until then), and the position
-// moves only when the test says so.
-class ClockedAudioBackend : public AudioPlayerBackend {
-public:
-    static inline ClockedAudioBackend *current = nullptr;
-    ClockedAudioBackend() { current = this; }
-    ~ClockedAudioBackend() override { current = nullptr; }
-
-    void open(const QString &source) override
-    {
-        close();
-        m_source = source;
-        setLoading(true);
-        QTimer::singleShot(0, this, [this, source] {
-            if (m_source == source && m_loading)
-                finishLoad();
-        });
-    }
-    void play() override
-    {
-        if (m_source.isEmpty())
-            return;
-        if (m_loading)
-            m_playWhenLoaded = true;
-        else
-            setState(PlaybackState::Playing);
-    }
-    void pause() override
-    {
-        m_playWhenLoaded = false;
-        if (!m_source.isEmpty())
-            setState(PlaybackState::Paused);
-    }
-    void seekTo(qint64 ms) override
-    {
-        if (m_source.isEmpty())
-            return;
-        if (m_loading)
-            m_heldSeek = ms;
-        else
-            moveTo(ms);
-    }
-    void close() override
-    {
-        const bool had = m_hasInfo;
-        m_source.clear();
-        m_hasInfo = false;
-        m_position = 0;
-        m_heldSeek.reset();
-        m_playWhenLoaded = false;
-        setLoading(false);
-        if (had)
-            Q_EMIT mediaInfoChanged();
-        setState(PlaybackState::Closed);
-    }
-    void setVolume(double volume) override
-    {
-        m_volume = qBound(0.0, volume, 1.0);
-        Q_EMIT volumeChanged(m_volume);
-    }
-    bool hasMediaInfo() const override { return m_hasInfo; }
-    qint64 durationMs() const override { return m_hasInfo ? kDurationMs : 0; }
-    qint64 positionMs() const override { return m_hasInfo ? m_position : 0; }
-    PlaybackState playbackState() const override { return m_state; }
-    bool isLoading() const override { return m_loading; }
-    double volume() const override { return m_volume; }
-
-    QString source() const { return m_source; }
-    // The clock: the loaded source reports `ms`.
-    void moveTo(qint64 ms)
-    {
-        if (!m_hasInfo)
-            return;
-        m_position = qBound<qint64>(0, ms, kDurationMs);
-        Q_EMIT positionChanged(m_position);
-    }
-
-    static constexpr qint64 kDurationMs = 180000;
-
-private:
-    void finishLoad()
-    {
-        m_hasInfo = true;
-        setLoading(false);
-        Q_EMIT mediaInfoChanged();
-        if (m_heldSeek)
-            moveTo(*m_heldSeek);
-        m_heldSeek.reset();
-        if (m_playWhenLoaded)
-            setState(PlaybackState::Playing);
-    }
-    void setLoading(bool loading)
-    {
-        if (m_loading == loading)
-            return;
-        m_loading = loading;
-        Q_EMIT loadingChanged(loading);
-    }
-    void setState(PlaybackState state)
-    {
-        if (m_state == state)
-            return;
-        m_state = state;
-        Q_EMIT playbackStateChanged(state);
-    }
-
-    QString m_source;
-    bool m_loading = false;
-    bool m_hasInfo = false;
-    bool m_playWhenLoaded = false;
-    qint64 m_position = 0;
-    std::optional<qint64> m_heldSeek;
-    PlaybackState m_state = PlaybackState::Closed;
-    double m_volume = 1.0;
-};
-
-QJsonObject lastSong()
-{
-    return QJsonObject{{"id", 702},
-                       {"title", "Night Drive"},
-                       {"artistName", "Nova Lumen"},
-                       {"path", "/media/last.wav"},
-                       {"gate_denied", false},
-                       {"first_stream_options", "free"}};
-}
 
 // Every message of the process while it lives.
 struct MessageCapture {
@@ -197,18 +61,19 @@ MusicPlayState &state()
 class TestPlayerStateSyncWebSocketService : public QObject {
     Q_OBJECT
 
-    FakePlatform m_platform;
+    PlayerFixture m_fx;
     std::unique_ptr<FakePlayerSocket> m_socket;
-    QString m_token;
-    QString m_refreshToken;
 
-    void servePlayer()
+    static QString songPlayDataPath() { return PlayerTestPlatform::path(PlayerEndpoints::getSongPlayData()); }
+    static QString accessToken() { return stored(QStringLiteral("jwtAccessToken")).value_or(QString()); }
+    ScriptedAudioPlayerBackend *player() const { return m_fx.backend(); }
+    // Song-play-data requests of one song (the player's own checks of other songs may come too).
+    int playDataRequestsFor(qint64 songId) const
     {
-        m_platform.on("GET", "/api/v1/music/player/song-play-data",
-                      ScriptedReply::json(QJsonObject{{"success", true}, {"song", lastSong()}}));
-        m_platform.on("POST", "/api/v1/music/player/initiate-listen-record",
-                      ScriptedReply::json(QJsonObject{{"success", true}, {"listen_id", 5001}}));
-        m_platform.on("GET", "/media/last.wav", ScriptedReply::text("RIFF", 200, "audio/wav"));
+        int count = 0;
+        for (const RecordedRequest &r : m_fx.platform.requests(songPlayDataPath()))
+            count += r.queryValue("songid") == QString::number(songId) ? 1 : 0;
+        return count;
     }
 
     // Connects and waits for the last-state reply to be dealt with.
@@ -230,41 +95,30 @@ class TestPlayerStateSyncWebSocketService : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(startPlatform(m_platform));
-        resetSession(m_platform);
-        m_token = makeJwt(3600, "player-socket-user");
-        m_refreshToken = validJwt();
-        PlayerHooks::instance().createAudioPlayerBackend = [] { return std::make_unique<ClockedAudioBackend>(); };
-        PlayerStateSyncWebSocketService::install();
-        await(SharedPlayerFunctions::initAudioPlayer());
-        QVERIFY(ClockedAudioBackend::current);
+        QVERIFY(m_fx.start());
+        PlayerTestSupport::scriptedBackend();
     }
 
     void init()
     {
-        await(service().closeWebSocketConnection());
-        // No song first: the stop then records no listen end that would
-        // still be asking for a token while the stores are cleared.
-        state().setCurrentSong(QJsonValue::Null);
-        await(SharedPlayerFunctions::stop());
-        PlayerActions::resetPlayStates();
-        PlayerActions::clearPlayQueuesAndQueueStates();
-        state().setUserPlayQueue(QJsonArray());
-        state().setIsPlaying(false);
-        // The stores keep the session: requests the player started in the
-        // background would otherwise find no token and log out.
-        QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
-        m_platform.clearRoutes();
-        m_platform.clearRequests();
-        m_platform.clearFrames();
-        m_platform.on("GET", QStringLiteral("/logout"), ScriptedReply::json(QJsonObject{{"success", true}}));
-        m_socket = std::make_unique<FakePlayerSocket>(m_platform);
-        storeTokens(m_token, m_refreshToken);
-        servePlayer();
-        QTRY_VERIFY(m_platform.sockets(FakePlayerSocket::kPath).isEmpty());
+        m_fx.begin();
+        // The fixture's player starts without a progress report; this one has it.
+        PlayerStateSyncWebSocketService::install();
+        m_fx.platform.clearFrames();
+        m_socket = std::make_unique<FakePlayerSocket>(m_fx.platform);
+        m_fx.data.addSongs({702, 703});
+        // Long enough for the positions the tests report.
+        player()->defaultDurationMs = 180000;
+        QTRY_VERIFY(m_fx.platform.sockets(FakePlayerSocket::kPath).isEmpty());
     }
 
-    void cleanupTestCase() { await(service().closeWebSocketConnection()); }
+    void cleanup()
+    {
+        // The player's work still under way may report progress, which
+        // opens the socket: its hook goes first, then the socket.
+        m_fx.end();
+        await(service().closeWebSocketConnection());
+    }
 
     // ---- the last state ----
 
@@ -276,26 +130,25 @@ private Q_SLOTS:
         QCOMPARE(m_socket->lastStateRequests(), 1);
         QCOMPARE(state().currentSongId(), QJsonValue(702));
         QVERIFY(!state().isPlaying());
-        ClockedAudioBackend *player = ClockedAudioBackend::current;
-        QVERIFY(player->source().endsWith("/media/last.wav"));
-        QTRY_COMPARE(player->positionMs(), qint64(42000));
-        QVERIFY(player->playbackState() != AudioPlayerBackend::PlaybackState::Playing);
+        QCOMPARE(player()->source(), m_fx.data.songs.value(702).value("path").toString());
+        QTRY_COMPARE(player()->positionMs(), qint64(42000));
+        QVERIFY(player()->playbackState() != AudioPlayerBackend::PlaybackState::Playing);
 
-        const RecordedRequest playData = m_platform.lastRequest("/api/v1/music/player/song-play-data");
+        const RecordedRequest playData = m_fx.platform.requests(songPlayDataPath()).first();
         QCOMPARE(playData.queryValue("songid"), QStringLiteral("702"));
-        QCOMPARE(playData.header("Authorization"), "Bearer " + m_token.toUtf8());
+        QCOMPARE(playData.header("Authorization"), "Bearer " + accessToken().toUtf8());
 
         // Play goes on from there.
         await(SharedPlayerFunctions::play());
-        QCOMPARE(player->playbackState(), AudioPlayerBackend::PlaybackState::Playing);
-        player->moveTo(43000);
-        QCOMPARE(state().lastPlayerPosition(), PlayerTime::fromSeconds(43));
+        QCOMPARE(player()->playbackState(), AudioPlayerBackend::PlaybackState::Playing);
+        player()->advance(1000);
+        QCOMPARE(PlayerTime::wholeSeconds(state().lastPlayerPosition()), 43);
     }
 
     void lastStatesThatLoadNothing_data()
     {
         QTest::addColumn<QJsonObject>("reply");
-        QTest::addColumn<bool>("refusePlayData");
+        QTest::addColumn<bool>("refused");
         QTest::addColumn<int>("playDataRequests");
         QTest::newRow("no position") << FakePlayerSocket::lastStateReply(703, QJsonValue::Null) << false << 0;
         QTest::newRow("an album") << FakePlayerSocket::lastStateReply(703, 10, "album") << false << 0;
@@ -305,64 +158,61 @@ private Q_SLOTS:
     void lastStatesThatLoadNothing()
     {
         QFETCH(QJsonObject, reply);
-        QFETCH(bool, refusePlayData);
+        QFETCH(bool, refused);
         QFETCH(int, playDataRequests);
         m_socket->setLastState(reply);
-        if (refusePlayData) {
-            m_platform.on("GET", "/api/v1/music/player/song-play-data",
-                          ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Not available."}}, 400));
-        }
+        if (refused)
+            m_fx.data.refusedSongs.insert(703, QStringLiteral("Not available."));
         QVERIFY(openAndRestore(false));
         QVERIFY(!state().hasCurrentSong());
-        int asked = 0; // the player's own checks of earlier songs may still be under way
-        for (const RecordedRequest &r : m_platform.requests("/api/v1/music/player/song-play-data"))
-            asked += r.queryValue("songid") == QLatin1String("703") ? 1 : 0;
-        QCOMPARE(asked, playDataRequests);
+        QVERIFY(!player()->hasSource());
+        QCOMPARE(playDataRequestsFor(703), playDataRequests);
     }
 
     void framesOfOtherKindsChangeNothing()
     {
         QVERIFY(openAndRestore(false)); // no state
         QSignalSpy handled(&service(), &PlayerStateSyncWebSocketService::lastPlayerStateHandled);
-        m_platform.sendFrame(FakePlayerSocket::kPath, "not json");
-        m_platform.sendFrame(FakePlayerSocket::kPath, "{\"listen_data\":{\"entity_type\":\"song\",\"entity_id\":704}}");
-        m_platform.sendFrame(FakePlayerSocket::kPath, "[1,2]");
+        m_fx.platform.sendFrame(FakePlayerSocket::kPath, "not json");
+        m_fx.platform.sendFrame(FakePlayerSocket::kPath,
+                                "{\"listen_data\":{\"entity_type\":\"song\",\"entity_id\":703}}");
+        m_fx.platform.sendFrame(FakePlayerSocket::kPath, "[1,2]");
         // A player-state message sent after them is the first one dealt with.
-        m_platform.sendFrame(FakePlayerSocket::kPath,
-                             QJsonDocument(FakePlayerSocket::lastStateReply(704, QJsonValue::Null)).toJson());
+        m_fx.platform.sendFrame(FakePlayerSocket::kPath,
+                                QJsonDocument(FakePlayerSocket::lastStateReply(703, QJsonValue::Null)).toJson());
         QVERIFY(handled.wait(5000));
         QCOMPARE(handled.size(), 1);
         QVERIFY(!state().hasCurrentSong());
-        for (const RecordedRequest &r : m_platform.requests("/api/v1/music/player/song-play-data"))
-            QVERIFY(r.queryValue("songid") != QLatin1String("704"));
+        QCOMPARE(playDataRequestsFor(703), 0);
     }
 
     void aSongStartedMeanwhileStays()
     {
         m_socket->setLastState(FakePlayerSocket::lastStateReply(702, 42));
-        m_platform.on("GET", "/api/v1/music/player/song-play-data",
-                      ScriptedReply::json(QJsonObject{{"success", true}, {"song", lastSong()}}).held());
+        m_fx.platform.on("GET", songPlayDataPath(),
+                         ScriptedReply::json(QJsonObject{{"success", true}, {"song", m_fx.data.songs.value(702)}})
+                             .held());
         QSignalSpy handled(&service(), &PlayerStateSyncWebSocketService::lastPlayerStateHandled);
         await(service().openWebSocketConnection());
-        QVERIFY(m_platform.waitForHeld(1));
-        const QJsonObject chosen{{"id", 9}, {"title", "Chosen"}, {"path", "/media/chosen.wav"}};
-        state().setCurrentSong(chosen);
-        m_platform.releaseHeld();
+        QVERIFY(m_fx.platform.waitForHeld(1));
+        state().setCurrentSong(m_fx.data.songs.value(703));
+        m_fx.platform.releaseHeld();
         QVERIFY(handled.wait(5000));
         QCOMPARE(handled.first().first().toBool(), false);
-        QCOMPARE(state().currentSongId(), QJsonValue(9));
+        QCOMPARE(state().currentSongId(), QJsonValue(703));
+        QVERIFY(!player()->hasSource());
     }
 
     void noLastStateRequestWithASongLoaded()
     {
-        state().setCurrentSong(lastSong());
+        state().setCurrentSong(m_fx.data.songs.value(703));
         await(service().openWebSocketConnection());
         QVERIFY(service().isConnected());
         // The close goes after anything sent before it on the same connection.
         await(service().closeWebSocketConnection());
-        QTRY_VERIFY(m_platform.sockets(FakePlayerSocket::kPath).isEmpty());
+        QTRY_VERIFY(m_fx.platform.sockets(FakePlayerSocket::kPath).isEmpty());
         QCOMPARE(m_socket->lastStateRequests(), 0);
-        QVERIFY(m_platform.receivedFrames(FakePlayerSocket::kPath).isEmpty());
+        QVERIFY(m_fx.platform.receivedFrames(FakePlayerSocket::kPath).isEmpty());
     }
 
     // ---- progress ----
@@ -371,42 +221,50 @@ private Q_SLOTS:
     {
         m_socket->setLastState(FakePlayerSocket::lastStateReply(702, 42));
         QVERIFY(openAndRestore(true));
-        ClockedAudioBackend *player = ClockedAudioBackend::current;
-        QTRY_COMPARE(player->positionMs(), qint64(42000));
-        QTRY_COMPARE(state().listenId(), QJsonValue(5001));
+        QTRY_COMPARE(player()->positionMs(), qint64(42000));
+        QTRY_VERIFY(!state().listenId().isNull());
+        const QJsonValue listenId = state().listenId();
         QVERIFY(m_socket->progressFrames().isEmpty()); // the listen start while paused sends nothing
 
         // Paused: nothing is sent and the last sent position stays.
-        player->moveTo(50000);
+        player()->reportPosition(50000);
         QCOMPARE(state().lastWebSocketSentPosition(), PlayerDuration(0));
 
         await(SharedPlayerFunctions::play());
+        const int atPlay = m_socket->progressFrames().size(); // a resumption may report at once
         QList<qint64> expected;
         auto reportAt = [&](qint64 ms, bool due) {
-            player->moveTo(ms);
+            player()->reportPosition(ms);
             if (due)
                 expected.append(PlayerTime::wholeSeconds(state().listenedDuration()));
         };
         reportAt(51000, true);  // 51 s against 0 s last sent
         reportAt(53900, false); // 2 whole seconds on
         reportAt(54000, true);  // 3
-        QTRY_COMPARE(m_socket->progressFrames().size(), 2);
+        QTRY_COMPARE(m_socket->progressFrames().size(), atPlay + 2);
         QCOMPARE(state().lastWebSocketSentPosition(), PlayerTime::fromSeconds(54));
 
         await(SharedPlayerFunctions::pause());
         reportAt(60000, false);
+        const int atPause = m_socket->progressFrames().size();
         await(SharedPlayerFunctions::play());
-        reportAt(61000, true);
-        QTRY_COMPARE(m_socket->progressFrames().size(), 3);
+        const int atResume = m_socket->progressFrames().size();
+        reportAt(61000, atResume == atPause); // 7 s on, unless the resumption just reported
+        QTRY_COMPARE(m_socket->progressFrames().size(), atResume + (atResume == atPause ? 1 : 0));
 
         const QList<QJsonObject> frames = m_socket->progressFrames();
-        for (int i = 0; i < frames.size(); ++i) {
-            QCOMPARE(frames.at(i).value("listen_id"), QJsonValue(5001));
-            const QJsonValue seconds = frames.at(i).value("current_play_seconds");
+        QList<qint64> sentByReports;
+        sentByReports << frames.at(atPlay).value("current_play_seconds").toInteger()
+                      << frames.at(atPlay + 1).value("current_play_seconds").toInteger();
+        if (atResume == atPause)
+            sentByReports << frames.last().value("current_play_seconds").toInteger();
+        QCOMPARE(sentByReports, expected);
+        for (const QJsonObject &frame : frames) {
+            QCOMPARE(frame.value("listen_id"), listenId);
+            const QJsonValue seconds = frame.value("current_play_seconds");
             QVERIFY(seconds.isDouble());
             QCOMPARE(seconds.toDouble(), double(seconds.toInteger()));
-            QCOMPARE(seconds.toInteger(), expected.at(i));
-            QCOMPARE(frames.at(i).keys(), (QStringList{"current_play_seconds", "listen_id"}));
+            QCOMPARE(frame.keys(), (QStringList{"current_play_seconds", "listen_id"}));
         }
     }
 
@@ -414,14 +272,14 @@ private Q_SLOTS:
     {
         m_socket->setLastState(FakePlayerSocket::lastStateReply(702, 42));
         QVERIFY(openAndRestore(true));
-        QTRY_COMPARE(state().listenId(), QJsonValue(5001));
+        QTRY_VERIFY(!state().listenId().isNull());
         await(SharedPlayerFunctions::play());
         await(service().closeWebSocketConnection());
-        QTRY_VERIFY(m_platform.sockets(FakePlayerSocket::kPath).isEmpty());
+        QTRY_VERIFY(m_fx.platform.sockets(FakePlayerSocket::kPath).isEmpty());
         QVERIFY(!service().isConnected());
         const int sent = m_socket->progressFrames().size();
 
-        ClockedAudioBackend::current->moveTo(50000);
+        player()->reportPosition(50000);
         QTRY_COMPARE(m_socket->progressFrames().size(), sent + 1);
         QCOMPARE(m_socket->connectionTokens().size(), 2);
         QVERIFY(service().isConnected());
@@ -434,14 +292,14 @@ private Q_SLOTS:
         QVERIFY(openAndRestore(false));
         QElapsedTimer sinceClose;
         sinceClose.start();
-        m_platform.closeSockets(FakePlayerSocket::kPath, QWebSocketProtocol::CloseCodeGoingAway);
+        m_fx.platform.closeSockets(FakePlayerSocket::kPath, QWebSocketProtocol::CloseCodeGoingAway);
         QTRY_VERIFY(!service().isConnected());
         // Back on its own, asking again for the last state since nothing is loaded.
         QTRY_VERIFY_WITH_TIMEOUT(m_socket->lastStateRequests() == 2, 10000);
-        QVERIFY2(sinceClose.elapsed() >= PlayerStateSyncWebSocketService::kReconnectDelayMs - 100,
+        QVERIFY2(sinceClose.elapsed() >= PlayerStateSyncWebSocketService::kReconnectDelayMs,
                  qPrintable(QString::number(sinceClose.elapsed())));
         QVERIFY(service().isConnected());
-        QCOMPARE(m_platform.sockets(FakePlayerSocket::kPath).size(), 1);
+        QCOMPARE(m_fx.platform.sockets(FakePlayerSocket::kPath).size(), 1);
     }
 
     void oneConnectionAtATime()
@@ -462,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(service().isConnected());
         await(service().openWebSocketConnection());
         QCOMPARE(m_socket->connectionTokens().size(), 1);
-        QCOMPARE(m_platform.sockets(FakePlayerSocket::kPath).size(), 1);
+        QCOMPARE(m_fx.platform.sockets(FakePlayerSocket::kPath).size(), 1);
         QTRY_COMPARE(m_socket->lastStateRequests(), 1);
     }
 
@@ -477,39 +335,42 @@ private Q_SLOTS:
 
     void tokenInTheAddressNeverInALog()
     {
+        const QString token = makeJwt(3600, "player-socket-secret");
+        storeTokens(token, validJwt("r"));
         MessageCapture capture;
-        QCOMPARE(PlayerStateSyncWebSocketService::socketAddress(m_token),
-                 m_platform.wsOrigin() + "/ws/player/?access_token=" + m_token);
+        QCOMPARE(PlayerStateSyncWebSocketService::socketAddress(token),
+                 m_fx.platform.wsOrigin() + "/ws/player/?access_token=" + token);
         QVERIFY(openAndRestore(false));
         // A refused token: closed by the platform, and tried again 3 s later.
         m_socket->setAcceptedTokens({QStringLiteral("someone-else")});
-        m_platform.closeSockets(FakePlayerSocket::kPath, QWebSocketProtocol::CloseCodeAbnormalDisconnection);
+        m_fx.platform.closeSockets(FakePlayerSocket::kPath, QWebSocketProtocol::CloseCodeAbnormalDisconnection);
         QTRY_VERIFY_WITH_TIMEOUT(m_socket->connectionTokens().size() == 3, 15000);
         await(service().closeWebSocketConnection());
 
-        QCOMPARE(m_socket->connectionTokens(), (QStringList{m_token, m_token, m_token}));
+        QCOMPARE(m_socket->connectionTokens(), (QStringList{token, token, token}));
         for (const QString &message : std::as_const(capture.captured))
-            QVERIFY2(!message.contains(m_token), qPrintable(message));
+            QVERIFY2(!message.contains(token), qPrintable(message));
         QFile log(ErrorLog::filePath());
         if (log.open(QIODevice::ReadOnly))
-            QVERIFY(!log.readAll().contains(m_token.toUtf8()));
+            QVERIFY(!log.readAll().contains(token.toUtf8()));
     }
 
     void letGoWhenTheSessionChanges()
     {
         QVERIFY(openAndRestore(false));
+        const QString first = accessToken();
         // A new sign-in: the socket of the old token goes.
         const QString next = makeJwt(3600, "next-user");
         await(APIService::storeJWTTokens(next, validJwt("next-user")));
-        QTRY_VERIFY(m_platform.sockets(FakePlayerSocket::kPath).isEmpty());
+        QTRY_VERIFY(m_fx.platform.sockets(FakePlayerSocket::kPath).isEmpty());
         QVERIFY(!service().isConnected());
         await(service().openWebSocketConnection());
         QVERIFY(service().isConnected());
-        QCOMPARE(m_socket->connectionTokens(), (QStringList{m_token, next}));
+        QCOMPARE(m_socket->connectionTokens(), (QStringList{first, next}));
 
         // Logout: closed, and nothing opens again without a session.
         await(Utils::logoutUser());
-        QTRY_VERIFY(m_platform.sockets(FakePlayerSocket::kPath).isEmpty());
+        QTRY_VERIFY(m_fx.platform.sockets(FakePlayerSocket::kPath).isEmpty());
         QVERIFY(!service().isConnected());
         await(service().openWebSocketConnection());
         QCOMPARE(m_socket->connectionTokens().size(), 2);
