@@ -80,7 +80,7 @@ ScriptedReply entitySongs(const DemoData &data, const QJsonObject &user, const R
     return DemoReply::ok({{"songs", songsByIds(data, entity->value("song_ids").toArray(), user)}});
 }
 
-QJsonObject walletOf(const DemoData &data, const QJsonObject &user)
+QJsonObject listenerWallet(const DemoData &data, const QJsonObject &user)
 {
     return data.object("wallets").value(keywordOf(user)).toObject();
 }
@@ -94,7 +94,7 @@ ScriptedReply songPlayData(const DemoData &data, const QJsonObject &user, const 
     if (song->value("gate_denied").toBool())
         return DemoReply::fail(QStringLiteral("You need to own the collectible to listen to this song."), 403);
     QJsonObject playable = forListener(*song, user);
-    playable.insert("wallet_balance", walletOf(data, user).value("plim_balance").toInteger());
+    playable.insert("wallet_balance", listenerWallet(data, user).value("plim_balance").toInteger());
     return DemoReply::ok({{"song", playable}});
 }
 

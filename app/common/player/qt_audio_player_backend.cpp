@@ -13,6 +13,8 @@ QtAudioPlayerBackend::QtAudioPlayerBackend(QObject *parent) : AudioPlayerBackend
     connect(&m_player, &QMediaPlayer::positionChanged, this, &QtAudioPlayerBackend::onPlayerPosition);
     connect(&m_player, &QMediaPlayer::durationChanged, this, &QtAudioPlayerBackend::onPlayerDuration);
     connect(&m_player, &QMediaPlayer::errorOccurred, this, &QtAudioPlayerBackend::onPlayerError);
+    m_firstPositionPoll.setInterval(5);
+    connect(&m_firstPositionPoll, &QTimer::timeout, this, &QtAudioPlayerBackend::pollFirstPosition);
     connect(&m_player, &QMediaPlayer::bufferProgressChanged, this, [this](float progress) {
         if (m_hasMediaInfo)
             Q_EMIT bufferedChanged(qint64(double(progress) * double(m_durationMs)));
@@ -119,6 +121,7 @@ void QtAudioPlayerBackend::seekTo(qint64 positionMs)
 void QtAudioPlayerBackend::close()
 {
     m_hasSource = false;
+    m_firstPositionPoll.stop();
     m_player.stop();
     m_player.setSource(QUrl());
     reset();
@@ -205,8 +208,12 @@ void QtAudioPlayerBackend::onPlayerState(QMediaPlayer::PlaybackState state)
             m_player.setPosition(target);
         }
         setState(PlaybackState::Playing);
+        m_firstPositionPolls = 0;
+        m_firstPositionPoll.start();
+        return;
     }
-    else if (state == QMediaPlayer::PausedState)
+    m_firstPositionPoll.stop();
+    if (state == QMediaPlayer::PausedState)
         setState(PlaybackState::Paused);
 }
 
@@ -221,6 +228,16 @@ void QtAudioPlayerBackend::onPlayerPosition(qint64 positionMs)
         return;
     m_positionMs = position;
     Q_EMIT positionChanged(position);
+}
+
+void QtAudioPlayerBackend::pollFirstPosition()
+{
+    // Until the position first moves, for at most half a second.
+    const qint64 before = m_positionMs;
+    if (m_player.playbackState() == QMediaPlayer::PlayingState)
+        onPlayerPosition(m_player.position());
+    if (m_positionMs != before || ++m_firstPositionPolls >= 100 || m_player.playbackState() != QMediaPlayer::PlayingState)
+        m_firstPositionPoll.stop();
 }
 
 void QtAudioPlayerBackend::onPlayerDuration(qint64 durationMs)

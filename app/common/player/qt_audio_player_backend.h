@@ -10,6 +10,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QTimer>
 
 #include <optional>
 
@@ -46,9 +47,15 @@ private:
     void setState(PlaybackState state);
     void setLoading(bool loading);
     void reset();
+    void pollFirstPosition();
 
     QMediaPlayer m_player;
     QAudioOutput m_output;
+    // The player reports its position about every 100 ms; right after it
+    // starts playing it is asked more often, so the first decoded position
+    // (and the seek bars) come without that wait.
+    QTimer m_firstPositionPoll;
+    int m_firstPositionPolls = 0;
     bool m_hasSource = false;
     bool m_hasMediaInfo = false;
     bool m_loading = false;
