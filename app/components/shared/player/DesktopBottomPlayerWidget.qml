@@ -56,21 +56,31 @@ FocusScope {
             Layout.maximumWidth: content.width / 3
             spacing: 25
 
-            Row {
+            Item {
                 objectName: "playQueueButton"
-                spacing: 4
-                Text {
-                    text: String.fromCodePoint(61457)
-                    font.family: playerModel.remixFamily
-                    font.pixelSize: 24
-                    color: "white"
+                implicitWidth: queueButtonRow.implicitWidth
+                implicitHeight: queueButtonRow.implicitHeight
+                Row {
+                    id: queueButtonRow
+                    spacing: 4
+                    Text {
+                        text: String.fromCodePoint(61457)
+                        font.family: playerModel.remixFamily
+                        font.pixelSize: 24
+                        color: "white"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: playerModel.queueCount
+                        font.pixelSize: 13
+                        font.weight: 300
+                        color: FFTheme.text7C
+                    }
                 }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: playerModel.queueCount
-                    font.pixelSize: 13
-                    font.weight: 300
-                    color: FFTheme.text7C
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: playerModel.openPlayQueue()
                 }
             }
 

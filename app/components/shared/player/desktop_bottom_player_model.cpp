@@ -5,6 +5,7 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/shared_player_functions.h"
+#include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_media.h"
@@ -214,6 +215,15 @@ void DesktopBottomPlayerModel::openFullScreenPlayer()
 {
     if (hasSong())
         MusicPlayState::instance().setShowingFullScreenPlayerDesktop(true);
+}
+
+void DesktopBottomPlayerModel::openPlayQueue()
+{
+    HapticFeedback::instance().lightImpact();
+    DropupOptions options;
+    options.manipulateMobileBottomPlayerDisplay = false;
+    DropupUtils::showDropup(DropupWidget::named(kPlayQueueSideSheet), view() ? view() : this,
+                            0.6 * AppState::instance().windowSize().height(), options);
 }
 
 void DesktopBottomPlayerModel::openArtistProfile()

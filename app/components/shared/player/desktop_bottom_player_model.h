@@ -42,6 +42,7 @@ class DesktopBottomPlayerModel : public FFModel {
     Q_PROPERTY(QString ioniconsFamily READ ioniconsFamily CONSTANT)
 
 public:
+    static inline const QString kPlayQueueSideSheet = QStringLiteral("PlayQueueSideSheetWidget");
     static inline const QString kDefaultArtwork = QStringLiteral("qrc:/ondrix/images/default_music_listing.svg");
 
     explicit DesktopBottomPlayerModel(QObject *parent = nullptr);
@@ -90,6 +91,8 @@ public:
     Q_INVOKABLE void likeSong();
     Q_INVOKABLE void seek(qint64 positionMs);
     Q_INVOKABLE void openFullScreenPlayer();
+    // The play queue beside the bar (the side sheet of a large window).
+    Q_INVOKABLE void openPlayQueue();
     Q_INVOKABLE void openArtistProfile();
     Q_INVOKABLE void openReviews();
     // A released key: Space toggles play, the arrows change songs; nothing
