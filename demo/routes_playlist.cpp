@@ -6,7 +6,9 @@
 
 #include "support/fake_platform.h"
 
+#include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <optional>
 
@@ -115,6 +117,57 @@ ScriptedReply removeFromQueue(DemoData &data, const QJsonObject &user, const QSt
     return DemoReply::ok({{"message", QStringLiteral("Removed from play queue")}});
 }
 
+// "queue_ids": the song ids oldest first, joined by ","; every song of the
+// queue must be named once.
+ScriptedReply reorderQueue(DemoData &data, const QJsonObject &user, const QString &queueIds)
+{
+    const QJsonArray queue = queueOf(data, user);
+    QHash<QString, QJsonValue> bySong;
+    for (const QJsonValue &entry : queue)
+        bySong.insert(QString::number(entry.toObject().value("song").toObject().value("id").toInteger()), entry);
+    const QStringList ids = queueIds.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (ids.size() != bySong.size())
+        return DemoReply::fail(QStringLiteral("The play queue has changed; reload it."));
+    QJsonArray reordered;
+    for (const QString &id : ids) {
+        const auto entry = bySong.constFind(id.trimmed());
+        if (entry == bySong.constEnd())
+            return DemoReply::fail(QStringLiteral("The play queue has changed; reload it."));
+        reordered.append(*entry);
+    }
+    setQueue(data, user, reordered);
+    return DemoReply::ok({{"message", QStringLiteral("Play queue reordered")}});
+}
+
+// Stores the queue's songs under a playlist name of the signed-in user: a new
+// playlist, or the user's playlist of that name with its songs replaced.
+ScriptedReply saveQueueAsPlaylist(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
+{
+    const QString name = request.field("name").trimmed();
+    if (name.isEmpty())
+        return DemoReply::fail(QStringLiteral("Please enter playlist name"));
+    QJsonParseError error{};
+    const QJsonDocument ids = QJsonDocument::fromJson(request.field("song_ids").toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !ids.isArray())
+        return DemoReply::fail(QStringLiteral("Invalid songs."));
+    QJsonArray playlists = data.array("playlists");
+    qint64 nextId = 1;
+    for (int i = 0; i < playlists.size(); ++i) {
+        QJsonObject playlist = playlists.at(i).toObject();
+        nextId = std::max(nextId, playlist.value("id").toInteger() + 1);
+        if (playlist.value("owner_keyword").toString() == keywordOf(user) && playlist.value("name").toString() == name) {
+            playlist.insert("song_ids", ids.array());
+            playlists.replace(i, playlist);
+            data.setValue(QStringLiteral("playlists"), playlists);
+            return DemoReply::ok({{"message", QStringLiteral("Playlist updated")}});
+        }
+    }
+    playlists.append(QJsonObject{{"id", nextId}, {"name", name}, {"owner_keyword", keywordOf(user)},
+                                 {"song_ids", ids.array()}});
+    data.setValue(QStringLiteral("playlists"), playlists);
+    return DemoReply::ok({{"message", QStringLiteral("Playlist saved")}});
+}
+
 // Deletes one of the signed-in user's playlists: "/api/v1/playlist/<id>".
 ScriptedReply deletePlaylist(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
@@ -164,6 +217,19 @@ void registerPlaylistRoutes(FakePlatform &platform, DemoData &data)
     platform.on("POST", "/api/v1/playlist/queue/remove-songs-from-playlist-queue",
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
                     return removeFromQueue(data, user, r.fieldValues("songids"));
+                }));
+    platform.on("POST", "/api/v1/playlist/queue/save-playlist-queue-as-playlist",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
+                    return saveQueueAsPlaylist(data, user, r);
+                }));
+    platform.on("POST", "/api/v1/playlist/queue/clear-playlist-queue",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &) {
+                    setQueue(data, user, QJsonArray());
+                    return DemoReply::ok({{"message", QStringLiteral("Play queue cleared")}});
+                }));
+    platform.on("POST", "/api/v1/playlist/queue/reorder-playlist-queue",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
+                    return reorderQueue(data, user, r.field("queue_ids"));
                 }));
     platform.on("POST", "/api/v1/playlist/queue/remove-song-from-playlist-queue",
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {

@@ -11,6 +11,8 @@
 #include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/nav/shell_views.h"
+#include "components/shared/player/player_views.h"
+#include "pages/play_queue_screen/play_queue_pages.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/navigation.h"
 #include "ff/theme_controller.h"
@@ -98,6 +100,8 @@ void OndrixApp::installViews()
     OnboardingPages::install();
     ShellViews::install();
     DropupViews::install();
+    PlayerViews::install();
+    PlayQueuePages::install();
 }
 
 OndrixApp::~OndrixApp()

@@ -59,6 +59,9 @@ void PlayerTestPlatform::clear()
     profiles.clear();
     playlists.clear();
     radio.clear();
+    savedQueues.clear();
+    holdReorders = false;
+    refuseReorders = false;
     serverQueue.clear();
     balanceUnits = 100000000000;
     unpaidUnits = 0;
@@ -126,6 +129,36 @@ void PlayerTestPlatform::install()
         return ok({{"message", "Removed from play queue"}});
     });
 
+    p.on("POST", path(PlaylistEndpoints::savePlayQueueAsPlaylist()), [this](const RecordedRequest &r) {
+        if (r.field("name").isEmpty())
+            return fail(QStringLiteral("Please enter playlist name"), 400);
+        const bool update = savedQueues.contains(r.field("name"));
+        savedQueues.insert(r.field("name"), r.field("song_ids"));
+        return ok({{"message", update ? "Playlist updated" : "Playlist saved"}});
+    });
+    p.on("POST", path(PlaylistEndpoints::clearPlayQueue()), [this](const RecordedRequest &) {
+        serverQueue.clear();
+        return ok({{"message", "Play queue cleared"}});
+    });
+    // "queue_ids": the ids oldest first, joined by ",".
+    p.on("POST", path(PlaylistEndpoints::reorderPlayQueue()), [this](const RecordedRequest &r) {
+        ScriptedReply reply = fail(QStringLiteral("Could not reorder the play queue."), 400);
+        if (!refuseReorders) {
+            QList<qint64> ids;
+            bool allOk = true;
+            for (const QString &part : r.field("queue_ids").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                bool idOk = false;
+                ids.append(idOf(part, &idOk));
+                allOk = allOk && idOk;
+            }
+            if (allOk) {
+                serverQueue = ids;
+                reply = ok({{"message", "Play queue reordered"}});
+            }
+        }
+        reply.holdOpen = holdReorders;
+        return reply;
+    });
     const auto playable = [this](const QString &type, const QString &param) {
         return [this, type, param](const RecordedRequest &r) {
             bool idOk = false;

@@ -43,6 +43,11 @@ public:
     QList<qint64> radio;
     // The server's play queue, oldest first (the client shows it newest first).
     QList<qint64> serverQueue;
+    // Reorders are answered only on releaseHeld(); refused ones keep the old order.
+    bool holdReorders = false;
+    bool refuseReorders = false;
+    // Saved play queues: playlist name to the "song_ids" text sent.
+    QHash<QString, QString> savedQueues;
 
     // Raw PLIM units (10^-8) and the rate in PLIM per minute.
     qint64 balanceUnits = 100000000000; // 1000 PLIM

@@ -46,7 +46,7 @@ public:
     // same name replaces the earlier one.
     void registerView(const QString &name, const QString &typeName, const QString &module = {});
     void unregisterView(const QString &name);
-    bool contains(const QString &name) const { return m_views.contains(name); }
+    Q_INVOKABLE bool contains(const QString &name) const { return m_views.contains(name); }
     std::optional<ViewType> find(const QString &name) const;
 
     // The component of view `name` for `engine`. Null for a name nobody

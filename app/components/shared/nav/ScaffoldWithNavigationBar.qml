@@ -165,6 +165,18 @@ Item {
             objectName: "bottomBarSlot"
             Layout.fillWidth: true
             Layout.preferredHeight: item ? item.implicitHeight : 0
+            // The view a part registered under the slot's name, unless a file
+            // was given for the slot.
+            readonly property string slotName: {
+                switch (frameState.bottomSlot) {
+                case ScaffoldWithNavigationBarState.DesktopBottomPlayer:
+                    return "DesktopBottomPlayerWidget"
+                case ScaffoldWithNavigationBarState.DesktopFullScreenPlayer:
+                    return "DesktopFullScreenPlayerWidget"
+                default:
+                    return ""
+                }
+            }
             source: {
                 switch (frameState.bottomSlot) {
                 case ScaffoldWithNavigationBarState.DesktopBottomPlayer:
@@ -175,6 +187,8 @@ Item {
                     return ""
                 }
             }
+            sourceComponent: source.toString() === "" && slotName !== "" && ViewRegistry.contains(slotName)
+                ? ViewRegistry.componentFor(slotName, bottomSlot) : null
         }
     }
 

@@ -1,0 +1,321 @@
+import QtQuick
+import QtQuick.Layouts
+import Ondrix
+
+// The player bar along the bottom of the desktop layout: the current song on
+// the left, the transport and the seek row in the centre, the mode controls
+// and the wallet on the right. A tap outside the controls opens the
+// full-screen player; Space and the arrow keys act while the bar has focus.
+FocusScope {
+    id: root
+    objectName: "desktopBottomPlayer"
+
+    readonly property bool largeWindow: GlobalConstants.isLargeScreen
+    readonly property real verticalPadding: playerModel.showSeekRow ? 10 : 20
+
+    focus: true
+    implicitWidth: 1200
+    implicitHeight: largeWindow ? content.implicitHeight + 2 * verticalPadding : 0
+    visible: largeWindow
+
+    DesktopBottomPlayerModel { id: playerModel }
+
+    Keys.onReleased: (event) => {
+        if (!event.isAutoRepeat)
+            playerModel.keyReleased(event.key)
+        event.accepted = true
+    }
+    Keys.onPressed: (event) => { event.accepted = true }
+
+    onHeightChanged: playerModel.reportHeight(height, largeWindow)
+    Component.onCompleted: {
+        forceActiveFocus()
+        playerModel.reportHeight(height, largeWindow)
+    }
+
+    Rectangle { anchors.fill: parent; color: FFTheme.primaryBackground }
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: playerModel.openFullScreenPlayer()
+    }
+
+    RowLayout {
+        id: content
+        visible: root.largeWindow
+        anchors.fill: parent
+        anchors.leftMargin: 35
+        anchors.rightMargin: 20
+        anchors.topMargin: root.verticalPadding
+        anchors.bottomMargin: root.verticalPadding
+        spacing: 0
+
+        // Left zone.
+        RowLayout {
+            Layout.preferredWidth: content.width / 3
+            Layout.maximumWidth: content.width / 3
+            spacing: 25
+
+            Item {
+                objectName: "playQueueButton"
+                implicitWidth: queueButtonRow.implicitWidth
+                implicitHeight: queueButtonRow.implicitHeight
+                Row {
+                    id: queueButtonRow
+                    spacing: 4
+                    Text {
+                        text: String.fromCodePoint(61457)
+                        font.family: playerModel.remixFamily
+                        font.pixelSize: 24
+                        color: "white"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: playerModel.queueCount
+                        font.pixelSize: 13
+                        font.weight: 300
+                        color: FFTheme.text7C
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: playerModel.openPlayQueue()
+                }
+            }
+
+            Item {
+                objectName: "playerArtwork"
+                visible: playerModel.hasSong
+                Layout.preferredWidth: 65
+                Layout.preferredHeight: 65
+                layer.enabled: true
+                Image {
+                    id: artwork
+                    anchors.fill: parent
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize.width: 130
+                    sourceSize.height: 130
+                    asynchronous: true
+                    source: playerModel.artworkSource
+                    onStatusChanged: if (status === Image.Error) source = playerModel.defaultArtwork
+                    RotationAnimator on rotation {
+                        from: 0; to: 360; duration: 10000
+                        loops: Animation.Infinite
+                        running: playerModel.rotateArtwork && root.visible
+                    }
+                }
+            }
+
+            ColumnLayout {
+                visible: playerModel.hasSong
+                Layout.fillWidth: true
+                spacing: 2
+                Marquee {
+                    objectName: "playerTitle"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 18
+                    text: playerModel.title
+                    gap: root.width * 0.2
+                    font.family: "RocGrotesk"
+                    font.pixelSize: 13
+                    font.weight: 300
+                }
+                Marquee {
+                    objectName: "playerArtist"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 14
+                    text: playerModel.artistName
+                    gap: root.width * 0.2
+                    color: "#999999"
+                    font.pixelSize: 10
+                    font.weight: 300
+                    MouseArea { anchors.fill: parent; onClicked: playerModel.openArtistProfile() }
+                }
+            }
+
+            Row {
+                visible: playerModel.hasSong
+                spacing: 10
+                Item {
+                    width: 18; height: 18
+                    Text {
+                        objectName: "likeButton"
+                        visible: !playerModel.isLikeInProgress
+                        anchors.centerIn: parent
+                        text: String.fromCodePoint(playerModel.isSongLiked ? 60942 : 60943)
+                        font.family: playerModel.remixFamily
+                        font.pixelSize: 18
+                        color: FFTheme.text7C
+                        MouseArea { anchors.fill: parent; onClicked: playerModel.likeSong() }
+                    }
+                    FFSpinner {
+                        visible: playerModel.isLikeInProgress
+                        anchors.centerIn: parent
+                        width: 15; height: 15
+                        strokeWidth: 2
+                    }
+                }
+                Text {
+                    visible: playerModel.showReviews
+                    text: String.fromCodePoint(60237)
+                    font.family: playerModel.remixFamily
+                    font.pixelSize: 18
+                    color: FFTheme.text7C
+                    MouseArea { anchors.fill: parent; onClicked: playerModel.openReviews() }
+                }
+            }
+        }
+
+        // Centre zone.
+        ColumnLayout {
+            Layout.preferredWidth: content.width / 3
+            Layout.maximumWidth: content.width / 3
+            spacing: 10
+
+            Row {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 40
+                Text {
+                    objectName: "previousButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: String.fromCodePoint(60885)
+                    font.family: playerModel.ioniconsFamily
+                    font.pixelSize: 20
+                    color: FFTheme.text7C
+                    MouseArea { anchors.fill: parent; onClicked: playerModel.skipPrevious() }
+                }
+                Rectangle {
+                    objectName: "playPauseButton"
+                    width: 45; height: 45; radius: 50
+                    color: FFTheme.background20
+                    FFSpinner {
+                        visible: playerModel.playButtonBusy
+                        anchors.centerIn: parent
+                        width: 10; height: 10
+                        strokeWidth: 2
+                    }
+                    Text {
+                        visible: !playerModel.playButtonBusy
+                        anchors.centerIn: parent
+                        text: String.fromCodePoint(playerModel.isPlaying ? 61399 : 61450)
+                        font.family: playerModel.remixFamily
+                        font.pixelSize: 16
+                        color: "white"
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: playerModel.playPause() }
+                }
+                Text {
+                    objectName: "nextButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: String.fromCodePoint(60891)
+                    font.family: playerModel.ioniconsFamily
+                    font.pixelSize: 20
+                    color: FFTheme.text7C
+                    MouseArea { anchors.fill: parent; onClicked: playerModel.skipNext() }
+                }
+            }
+
+            RowLayout {
+                visible: playerModel.showSeekRow
+                Layout.fillWidth: true
+                spacing: 10
+                Text {
+                    objectName: "elapsedTime"
+                    text: playerModel.songLength(WindowsAudioPlayer.positionMs)
+                    font.pixelSize: 11
+                    color: "#A6A6A6"
+                }
+                PositionSeekWidget {
+                    Layout.fillWidth: true
+                    positionMs: WindowsAudioPlayer.positionMs
+                    durationMs: WindowsAudioPlayer.durationMs
+                    inactiveColor: FFTheme.accent4
+                    trackHeight: 4
+                    onSeek: (ms) => playerModel.seek(ms)
+                }
+                Text {
+                    objectName: "totalTime"
+                    text: playerModel.songLength(WindowsAudioPlayer.durationMs)
+                    font.pixelSize: 11
+                    color: "#A6A6A6"
+                }
+            }
+        }
+
+        // Right zone.
+        RowLayout {
+            Layout.preferredWidth: content.width / 3
+            Layout.maximumWidth: content.width / 3
+            spacing: 25
+            Item { Layout.fillWidth: true }
+
+            Row {
+                visible: playerModel.hasSong
+                spacing: 15
+                Text {
+                    objectName: "shuffleButton"
+                    text: String.fromCodePoint(61054)
+                    font.family: playerModel.ioniconsFamily
+                    font.pixelSize: 20
+                    color: playerModel.shuffle ? "white" : FFTheme.text7C
+                    MouseArea { anchors.fill: parent; onClicked: playerModel.toggleShuffle() }
+                }
+                Text {
+                    objectName: "repeatButton"
+                    text: String.fromCodePoint(60970)
+                    font.family: playerModel.ioniconsFamily
+                    font.pixelSize: 20
+                    color: playerModel.repeat ? "white" : FFTheme.text7C
+                    MouseArea { anchors.fill: parent; onClicked: playerModel.toggleRepeat() }
+                }
+                Text {
+                    objectName: "volumeButton"
+                    text: String.fromCodePoint(playerModel.volumeGlyph)
+                    font.family: playerModel.ioniconsFamily
+                    font.pixelSize: 20
+                    color: FFTheme.text7C
+                    MouseArea { anchors.fill: parent; onClicked: playerModel.muteUnmute() }
+                }
+            }
+
+            Row {
+                objectName: "walletBlock"
+                spacing: 10
+                FFSpinner {
+                    visible: !playerModel.walletLoaded
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 15; height: 15
+                    strokeWidth: 2
+                }
+                Column {
+                    visible: playerModel.walletLoaded
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 5
+                    Text {
+                        anchors.right: parent.right
+                        text: playerModel.balanceText
+                        font.family: "NotoSans"
+                        font.pixelSize: 11
+                        font.weight: 300
+                        color: "white"
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        text: playerModel.dollarText
+                        font.pixelSize: 10
+                        font.weight: 300
+                        color: "#999999"
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: String.fromCodePoint(61216)
+                    font.family: playerModel.ioniconsFamily
+                    font.pixelSize: 24
+                    color: "white"
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Layouts
+import Ondrix
+
+// The play queue beside the desktop player: the title, the queue (or a
+// spinner or "No songs in queue"), and Clear, Save and Saved Playlists.
+Rectangle {
+    id: root
+    objectName: "playQueueSideSheet"
+
+    color: "#111111"
+    implicitWidth: 420
+    implicitHeight: 500
+
+    PlayQueueModel { id: queueModel; isSideSheet: true }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 20
+        spacing: 12
+
+        Text {
+            text: "Play Queue"
+            font.pixelSize: 18
+            font.weight: 500
+            color: "white"
+        }
+        FFSpinner {
+            visible: queueModel.loading
+            Layout.preferredWidth: 20
+            Layout.preferredHeight: 20
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Text {
+                visible: !queueModel.loading && queueModel.count === 0
+                anchors.centerIn: parent
+                text: queueModel.emptyText
+                font.pixelSize: 13
+                color: FFTheme.text7C
+            }
+            PlayQueueListWidget {
+                anchors.fill: parent
+                visible: queueModel.count > 0
+                queueModel: queueModel
+            }
+        }
+        PlayQueueActionsRow {
+            visible: !queueModel.loading
+            Layout.fillWidth: true
+            queueModel: queueModel
+        }
+    }
+}

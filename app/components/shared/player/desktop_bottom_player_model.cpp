@@ -1,0 +1,331 @@
+#include "components/shared/player/desktop_bottom_player_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/player/player_actions.h"
+#include "common/player/shared_player_functions.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_media.h"
+#include "ff/haptic_feedback.h"
+#include "ff/icons.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/nav.h"
+#include "ff/nav/serialization_util.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+#include <cmath>
+
+DesktopBottomPlayerModel::DesktopBottomPlayerModel(QObject *parent) : FFModel(parent)
+{
+    MusicPlayState &state = MusicPlayState::instance();
+    connect(&state, &MusicPlayState::notified, this, &DesktopBottomPlayerModel::onPlayStateChanged);
+    AppState &app = AppState::instance();
+    connect(&app, &AppState::plimBalanceChanged, this, &DesktopBottomPlayerModel::changed);
+    connect(&app, &AppState::plimPriceChanged, this, &DesktopBottomPlayerModel::changed);
+    onPlayStateChanged();
+}
+
+void DesktopBottomPlayerModel::initState(QObject *)
+{
+    getWalletDetails();
+}
+
+QJsonValue DesktopBottomPlayerModel::currentSong() const
+{
+    return MusicPlayState::instance().currentSong();
+}
+
+void DesktopBottomPlayerModel::onPlayStateChanged()
+{
+    // The like icon follows the song's own "fanned" whenever another song loads.
+    const QJsonObject song = currentSong().toObject();
+    const QJsonValue id = song.value(QStringLiteral("id"));
+    if (id != m_likedSongId) {
+        m_likedSongId = id;
+        m_isSongLiked = song.value(QStringLiteral("fanned")).toBool();
+    }
+    const QString url = artworkUrlOf(currentSong());
+    if (hasSong() && url != m_artworkUrl) {
+        m_artworkUrl = url;
+        if (!url.isEmpty())
+            MusicPlayState::instance().retrievePlayerSongImageColorsFromView(url);
+    }
+    Q_EMIT changed();
+}
+
+bool DesktopBottomPlayerModel::hasSong() const { return MusicPlayState::instance().showDesktopBottomPlayer(); }
+bool DesktopBottomPlayerModel::showSeekRow() const { return MusicPlayState::instance().showBottomPlayer(); }
+QString DesktopBottomPlayerModel::title() const
+{
+    return currentSong().toObject().value(QStringLiteral("title")).toString();
+}
+QString DesktopBottomPlayerModel::artistName() const
+{
+    return currentSong().toObject().value(QStringLiteral("artistName")).toString();
+}
+
+QString DesktopBottomPlayerModel::artworkUrlOf(const QJsonValue &song)
+{
+    const QJsonObject map = song.toObject();
+    const QJsonValue art = map.contains(QStringLiteral("player_artwork")) ? map.value(QStringLiteral("player_artwork"))
+                                                                           : map.value(QStringLiteral("artwork"));
+    const QString path = art.toString();
+    if (path.isEmpty())
+        return {};
+    return Formatters::imagePathToURL(path);
+}
+
+QString DesktopBottomPlayerModel::artworkSource() const
+{
+    const QString url = artworkUrlOf(currentSong());
+    if (url.isEmpty() || !Utils::isImageUrlExtensionCheck(url))
+        return kDefaultArtwork;
+    return url;
+}
+
+int DesktopBottomPlayerModel::queueCount() const { return int(MusicPlayState::instance().userPlayQueue().size()); }
+bool DesktopBottomPlayerModel::isLoading() const { return MusicPlayState::instance().isLoading(); }
+bool DesktopBottomPlayerModel::isPlaying() const { return MusicPlayState::instance().isPlaying(); }
+bool DesktopBottomPlayerModel::rotateArtwork() const
+{
+    const MusicPlayState &s = MusicPlayState::instance();
+    return s.isPlaying() && !s.isLoading() && !s.mobileBottomPlayerDismissedFromView();
+}
+bool DesktopBottomPlayerModel::shuffle() const { return MusicPlayState::instance().shuffle(); }
+bool DesktopBottomPlayerModel::repeat() const { return MusicPlayState::instance().repeat(); }
+double DesktopBottomPlayerModel::currentVolume() const { return MusicPlayState::instance().currentVolume(); }
+
+bool DesktopBottomPlayerModel::showReviews() const
+{
+    const QJsonObject song = currentSong().toObject();
+    return hasSong() && !song.value(QStringLiteral("is_part_owner")).toBool();
+}
+
+int DesktopBottomPlayerModel::volumeGlyphFor(double v)
+{
+    if (v <= 0)
+        return 61207;
+    if (v < 0.4)
+        return 61201;
+    if (v < 0.75)
+        return 61204;
+    return 61198;
+}
+
+bool DesktopBottomPlayerModel::walletLoaded() const
+{
+    const AppState &app = AppState::instance();
+    return !app.plimBalance().isNull() && !app.plimBalance().isUndefined() && !app.plimPrice().isNull()
+        && !app.plimPrice().isUndefined();
+}
+
+QString DesktopBottomPlayerModel::balanceText() const { return balanceTextFor(AppState::instance().plimBalance()); }
+QString DesktopBottomPlayerModel::dollarText() const
+{
+    return dollarTextFor(AppState::instance().plimBalance(), AppState::instance().plimPrice());
+}
+
+QString DesktopBottomPlayerModel::balanceTextFor(const QJsonValue &rawBalance)
+{
+    return QStringLiteral("Ᵽ ")
+        + Formatters::formatDecimalNumberWithCommas(QJsonValue(Formatters::formatPLIMAmount(rawBalance)), 4);
+}
+
+QString DesktopBottomPlayerModel::dollarTextFor(const QJsonValue &rawBalance, const QJsonValue &price)
+{
+    const double amount = Formatters::formatPLIMAmount(rawBalance).toDouble();
+    const double rate = price.isString() ? price.toString().toDouble() : price.toDouble();
+    return QStringLiteral("$ ") + QString::number(amount * rate, 'f', 2);
+}
+
+QString DesktopBottomPlayerModel::remixFamily() const { return QString::fromLatin1(Icons::kRemixFamily); }
+QString DesktopBottomPlayerModel::ioniconsFamily() const { return QString::fromLatin1(Icons::kIoniconsFamily); }
+
+QString DesktopBottomPlayerModel::songLength(qint64 ms) const
+{
+    return Formatters::getFormattedSongLength(ms / 1000);
+}
+
+void DesktopBottomPlayerModel::playPause()
+{
+    if (isLoading())
+        return;
+    HapticFeedback::instance().lightImpact();
+    playPauseTask();
+}
+
+QCoro::Task<void> DesktopBottomPlayerModel::playPauseTask()
+{
+    QPointer<DesktopBottomPlayerModel> self(this);
+    m_isPlayPauseInProgress = true;
+    Q_EMIT changed();
+    co_await PlayerActions::playOrPauseSong();
+    if (!self)
+        co_return;
+    m_isPlayPauseInProgress = false;
+    Q_EMIT changed();
+}
+
+void DesktopBottomPlayerModel::skipNext()
+{
+    if (!hasSong())
+        return;
+    HapticFeedback::instance().lightImpact();
+    PlayerActions::skip(SkipDirection::Next);
+}
+
+void DesktopBottomPlayerModel::skipPrevious()
+{
+    if (!hasSong())
+        return;
+    HapticFeedback::instance().lightImpact();
+    PlayerActions::skip(SkipDirection::Previous);
+}
+
+void DesktopBottomPlayerModel::toggleShuffle()
+{
+    HapticFeedback::instance().lightImpact();
+    PlayerActions::toggleShuffle();
+}
+
+void DesktopBottomPlayerModel::toggleRepeat()
+{
+    HapticFeedback::instance().lightImpact();
+    PlayerActions::toggleRepeat();
+}
+
+void DesktopBottomPlayerModel::muteUnmute()
+{
+    HapticFeedback::instance().lightImpact();
+    PlayerActions::muteUnmute();
+}
+
+void DesktopBottomPlayerModel::seek(qint64 positionMs)
+{
+    HapticFeedback::instance().lightImpact();
+    SharedPlayerFunctions::seek(std::chrono::milliseconds(positionMs));
+}
+
+void DesktopBottomPlayerModel::openFullScreenPlayer()
+{
+    if (hasSong())
+        MusicPlayState::instance().setShowingFullScreenPlayerDesktop(true);
+}
+
+void DesktopBottomPlayerModel::openPlayQueue()
+{
+    HapticFeedback::instance().lightImpact();
+    DropupOptions options;
+    options.manipulateMobileBottomPlayerDisplay = false;
+    DropupUtils::showDropup(DropupWidget::named(kPlayQueueSideSheet), view() ? view() : this,
+                            0.6 * AppState::instance().windowSize().height(), options);
+}
+
+void DesktopBottomPlayerModel::openArtistProfile()
+{
+    AppRouter *router = AppRouter::current();
+    if (!router)
+        return;
+    const QVariant keyword = currentSong().toObject().value(QStringLiteral("artistKeyword")).toVariant();
+    router->pushNamed(QStringLiteral("ProfileScreen"),
+                      NavParamExtensions::withoutNulls(
+                          {{QStringLiteral("profileKeyword"), serializeParam(keyword, ParamType::String)}}));
+}
+
+void DesktopBottomPlayerModel::openReviews()
+{
+    AppRouter *router = AppRouter::current();
+    if (!router || !hasSong())
+        return;
+    const QJsonObject song = currentSong().toObject();
+    router->pushNamed(QStringLiteral("ReviewsScreen"),
+                      NavParamExtensions::withoutNulls({
+                          {QStringLiteral("entityType"), serializeParam(QStringLiteral("song"), ParamType::String)},
+                          {QStringLiteral("entityId"), serializeParam(song.value(QStringLiteral("id")).toVariant(), ParamType::Int)},
+                          {QStringLiteral("entityJson"), serializeParam(QVariant(song.toVariantMap()), ParamType::JSON)},
+                      }));
+}
+
+void DesktopBottomPlayerModel::likeSong()
+{
+    if (m_isLikeInProgress || !hasSong())
+        return;
+    HapticFeedback::instance().lightImpact();
+    likeSongTask();
+}
+
+QCoro::Task<void> DesktopBottomPlayerModel::likeSongTask()
+{
+    QPointer<DesktopBottomPlayerModel> self(this);
+    const QJsonValue song = currentSong();
+    const QJsonValue songId = song.toObject().value(QStringLiteral("id"));
+    m_isLikeInProgress = true;
+    Q_EMIT changed();
+    const QString target = QStringLiteral("song");
+    const QJsonValue reply = co_await GlobalAPIActions::likeUnlikeItem(songId, song, target, m_isSongLiked);
+    if (!self)
+        co_return;
+    m_isLikeInProgress = false;
+    const QJsonObject map = reply.toObject();
+    if (map.value(QStringLiteral("success")) == QJsonValue(true)) {
+        // A reply for a song that is no longer current does not change the icon.
+        if (songId == m_likedSongId)
+            m_isSongLiked = map.value(QStringLiteral("isLiked")).toBool();
+    } else {
+        const QVariant message = map.contains(QStringLiteral("message"))
+            ? map.value(QStringLiteral("message")).toVariant() : QVariant();
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, 5000);
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> DesktopBottomPlayerModel::getWalletDetails()
+{
+    QPointer<DesktopBottomPlayerModel> self(this);
+    const QJsonValue price = AppState::instance().plimPrice();
+    if (AppState::instance().plimBalance().isNull())
+        co_await GlobalAPIActions::getPLIMBalance();
+    if (!self)
+        co_return;
+    if (price.isNull())
+        co_await GlobalAPIActions::getPLIMRate();
+}
+
+bool DesktopBottomPlayerModel::isVideoRouteActive()
+{
+    AppRouter *router = AppRouter::current();
+    if (!router)
+        return false;
+    const QString location = router->location();
+    return location == QLatin1String("/VideoPlayerScreen") || location == QLatin1String("/NFTVisualVideoPlayerScreen");
+}
+
+bool DesktopBottomPlayerModel::keyReleased(int key)
+{
+    if (isVideoRouteActive())
+        return true;
+    switch (key) {
+    case Qt::Key_Space:
+        playPause();
+        break;
+    case Qt::Key_Left:
+        skipPrevious();
+        break;
+    case Qt::Key_Right:
+        skipNext();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void DesktopBottomPlayerModel::reportHeight(double height, bool largeWindow)
+{
+    AppState::instance().setDesktopBottomPlayerHeight(largeWindow ? height : 0);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The player bar of the desktop layout: what it shows of the current song,
+// the transport and mode commands, the like state kept per song, the wallet
+// block and the keyboard shortcuts. Everything it shows is read from
+// MusicPlayState and AppState; the commands go to PlayerActions and
+// SharedPlayerFunctions.
+
+#include "ff/ff_model.h"
+
+#include <QJsonValue>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+class DesktopBottomPlayerModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool hasSong READ hasSong NOTIFY changed)
+    Q_PROPERTY(bool showSeekRow READ showSeekRow NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString artistName READ artistName NOTIFY changed)
+    // The picture to draw: the song's artwork, or the default asset.
+    Q_PROPERTY(QString artworkSource READ artworkSource NOTIFY changed)
+    Q_PROPERTY(QString defaultArtwork READ defaultArtwork CONSTANT)
+    Q_PROPERTY(bool artworkIsDefault READ artworkIsDefault NOTIFY changed)
+    Q_PROPERTY(int queueCount READ queueCount NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
+    Q_PROPERTY(bool playButtonBusy READ playButtonBusy NOTIFY changed)
+    Q_PROPERTY(bool rotateArtwork READ rotateArtwork NOTIFY changed)
+    Q_PROPERTY(bool shuffle READ shuffle NOTIFY changed)
+    Q_PROPERTY(bool repeat READ repeat NOTIFY changed)
+    Q_PROPERTY(bool isSongLiked READ isSongLiked NOTIFY changed)
+    Q_PROPERTY(bool isLikeInProgress READ isLikeInProgress NOTIFY changed)
+    Q_PROPERTY(bool showReviews READ showReviews NOTIFY changed)
+    Q_PROPERTY(int volumeGlyph READ volumeGlyph NOTIFY changed)
+    Q_PROPERTY(bool walletLoaded READ walletLoaded NOTIFY changed)
+    Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
+    Q_PROPERTY(QString dollarText READ dollarText NOTIFY changed)
+    Q_PROPERTY(QString remixFamily READ remixFamily CONSTANT)
+    Q_PROPERTY(QString ioniconsFamily READ ioniconsFamily CONSTANT)
+
+public:
+    static inline const QString kPlayQueueSideSheet = QStringLiteral("PlayQueueSideSheetWidget");
+    static inline const QString kDefaultArtwork = QStringLiteral("qrc:/ondrix/images/default_music_listing.svg");
+
+    explicit DesktopBottomPlayerModel(QObject *parent = nullptr);
+
+    bool hasSong() const;
+    bool showSeekRow() const;
+    QString title() const;
+    QString artistName() const;
+    QString artworkSource() const;
+    QString defaultArtwork() const { return kDefaultArtwork; }
+    bool artworkIsDefault() const { return artworkSource() == kDefaultArtwork; }
+    int queueCount() const;
+    bool isLoading() const;
+    bool isPlaying() const;
+    bool playButtonBusy() const { return isLoading() || m_isPlayPauseInProgress; }
+    bool rotateArtwork() const;
+    bool shuffle() const;
+    bool repeat() const;
+    bool isSongLiked() const { return m_isSongLiked; }
+    bool isLikeInProgress() const { return m_isLikeInProgress; }
+    bool showReviews() const;
+    int volumeGlyph() const { return volumeGlyphFor(currentVolume()); }
+    bool walletLoaded() const;
+    QString balanceText() const;
+    QString dollarText() const;
+    QString remixFamily() const;
+    QString ioniconsFamily() const;
+
+    // The Ionicons glyph of a volume: muted, low, medium, high.
+    static int volumeGlyphFor(double volume);
+    // "Ᵽ " and the balance with four decimals; "$ " and its value with two.
+    static QString balanceTextFor(const QJsonValue &rawBalance);
+    static QString dollarTextFor(const QJsonValue &rawBalance, const QJsonValue &price);
+    // The absolute artwork address of a song ("player_artwork" before
+    // "artwork"); empty without one.
+    static QString artworkUrlOf(const QJsonValue &song);
+
+    // "mm:ss" of a time in milliseconds, in whole seconds.
+    Q_INVOKABLE QString songLength(qint64 ms) const;
+    Q_INVOKABLE void playPause();
+    Q_INVOKABLE void skipNext();
+    Q_INVOKABLE void skipPrevious();
+    Q_INVOKABLE void toggleShuffle();
+    Q_INVOKABLE void toggleRepeat();
+    Q_INVOKABLE void muteUnmute();
+    Q_INVOKABLE void likeSong();
+    Q_INVOKABLE void seek(qint64 positionMs);
+    Q_INVOKABLE void openFullScreenPlayer();
+    // The play queue beside the bar (the side sheet of a large window).
+    Q_INVOKABLE void openPlayQueue();
+    Q_INVOKABLE void openArtistProfile();
+    Q_INVOKABLE void openReviews();
+    // A released key: Space toggles play, the arrows change songs; nothing
+    // while a video player screen is showing. Every key counts as handled.
+    Q_INVOKABLE bool keyReleased(int key);
+    // The rendered height of the bar, 0 when the window is not large.
+    Q_INVOKABLE void reportHeight(double height, bool largeWindow);
+
+    // True while the router shows a video player screen.
+    static bool isVideoRouteActive();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    void onPlayStateChanged();
+    double currentVolume() const;
+    QJsonValue currentSong() const;
+    QCoro::Task<void> playPauseTask();
+    QCoro::Task<void> likeSongTask();
+    QCoro::Task<void> getWalletDetails();
+
+    QJsonValue m_likedSongId;
+    bool m_isSongLiked = false;
+    bool m_isLikeInProgress = false;
+    bool m_isPlayPauseInProgress = false;
+    QString m_artworkUrl;
+};

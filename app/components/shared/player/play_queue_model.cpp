@@ -1,0 +1,289 @@
+#include "components/shared/player/play_queue_model.h"
+
+#include "common/notifiers/music_play_state.h"
+#include "common/player/player_actions.h"
+#include "common/player/playlist_functions.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/formatters.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/notifiers/app_state.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
+#include "common/utils/dropup_utils.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/nav.h"
+#include "ff/nav/serialization_util.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+#include <algorithm>
+
+PlayQueueModel::PlayQueueModel(QObject *parent) : FFModel(parent)
+{
+    connect(&MusicPlayState::instance(), &MusicPlayState::notified, this, &PlayQueueModel::changed);
+    rebuildIds();
+}
+
+void PlayQueueModel::initState(QObject *)
+{
+    getPlayQueue(true);
+    getOwnProfile();
+}
+
+void PlayQueueModel::setIsSideSheet(bool value)
+{
+    if (m_isSideSheet == value)
+        return;
+    m_isSideSheet = value;
+    Q_EMIT changed();
+}
+
+QJsonArray PlayQueueModel::queue() const { return MusicPlayState::instance().userPlayQueue(); }
+
+QString PlayQueueModel::emptyText() const
+{
+    return m_isSideSheet ? QStringLiteral("No songs in queue") : QStringLiteral("No songs added to play queue");
+}
+
+QString PlayQueueModel::reorderQueueIds(const QList<QJsonValue> &ids)
+{
+    QStringList parts;
+    for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
+        const QJsonValue &id = *it;
+        parts << (id.isDouble() ? QString::number(id.toInteger()) : id.toVariant().toString());
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+static QJsonObject playQueueEntityAt(const QJsonArray &queue, int index)
+{
+    if (index < 0 || index >= queue.size())
+        return {};
+    return queue.at(index).toObject().value(QStringLiteral("entity")).toObject();
+}
+
+QString PlayQueueModel::titleAt(int index) const
+{
+    return playQueueEntityAt(queue(), index).value(QStringLiteral("title")).toString();
+}
+
+QString PlayQueueModel::artistAt(int index) const
+{
+    return playQueueEntityAt(queue(), index).value(QStringLiteral("artistName")).toString();
+}
+
+QString PlayQueueModel::artworkAt(int index) const
+{
+    const QString path = playQueueEntityAt(queue(), index).value(QStringLiteral("artwork")).toString();
+    return path.isEmpty() ? QStringLiteral("qrc:/ondrix/images/default_music_listing.svg")
+                          : Formatters::imagePathToURL(path);
+}
+
+QVariantList PlayQueueModel::rows() const
+{
+    QVariantList out;
+    const QJsonArray list = queue();
+    for (int i = 0; i < list.size(); ++i)
+        out << QVariantMap{{QStringLiteral("title"), titleAt(i)},
+                           {QStringLiteral("artistName"), artistAt(i)},
+                           {QStringLiteral("artwork"), artworkAt(i)}};
+    return out;
+}
+
+void PlayQueueModel::rebuildIds()
+{
+    m_ids.clear();
+    for (const QJsonValue &item : queue())
+        m_ids << item.toObject().value(QStringLiteral("entity")).toObject().value(QStringLiteral("id"));
+}
+
+void PlayQueueModel::reload(bool showLoader) { getPlayQueue(showLoader); }
+
+QCoro::Task<void> PlayQueueModel::getPlayQueue(bool showLoader)
+{
+    QPointer<PlayQueueModel> self(this);
+    if (showLoader && queue().isEmpty()) {
+        m_loading = true;
+        Q_EMIT changed();
+    }
+    const QJsonArray list = co_await PlaylistFunctions::getPlayQueue();
+    MusicPlayState::instance().setUserPlayQueue(list);
+    if (!self)
+        co_return;
+    rebuildIds();
+    if (showLoader)
+        m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> PlayQueueModel::getOwnProfile()
+{
+    QPointer<PlayQueueModel> self(this);
+    const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
+    if (!self || keyword.isEmpty())
+        co_return;
+    ApiMap params;
+    params.set(QStringLiteral("keyword"), keyword);
+    const QJsonValue reply = co_await APIService::getRequest(ProfileEndpoints::getProfileByKeyword(), true, params);
+    if (!self)
+        co_return;
+    const QJsonObject map = reply.toObject();
+    if (map.value(QStringLiteral("success")) == QJsonValue(true)) {
+        m_ownProfile = map.value(QStringLiteral("profile"));
+        Q_EMIT changed();
+    } else {
+        showError(map);
+    }
+}
+
+void PlayQueueModel::showError(const QJsonObject &map)
+{
+    const QVariant message = map.contains(QStringLiteral("message"))
+        ? map.value(QStringLiteral("message")).toVariant() : QVariant();
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, 5000);
+}
+
+void PlayQueueModel::move(int from, int to)
+{
+    QJsonArray list = queue();
+    if (from < 0 || from >= list.size() || to < 0 || to >= list.size() || from == to)
+        return;
+    if (m_ids.size() != list.size())
+        rebuildIds();
+    const QJsonValue item = list.takeAt(from);
+    list.insert(to, item);
+    m_ids.move(from, to);
+    MusicPlayState::instance().setUserPlayQueue(list);
+    Q_EMIT changed();
+    if (m_reorderInFlight) {
+        m_reorderPending = true;
+        return;
+    }
+    reorderPlayQueue();
+}
+
+QCoro::Task<void> PlayQueueModel::reorderPlayQueue()
+{
+    QPointer<PlayQueueModel> self(this);
+    m_reorderInFlight = true;
+    Q_EMIT changed();
+    do {
+        m_reorderPending = false;
+        ApiMap fields;
+        fields.set(QStringLiteral("queue_ids"), reorderQueueIds(m_ids));
+        const QJsonValue reply = co_await APIService::postRequest(PlaylistEndpoints::reorderPlayQueue(), true, fields);
+        if (!self)
+            co_return;
+        const QJsonObject map = reply.toObject();
+        if (map.value(QStringLiteral("success")) != QJsonValue(true)) {
+            showError(map);
+            // Moves made meanwhile are dropped with the refused order: the
+            // server's queue is shown again.
+            m_reorderPending = false;
+            co_await getPlayQueue(false);
+            if (!self)
+                co_return;
+            break;
+        }
+    } while (m_reorderPending);
+    m_reorderInFlight = false;
+    Q_EMIT changed();
+}
+
+void PlayQueueModel::removeAt(int index)
+{
+    QJsonArray list = queue();
+    if (index < 0 || index >= list.size())
+        return;
+    const QJsonValue songId =
+        list.at(index).toObject().value(QStringLiteral("entity")).toObject().value(QStringLiteral("id"));
+    list.removeAt(index);
+    if (index < m_ids.size())
+        m_ids.removeAt(index);
+    MusicPlayState::instance().setUserPlayQueue(list);
+    Q_EMIT changed();
+    removeTask(songId);
+}
+
+QCoro::Task<void> PlayQueueModel::removeTask(QJsonValue songId)
+{
+    QPointer<PlayQueueModel> self(this);
+    const QString id = songId.isDouble() ? QString::number(songId.toInteger()) : songId.toVariant().toString();
+    ApiMap fields;
+    fields.set(QStringLiteral("songid"), id);
+    const QJsonValue reply = co_await APIService::postRequest(PlaylistEndpoints::removeSongFromPlayQueue(), true, fields);
+    if (!self)
+        co_return;
+    if (reply.toObject().value(QStringLiteral("success")) != QJsonValue(true))
+        showError(reply.toObject());
+    co_await getPlayQueue(false);
+}
+
+void PlayQueueModel::play(int index)
+{
+    const QJsonArray list = queue();
+    if (index < 0 || index >= list.size())
+        return;
+    PlayerActions::playSongOnList(QJsonValue::Null, QJsonObject{{"entity", QJsonObject{{"songs", list}}}},
+                                  QStringLiteral("playQueue"), list.at(index));
+}
+
+QCoro::Task<void> PlayQueueModel::clearPlayQueue()
+{
+    QPointer<PlayQueueModel> self(this);
+    const QJsonValue reply = co_await APIService::postRequest(PlaylistEndpoints::clearPlayQueue());
+    if (!self)
+        co_return;
+    const QJsonObject map = reply.toObject();
+    if (map.value(QStringLiteral("success")) == QJsonValue(true)) {
+        MusicPlayState::instance().setUserPlayQueue(QJsonArray());
+        rebuildIds();
+    } else {
+        showError(map);
+    }
+    Q_EMIT changed();
+}
+
+void PlayQueueModel::askToClear()
+{
+    HapticFeedback::instance().lightImpact();
+    QPointer<PlayQueueModel> self(this);
+    const DropupCallback::Function clear = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->clearPlayQueue();
+    };
+    const QString title = m_isSideSheet ? QStringLiteral("Clear Play Queue?") : QStringLiteral("Clear play queue?");
+    DropupUtils::showDropup(ConfirmationDropupModel::widget(title, std::nullopt, QStringLiteral("Clear play queue"),
+                                                            DropupCallback::wrap(clear, this)),
+                            view() ? view() : this, 0.5 * AppState::instance().windowSize().height());
+}
+
+void PlayQueueModel::openSaveSheet()
+{
+    QPointer<PlayQueueModel> self(this);
+    const DropupCallback::Function clear = [self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->clearPlayQueue();
+    };
+    DropupUtils::showDropup(
+        DropupWidget::named(SavePlayQueueAsPlaylistDropupModel::view(),
+                            {{QStringLiteral("playQueueSongs"), queue().toVariantList()},
+                             {QStringLiteral("savedCallback"), DropupCallback::wrap(clear, this)}}),
+        view() ? view() : this, 0.6 * AppState::instance().windowSize().height());
+}
+
+void PlayQueueModel::openSavedPlaylists()
+{
+    AppRouter *router = AppRouter::current();
+    if (!router || !ownProfileKnown())
+        return;
+    router->pushNamed(QStringLiteral("ProfilePlaylistsScreen"),
+                      NavParamExtensions::withoutNulls(
+                          {{QStringLiteral("profileJSON"),
+                            serializeParam(QVariant(m_ownProfile.toObject().toVariantMap()), ParamType::JSON)}}));
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The user's server play queue as the play queue page and side sheet edit
+// it: loading, moving rows, removing and clearing. The queue itself lives in
+// MusicPlayState; every edit changes it there and notifies.
+//
+// Reorders: one request is in flight at a time. Moves made meanwhile only
+// change the local order; when the platform acknowledges, the latest order is
+// sent once. A refused reorder reloads the server's queue, so the list never
+// shows an order the server does not hold.
+
+#include "ff/ff_model.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+class PlayQueueModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isSideSheet READ isSideSheet WRITE setIsSideSheet NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QJsonArray queue READ queue NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
+    // What each row shows: {"title", "artistName", "artwork"}.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(bool ownProfileKnown READ ownProfileKnown NOTIFY changed)
+    Q_PROPERTY(bool reorderInFlight READ reorderInFlight NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+
+public:
+    explicit PlayQueueModel(QObject *parent = nullptr);
+
+    bool isSideSheet() const { return m_isSideSheet; }
+    void setIsSideSheet(bool value);
+    bool loading() const { return m_loading; }
+    QJsonArray queue() const;
+    int count() const { return int(queue().size()); }
+    QVariantList rows() const;
+    bool ownProfileKnown() const { return m_ownProfile.isObject(); }
+    bool reorderInFlight() const { return m_reorderInFlight; }
+    QString emptyText() const;
+    // The entity ids in queue order, as the last edit left them.
+    QList<QJsonValue> idList() const { return m_ids; }
+
+    // "queue_ids" of a reorder: the ids from the last to the first, by ",".
+    static QString reorderQueueIds(const QList<QJsonValue> &ids);
+
+    // A title and cover of row `index`, for the row view.
+    Q_INVOKABLE QString titleAt(int index) const;
+    Q_INVOKABLE QString artistAt(int index) const;
+    Q_INVOKABLE QString artworkAt(int index) const;
+
+    // Fetches the queue; the loading state only for an empty queue.
+    Q_INVOKABLE void reload(bool showLoader = true);
+    Q_INVOKABLE void move(int from, int to);
+    // Removes row `index` here and on the server, then reloads.
+    Q_INVOKABLE void removeAt(int index);
+    Q_INVOKABLE void play(int index);
+    // Asks first; the confirmation clears.
+    Q_INVOKABLE void askToClear();
+    Q_INVOKABLE void openSavedPlaylists();
+    // The save-as-playlist sheet; a saved queue is cleared.
+    Q_INVOKABLE void openSaveSheet();
+
+    QCoro::Task<void> getPlayQueue(bool showLoader = true);
+    QCoro::Task<void> clearPlayQueue();
+    // Completes when no reorder is in flight any more.
+    QCoro::Task<void> reorderPlayQueue();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    void rebuildIds();
+    QCoro::Task<void> getOwnProfile();
+    QCoro::Task<void> removeTask(QJsonValue songId);
+    static void showError(const QJsonObject &reply);
+
+    bool m_isSideSheet = false;
+    bool m_loading = false;
+    QJsonValue m_ownProfile;
+    QList<QJsonValue> m_ids;
+    bool m_reorderInFlight = false;
+    bool m_reorderPending = false;
+};

@@ -1,0 +1,20 @@
+#include "components/shared/player/player_views.h"
+
+#include "components/shared/nav/shell_widget_slots.h"
+#include "components/shared/player/desktop_bottom_player_model.h"
+#include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
+#include "ff/nav/view_registry.h"
+
+namespace PlayerViews {
+
+void install()
+{
+    ViewRegistry::instance().registerView(ShellWidgetSlots::kDesktopBottomPlayer,
+                                          QStringLiteral("DesktopBottomPlayerWidget"));
+    ViewRegistry::instance().registerView(DesktopBottomPlayerModel::kPlayQueueSideSheet,
+                                          DesktopBottomPlayerModel::kPlayQueueSideSheet);
+    ViewRegistry::instance().registerView(SavePlayQueueAsPlaylistDropupModel::view(),
+                                          SavePlayQueueAsPlaylistDropupModel::view());
+}
+
+} // namespace PlayerViews

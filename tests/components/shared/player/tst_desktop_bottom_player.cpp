@@ -1,0 +1,187 @@
+// The seek bar's drag and tap rules and the desktop player bar's model
+// against the local platform: its transport keys, the like state kept per
+// song, the volume icon and the wallet texts.
+#include "support/test_registry.h"
+#include "common/services/endpoints.h"
+#include "components/shared/player/desktop_bottom_player_model.h"
+#include "components/shared/player/position_seek_model.h"
+#include "support/player_test_support.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using namespace PlayerTestSupport;
+
+class TestDesktopBottomPlayer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m.start()); }
+    void init()
+    {
+        m.begin();
+        m.data.addSongs({1, 2, 3});
+        m.data.albums.insert(10, {1, 2, 3});
+    }
+    void cleanup() { m.end(); }
+
+    void seekBarDragReportsOnceAtTheEnd_data()
+    {
+        QTest::addColumn<qint64>("durationMs");
+        QTest::addColumn<qint64>("positionMs");
+        QTest::addColumn<double>("idleSliderValue");
+        QTest::addColumn<double>("dragTo");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<qint64>("seekMs");
+        QTest::newRow("83.9 s of 200 s") << qint64(200000) << qint64(1000) << 1000.0 << 83900.7 << "01:23"
+                                         << qint64(83900);
+        QTest::newRow("zero duration") << qint64(0) << qint64(5000) << 0.0 << 0.0 << "00:00" << qint64(0);
+        QTest::newRow("beyond the duration: a full bar")
+            << qint64(10000) << qint64(12000) << 10000.0 << 9999.2 << "00:09" << qint64(9999);
+        QTest::newRow("an hour and more") << qint64(4000000) << qint64(0) << 0.0 << 3723400.0 << "01:02:03"
+                                          << qint64(3723400);
+    }
+
+    void seekBarDragReportsOnceAtTheEnd()
+    {
+        QFETCH(qint64, durationMs);
+        QFETCH(qint64, positionMs);
+        QFETCH(double, idleSliderValue);
+        QFETCH(double, dragTo);
+        QFETCH(QString, label);
+        QFETCH(qint64, seekMs);
+        PositionSeekModel seek;
+        seek.setDurationMs(durationMs);
+        seek.setPositionMs(positionMs);
+        QCOMPARE(seek.sliderValue(), idleSliderValue);
+        QCOMPARE(seek.maximum(), double(durationMs));
+        QSignalSpy reports(&seek, &PositionSeekModel::seekRequested);
+        seek.dragStarted();
+        seek.valueChangedTo(dragTo);
+        QCOMPARE(seek.label(), label);
+        // Positions from the player do not move the bar while it is held.
+        seek.setPositionMs(positionMs + 500);
+        QCOMPARE(seek.visibleValueMs(), seekMs);
+        QCOMPARE(reports.count(), 0);
+        seek.dragEnded();
+        QCOMPARE(reports.count(), 1);
+        QCOMPARE(reports.at(0).at(0).toLongLong(), seekMs);
+        QVERIFY(!seek.isDragging());
+        // Idle again: the next position moves it.
+        seek.setPositionMs(positionMs + 1000);
+        QCOMPARE(seek.visibleValueMs(), positionMs + 1000);
+    }
+
+    void volumeGlyphs_data()
+    {
+        QTest::addColumn<double>("volume");
+        QTest::addColumn<int>("glyph");
+        QTest::newRow("muted") << 0.0 << 61207;
+        QTest::newRow("low") << 0.39 << 61201;
+        QTest::newRow("0.4") << 0.4 << 61204;
+        QTest::newRow("0.75") << 0.75 << 61198;
+        QTest::newRow("full") << 1.0 << 61198;
+    }
+
+    void volumeGlyphs()
+    {
+        QFETCH(double, volume);
+        QFETCH(int, glyph);
+        QCOMPARE(DesktopBottomPlayerModel::volumeGlyphFor(volume), glyph);
+    }
+
+    void walletTexts_data()
+    {
+        QTest::addColumn<QJsonValue>("balance");
+        QTest::addColumn<QJsonValue>("price");
+        QTest::addColumn<QString>("balanceText");
+        QTest::addColumn<QString>("dollarText");
+        QTest::newRow("1.5 PLIM at 0.02") << QJsonValue(1.5e8) << QJsonValue(0.02) << QString::fromUtf8("Ᵽ 1.5000")
+                                          << "$ 0.03";
+        QTest::newRow("thousands, price as text") << QJsonValue(123456789012.0) << QJsonValue("0.5")
+                                                  << QString::fromUtf8("Ᵽ 1,234.5679") << "$ 617.28";
+    }
+
+    void walletTexts()
+    {
+        QFETCH(QJsonValue, balance);
+        QFETCH(QJsonValue, price);
+        QFETCH(QString, balanceText);
+        QFETCH(QString, dollarText);
+        QCOMPARE(DesktopBottomPlayerModel::balanceTextFor(balance), balanceText);
+        QCOMPARE(DesktopBottomPlayerModel::dollarTextFor(balance, price), dollarText);
+    }
+
+    void arrowKeysChangeSongsOnlyWithASong()
+    {
+        DesktopBottomPlayerModel bar;
+        QVERIFY(!bar.hasSong());
+        QVERIFY(bar.keyReleased(Qt::Key_Right));
+        QVERIFY(m.settle());
+        QCOMPARE(currentSongId(), qint64(-1));
+        // Any key counts as handled.
+        QVERIFY(bar.keyReleased(Qt::Key_A));
+
+        await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(1)));
+        QVERIFY(waitUntilPlaying(1));
+        QTRY_VERIFY(bar.hasSong());
+        bar.keyReleased(Qt::Key_Right);
+        QVERIFY(waitUntilPlaying(2));
+        bar.keyReleased(Qt::Key_Left);
+        QVERIFY(waitUntilPlaying(1));
+        bar.keyReleased(Qt::Key_Space);
+        QTRY_COMPARE(m.backend()->playbackState(), AudioPlayerBackend::PlaybackState::Paused);
+        QTRY_VERIFY(!bar.playButtonBusy());
+    }
+
+    void likeStateFollowsTheCurrentSong()
+    {
+        m.platform.onSequence("POST", PlayerTestPlatform::path(MusicEndpoints::likeItem()),
+                              {ScriptedReply::json(QJsonObject{{"success", true}, {"isLiked", true}}),
+                               ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Not now"}})});
+        DesktopBottomPlayerModel bar;
+        await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(1)));
+        QVERIFY(waitUntilPlaying(1));
+        QVERIFY(!bar.isSongLiked());
+        bar.likeSong();
+        QVERIFY(bar.isLikeInProgress());
+        QTRY_VERIFY(!bar.isLikeInProgress());
+        QVERIFY(bar.isSongLiked());
+        // A refused request leaves the icon as it was.
+        bar.likeSong();
+        QTRY_VERIFY(!bar.isLikeInProgress());
+        QCOMPARE(m.requests(MusicEndpoints::likeItem()), 2);
+        QVERIFY(bar.isSongLiked());
+        // Another song shows its own state.
+        await(PlayerActions::skip(SkipDirection::Next));
+        QVERIFY(waitUntilPlaying(2));
+        QVERIFY(!bar.isSongLiked());
+    }
+
+    void artworkFallsBackToTheDefaultPicture()
+    {
+        DesktopBottomPlayerModel bar;
+        MusicPlayState &s = MusicPlayState::instance();
+        s.setCurrentSong(QJsonObject{{"id", 5}, {"artwork", ""}});
+        QCOMPARE(bar.artworkSource(), DesktopBottomPlayerModel::kDefaultArtwork);
+        s.setCurrentSong(QJsonObject{{"id", 5}, {"artwork", "media/a.mp4"}});
+        QCOMPARE(bar.artworkSource(), DesktopBottomPlayerModel::kDefaultArtwork);
+        s.setCurrentSong(QJsonObject{{"id", 5}, {"artwork", "media/a.jpg"}, {"player_artwork", "media/p.png"}});
+        QVERIFY(bar.artworkSource().endsWith(QStringLiteral("media/p.png")));
+    }
+
+private:
+    QJsonObject albumJson() const
+    {
+        QJsonArray songs;
+        for (qint64 id : {1, 2, 3})
+            songs.append(m.data.songs.value(id));
+        return QJsonObject{{"id", 10}, {"songs", songs}, {"all_songs_included", true}};
+    }
+
+    PlayerFixture m;
+};
+
+ONDRIX_TEST_MAIN(TestDesktopBottomPlayer)
+#include "tst_desktop_bottom_player.moc"

@@ -1,0 +1,164 @@
+// The play queue page's and side sheet's model against the local platform:
+// the reorder order sent, one reorder in flight with the latest order sent
+// after each acknowledgement, a refused reorder reloading the server's queue,
+// removal and clearing.
+#include "support/test_registry.h"
+#include "common/services/endpoints.h"
+#include "components/shared/player/play_queue_model.h"
+#include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
+#include "support/player_test_support.h"
+
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using namespace PlayerTestSupport;
+
+using IdList = QList<qint64>;
+
+class TestPlayQueueModel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m.start()); }
+    void init()
+    {
+        m.begin();
+        m.data.addSongs({1, 2, 3, 4});
+        // Oldest first on the server: the client shows 4, 3, 2, 1.
+        m.data.serverQueue = {1, 2, 3, 4};
+    }
+    void cleanup()
+    {
+        m.data.holdReorders = false;
+        m.data.refuseReorders = false;
+        m.platform.releaseHeld();
+        m.end();
+    }
+
+    void reorderSendsTheIdsOldestFirst()
+    {
+        PlayQueueModel model;
+        await(model.getPlayQueue());
+        QCOMPARE(shown(), (IdList{4, 3, 2, 1}));
+        model.move(0, 1);
+        QCOMPARE(shown(), (IdList{3, 4, 2, 1}));
+        QTRY_VERIFY(!model.reorderInFlight());
+        QCOMPARE(m.requests(PlaylistEndpoints::reorderPlayQueue()), 1);
+        QCOMPARE(m.lastRequest(PlaylistEndpoints::reorderPlayQueue()).field("queue_ids"), QStringLiteral("1,2,4,3"));
+        QCOMPARE(m.data.serverQueue, (IdList{1, 2, 4, 3}));
+        // Indexes outside the queue change nothing.
+        model.move(0, 9);
+        model.move(-1, 0);
+        QCOMPARE(shown(), (IdList{3, 4, 2, 1}));
+        QCOMPARE(m.requests(PlaylistEndpoints::reorderPlayQueue()), 1);
+    }
+
+    void movesDuringAReorderAreSentOnceAfterIt()
+    {
+        PlayQueueModel model;
+        await(model.getPlayQueue());
+        m.data.holdReorders = true;
+        model.move(0, 3);
+        QVERIFY(m.waitForRequest(PlaylistEndpoints::reorderPlayQueue()));
+        QVERIFY(model.reorderInFlight());
+        model.move(0, 1);
+        model.move(2, 0);
+        QCOMPARE(shown(), (IdList{1, 2, 3, 4}));
+        QCOMPARE(m.requests(PlaylistEndpoints::reorderPlayQueue()), 1);
+        m.data.holdReorders = false;
+        m.platform.releaseHeld();
+        QTRY_VERIFY(!model.reorderInFlight());
+        QCOMPARE(m.requests(PlaylistEndpoints::reorderPlayQueue()), 2);
+        QCOMPARE(m.lastRequest(PlaylistEndpoints::reorderPlayQueue()).field("queue_ids"), QStringLiteral("4,3,2,1"));
+        QCOMPARE(m.data.serverQueue, (IdList{4, 3, 2, 1}));
+    }
+
+    void refusedReorderReloadsTheServerQueue()
+    {
+        PlayQueueModel model;
+        await(model.getPlayQueue());
+        const int fetches = m.requests(PlaylistEndpoints::getPlayQueue());
+        m.data.refuseReorders = true;
+        model.move(3, 0);
+        QCOMPARE(shown(), (IdList{1, 4, 3, 2}));
+        QTRY_VERIFY(!model.reorderInFlight());
+        QCOMPARE(m.requests(PlaylistEndpoints::getPlayQueue()), fetches + 1);
+        QCOMPARE(shown(), (IdList{4, 3, 2, 1}));
+        QCOMPARE(model.idList().size(), 4);
+        QCOMPARE(model.idList().first().toInteger(), qint64(4));
+    }
+
+    void removeAndClear()
+    {
+        PlayQueueModel model;
+        await(model.getPlayQueue());
+        model.removeAt(1);
+        QCOMPARE(shown(), (IdList{4, 2, 1}));
+        QVERIFY(m.settle());
+        QCOMPARE(m.data.serverQueue, (IdList{1, 2, 4}));
+        QCOMPARE(shown(), (IdList{4, 2, 1}));
+        QCOMPARE(model.rows().size(), 3);
+
+        await(model.clearPlayQueue());
+        QVERIFY(m.data.serverQueue.isEmpty());
+        QCOMPARE(model.count(), 0);
+        QVERIFY(model.idList().isEmpty());
+    }
+
+    void reorderIdsText()
+    {
+        QCOMPARE(PlayQueueModel::reorderQueueIds({QJsonValue(7), QJsonValue(8), QJsonValue("x9")}),
+                 QStringLiteral("x9,8,7"));
+        QCOMPARE(PlayQueueModel::reorderQueueIds({}), QString());
+    }
+
+    void playlistSuggestions_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("prefix, any case") << "ro" << QStringList{"Road trip", "rock", "ROCKET"};
+        QTest::newRow("not inside a name") << "Rock" << QStringList{"rock", "ROCKET"};
+        QTest::newRow("trimmed") << "  chi " << QStringList{"Chill"};
+        QTest::newRow("blank") << "   " << QStringList{};
+    }
+
+    void playlistSuggestions()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        const QStringList all{"Road trip", "rock", "Hard Rock", "ROCKET", "Chill"};
+        QCOMPARE(SavePlayQueueAsPlaylistDropupModel::matchingNames(all, typed), names);
+    }
+
+    void saveSendsTheTrimmedNameAndTheQueueOrder()
+    {
+        AppState::instance().setExistingUserPlaylists({"Mix", "Morning"});
+        PlayQueueModel queueModel;
+        await(queueModel.getPlayQueue());
+        SavePlayQueueAsPlaylistDropupModel sheet;
+        sheet.setPlayQueueSongs(MusicPlayState::instance().userPlayQueue());
+
+        // A blank name sends nothing.
+        sheet.setPlaylistName(QStringLiteral("   "));
+        QVERIFY(!await(sheet.savePlayQueueAsPlaylist(nullptr)));
+        QCOMPARE(m.requests(PlaylistEndpoints::savePlayQueueAsPlaylist()), 0);
+
+        sheet.search(QStringLiteral("m"));
+        QCOMPARE(sheet.matchingPlaylistNames(), (QStringList{"Mix", "Morning"}));
+        sheet.pick(QStringLiteral("Mix"));
+        QCOMPARE(sheet.buttonText(), QStringLiteral("Update playlist"));
+        sheet.search(QStringLiteral("Mixed "));
+        QCOMPARE(sheet.buttonText(), QStringLiteral("Save to playlist"));
+        QVERIFY(await(sheet.savePlayQueueAsPlaylist(nullptr)));
+        QCOMPARE(m.data.savedQueues.value(QStringLiteral("Mixed")), QStringLiteral("[4,3,2,1]"));
+        QVERIFY(!sheet.saving());
+        QCOMPARE(SavePlayQueueAsPlaylistDropupModel::songIdsText({}), QStringLiteral("[]"));
+    }
+
+private:
+    static IdList shown() { return songIds(MusicPlayState::instance().userPlayQueue()); }
+
+    PlayerFixture m;
+};
+
+ONDRIX_TEST_MAIN(TestPlayQueueModel)
+#include "tst_play_queue_model.moc"
