@@ -10,6 +10,7 @@
 #include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_views.h"
+#include "components/shared/dropups/media_action_dropups/media_action_views.h"
 #include "components/shared/nav/shell_views.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/navigation.h"
@@ -21,6 +22,7 @@
 #include "main/player_start_hooks.h"
 #include "pages/webview_route/web_view_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
+#include "pages/shared/reviews_screen/reviews_screen_pages.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -98,6 +100,8 @@ void OndrixApp::installViews()
     OnboardingPages::install();
     ShellViews::install();
     DropupViews::install();
+    MediaActionViews::install();
+    ReviewsScreenPages::install();
 }
 
 OndrixApp::~OndrixApp()
