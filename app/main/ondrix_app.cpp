@@ -10,6 +10,7 @@
 #include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_views.h"
+#include "components/shared/dropups/media_action_dropups/media_action_views.h"
 #include "components/shared/nav/shell_views.h"
 #include "components/shared/player/player_views.h"
 #include "pages/play_queue_screen/play_queue_pages.h"
@@ -23,6 +24,7 @@
 #include "main/player_start_hooks.h"
 #include "pages/webview_route/web_view_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
+#include "pages/shared/reviews_screen/reviews_screen_pages.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -102,6 +104,8 @@ void OndrixApp::installViews()
     DropupViews::install();
     PlayerViews::install();
     PlayQueuePages::install();
+    MediaActionViews::install();
+    ReviewsScreenPages::install();
 }
 
 OndrixApp::~OndrixApp()

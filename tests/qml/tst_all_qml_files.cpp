@@ -38,6 +38,25 @@ QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject
          {{"routeName", "HomeScreen"}, {"location", "/HomeScreen"}}},
         {QStringLiteral("components/shared/app_bar/SubtitleAppBarWidget.qml"), {{"title", "Title"}}},
         {QStringLiteral("components/shared/app_bar/SubtitleActionButtonAppBarWidget.qml"), {{"title", "Title"}}},
+        // The media sheets and the reviews screen, with the entity they show.
+        {QStringLiteral("components/shared/dropups/media_action_dropups/SaveToPlaylistOptionsDropupWidget.qml"),
+         {{"entityId", 7}, {"entityType", "album"}}},
+        {QStringLiteral("components/shared/dropups/media_action_dropups/ReportSongDropupWidget.qml"),
+         {{"song", QVariantMap{{"entity", QVariantMap{{"id", 7}, {"title", "A song"}}}}}}},
+        {QStringLiteral("components/shared/dropups/post_review_dropup/PostReviewDropupWidget.qml"),
+         {{"entityType", "song"}, {"entityId", 7}}},
+        {QStringLiteral("components/shared/review_item/ReviewItemWidget.qml"),
+         {{"entityType", "profile"},
+          {"review", QVariantMap{{"id", 3}, {"reviewer", QVariantMap{{"name", "A reviewer"}, {"keyword", "a"}}},
+                                 {"reviewed_entity", QVariantMap{{"type", "song"}, {"title", "A song"}}},
+                                 {"stars", 4}, {"date", "01 Mar 2025"}, {"review", "Fine."},
+                                 {"isYourProfile", false}, {"isYourReview", true}, {"isYourSong", false}}}}},
+        {QStringLiteral("pages/shared/reviews_screen/ReviewsScreenWidget.qml"), {{"entityType", "song"}, {"entityId", 7}}},
+        {QStringLiteral("components/shared/dropups/media_action_dropups/DropupActionListItemWidget.qml"),
+         {{"label", "Like song"}, {"iconName", "ri-heart-line"}}},
+        {QStringLiteral("components/shared/dropups/media_action_dropups/MediaActionsDropupHeader.qml"),
+         {{"title", "A title long enough to scroll sideways in a narrow window of the sheet"},
+          {"subtitle", "A subtitle"}}},
     };
     if (file == QLatin1String("main/Main.qml"))
         return {{"router", routerValue}};

@@ -271,11 +271,10 @@ QCoro::Task<void> GlobalAPIActions::preloadUserWalletNFTDetails()
 
 QJsonValue GlobalAPIActions::vidovor7Flag(const QJsonValue &entityJson, const QJsonValue &entityParentJSON)
 {
-    if (field(entityParentJSON, QLatin1String("vidovor7")) == QJsonValue(true))
-        return true;
-    if (hasKey(entityJson, QLatin1String("vidovor7")))
-        return field(entityJson, QLatin1String("vidovor7"));
-    return false;
+    // Always a flag: a null or malformed value of the entity sends "false",
+    // never an empty field.
+    return field(entityParentJSON, QLatin1String("vidovor7")) == QJsonValue(true)
+           || field(entityJson, QLatin1String("vidovor7")) == QJsonValue(true);
 }
 
 QJsonValue GlobalAPIActions::releaseIdOf(const QJsonValue &entityJson, const QJsonValue &entityParentJSON)

@@ -80,8 +80,8 @@ public:
     // The platform's application settings (app check, reCAPTCHA).
     static QCoro::Task<void> getAppSettings();
 
-    // The entity flags that likes and the play queue send: "vidovor7" from
-    // the parent when it is true there, else from the entity, else false.
+    // The entity flags that likes and the play queue send: "vidovor7" is true
+    // when the parent or the entity holds it true, else false (never empty).
     static QJsonValue vidovor7Flag(const QJsonValue &entityJson, const QJsonValue &entityParentJSON);
     // "release_id" for songs: the parent's when it has one, else the entity's
     // key, else absent (undefined). Only songs send it.

@@ -529,6 +529,12 @@ void TestGlobalAPIActions::entityFlags_data()
     QTest::newRow("parent vidovor7 false: the entity's")
         << "album" << QJsonValue(obj(R"({"vidovor7": true, "release_id": 3})"))
         << QJsonValue(obj(R"({"vidovor7": false})")) << "true" << QString();
+    // The flag is always "true" or "false", never the entity's raw value.
+    QTest::newRow("entity flag null: false") << "song" << QJsonValue(obj(R"({"vidovor7": null})")) << none
+                                             << "false" << "";
+    QTest::newRow("entity flag not a boolean: false")
+        << "album" << QJsonValue(obj(R"({"vidovor7": "yes"})")) << QJsonValue(obj(R"({"vidovor7": 1})"))
+        << "false" << QString();
     QTest::newRow("playlist sends no release") << "playlist" << QJsonValue(obj(R"({"release_id": 5})")) << none
                                                << "false" << QString();
 }

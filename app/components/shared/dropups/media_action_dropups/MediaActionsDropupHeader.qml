@@ -1,0 +1,139 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix
+
+// The header of an action sheet, centred: the visual (120 x 120), the title
+// on one line (26, shrinking to 15, then scrolling sideways) and the grey
+// subtitle (14, shrinking to 12, then cut), each in 80% of the window width.
+Column {
+    id: root
+
+    property string title
+    property string subtitle
+    // The visual's image address ("" for the default artwork).
+    property string visualUrl
+    // Another visual in place of the artwork (the video and drop sheets).
+    property Component visual: null
+    // A tap on the artwork opens the image viewer (only for an image address).
+    property bool visualOpensViewer: visualUrl.length > 0 && Utils.isImageUrlExtensionCheck(visualUrl)
+    property bool titleTappable: false
+    property bool subtitleTappable: false
+
+    signal titleTapped()
+    signal subtitleTapped()
+
+    readonly property real textBoxWidth: 0.8 * (AppState.windowSize.width > 0 ? AppState.windowSize.width : width)
+    readonly property bool titleScrolls: titleMeasure.advanceWidth > Math.min(textBoxWidth, width)
+    readonly property alias titleItem: titleText
+    readonly property alias subtitleItem: subtitleText
+    readonly property Item visualItem: visualLoader.item
+
+    width: parent ? parent.width : 400
+    spacing: 12
+
+    Loader {
+        id: visualLoader
+        objectName: "headerVisual"
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 120
+        height: 120
+        sourceComponent: root.visual ?? artwork
+    }
+    Component {
+        id: artwork
+        MediaArtworkVisual {
+            url: root.visualUrl
+            radius: 20
+            MouseArea {
+                objectName: "visualTapArea"
+                anchors.fill: parent
+                enabled: root.visualOpensViewer
+                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+                onClicked: {
+                    HapticFeedback.lightImpact()
+                    // Over the whole window, above the sheets.
+                    viewer.parent = Overlay.overlay
+                    viewer.open()
+                }
+            }
+        }
+    }
+    MediaImageViewerPopup {
+        id: viewer
+        url: root.visualUrl
+    }
+
+    Item {
+        width: Math.min(root.textBoxWidth, root.width)
+        height: 34
+        anchors.horizontalCenter: parent.horizontalCenter
+
+        TextMetrics {
+            id: titleMeasure
+            font.family: FFTheme.fontFamily
+            font.pixelSize: 15
+            text: root.title
+        }
+        Text {
+            id: titleText
+            objectName: "headerTitle"
+            visible: !root.titleScrolls
+            anchors.fill: parent
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+            maximumLineCount: 1
+            font.family: FFTheme.fontFamily
+            font.pixelSize: 26
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 15
+            color: FFTheme.primaryText
+            text: root.title
+        }
+        Marquee {
+            objectName: "headerTitleMarquee"
+            visible: root.titleScrolls
+            anchors.fill: parent
+            text: visible ? root.title : ""
+            startDelay: 1000
+            scrollDuration: 15000
+            restartDelay: 5000
+            gap: 0.2 * (AppState.windowSize.width > 0 ? AppState.windowSize.width : root.width)
+            color: FFTheme.primaryText
+            font.family: FFTheme.fontFamily
+            font.pixelSize: 26
+        }
+        MouseArea {
+            anchors.fill: parent
+            enabled: root.titleTappable
+            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: root.titleTapped()
+        }
+    }
+
+    Text {
+        id: subtitleText
+        objectName: "headerSubtitle"
+        width: Math.min(root.textBoxWidth, root.width)
+        height: 20
+        anchors.horizontalCenter: parent.horizontalCenter
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+        maximumLineCount: 1
+        elide: Text.ElideRight
+        font.family: FFTheme.fontFamily
+        font.pixelSize: 14
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 12
+        color: FFTheme.secondaryText
+        text: root.subtitle
+        MouseArea {
+            objectName: "subtitleTapArea"
+            anchors.fill: parent
+            enabled: root.subtitleTappable
+            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onClicked: root.subtitleTapped()
+        }
+    }
+}

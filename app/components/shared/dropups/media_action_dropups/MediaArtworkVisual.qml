@@ -1,0 +1,65 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Ondrix
+
+// The artwork of a sheet's header or of a reviewer: the default artwork when
+// there is no address or it does not name an image file, otherwise the image
+// (vector or bitmap) drawn to cover the box, with the loading placeholder
+// until it is in and the default artwork when it cannot be loaded.
+Item {
+    id: root
+
+    // The image's full address, or "".
+    property string url
+    property real radius: 20
+
+    readonly property string defaultSource: "qrc:/ondrix/images/default_music_listing.svg"
+    readonly property bool showsImage: url.length > 0 && Utils.isImageUrlExtensionCheck(url)
+    // The image could not be loaded; kept until the address changes.
+    property bool failed: false
+    readonly property bool showsDefault: !showsImage || failed
+    readonly property bool loading: showsImage && picture.status === Image.Loading
+    readonly property alias image: picture
+
+    onUrlChanged: failed = false
+
+    implicitWidth: 120
+    implicitHeight: 120
+
+    VisualItemPlaceholderWidget {
+        objectName: "visualPlaceholder"
+        anchors.fill: parent
+        borderRadius: root.radius
+        visible: root.loading
+    }
+
+    Image {
+        id: picture
+        objectName: "visualImage"
+        anchors.fill: parent
+        // Round corners where the renderer has shaders (the mask draws it);
+        // the software renderer draws the image square.
+        visible: status === Image.Ready && GraphicsInfo.api === GraphicsInfo.Software
+        fillMode: Image.PreserveAspectCrop
+        sourceSize: Qt.size(Math.max(1, root.width * 2), Math.max(1, root.height * 2))
+        asynchronous: true
+        cache: true
+        source: root.showsDefault ? root.defaultSource : root.url
+        onStatusChanged: {
+            if (status === Image.Error && !root.showsDefault)
+                root.failed = true
+        }
+    }
+    Rectangle {
+        id: mask
+        anchors.fill: parent
+        radius: root.radius
+        visible: false
+    }
+    OpacityMask {
+        anchors.fill: parent
+        visible: picture.status === Image.Ready && GraphicsInfo.api !== GraphicsInfo.Software
+        source: picture
+        maskSource: mask
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix
+
+// A sheet's artwork over the whole window, zoomable; its close button or a
+// tap on the barrier closes it. The opener parents it to the window's overlay.
+Popup {
+    id: root
+
+    property string url
+
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    modal: true
+    dim: true
+    padding: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: null
+
+    contentItem: Item {
+        Loader {
+            anchors.fill: parent
+            active: root.opened
+            sourceComponent: FFExpandedImageView {
+                objectName: "artworkViewer"
+                useHeroAnimation: false
+                image: Component {
+                    Image {
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                        source: root.url
+                    }
+                }
+                onCloseRequested: root.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,25 @@
+#include "components/shared/dropups/media_action_dropups/media_action_views.h"
+
+#include "common/actions/api/global_api_action_hooks.h"
+#include "components/shared/dropups/media_action_dropups/report_song_dropup_model.h"
+#include "components/shared/dropups/media_action_dropups/save_to_playlist_options_dropup_model.h"
+#include "components/shared/dropups/post_review_dropup/post_review_dropup_model.h"
+#include "ff/nav/view_registry.h"
+
+namespace MediaActionViews {
+
+void install()
+{
+    ViewRegistry &views = ViewRegistry::instance();
+    // Each sheet's view is the QML type of its own name.
+    for (const QString &name : {SaveToPlaylistOptionsDropupModel::view(), ReportSongDropupModel::view(),
+                                PostReviewDropupModel::view()})
+        views.registerView(name, name);
+
+    GlobalAPIActionHooks::instance().saveToPlaylistOptionsDropupWidget =
+        [](const SaveToPlaylistRequest &request) -> std::optional<DropupWidget> {
+        return SaveToPlaylistOptionsDropupModel::widget(request);
+    };
+}
+
+} // namespace MediaActionViews

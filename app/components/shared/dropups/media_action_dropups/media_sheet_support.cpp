@@ -1,0 +1,128 @@
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+#include "common/notifiers/app_state.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "components/shared/dropups/share_dropup_model.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/route_table.h"
+#include "ff/value_text.h"
+
+#include <QJSValue>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace MediaSheet {
+
+QJsonValue toJson(const QVariant &value)
+{
+    QVariant v = value;
+    if (v.metaType() == QMetaType::fromType<QJSValue>())
+        v = v.value<QJSValue>().toVariant();
+    if (v.metaType() == QMetaType::fromType<QJsonValue>())
+        return v.value<QJsonValue>();
+    if (v.metaType() == QMetaType::fromType<QJsonObject>())
+        return v.value<QJsonObject>();
+    if (v.metaType() == QMetaType::fromType<QJsonArray>())
+        return v.value<QJsonArray>();
+    if (!v.isValid())
+        return QJsonValue(QJsonValue::Undefined);
+    return QJsonValue::fromVariant(v);
+}
+
+QJsonObject toObject(const QVariant &value) { return toJson(value).toObject(); }
+
+QJsonObject entityOf(const QJsonObject &listing) { return listing.value(QLatin1String("entity")).toObject(); }
+
+bool isTrue(const QJsonObject &map, const QString &key) { return map.value(key) == QJsonValue(true); }
+
+QString text(const QJsonObject &map, const QString &key)
+{
+    const QJsonValue v = map.value(key);
+    return v.isString() ? v.toString() : QString();
+}
+
+QString idText(const QJsonValue &id)
+{
+    if (id.isString())
+        return id.toString();
+    if (id.isDouble()) {
+        const double value = id.toDouble();
+        if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 9007199254740992.0)
+            return QString::number(qint64(value));
+        return ValueText::ofReal(value);
+    }
+    return QString();
+}
+
+bool sameId(const QJsonValue &a, const QJsonValue &b)
+{
+    const QString left = idText(a);
+    return !left.isEmpty() && left == idText(b);
+}
+
+double windowHeight() { return AppState::instance().windowSize().height(); }
+
+void infoToast(const QString &title, const QVariant &message, int durationMs)
+{
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), title, message, durationMs);
+}
+
+void successToast(const QVariant &message, int durationMs)
+{
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), message, durationMs);
+}
+
+void errorToast(const QVariant &message, int durationMs)
+{
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, durationMs);
+}
+
+bool pushRoute(const QString &routeName, const QList<QPair<QString, QVariant>> &params)
+{
+    AppRouter *router = AppRouter::current();
+    const FFRoute *route = RouteTable::find(routeName);
+    if (!router || !route)
+        return false;
+    NullableParams query;
+    for (const auto &[name, value] : params) {
+        const RouteParam *param = route->param(name);
+        if (!param || !value.isValid())
+            continue;
+        query.append({name, serializeParam(value, param->type)});
+    }
+    return router->pushNamed(routeName, NavParamExtensions::withoutNulls(query));
+}
+
+bool openProfile(const QString &keyword, const QJsonValue &profileJSON)
+{
+    QList<QPair<QString, QVariant>> params;
+    if (!keyword.isEmpty())
+        params.append({QStringLiteral("profileKeyword"), keyword});
+    if (profileJSON.isObject())
+        params.append({QStringLiteral("profileJSON"), QVariant::fromValue(profileJSON)});
+    return pushRoute(QStringLiteral("ProfileScreen"), params);
+}
+
+bool openReviews(const QString &entityType, const QJsonValue &entityId, const QJsonObject &entity,
+                 const QJsonObject &listing)
+{
+    QList<QPair<QString, QVariant>> params{{QStringLiteral("entityType"), entityType}};
+    if (!entityId.isUndefined() && !entityId.isNull())
+        params.append({QStringLiteral("entityId"), QVariant::fromValue(entityId)});
+    params.append({QStringLiteral("entityJson"), QVariant::fromValue(QJsonValue(entity))});
+    params.append({QStringLiteral("entityParentJSON"), QVariant::fromValue(QJsonValue(listing))});
+    return pushRoute(QStringLiteral("ReviewsScreen"), params);
+}
+
+QCoro::Task<void> showShareSheet(QObject *context, QString entityType, QString name, QString link,
+                                 bool manipulateMobileBottomPlayerDisplay)
+{
+    DropupOptions options;
+    options.manipulateMobileBottomPlayerDisplay = manipulateMobileBottomPlayerDisplay;
+    co_await DropupUtils::showDropup(ShareDropupModel::widget(entityType, name, link), context,
+                                     0.6 * windowHeight(), options);
+}
+
+} // namespace MediaSheet

@@ -1,0 +1,58 @@
+#pragma once
+// What the media sheets share: reading the listing maps they are given,
+// the toasts of their rows, opening routes and sheets over them.
+
+#include "common/utils/sheet_presenter.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace MediaSheet {
+
+// A QML or C++ value as JSON: maps, lists and scalars keep their kind, a
+// view's object arrives as a map.
+QJsonValue toJson(const QVariant &value);
+QJsonObject toObject(const QVariant &value);
+
+// The listing's "entity" map (empty when there is none).
+QJsonObject entityOf(const QJsonObject &listing);
+// `key` holds exactly true.
+bool isTrue(const QJsonObject &map, const QString &key);
+// A text value, "" for anything else.
+QString text(const QJsonObject &map, const QString &key);
+// An id as a path segment and as the platform compares it: a whole number
+// without a fraction, a text as it stands, "" for none.
+QString idText(const QJsonValue &id);
+// Two ids name the same item (42, 42.0 and "42" do).
+bool sameId(const QJsonValue &a, const QJsonValue &b);
+
+// The window height, for the sheet fractions.
+double windowHeight();
+
+// Toasts of the sheets: input checks, results and platform failures.
+void infoToast(const QString &title, const QVariant &message, int durationMs = 3000);
+void successToast(const QVariant &message, int durationMs = 3000);
+void errorToast(const QVariant &message, int durationMs = 5000);
+
+// Pushes `routeName` with its parameters turned into text by the route's
+// own kinds; a parameter without a value is left out. False without a router.
+bool pushRoute(const QString &routeName, const QList<QPair<QString, QVariant>> &params);
+// The profile screen of `keyword`; an empty keyword leaves the parameter out.
+bool openProfile(const QString &keyword, const QJsonValue &profileJSON = QJsonValue());
+// The reviews of one entity.
+bool openReviews(const QString &entityType, const QJsonValue &entityId, const QJsonObject &entity,
+                 const QJsonObject &listing);
+
+// The share sheet of an entity at 0.6 of the window height.
+QCoro::Task<void> showShareSheet(QObject *context, QString entityType, QString name, QString link,
+                                 bool manipulateMobileBottomPlayerDisplay);
+
+} // namespace MediaSheet

@@ -1,0 +1,71 @@
+#pragma once
+// One review of the reviews screen: who wrote it (a tap opens their
+// profile), what it is about when that is not the screen's own entity, the
+// stars, the date, the text, and "Delete" for a review the platform lets the
+// user delete. While a deletion runs, further taps on "Delete" are ignored.
+
+#include "ff/ff_model.h"
+
+#include <QJSValue>
+#include <QJsonObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class ReviewItemModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // The screen's entity type word.
+    Q_PROPERTY(QString entityType READ entityType WRITE setEntityType NOTIFY reviewChanged)
+    Q_PROPERTY(QVariant review READ reviewValue WRITE setReview NOTIFY reviewChanged)
+    Q_PROPERTY(QVariant reviewId READ reviewId NOTIFY reviewChanged)
+    Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY reviewChanged)
+    Q_PROPERTY(QString reviewerName READ reviewerName NOTIFY reviewChanged)
+    // "Song · <title>" for a review of another kind of entity, else "".
+    Q_PROPERTY(QString entityLine READ entityLine NOTIFY reviewChanged)
+    Q_PROPERTY(double stars READ stars NOTIFY reviewChanged)
+    Q_PROPERTY(QString date READ date NOTIFY reviewChanged)
+    // The text as sent; "" when it is missing or only blanks.
+    Q_PROPERTY(QString reviewText READ reviewText NOTIFY reviewChanged)
+    Q_PROPERTY(bool canDelete READ canDelete NOTIFY reviewChanged)
+    Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
+
+public:
+    explicit ReviewItemModel(QObject *parent = nullptr) : FFModel(parent) {}
+
+    QString entityType() const { return m_entityType; }
+    void setEntityType(const QString &type);
+    QVariant reviewValue() const { return m_review.toVariantMap(); }
+    void setReview(const QVariant &review);
+    QVariant reviewId() const { return m_review.value(QLatin1String("id")).toVariant(); }
+
+    QString avatarUrl() const { return m_avatarUrl; }
+    QString reviewerName() const;
+    QString entityLine() const;
+    double stars() const { return m_review.value(QLatin1String("stars")).toDouble(); }
+    QString date() const;
+    QString reviewText() const;
+    bool canDelete() const;
+    bool deleting() const { return m_deleting; }
+
+    // The reviewer's profile.
+    Q_INVOKABLE void openReviewer() const;
+    // `deleteAction`: the screen's deletion of this review (it asks first);
+    // nothing while one runs.
+    Q_INVOKABLE void tapDelete(const QJSValue &deleteAction);
+
+Q_SIGNALS:
+    void reviewChanged();
+    void deletingChanged();
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+
+private:
+    void setDeleting(bool deleting);
+
+    QString m_entityType;
+    QJsonObject m_review;
+    QString m_avatarUrl;
+    bool m_deleting = false;
+};

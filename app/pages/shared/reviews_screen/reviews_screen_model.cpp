@@ -1,0 +1,236 @@
+#include "pages/shared/reviews_screen/reviews_screen_model.h"
+
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/session_utils.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "components/shared/dropups/post_review_dropup/post_review_dropup_model.h"
+
+#include <QPointer>
+#include <QUrl>
+
+using namespace MediaSheet;
+
+void ReviewsScreenModel::setEntityType(const QString &type)
+{
+    if (m_entityType == type)
+        return;
+    m_entityType = type;
+    Q_EMIT configurationChanged();
+}
+
+void ReviewsScreenModel::setEntityId(const QVariant &id)
+{
+    m_entityId = toJson(id);
+    Q_EMIT configurationChanged();
+}
+
+void ReviewsScreenModel::setEntityJson(const QVariant &json)
+{
+    m_entityJson = toJson(json);
+    Q_EMIT configurationChanged();
+}
+
+void ReviewsScreenModel::setEntityParentJSON(const QVariant &json)
+{
+    m_parentJson = toJson(json);
+    Q_EMIT configurationChanged();
+}
+
+QString ReviewsScreenModel::title() const
+{
+    return Formatters::capitalizeString(m_entityType) + QStringLiteral(" Reviews");
+}
+
+namespace {
+
+QJsonObject artistOf(const QJsonObject &reply)
+{
+    return reply.value(QLatin1String("metadata")).toObject().value(QLatin1String("artist")).toObject();
+}
+
+} // namespace
+
+QString ReviewsScreenModel::entityName() const
+{
+    return text(m_lastReply.value(QLatin1String("metadata")).toObject(), QStringLiteral("name"));
+}
+
+QString ReviewsScreenModel::subtitle() const
+{
+    const QJsonObject artist = artistOf(m_lastReply);
+    if (m_entityType == QLatin1String("profile"))
+        return Formatters::capitalizeString(text(artist, QStringLiteral("account_type")));
+    return QStringLiteral("by ") + text(artist, QStringLiteral("name"));
+}
+
+double ReviewsScreenModel::rating() const
+{
+    const QJsonValue average = m_lastReply.value(QLatin1String("avg_rating"));
+    return average.isDouble() ? average.toDouble() : 0.0;
+}
+
+QString ReviewsScreenModel::countTextFor(const QJsonValue &total)
+{
+    const double count = total.toDouble();
+    const QString word = (count > 1 || count == 0) ? QStringLiteral(" reviews") : QStringLiteral(" review");
+    return Formatters::formatNumberWithCommas(total) + word;
+}
+
+QString ReviewsScreenModel::countText() const
+{
+    return countTextFor(m_lastReply.value(QLatin1String("total_reviews")));
+}
+
+bool ReviewsScreenModel::showLeaveReviewButton() const
+{
+    // Nobody is offered to review an entity of their own profile.
+    return hasReply() && m_profileKeyword
+           && text(artistOf(m_lastReply), QStringLiteral("keyword")) != *m_profileKeyword;
+}
+
+void ReviewsScreenModel::initState(QObject *)
+{
+    readProfileKeyword();
+    getReviews();
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("entity_type"), m_entityType}, {QStringLiteral("entity_id"), m_entityId.toVariant()}});
+}
+
+QCoro::Task<void> ReviewsScreenModel::readProfileKeyword()
+{
+    QPointer<ReviewsScreenModel> self(this);
+    const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
+    if (!self || self->isDisposed())
+        co_return;
+    m_profileKeyword = keyword;
+    Q_EMIT replyChanged();
+}
+
+void ReviewsScreenModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged();
+}
+
+QCoro::Task<void> ReviewsScreenModel::getReviews()
+{
+    QPointer<ReviewsScreenModel> self(this);
+    const quint64 serial = ++m_loadSerial;
+    const int requestedOffset = m_offset;
+    setLoading(true);
+    ApiMap query;
+    query.set(QStringLiteral("model"), m_entityType);
+    query.set(QStringLiteral("id"), ApiValue(m_entityId));
+    query.set(QStringLiteral("count"), kPageSize);
+    query.set(QStringLiteral("offset"), requestedOffset);
+    const ApiReply reply(co_await APIService::getRequest(ReviewEndpoints::reviews(), true, std::move(query)));
+    if (!self || self->isDisposed())
+        co_return;
+    // A newer load (a refresh) has taken over: this reply is out of date.
+    if (serial != m_loadSerial)
+        co_return;
+    setLoading(false);
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        // The page was not read: the next scroll asks for it again.
+        if (requestedOffset > 0 && m_offset == requestedOffset) {
+            m_offset = requestedOffset - kPageSize;
+            Q_EMIT replyChanged();
+        }
+        co_return;
+    }
+    m_lastReply = reply.map();
+    const QJsonArray page = reply.value(QLatin1String("reviews_list")).toArray();
+    if (requestedOffset == 0) {
+        m_reviews = page;
+    } else {
+        for (const QJsonValue &review : page)
+            m_reviews.append(review);
+    }
+    Q_EMIT replyChanged();
+}
+
+void ReviewsScreenModel::loadMoreData()
+{
+    if (m_loading)
+        return;
+    m_offset += kPageSize;
+    Q_EMIT replyChanged();
+    getReviews();
+}
+
+void ReviewsScreenModel::refresh()
+{
+    m_offset = 0;
+    Q_EMIT replyChanged();
+    getReviews();
+}
+
+QCoro::Task<bool> ReviewsScreenModel::sendDelete(QJsonValue reviewId)
+{
+    QPointer<ReviewsScreenModel> self(this);
+    const QString url = ReviewEndpoints::reviews() + QLatin1Char('/')
+                        + QString::fromUtf8(QUrl::toPercentEncoding(idText(reviewId)));
+    const ApiReply reply(co_await APIService::deleteRequest(url));
+    if (!self || self->isDisposed())
+        co_return reply.success();
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    successToast(reply.message(), 5000);
+    refresh();
+    co_return true;
+}
+
+QCoro::Task<bool> ReviewsScreenModel::deleteReview(QJsonValue reviewId)
+{
+    auto deleted = std::make_shared<bool>(false);
+    QPointer<ReviewsScreenModel> self(this);
+    const QVariant confirm = DropupCallback::wrap(
+        [self, reviewId, deleted]() -> QCoro::Task<void> {
+            if (self && !self->isDisposed())
+                *deleted = co_await self->sendDelete(reviewId);
+        },
+        this);
+    co_await DropupUtils::showDropup(ConfirmationDropupModel::widget(QStringLiteral("Delete review?"),
+                                                                     QStringLiteral("This review will be removed."),
+                                                                     QStringLiteral("Delete review"), confirm),
+                                     FFModel::view(), 0.5 * windowHeight());
+    co_return *deleted;
+}
+
+QCoro::QmlTask ReviewsScreenModel::deleteReviewTask(const QVariant &reviewId)
+{
+    return [](QPointer<ReviewsScreenModel> self, QJsonValue id) -> QCoro::Task<void> {
+        if (self)
+            co_await self->deleteReview(id);
+    }(this, toJson(reviewId));
+}
+
+QCoro::Task<void> ReviewsScreenModel::openPostReview()
+{
+    QPointer<ReviewsScreenModel> self(this);
+    co_await DropupUtils::showDropup(PostReviewDropupModel::widget(m_entityType, m_entityId, m_entityJson, m_parentJson),
+                                     FFModel::view(), 0.9 * windowHeight());
+    // Posted or not, the list is read again.
+    if (self && !self->isDisposed())
+        self->refresh();
+}
+
+QCoro::QmlTask ReviewsScreenModel::openPostReviewTask()
+{
+    return [](QPointer<ReviewsScreenModel> self) -> QCoro::Task<void> {
+        if (self)
+            co_await self->openPostReview();
+    }(this);
+}

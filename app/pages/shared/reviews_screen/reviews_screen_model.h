@@ -1,0 +1,112 @@
+#pragma once
+// The reviews of one song, album, playlist, profile or video, twelve at a
+// time: the entity's name and artist, the average and the count, the list,
+// posting a review of an entity that is not the user's own, and deleting
+// the reviews the platform marks as the user's to delete.
+//
+// Pages are loaded by offset. A load started later wins: the reply of a
+// load that a newer one has superseded is dropped, and a page that fails
+// gives its offset back so the next scroll asks for it again. A deletion is
+// confirmed first.
+
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class ReviewsScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString entityType READ entityType WRITE setEntityType NOTIFY configurationChanged)
+    Q_PROPERTY(QVariant entityId READ entityIdValue WRITE setEntityId NOTIFY configurationChanged)
+    // Handed on to the post-review sheet; either may be absent.
+    Q_PROPERTY(QVariant entityJson READ entityJsonValue WRITE setEntityJson NOTIFY configurationChanged)
+    Q_PROPERTY(QVariant entityParentJSON READ entityParentJSONValue WRITE setEntityParentJSON
+                   NOTIFY configurationChanged)
+    Q_PROPERTY(QString title READ title NOTIFY configurationChanged)
+    // A first page has come in.
+    Q_PROPERTY(bool hasReply READ hasReply NOTIFY replyChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(int offset READ offset NOTIFY replyChanged)
+    Q_PROPERTY(QVariantList reviews READ reviews NOTIFY replyChanged)
+    Q_PROPERTY(QString entityName READ entityName NOTIFY replyChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY replyChanged)
+    Q_PROPERTY(double rating READ rating NOTIFY replyChanged)
+    Q_PROPERTY(QString countText READ countText NOTIFY replyChanged)
+    Q_PROPERTY(bool showLeaveReviewButton READ showLeaveReviewButton NOTIFY replyChanged)
+
+public:
+    static constexpr int kPageSize = 12;
+
+    explicit ReviewsScreenModel(QObject *parent = nullptr) : FFModel(parent) {}
+
+    QString entityType() const { return m_entityType; }
+    void setEntityType(const QString &type);
+    QJsonValue entityId() const { return m_entityId; }
+    QVariant entityIdValue() const { return m_entityId.toVariant(); }
+    void setEntityId(const QVariant &id);
+    QVariant entityJsonValue() const { return m_entityJson.toVariant(); }
+    void setEntityJson(const QVariant &json);
+    QVariant entityParentJSONValue() const { return m_parentJson.toVariant(); }
+    void setEntityParentJSON(const QVariant &json);
+
+    // "Song Reviews", "Profile Reviews", ...
+    QString title() const;
+    bool hasReply() const { return !m_lastReply.isEmpty(); }
+    bool loading() const { return m_loading; }
+    int offset() const { return m_offset; }
+    QVariantList reviews() const { return m_reviews.toVariantList(); }
+    QJsonArray reviewList() const { return m_reviews; }
+    QString entityName() const;
+    QString subtitle() const;
+    double rating() const;
+    QString countText() const;
+    bool showLeaveReviewButton() const;
+    // "0 reviews", "1 review", "1,204 reviews".
+    static QString countTextFor(const QJsonValue &total);
+
+    // The page at the current offset; a newer load supersedes it.
+    QCoro::Task<void> getReviews();
+    // The scroll reached the end: the next page, unless one is loading.
+    Q_INVOKABLE void loadMoreData();
+    // Back to the first page, whatever is loading.
+    Q_INVOKABLE void refresh();
+    // Asks, then deletes the review and reloads the first page.
+    QCoro::Task<bool> deleteReview(QJsonValue reviewId);
+    Q_INVOKABLE QCoro::QmlTask deleteReviewTask(const QVariant &reviewId);
+    // The post-review sheet; the first page reloads when it closes.
+    QCoro::Task<void> openPostReview();
+    Q_INVOKABLE QCoro::QmlTask openPostReviewTask();
+
+Q_SIGNALS:
+    void configurationChanged();
+    void replyChanged();
+    void loadingChanged();
+
+protected:
+    void initState(QObject *context) override;
+    void disposeState() override {}
+
+private:
+    QCoro::Task<void> readProfileKeyword();
+    // Sends the DELETE; true when the platform deleted it.
+    QCoro::Task<bool> sendDelete(QJsonValue reviewId);
+    void setLoading(bool loading);
+
+    QString m_entityType;
+    QJsonValue m_entityId;
+    QJsonValue m_entityJson;
+    QJsonValue m_parentJson;
+    QJsonObject m_lastReply;
+    std::optional<QString> m_profileKeyword;
+    int m_offset = 0;
+    bool m_loading = false;
+    QJsonArray m_reviews;
+    // Every load takes the next number; only the newest one's reply is applied.
+    quint64 m_loadSerial = 0;
+};
