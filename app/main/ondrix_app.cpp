@@ -20,6 +20,7 @@
 #include "main/internet_connection_checker.h"
 #include "main/player_start_hooks.h"
 #include "pages/webview_route/web_view_pages.h"
+#include "pages/library/library_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
 
 #include <QGuiApplication>
@@ -98,6 +99,7 @@ void OndrixApp::installViews()
     OnboardingPages::install();
     ShellViews::install();
     DropupViews::install();
+    LibraryPages::install();
 }
 
 OndrixApp::~OndrixApp()

@@ -1,0 +1,76 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Ondrix
+
+// The visual of a listing: the renderer's gradient while there is no visual,
+// the image (vector or cached network image, the placeholder while it loads,
+// the gradient after a failure), or the inline video, which plays only while
+// the whole box is visible.
+Item {
+    id: root
+
+    property ListingRendererModel model: null
+    property real radius: 12
+
+    readonly property bool showsImage: model !== null && model.hasVisual && model.visualIsImage
+    readonly property bool showsVideo: model !== null && model.hasVisual && model.visualIsVideo
+
+    ListingCardGradientBox {
+        anchors.fill: parent
+        visible: !root.showsImage && !root.showsVideo
+        gradientColor: root.model ? root.model.gradient : ListingCardGradients.getRandomGradientColor()
+        radius: root.radius
+    }
+
+    Image {
+        id: image
+        objectName: "listingImage"
+        anchors.fill: parent
+        visible: false
+        asynchronous: true
+        cache: true
+        fillMode: Image.PreserveAspectCrop
+        sourceSize: Qt.size(root.width * 2, root.height * 2)
+        source: root.showsImage ? root.model.visualUrl : ""
+        onStatusChanged: if (status === Image.Error && root.model) root.model.visualLoadFailed()
+    }
+
+    Rectangle {
+        id: mask
+        anchors.fill: parent
+        radius: root.radius
+        visible: false
+    }
+
+    OpacityMask {
+        anchors.fill: parent
+        visible: root.showsImage && image.status === Image.Ready
+        source: image
+        maskSource: mask
+    }
+
+    VisualItemPlaceholderWidget {
+        anchors.fill: parent
+        borderRadius: root.radius
+        visible: root.showsImage && image.status === Image.Loading
+    }
+
+    Loader {
+        id: videoLoader
+        anchors.fill: parent
+        active: root.showsVideo
+        sourceComponent: Item {
+            ListingInlineVideo {
+                anchors.fill: parent
+                source: root.model.visualUrl
+                autoplay: root.model.videoAutoplay
+                looping: root.model.videoAutoplay
+                paused: root.model.videoPaused
+            }
+            VisibilityDetector {
+                anchors.fill: parent
+                onVisibleFractionChanged: fraction => root.model.setVisibleFraction(fraction)
+            }
+        }
+    }
+}
