@@ -6,6 +6,7 @@
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
 #include "common/services/standard_storage_service.h"
+#include "common/utils/session_utils.h"
 
 #include <QUrl>
 
@@ -57,6 +58,12 @@ QCoro::Task<void> OfflineListingsCachingActions::run()
 {
     m_running = true;
     while (!m_queue.isEmpty()) {
+        // Signed out (or offline) meanwhile: the rest waits for the next list.
+        if (!AppState::instance().deviceHasInternetConnection() || !co_await Utils::userIsLoggedIn()) {
+            m_queue.clear();
+            m_pending.clear();
+            break;
+        }
         const QString keyword = m_queue.takeFirst();
         co_await downloadAndCacheIndividualProfileMusicJSON(keyword);
         m_pending.remove(keyword);

@@ -389,7 +389,9 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
     }
     if (storeDataInCache && cacheable)
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
-    clearLoader(showLoader, current());
+    // Current when it arrived, and still the same library and section (the
+    // cursor it moved itself does not count).
+    clearLoader(showLoader, isCurrent && ticket.current(s, s.listingsSequence().generation()));
 }
 
 QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section, bool getDataFromCache,

@@ -4,6 +4,8 @@
 
 #include "common/utils/formatters.h"
 
+#include <algorithm>
+
 ListingsModel::ListingsModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int ListingsModel::rowCount(const QModelIndex &parent) const
@@ -109,6 +111,15 @@ void ListingsModel::setSilently(int row, const QJsonObject &item)
 {
     if (row >= 0 && row < m_items.size())
         m_items.replace(row, item);
+}
+
+void ListingsModel::insertAt(int row, const QJsonObject &item)
+{
+    row = std::clamp(row, 0, int(m_items.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    m_items.insert(row, item);
+    endInsertRows();
+    Q_EMIT countChanged();
 }
 
 void ListingsModel::removeAt(int row)

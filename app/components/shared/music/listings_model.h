@@ -54,6 +54,8 @@ public:
     void append(const QJsonArray &items);
     // Changes a row's JSON without telling the views (a key a renderer adds).
     void setSilently(int row, const QJsonObject &item);
+    // Puts one row in at `row`.
+    void insertAt(int row, const QJsonObject &item);
     // Drops one row (a swiped-away item).
     void removeAt(int row);
     // Moves one row.

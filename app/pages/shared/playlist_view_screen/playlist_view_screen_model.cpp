@@ -30,6 +30,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 double windowHeight() { return AppState::instance().windowSize().height(); }
@@ -58,8 +60,31 @@ bool isTrue(const QJsonValue &value) { return value == QJsonValue(true); }
 
 } // namespace
 
+PlaylistSongRowHolder::PlaylistSongRowHolder(PlaylistViewScreenModel *screen) : SongRowHolder(screen), m_screen(screen) {}
+
+QCoro::Task<void> PlaylistSongRowHolder::refreshParent() { co_await m_screen->loadById(); }
+
+void PlaylistSongRowHolder::removeSongOnIndex(int index)
+{
+    if (index < 0 || index >= m_screen->m_songs->count())
+        return;
+    m_screen->m_songs->removeAt(index);
+    if (index < m_screen->m_songIds.size())
+        m_screen->m_songIds.removeAt(index);
+    m_screen->syncRecordSongs();
+}
+
+void PlaylistSongRowHolder::restoreSongOnIndex(int index, const QJsonObject &song)
+{
+    const int at = std::clamp(index, 0, m_screen->m_songs->count());
+    m_screen->m_songs->insertAt(at, song);
+    m_screen->m_songIds.insert(std::min<qsizetype>(at, m_screen->m_songIds.size()),
+                               song.value(QLatin1String("entity")).toObject().value(QLatin1String("id")));
+    m_screen->syncRecordSongs();
+}
+
 PlaylistViewScreenModel::PlaylistViewScreenModel(QObject *parent)
-    : FFModel(parent), m_songs(new ListingsModel(this))
+    : FFModel(parent), m_songs(new ListingsModel(this)), m_holder(new PlaylistSongRowHolder(this))
 {
     if (QObject *player = ListingPlayback::playerNotifier())
         connect(player, ListingPlayback::playerChangedSignal(), this, SIGNAL(playerChanged()));
@@ -458,17 +483,22 @@ void PlaylistViewScreenModel::moveSong(int from, int to)
     m_songs->move(from, to);
     const QJsonValue id = m_songIds.takeAt(from);
     m_songIds.insert(to, id);
-    // The record follows the order shown.
-    QJsonObject e = entity();
-    e.insert(QStringLiteral("songs"), m_songs->items());
-    m_playlist.insert(QStringLiteral("entity"), e);
-    Q_EMIT playlistChanged();
+    syncRecordSongs();
     HapticFeedback::instance().lightImpact();
     m_pendingOrder = m_songIds;
     if (!m_reorderInFlight)
         reorderSavedPlaylist();
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("description"), QStringLiteral("playlist_view_songs_drag_and_drop")}});
+}
+
+void PlaylistViewScreenModel::syncRecordSongs()
+{
+    QJsonObject e = entity();
+    e.insert(QStringLiteral("songs"), m_songs->items());
+    e.insert(QStringLiteral("song_ids"), m_songIds);
+    m_playlist.insert(QStringLiteral("entity"), e);
+    Q_EMIT playlistChanged();
 }
 
 QCoro::Task<void> PlaylistViewScreenModel::reorderSavedPlaylist()

@@ -15,6 +15,7 @@
 
 #include "ff/ff_model.h"
 #include "components/shared/music/listings_model.h"
+#include "components/shared/music/song_row_holder.h"
 
 #include <QCoroQmlTask>
 #include <QJsonArray>
@@ -25,6 +26,22 @@
 
 #include <optional>
 
+
+class PlaylistViewScreenModel;
+
+// The playlist's rows: a reload is the load by id; a swiped row leaves the
+// list (and the order) at once and comes back when the removal is refused.
+class PlaylistSongRowHolder : public SongRowHolder {
+    Q_OBJECT
+public:
+    explicit PlaylistSongRowHolder(PlaylistViewScreenModel *screen);
+    QCoro::Task<void> refreshParent() override;
+    void removeSongOnIndex(int index) override;
+    void restoreSongOnIndex(int index, const QJsonObject &song) override;
+
+private:
+    PlaylistViewScreenModel *m_screen;
+};
 
 class PlaylistViewScreenModel : public FFModel {
     Q_OBJECT
@@ -46,6 +63,7 @@ class PlaylistViewScreenModel : public FFModel {
     Q_PROPERTY(bool coverIsImage READ coverIsImage NOTIFY playlistChanged)
     Q_PROPERTY(bool coverIsSvg READ coverIsSvg NOTIFY playlistChanged)
     Q_PROPERTY(ListingsModel *songs READ songs CONSTANT)
+    Q_PROPERTY(SongRowHolder *songRowHolder READ songRowHolder CONSTANT)
     Q_PROPERTY(int songCount READ songCount NOTIFY playlistChanged)
     Q_PROPERTY(QJsonArray songIds READ songIds NOTIFY playlistChanged)
 
@@ -92,6 +110,7 @@ public:
     bool coverIsImage() const;
     bool coverIsSvg() const;
     ListingsModel *songs() const { return m_songs; }
+    SongRowHolder *songRowHolder() const { return m_holder; }
     int songCount() const;
     QJsonArray songIds() const { return m_songIds; }
 
@@ -156,7 +175,10 @@ protected:
     void disposeState() override {}
 
 private:
+    friend class PlaylistSongRowHolder;
     void setPlaylistDetails(const QJsonObject &record);
+    // The record's songs follow the rows.
+    void syncRecordSongs();
     void setBusy(bool &flag, bool value);
 
     QVariant m_routePlaylistId;
@@ -169,6 +191,7 @@ private:
     bool m_hasPlaylist = false;
     QString m_coverImageUrl;
     ListingsModel *m_songs;
+    PlaylistSongRowHolder *m_holder;
     QJsonArray m_songIds;
 
     bool m_isLoading = false;
