@@ -13,6 +13,7 @@
 #include "ff/qml_module.h"
 #include "main/diagnostics_log.h"
 #include "main/ondrix_app.h"
+#include "main/player_start_hooks.h"
 #include "main/window_setup.h"
 
 #include <QQmlComponent>
@@ -99,6 +100,8 @@ QCoro::Task<void> AppEntry::main(QStringList entryArguments)
     if (!self)
         co_return;
 
+    // The player's steps are in place before the root object starts them.
+    installPlayerHooks();
     m_app = new OndrixApp(m_window);
     if (!showView(kMainView, {{QStringLiteral("router"), QVariant::fromValue(m_app->router())}}))
         throw std::runtime_error("the main view could not be made");

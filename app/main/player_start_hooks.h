@@ -19,3 +19,8 @@ struct PlayerStartHooks {
 
     static PlayerStartHooks &instance();
 };
+
+// Puts the player's own steps in the hooks above and in the session's hooks
+// (the logout's player removal); the application's start calls it once,
+// before the root object is made.
+void installPlayerHooks();

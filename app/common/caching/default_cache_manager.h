@@ -2,10 +2,11 @@
 // The default cache of downloaded files (images of the screens): each address
 // is fetched once and kept as a file in the per-user cache folder for 30
 // days; at most 200 files, the least recently used going first. The index
-// and every file are written atomically.
+// and every file are written atomically (FileCacheStore).
+
+#include "common/caching/file_cache_store.h"
 
 #include <QCoroTask>
-#include <QDateTime>
 #include <QHash>
 #include <QSharedPointer>
 #include <QString>
@@ -33,27 +34,14 @@ public:
     void reloadForTesting();
 
 private:
-    DefaultCacheManager() = default;
-    struct Entry {
-        QString fileName;
-        qint64 validTillMs = 0;
-        qint64 touchedMs = 0;
-    };
+    DefaultCacheManager();
     struct Pending {
         QSharedPointer<AsyncEvent> finished;
         std::optional<QString> file;
     };
 
-    void load();
-    bool save();
     QCoro::Task<std::optional<QString>> download(QString url);
-    void evict();
-    static QString fileNameFor(const QString &url);
-    // Use times never repeat, so the order of use is exact.
-    qint64 nextUseTime();
 
-    bool m_loaded = false;
-    qint64 m_lastUse = 0;
-    QHash<QString, Entry> m_entries;
+    FileCacheStore m_store;
     QHash<QString, QSharedPointer<Pending>> m_pending;
 };

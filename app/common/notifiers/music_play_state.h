@@ -1,23 +1,58 @@
 #pragma once
-// Player state that the shell frame, the page scaffold and the navigation bars
-// read: whether the floating player of narrow windows shows, where it lies,
-// and the full-screen flags. One instance per process, made on first use,
-// never freed. Setters store and notify at once.
+// Everything the player knows: the loaded song, the queues and where play is
+// in them, the play page, shuffle and repeat, the volume, the bookkeeping of
+// the current listen, the visibility of the players, the cover colour of the
+// current song and the pages that hide the floating player. One instance per
+// process, made on first use, never freed.
+//
+// A plain notifier: setters store and notify at once (`notified()`), unless
+// they say otherwise. The few fields without a setter (credited time, last
+// position, seek target, last position sent over the socket) are written by
+// their owners with the ...WithoutNotice writers: the position handler runs
+// on every report and must not rebuild every view each time.
+//
+// Queues are lists of queue items: JSON objects whose "entity" is the song.
+// Ids are JSON values, compared as they are and never parsed. Lists are
+// values here: a writer that changes a queue stores the changed list.
 
+#include <QColor>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QObject>
+#include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QImage;
 class QQmlEngine;
 class QJSEngine;
+
+// Player durations carry microseconds.
+using PlayerDuration = std::chrono::microseconds;
+
+namespace PlayerTime {
+// The duration's whole seconds, truncated.
+inline qint64 wholeSeconds(PlayerDuration d) { return d.count() / 1000000; }
+// Its milliseconds, truncated.
+inline qint64 milliseconds(PlayerDuration d) { return d.count() / 1000; }
+inline PlayerDuration fromMilliseconds(qint64 ms) { return PlayerDuration(ms * 1000); }
+inline PlayerDuration fromSeconds(qint64 s) { return PlayerDuration(s * 1000000); }
+} // namespace PlayerTime
 
 class MusicPlayState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QJsonValue currentSong READ currentSong NOTIFY notified)
+    // Visibility of the players.
     Q_PROPERTY(bool showBottomPlayer READ showBottomPlayer NOTIFY notified)
+    Q_PROPERTY(bool showDesktopBottomPlayer READ showDesktopBottomPlayer NOTIFY notified)
     Q_PROPERTY(bool showMobileFloatingPlayer READ showMobileFloatingPlayer NOTIFY notified)
     Q_PROPERTY(bool mobileBottomPlayerDismissedFromView READ mobileBottomPlayerDismissedFromView NOTIFY notified)
     Q_PROPERTY(bool mobileBottomPlayerDismissedDuringNavigation READ mobileBottomPlayerDismissedDuringNavigation NOTIFY notified)
@@ -26,42 +61,199 @@ class MusicPlayState : public QObject {
     Q_PROPERTY(double mobileBottomPlayerPositionY READ mobileBottomPlayerPositionY NOTIFY notified)
     Q_PROPERTY(double initialMobileBottomPlayerPositionY READ initialMobileBottomPlayerPositionY CONSTANT)
     Q_PROPERTY(QStringList listOfScreensToHideMobileBottomPlayer READ listOfScreensToHideMobileBottomPlayer NOTIFY notified)
+    // The loaded song and how it plays.
+    Q_PROPERTY(QJsonValue currentSong READ currentSong NOTIFY notified)
+    Q_PROPERTY(bool isPlayItemFnProcessing READ isPlayItemFnProcessing NOTIFY notified)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY notified)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY notified)
+    Q_PROPERTY(bool isPlayCompleted READ isPlayCompleted NOTIFY notified)
+    Q_PROPERTY(double currentVolume READ currentVolume NOTIFY notified)
+    Q_PROPERTY(bool shuffle READ shuffle NOTIFY notified)
+    Q_PROPERTY(bool repeat READ repeat NOTIFY notified)
+    Q_PROPERTY(qint64 currentSongDurationMs READ currentSongDurationMs NOTIFY notified)
+    Q_PROPERTY(qint64 visualizerPositionAfterSeekMs READ visualizerPositionAfterSeekMs NOTIFY notified)
+    // What plays: the entity, the play page and the queues.
+    Q_PROPERTY(QVariant playPageType READ playPageTypeValue NOTIFY notified)
+    Q_PROPERTY(QVariant playEntityType READ playEntityTypeValue NOTIFY notified)
+    Q_PROPERTY(QJsonValue playEntityId READ playEntityId NOTIFY notified)
+    Q_PROPERTY(QJsonArray activePlayerQueue READ activePlayerQueue NOTIFY notified)
+    Q_PROPERTY(int activePlayerQueueIndex READ activePlayerQueueIndex NOTIFY notified)
+    Q_PROPERTY(int activeQueueNonPlayQueueSongCount READ activeQueueNonPlayQueueSongCount NOTIFY notified)
+    Q_PROPERTY(QJsonArray userPlayQueue READ userPlayQueue NOTIFY notified)
+    Q_PROPERTY(QJsonArray playPagePlayableEntitiesList READ playPagePlayableEntitiesList NOTIFY notified)
+    Q_PROPERTY(int playPagePlayableEntitiesCurrentIndex READ playPagePlayableEntitiesCurrentIndex NOTIFY notified)
+    Q_PROPERTY(bool deleteSongFromUserPlayQueueAfterPlay READ deleteSongFromUserPlayQueueAfterPlay NOTIFY notified)
+    // Listen bookkeeping and playability.
+    Q_PROPERTY(QJsonValue listenId READ listenId NOTIFY notified)
+    Q_PROPERTY(bool songPlayabilityCallReturnedError READ songPlayabilityCallReturnedError NOTIFY notified)
+    Q_PROPERTY(QString songPlayabilityCallErrorMessage READ songPlayabilityCallErrorMessage NOTIFY notified)
+    Q_PROPERTY(bool nextSongOnQueuePreloaded READ nextSongOnQueuePreloaded NOTIFY notified)
+    // Cover colour.
+    Q_PROPERTY(QColor defaultPlayerBackgroundColor READ defaultPlayerBackgroundColor CONSTANT)
+    Q_PROPERTY(QColor playerBackgroundPrimaryColor READ playerBackgroundPrimaryColor NOTIFY notified)
+    Q_PROPERTY(bool hasCoverColor READ hasCoverColor NOTIFY notified)
 
 public:
+    // The page callback that returns a longer list of play-page entities.
+    using LoadMoreFn = std::function<QCoro::Task<QJsonArray>()>;
+
     static MusicPlayState &instance();
     static MusicPlayState *create(QQmlEngine *, QJSEngine *);
 
-    // Null while no song is loaded.
-    QJsonValue currentSong() const { return m_currentSong; }
-    bool hasCurrentSong() const;
+    // ---- readers ----
     bool showBottomPlayer() const { return m_showBottomPlayer; }
-    // The bottom player is to show, a song is loaded and the window is narrower
-    // than the desktop layout; false on every large window.
-    bool showMobileFloatingPlayer() const;
     bool mobileBottomPlayerDismissedFromView() const { return m_dismissedFromView; }
+    bool dismissedDuringNavigation() const { return m_dismissedDuringNavigation; }
     bool mobileBottomPlayerDismissedDuringNavigation() const { return m_dismissedDuringNavigation; }
     bool showingFullScreenPlayerMobile() const { return m_fullScreenMobile; }
     bool showingFullScreenPlayerDesktop() const { return m_fullScreenDesktop; }
+    bool isPlayItemFnProcessing() const { return m_isPlayItemFnProcessing; }
+    bool isLoading() const { return m_isLoading; }
+    bool isPlaying() const { return m_isPlaying; }
+    bool isPlayCompleted() const { return m_isPlayCompleted; }
+    bool isMusicPlayEndedFnProcessing() const { return m_isMusicPlayEndedFnProcessing; }
+    std::optional<QString> playPageType() const { return m_playPageType; }
+    std::optional<QString> originalPlayPageType() const { return m_originalPlayPageType; }
+    QJsonValue playEntityId() const { return m_playEntityId; }
+    std::optional<QString> playEntityType() const { return m_playEntityType; }
+    QJsonValue originalPlayEntityId() const { return m_originalPlayEntityId; }
+    std::optional<QString> originalPlayEntityType() const { return m_originalPlayEntityType; }
+    // Null while no song is loaded.
+    QJsonValue currentSong() const { return m_currentSong; }
+    bool hasCurrentSong() const;
+    // currentSong["id"]; undefined without a song.
+    QJsonValue currentSongId() const;
+    double currentVolume() const { return m_currentVolume; }
+    bool shuffle() const { return m_shuffle; }
+    bool repeat() const { return m_repeat; }
+    PlayerDuration currentSongDuration() const { return m_currentSongDuration; }
+    qint64 currentSongDurationMs() const { return PlayerTime::milliseconds(m_currentSongDuration); }
+    PlayerDuration listenedDuration() const { return m_listenedDuration; }
+    bool seekPerformed() const { return m_seekPerformed; }
+    PlayerDuration lastPlayerPosition() const { return m_lastPlayerPosition; }
+    PlayerDuration seekTargetPosition() const { return m_seekTargetPosition; }
+    // A seek whose target the position handler has not used yet (a target of
+    // 0 is a target too).
+    bool seekTargetPending() const { return m_seekTargetPending; }
+    PlayerDuration visualizerPositionAfterSeek() const { return m_visualizerPositionAfterSeek; }
+    qint64 visualizerPositionAfterSeekMs() const { return PlayerTime::milliseconds(m_visualizerPositionAfterSeek); }
+    bool songListenStartPosted() const { return m_songListenStartPosted; }
+    QJsonValue listenId() const { return m_listenId; }
+    QJsonValue listenSongId() const { return m_listenSongId; }
+    bool songListenEndPosted() const { return m_songListenEndPosted; }
+    PlayerDuration lastWebSocketSentPosition() const { return m_lastWebSocketSentPosition; }
+    QJsonArray activePlayerQueue() const { return m_activePlayerQueue; }
+    QJsonArray unshuffledPlayerQueue() const { return m_unshuffledPlayerQueue; }
+    int activePlayerQueueIndex() const { return m_activePlayerQueueIndex; }
+    int activeQueueNonPlayQueueSongCount() const { return m_activeQueueNonPlayQueueSongCount; }
+    QJsonArray playPagePlayableEntitiesList() const { return m_playPagePlayableEntitiesList; }
+    int playPagePlayableEntitiesCurrentIndex() const { return m_playPagePlayableEntitiesCurrentIndex; }
+    bool isSkippingToNextSong() const { return m_isSkippingToNextSong; }
+    QJsonArray userPlayQueue() const { return m_userPlayQueue; }
+    bool deleteSongFromUserPlayQueueAfterPlay() const { return m_deleteSongFromUserPlayQueueAfterPlay; }
+    bool songPlayabilityCallReturnedError() const { return m_songPlayabilityCallReturnedError; }
+    QString songPlayabilityCallErrorMessage() const { return m_songPlayabilityCallErrorMessage; }
+    bool nextSongOnQueuePreloaded() const { return m_nextSongOnQueuePreloaded; }
+    static QColor defaultPlayerBackgroundColor() { return QColor::fromRgba(0xFFD4024A); }
+    QColor playerBackgroundPrimaryColor() const { return m_playerBackgroundPrimaryColor; }
+    // The players treat the default colour as no cover colour.
+    bool hasCoverColor() const;
+    QJsonValue playerBgColorSongId() const { return m_playerBgColorSongId; }
+    QStringList listOfScreensToHideMobileBottomPlayer() const { return m_hidingRoutes; }
     // Distance of the floating player's bottom edge above the page's bottom.
     double mobileBottomPlayerPositionY() const { return m_mobileBottomPlayerPositionY; }
     double initialMobileBottomPlayerPositionY() const { return 0.0; }
-    QStringList listOfScreensToHideMobileBottomPlayer() const { return m_hidingRoutes; }
+    const LoadMoreFn &loadMoreMusicForPlayPageFn() const { return m_loadMoreMusicForPlayPageFn; }
 
+    // For views: the optional texts as null or a string.
+    QVariant playPageTypeValue() const;
+    QVariant playEntityTypeValue() const;
+
+    // ---- derived ----
+    // A song is loaded and may show, on a window of the desktop layout.
+    bool showDesktopBottomPlayer() const;
+    // The same on a window narrower than the desktop layout.
+    bool showMobileFloatingPlayer() const;
     // The location is one of `routes` or of the fixed list of pages that never
     // show the floating player.
     static bool bottomPlayerHiddenOnThisPage(const QString &location, const QStringList &routes);
     // The same for the router's current location and this state's own list.
     Q_INVOKABLE bool bottomPlayerHiddenOnThisPage() const;
 
-    Q_INVOKABLE void setCurrentSong(const QJsonValue &song);
+    // ---- setters: store and notify at once ----
     Q_INVOKABLE void setShowBottomPlayer(bool value);
     Q_INVOKABLE void setMobileMobileBottomPlayerDismissedFromView(bool value, bool setDuringNavigation = false);
     // Notifies only on a change.
     Q_INVOKABLE void setShowingFullScreenPlayerMobile(bool value);
     Q_INVOKABLE void setShowingFullScreenPlayerDesktop(bool value);
+    void setIsPlayItemFnProcessing(bool value);
+    void setIsLoading(bool value);
+    void setIsPlaying(bool value);
+    void setIsPlayCompleted(bool value);
+    void setIsMusicPlayEndedFnProcessing(bool value);
+    void setPlayPageType(std::optional<QString> value);
+    void setOriginalPlayPageType(std::optional<QString> value);
+    void setPlayEntityId(const QJsonValue &value);
+    void setPlayEntityType(std::optional<QString> value);
+    void setOriginalPlayEntityId(const QJsonValue &value);
+    void setOriginalPlayEntityType(std::optional<QString> value);
+    Q_INVOKABLE void setCurrentSong(const QJsonValue &song);
+    void setCurrentSongDuration(PlayerDuration value);
+    void setCurrentVolume(double value);
+    void setShuffle(bool value);
+    void setRepeat(bool value);
+    void setSeekPerformed(bool value);
+    // Notifies only when asked to.
+    void setVisualizerPositionAfterSeek(PlayerDuration value, bool callNotifyListeners = false);
+    void setSongListenStartPosted(bool value);
+    void setSongListenEndPosted(bool value);
+    void setListenId(const QJsonValue &value);
+    void setListenSongId(const QJsonValue &value);
+    void setActivePlayerQueue(const QJsonArray &value);
+    void setUnshuffledPlayerQueue(const QJsonArray &value);
+    void setUserPlayQueue(const QJsonArray &value);
+    void setPlayPagePlayableEntitiesList(const QJsonArray &value);
+    void setActivePlayerQueueIndex(int value);
+    void setActiveQueueNonPlayQueueSongCount(int value);
+    void setPlayPagePlayableEntitiesCurrentIndex(int value);
+    void setIsSkippingToNextSong(bool value);
+    void setDeleteSongFromUserPlayQueueAfterPlay(bool value);
+    void setSongPlayabilityCallReturnedError(bool value);
+    void setSongPlayabilityCallErrorMessage(const QString &value);
+    void setNextSongOnQueuePreloaded(bool value);
+    void setPlayerBackgroundPrimaryColor(const QColor &value);
+    void setPlayerBgColorSongId(const QJsonValue &value);
     Q_INVOKABLE void setMobileBottomPlayerPositionY(double value);
+    void setLoadMoreMusicForPlayPageFn(LoadMoreFn fn);
+    // A notice with no change, for writers that changed fields without one.
+    void notifyListeners() { Q_EMIT notified(); }
+
+    // ---- written directly, without a notice ----
+    void setListenedDurationWithoutNotice(PlayerDuration value) { m_listenedDuration = value; }
+    void setLastPlayerPositionWithoutNotice(PlayerDuration value) { m_lastPlayerPosition = value; }
+    void setSeekTargetPositionWithoutNotice(PlayerDuration value) { m_seekTargetPosition = value; }
+    void setSeekTargetPendingWithoutNotice(bool value) { m_seekTargetPending = value; }
+    void setLastWebSocketSentPositionWithoutNotice(PlayerDuration value) { m_lastWebSocketSentPosition = value; }
+    void setVisualizerPositionAfterSeekWithoutNotice(PlayerDuration value) { m_visualizerPositionAfterSeek = value; }
+    // A song put at `index` of the user play queue in place (a play of one
+    // song in front of the queue); the views learn of it with the next notice.
+    void insertIntoUserPlayQueueWithoutNotice(qsizetype index, const QJsonValue &item);
+
+    // ---- pages that hide the floating player ----
     Q_INVOKABLE void addRouteToListOfScreensToHideMobileBottomPlayer(const QString &route);
     Q_INVOKABLE void removeRouteFromListOfScreensToHideMobileBottomPlayer(const QString &route);
+
+    // ---- cover colour ----
+    // Takes the background colour from the current song's cover, once per
+    // song: the song is marked before the download, so repeated calls during
+    // it do nothing. A cover that cannot be had gives the default colour.
+    QCoro::Task<void> retrievePlayerSongImageColors(QString imageUrl);
+    // The same, started from a view.
+    Q_INVOKABLE void retrievePlayerSongImageColorsFromView(const QString &imageUrl);
+    // The colour a cover gives: its dominant colour (or, without one, its
+    // dark-vibrant colour), darkened by half unless it is dark enough; none
+    // for an image without usable colours.
+    static std::optional<QColor> dominantColorForBackground(const QImage &image);
 
 Q_SIGNALS:
     // Every change notice.
@@ -70,12 +262,53 @@ Q_SIGNALS:
 private:
     MusicPlayState();
 
-    QJsonValue m_currentSong{QJsonValue::Null};
     bool m_showBottomPlayer = false;
     bool m_dismissedFromView = false;
     bool m_dismissedDuringNavigation = false;
     bool m_fullScreenMobile = false;
     bool m_fullScreenDesktop = false;
-    double m_mobileBottomPlayerPositionY = 0.0;
+    bool m_isPlayItemFnProcessing = false;
+    bool m_isLoading = false;
+    bool m_isPlaying = false;
+    bool m_isPlayCompleted = false;
+    bool m_isMusicPlayEndedFnProcessing = false;
+    std::optional<QString> m_playPageType;
+    std::optional<QString> m_originalPlayPageType;
+    QJsonValue m_playEntityId{QJsonValue::Null};
+    std::optional<QString> m_playEntityType;
+    QJsonValue m_originalPlayEntityId{QJsonValue::Null};
+    std::optional<QString> m_originalPlayEntityType;
+    QJsonValue m_currentSong{QJsonValue::Null};
+    double m_currentVolume = 0.0;
+    bool m_shuffle = false;
+    bool m_repeat = false;
+    PlayerDuration m_currentSongDuration{0};
+    PlayerDuration m_listenedDuration{0};
+    bool m_seekPerformed = false;
+    PlayerDuration m_lastPlayerPosition{0};
+    PlayerDuration m_seekTargetPosition{0};
+    bool m_seekTargetPending = false;
+    PlayerDuration m_visualizerPositionAfterSeek{0};
+    bool m_songListenStartPosted = false;
+    QJsonValue m_listenId{QJsonValue::Null};
+    QJsonValue m_listenSongId{QJsonValue::Null};
+    bool m_songListenEndPosted = false;
+    PlayerDuration m_lastWebSocketSentPosition{0};
+    QJsonArray m_activePlayerQueue;
+    QJsonArray m_unshuffledPlayerQueue;
+    int m_activePlayerQueueIndex = 0;
+    int m_activeQueueNonPlayQueueSongCount = 0;
+    QJsonArray m_playPagePlayableEntitiesList;
+    int m_playPagePlayableEntitiesCurrentIndex = 0;
+    bool m_isSkippingToNextSong = false;
+    QJsonArray m_userPlayQueue;
+    bool m_deleteSongFromUserPlayQueueAfterPlay = false;
+    bool m_songPlayabilityCallReturnedError = false;
+    QString m_songPlayabilityCallErrorMessage;
+    bool m_nextSongOnQueuePreloaded = false;
+    QColor m_playerBackgroundPrimaryColor = defaultPlayerBackgroundColor();
+    QJsonValue m_playerBgColorSongId{QJsonValue::Null};
     QStringList m_hidingRoutes;
+    double m_mobileBottomPlayerPositionY = 0.0;
+    LoadMoreFn m_loadMoreMusicForPlayPageFn;
 };

@@ -2,6 +2,12 @@
 
 #include "common/utils/async_event.h"
 
+SessionChanges &SessionChanges::instance()
+{
+    static SessionChanges *changes = new SessionChanges;
+    return *changes;
+}
+
 namespace SessionState {
 namespace {
 quint64 s_generation = 0;
@@ -10,7 +16,11 @@ QSharedPointer<AsyncEvent> s_storeTail;
 } // namespace
 
 quint64 generation() { return s_generation; }
-void bumpGeneration() { ++s_generation; }
+void bumpGeneration()
+{
+    ++s_generation;
+    Q_EMIT SessionChanges::instance().generationChanged();
+}
 bool isLoggingOut() { return s_loggingOut; }
 void setLoggingOut(bool loggingOut) { s_loggingOut = loggingOut; }
 

@@ -2,12 +2,27 @@
 // Bookkeeping that keeps the session's stored tokens consistent when refreshes,
 // sign-ins and logouts overlap.
 
+#include <QObject>
 #include <QSharedPointer>
 #include <QtGlobal>
 
 #include <QCoroTask>
 
 class AsyncEvent;
+
+// Told of every generation change, after it: what holds a connection made
+// under the old session (the player-state socket) lets it go.
+class SessionChanges : public QObject {
+    Q_OBJECT
+public:
+    static SessionChanges &instance();
+
+Q_SIGNALS:
+    void generationChanged();
+
+private:
+    SessionChanges() = default;
+};
 
 namespace SessionState {
 // Changes whenever a session ends or a new one is stored; work started under

@@ -3,6 +3,8 @@
 #include "common/actions/onboarding/onboarding_support.h"
 #include "common/actions/onboarding/registration_draft.h"
 #include "common/firebase/firebase_analytics_utils.h"
+#include "common/firebase/firebase_utils.h"
+#include "common/player/player_actions.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -105,6 +107,8 @@ QCoro::Task<bool> storeSession(QJsonObject reply, SessionWriteOrder order)
         co_await SecureStorageService::writeData(QStringLiteral("userProfileId"), profileId);
         co_await SecureStorageService::writeData(QStringLiteral("userProfileKeyword"), keyword);
     }
+    // Listens this profile played offline before are sent now that it is signed in.
+    FirebaseUtils::runDetached(PlayerActions::uploadOfflineListenRecordsToAPI(), "offline listen upload");
     co_return true;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// What the player needs of services built beside it: the media cache, the
+// player-state socket, and the audio output. Each is set at start (the
+// application root, or a test); an empty hook falls back as its comment says.
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class AudioPlayerBackend;
+
+struct PlayerHooks {
+    // Media cache: the local file that holds the cached audio of an address,
+    // or an empty text when it is not cached (or the cache cannot answer).
+    // Empty hook: nothing is cached, every song streams.
+    std::function<QCoro::Task<QString>(QString address)> cachedSongFile;
+
+    // Player-state socket: report the progress of the current listen. Called
+    // on listen starts and whenever the position moved by 3 whole seconds or
+    // more since the last report that was sent; started, never awaited. The
+    // socket moves MusicPlayState's last sent position when it sends.
+    // Empty hook: nothing is reported.
+    std::function<void()> sendPlayerStateDataToServerViaWebSocket;
+
+    // The audio output the player drives, made once at its start. Empty hook:
+    // the system's audio output (QtAudioPlayerBackend).
+    std::function<std::unique_ptr<AudioPlayerBackend>()> createAudioPlayerBackend;
+
+    static PlayerHooks &instance();
+};
