@@ -5,9 +5,9 @@
 
 namespace {
 
-QString cover(int seed) { return QStringLiteral("/media/library/covers/%1.svg").arg(seed); }
+QString libraryCover(int seed) { return QStringLiteral("/media/library/covers/%1.svg").arg(seed); }
 
-std::optional<QString> viewerOf(const RecordedRequest &request)
+std::optional<QString> libraryViewerOf(const RecordedRequest &request)
 {
     const QByteArray authorization = request.header("authorization");
     if (!authorization.startsWith("Bearer "))
@@ -46,7 +46,7 @@ void LibraryPlatform::reset()
 {
     LibraryCatalogue &c = *m_catalogue;
     c = LibraryCatalogue{};
-    c.viewer = viewerOf;
+    c.viewer = libraryViewerOf;
 
     auto addProfile = [&c](const QString &keyword, qint64 id, const QString &name, QJsonObject extra = {}) {
         extra.insert("id", id);
@@ -67,7 +67,7 @@ void LibraryPlatform::reset()
     for (int i = 1; i <= 25; ++i) {
         const QString keyword = QStringLiteral("artist-%1").arg(i, 2, 10, QLatin1Char('0'));
         addProfile(keyword, 700 + i, QStringLiteral("Artist %1").arg(i, 2, 10, QLatin1Char('0')),
-                   {{"image", cover(i)}, {"kyc_approved", i % 5 == 0}});
+                   {{"image", libraryCover(i)}, {"kyc_approved", i % 5 == 0}});
         artists.append(keyword);
     }
 
@@ -79,7 +79,7 @@ void LibraryPlatform::reset()
                          {"length", 120 + i},
                          {"playCount", i * 137},
                          {"path", QStringLiteral("/media/library/audio/%1.mp3").arg(id)},
-                         {"artwork", i % 2 == 0 ? cover(i) : QString()},
+                         {"artwork", i % 2 == 0 ? libraryCover(i) : QString()},
                          {"release_id", 9000 + i}};
         if (i % 10 == 3) {
             song.insert("is_song_nft", true);
@@ -99,7 +99,7 @@ void LibraryPlatform::reset()
         const qint64 id = 2000 + i;
         c.albums.insert(id, QJsonObject{{"title", QStringLiteral("Album %1").arg(i)},
                                         {"artistKeyword", i <= 5 ? kOmarKeyword : QStringLiteral("artist-%1").arg(i, 2, 10, QLatin1Char('0'))},
-                                        {"image", cover(100 + i)},
+                                        {"image", libraryCover(100 + i)},
                                         {"song_ids", QJsonArray{1000 + i, 1020 + i, 1040 + i}}});
         if (i > 5)
             lenaAlbums.append(id);
@@ -120,7 +120,7 @@ void LibraryPlatform::reset()
                                            {"owner_keyword", owner},
                                            {"private", isPrivate},
                                            {"song_ids", songs},
-                                           {"image", cover(int(id % 97))}});
+                                           {"image", libraryCover(int(id % 97))}});
     };
     addPlaylist(601, "road-trip", "Road trip", kLenaKeyword, {1001, 1002, 1003, 1004, 1005});
     addPlaylist(602, "focus", "Focus", kLenaKeyword, {1010, 1011}, true);
@@ -148,7 +148,7 @@ void LibraryPlatform::reset()
     auto nft = [](const QString &token, int serial, const QString &name, int seed) {
         return QJsonObject{{"token_id", token},
                            {"serial_number", serial},
-                           {"metadata", QJsonObject{{"name", name}, {"image", cover(seed)}}}};
+                           {"metadata", QJsonObject{{"name", name}, {"image", libraryCover(seed)}}}};
     };
     QJsonArray lenaNfts;
     for (int i = 1; i <= 7; ++i)

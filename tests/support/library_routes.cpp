@@ -5,31 +5,31 @@
 
 namespace {
 
-const QStringList kProfileSections{QStringLiteral("artists"), QStringLiteral("bands"), QStringLiteral("fans"),
+const QStringList kLibraryProfileSections{QStringLiteral("artists"), QStringLiteral("bands"), QStringLiteral("fans"),
                                    QStringLiteral("labels"), QStringLiteral("venues")};
-const QStringList kSections{QStringLiteral("saved_playlists"), QStringLiteral("artists"), QStringLiteral("albums"),
+const QStringList kLibrarySections{QStringLiteral("saved_playlists"), QStringLiteral("artists"), QStringLiteral("albums"),
                             QStringLiteral("songs"),           QStringLiteral("videos"),  QStringLiteral("owned_collectibles"),
                             QStringLiteral("bands"),           QStringLiteral("fans"),    QStringLiteral("labels"),
                             QStringLiteral("venues")};
 
-ScriptedReply ok(QJsonObject body = {})
+ScriptedReply libraryOk(QJsonObject body = {})
 {
     body.insert(QStringLiteral("success"), true);
     return ScriptedReply::json(body);
 }
 
-ScriptedReply fail(const QString &message, int status = 400)
+ScriptedReply libraryFail(const QString &message, int status = 400)
 {
     return ScriptedReply::json(QJsonObject{{"success", false}, {"message", message}}, status);
 }
 
-ScriptedReply unauthorized()
+ScriptedReply libraryUnauthorized()
 {
     return ScriptedReply::json(
         QJsonObject{{"detail", "Given token not valid for any token type"}, {"code", "token_not_valid"}}, 401);
 }
 
-QJsonArray page(const QJsonArray &all, int offset, int count)
+QJsonArray libraryPage(const QJsonArray &all, int offset, int count)
 {
     QJsonArray out;
     for (int i = offset; i < all.size() && out.size() < count; ++i)
@@ -37,7 +37,7 @@ QJsonArray page(const QJsonArray &all, int offset, int count)
     return out;
 }
 
-bool readPage(const RecordedRequest &r, int *offset, int *count)
+bool readLibraryPage(const RecordedRequest &r, int *offset, int *count)
 {
     bool a = false;
     bool b = false;
@@ -46,14 +46,14 @@ bool readPage(const RecordedRequest &r, int *offset, int *count)
     return a && b && *offset >= 0 && *count > 0;
 }
 
-qint64 idArg(const QString &text)
+qint64 libraryIdArg(const QString &text)
 {
     bool okay = false;
     const qint64 id = text.toLongLong(&okay);
     return okay ? id : -1;
 }
 
-QString coverPath(int seed) { return QStringLiteral("/media/library/covers/%1.svg").arg(seed); }
+QString libraryCoverPath(int seed) { return QStringLiteral("/media/library/covers/%1.svg").arg(seed); }
 
 } // namespace
 
@@ -222,7 +222,7 @@ QJsonObject LibraryCatalogue::tabs(const QString &keyword, const QString &viewer
     QJsonObject tabs;
     bool empty = true;
     QString first;
-    for (const QString &section : kSections) {
+    for (const QString &section : kLibrarySections) {
         if (section == QLatin1String("saved_playlists") || section == QLatin1String("owned_collectibles"))
             continue;
         const bool has = visible && !library.value(section).isEmpty();
@@ -252,7 +252,7 @@ QJsonArray LibraryCatalogue::sectionListings(const QString &keyword, const QStri
     for (const QJsonValue &id : ids) {
         if (section == QLatin1String("saved_playlists"))
             out.append(playlistListing(id.toInteger(), viewer));
-        else if (kProfileSections.contains(section))
+        else if (kLibraryProfileSections.contains(section))
             out.append(profileListing(id.toString(), viewer));
         else if (section == QLatin1String("albums"))
             out.append(albumListing(id.toInteger(), viewer));
@@ -298,29 +298,29 @@ QJsonArray LibraryCatalogue::profilePlaylistIds(const QString &keyword, const QS
 
 namespace {
 
-using Catalogue = std::shared_ptr<LibraryCatalogue>;
-using Handle = std::function<ScriptedReply(LibraryCatalogue &, const QString &viewer, const RecordedRequest &)>;
+using LibraryCatalogueRef = std::shared_ptr<LibraryCatalogue>;
+using LibraryHandle = std::function<ScriptedReply(LibraryCatalogue &, const QString &viewer, const RecordedRequest &)>;
 
-FakePlatform::Handler route(Catalogue catalogue, Handle handle)
+FakePlatform::Handler libraryRoute(LibraryCatalogueRef catalogue, LibraryHandle handle)
 {
     return [catalogue, handle](const RecordedRequest &request) -> ScriptedReply {
         const std::optional<QString> viewer = catalogue->viewer ? catalogue->viewer(request) : std::nullopt;
-        ScriptedReply reply = viewer ? handle(*catalogue, *viewer, request) : unauthorized();
+        ScriptedReply reply = viewer ? handle(*catalogue, *viewer, request) : libraryUnauthorized();
         return catalogue->shape ? catalogue->shape(request, std::move(reply)) : reply;
     };
 }
 
 // A playlist the viewer owns, or the refusal.
-std::optional<ScriptedReply> ownerRefusal(const LibraryCatalogue &c, qint64 id, const QString &viewer)
+std::optional<ScriptedReply> libraryOwnerRefusal(const LibraryCatalogue &c, qint64 id, const QString &viewer)
 {
     if (!c.playlists.contains(id))
-        return fail(QStringLiteral("Playlist not found."), 404);
+        return libraryFail(QStringLiteral("Playlist not found."), 404);
     if (c.playlists.value(id).value("owner_keyword").toString() != viewer)
-        return fail(QStringLiteral("You can only change your own playlists."), 403);
+        return libraryFail(QStringLiteral("You can only change your own playlists."), 403);
     return std::nullopt;
 }
 
-QJsonArray songsOfEntity(const LibraryCatalogue &c, const QString &type, qint64 id)
+QJsonArray librarySongsOfEntity(const LibraryCatalogue &c, const QString &type, qint64 id)
 {
     QJsonArray ids;
     if (type == QLatin1String("song") && c.songs.contains(id))
@@ -336,74 +336,74 @@ QJsonArray songsOfEntity(const LibraryCatalogue &c, const QString &type, qint64 
 
 void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalogue> catalogue)
 {
-    platform.on("GET", "/api/v1/profile/profile-tabs", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+    platform.on("GET", "/api/v1/profile/profile-tabs", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         const QString keyword = r.queryValue("keyword");
         if (!c.profiles.contains(keyword))
-            return fail(QStringLiteral("Profile not found."), 404);
-        return ok({{"tabs", c.tabs(keyword, viewer)}});
+            return libraryFail(QStringLiteral("Profile not found."), 404);
+        return libraryOk({{"tabs", c.tabs(keyword, viewer)}});
     }));
 
-    platform.on("GET", "/api/v1/profile/profile-playlists", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+    platform.on("GET", "/api/v1/profile/profile-playlists", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         int offset = 0;
         int count = 0;
         const QString keyword = r.queryValue("keyword");
         if (!c.profiles.contains(keyword))
-            return fail(QStringLiteral("Profile not found."), 404);
-        if (!readPage(r, &offset, &count))
-            return fail(QStringLiteral("Invalid page."));
+            return libraryFail(QStringLiteral("Profile not found."), 404);
+        if (!readLibraryPage(r, &offset, &count))
+            return libraryFail(QStringLiteral("Invalid page."));
         QJsonArray list;
-        for (const QJsonValue &id : page(c.profilePlaylistIds(keyword, viewer), offset, count))
+        for (const QJsonValue &id : libraryPage(c.profilePlaylistIds(keyword, viewer), offset, count))
             list.append(c.playlistListing(id.toInteger(), viewer));
-        return ok({{"playlists", list}});
+        return libraryOk({{"playlists", list}});
     }));
 
-    platform.on("GET", "/api/v1/profile/profile-library-section-data", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+    platform.on("GET", "/api/v1/profile/profile-library-section-data", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         int offset = 0;
         int count = 0;
         const QString keyword = r.queryValue("keyword");
         const QString section = r.queryValue("section");
         if (!c.profiles.contains(keyword))
-            return fail(QStringLiteral("Profile not found."), 404);
-        if (!kSections.contains(section) || !readPage(r, &offset, &count))
-            return fail(QStringLiteral("Invalid section or page."));
-        return ok({{"listings", page(c.sectionListings(keyword, section, viewer), offset, count)}});
+            return libraryFail(QStringLiteral("Profile not found."), 404);
+        if (!kLibrarySections.contains(section) || !readLibraryPage(r, &offset, &count))
+            return libraryFail(QStringLiteral("Invalid section or page."));
+        return libraryOk({{"listings", libraryPage(c.sectionListings(keyword, section, viewer), offset, count)}});
     }));
 
-    platform.on("GET", "/api/v1/profile/playable-profile-playlists-songs", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+    platform.on("GET", "/api/v1/profile/playable-profile-playlists-songs", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         int offset = 0;
         int count = 0;
         const QString keyword = r.queryValue("keyword");
-        if (!c.profiles.contains(keyword) || !readPage(r, &offset, &count))
-            return fail(QStringLiteral("Invalid profile or page."));
-        return ok({{"playable_entities", page(c.sectionPlayables(keyword, "saved_playlists", viewer), offset, count)}});
+        if (!c.profiles.contains(keyword) || !readLibraryPage(r, &offset, &count))
+            return libraryFail(QStringLiteral("Invalid profile or page."));
+        return libraryOk({{"playable_entities", libraryPage(c.sectionPlayables(keyword, "saved_playlists", viewer), offset, count)}});
     }));
 
-    platform.on("GET", "/api/v1/profile/profile-library-section-playable-songs", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+    platform.on("GET", "/api/v1/profile/profile-library-section-playable-songs", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         int offset = 0;
         int count = 0;
         const QString keyword = r.queryValue("keyword");
         const QString section = r.queryValue("section");
-        if (!c.profiles.contains(keyword) || !kSections.contains(section) || !readPage(r, &offset, &count))
-            return fail(QStringLiteral("Invalid profile, section or page."));
-        return ok({{"playable_entities", page(c.sectionPlayables(keyword, section, viewer), offset, count)}});
+        if (!c.profiles.contains(keyword) || !kLibrarySections.contains(section) || !readLibraryPage(r, &offset, &count))
+            return libraryFail(QStringLiteral("Invalid profile, section or page."));
+        return libraryOk({{"playable_entities", libraryPage(c.sectionPlayables(keyword, section, viewer), offset, count)}});
     }));
 
-    platform.on("GET", "/api/v1/profile/profile-user-wallet-id", route(catalogue, [](LibraryCatalogue &c, const QString &, const RecordedRequest &r) {
+    platform.on("GET", "/api/v1/profile/profile-user-wallet-id", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &, const RecordedRequest &r) {
         const QString keyword = r.queryValue("keyword");
         if (!c.profiles.contains(keyword))
-            return fail(QStringLiteral("Profile not found."), 404);
+            return libraryFail(QStringLiteral("Profile not found."), 404);
         const QJsonValue wallet = c.profiles.value(keyword).value("wallet");
-        return ok({{"wallet_id", wallet.isString() ? wallet : QJsonValue(QJsonValue::Null)}});
+        return libraryOk({{"wallet_id", wallet.isString() ? wallet : QJsonValue(QJsonValue::Null)}});
     }));
 
-    platform.on("GET", "/api/v1/nft/hedera-account-nft-details", route(catalogue, [](LibraryCatalogue &c, const QString &, const RecordedRequest &r) {
+    platform.on("GET", "/api/v1/nft/hedera-account-nft-details", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &, const RecordedRequest &r) {
         const QString account = r.queryValue("accountId");
         const QString lastId = r.queryValue("lastNftId");
         const QString lastSerial = r.queryValue("lastNftSerial");
         bool countOk = false;
         const int count = r.queryValue("count").toInt(&countOk);
         if (account.isEmpty() || !countOk || count <= 0)
-            return fail(QStringLiteral("Invalid account or page."));
+            return libraryFail(QStringLiteral("Invalid account or page."));
         const QJsonArray held = c.nfts.value(account);
         qsizetype from = 0;
         if (lastId != QLatin1String("0")) {
@@ -418,56 +418,56 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
         QJsonArray list;
         for (qsizetype i = from; i < held.size() && list.size() < count; ++i)
             list.append(held.at(i));
-        return ok({{"nfts", list}, {"has_more_data", from + list.size() < held.size()}});
+        return libraryOk({{"nfts", list}, {"has_more_data", from + list.size() < held.size()}});
     }));
 
-    platform.on("GET", "/api/v1/profile/profile-music", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+    platform.on("GET", "/api/v1/profile/profile-music", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         const QString keyword = r.queryValue("keyword");
         if (!c.profiles.contains(keyword))
-            return fail(QStringLiteral("Profile not found."), 404);
+            return libraryFail(QStringLiteral("Profile not found."), 404);
         return ScriptedReply::json(c.profileMusic(keyword, viewer));
     }));
 
-    platform.on("GET", "/api/v1/playlist/playlist-details", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
-        const qint64 id = idArg(r.queryValue("playlist_id"));
+    platform.on("GET", "/api/v1/playlist/playlist-details", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+        const qint64 id = libraryIdArg(r.queryValue("playlist_id"));
         if (!c.playlists.contains(id))
-            return fail(QStringLiteral("Playlist not found."), 404);
+            return libraryFail(QStringLiteral("Playlist not found."), 404);
         const QJsonObject p = c.playlists.value(id);
         if (p.value("private").toBool(false) && p.value("owner_keyword").toString() != viewer)
-            return fail(QStringLiteral("This playlist is private."), 403);
-        return ok({{"playlist", c.playlistListing(id, viewer, true)}});
+            return libraryFail(QStringLiteral("This playlist is private."), 403);
+        return libraryOk({{"playlist", c.playlistListing(id, viewer, true)}});
     }));
 
-    platform.on("GET", "/api/v1/profile-page-context", route(catalogue, [](LibraryCatalogue &c, const QString &, const RecordedRequest &r) {
+    platform.on("GET", "/api/v1/profile-page-context", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &, const RecordedRequest &r) {
         const QString slug = r.queryValue("slug");
         const QString record = r.queryValue("record_id");
         if (r.queryValue("section") != QLatin1String("playlists"))
-            return fail(QStringLiteral("Unknown section."));
+            return libraryFail(QStringLiteral("Unknown section."));
         for (auto it = c.playlists.cbegin(); it != c.playlists.cend(); ++it) {
             if (it->value("owner_keyword").toString() == slug && it->value("keyword").toString() == record)
-                return ok({{"playlist_id", it.key()}});
+                return libraryOk({{"playlist_id", it.key()}});
         }
-        return fail(QStringLiteral("Playlist not found."), 404);
+        return libraryFail(QStringLiteral("Playlist not found."), 404);
     }));
 
-    platform.on("POST", "/api/v1/playlist/toggle-playlist-private", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
-        const qint64 id = idArg(r.field("playlist_id"));
-        if (const auto refused = ownerRefusal(c, id, viewer))
+    platform.on("POST", "/api/v1/playlist/toggle-playlist-private", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+        const qint64 id = libraryIdArg(r.field("playlist_id"));
+        if (const auto refused = libraryOwnerRefusal(c, id, viewer))
             return *refused;
         const bool now = !c.playlists[id].value("private").toBool(false);
         c.playlists[id].insert("private", now);
-        return ok({{"is_private", now},
+        return libraryOk({{"is_private", now},
                    {"message", now ? QStringLiteral("Playlist is now private") : QStringLiteral("Playlist is now public")}});
     }));
 
-    platform.on("POST", "/api/v1/playlist/reorder-saved-playlist-songs", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
-        const qint64 id = idArg(r.field("playlist_id"));
-        if (const auto refused = ownerRefusal(c, id, viewer))
+    platform.on("POST", "/api/v1/playlist/reorder-saved-playlist-songs", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+        const qint64 id = libraryIdArg(r.field("playlist_id"));
+        if (const auto refused = libraryOwnerRefusal(c, id, viewer))
             return *refused;
         QJsonArray order;
         QSet<qint64> given;
         for (const QString &part : r.field("song_ids").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const qint64 songId = idArg(part);
+            const qint64 songId = libraryIdArg(part);
             order.append(songId);
             given.insert(songId);
         }
@@ -475,42 +475,42 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
         for (const QJsonValue &songId : c.playlists.value(id).value("song_ids").toArray())
             current.insert(songId.toInteger());
         if (given != current || order.size() != current.size())
-            return fail(QStringLiteral("The order must list every song of the playlist once."));
+            return libraryFail(QStringLiteral("The order must list every song of the playlist once."));
         c.playlists[id].insert("song_ids", order);
-        return ok({{"message", QStringLiteral("Playlist order saved")}});
+        return libraryOk({{"message", QStringLiteral("Playlist order saved")}});
     }));
 
-    platform.on("POST", "/api/v1/playlist/upload-playlist-cover", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
-        const qint64 id = idArg(r.field("playlist_id"));
-        if (const auto refused = ownerRefusal(c, id, viewer))
+    platform.on("POST", "/api/v1/playlist/upload-playlist-cover", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+        const qint64 id = libraryIdArg(r.field("playlist_id"));
+        if (const auto refused = libraryOwnerRefusal(c, id, viewer))
             return *refused;
         const MultipartPart cover = r.part("cover_file");
         if (!cover.isFile() || cover.data.isEmpty())
-            return fail(QStringLiteral("No cover file."));
+            return libraryFail(QStringLiteral("No cover file."));
         if (!cover.contentType.startsWith("image/"))
-            return fail(QStringLiteral("The cover must be an image."));
+            return libraryFail(QStringLiteral("The cover must be an image."));
         const QString path = QStringLiteral("/media/library/uploads/%1-%2").arg(id).arg(c.nextPlaylistCoverId++)
             + QStringLiteral(".") + QString::fromLatin1(cover.contentType.mid(6));
         c.playlists[id].insert("image", path);
-        return ok({{"path", path}, {"message", QStringLiteral("Cover updated")}});
+        return libraryOk({{"path", path}, {"message", QStringLiteral("Cover updated")}});
     }));
 
     // "/api/v1/playlist/<id>": rename (POST) and deletion (DELETE).
-    platform.onPrefix("POST", "/api/v1/playlist/", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
-        const qint64 id = idArg(r.path.mid(QStringLiteral("/api/v1/playlist/").size()));
+    platform.onPrefix("POST", "/api/v1/playlist/", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+        const qint64 id = libraryIdArg(r.path.mid(QStringLiteral("/api/v1/playlist/").size()));
         if (id < 0)
             return ScriptedReply::json(QJsonObject{{"detail", "Not found."}}, 404);
-        if (const auto refused = ownerRefusal(c, id, viewer))
+        if (const auto refused = libraryOwnerRefusal(c, id, viewer))
             return *refused;
         const QString title = r.field("title").trimmed();
         if (title.isEmpty())
-            return fail(QStringLiteral("Please enter playlist name"));
+            return libraryFail(QStringLiteral("Please enter playlist name"));
         c.playlists[id].insert("title", title);
-        return ok({{"message", QStringLiteral("Playlist renamed")}});
+        return libraryOk({{"message", QStringLiteral("Playlist renamed")}});
     }));
-    platform.onPrefix("DELETE", "/api/v1/playlist/", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
-        const qint64 id = idArg(r.path.mid(QStringLiteral("/api/v1/playlist/").size()));
-        if (const auto refused = ownerRefusal(c, id, viewer))
+    platform.onPrefix("DELETE", "/api/v1/playlist/", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+        const qint64 id = libraryIdArg(r.path.mid(QStringLiteral("/api/v1/playlist/").size()));
+        if (const auto refused = libraryOwnerRefusal(c, id, viewer))
             return *refused;
         c.playlists.remove(id);
         for (auto &library : c.libraries) {
@@ -520,16 +520,16 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
                     kept.append(saved);
             library.insert("saved_playlists", kept);
         }
-        return ok({{"message", QStringLiteral("Playlist deleted successfully")}});
+        return libraryOk({{"message", QStringLiteral("Playlist deleted successfully")}});
     }));
     // "/api/v1/playlist/playlist-song/<song id>/<playlist id>"
-    platform.onPrefix("DELETE", "/api/v1/playlist/playlist-song/", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+    platform.onPrefix("DELETE", "/api/v1/playlist/playlist-song/", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         const QStringList parts = r.path.mid(QStringLiteral("/api/v1/playlist/playlist-song/").size()).split(QLatin1Char('/'));
         if (parts.size() != 2)
-            return fail(QStringLiteral("Invalid song or playlist."));
-        const qint64 songId = idArg(parts.at(0));
-        const qint64 id = idArg(parts.at(1));
-        if (const auto refused = ownerRefusal(c, id, viewer))
+            return libraryFail(QStringLiteral("Invalid song or playlist."));
+        const qint64 songId = libraryIdArg(parts.at(0));
+        const qint64 id = libraryIdArg(parts.at(1));
+        if (const auto refused = libraryOwnerRefusal(c, id, viewer))
             return *refused;
         QJsonArray kept;
         bool found = false;
@@ -540,64 +540,64 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
                 kept.append(s);
         }
         if (!found)
-            return fail(QStringLiteral("The song is not in this playlist."), 404);
+            return libraryFail(QStringLiteral("The song is not in this playlist."), 404);
         c.playlists[id].insert("song_ids", kept);
-        return ok({{"message", QStringLiteral("Removed from playlist")}});
+        return libraryOk({{"message", QStringLiteral("Removed from playlist")}});
     }));
 
-    platform.on("POST", "/api/v1/music/actions/like-item", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+    platform.on("POST", "/api/v1/music/actions/like-item", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         const QString target = r.field("target");
-        const qint64 id = idArg(r.field("id"));
+        const qint64 id = libraryIdArg(r.field("id"));
         const QString unfan = r.field("unfan");
         if (id < 0 || (unfan != QLatin1String("t") && unfan != QLatin1String("f")))
-            return fail(QStringLiteral("Invalid like."));
+            return libraryFail(QStringLiteral("Invalid like."));
         const QString item = target + QLatin1Char(':') + QString::number(id);
         const bool liked = unfan == QLatin1String("f");
         if (liked)
             c.likes[viewer].insert(item);
         else
             c.likes[viewer].remove(item);
-        return ok({{"isLiked", liked}, {"message", liked ? QStringLiteral("Liked") : QStringLiteral("Unliked")}});
+        return libraryOk({{"isLiked", liked}, {"message", liked ? QStringLiteral("Liked") : QStringLiteral("Unliked")}});
     }));
 
-    platform.on("GET", "/api/v1/playlist/queue/playlist-queue", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &) {
+    platform.on("GET", "/api/v1/playlist/queue/playlist-queue", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &) {
         QJsonArray queue;
         qint64 n = 1;
         for (const QJsonValue &songId : c.queues.value(viewer))
             queue.append(QJsonObject{{"id", n++}, {"entity", c.songEntity(songId.toInteger(), viewer)}});
-        return ok({{"queue", queue}});
+        return libraryOk({{"queue", queue}});
     }));
-    platform.on("POST", "/api/v1/playlist/queue/add-item-to-playlist-queue", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
-        const QJsonArray ids = songsOfEntity(c, r.field("type"), idArg(r.field("id")));
+    platform.on("POST", "/api/v1/playlist/queue/add-item-to-playlist-queue", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+        const QJsonArray ids = librarySongsOfEntity(c, r.field("type"), libraryIdArg(r.field("id")));
         if (ids.isEmpty())
-            return fail(QStringLiteral("There is nothing to add."), 404);
+            return libraryFail(QStringLiteral("There is nothing to add."), 404);
         for (const QJsonValue &id : ids)
             c.queues[viewer].append(id);
-        return ok({{"message", QStringLiteral("Added to play queue")}});
+        return libraryOk({{"message", QStringLiteral("Added to play queue")}});
     }));
     const auto removeFromQueue = [](LibraryCatalogue &c, const QString &viewer, const QStringList &ids) {
         if (ids.isEmpty())
-            return fail(QStringLiteral("No songs given."));
+            return libraryFail(QStringLiteral("No songs given."));
         QJsonArray kept;
         for (const QJsonValue &id : c.queues.value(viewer))
             if (!ids.contains(QString::number(id.toInteger())))
                 kept.append(id);
         c.queues[viewer] = kept;
-        return ok({{"message", QStringLiteral("Removed from play queue")}});
+        return libraryOk({{"message", QStringLiteral("Removed from play queue")}});
     };
-    platform.on("POST", "/api/v1/playlist/queue/remove-songs-from-playlist-queue", route(catalogue, [removeFromQueue](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+    platform.on("POST", "/api/v1/playlist/queue/remove-songs-from-playlist-queue", libraryRoute(catalogue, [removeFromQueue](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         return removeFromQueue(c, viewer, r.fieldValues("songids"));
     }));
-    platform.on("POST", "/api/v1/playlist/queue/remove-song-from-playlist-queue", route(catalogue, [removeFromQueue](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+    platform.on("POST", "/api/v1/playlist/queue/remove-song-from-playlist-queue", libraryRoute(catalogue, [removeFromQueue](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         const QString id = r.field("songid");
         return removeFromQueue(c, viewer, id.isEmpty() ? QStringList() : QStringList{id});
     }));
 
-    platform.onPrefix("GET", "/api/v1/dashboard/music/song/", route(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
-        const qint64 id = idArg(r.path.mid(QStringLiteral("/api/v1/dashboard/music/song/").size()));
+    platform.onPrefix("GET", "/api/v1/dashboard/music/song/", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+        const qint64 id = libraryIdArg(r.path.mid(QStringLiteral("/api/v1/dashboard/music/song/").size()));
         if (!c.songs.contains(id))
-            return fail(QStringLiteral("Song not found."), 404);
-        return ok({{"song", c.songListing(id, viewer)}});
+            return libraryFail(QStringLiteral("Song not found."), 404);
+        return libraryOk({{"song", c.songListing(id, viewer)}});
     }));
 
     // Public media: the covers are small SVG images, numbered.

@@ -4,6 +4,7 @@
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/library_state.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -92,7 +93,7 @@ LibraryActions &LibraryActions::instance()
 
 LibraryState &LibraryActions::state() const { return LibraryState::instance(); }
 
-void LibraryActions::clearPlayerPlayPageType() {}
+void LibraryActions::clearPlayerPlayPageType() { MusicPlayState::instance().setPlayPageType(std::nullopt); }
 
 QCoro::Task<void> LibraryActions::loadLibrary(bool getDataFromCache,
                                               std::optional<LibraryPageDataModel> libraryPageDataModel,

@@ -1,9 +1,9 @@
 #include "components/shared/music/listing_playback.h"
 
+#include "common/caching/player_caching/media_caching_service.h"
 #include "common/notifiers/music_play_state.h"
-
-// PENDING-ENGINE: the player commands and the media cache are wired in when
-// the player lands on this branch.
+#include "common/player/player_actions.h"
+#include "common/player/playlist_functions.h"
 
 namespace ListingPlayback {
 
@@ -13,45 +13,62 @@ const char *playerChangedSignal() { return SIGNAL(notified()); }
 
 Listing::PlayerSnapshot snapshot()
 {
+    const MusicPlayState &player = MusicPlayState::instance();
     Listing::PlayerSnapshot s;
-    const QJsonValue song = MusicPlayState::instance().currentSong();
-    if (song.isObject())
-        s.currentSongId = song.toObject().value(QLatin1String("id"));
+    s.isPlaying = player.isPlaying();
+    s.isLoading = player.isLoading();
+    s.currentSongId = player.hasCurrentSong() ? player.currentSongId() : QJsonValue(QJsonValue::Undefined);
+    s.playEntityType = player.playEntityType();
+    s.playEntityId = player.playEntityId();
+    s.playPageType = player.playPageType();
     return s;
 }
 
 bool isCurrentSong(const QJsonValue &id) { return Listing::sameId(snapshot().currentSongId, id); }
 
-QJsonArray userPlayQueue() { return {}; }
+QJsonArray userPlayQueue() { return MusicPlayState::instance().userPlayQueue(); }
 
 bool areAllSongsInPlayQueue(const QJsonArray &songIds, const QJsonArray &queue)
 {
-    for (const QJsonValue &id : songIds) {
-        bool found = false;
-        for (const QJsonValue &item : queue) {
-            if (Listing::sameId(item.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("id")), id)) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return false;
-    }
-    return true;
+    return PlaylistFunctions::areAllSongsInPlayQueue(songIds, queue);
 }
 
-QCoro::Task<void> playOrPauseSong() { co_return; }
+QCoro::Task<void> playOrPauseSong() { co_await PlayerActions::playOrPauseSong(); }
 
-QCoro::Task<void> playPageSongs(QJsonArray, std::function<QCoro::Task<QJsonArray>()>, QString, int) { co_return; }
+QCoro::Task<void> playPageSongs(QJsonArray entities, std::function<QCoro::Task<QJsonArray>()> loadMore,
+                                QString pageType, int startIndex)
+{
+    co_await PlayerActions::playPageSongs(entities, std::move(loadMore), pageType, startIndex);
+}
 
-QCoro::Task<void> playItem(QJsonValue, QJsonObject, QString) { co_return; }
+QCoro::Task<void> playItem(QJsonValue id, QJsonObject json, QString type)
+{
+    co_await PlayerActions::playItem(id, json, type);
+}
 
-QCoro::Task<void> playSongOnList(QJsonValue, QJsonObject, QString, QJsonObject) { co_return; }
+QCoro::Task<void> playSongOnList(QJsonValue parentId, QJsonObject parentJson, QString contextType,
+                                 QJsonObject songJson)
+{
+    co_await PlayerActions::playSongOnList(parentId, parentJson, contextType, songJson);
+}
 
-QCoro::Task<QJsonArray> songsToPlayOffline(QJsonValue, QJsonObject, QString, bool) { co_return QJsonArray(); }
+QCoro::Task<QJsonArray> songsToPlayOffline(QJsonValue id, QJsonObject json, QString type, bool fullList)
+{
+    co_return co_await PlayerActions::getListOfSongsToPlayOfflineForAnEntity(id, json, type, fullList);
+}
 
-QCoro::Task<bool> isFileInCache(QString) { co_return false; }
+QCoro::Task<bool> isFileInCache(QString url)
+{
+    if (url.isEmpty())
+        co_return false;
+    co_return co_await MediaCachingService::isFileInCache(url);
+}
 
-QCoro::Task<void> downloadAndCache(QString) { co_return; }
+QCoro::Task<void> downloadAndCache(QString url)
+{
+    if (url.isEmpty())
+        co_return;
+    co_await MediaCachingService::downloadAndCacheAudioInBackgroundIsolate(url);
+}
 
 } // namespace ListingPlayback
