@@ -83,7 +83,8 @@ QJsonObject LibraryCatalogue::songEntity(qint64 id, const QString &viewer) const
         {"title", song.value("title")},
         {"artistName", profiles.value(artist).value("name")},
         {"artistKeyword", artist},
-        {"path", song.value("path")},
+        {"path", song.value("path").toString().startsWith(QLatin1Char('/')) ? mediaOrigin + song.value("path").toString()
+                                                                            : song.value("path").toString()},
         {"artwork", song.value("artwork").toString()},
         {"video_artwork", song.value("video_artwork").toString()},
         {"length", song.value("length")},
@@ -336,6 +337,43 @@ QJsonArray librarySongsOfEntity(const LibraryCatalogue &c, const QString &type, 
 
 void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalogue> catalogue)
 {
+    catalogue->mediaOrigin = platform.origin();
+
+    // The player's full lists of an entity's playable songs.
+    const auto playable = [catalogue](const QString &type, const QString &key) {
+        return libraryRoute(catalogue, [type, key](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
+            const qint64 id = libraryIdArg(r.queryValue(key));
+            QJsonArray ids;
+            if (type == QLatin1String("album"))
+                ids = c.albums.value(id).value("song_ids").toArray();
+            else if (type == QLatin1String("playlist"))
+                ids = c.playlists.value(id).value("song_ids").toArray();
+            else {
+                QList<qint64> all = c.songs.keys();
+                std::sort(all.begin(), all.end());
+                for (auto it = c.profiles.cbegin(); it != c.profiles.cend(); ++it)
+                    if (it->value("id").toInteger() == id)
+                        for (qint64 songId : all)
+                            if (c.songs.value(songId).value("artistKeyword").toString() == it.key())
+                                ids.append(songId);
+            }
+            QJsonArray songs;
+            for (const QJsonValue &songId : ids)
+                if (c.songs.contains(songId.toInteger()))
+                    songs.append(QJsonObject{{"entity", c.songEntity(songId.toInteger(), viewer)}});
+            return libraryOk({{"songs", songs}});
+        });
+    };
+    platform.on("GET", "/api/v1/music/player/playable-album-songs", playable("album", "albumid"));
+    platform.on("GET", "/api/v1/music/player/playable-profile-songs", playable("profile", "profileid"));
+    platform.on("GET", "/api/v1/music/player/playable-playlist-songs", playable("playlist", "playlistid"));
+    platform.onPrefix("GET", "/media/library/audio/", [catalogue](const RecordedRequest &r) {
+        const qint64 id = r.path.mid(QStringLiteral("/media/library/audio/").size()).section(QLatin1Char('.'), 0, 0).toLongLong();
+        if (catalogue->unavailableAudio.contains(id))
+            return ScriptedReply::text("unavailable", 500);
+        return ScriptedReply::text(QByteArray(2048, char(id % 251)), 200, "audio/mpeg");
+    });
+
     platform.on("GET", "/api/v1/profile/profile-tabs", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         const QString keyword = r.queryValue("keyword");
         if (!c.profiles.contains(keyword))
@@ -600,6 +638,14 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
         return libraryOk({{"song", c.songListing(id, viewer)}});
     }));
 
+    // Public media without an extension that tells their kind, and videos.
+    platform.onPrefix("GET", "/media/library/plain/", [](const RecordedRequest &r) {
+        const int seed = r.path.mid(QStringLiteral("/media/library/plain/").size()).toInt();
+        return ScriptedReply::text(libraryCoverSvg(seed), 200, "image/svg+xml");
+    });
+    platform.onPrefix("GET", "/media/library/video/", [](const RecordedRequest &) {
+        return ScriptedReply::text(QByteArray(64, '\0'), 200, "video/mp4");
+    });
     // Public media: the covers are small SVG images, numbered.
     platform.onPrefix("GET", "/media/library/covers/", [](const RecordedRequest &r) {
         const QString name = r.path.mid(QStringLiteral("/media/library/covers/").size());

@@ -3,8 +3,9 @@
 // profile tabs, the library sections page by page, their playable songs,
 // profile playlists, the owned collectibles by cursor, profile music, the
 // playlist page (details, app-link context, privacy, order, cover, rename,
-// deletion, song removal), likes, the play queue, one song, and cover images
-// at /media/library/covers/<n>.svg. Owner checks as the platform makes them:
+// deletion, song removal), likes, the play queue, one song, and media: cover
+// images at /media/library/covers/<n>.svg, the same images without an
+// extension at /media/library/plain/<n>, and videos at /media/library/video/. Owner checks as the platform makes them:
 // only the owner of a playlist may change it.
 //
 // The test platform (library_platform.h) and the demo platform serve it,
@@ -48,6 +49,10 @@ struct LibraryCatalogue {
     QHash<QString, QSet<QString>> likes;
     QHash<QString, QJsonArray> queues;
     qint64 nextPlaylistCoverId = 1;
+    // Songs whose audio the media route refuses (status 500).
+    QSet<qint64> unavailableAudio;
+    // The origin song addresses are made absolute with; set by installLibraryRoutes.
+    QString mediaOrigin;
 
     // The viewer of a request: the keyword of the signed-in user, or none.
     std::function<std::optional<QString>(const RecordedRequest &)> viewer;

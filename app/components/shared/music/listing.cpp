@@ -101,7 +101,7 @@ Listing::VisualSource Listing::visualSource() const
             const QString url = stringOrEmpty(e.value(QLatin1String("s3_video_url")));
             // The player gets an absolute address, never a platform path.
             if (!url.isEmpty())
-                v.storedVideoUrl = Formatters::formatMediaResourceUrl(url);
+                v.storedVideoUrl = Formatters::imagePathToURL(url);
         } else {
             v.embedId = stringOrEmpty(e.value(QLatin1String("embed_id")));
         }

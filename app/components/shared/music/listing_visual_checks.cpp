@@ -102,7 +102,7 @@ QCoro::Task<bool> ListingVisualChecks::check(QString address, bool extensionMatc
         co_return true;
     if (address.isEmpty())
         co_return false;
-    const Answer answer = co_await head(Formatters::formatMediaResourceUrl(address));
+    const Answer answer = co_await head(Formatters::imagePathToURL(address));
     co_return answer.status == 200 && answer.contentType.startsWith(typePrefix);
 }
 
@@ -139,21 +139,21 @@ QCoro::Task<ListingVisual> ListingVisualChecks::resolve(Listing::VisualSource so
         visual.hasVisual = true;
         visual.isImage = image;
         visual.isVideo = !image;
-        visual.url = Formatters::formatMediaResourceUrl(address);
+        visual.url = Formatters::imagePathToURL(address);
         co_return visual;
     }
     const bool image = !source.candidate.isEmpty() && co_await isImage(source.candidate);
     if (image && !Utils::isPlaceholderImagePath(source.candidate)) {
         visual.hasVisual = true;
         visual.isImage = true;
-        visual.url = Formatters::formatMediaResourceUrl(source.candidate);
+        visual.url = Formatters::imagePathToURL(source.candidate);
         co_return visual;
     }
     if (!source.image.isEmpty() && co_await isVideo(source.image)) {
         visual.hasVisual = true;
         visual.isVideo = true;
         // Absolute before it reaches the player: a platform path is no address.
-        visual.url = Formatters::formatMediaResourceUrl(source.image);
+        visual.url = Formatters::imagePathToURL(source.image);
     }
     co_return visual;
 }

@@ -72,19 +72,23 @@ CustomPageScaffold {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     spacing: 10
-                    Row {
+                    Item {
                         objectName: "editNameLink"
-                        spacing: 8
-                        Text {
-                            text: "Edit name"
-                            color: FFTheme.tertiary
-                            font.family: FFTheme.fontFamily
-                            font.pixelSize: 12
+                        width: editRow.implicitWidth
+                        height: editRow.implicitHeight
+                        Row {
+                            id: editRow
+                            spacing: 8
+                            Text {
+                                text: "Edit name"
+                                color: FFTheme.tertiary
+                                font.family: FFTheme.fontFamily
+                                font.pixelSize: 12
+                            }
+                            MusicGlyph { codePoint: 0xE3C9; size: 14; color: FFTheme.tertiary }
                         }
-                        MusicGlyph { codePoint: 0xE3C9; size: 14; color: FFTheme.tertiary }
                         MouseArea {
-                            width: parent.width
-                            height: parent.height
+                            anchors.fill: parent
                             onClicked: screenModel.editName()
                         }
                     }
