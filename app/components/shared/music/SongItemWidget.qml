@@ -167,8 +167,15 @@ Item {
                     asynchronous: true
                     fillMode: Image.PreserveAspectCrop
                     sourceSize: Qt.size(width * 2, height * 2)
-                    source: status === Image.Error || songModel.artworkUrl.length === 0
+                    // The default artwork when there is none or it cannot be loaded.
+                    property bool failed: false
+                    source: failed || songModel.artworkUrl.length === 0
                             ? "qrc:/ondrix/images/default_music_listing.svg" : songModel.artworkUrl
+                    onStatusChanged: if (status === Image.Error && !failed) failed = true
+                    Connections {
+                        target: songModel
+                        function onSongChanged() { artwork.failed = false }
+                    }
                 }
                 VisualItemPlaceholderWidget {
                     anchors.fill: artwork

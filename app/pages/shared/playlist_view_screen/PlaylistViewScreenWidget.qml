@@ -152,8 +152,14 @@ CustomPageScaffold {
                             asynchronous: true
                             fillMode: Image.PreserveAspectCrop
                             sourceSize: Qt.size(300, 300)
-                            source: screenModel.coverIsImage && status !== Image.Error
+                            property bool failed: false
+                            source: screenModel.coverIsImage && !failed
                                     ? screenModel.coverImageUrl : "qrc:/ondrix/images/default_music_listing.svg"
+                            onStatusChanged: if (status === Image.Error && !failed) failed = true
+                            Connections {
+                                target: screenModel
+                                function onPlaylistChanged() { coverImage.failed = false }
+                            }
                         }
                         VisualItemPlaceholderWidget {
                             anchors.fill: parent
