@@ -54,14 +54,19 @@ Item {
             radius: GlobalConstants.standardListingCardBorderRadius
         }
 
-        ListingBadgesRow {
+        // Made only for an item that has badges.
+        Loader {
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.topMargin: 6
             anchors.rightMargin: 6
             width: parent.width - 12
-            model: cardModel
-            alignRight: true
+            active: cardModel.showBadges || cardModel.allEntitySongsDownloaded
+            sourceComponent: ListingBadgesRow {
+                width: visualArea.width - 12
+                model: cardModel
+                alignRight: true
+            }
         }
 
         SongPlayIndicator {

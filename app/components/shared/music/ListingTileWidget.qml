@@ -84,18 +84,22 @@ Item {
         width: root.width - x
         spacing: 4
 
-        Marquee {
-            visible: tileModel.isFanFeed
+        Loader {
             width: parent.width
-            height: visible ? 16 : 0
-            text: tileModel.fanFeedHeader
-            gap: AppState.windowSize.width * 0.15
-            scrollDuration: 15000
-            startDelay: 1000
-            restartDelay: 5000
-            color: "white"
-            font.family: FFTheme.fontFamily
-            font.pixelSize: 12
+            active: tileModel.isFanFeed
+            visible: active
+            sourceComponent: Marquee {
+                width: column.width
+                height: 16
+                text: tileModel.fanFeedHeader
+                gap: AppState.windowSize.width * 0.15
+                scrollDuration: 15000
+                startDelay: 1000
+                restartDelay: 5000
+                color: "white"
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 12
+            }
         }
 
         Row {
@@ -139,10 +143,16 @@ Item {
             font.pixelSize: 12
         }
 
-        ListingBadgesRow {
+        // Made only for an item that has badges.
+        Loader {
             width: parent.width
-            model: tileModel
-            alignRight: false
+            active: tileModel.showBadges || tileModel.allEntitySongsDownloaded
+            visible: active
+            sourceComponent: ListingBadgesRow {
+                width: column.width
+                model: tileModel
+                alignRight: false
+            }
         }
 
         Text {

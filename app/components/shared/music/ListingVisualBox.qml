@@ -22,37 +22,42 @@ Item {
         radius: root.radius
     }
 
-    Image {
-        id: image
-        objectName: "listingImage"
+    // The image parts exist only while an image is shown.
+    Loader {
+        id: imageLoader
         anchors.fill: parent
-        visible: false
-        asynchronous: true
-        cache: true
-        fillMode: Image.PreserveAspectCrop
-        sourceSize: Qt.size(root.width * 2, root.height * 2)
-        source: root.showsImage ? root.model.visualUrl : ""
-        onStatusChanged: if (status === Image.Error && root.model) root.model.visualLoadFailed()
-    }
-
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: root.radius
-        visible: false
-    }
-
-    OpacityMask {
-        anchors.fill: parent
-        visible: root.showsImage && image.status === Image.Ready
-        source: image
-        maskSource: mask
-    }
-
-    VisualItemPlaceholderWidget {
-        anchors.fill: parent
-        borderRadius: root.radius
-        visible: root.showsImage && image.status === Image.Loading
+        active: root.showsImage
+        sourceComponent: Item {
+            Image {
+                id: image
+                objectName: "listingImage"
+                anchors.fill: parent
+                visible: false
+                asynchronous: true
+                cache: true
+                fillMode: Image.PreserveAspectCrop
+                sourceSize: Qt.size(root.width * 2, root.height * 2)
+                source: root.model ? root.model.visualUrl : ""
+                onStatusChanged: if (status === Image.Error && root.model) root.model.visualLoadFailed()
+            }
+            Rectangle {
+                id: mask
+                anchors.fill: parent
+                radius: root.radius
+                visible: false
+            }
+            OpacityMask {
+                anchors.fill: parent
+                visible: image.status === Image.Ready
+                source: image
+                maskSource: mask
+            }
+            VisualItemPlaceholderWidget {
+                anchors.fill: parent
+                borderRadius: root.radius
+                visible: image.status === Image.Loading
+            }
+        }
     }
 
     Loader {
