@@ -23,6 +23,7 @@
 #include "main/internet_connection_checker.h"
 #include "main/player_start_hooks.h"
 #include "pages/webview_route/web_view_pages.h"
+#include "pages/library/library_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/shared/reviews_screen/reviews_screen_pages.h"
 
@@ -106,6 +107,7 @@ void OndrixApp::installViews()
     PlayQueuePages::install();
     MediaActionViews::install();
     ReviewsScreenPages::install();
+    LibraryPages::install();
 }
 
 OndrixApp::~OndrixApp()

@@ -258,6 +258,21 @@ QCoro::Task<bool> StandardStorageService::tryWriteData(const QString &key, const
     co_return co_await saveCoveringAsync(wanted);
 }
 
+QCoro::Task<void> StandardStorageService::removeData(const QString &key)
+{
+    const QString k = key;
+    quint64 wanted = 0;
+    {
+        QMutexLocker lock(&prefs().mutex);
+        Preferences &p = loadedPrefs(lock);
+        if (!p.values.remove(k))
+            co_return;
+        wanted = ++p.generation;
+    }
+    if (!co_await saveCoveringAsync(wanted))
+        qCWarning(lcPreferences) << "preference removal not saved to disk:" << k;
+}
+
 bool StandardStorageService::survivesClear(const QString &key)
 {
     return key.startsWith(kKeptPrefix);

@@ -32,6 +32,8 @@ public:
     // whether it reached the disk.
     static QCoro::Task<void> writeData(const QString &key, const QString &value);
     static QCoro::Task<bool> tryWriteData(const QString &key, const QString &value);
+    // Removes the key; a key that is not there costs no save.
+    static QCoro::Task<void> removeData(const QString &key);
 
     // Removes every key except the unsent listen records ("offlineListensData-…"):
     // those are paid listens that the player still has to upload, so a logout

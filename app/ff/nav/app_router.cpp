@@ -2,7 +2,10 @@
 
 #include "ff/nav/view_registry.h"
 
+#include <QCoroFuture>
 #include <QJSEngine>
+#include <QPromise>
+#include <QSet>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcRouter, "ondrix.nav.router")
@@ -44,6 +47,11 @@ void CurrentRouter::set(AppRouter *router)
 
 // ---- AppRouter ----
 
+struct AppRouter::ResultSlot {
+    QPromise<QVariant> promise;
+    QVariant result;
+};
+
 AppRouter *AppRouter::current() { return CurrentRouter::instance().router(); }
 
 void AppRouter::setCurrent(AppRouter *router) { CurrentRouter::instance().set(router); }
@@ -70,6 +78,11 @@ AppRouter::~AppRouter()
 {
     if (current() == this)
         setCurrent(nullptr);
+    // Pushes still waiting end without a result.
+    for (const std::shared_ptr<ResultSlot> &slot : std::as_const(m_resultSlots)) {
+        slot->promise.addResult(QVariant());
+        slot->promise.finish();
+    }
 }
 
 RouteStackModel *AppRouter::branchStack(int index) const
@@ -265,6 +278,54 @@ void AppRouter::apply(State next)
     const QString newLocation = location();
     if (newLocation != oldLocation)
         emit locationChanged(newLocation);
+    settleResults();
+}
+
+void AppRouter::settleResults()
+{
+    if (m_resultSlots.isEmpty())
+        return;
+    QSet<int> keys;
+    for (const RoutePage &page : m_root)
+        keys.insert(page.key);
+    for (const Stack &branch : m_branches) {
+        for (const RoutePage &page : branch)
+            keys.insert(page.key);
+    }
+    for (auto it = m_resultSlots.begin(); it != m_resultSlots.end();) {
+        if (keys.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        const std::shared_ptr<ResultSlot> slot = it.value();
+        it = m_resultSlots.erase(it);
+        slot->promise.addResult(slot->result);
+        slot->promise.finish();
+    }
+}
+
+QCoro::Task<QVariant> AppRouter::pushNamedForResult(QString name, QueryParams queryParameters, QVariantMap extra)
+{
+    if (!pushNamed(name, queryParameters, extra))
+        co_return QVariant();
+    const RoutePage *top = topPage();
+    if (!top)
+        co_return QVariant();
+    auto slot = std::make_shared<ResultSlot>();
+    slot->promise.start();
+    const QFuture<QVariant> done = slot->promise.future();
+    m_resultSlots.insert(top->key, slot);
+    co_return co_await done;
+}
+
+void AppRouter::popWithResult(const QVariant &result)
+{
+    const RoutePage *top = topPage();
+    if (top) {
+        if (const auto it = m_resultSlots.constFind(top->key); it != m_resultSlots.cend())
+            (*it)->result = result;
+    }
+    pop();
 }
 
 void AppRouter::enterShell(State &s)

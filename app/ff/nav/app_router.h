@@ -19,6 +19,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <memory>
 
 class AppRouter;
 class QJSEngine;
@@ -129,9 +130,18 @@ public:
     void go(const QString &location, const QVariantMap &extra = {});
     void push(const QString &location, const QVariantMap &extra = {});
 
+    // As pushNamed, and completes with the value the pushed page is closed
+    // with (popWithResult), or an invalid value when it goes any other way
+    // (a plain pop, a new location). Completes at once, invalid, for an
+    // unknown name.
+    QCoro::Task<QVariant> pushNamedForResult(QString name, QueryParams queryParameters = {},
+                                             QVariantMap extra = {});
+
     bool canPop() const;
     // Removes the top page; nothing when none lies below it.
     Q_INVOKABLE void pop();
+    // Removes the top page and hands `result` to the push that awaits it.
+    Q_INVOKABLE void popWithResult(const QVariant &result);
     // Pops when a page lies below, otherwise goes to "/".
     Q_INVOKABLE void safePop();
     // Shows shell branch `index` (the pages pushed over the shell go); with
@@ -210,9 +220,14 @@ private:
     void startFutures(const RoutePage &page);
     void viewsChanged(const QString &name);
 
+    void settleResults();
+
     Stack m_root;
     Branches m_branches;
     int m_currentBranch = 0;
+    // Pages whose push awaits their result, by page key.
+    struct ResultSlot;
+    QHash<int, std::shared_ptr<ResultSlot>> m_resultSlots;
     bool m_shellBuilt = false;
     int m_nextKey = 1;
     QList<RoutePage> m_futurePages;

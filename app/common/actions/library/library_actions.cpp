@@ -1,0 +1,460 @@
+#include "common/actions/library/library_actions.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/caching/offline_listings_caching_actions.h"
+#include "common/constants/constants.h"
+#include "common/notifiers/library_state.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/shared_preference_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_grids.h"
+
+namespace {
+
+std::optional<QString> keywordOf(const LibraryState &state)
+{
+    if (!state.libraryPageDataModel())
+        return std::nullopt;
+    return state.libraryPageDataModel()->libraryProfileKeyword;
+}
+
+// What a reply is checked against when it arrives.
+struct Ticket {
+    QString section;
+    std::optional<QString> keyword;
+    quint64 generation = 0;
+
+    bool current(const LibraryState &state, quint64 nowGeneration) const
+    {
+        return state.selectedLibrarySection() == section && state.libraryPageDataModel().has_value()
+            && keywordOf(state) == keyword && nowGeneration == generation;
+    }
+};
+
+void showErrorWhenMounted(const ApiReply &reply)
+{
+    if (LibraryState::instance().isLibraryViewMounted())
+        reply.showErrorToast(5000);
+}
+
+QString text(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toInteger());
+    return value.toVariant().toString();
+}
+
+// The started load has ended and this library is still the one shown: its
+// loader may go. The newest load owns it otherwise.
+void clearLoader(bool showLoader, bool current)
+{
+    if (showLoader && current)
+        LibraryState::instance().setIsLoading(false);
+}
+
+} // namespace
+
+// ---- LibrarySections ----
+
+bool LibrarySections::isSection(const QString &key) { return ProfileLibraryTabs::allTabs().contains(key); }
+
+QString LibrarySections::title(const QString &key)
+{
+    if (key == savedPlaylists)
+        return QStringLiteral("Playlists");
+    if (key == ownedCollectibles)
+        return QStringLiteral("Collectibles");
+    return Formatters::capitalizeString(key);
+}
+
+QString LibrarySections::emptyText(const std::optional<QString> &key)
+{
+    if (key == ownedCollectibles)
+        return QStringLiteral("No owned collectibles in library");
+    if (key == savedPlaylists)
+        return QStringLiteral("No saved playlists");
+    return QStringLiteral("No ") + key.value_or(QStringLiteral("saved items")) + QStringLiteral(" in library");
+}
+
+// ---- LibraryActions ----
+
+LibraryActions &LibraryActions::instance()
+{
+    static LibraryActions *s = new LibraryActions;
+    return *s;
+}
+
+LibraryState &LibraryActions::state() const { return LibraryState::instance(); }
+
+void LibraryActions::clearPlayerPlayPageType() { MusicPlayState::instance().setPlayPageType(std::nullopt); }
+
+QCoro::Task<void> LibraryActions::loadLibrary(bool getDataFromCache,
+                                              std::optional<LibraryPageDataModel> libraryPageDataModel,
+                                              QJsonValue profileJSON, bool storeDataInCache)
+{
+    // A later start wins over one still waiting for the signed-in keyword.
+    static quint64 starts = 0;
+    const quint64 start = ++starts;
+
+    LibraryState &s = state();
+    s.setOffset(0);
+    s.setListingsJSON({});
+    s.setPlayableLibrarySectionEntities({});
+    clearPlayerPlayPageType();
+    s.setLastNftId(QStringLiteral("0"));
+    s.setLastNftSerial(QStringLiteral("0"));
+    s.setLoadMoreOwnedNFTs(false);
+    s.setUserWalletId(std::nullopt);
+    s.setLibraryPageDataModel(std::nullopt);
+
+    bool own = false;
+    if (libraryPageDataModel) {
+        own = libraryPageDataModel->libraryIsOwn;
+        s.setLibraryPageDataModel(libraryPageDataModel);
+    } else {
+        const QString loggedIn = co_await Utils::getLoggedInUserProfileKeyword();
+        if (start != starts)
+            co_return;
+        QString keyword = loggedIn;
+        own = true;
+        if (profileJSON.isObject()) {
+            keyword = profileJSON.toObject().value(QLatin1String("entity")).toObject()
+                          .value(QLatin1String("keyword")).toString();
+            own = keyword == loggedIn;
+        }
+        s.setLibraryPageDataModel(LibraryPageDataModel{.libraryProfileKeyword = keyword, .libraryIsOwn = own});
+    }
+    if (!own) {
+        getDataFromCache = false;
+        storeDataInCache = false;
+    }
+    getProfileTabs(getDataFromCache, storeDataInCache);
+}
+
+QCoro::Task<void> LibraryActions::confirmUserOwnsCollectibles()
+{
+    LibraryState &s = state();
+    const std::optional<QString> keyword = keywordOf(s);
+    if (!keyword) {
+        s.setOwnsCollectibles(false);
+        co_return;
+    }
+    const bool owns = co_await GlobalAPIActions::confirmProfileUserOwnsCollectibles(*keyword);
+    // An answer about the previous library changes nothing of this one.
+    if (keywordOf(s) == keyword)
+        s.setOwnsCollectibles(owns);
+}
+
+QCoro::Task<void> LibraryActions::getProfileTabs(bool getDataFromCache, bool storeDataInCache)
+{
+    LibraryState &s = state();
+    s.setIsLoading(true);
+    const std::optional<QString> keyword = keywordOf(s);
+
+    QJsonValue raw;
+    if (getDataFromCache) {
+        raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(kProfileTabsCacheKey);
+        if (raw.isNull()) {
+            getProfileTabs(false, false);
+            co_return;
+        }
+    } else {
+        co_await confirmUserOwnsCollectibles();
+        const ApiMap payload1{{QStringLiteral("keyword"), keyword}};
+        raw = co_await APIService::getRequest(ProfileEndpoints::getProfileTabs(), true,
+                                              payload1);
+    }
+    s.setIsLoading(false);
+    if (keywordOf(s) != keyword)
+        co_return;
+    const ApiReply reply(raw);
+    if (!reply.success()) {
+        showErrorWhenMounted(reply);
+        co_return;
+    }
+    if (storeDataInCache)
+        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, kProfileTabsCacheKey);
+    if (keywordOf(s) != keyword)
+        co_return;
+    const QJsonValue tabsValue = reply.value(QLatin1String("tabs"));
+    if (!tabsValue.isObject())
+        co_return;
+    const QJsonObject tabs = tabsValue.toObject();
+    s.setProfileTabs(tabs);
+    if (s.isLibraryViewMounted())
+        s.setDefaultListingsCount(Utils::calculateDefaultListingsCountForGrid());
+
+    const std::optional<LibraryPageDataModel> model = s.libraryPageDataModel();
+    QString section;
+    bool viaSectionData = true;
+    const std::optional<QString> requested = model ? model->selectedLibrarySection : std::nullopt;
+    if (requested && !requested->isEmpty() && LibrarySections::isSection(*requested)) {
+        section = *requested;
+    } else if (!model || !model->libraryIsOwn) {
+        const QJsonValue defaultSection = tabs.value(QLatin1String("default_fand_lib"));
+        if (tabs.value(QLatin1String("fandlib_empty")) == QJsonValue(true) || defaultSection.isNull()
+            || defaultSection.isUndefined()) {
+            if (!s.ownsCollectibles()) {
+                if (s.isLibraryViewMounted())
+                    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                                          QStringLiteral("User library empty"), 5000);
+                co_return;
+            }
+            section = LibrarySections::ownedCollectibles;
+            viaSectionData = false;
+        } else {
+            section = defaultSection.toString();
+        }
+    } else {
+        section = LibrarySections::savedPlaylists;
+        viaSectionData = false;
+    }
+    // The section is selected before its loads start: their replies are
+    // checked against it.
+    s.setSelectedLibrarySection(section);
+    if (viaSectionData)
+        getLibrarySectionData(section, getDataFromCache, true, storeDataInCache);
+    else if (section == LibrarySections::ownedCollectibles)
+        getOwnedNFTs(section, getDataFromCache, true, storeDataInCache);
+    else
+        getSavedPlaylists(section, getDataFromCache, true, storeDataInCache);
+    getPlayableLibrarySectionSongs(section, getDataFromCache, storeDataInCache);
+}
+
+QCoro::Task<void> LibraryActions::getSavedPlaylists(QString section, bool getDataFromCache, bool showLoader,
+                                                    bool storeDataInCache)
+{
+    co_await loadListings(ListingsKind::SavedPlaylists, section, getDataFromCache, showLoader, storeDataInCache);
+}
+
+QCoro::Task<void> LibraryActions::getLibrarySectionData(QString section, bool getDataFromCache, bool showLoader,
+                                                        bool storeDataInCache)
+{
+    co_await loadListings(ListingsKind::SectionData, section, getDataFromCache, showLoader, storeDataInCache);
+}
+
+QCoro::Task<void> LibraryActions::getOwnedNFTs(QString section, bool getDataFromCache, bool showLoader,
+                                               bool storeDataInCache)
+{
+    co_await loadListings(ListingsKind::OwnedNfts, section, getDataFromCache, showLoader, storeDataInCache);
+}
+
+QCoro::Task<void> LibraryActions::getSectionListings(QString section, bool getDataFromCache, bool showLoader,
+                                                     bool storeDataInCache)
+{
+    if (section == LibrarySections::ownedCollectibles)
+        co_await getOwnedNFTs(section, getDataFromCache, showLoader, storeDataInCache);
+    else if (section == LibrarySections::savedPlaylists)
+        co_await getSavedPlaylists(section, getDataFromCache, showLoader, storeDataInCache);
+    else
+        co_await getLibrarySectionData(section, getDataFromCache, showLoader, storeDataInCache);
+}
+
+QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString section, bool getDataFromCache,
+                                               bool showLoader, bool storeDataInCache)
+{
+    LibraryState &s = state();
+    if (showLoader)
+        s.setIsLoading(true);
+    const std::optional<QString> keyword = keywordOf(s);
+    const QString cacheKey = listingsCacheKey(section);
+    const bool nfts = kind == ListingsKind::OwnedNfts;
+
+    if (nfts && !s.userWalletId()) {
+        QJsonValue walletId;
+        if (keyword)
+            walletId = co_await GlobalAPIActions::getUserWalletIdByProfileKeyword(*keyword);
+        const bool sameLibrary = keywordOf(s) == keyword;
+        if (sameLibrary && walletId.isString() && !walletId.toString().isEmpty())
+            s.setUserWalletId(walletId.toString());
+        if (!sameLibrary || !s.userWalletId()) {
+            clearLoader(showLoader, sameLibrary && s.selectedLibrarySection() == section);
+            co_return;
+        }
+    }
+
+    // The ticket: what the reply must still match to be shown.
+    Ticket ticket{section, keyword, s.listingsSequence().generation()};
+    const int offset = s.offset();
+    const int count = s.pageSizeFor(offset);
+    const QString cursorId = s.lastNftId();
+    const QString cursorSerial = s.lastNftSerial();
+    const auto current = [&] {
+        if (!ticket.current(s, s.listingsSequence().generation()))
+            return false;
+        return !nfts || (s.lastNftId() == cursorId && s.lastNftSerial() == cursorSerial);
+    };
+
+    QString url;
+    ApiMap query;
+    switch (kind) {
+    case ListingsKind::SavedPlaylists:
+        url = ProfileEndpoints::getProfilePlaylists();
+        query = ApiMap{{QStringLiteral("keyword"), keyword},
+                       {QStringLiteral("offset"), offset},
+                       {QStringLiteral("count"), count}};
+        break;
+    case ListingsKind::SectionData:
+        url = ProfileEndpoints::getProfileLibrarySectionData();
+        query = ApiMap{{QStringLiteral("keyword"), keyword},
+                       {QStringLiteral("section"), section},
+                       {QStringLiteral("offset"), offset},
+                       {QStringLiteral("count"), count}};
+        break;
+    case ListingsKind::OwnedNfts:
+        url = NFTEndpoints::getHederaAccountNFTDetails();
+        query = ApiMap{{QStringLiteral("accountId"), s.userWalletId()},
+                       {QStringLiteral("lastNftId"), cursorId},
+                       {QStringLiteral("lastNftSerial"), cursorSerial},
+                       {QStringLiteral("count"), count}};
+        break;
+    }
+
+    QJsonValue raw;
+    if (getDataFromCache) {
+        raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
+        if (raw.isNull()) {
+            // That load owns the loader now.
+            loadListings(kind, section, false, showLoader, false);
+            co_return;
+        }
+    } else {
+        raw = co_await APIService::getRequest(url, true, query);
+    }
+
+    if (kind == ListingsKind::SectionData && raw.isString()) {
+        clearLoader(showLoader, current());
+        co_return;
+    }
+    const ApiReply reply(raw);
+    if (!reply.success()) {
+        showErrorWhenMounted(reply);
+        const bool isCurrent = current();
+        if (isCurrent && !nfts)
+            s.rollBackOffsetFrom(offset);
+        clearLoader(showLoader, isCurrent);
+        co_return;
+    }
+    const QString listKey = kind == ListingsKind::SavedPlaylists ? QStringLiteral("playlists")
+        : kind == ListingsKind::SectionData                      ? QStringLiteral("listings")
+                                                                 : QStringLiteral("nfts");
+    const QJsonValue listValue = reply.value(listKey);
+    if (!listValue.isArray()) {
+        clearLoader(showLoader, current());
+        co_return;
+    }
+    const QJsonArray list = listValue.toArray();
+
+    bool cacheable = true;
+    const bool isCurrent = current();
+    if (isCurrent && !nfts) {
+        const QList<LibraryPageSequence::Page> ready =
+            s.listingsSequence().accept(LibraryPageSequence::Page{offset, count, list});
+        for (const LibraryPageSequence::Page &page : ready) {
+            if (page.offset == 0) {
+                s.setListingsJSON(page.items);
+                if (kind == ListingsKind::SectionData)
+                    OfflineListingsCachingActions::cacheMusicFromListingsForOfflineAppFunctionality(page.items);
+            } else {
+                s.appendListingsJSON(page.items);
+            }
+        }
+    } else if (isCurrent) {
+        if (cursorId == QLatin1String("0"))
+            s.setListingsJSON(list);
+        else
+            s.appendListingsJSON(list);
+        if (!list.isEmpty()) {
+            const QJsonObject last = list.last().toObject();
+            s.setLastNftId(text(last.value(QLatin1String("token_id"))));
+            s.setLastNftSerial(text(last.value(QLatin1String("serial_number"))));
+        }
+        const QJsonValue hasMore = reply.value(QLatin1String("has_more_data"));
+        if (hasMore.isBool()) {
+            s.setLoadMoreOwnedNFTs(hasMore.toBool());
+            s.setOwnedNftsExhausted(!hasMore.toBool() || list.isEmpty());
+        } else {
+            // A reply that cannot say whether more follow is not kept.
+            s.setOwnedNftsExhausted(list.isEmpty());
+            cacheable = false;
+        }
+    } else if (nfts && !reply.value(QLatin1String("has_more_data")).isBool()) {
+        cacheable = false;
+    }
+    if (storeDataInCache && cacheable)
+        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
+    // Current when it arrived, and still the same library and section (the
+    // cursor it moved itself does not count).
+    clearLoader(showLoader, isCurrent && ticket.current(s, s.listingsSequence().generation()));
+}
+
+QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section, bool getDataFromCache,
+                                                                 bool storeDataInCache)
+{
+    if (section == LibrarySections::ownedCollectibles)
+        co_return;
+    LibraryState &s = state();
+    const std::optional<QString> keyword = keywordOf(s);
+    const QString cacheKey = playableSongsCacheKey(section);
+    Ticket ticket{section, keyword, s.playableSequence().generation()};
+    const int offset = s.offset();
+    const int count = s.pageSizeFor(offset);
+    const auto current = [&] { return ticket.current(s, s.playableSequence().generation()); };
+
+    QString url;
+    ApiMap query;
+    if (section == LibrarySections::savedPlaylists) {
+        url = ProfileEndpoints::getPlayableProfilePlaylistsSongs();
+        query = ApiMap{{QStringLiteral("keyword"), keyword},
+                       {QStringLiteral("offset"), offset},
+                       {QStringLiteral("count"), count}};
+    } else {
+        url = ProfileEndpoints::getProfileLibrarySectionPlayableSongs();
+        query = ApiMap{{QStringLiteral("keyword"), keyword},
+                       {QStringLiteral("offset"), offset},
+                       {QStringLiteral("count"), count},
+                       {QStringLiteral("section"), section}};
+    }
+
+    QJsonValue raw;
+    if (getDataFromCache) {
+        raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
+        if (raw.isNull()) {
+            getPlayableLibrarySectionSongs(section, false, false);
+            co_return;
+        }
+    } else {
+        raw = co_await APIService::getRequest(url, true, query);
+    }
+    if (raw.isString())
+        co_return;
+    const ApiReply reply(raw);
+    if (!reply.success()) {
+        showErrorWhenMounted(reply);
+        if (current())
+            s.rollBackOffsetFrom(offset);
+        co_return;
+    }
+    const QJsonValue entities = reply.value(QLatin1String("playable_entities"));
+    if (!entities.isArray())
+        co_return;
+    if (current()) {
+        const QList<LibraryPageSequence::Page> ready =
+            s.playableSequence().accept(LibraryPageSequence::Page{offset, count, entities.toArray()});
+        for (const LibraryPageSequence::Page &page : ready) {
+            if (page.offset == 0)
+                s.setPlayableLibrarySectionEntities(page.items);
+            else
+                s.appendPlayableLibrarySectionEntities(page.items);
+        }
+    }
+    if (storeDataInCache)
+        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
+}

@@ -1,0 +1,177 @@
+import QtQuick
+import Ondrix
+
+// The grid form of one listing: its visual above its title and subtitle,
+// with badges, the now-playing bars and the offline mark. A tap plays a song
+// or opens the item's page, a long press opens its action sheet.
+// The listing is `listingJSON`, or row `index` of `listings`.
+Item {
+    id: root
+
+    property var listingJSON: ({})
+    property ListingsModel listings: null
+    property int index: -1
+    property ListingPageContext pageContext: null
+    property bool refreshesPlaylists: false
+
+    readonly property ListingCardModel model: cardModel
+    readonly property bool large: GlobalConstants.isLargeScreen
+
+    implicitWidth: GlobalConstants.standardListingCardWidth
+    implicitHeight: cardModel.isFanFeed ? GlobalConstants.fanFeedListingCardParentWrapperHeight
+                                        : GlobalConstants.standardListingCardParentWrapperHeight
+
+    ListingCardModel {
+        id: cardModel
+        view: root
+        listing: root.listings ? ({}) : root.listingJSON
+        listings: root.listings
+        index: root.index
+        pageContext: root.pageContext
+        refreshesPlaylists: root.refreshesPlaylists
+    }
+
+    // Below the badges, which take their own taps.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: cardModel.tap()
+        onPressAndHold: cardModel.longPress()
+    }
+
+    opacity: 0
+    NumberAnimation on opacity { from: 0; to: 1; duration: 1100; easing.type: Easing.InOutCirc }
+
+    Item {
+        id: visualArea
+        objectName: "cardVisual"
+        width: parent.width
+        height: GlobalConstants.standardListingCardImageHeight
+        layer.enabled: cardModel.visualIsVideo
+
+        ListingVisualBox {
+            anchors.fill: parent
+            model: cardModel
+            radius: GlobalConstants.standardListingCardBorderRadius
+        }
+
+        // Made only for an item that has badges.
+        Loader {
+            anchors.top: parent.top
+            anchors.right: parent.right
+            anchors.topMargin: 6
+            anchors.rightMargin: 6
+            width: parent.width - 12
+            active: cardModel.showBadges || cardModel.allEntitySongsDownloaded
+            sourceComponent: ListingBadgesRow {
+                width: visualArea.width - 12
+                model: cardModel
+                alignRight: true
+            }
+        }
+
+        SongPlayIndicator {
+            objectName: "nowPlayingIndicator"
+            anchors.centerIn: parent
+            visible: cardModel.isPlaying
+            width: 40
+            height: 15
+        }
+
+        FFSpinner {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            visible: cardModel.isStartingPlayback
+        }
+
+        Rectangle {
+            anchors.centerIn: parent
+            visible: cardModel.isVideoEntity
+            width: 36
+            height: 36
+            radius: 18
+            color: Qt.rgba(0, 0, 0, 0.5)
+            MusicGlyph { anchors.centerIn: parent; codePoint: 0xE037; size: 22 }
+        }
+    }
+
+    Column {
+        id: texts
+        anchors.top: visualArea.bottom
+        anchors.topMargin: root.large ? 15 : 10
+        width: parent.width
+        spacing: 4
+
+        Loader {
+            width: parent.width
+            active: cardModel.isFanFeed
+            visible: active
+            sourceComponent: Column {
+                spacing: 2
+                Marquee {
+                    width: texts.width
+                    height: 16
+                    text: cardModel.fanFeedHeader
+                    gap: AppState.windowSize.width * 0.05
+                    scrollDuration: 15000
+                    startDelay: 1000
+                    restartDelay: 5000
+                    color: "white"
+                    font.family: FFTheme.fontFamily
+                    font.pixelSize: GlobalConstants.listingCardSubtitleFontSize
+                }
+                Text {
+                    width: texts.width
+                    text: cardModel.createdAt
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: FFTheme.tertiary
+                    font.family: FFTheme.fontFamily
+                    font.pixelSize: GlobalConstants.listingCardSubtitleFontSize
+                }
+            }
+        }
+
+        Row {
+            width: parent.width
+            spacing: 4
+            Text {
+                objectName: "cardTitle"
+                width: Math.min(implicitWidth, parent.width - (featured.visible ? featured.width + 4 : 0)
+                                                            - (verified.visible ? verified.width + 4 : 0))
+                text: cardModel.title
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: "white"
+                font.family: FFTheme.fontFamily
+                font.pixelSize: GlobalConstants.listingCardTitleFontSize
+            }
+            MusicGlyph {
+                id: featured
+                visible: cardModel.showFeaturedMark
+                codePoint: 0xE838
+                size: GlobalConstants.listingCardTitleIconDimensions
+                color: FFTheme.goldenColor
+            }
+            MusicGlyph {
+                id: verified
+                visible: cardModel.showVerifiedMark
+                codePoint: 0xE8E8
+                size: GlobalConstants.listingCardTitleIconDimensions
+                color: "#3656FF"
+            }
+        }
+
+        Text {
+            objectName: "cardSubtitle"
+            width: parent.width
+            text: cardModel.subtitle
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: FFTheme.tertiary
+            font.family: FFTheme.fontFamily
+            font.pixelSize: GlobalConstants.listingCardSubtitleFontSize
+        }
+    }
+
+}

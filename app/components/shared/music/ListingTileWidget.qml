@@ -1,0 +1,170 @@
+import QtQuick
+import Ondrix
+
+// The list form of one listing: a 70 by 70 visual and the item's texts
+// beside it, with the card's badges, bars, taps and long press (a tile opens
+// every video as a video).
+// The listing is `listingJSON`, or row `index` of `listings`.
+Item {
+    id: root
+
+    property var listingJSON: ({})
+    property ListingsModel listings: null
+    property int index: -1
+    property ListingPageContext pageContext: null
+    property bool refreshesPlaylists: false
+
+    readonly property ListingTileModel model: tileModel
+    readonly property real coverSize: 70
+
+    implicitWidth: 320
+    implicitHeight: Math.max(coverSize, column.implicitHeight)
+
+    ListingTileModel {
+        id: tileModel
+        view: root
+        listing: root.listings ? ({}) : root.listingJSON
+        listings: root.listings
+        index: root.index
+        pageContext: root.pageContext
+        refreshesPlaylists: root.refreshesPlaylists
+    }
+
+    // Below the badges, which take their own taps.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: tileModel.tap()
+        onPressAndHold: tileModel.longPress()
+    }
+
+    opacity: 0
+    NumberAnimation on opacity { from: 0; to: 1; duration: 1100; easing.type: Easing.InOutCirc }
+
+    Item {
+        id: cover
+        objectName: "tileVisual"
+        width: root.coverSize
+        height: root.coverSize
+
+        ListingVisualBox {
+            anchors.fill: parent
+            model: tileModel
+            radius: 12
+        }
+
+        SongPlayIndicator {
+            objectName: "nowPlayingIndicator"
+            anchors.centerIn: parent
+            visible: tileModel.isPlaying
+            width: 40
+            height: 15
+        }
+
+        FFSpinner {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            visible: tileModel.isStartingPlayback
+        }
+
+        Rectangle {
+            anchors.centerIn: parent
+            visible: tileModel.isVideoEntity
+            width: 30
+            height: 30
+            radius: 15
+            color: Qt.rgba(0, 0, 0, 0.5)
+            MusicGlyph { anchors.centerIn: parent; codePoint: 0xE037; size: 18 }
+        }
+    }
+
+    Column {
+        id: column
+        x: cover.width + 15
+        width: root.width - x
+        spacing: 4
+
+        Loader {
+            width: parent.width
+            active: tileModel.isFanFeed
+            visible: active
+            sourceComponent: Marquee {
+                width: column.width
+                height: 16
+                text: tileModel.fanFeedHeader
+                gap: AppState.windowSize.width * 0.15
+                scrollDuration: 15000
+                startDelay: 1000
+                restartDelay: 5000
+                color: "white"
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 12
+            }
+        }
+
+        Row {
+            width: parent.width
+            spacing: 4
+            Text {
+                objectName: "tileTitle"
+                width: Math.min(implicitWidth, parent.width - (featured.visible ? featured.width + 4 : 0)
+                                                            - (verified.visible ? verified.width + 4 : 0))
+                text: tileModel.title
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: "white"
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 14
+            }
+            MusicGlyph {
+                id: featured
+                visible: tileModel.showFeaturedMark
+                codePoint: 0xE838
+                size: 14
+                color: FFTheme.goldenColor
+            }
+            MusicGlyph {
+                id: verified
+                visible: tileModel.showVerifiedMark
+                codePoint: 0xE8E8
+                size: 14
+                color: "#3656FF"
+            }
+        }
+
+        Text {
+            objectName: "tileSubtitle"
+            width: parent.width
+            text: tileModel.subtitle
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: FFTheme.secondaryText
+            font.family: FFTheme.fontFamily
+            font.pixelSize: 12
+        }
+
+        // Made only for an item that has badges.
+        Loader {
+            width: parent.width
+            active: tileModel.showBadges || tileModel.allEntitySongsDownloaded
+            visible: active
+            sourceComponent: ListingBadgesRow {
+                width: column.width
+                model: tileModel
+                alignRight: false
+            }
+        }
+
+        Text {
+            visible: tileModel.isFanFeed
+            width: parent.width
+            horizontalAlignment: GlobalConstants.isLargeScreen || GlobalConstants.isTablet ? Text.AlignRight : Text.AlignLeft
+            text: tileModel.createdAt
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: FFTheme.tertiary
+            font.family: FFTheme.fontFamily
+            font.pixelSize: 11
+        }
+    }
+}

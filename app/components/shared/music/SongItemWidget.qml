@@ -1,0 +1,410 @@
+import QtQuick
+import Ondrix
+
+// One song in a list of songs: cover (or placeholder), title, artist, length
+// and streams, badges, offline mark and now-playing bars; a tap plays it in
+// its list, the menu (or a long press outside editable lists) opens its
+// sheet; a swipe towards the start removes it where the list allows that.
+// The song is `song`, or row `index` of `songs`.
+Item {
+    id: root
+
+    property var song: ({})
+    property ListingsModel songs: null
+    property int index: -1
+    property string contextType: ""
+    property var parentEntityId: null
+    property var parentEntityJSON: null
+    property bool editable: false
+    property bool compact: false
+    property bool showPlayButton: false
+    property bool showSongImage: true
+    property bool showSongVideo: true
+    property SongRowHolder holder: null
+    // An editable list's reordering: after a long press the row drags this
+    // item up and down; the list places it on dragEnded.
+    property Item dragTarget: null
+    readonly property bool dragging: tapArea.dragging
+    signal dragStarted()
+    signal dragEnded()
+    // Guided-tour anchors: the leading element and the menu.
+    readonly property Item firstTourAnchor: leading
+    readonly property Item secondTourAnchor: menu
+
+    readonly property SongItemModel model: songModel
+    readonly property real fontSize: compact ? 13 : 14
+
+    implicitWidth: 360
+    implicitHeight: Math.max(songModel.showCover || songModel.showPlaceholder ? songModel.coverSize + 1 : 0,
+                             texts.implicitHeight + (songModel.showCover ? 0 : 16))
+                    + (songModel.isOwnSong && songModel.showCover ? 34 : 0)
+
+    SongItemModel {
+        id: songModel
+        view: root
+        song: root.songs ? ({}) : root.song
+        songs: root.songs
+        index: root.index
+        contextType: root.contextType
+        parentEntityId: root.parentEntityId ?? null
+        parentEntityJSON: root.parentEntityJSON ?? null
+        editable: root.editable
+        compact: root.compact
+        showSongImage: root.showSongImage
+        showSongVideo: root.showSongVideo
+        holder: root.holder
+    }
+
+    // Behind the row while it slides away.
+    Rectangle {
+        objectName: "swipeBackground"
+        anchors.fill: parent
+        visible: row.x < 0
+        color: FFTheme.amountRed
+        radius: 8
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            MusicGlyph { codePoint: 0xE872; size: 18 }
+            Text {
+                text: songModel.swipeText
+                color: "white"
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 13
+            }
+        }
+    }
+
+    Item {
+        id: row
+        width: root.width
+        height: root.height
+
+        Behavior on x { enabled: !swipe.active; NumberAnimation { duration: 150 } }
+
+        DragHandler {
+            id: swipe
+            objectName: "swipeHandler"
+            enabled: songModel.canSwipe
+            target: row
+            xAxis.enabled: true
+            xAxis.minimum: -row.width
+            xAxis.maximum: 0
+            yAxis.enabled: false
+            onActiveChanged: {
+                if (active)
+                    return
+                if (row.x < -row.width * 0.4) {
+                    row.x = -row.width
+                    songModel.swipeRemove()
+                } else {
+                    row.x = 0
+                }
+            }
+        }
+
+        MouseArea {
+            id: tapArea
+            property bool dragging: false
+            anchors.fill: parent
+            drag.target: dragging ? root.dragTarget : null
+            drag.axis: Drag.YAxis
+            onClicked: songModel.tap()
+            onPressAndHold: {
+                if (songModel.hasLongPress) {
+                    songModel.openSongActions()
+                } else if (root.dragTarget) {
+                    HapticFeedback.lightImpact()
+                    dragging = true
+                    root.dragStarted()
+                }
+            }
+            onReleased: {
+                if (!dragging)
+                    return
+                dragging = false
+                HapticFeedback.lightImpact()
+                root.dragEnded()
+            }
+        }
+
+        Item {
+            id: leading
+            objectName: "songLeading"
+            y: songModel.showCover ? 0 : 8
+            width: songModel.showCover || songModel.showPlaceholder ? songModel.coverSize : 0
+            height: songModel.showCover || songModel.showPlaceholder ? songModel.coverSize + 1 : 0
+
+            Rectangle {
+                objectName: "songPlaceholderCover"
+                anchors.fill: parent
+                visible: songModel.showPlaceholder
+                radius: songModel.coverRadius
+                color: "transparent"
+                border.color: "#FF111111"
+                border.width: 1
+                ListingCardGradientBox {
+                    anchors.fill: parent
+                    anchors.margins: 1
+                    gradientColor: songModel.gradient
+                    radius: songModel.coverRadius
+                }
+            }
+
+            Item {
+                objectName: "songCover"
+                anchors.fill: parent
+                visible: songModel.showCover
+
+                Image {
+                    id: artwork
+                    objectName: "songArtwork"
+                    visible: songModel.showImage
+                    width: parent.width
+                    height: songModel.imageHeight
+                    asynchronous: true
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize: Qt.size(width * 2, height * 2)
+                    // The default artwork when there is none or it cannot be loaded.
+                    property bool failed: false
+                    source: failed || songModel.artworkUrl.length === 0
+                            ? "qrc:/ondrix/images/default_music_listing.svg" : songModel.artworkUrl
+                    onStatusChanged: if (status === Image.Error && !failed) failed = true
+                    Connections {
+                        target: songModel
+                        function onSongChanged() { artwork.failed = false }
+                    }
+                }
+                VisualItemPlaceholderWidget {
+                    anchors.fill: artwork
+                    visible: artwork.visible && artwork.status === Image.Loading
+                    borderRadius: songModel.coverRadius
+                }
+                Loader {
+                    y: songModel.showImage ? songModel.imageHeight : 0
+                    width: parent.width
+                    height: songModel.imageHeight
+                    active: songModel.videoUrl.length > 0
+                    sourceComponent: Item {
+                        ListingInlineVideo {
+                            anchors.fill: parent
+                            source: songModel.videoUrl
+                            paused: songModel.isVideoPaused
+                        }
+                        VisibilityDetector {
+                            anchors.fill: parent
+                            onVisibleFractionChanged: fraction => songModel.setVideoVisibleFraction(fraction)
+                        }
+                    }
+                }
+
+                SongPlayIndicator {
+                    anchors.centerIn: parent
+                    visible: songModel.isPlaying
+                    width: root.compact ? 25 : 40
+                    height: 15
+                }
+                Rectangle {
+                    anchors.centerIn: parent
+                    visible: root.showPlayButton && !songModel.isPlaying
+                    width: 40
+                    height: 40
+                    radius: 20
+                    color: Qt.rgba(0, 0, 0, 0.5)
+                    MusicGlyph {
+                        anchors.centerIn: parent
+                        visible: !songModel.playerLoading
+                        codePoint: 0xE037
+                        size: 22
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: songModel.tap() }
+                }
+                FFSpinner {
+                    anchors.centerIn: parent
+                    width: 20
+                    height: 20
+                    visible: songModel.isLoading
+                }
+                MusicGlyph {
+                    objectName: "deleteCoverImage"
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    visible: songModel.isOwnSong && songModel.showImage && !songModel.artworkIsPlaceholder
+                    codePoint: 0xE872
+                    size: 16
+                    MouseArea { anchors.fill: parent; onClicked: songModel.deleteCoverImage() }
+                }
+                MusicGlyph {
+                    objectName: "deleteCoverVideo"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    visible: songModel.isOwnSong && songModel.videoUrl.length > 0
+                    codePoint: 0xE872
+                    size: 16
+                    MouseArea { anchors.fill: parent; onClicked: songModel.deleteCoverVideo() }
+                }
+            }
+
+            Rectangle {
+                objectName: "changeCoverPill"
+                anchors.top: parent.bottom
+                anchors.topMargin: 10
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: songModel.isOwnSong && songModel.showCover
+                width: 60
+                height: 24
+                radius: 12
+                color: FFTheme.background30
+                Text {
+                    anchors.centerIn: parent
+                    text: "Change"
+                    color: "white"
+                    font.family: FFTheme.fontFamily
+                    font.pixelSize: 11
+                }
+                MouseArea { anchors.fill: parent; onClicked: songModel.changeCover() }
+            }
+        }
+
+        Column {
+            id: texts
+            x: leading.width > 0 ? leading.width + 15 : 0
+            y: songModel.showCover ? 0 : 8
+            width: trailing.x - x - 10
+            spacing: root.compact ? 5 : 10
+
+            Row {
+                width: parent.width
+                spacing: 6
+                FFSpinner {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 10
+                    height: 10
+                    visible: songModel.isLoading && !songModel.showCover
+                }
+                SongPlayIndicator {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: songModel.isPlaying && !songModel.showCover
+                    width: 25
+                    height: 12
+                }
+                Column {
+                    width: parent.width - (edit.visible ? edit.width + 6 : 0)
+                    spacing: 2
+                    Text {
+                        objectName: "songTitle"
+                        width: parent.width
+                        text: songModel.title
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: "white"
+                        font.family: FFTheme.fontFamily
+                        font.pixelSize: root.fontSize
+                    }
+                    Text {
+                        objectName: "songArtist"
+                        visible: songModel.showArtist
+                        width: parent.width
+                        text: songModel.artistName
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: FFTheme.tertiary
+                        font.family: FFTheme.fontFamily
+                        font.pixelSize: root.fontSize - 2
+                        MouseArea { anchors.fill: parent; onClicked: songModel.openArtist() }
+                    }
+                }
+                MusicGlyph {
+                    id: edit
+                    objectName: "editSongName"
+                    visible: songModel.isOwnSong
+                    codePoint: 0xE3C9
+                    size: 16
+                    MouseArea { anchors.fill: parent; onClicked: songModel.editName() }
+                }
+            }
+
+            Text {
+                objectName: "songStats"
+                width: parent.width
+                text: songModel.lengthText + " · " + songModel.streamsText
+                elide: Text.ElideRight
+                color: FFTheme.tertiary
+                font.family: FFTheme.fontFamily
+                font.pixelSize: root.fontSize - 2
+            }
+
+            Text {
+                objectName: "songPrivate"
+                visible: songModel.isOwnSong && songModel.isPrivate
+                text: "Private"
+                color: FFTheme.tertiary
+                font.family: FFTheme.fontFamily
+                font.pixelSize: root.fontSize - 2
+                MouseArea { anchors.fill: parent; onClicked: songModel.showPrivateInfo() }
+            }
+
+            Row {
+                visible: songModel.isOwnSong && songModel.isProcessing
+                spacing: 8
+                Text {
+                    text: "Processing..."
+                    color: "orange"
+                    font.family: FFTheme.fontFamily
+                    font.pixelSize: root.fontSize - 2
+                }
+                MusicGlyph {
+                    codePoint: 0xE5D5
+                    size: 16
+                    MouseArea { anchors.fill: parent; onClicked: songModel.refreshProcessing() }
+                }
+                FFSpinner { width: 16; height: 16; visible: songModel.isRefreshing }
+            }
+        }
+
+        Row {
+            id: trailing
+            anchors.right: parent.right
+            y: songModel.showCover ? 0 : 8
+            spacing: 10
+
+            Column {
+                visible: songModel.showBadges
+                spacing: 2
+                Text {
+                    objectName: "songCollectibleLabel"
+                    anchors.right: parent.right
+                    visible: songModel.isCollectibleSong
+                    text: "Collectible"
+                    color: FFTheme.nFTSongText
+                    font.family: FFTheme.fontFamily
+                    font.pixelSize: root.compact ? 10 : 12
+                    MouseArea { anchors.fill: parent; onClicked: songModel.openCollectible() }
+                }
+                Text {
+                    objectName: "songFreeLabel"
+                    anchors.right: parent.right
+                    visible: songModel.isFreeSong
+                    text: songModel.freeLabel
+                    color: songModel.freeLabelIsFree ? FFTheme.freeSongText : FFTheme.promotedSongText
+                    font.family: FFTheme.fontFamily
+                    font.pixelSize: root.compact ? 10 : 12
+                }
+            }
+            MusicDownloadedIndicatorWidget {
+                visible: songModel.isDownloaded
+                size: root.compact ? 15 : 18
+                iconSize: root.compact ? 7 : 9
+            }
+            MusicGlyph {
+                id: menu
+                objectName: "songMenu"
+                codePoint: 0xE5D4
+                size: root.compact ? 16 : 20
+                MouseArea { anchors.fill: parent; onClicked: songModel.openSongActions() }
+            }
+        }
+    }
+}

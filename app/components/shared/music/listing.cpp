@@ -1,0 +1,231 @@
+#include "components/shared/music/listing.h"
+
+#include "common/utils/formatters.h"
+#include "ff/value_text.h"
+
+#include <cmath>
+
+namespace {
+
+QString stringOrEmpty(const QJsonValue &value) { return value.isString() ? value.toString() : QString(); }
+
+bool isTrue(const QJsonValue &value) { return value == QJsonValue(true); }
+
+QString idText(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9007199254740992.0)
+            return QString::number(qint64(d));
+        return ValueText::ofReal(d);
+    }
+    if (value.isString())
+        return value.toString();
+    return QString();
+}
+
+} // namespace
+
+QString Listing::title() const { return stringOrEmpty(m_json.value(QLatin1String("title"))); }
+
+QString Listing::subtitle() const
+{
+    const QString given = stringOrEmpty(m_json.value(QLatin1String("subtitle")));
+    if (!given.isEmpty())
+        return given;
+    if (entityType() != QLatin1String("profile"))
+        return QString();
+    const QString location =
+        stringOrEmpty(m_json.value(QLatin1String("location")).toObject().value(QLatin1String("name")));
+    const QString instruments = stringOrEmpty(m_json.value(QLatin1String("instrument_genre_string")));
+    if (location.isEmpty())
+        return instruments;
+    if (instruments.isEmpty())
+        return location;
+    return location + QStringLiteral(" · ") + instruments;
+}
+
+QString Listing::fanFeedHeader() const
+{
+    const QString name = stringOrEmpty(m_json.value(QLatin1String("profile_name")));
+    const QString action = stringOrEmpty(m_json.value(QLatin1String("action")));
+    return (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + action;
+}
+
+bool Listing::hasVideoData() const
+{
+    const QJsonObject e = entity();
+    return e.contains(QLatin1String("is_s3_video")) || e.contains(QLatin1String("embed_id"));
+}
+
+Listing::Badges Listing::badgesOf(const QJsonObject &entity)
+{
+    Badges b;
+    const QString type = entity.value(QLatin1String("type")).toString();
+    if (type == QLatin1String("song")) {
+        b.collectibleSong = isTrue(entity.value(QLatin1String("is_song_nft")));
+        if (b.collectibleSong) {
+            const QJsonArray tokens = entity.value(QLatin1String("related_nft_token_ids")).toArray();
+            if (!tokens.isEmpty()) {
+                const QString token = idText(tokens.first());
+                if (!token.isEmpty())
+                    b.collectibleTokenId = token;
+            }
+        }
+        const QJsonValue firstStream = entity.value(QLatin1String("first_stream_options"));
+        const bool freeDownload = entity.value(QLatin1String("download_type")).toString() == QLatin1String("free");
+        if (firstStream.isNull() || firstStream.isUndefined() || firstStream.toString() == QLatin1String("paid"))
+            b.freeOrPromotedSong = freeDownload;
+        else
+            b.freeOrPromotedSong = true;
+        if (b.freeOrPromotedSong) {
+            b.streamLabel = freeDownload ? QStringLiteral("Free") : Formatters::capitalizeString(firstStream.toString());
+            b.streamLabelIsFree = freeDownload || firstStream.toString() == QLatin1String("free");
+        }
+    } else if (type == QLatin1String("drop")) {
+        b.liveDrop = isTrue(entity.value(QLatin1String("is_live")));
+        b.dropOnSale = !b.liveDrop && isTrue(entity.value(QLatin1String("has_active_sales")));
+    }
+    return b;
+}
+
+Listing::VisualSource Listing::visualSource() const
+{
+    VisualSource v;
+    const QJsonObject e = entity();
+    v.thumbnail = stringOrEmpty(m_json.value(QLatin1String("thumbnail")));
+    v.image = stringOrEmpty(m_json.value(QLatin1String("image")));
+    if (hasVideoData()) {
+        v.videoEntity = true;
+        if (isTrue(e.value(QLatin1String("is_s3_video")))) {
+            const QString url = stringOrEmpty(e.value(QLatin1String("s3_video_url")));
+            // The player gets an absolute address, never a platform path.
+            if (!url.isEmpty())
+                v.storedVideoUrl = Formatters::imagePathToURL(url);
+        } else {
+            v.embedId = stringOrEmpty(e.value(QLatin1String("embed_id")));
+        }
+        return v;
+    }
+    v.candidate = !v.thumbnail.isEmpty() ? v.thumbnail : v.image;
+    return v;
+}
+
+bool Listing::sameId(const QJsonValue &a, const QJsonValue &b)
+{
+    if (a.isDouble() && b.isDouble())
+        return a.toDouble() == b.toDouble();
+    const QString ta = idText(a);
+    return !ta.isEmpty() && ta == idText(b);
+}
+
+bool Listing::isNowPlaying(const QJsonObject &entity, const PlayerSnapshot &player)
+{
+    if (!player.isPlaying || player.isLoading)
+        return false;
+    const QString type = entity.value(QLatin1String("type")).toString();
+    const QJsonValue id = entity.value(QLatin1String("id"));
+    if (type == QLatin1String("song"))
+        return sameId(player.currentSongId, id);
+    if (player.currentSongId.isUndefined() || player.currentSongId.isNull())
+        return false;
+    return player.playEntityType == type && sameId(player.playEntityId, id);
+}
+
+Listing::TapAction Listing::tapAction(Form form) const
+{
+    const QString type = entityType();
+    if (type == QLatin1String("song"))
+        return TapAction::PlaySong;
+    if (type == QLatin1String("playlist"))
+        return TapAction::OpenPlaylist;
+    if (type == QLatin1String("drop"))
+        return TapAction::OpenDrop;
+    if (type == QLatin1String("video") && (form == Form::Tile || hasVideoData()))
+        return TapAction::OpenVideo;
+    return TapAction::OpenProfile;
+}
+
+Listing::RouteTarget Listing::routeTarget(Form form) const
+{
+    const QJsonObject e = entity();
+    RouteTarget target;
+    switch (tapAction(form)) {
+    case TapAction::OpenPlaylist:
+        target.routeName = QStringLiteral("PlaylistViewScreen");
+        target.params.insert(QStringLiteral("playlistId"), idText(e.value(QLatin1String("id"))));
+        target.params.insert(QStringLiteral("playlistJSON"), m_json.toVariantMap());
+        break;
+    case TapAction::OpenDrop:
+        target.routeName = QStringLiteral("ViewDropScreen");
+        target.params.insert(QStringLiteral("dropSlug"), stringOrEmpty(e.value(QLatin1String("slug"))));
+        target.params.insert(QStringLiteral("dropCreatorProfileKeyword"),
+                             stringOrEmpty(e.value(QLatin1String("creator_profile_keyword"))));
+        break;
+    case TapAction::OpenProfile: {
+        target.routeName = QStringLiteral("ProfileScreen");
+        const QString type = entityType();
+        const bool byKeyword = type == QLatin1String("profile") || type == QLatin1String("video");
+        const QJsonValue keyword = e.value(QLatin1String(byKeyword ? "keyword" : "artistKeyword"));
+        if (keyword.isString())
+            target.params.insert(QStringLiteral("profileKeyword"), keyword.toString());
+        if (type == QLatin1String("profile"))
+            target.params.insert(QStringLiteral("profileJSON"), m_json.toVariantMap());
+        break;
+    }
+    case TapAction::PlaySong:
+    case TapAction::OpenVideo:
+        break;
+    }
+    // Parameters that are null are left out.
+    for (auto it = target.params.begin(); it != target.params.end();) {
+        if (it.value().isNull() || (it.value().metaType().id() == QMetaType::QString && it.value().toString().isNull()))
+            it = target.params.erase(it);
+        else
+            ++it;
+    }
+    return target;
+}
+
+QString Listing::actionSheetView(Form form) const
+{
+    const QString type = entityType();
+    if (type == QLatin1String("song"))
+        return QStringLiteral("SongActionsDropupWidget");
+    if (type == QLatin1String("album"))
+        return QStringLiteral("AlbumActionsDropupWidget");
+    if (type == QLatin1String("profile"))
+        return QStringLiteral("ProfileActionsDropupWidget");
+    if (type == QLatin1String("playlist"))
+        return QStringLiteral("PlaylistActionsDropupWidget");
+    if (type == QLatin1String("drop"))
+        return QStringLiteral("CollectibleActionsDropupWidget");
+    if (type == QLatin1String("video"))
+        return form == Form::Tile || hasVideoData() ? QStringLiteral("VideoActionsDropupWidget")
+                                                    : QStringLiteral("ProfileActionsDropupWidget");
+    return QString();
+}
+
+std::optional<QJsonArray> Listing::songsForOfflineCheck() const
+{
+    const QString type = entityType();
+    if (type == QLatin1String("song"))
+        return QJsonArray{m_json.contains(QLatin1String("entity")) ? QJsonValue(m_json) : QJsonValue(QJsonObject{{"entity", m_json}})};
+    if (type != QLatin1String("album") && type != QLatin1String("playlist") && type != QLatin1String("profile"))
+        return QJsonArray{};
+    const QJsonObject e = entity();
+    const QJsonValue songs = e.value(QLatin1String("songs"));
+    if (!songs.isArray() || !e.value(QLatin1String("all_songs_included")).isBool())
+        return std::nullopt;
+    QJsonArray out;
+    for (const QJsonValue &song : songs.toArray()) {
+        const QJsonObject s = song.toObject();
+        out.append(s.contains(QLatin1String("entity")) ? QJsonValue(s) : QJsonValue(QJsonObject{{"entity", s}}));
+    }
+    return out;
+}
+
+QString Listing::songPath(const QJsonValue &songListing)
+{
+    return stringOrEmpty(songListing.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("path")));
+}

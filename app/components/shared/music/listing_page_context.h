@@ -1,0 +1,40 @@
+#pragma once
+// What a page of listings gives the renderers of its items:
+// - a play page: its playable entities, so that a tap on an item (or a play
+//   from its sheet) plays the page's list from that item's index, and the
+//   player asks the page for more when it nears the end (the library page,
+//   discover);
+// - the refresh that a playlist page closing with "refreshPlaylists" runs.
+
+#include <QJsonArray>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class ListingPageContext : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Given by the pages of listings")
+    Q_PROPERTY(int playableCount READ playableCount NOTIFY playableEntitiesChanged)
+
+public:
+    using QObject::QObject;
+
+    virtual QJsonArray playableEntities() const { return {}; }
+    int playableCount() const { return int(playableEntities().size()); }
+    // "discover" or "library"; empty for a page that is no play page.
+    virtual QString playPageType() const { return {}; }
+    // Loads more of the page and gives the whole list as it then stands.
+    virtual QCoro::Task<QJsonArray> loadMoreForPlayer() { co_return playableEntities(); }
+    // Runs when a playlist page opened from an item closes with
+    // "refreshPlaylists"; it may run after this page is gone, so it holds
+    // nothing of it. None by default.
+    virtual std::function<void()> refreshPlaylistsAction() const { return {}; }
+
+Q_SIGNALS:
+    void playableEntitiesChanged();
+};

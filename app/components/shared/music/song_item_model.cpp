@@ -1,0 +1,437 @@
+#include "components/shared/music/song_item_model.h"
+
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_media.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/music/listing_playback.h"
+#include "components/shared/music/listings_model.h"
+#include "components/shared/music/song_row_holder.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+double windowHeight() { return AppState::instance().windowSize().height(); }
+
+QString segment(const QJsonValue &id)
+{
+    const QString text = id.isDouble() ? QString::number(id.toInteger()) : id.toVariant().toString();
+    return QString::fromUtf8(QUrl::toPercentEncoding(text));
+}
+
+bool isTrue(const QJsonValue &value) { return value == QJsonValue(true); }
+
+} // namespace
+
+SongItemModel::SongItemModel(QObject *parent)
+    : FFModel(parent), m_gradient(ListingCardGradients::getRandomGradientColor())
+{
+    if (QObject *player = ListingPlayback::playerNotifier())
+        connect(player, ListingPlayback::playerChangedSignal(), this, SIGNAL(playerChanged()));
+}
+
+void SongItemModel::setSong(const QJsonObject &song)
+{
+    m_directSong = song;
+    prepare();
+}
+
+void SongItemModel::setSongs(ListingsModel *songs)
+{
+    if (m_songs == songs)
+        return;
+    if (m_songs)
+        disconnect(m_songs, nullptr, this, nullptr);
+    m_songs = songs;
+    if (m_songs) {
+        connect(m_songs, &QAbstractItemModel::modelReset, this, &SongItemModel::prepare);
+        connect(m_songs, &QAbstractItemModel::dataChanged, this, &SongItemModel::prepare);
+    }
+    prepare();
+}
+
+void SongItemModel::setIndex(int index)
+{
+    if (m_index == index)
+        return;
+    m_index = index;
+    prepare();
+}
+
+#define SONG_ITEM_SETTER(name, member, type)        \
+    void SongItemModel::name(type value)            \
+    {                                               \
+        if (member == value)                        \
+            return;                                 \
+        member = value;                             \
+        Q_EMIT configChanged();                     \
+        prepare();                                  \
+    }
+
+SONG_ITEM_SETTER(setContextType, m_contextType, const QString &)
+SONG_ITEM_SETTER(setParentEntityId, m_parentId, const QJsonValue &)
+SONG_ITEM_SETTER(setParentEntityJSON, m_parentJSON, const QJsonValue &)
+SONG_ITEM_SETTER(setEditable, m_editable, bool)
+SONG_ITEM_SETTER(setCompact, m_compact, bool)
+SONG_ITEM_SETTER(setShowSongImage, m_showSongImage, bool)
+SONG_ITEM_SETTER(setShowSongVideo, m_showSongVideo, bool)
+
+#undef SONG_ITEM_SETTER
+
+void SongItemModel::setHolder(SongRowHolder *holder)
+{
+    if (m_holder == holder)
+        return;
+    m_holder = holder;
+    Q_EMIT configChanged();
+}
+
+void SongItemModel::prepare()
+{
+    const QJsonObject song = m_songs ? m_songs->at(m_index) : m_directSong;
+    // The same song again keeps its row; any other starts it afresh.
+    if (m_generation > 0 && song == m_song)
+        return;
+    ++m_generation;
+    m_isDownloaded = false;
+    m_isLoading = false;
+    m_isRefreshing = false;
+    m_isVideoPaused = false;
+    applySong(song);
+    const QString path = entity().value(QLatin1String("path")).toString();
+    if (!path.isEmpty())
+        checkDownloaded(m_generation);
+    Q_EMIT stateChanged();
+    Q_EMIT playerChanged();
+}
+
+void SongItemModel::applySong(const QJsonObject &song)
+{
+    m_song = song;
+    const QJsonObject e = entity();
+    const QString artwork = e.value(QLatin1String("artwork")).toString();
+    m_artworkUrl = artwork.isEmpty() ? QString() : Formatters::imagePathToURL(artwork);
+    m_showImage = isOwnSong()
+        || (m_showSongImage && !m_artworkUrl.isEmpty() && !Utils::isPlaceholderImagePath(m_artworkUrl)
+            && Utils::isImageUrlExtensionCheck(m_artworkUrl));
+    const QString video = e.value(QLatin1String("video_artwork")).toString();
+    m_videoUrl = isOwnSong() && m_showSongVideo && !video.isEmpty() && Utils::isVideoUrlExtensionCheck(video)
+        ? Formatters::formatMediaResourceUrl(video)
+        : QString();
+    QJsonObject forBadges = e;
+    if (!forBadges.contains(QLatin1String("type")))
+        forBadges.insert(QStringLiteral("type"), QStringLiteral("song"));
+    m_badges = Listing::badgesOf(forBadges);
+    Q_EMIT songChanged();
+}
+
+QCoro::Task<void> SongItemModel::checkDownloaded(quint64 generation)
+{
+    QPointer<SongItemModel> self(this);
+    const bool cached = co_await ListingPlayback::isFileInCache(entity().value(QLatin1String("path")).toString());
+    if (!self || generation != m_generation)
+        co_return;
+    m_isDownloaded = cached;
+    Q_EMIT stateChanged();
+}
+
+QString SongItemModel::title() const { return entity().value(QLatin1String("title")).toString(); }
+
+QString SongItemModel::artistName() const { return entity().value(QLatin1String("artistName")).toString(); }
+
+QString SongItemModel::lengthText() const
+{
+    return Formatters::getFormattedSongLength(entity().value(QLatin1String("length")));
+}
+
+QString SongItemModel::streamsText() const
+{
+    const QJsonValue plays = entity().value(QLatin1String("playCount"));
+    return Formatters::formatNumberWithCommas(plays.isUndefined() ? QJsonValue(QJsonValue::Null) : plays)
+        + QStringLiteral(" streams");
+}
+
+bool SongItemModel::isOwnSong() const { return isTrue(entity().value(QLatin1String("is_own_song"))); }
+bool SongItemModel::isPrivate() const { return isTrue(entity().value(QLatin1String("private"))); }
+bool SongItemModel::isProcessing() const { return isTrue(entity().value(QLatin1String("processing"))); }
+bool SongItemModel::artworkIsPlaceholder() const { return Utils::isPlaceholderImagePath(m_artworkUrl); }
+bool SongItemModel::artworkIsSvg() const { return Utils::isImagePathSVG(m_artworkUrl); }
+
+bool SongItemModel::isPlaying() const
+{
+    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
+    return player.isPlaying && !player.isLoading && Listing::sameId(player.currentSongId, entity().value(QLatin1String("id")));
+}
+
+bool SongItemModel::playerLoading() const { return ListingPlayback::snapshot().isLoading; }
+
+bool SongItemModel::canSwipe() const
+{
+    if (isPlaying())
+        return false;
+    return m_contextType == QLatin1String("playQueue") || (m_contextType == QLatin1String("playlist") && m_editable);
+}
+
+QString SongItemModel::swipeText() const
+{
+    return m_contextType == QLatin1String("playQueue") ? QStringLiteral("Remove from play queue")
+                                                       : QStringLiteral("Remove from playlist");
+}
+
+// ---- taps ----
+
+QCoro::QmlTask SongItemModel::tap() { return tapTask(); }
+
+QCoro::Task<void> SongItemModel::tapTask()
+{
+    HapticFeedback::instance().lightImpact();
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    if (ListingPlayback::isCurrentSong(id)) {
+        co_await ListingPlayback::playOrPauseSong();
+        co_return;
+    }
+    // One start at a time.
+    if (m_isLoading)
+        co_return;
+    QPointer<SongItemModel> self(this);
+    const quint64 generation = m_generation;
+    m_isLoading = true;
+    Q_EMIT stateChanged();
+    if (m_contextType.isEmpty())
+        co_await ListingPlayback::playItem(id, m_song, QStringLiteral("song"));
+    else
+        co_await ListingPlayback::playSongOnList(m_parentId, m_parentJSON.toObject(), m_contextType, m_song);
+    if (!self || generation != m_generation)
+        co_return;
+    m_isLoading = false;
+    Q_EMIT stateChanged();
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("play_action")},
+                                                      {QStringLiteral("entity_type"), QStringLiteral("song")}});
+}
+
+QCoro::QmlTask SongItemModel::openSongActions() { return openSheetTask(); }
+
+QCoro::Task<void> SongItemModel::openSheetTask()
+{
+    HapticFeedback::instance().lightImpact();
+    QPointer<SongItemModel> self(this);
+    const QVariantMap properties{
+        {QStringLiteral("listingJSON"), m_song},
+        {QStringLiteral("isFromPlaylist"), m_contextType == QLatin1String("playlist")},
+        {QStringLiteral("isFromPlayQueue"), m_contextType == QLatin1String("playQueue")},
+        {QStringLiteral("refreshParentCallback"),
+         DropupCallback::wrap([self]() -> QCoro::Task<void> {
+             if (self)
+                 co_await self->refreshParent();
+         }, this)},
+        {QStringLiteral("removeFromPlayQueueCallback"),
+         DropupCallback::wrap([self]() -> QCoro::Task<void> {
+             if (self)
+                 co_await self->removeFromPlayQueue();
+         }, this)},
+        {QStringLiteral("removeFromPlaylistCallback"),
+         DropupCallback::wrap([self]() -> QCoro::Task<void> {
+             if (self)
+                 co_await self->removeFromPlaylist();
+         }, this)},
+        {QStringLiteral("isPlayPageListing"), false},
+    };
+    const DropupWidget sheet = DropupWidget::named(QStringLiteral("SongActionsDropupWidget"), properties);
+    co_await DropupUtils::showDropup(sheet, this, 0.9 * windowHeight());
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("song_item_long_press")}});
+}
+
+QCoro::QmlTask SongItemModel::swipeRemove()
+{
+    HapticFeedback::instance().lightImpact();
+    return removal(m_contextType == QLatin1String("playQueue"));
+}
+
+QCoro::Task<void> SongItemModel::removeFromPlayQueue() { co_await removal(true); }
+
+QCoro::Task<void> SongItemModel::removeFromPlaylist() { co_await removal(false); }
+
+QCoro::Task<void> SongItemModel::refreshParent()
+{
+    if (m_holder)
+        co_await m_holder->refreshParent();
+}
+
+QCoro::Task<void> SongItemModel::removal(bool playQueue)
+{
+    // Taken now: the row may be gone by the time the platform answers.
+    QPointer<SongRowHolder> holder = m_holder;
+    const int index = m_index;
+    const QJsonObject song = m_song;
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    if (holder)
+        holder->removeSongOnIndex(index);
+    QJsonValue raw;
+    if (playQueue) {
+        const ApiMap payload1{{QStringLiteral("songid"), id}};
+        raw = co_await APIService::postRequest(PlaylistEndpoints::removeSongFromPlayQueue(), true,
+                                               payload1);
+    } else {
+        raw = co_await APIService::deleteRequest(PlaylistEndpoints::playlistSong() + QLatin1Char('/') + segment(id)
+                                                 + QLatin1Char('/') + segment(m_parentId));
+    }
+    const ApiReply reply(raw);
+    if (reply.success()) {
+        if (holder)
+            co_await holder->refreshParent();
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(),
+                                              3000);
+        co_return;
+    }
+    // Refused: the row is back where it was.
+    if (holder)
+        holder->restoreSongOnIndex(index, song);
+    reply.showErrorToast(5000);
+}
+
+void SongItemModel::openArtist()
+{
+    const QString keyword = entity().value(QLatin1String("artistKeyword")).toString();
+    if (AppRouter *router = AppRouter::current())
+        router->pushNamed(QStringLiteral("ProfileScreen"),
+                          keyword.isEmpty() ? QueryParams() : QueryParams{{QStringLiteral("profileKeyword"), keyword}});
+}
+
+void SongItemModel::openCollectible()
+{
+    if (!m_badges.collectibleTokenId)
+        return;
+    if (AppRouter *router = AppRouter::current())
+        router->pushNamed(QStringLiteral("ViewNFTScreen"),
+                          QueryParams{{QStringLiteral("nftTokenId"), *m_badges.collectibleTokenId}});
+}
+
+// ---- the owner's edits ----
+
+QCoro::QmlTask SongItemModel::editName() { return editNameTask(); }
+
+QCoro::Task<void> SongItemModel::editNameTask()
+{
+    HapticFeedback::instance().lightImpact();
+    QPointer<SongItemModel> self(this);
+    const DropupWidget sheet =
+        DropupWidget::named(QStringLiteral("SongNameEditDropupWidget"), QVariantMap{{QStringLiteral("songJSON"), m_song}});
+    co_await DropupUtils::showDropup(sheet, this, 0.7 * windowHeight());
+    if (self)
+        co_await self->refetchSong();
+}
+
+QCoro::Task<void> SongItemModel::refetchSong()
+{
+    QPointer<SongItemModel> self(this);
+    const quint64 generation = m_generation;
+    const ApiReply reply(co_await APIService::getRequest(MusicEndpoints::song() + QLatin1Char('/')
+                                                         + segment(entity().value(QLatin1String("id")))));
+    if (!self || generation != m_generation)
+        co_return;
+    const QJsonValue song = reply.value(QLatin1String("song"));
+    if (reply.success() && song.isObject()) {
+        // The new copy; the cover flags stay until the holder hands a new song.
+        const bool image = m_showImage;
+        const QString video = m_videoUrl;
+        m_song = song.toObject();
+        const QString artwork = entity().value(QLatin1String("artwork")).toString();
+        m_artworkUrl = artwork.isEmpty() ? QString() : Formatters::imagePathToURL(artwork);
+        m_showImage = image;
+        m_videoUrl = video;
+        Q_EMIT songChanged();
+    } else {
+        reply.showErrorToast(5000);
+    }
+}
+
+QCoro::QmlTask SongItemModel::changeCover() { return changeCoverTask(); }
+
+QCoro::Task<void> SongItemModel::changeCoverTask()
+{
+    HapticFeedback::instance().lightImpact();
+    QPointer<SongItemModel> self(this);
+    const QVariantMap properties{
+        {QStringLiteral("isAlbum"), false},
+        {QStringLiteral("entityId"), entity().value(QLatin1String("id"))},
+        {QStringLiteral("uploadedCallback"), DropupCallback::wrap([self]() -> QCoro::Task<void> {
+             if (self)
+                 co_await self->refreshParent();
+         }, this)},
+    };
+    const DropupWidget sheet = DropupWidget::named(QStringLiteral("SongAndAlbumCoverUploadDropupWidget"), properties);
+    co_await DropupUtils::showDropup(sheet, this, 0.9 * windowHeight());
+}
+
+QCoro::QmlTask SongItemModel::deleteCoverImage() { return deleteCover(false); }
+QCoro::QmlTask SongItemModel::deleteCoverVideo() { return deleteCover(true); }
+
+QCoro::Task<void> SongItemModel::deleteCover(bool video)
+{
+    HapticFeedback::instance().lightImpact();
+    QPointer<SongItemModel> self(this);
+    const QString url = (video ? MusicEndpoints::songCoverVideo() : MusicEndpoints::songCoverImage()) + QLatin1Char('/')
+        + segment(entity().value(QLatin1String("id")));
+    const QVariant onConfirm = DropupCallback::wrap([url]() -> QCoro::Task<void> {
+        HapticFeedback::instance().lightImpact();
+        const ApiReply reply(co_await APIService::deleteRequest(url));
+        if (reply.success())
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                                  reply.message(), 5000);
+        else
+            reply.showErrorToast(5000);
+    }, this);
+    const DropupWidget sheet = ConfirmationDropupModel::widget(
+        video ? QStringLiteral("Delete Cover Video?") : QStringLiteral("Delete Cover Image?"), std::nullopt,
+        video ? QStringLiteral("Delete Video") : QStringLiteral("Delete Image"), onConfirm);
+    co_await DropupUtils::showDropup(sheet, this, 0.5 * windowHeight());
+    // Confirmed or not, the holder's list is loaded again.
+    if (self)
+        co_await self->refreshParent();
+}
+
+QCoro::QmlTask SongItemModel::refreshProcessing() { return refreshProcessingTask(); }
+
+QCoro::Task<void> SongItemModel::refreshProcessingTask()
+{
+    HapticFeedback::instance().lightImpact();
+    if (m_isRefreshing)
+        co_return;
+    QPointer<SongItemModel> self(this);
+    m_isRefreshing = true;
+    Q_EMIT stateChanged();
+    co_await refreshParent();
+    if (!self)
+        co_return;
+    m_isRefreshing = false;
+    Q_EMIT stateChanged();
+}
+
+void SongItemModel::showPrivateInfo()
+{
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Private song"),
+                                          QStringLiteral("This song is marked as private and only visible to you"),
+                                          5000);
+}
+
+void SongItemModel::setVideoVisibleFraction(double fraction)
+{
+    const bool paused = !(fraction >= 1.0);
+    if (paused == m_isVideoPaused)
+        return;
+    m_isVideoPaused = paused;
+    Q_EMIT stateChanged();
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Ondrix
+
+// The root of the library branch: the user's own library.
+Item {
+    id: root
+
+    readonly property string routeName: "BottomNavLibraryScreen"
+    readonly property LibraryScreenModel model: screenModel
+    readonly property Item content: loader.item
+
+    LibraryScreenModel {
+        id: screenModel
+        view: root
+        ownPath: "/" + root.routeName
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: !screenModel.isRebuildingContent
+        sourceComponent: LibraryScreenContentWidget {
+            pageName: root.routeName
+        }
+    }
+}

@@ -1,0 +1,29 @@
+import QtQuick
+import Ondrix
+
+// Another profile's library, or the library section an app link names.
+Item {
+    id: root
+
+    readonly property string routeName: "ProfileLibraryScreen"
+    // The profile's listing; none when an app link opened the screen.
+    property var profileJSON: null
+    readonly property LibraryScreenModel model: screenModel
+    readonly property Item content: loader.item
+
+    LibraryScreenModel {
+        id: screenModel
+        view: root
+        ownPath: "/" + root.routeName
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: parent
+        active: !screenModel.isRebuildingContent
+        sourceComponent: LibraryScreenContentWidget {
+            pageName: root.routeName
+            profileJSON: root.profileJSON
+        }
+    }
+}

@@ -1,0 +1,469 @@
+#include "pages/shared/library_screen_content/library_screen_content_model.h"
+
+#include "common/actions/library/library_actions.h"
+#include "common/constants/constants.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/library_state.h"
+#include "common/utils/utils_grids.h"
+#include "common/utils/utils_preferences.h"
+#include "components/shared/music/listing_playback.h"
+#include "components/shared/music/listings_model.h"
+#include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+LibraryState &libraryState() { return LibraryState::instance(); }
+LibraryActions &libraryActions() { return LibraryActions::instance(); }
+
+bool isLargeScreen() { return AppState::instance().windowSize().width() >= 1080; }
+
+} // namespace
+
+// ---- LibraryPageContext ----
+
+LibraryPageContext::LibraryPageContext(QObject *parent) : ListingPageContext(parent)
+{
+    connect(&libraryState(), &LibraryState::playableEntitiesChanged, this,
+            &ListingPageContext::playableEntitiesChanged);
+}
+
+QJsonArray LibraryPageContext::playableEntities() const { return libraryState().playableLibrarySectionEntities(); }
+
+QCoro::Task<QJsonArray> LibraryPageContext::loadMoreForPlayer() { co_return co_await loadMoreDataForPlayer(); }
+
+std::function<void()> LibraryPageContext::refreshPlaylistsAction() const { return &refreshSavedPlaylists; }
+
+QCoro::Task<QJsonArray> LibraryPageContext::loadMoreDataForPlayer()
+{
+    LibraryState &s = libraryState();
+    const std::optional<QString> section = s.selectedLibrarySection();
+    // Nothing more while a page loads, without a section, or past the last page.
+    if (s.isLoading() || !section || s.playableSequence().ended())
+        co_return s.playableLibrarySectionEntities();
+    s.advanceOffset();
+    co_await libraryActions().getPlayableLibrarySectionSongs(*section);
+    if (libraryState().selectedLibrarySection() == section) {
+        if (*section == LibrarySections::savedPlaylists)
+            libraryActions().getSavedPlaylists(*section);
+        else
+            libraryActions().getLibrarySectionData(*section);
+    }
+    co_return libraryState().playableLibrarySectionEntities();
+}
+
+void LibraryPageContext::refreshSavedPlaylists()
+{
+    LibraryState &s = libraryState();
+    s.setOffset(0);
+    libraryActions().getSavedPlaylists(LibrarySections::savedPlaylists);
+    libraryActions().getPlayableLibrarySectionSongs(LibrarySections::savedPlaylists);
+}
+
+// ---- LibraryScreenContentModel ----
+
+LibraryScreenContentModel::LibraryScreenContentModel(QObject *parent)
+    : FFModel(parent), m_listings(new ListingsModel(this)), m_pageContext(new LibraryPageContext(this)),
+      m_libraryTabs(ProfileLibraryTabs::allTabs())
+{
+    m_deviceOrientation = int(AppState::instance().deviceOrientation());
+    m_listings->setItems(libraryState().listingsJSON());
+    m_listings->setMoreSource(
+        [] {
+            const LibraryState &s = libraryState();
+            return !s.isLoading() && s.selectedLibrarySection().has_value() && s.moreListingsAvailable();
+        },
+        [this] { loadMoreData(); });
+
+    LibraryState &s = libraryState();
+    connect(&s, &LibraryState::listingsReset, this, [this] { m_listings->setItems(libraryState().listingsJSON()); });
+    connect(&s, &LibraryState::listingsAppended, this, [this](int first, int count) {
+        const QJsonArray &all = libraryState().listingsJSON();
+        QJsonArray added;
+        for (int i = first; i < first + count && i < all.size(); ++i)
+            added.append(all.at(i));
+        m_listings->append(added);
+    });
+    connect(&s, &LibraryState::notified, this, &LibraryScreenContentModel::libraryChanged);
+    if (QObject *player = ListingPlayback::playerNotifier())
+        connect(player, ListingPlayback::playerChangedSignal(), this, SIGNAL(playerChanged()));
+    AppState &app = AppState::instance();
+    connect(&app, &AppState::deviceOrientationChanged, this, &LibraryScreenContentModel::onDeviceOrientationChange);
+    connect(&app, &AppState::pageContainerWidthChanged, this, &LibraryScreenContentModel::layoutChanged);
+    connect(&app, &AppState::pageContainerHeightChanged, this, &LibraryScreenContentModel::layoutChanged);
+    connect(&app, &AppState::windowSizeChanged, this, &LibraryScreenContentModel::layoutChanged);
+    connect(m_listings, &ListingsModel::countChanged, this, &LibraryScreenContentModel::layoutChanged);
+    recomputeTabs();
+}
+
+LibraryScreenContentModel::~LibraryScreenContentModel() = default;
+
+void LibraryScreenContentModel::initState(QObject *)
+{
+    m_initialized = true;
+    initPage();
+}
+
+void LibraryScreenContentModel::disposeState() { m_initialized = false; }
+
+void LibraryScreenContentModel::setProfileJSON(const QJsonValue &profileJSON)
+{
+    if (m_profileJSON == profileJSON)
+        return;
+    m_profileJSON = profileJSON;
+    Q_EMIT profileJSONChanged();
+    Q_EMIT stateChanged();
+    // A new configuration sets the page up again.
+    if (m_initialized)
+        initPage();
+}
+
+bool LibraryScreenContentModel::isOtherProfile() const { return m_profileJSON.isObject(); }
+
+void LibraryScreenContentModel::initPage()
+{
+    checkIfListViewSelected();
+    const bool other = isOtherProfile();
+    QPointer<LibraryScreenContentModel> self(this);
+    FrameScheduler::afterFrame([self, other] {
+        if (!self)
+            return;
+        LibraryState &s = libraryState();
+        // Toasts and count updates of the loads belong to the view on screen.
+        s.setPageContext(self);
+        const std::optional<LibraryPageDataModel> &page = s.libraryPageDataModel();
+        const std::optional<LibraryPageDataModel> &linked = s.appLinkingModel();
+        const bool linkWaits = linked && (!page || linked->toString() != page->toString());
+        const int count = Utils::calculateDefaultListingsCountForGrid();
+        // The own library is loaded already for this window size.
+        if (page && page->libraryIsOwn && !self->isOtherProfile() && !linkWaits && s.defaultListingsCount() == count)
+            return;
+        s.setDefaultListingsCount(count);
+        s.setSelectedLibraryTabIndex(0);
+        libraryActions().loadLibrary(!other, linked, self->m_profileJSON);
+    }, this);
+}
+
+QCoro::Task<void> LibraryScreenContentModel::checkIfListViewSelected()
+{
+    QPointer<LibraryScreenContentModel> self(this);
+    const QString mode = co_await Utils::getListingMode();
+    if (!self)
+        co_return;
+    const bool list = mode == QLatin1String("listView");
+    if (list != m_isListViewSelected) {
+        m_isListViewSelected = list;
+        Q_EMIT isListViewSelectedChanged();
+    }
+}
+
+void LibraryScreenContentModel::libraryChanged()
+{
+    recomputeTabs();
+    checkAppLinking();
+    m_listings->moreAvailabilityChanged();
+    Q_EMIT stateChanged();
+}
+
+void LibraryScreenContentModel::recomputeTabs()
+{
+    const LibraryState &s = libraryState();
+    if (!s.libraryPageDataModel() || !s.profileTabs().isObject() || !s.selectedLibrarySection())
+        return;
+    const QJsonObject tabs = s.profileTabs().toObject();
+    QStringList visible;
+    for (const QString &key : ProfileLibraryTabs::allTabs()) {
+        if (key == LibrarySections::savedPlaylists) {
+            if (s.libraryIsOwn())
+                visible.append(key);
+        } else if (key == LibrarySections::ownedCollectibles) {
+            if (s.ownsCollectibles())
+                visible.append(key);
+        } else if (tabs.value(key + QStringLiteral("_tab")) == QJsonValue(true)) {
+            visible.append(key);
+        }
+    }
+    m_libraryTabs = visible;
+}
+
+void LibraryScreenContentModel::checkAppLinking()
+{
+    const LibraryState &s = libraryState();
+    const std::optional<LibraryPageDataModel> &linked = s.appLinkingModel();
+    if (!linked || m_appLinkingScheduled || !m_initialized)
+        return;
+    const std::optional<LibraryPageDataModel> &page = s.libraryPageDataModel();
+    if (page && page->toString() == linked->toString())
+        return;
+    // Once per waiting link: the set-up makes the page model that link's.
+    m_appLinkingScheduled = true;
+    QPointer<LibraryScreenContentModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (!self)
+            return;
+        self->m_appLinkingScheduled = false;
+        const std::optional<LibraryPageDataModel> &link = libraryState().appLinkingModel();
+        const std::optional<LibraryPageDataModel> &now = libraryState().libraryPageDataModel();
+        if (!link || (now && now->toString() == link->toString()))
+            return;
+        libraryState().setPageContext(self);
+        libraryState().setDefaultListingsCount(Utils::calculateDefaultListingsCountForGrid());
+        libraryState().setSelectedLibraryTabIndex(0);
+        libraryActions().loadLibrary(link->libraryIsOwn, link, self->m_profileJSON);
+    }, this);
+}
+
+QStringList LibraryScreenContentModel::libraryTabTitles() const
+{
+    QStringList titles;
+    for (const QString &key : m_libraryTabs)
+        titles.append(LibrarySections::title(key));
+    return titles;
+}
+
+QString LibraryScreenContentModel::selectedSection() const
+{
+    return libraryState().selectedLibrarySection().value_or(QString());
+}
+
+bool LibraryScreenContentModel::isOwnedCollectibles() const
+{
+    return libraryState().selectedLibrarySection() == LibrarySections::ownedCollectibles;
+}
+
+bool LibraryScreenContentModel::isSavedPlaylists() const
+{
+    return libraryState().selectedLibrarySection() == LibrarySections::savedPlaylists;
+}
+
+bool LibraryScreenContentModel::isLoading() const { return libraryState().isLoading(); }
+
+bool LibraryScreenContentModel::hasListings() const
+{
+    return libraryState().selectedLibrarySection().has_value() && libraryState().listingsCount() > 0;
+}
+
+bool LibraryScreenContentModel::showAppBar() const
+{
+    const LibraryState &s = libraryState();
+    return s.hasLibraryPageDataModel() && !(s.libraryIsOwn() && !isOtherProfile());
+}
+
+QString LibraryScreenContentModel::appBarSubtitle() const
+{
+    const LibraryState &s = libraryState();
+    if (s.hasAppLinkingModel())
+        return QStringLiteral("@") + s.appLinkingProfileKeyword();
+    return m_profileJSON.toObject().value(QLatin1String("title")).toString();
+}
+
+bool LibraryScreenContentModel::showHeaderRow() const
+{
+    const LibraryState &s = libraryState();
+    return s.hasLibraryPageDataModel() && s.libraryIsOwn() && !isOtherProfile();
+}
+
+bool LibraryScreenContentModel::showTabRow() const
+{
+    const LibraryState &s = libraryState();
+    return s.hasLibraryPageDataModel() && s.selectedLibrarySection().has_value();
+}
+
+bool LibraryScreenContentModel::showEmptyState() const
+{
+    return !libraryState().isLoading() && libraryState().listingsCount() == 0;
+}
+
+QString LibraryScreenContentModel::emptyText() const
+{
+    return LibrarySections::emptyText(libraryState().selectedLibrarySection());
+}
+
+int LibraryScreenContentModel::placeholderCount() const
+{
+    if (!libraryState().isLoading())
+        return 0;
+    if (m_isListViewSelected)
+        return hasListings() ? 3 : libraryState().defaultListingsCount();
+    return hasListings() ? gridColumns() : libraryState().defaultListingsCount();
+}
+
+bool LibraryScreenContentModel::showPlayAll() const { return libraryState().playableEntitiesCount() > 0; }
+
+bool LibraryScreenContentModel::playAllShowsPause() const
+{
+    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
+    return player.isPlaying && player.playPageType == QLatin1String("library");
+}
+
+int LibraryScreenContentModel::gridColumns() const { return Utils::calculateListingGridCrossAxisCount(); }
+
+double LibraryScreenContentModel::gridChildAspectRatio() const
+{
+    const QJsonArray &listings = libraryState().listingsJSON();
+    const bool fanFeed = !listings.isEmpty()
+        && listings.first().toObject().value(QLatin1String("isFanFeed")) == QJsonValue(true);
+    return Utils::calculateListingCardGridChildAspectRatio(fanFeed);
+}
+
+void LibraryScreenContentModel::selectLibraryTab(int index)
+{
+    if (index < 0 || index >= m_libraryTabs.size())
+        return;
+    const QString key = m_libraryTabs.at(index);
+    LibraryState &s = libraryState();
+    s.setSelectedLibraryTabIndex(index);
+    s.setSelectedLibrarySection(key);
+    s.setOffset(0);
+    s.setListingsJSON({});
+    s.setPlayableLibrarySectionEntities({});
+    LibraryActions::clearPlayerPlayPageType();
+    s.setDefaultListingsCount(Utils::calculateDefaultListingsCountForGrid());
+    s.setLastNftId(QStringLiteral("0"));
+    s.setLastNftSerial(QStringLiteral("0"));
+    s.setLoadMoreOwnedNFTs(false);
+    libraryActions().getSectionListings(key);
+    libraryActions().getPlayableLibrarySectionSongs(key);
+}
+
+void LibraryScreenContentModel::loadMoreData()
+{
+    LibraryState &s = libraryState();
+    const std::optional<QString> section = s.selectedLibrarySection();
+    if (s.isLoading() || !section || !s.moreListingsAvailable())
+        return;
+    if (*section != LibrarySections::ownedCollectibles)
+        s.advanceOffset();
+    libraryActions().getSectionListings(*section);
+    libraryActions().getPlayableLibrarySectionSongs(*section);
+}
+
+QCoro::QmlTask LibraryScreenContentModel::handlePullToRefresh() { return handlePullToRefreshTask(); }
+
+QCoro::Task<void> LibraryScreenContentModel::handlePullToRefreshTask()
+{
+    HapticFeedback::instance().lightImpact();
+    LibraryState &s = libraryState();
+    s.setOffset(0);
+    const std::optional<QString> section = s.selectedLibrarySection();
+    if (!section)
+        co_return;
+    const bool online = AppState::instance().deviceHasInternetConnection();
+    const bool own = s.libraryIsOwn();
+    const bool fromCache = own && !online;
+    const bool store = own && online;
+    if (*section == LibrarySections::ownedCollectibles) {
+        s.setLastNftId(QStringLiteral("0"));
+        s.setLastNftSerial(QStringLiteral("0"));
+        s.setLoadMoreOwnedNFTs(false);
+        co_await libraryActions().getOwnedNFTs(*section, fromCache, false, store);
+    } else if (*section == LibrarySections::savedPlaylists) {
+        co_await libraryActions().getSavedPlaylists(*section, fromCache, false, store);
+    } else {
+        co_await libraryActions().getLibrarySectionData(*section, fromCache, false, store);
+    }
+    co_await libraryActions().getPlayableLibrarySectionSongs(*section, fromCache, store);
+}
+
+void LibraryScreenContentModel::toggleListingsViewStyle()
+{
+    m_isListViewSelected = !m_isListViewSelected;
+    Q_EMIT isListViewSelectedChanged();
+    Q_EMIT stateChanged();
+    Utils::setListingMode(m_isListViewSelected);
+}
+
+void LibraryScreenContentModel::horizontalSwipeEnded(double velocity)
+{
+    if (velocity == 0 || std::isnan(velocity))
+        return;
+    const int index = libraryState().selectedLibraryTabIndex();
+    if (velocity < 0) {
+        if (index + 1 < m_libraryTabs.size()) {
+            HapticFeedback::instance().lightImpact();
+            selectLibraryTab(index + 1);
+        } else {
+            onPageForwardSwipeAction();
+        }
+    } else {
+        if (index - 1 < 0) {
+            onPageBackSwipeAction();
+        } else {
+            HapticFeedback::instance().lightImpact();
+            selectLibraryTab(index - 1);
+        }
+    }
+}
+
+void LibraryScreenContentModel::onPageBackSwipeAction()
+{
+    if (isLargeScreen())
+        return;
+    HapticFeedback::instance().lightImpact();
+    AppState::instance().navigateToShelledPage(AppState::instance().shellPageIndex(NavigationShellPages::discover));
+}
+
+void LibraryScreenContentModel::onPageForwardSwipeAction()
+{
+    if (isLargeScreen())
+        return;
+    HapticFeedback::instance().lightImpact();
+    AppState::instance().navigateToShelledPage(AppState::instance().shellPageIndex(NavigationShellPages::wallet));
+}
+
+QCoro::QmlTask LibraryScreenContentModel::playAll() { return playAllTask(); }
+
+QCoro::Task<void> LibraryScreenContentModel::playAllTask()
+{
+    HapticFeedback::instance().lightImpact();
+    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
+    if (player.hasCurrentSong() && player.playPageType == QLatin1String("library")) {
+        co_await ListingPlayback::playOrPauseSong();
+        co_return;
+    }
+    if (m_isStartingPlayback)
+        co_return;
+    QPointer<LibraryScreenContentModel> self(this);
+    m_isStartingPlayback = true;
+    Q_EMIT playerChanged();
+    co_await ListingPlayback::playPageSongs(libraryState().playableLibrarySectionEntities(),
+                                            &LibraryPageContext::loadMoreDataForPlayer, QStringLiteral("library"), 0);
+    if (!self)
+        co_return;
+    m_isStartingPlayback = false;
+    Q_EMIT playerChanged();
+}
+
+void LibraryScreenContentModel::setSwipeableMediaViewShowing(bool showing)
+{
+    QPointer<LibraryScreenContentModel> self(this);
+    FrameScheduler::afterFrame([self, showing] {
+        if (!self || self->m_isSwipeableMediaViewShowing == showing)
+            return;
+        self->m_isSwipeableMediaViewShowing = showing;
+        Q_EMIT self->isSwipeableMediaViewShowingChanged();
+    }, this);
+}
+
+void LibraryScreenContentModel::onDeviceOrientationChange()
+{
+    const int orientation = int(AppState::instance().deviceOrientation());
+    if (orientation == m_deviceOrientation)
+        return;
+    QPointer<LibraryScreenContentModel> self(this);
+    FrameScheduler::afterFrame([self, orientation] {
+        if (!self)
+            return;
+        self->m_deviceOrientation = orientation;
+        LibraryState &s = libraryState();
+        const int count = Utils::calculateDefaultListingsCountForGrid();
+        s.setDefaultListingsCount(count);
+        if (s.listingsCount() < count)
+            self->loadMoreData();
+        Q_EMIT self->layoutChanged();
+    }, this);
+}

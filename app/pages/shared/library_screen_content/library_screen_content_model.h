@@ -1,0 +1,148 @@
+#pragma once
+// The library page: the user's own library or another profile's, its
+// section tabs, the listings of the selected section as cards or tiles
+// (incremental loading over one ListingsModel), the play-all control, paging
+// on scroll, pull to refresh and swiping between tabs. The data live in
+// LibraryState and every load goes through LibraryActions; this model only
+// shows them and starts the loads.
+
+#include "components/shared/music/listing_page_context.h"
+#include "ff/ff_model.h"
+#include "components/shared/music/listings_model.h"
+
+#include <QCoroQmlTask>
+#include <QJsonValue>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+
+// The library page as the play page of its items.
+class LibraryPageContext : public ListingPageContext {
+    Q_OBJECT
+public:
+    explicit LibraryPageContext(QObject *parent = nullptr);
+    QJsonArray playableEntities() const override;
+    QString playPageType() const override { return QStringLiteral("library"); }
+    QCoro::Task<QJsonArray> loadMoreForPlayer() override;
+    std::function<void()> refreshPlaylistsAction() const override;
+
+    // The player needs more songs of the library: the next page of playable
+    // songs (awaited), then its listings; the playable list as it then stands.
+    static QCoro::Task<QJsonArray> loadMoreDataForPlayer();
+    // A playlist was deleted: the saved playlists from their first page.
+    static void refreshSavedPlaylists();
+};
+
+class LibraryScreenContentModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // Set by the view: the profile whose library is shown (none for the own
+    // library or an app link) and the page name of the placing screen.
+    Q_PROPERTY(QJsonValue profileJSON READ profileJSON WRITE setProfileJSON NOTIFY profileJSONChanged)
+
+    Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
+    Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
+    Q_PROPERTY(QStringList libraryTabs READ libraryTabs NOTIFY stateChanged)
+    Q_PROPERTY(QStringList libraryTabTitles READ libraryTabTitles NOTIFY stateChanged)
+    Q_PROPERTY(QString selectedSection READ selectedSection NOTIFY stateChanged)
+    Q_PROPERTY(bool isOwnedCollectibles READ isOwnedCollectibles NOTIFY stateChanged)
+    Q_PROPERTY(bool isSavedPlaylists READ isSavedPlaylists NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool hasListings READ hasListings NOTIFY stateChanged)
+    Q_PROPERTY(bool showAppBar READ showAppBar NOTIFY stateChanged)
+    Q_PROPERTY(QString appBarSubtitle READ appBarSubtitle NOTIFY stateChanged)
+    Q_PROPERTY(bool showHeaderRow READ showHeaderRow NOTIFY stateChanged)
+    Q_PROPERTY(bool showTabRow READ showTabRow NOTIFY stateChanged)
+    Q_PROPERTY(bool showEmptyState READ showEmptyState NOTIFY stateChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
+    Q_PROPERTY(int placeholderCount READ placeholderCount NOTIFY stateChanged)
+    Q_PROPERTY(bool showPlayAll READ showPlayAll NOTIFY stateChanged)
+    Q_PROPERTY(bool playAllShowsPause READ playAllShowsPause NOTIFY playerChanged)
+    Q_PROPERTY(bool isStartingPlayback READ isStartingPlayback NOTIFY playerChanged)
+    Q_PROPERTY(bool isListViewSelected READ isListViewSelected NOTIFY isListViewSelectedChanged)
+    Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY isSwipeableMediaViewShowingChanged)
+    Q_PROPERTY(int gridColumns READ gridColumns NOTIFY layoutChanged)
+    Q_PROPERTY(double gridChildAspectRatio READ gridChildAspectRatio NOTIFY layoutChanged)
+
+public:
+    explicit LibraryScreenContentModel(QObject *parent = nullptr);
+    ~LibraryScreenContentModel() override;
+
+    QJsonValue profileJSON() const { return m_profileJSON; }
+    void setProfileJSON(const QJsonValue &profileJSON);
+
+    ListingsModel *listings() const { return m_listings; }
+    ListingPageContext *pageContext() const { return m_pageContext; }
+    QStringList libraryTabs() const { return m_libraryTabs; }
+    QStringList libraryTabTitles() const;
+    QString selectedSection() const;
+    bool isOwnedCollectibles() const;
+    bool isSavedPlaylists() const;
+    bool isLoading() const;
+    bool hasListings() const;
+    bool showAppBar() const;
+    QString appBarSubtitle() const;
+    bool showHeaderRow() const;
+    bool showTabRow() const;
+    bool showEmptyState() const;
+    QString emptyText() const;
+    int placeholderCount() const;
+    bool showPlayAll() const;
+    bool playAllShowsPause() const;
+    bool isStartingPlayback() const { return m_isStartingPlayback; }
+    bool isListViewSelected() const { return m_isListViewSelected; }
+    bool isSwipeableMediaViewShowing() const { return m_isSwipeableMediaViewShowing; }
+    int gridColumns() const;
+    double gridChildAspectRatio() const;
+
+    // The page sets itself up (at start and on a new configuration).
+    Q_INVOKABLE void initPage();
+    Q_INVOKABLE void selectLibraryTab(int index);
+    // Scrolling reached the end: the next page of the section.
+    Q_INVOKABLE void loadMoreData();
+    // Pull to refresh and the empty state's refresh: the first page again.
+    Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
+    Q_INVOKABLE void toggleListingsViewStyle();
+    // The end of a horizontal drag over the content, by its velocity.
+    Q_INVOKABLE void horizontalSwipeEnded(double velocity);
+    Q_INVOKABLE void onPageBackSwipeAction();
+    Q_INVOKABLE void onPageForwardSwipeAction();
+    Q_INVOKABLE QCoro::QmlTask playAll();
+    Q_INVOKABLE void setSwipeableMediaViewShowing(bool showing);
+
+    QCoro::Task<void> handlePullToRefreshTask();
+
+Q_SIGNALS:
+    void profileJSONChanged();
+    void stateChanged();
+    void playerChanged();
+    void isListViewSelectedChanged();
+    void isSwipeableMediaViewShowingChanged();
+    void layoutChanged();
+
+protected:
+    void initState(QObject *context) override;
+    void disposeState() override;
+
+private:
+    void libraryChanged();
+    void recomputeTabs();
+    void checkAppLinking();
+    void onDeviceOrientationChange();
+    QCoro::Task<void> checkIfListViewSelected();
+    QCoro::Task<void> playAllTask();
+    bool isOtherProfile() const;
+
+    ListingsModel *m_listings = nullptr;
+    LibraryPageContext *m_pageContext = nullptr;
+    QJsonValue m_profileJSON;
+    QStringList m_libraryTabs;
+    int m_deviceOrientation = 0;
+    bool m_isStartingPlayback = false;
+    bool m_isListViewSelected = false;
+    bool m_isSwipeableMediaViewShowing = false;
+    bool m_appLinkingScheduled = false;
+    bool m_initialized = false;
+};

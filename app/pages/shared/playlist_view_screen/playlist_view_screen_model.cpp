@@ -1,0 +1,552 @@
+#include "pages/shared/playlist_view_screen/playlist_view_screen_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/app_tour/app_tour_utils.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_error_messages.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/mime_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_links.h"
+#include "common/utils/utils_media.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/playlist_delete_dropup_model.h"
+#include "components/shared/dropups/playlist_name_edit_dropup_model.h"
+#include "components/shared/dropups/share_dropup_model.h"
+#include "components/shared/music/listing.h"
+#include "components/shared/music/listing_playback.h"
+#include "components/shared/music/listings_model.h"
+#include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+double windowHeight() { return AppState::instance().windowSize().height(); }
+
+QString idText(const QVariant &id)
+{
+    const QJsonValue value = QJsonValue::fromVariant(id);
+    if (value.isDouble())
+        return QString::number(value.toInteger());
+    return value.toString();
+}
+
+QJsonValue idValue(const QVariant &id)
+{
+    const QJsonValue value = QJsonValue::fromVariant(id);
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 n = value.toString().toLongLong(&ok);
+        if (ok)
+            return QJsonValue(n);
+    }
+    return value;
+}
+
+bool isTrue(const QJsonValue &value) { return value == QJsonValue(true); }
+
+} // namespace
+
+PlaylistSongRowHolder::PlaylistSongRowHolder(PlaylistViewScreenModel *screen) : SongRowHolder(screen), m_screen(screen) {}
+
+QCoro::Task<void> PlaylistSongRowHolder::refreshParent() { co_await m_screen->loadById(); }
+
+void PlaylistSongRowHolder::removeSongOnIndex(int index)
+{
+    if (index < 0 || index >= m_screen->m_songs->count())
+        return;
+    m_screen->m_songs->removeAt(index);
+    if (index < m_screen->m_songIds.size())
+        m_screen->m_songIds.removeAt(index);
+    m_screen->syncRecordSongs();
+}
+
+void PlaylistSongRowHolder::restoreSongOnIndex(int index, const QJsonObject &song)
+{
+    const int at = std::clamp(index, 0, m_screen->m_songs->count());
+    m_screen->m_songs->insertAt(at, song);
+    m_screen->m_songIds.insert(std::min<qsizetype>(at, m_screen->m_songIds.size()),
+                               song.value(QLatin1String("entity")).toObject().value(QLatin1String("id")));
+    m_screen->syncRecordSongs();
+}
+
+PlaylistViewScreenModel::PlaylistViewScreenModel(QObject *parent)
+    : FFModel(parent), m_songs(new ListingsModel(this)), m_holder(new PlaylistSongRowHolder(this))
+{
+    if (QObject *player = ListingPlayback::playerNotifier())
+        connect(player, ListingPlayback::playerChangedSignal(), this, SIGNAL(playerChanged()));
+}
+
+void PlaylistViewScreenModel::setRoutePlaylistId(const QVariant &id)
+{
+    m_routePlaylistId = id;
+    Q_EMIT routeChanged();
+}
+
+void PlaylistViewScreenModel::setRoutePlaylistJSON(const QJsonValue &json)
+{
+    m_routePlaylistJSON = json;
+    Q_EMIT routeChanged();
+}
+
+void PlaylistViewScreenModel::setAppLinkingPlaylistKeyword(const QString &keyword)
+{
+    m_playlistKeyword = keyword;
+    Q_EMIT routeChanged();
+}
+
+void PlaylistViewScreenModel::setAppLinkingPlaylistCreatorKeyword(const QString &keyword)
+{
+    m_creatorKeyword = keyword;
+    Q_EMIT routeChanged();
+}
+
+void PlaylistViewScreenModel::initState(QObject *)
+{
+    m_playlistId = m_routePlaylistId;
+    if (m_playlistKeyword.isEmpty() || m_creatorKeyword.isEmpty())
+        loadById();
+    else
+        loadFromAppLink();
+}
+
+// ---- reading the record ----
+
+bool PlaylistViewScreenModel::isOwnPlaylist() const { return isTrue(entity().value(QLatin1String("is_own_playlist"))); }
+
+QString PlaylistViewScreenModel::title() const { return m_playlist.value(QLatin1String("title")).toString(); }
+
+QString PlaylistViewScreenModel::subtitleText() const
+{
+    if (!m_hasPlaylist)
+        return QString();
+    return QStringLiteral("Playlist ") + m_playlist.value(QLatin1String("subtitle")).toString();
+}
+
+int PlaylistViewScreenModel::songCount() const { return m_songs->count(); }
+
+QString PlaylistViewScreenModel::countText() const
+{
+    const int count = songCount();
+    return QString::number(count) + QStringLiteral(" track") + (count == 1 ? QString() : QStringLiteral("s"))
+        + QStringLiteral(". ") + Formatters::getAlbumLength(m_songs->items());
+}
+
+bool PlaylistViewScreenModel::coverIsImage() const
+{
+    return !m_coverImageUrl.isEmpty() && Utils::isImageUrlExtensionCheck(m_coverImageUrl);
+}
+
+bool PlaylistViewScreenModel::coverIsSvg() const { return coverIsImage() && Utils::isImagePathSVG(m_coverImageUrl); }
+
+bool PlaylistViewScreenModel::playButtonShowsPause() const
+{
+    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
+    return player.isPlaying && player.playEntityType == QLatin1String("playlist")
+        && Listing::sameId(player.playEntityId, idValue(m_playlistId));
+}
+
+bool PlaylistViewScreenModel::allSongsInPlayQueue() const
+{
+    const QJsonValue ids = entity().value(QLatin1String("song_ids"));
+    return ids.isArray() && ListingPlayback::areAllSongsInPlayQueue(ids.toArray(), ListingPlayback::userPlayQueue());
+}
+
+void PlaylistViewScreenModel::setBusy(bool &flag, bool value)
+{
+    flag = value;
+    Q_EMIT busyChanged();
+}
+
+void PlaylistViewScreenModel::setPlaylistDetails(const QJsonObject &record)
+{
+    m_playlist = record;
+    m_hasPlaylist = true;
+    const QJsonObject e = entity();
+    // One id for every request: the record's own.
+    const QJsonValue id = e.value(QLatin1String("id"));
+    if (id.isDouble() || id.isString())
+        m_playlistId = id.toVariant();
+    m_isLiked = isTrue(e.value(QLatin1String("fanned")));
+    const QString image = record.value(QLatin1String("image")).toString();
+    m_coverImageUrl = image.isEmpty() ? QString() : Formatters::imagePathToURL(image);
+    const QJsonArray songs = e.value(QLatin1String("songs")).toArray();
+    m_songs->setItems(songs);
+    m_songIds = QJsonArray();
+    for (const QJsonValue &song : songs)
+        m_songIds.append(song.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("id")));
+    Q_EMIT playlistChanged();
+    Q_EMIT playerChanged();
+
+    if (AppState::instance().deviceHasInternetConnection() && !songs.isEmpty() && isOwnPlaylist() && !m_tourStarted) {
+        m_tourStarted = true;
+        QPointer<PlaylistViewScreenModel> self(this);
+        FrameScheduler::afterFrame([self] {
+            if (self)
+                self->initPageTutorial();
+        }, this);
+    }
+}
+
+// ---- loading ----
+
+QCoro::QmlTask PlaylistViewScreenModel::getPlaylistById() { return loadById(); }
+
+QCoro::Task<void> PlaylistViewScreenModel::loadById()
+{
+    QPointer<PlaylistViewScreenModel> self(this);
+    if (m_routePlaylistJSON.isObject())
+        setPlaylistDetails(m_routePlaylistJSON.toObject());
+    if (!AppState::instance().deviceHasInternetConnection()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Oops"),
+                                              Utils::getDefaultDioExceptionErrorMessage(), 5000);
+        co_return;
+    }
+    setBusy(m_isLoading, true);
+    const ApiMap payload1{{QStringLiteral("playlist_id"), idValue(m_playlistId)}};
+    const ApiReply reply(co_await APIService::getRequest(PlaylistEndpoints::getPlaylistDetails(), true,
+                                                        payload1));
+    if (!self || isDisposed())
+        co_return;
+    const QJsonValue record = reply.value(QLatin1String("playlist"));
+    if (reply.success() && record.isObject()) {
+        const QJsonValue isPrivate = record.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("playlist_private"));
+        m_isPlaylistPrivate = isTrue(isPrivate);
+        m_privacyKnown = isPrivate.isBool();
+        setPlaylistDetails(record.toObject());
+    } else {
+        reply.showErrorToast(5000);
+    }
+    setBusy(m_isLoading, false);
+}
+
+QCoro::Task<void> PlaylistViewScreenModel::loadFromAppLink()
+{
+    QPointer<PlaylistViewScreenModel> self(this);
+    if (m_routePlaylistJSON.isObject())
+        setPlaylistDetails(m_routePlaylistJSON.toObject());
+    if (!AppState::instance().deviceHasInternetConnection()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Oops"),
+                                              Utils::getDefaultDioExceptionErrorMessage(), 5000);
+        co_return;
+    }
+    setBusy(m_isLoading, true);
+    const ApiMap payload2{{QStringLiteral("slug"), m_creatorKeyword},
+               {QStringLiteral("section"), QStringLiteral("playlists")},
+               {QStringLiteral("record_id"), m_playlistKeyword}};
+    const ApiReply reply(co_await APIService::getRequest(
+        PlaylistEndpoints::getViewPlaylistPageContext(), true,
+        payload2));
+    if (!self || isDisposed())
+        co_return;
+    const QJsonValue id = reply.value(QLatin1String("playlist_id"));
+    if (reply.success() && (id.isDouble() || id.isString())) {
+        m_playlistId = id.toVariant();
+        loadById();
+    } else {
+        reply.showErrorToast(5000);
+    }
+    setBusy(m_isLoading, false);
+}
+
+// ---- the listener's actions ----
+
+QCoro::QmlTask PlaylistViewScreenModel::play() { return playTask(); }
+
+QCoro::Task<void> PlaylistViewScreenModel::playTask()
+{
+    HapticFeedback::instance().lightImpact();
+    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
+    if (player.hasCurrentSong() && player.playEntityType == QLatin1String("playlist")
+        && Listing::sameId(player.playEntityId, idValue(m_playlistId))) {
+        co_await ListingPlayback::playOrPauseSong();
+        co_return;
+    }
+    if (m_isPlayLoading)
+        co_return;
+    QPointer<PlaylistViewScreenModel> self(this);
+    setBusy(m_isPlayLoading, true);
+    co_await ListingPlayback::playItem(idValue(m_playlistId), m_playlist, QStringLiteral("playlist"));
+    if (!self)
+        co_return;
+    setBusy(m_isPlayLoading, false);
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("play_action")},
+                                                      {QStringLiteral("entity_type"), QStringLiteral("playlist")}});
+}
+
+QCoro::QmlTask PlaylistViewScreenModel::likePlaylist() { return likeTask(); }
+
+QCoro::Task<void> PlaylistViewScreenModel::likeTask()
+{
+    if (m_isLiking || !m_hasPlaylist)
+        co_return;
+    HapticFeedback::instance().lightImpact();
+    QPointer<PlaylistViewScreenModel> self(this);
+    setBusy(m_isLiking, true);
+    const QJsonObject e = entity();
+    const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(idValue(m_playlistId), e,
+                                                                  e.value(QLatin1String("type")).toString(), m_isLiked,
+                                                                  m_playlist));
+    if (!self || isDisposed())
+        co_return;
+    setBusy(m_isLiking, false);
+    if (reply.success()) {
+        m_isLiked = isTrue(reply.value(QLatin1String("isLiked")));
+        Q_EMIT playlistChanged();
+    } else {
+        reply.showErrorToast(5000);
+    }
+}
+
+QCoro::QmlTask PlaylistViewScreenModel::togglePlayQueue() { return togglePlayQueueTask(); }
+
+QCoro::Task<void> PlaylistViewScreenModel::togglePlayQueueTask()
+{
+    if (!m_hasPlaylist)
+        co_return;
+    HapticFeedback::instance().lightImpact();
+    const QJsonObject e = entity();
+    if (allSongsInPlayQueue()) {
+        co_await GlobalAPIActions::removeSongsFromPlayQueue(this, e.value(QLatin1String("song_ids")).toArray());
+        co_return;
+    }
+    if (m_isUpdatingPlayQueue)
+        co_return;
+    QPointer<PlaylistViewScreenModel> self(this);
+    setBusy(m_isUpdatingPlayQueue, true);
+    co_await GlobalAPIActions::addItemToPlayQueue(this, idValue(m_playlistId), e,
+                                                  e.value(QLatin1String("type")).toString(), m_playlist);
+    if (self)
+        setBusy(m_isUpdatingPlayQueue, false);
+}
+
+QCoro::QmlTask PlaylistViewScreenModel::savePlaylistSongsToPlaylist() { return saveTask(); }
+
+QCoro::Task<void> PlaylistViewScreenModel::saveTask()
+{
+    if (m_isSavingToPlaylist || !m_hasPlaylist)
+        co_return;
+    HapticFeedback::instance().lightImpact();
+    QPointer<PlaylistViewScreenModel> self(this);
+    setBusy(m_isSavingToPlaylist, true);
+    const QJsonObject e = entity();
+    co_await GlobalAPIActions::saveItemToPlaylist(this, idValue(m_playlistId), e.value(QLatin1String("type")).toString(),
+                                                  title(), isOwnPlaylist());
+    if (self)
+        setBusy(m_isSavingToPlaylist, false);
+}
+
+void PlaylistViewScreenModel::share()
+{
+    if (!m_hasPlaylist)
+        return;
+    HapticFeedback::instance().lightImpact();
+    const QString name = title() + QLatin1Char(' ') + m_playlist.value(QLatin1String("subtitle")).toString();
+    const QString link = Utils::getFullLinkFromPath(m_playlist.value(QLatin1String("playlisturl")).toString());
+    DropupUtils::showDropup(ShareDropupModel::widget(QStringLiteral("playlist"), name, link), this,
+                            0.6 * windowHeight());
+}
+
+// ---- the owner's ----
+
+QCoro::QmlTask PlaylistViewScreenModel::editName() { return editNameTask(); }
+
+QCoro::Task<void> PlaylistViewScreenModel::editNameTask()
+{
+    HapticFeedback::instance().lightImpact();
+    QPointer<PlaylistViewScreenModel> self(this);
+    co_await DropupUtils::showDropup(PlaylistNameEditDropupModel::widget(m_playlist), this, 0.6 * windowHeight());
+    // Saved, refused or dismissed: the platform's record shows from now on.
+    if (self && !isDisposed())
+        co_await loadById();
+}
+
+void PlaylistViewScreenModel::askTogglePrivacy()
+{
+    // The real state is not known before the first details reply.
+    if (!m_privacyKnown)
+        return;
+    HapticFeedback::instance().lightImpact();
+    const QString word = m_isPlaylistPrivate ? QStringLiteral("public") : QStringLiteral("private");
+    QPointer<PlaylistViewScreenModel> self(this);
+    const QVariant onConfirm = DropupCallback::wrap([self]() -> QCoro::Task<void> {
+        if (self)
+            co_await self->togglePrivacyTask();
+    }, this);
+    DropupUtils::showDropup(ConfirmationDropupModel::widget(QStringLiteral("Make playlist ") + word + QLatin1Char('?'),
+                                                            std::nullopt, QStringLiteral("Make ") + word, onConfirm),
+                            this, 0.5 * windowHeight());
+}
+
+QCoro::QmlTask PlaylistViewScreenModel::togglePlaylistPrivate() { return togglePrivacyTask(); }
+
+QCoro::Task<void> PlaylistViewScreenModel::togglePrivacyTask()
+{
+    QPointer<PlaylistViewScreenModel> self(this);
+    const ApiMap payload3{{QStringLiteral("playlist_id"), idValue(m_playlistId)}};
+    const ApiReply reply(co_await APIService::postRequest(PlaylistEndpoints::togglePlaylistPrivate(), true,
+                                                         payload3));
+    if (!self || isDisposed())
+        co_return;
+    if (reply.success() && reply.value(QLatin1String("is_private")).isBool()) {
+        m_isPlaylistPrivate = reply.value(QLatin1String("is_private")).toBool();
+        m_privacyKnown = true;
+        Q_EMIT playlistChanged();
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+    } else {
+        reply.showErrorToast(5000);
+    }
+}
+
+QCoro::QmlTask PlaylistViewScreenModel::deletePlaylist() { return deleteTask(); }
+
+QCoro::Task<void> PlaylistViewScreenModel::deleteTask()
+{
+    HapticFeedback::instance().lightImpact();
+    QPointer<PlaylistViewScreenModel> self(this);
+    const QVariant result = co_await DropupUtils::showDropup(PlaylistDeleteDropupModel::widget(m_playlistId), this,
+                                                             0.5 * windowHeight());
+    if (!self || result.toString() != PlaylistDeleteDropupModel::deletedResult())
+        co_return;
+    FrameScheduler::afterFrame([] {
+        if (AppRouter *router = AppRouter::current())
+            router->popWithResult(kRefreshResult);
+    }, this);
+}
+
+QCoro::QmlTask PlaylistViewScreenModel::uploadCover(const QString &localPath) { return uploadCoverTask(localPath); }
+
+QCoro::Task<void> PlaylistViewScreenModel::uploadCoverTask(QString localPath)
+{
+    if (localPath.isEmpty())
+        co_return;
+    const QString path = localPath.startsWith(QLatin1String("file:")) ? QUrl(localPath).toLocalFile() : localPath;
+    const QString mime = Utils::getFileMimeType(path);
+    static const QStringList images{QStringLiteral("image/png"), QStringLiteral("image/jpeg"), QStringLiteral("image/gif")};
+    if (!images.contains(mime)) {
+        SnackBarHelper::clearSnackbars();
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Invalid file format: ") + mime, 3000);
+        co_return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("The file cannot be read"), 3000);
+        co_return;
+    }
+    // Read with the limit: a file that grows meanwhile is refused as well.
+    const QByteArray bytes = file.read(kMaxCoverBytes + 1);
+    file.close();
+    if (bytes.size() > kMaxCoverBytes) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("The image is larger than 10 MB"), 3000);
+        co_return;
+    }
+    QPointer<PlaylistViewScreenModel> self(this);
+    setBusy(m_isUploadingCover, true);
+    const QString name = QFileInfo(path).fileName();
+    const ApiMap payload4{{QStringLiteral("playlist_id"), idValue(m_playlistId)},
+               {QStringLiteral("cover_file"), ApiFilePart::fromBytes(bytes, name, mime)}};
+    const ApiReply reply(co_await APIService::postRequest(
+        PlaylistEndpoints::uploadPlaylistCover(), true,
+        payload4));
+    if (!self || isDisposed())
+        co_return;
+    setBusy(m_isUploadingCover, false);
+    if (reply.success() && reply.value(QLatin1String("path")).isString()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+        m_coverImageUrl = Formatters::imagePathToURL(reply.value(QLatin1String("path")).toString());
+        Q_EMIT playlistChanged();
+    } else {
+        reply.showErrorToast(5000);
+    }
+}
+
+void PlaylistViewScreenModel::moveSong(int from, int to)
+{
+    if (!isOwnPlaylist() || from == to || from < 0 || to < 0 || from >= m_songs->count() || to >= m_songs->count())
+        return;
+    m_songs->move(from, to);
+    const QJsonValue id = m_songIds.takeAt(from);
+    m_songIds.insert(to, id);
+    syncRecordSongs();
+    HapticFeedback::instance().lightImpact();
+    m_pendingOrder = m_songIds;
+    if (!m_reorderInFlight)
+        reorderSavedPlaylist();
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("playlist_view_songs_drag_and_drop")}});
+}
+
+void PlaylistViewScreenModel::syncRecordSongs()
+{
+    QJsonObject e = entity();
+    e.insert(QStringLiteral("songs"), m_songs->items());
+    e.insert(QStringLiteral("song_ids"), m_songIds);
+    m_playlist.insert(QStringLiteral("entity"), e);
+    Q_EMIT playlistChanged();
+}
+
+QCoro::Task<void> PlaylistViewScreenModel::reorderSavedPlaylist()
+{
+    QPointer<PlaylistViewScreenModel> self(this);
+    setBusy(m_reorderInFlight, true);
+    while (self && m_pendingOrder) {
+        const QJsonArray order = *std::exchange(m_pendingOrder, std::nullopt);
+        QStringList ids;
+        for (const QJsonValue &id : order)
+            ids.append(id.isDouble() ? QString::number(id.toInteger()) : id.toString());
+        const ApiMap payload5{{QStringLiteral("playlist_id"), idValue(m_playlistId)},
+                   {QStringLiteral("song_ids"), ids.join(QLatin1Char(','))}};
+        const ApiReply reply(co_await APIService::postRequest(
+            PlaylistEndpoints::reorderSavedPlaylist(), true,
+            payload5));
+        if (!self || isDisposed())
+            co_return;
+        if (reply.success())
+            continue;
+        // Refused, failed or unclear: the platform's order shows again.
+        if (reply.isMap() && reply.map().contains(QLatin1String("success")))
+            reply.showErrorToast(5000);
+        else if (reply.isUnknownError())
+            reply.showErrorToast(5000);
+        m_pendingOrder.reset();
+        setBusy(m_reorderInFlight, false);
+        co_await loadById();
+        co_return;
+    }
+    if (self)
+        setBusy(m_reorderInFlight, false);
+}
+
+QCoro::Task<void> PlaylistViewScreenModel::initPageTutorial()
+{
+    QPointer<PlaylistViewScreenModel> self(this);
+    const bool show = co_await AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed(kTourKey);
+    if (!self || isDisposed())
+        co_return;
+    m_showPageTour = show;
+    Q_EMIT tourChanged();
+}
+
+void PlaylistViewScreenModel::endPageTour()
+{
+    if (!m_showPageTour)
+        return;
+    m_showPageTour = false;
+    Q_EMIT tourChanged();
+}

@@ -1,0 +1,216 @@
+// The card and tile state over the local platform: the visual's header
+// checks (asked once per address, without credentials), a reused renderer
+// that never shows the previous item's visual or badge, the now-playing
+// bars by type and id, the offline mark from the media cache, and one
+// playback start per tap however often it is tapped.
+
+#include "support/test_registry.h"
+#include "support/library_test_support.h"
+#include "support/player_test_support.h"
+
+#include "common/caching/player_caching/media_caching_service.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/services/endpoints.h"
+#include "components/shared/music/listing_renderer_model.h"
+#include "components/shared/music/listing_visual_checks.h"
+#include "components/shared/music/listings_model.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using namespace LibraryTestSupport;
+
+namespace {
+
+QJsonObject listing(const QString &type, qint64 id, const QJsonObject &top = {}, const QJsonObject &entity = {})
+{
+    QJsonObject e{{"type", type}, {"id", id}};
+    for (auto it = entity.begin(); it != entity.end(); ++it)
+        e.insert(it.key(), it.value());
+    QJsonObject l{{"title", QStringLiteral("%1 %2").arg(type).arg(id)}, {"entity", e}};
+    for (auto it = top.begin(); it != top.end(); ++it)
+        l.insert(it.key(), it.value());
+    return l;
+}
+
+} // namespace
+
+class ListingRendererTest : public QObject {
+    Q_OBJECT
+
+    FakePlatform m_platform;
+    LibraryPlatform m_library;
+
+    int headRequests(const QString &path) const
+    {
+        int n = 0;
+        for (const RecordedRequest &r : m_platform.requests(path))
+            n += r.method == "HEAD" ? 1 : 0;
+        return n;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(startPlatform(m_platform)); }
+
+    void init()
+    {
+        resetSession(m_platform);
+        m_library.reset();
+        m_library.install(m_platform);
+        signInAs(LibraryPlatform::kLena);
+        ListingVisualChecks::clearForTesting();
+        PlayerTestSupport::resetPlayer();
+    }
+
+    void visualChecksAreAskedOncePerAddressWithoutCredentials()
+    {
+        const QJsonObject art = listing("album", 1, {{"thumbnail", "/media/library/plain/4"}});
+        ListingCardModel card;
+        ListingTileModel tile;
+        card.setListing(art);
+        tile.setListing(art);
+        QTRY_VERIFY(card.hasVisual() && tile.hasVisual());
+        QVERIFY(card.visualIsImage() && tile.visualIsImage());
+        QCOMPARE(card.visualUrl(), m_platform.origin() + "/media/library/plain/4");
+        QCOMPARE(headRequests("/media/library/plain/4"), 1);
+        // Tokens are stored, yet the media server is never sent one.
+        QVERIFY(!m_platform.lastRequest("/media/library/plain/4").hasHeader("authorization"));
+        // An address with an image extension costs no request at all.
+        ListingCardModel svg;
+        svg.setListing(listing("album", 2, {{"thumbnail", "/media/library/covers/9.svg"}}));
+        QTRY_VERIFY(svg.hasVisual());
+        QCOMPARE(headRequests("/media/library/covers/9.svg"), 0);
+    }
+
+    void visualChoice_data()
+    {
+        QTest::addColumn<QJsonObject>("item");
+        QTest::addColumn<bool>("hasVisual");
+        QTest::addColumn<bool>("isImage");
+        QTest::addColumn<bool>("isVideo");
+        QTest::newRow("default artwork") << listing("song", 1, {{"thumbnail", "/static/default-music-listing.svg"}})
+                                         << false << false << false;
+        QTest::newRow("video as the image") << listing("song", 2, {{"image", "/media/library/video/2"}})
+                                            << true << false << true;
+        QTest::newRow("stored video") << listing("video", 3, {}, {{"is_s3_video", true}, {"s3_video_url", "/media/library/video/3"}})
+                                      << true << false << true;
+        QTest::newRow("service video without id") << listing("video", 4, {}, {{"embed_id", QJsonValue()}})
+                                                  << false << false << false;
+        QTest::newRow("nothing") << listing("playlist", 5) << false << false << false;
+    }
+
+    void visualChoice()
+    {
+        QFETCH(QJsonObject, item);
+        QFETCH(bool, hasVisual);
+        QFETCH(bool, isImage);
+        QFETCH(bool, isVideo);
+        ListingCardModel card;
+        card.setListing(item);
+        QTRY_COMPARE(card.hasVisual(), hasVisual);
+        QCOMPARE(card.visualIsImage(), isImage);
+        QCOMPARE(card.visualIsVideo(), isVideo);
+        if (isVideo)
+            QVERIFY(card.visualUrl().startsWith(m_platform.origin()));
+    }
+
+    void aReusedRendererNeverShowsTheOldItem()
+    {
+        ListingsModel rows;
+        rows.setItems({listing("song", 1, {{"thumbnail", "/media/library/plain/8"}},
+                               {{"is_song_nft", true}, {"related_nft_token_ids", QJsonArray{"0.0.1"}}}),
+                       listing("playlist", 2)});
+        // The first item's check answers late.
+        m_library.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == "/media/library/plain/8")
+                reply.withDelay(300);
+            return reply;
+        });
+        ListingTileModel tile;
+        tile.setListings(&rows);
+        tile.setIndex(0);
+        QVERIFY(tile.isCollectibleSong());
+        QTRY_COMPARE(m_platform.requestCount("/media/library/plain/8"), 1);
+        // The list reuses the tile for the second row before the check answers.
+        tile.setIndex(1);
+        QCOMPARE(tile.entityType(), QStringLiteral("playlist"));
+        QVERIFY(!tile.isCollectibleSong());
+        QVERIFY(!tile.collectibleTokenId().isValid());
+        QVERIFY(!tile.hasVisual());
+        // The late answer is for another generation and changes nothing.
+        QVERIFY(await(ListingVisualChecks::isImage("/media/library/plain/8")));
+        QCoreApplication::processEvents();
+        QVERIFY(!tile.hasVisual());
+        QCOMPARE(tile.title(), QStringLiteral("playlist 2"));
+    }
+
+    void nowPlayingBarsFollowTheEntityTypeAndId()
+    {
+        ListingCardModel playlist;
+        ListingCardModel album;
+        ListingCardModel song;
+        playlist.setListing(listing("playlist", 5));
+        album.setListing(listing("album", 5));
+        song.setListing(listing("song", 9));
+        MusicPlayState &player = MusicPlayState::instance();
+        player.setCurrentSong(QJsonObject{{"id", 9}});
+        player.setPlayEntityType(QStringLiteral("playlist"));
+        player.setPlayEntityId(5);
+        player.setIsPlaying(true);
+        QVERIFY(playlist.isPlaying());
+        QVERIFY(!album.isPlaying());
+        QVERIFY(song.isPlaying());
+        player.setIsLoading(true);
+        QVERIFY(!playlist.isPlaying() && !song.isPlaying());
+        player.setIsLoading(false);
+        player.setIsPlaying(false);
+        QVERIFY(!playlist.isPlaying() && !song.isPlaying());
+    }
+
+    void theOfflineMarkNeedsEverySongCached()
+    {
+        const QString a = m_platform.origin() + "/media/library/audio/1.mp3";
+        const QString b = m_platform.origin() + "/media/library/audio/2.mp3";
+        const QJsonObject album = listing("album", 1, {}, {{"all_songs_included", true},
+                                                           {"songs", QJsonArray{QJsonObject{{"id", 1}, {"path", a}},
+                                                                                QJsonObject{{"id", 2}, {"path", b}}}}});
+        await(MediaCachingService::putFile(a, QByteArray(100, 'a'), "audio/mpeg"));
+        ListingCardModel first;
+        first.setListing(album);
+        QTest::qWaitFor([&] { return first.allEntitySongsDownloaded(); }, 300);
+        QVERIFY(!first.allEntitySongsDownloaded());
+        await(MediaCachingService::putFile(b, QByteArray(100, 'b'), "audio/mpeg"));
+        ListingCardModel second;
+        second.setListing(album);
+        QTRY_VERIFY(second.allEntitySongsDownloaded());
+    }
+
+    void aDoubleTapStartsPlaybackOnce()
+    {
+        PlayerTestPlatform player(m_platform);
+        player.clear();
+        player.addSongs({41});
+        player.install();
+        const QJsonObject song = PlayerTestPlatform::makeSong(41);
+        ListingCardModel card;
+        QJsonObject entity = song;
+        entity.insert("type", "song");
+        card.setListing(QJsonObject{{"title", "Song 41"}, {"entity", entity}});
+        // The audio loads only when the test says: the first start is still running.
+        ScriptedAudioPlayerBackend *audio = PlayerTestSupport::scriptedBackend();
+        audio->autoLoad = false;
+        card.tap();
+        QTRY_VERIFY(audio->openCount() == 1);
+        card.tap();
+        card.tap();
+        audio->finishLoading();
+        QTRY_VERIFY(!card.isStartingPlayback());
+        audio->autoLoad = true;
+        QTRY_VERIFY(MusicPlayState::instance().hasCurrentSong());
+        QCOMPARE(audio->openCount(), 1);
+    }
+};
+
+ONDRIX_TEST_MAIN(ListingRendererTest)
+#include "tst_listing_renderer.moc"

@@ -1,0 +1,317 @@
+// The playlist page against the local platform: the record shown at once
+// and replaced by the details, the privacy lock (disabled until the state is
+// known), the song order (one request at a time, the latest order after each
+// answer, a refused order reloading the platform's), a refused removal
+// putting the row back, the cover (images only, with a size limit), one id
+// for every request, and the deletion closing the page with
+// "refreshPlaylists".
+
+#include "support/test_registry.h"
+#include "support/library_test_support.h"
+
+#include "common/utils/sheet_presenter.h"
+#include "components/shared/dropups/playlist_delete_dropup_model.h"
+#include "components/shared/music/song_item_model.h"
+#include "pages/shared/playlist_view_screen/playlist_view_screen_model.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using namespace LibraryTestSupport;
+
+class PlaylistViewTest : public QObject {
+    Q_OBJECT
+
+    FakePlatform m_platform;
+    LibraryPlatform m_library;
+    std::unique_ptr<ToastRecorder> m_toasts;
+    std::unique_ptr<OnboardingTestSupport::RouterFixture> m_router;
+
+    std::unique_ptr<PlaylistViewScreenModel> open(qint64 id, bool withRecord = true)
+    {
+        auto model = std::make_unique<PlaylistViewScreenModel>();
+        model->setRoutePlaylistId(id);
+        if (withRecord)
+            model->setRoutePlaylistJSON(m_library.catalogue().playlistListing(id, LibraryPlatform::kLenaKeyword));
+        model->init(nullptr);
+        return model;
+    }
+
+    QStringList songIdsOf(const PlaylistViewScreenModel &model) const
+    {
+        QStringList ids;
+        for (const QJsonValue &id : model.songIds())
+            ids.append(QString::number(id.toInteger()));
+        return ids;
+    }
+
+    QStringList platformOrder(qint64 id)
+    {
+        QStringList ids;
+        for (const QJsonValue &songId : m_library.catalogue().playlists.value(id).value("song_ids").toArray())
+            ids.append(QString::number(songId.toInteger()));
+        return ids;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        m_toasts = std::make_unique<ToastRecorder>();
+    }
+
+    void init()
+    {
+        resetSession(m_platform);
+        m_library.reset();
+        m_library.install(m_platform);
+        signInAs(LibraryPlatform::kLena);
+        m_router = std::make_unique<OnboardingTestSupport::RouterFixture>();
+        m_router->router()->goNamed("BottomNavLibraryScreen");
+        m_toasts->clear();
+    }
+
+    void cleanup()
+    {
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        m_router.reset();
+    }
+
+    void theRecordShowsAtOnceAndTheDetailsReplaceIt()
+    {
+        auto model = open(601);
+        QVERIFY(model->hasPlaylist());
+        QCOMPARE(model->songCount(), 5);
+        QCOMPARE(model->countText().left(10), QStringLiteral("5 tracks. "));
+        QVERIFY(model->isLoading());
+        // The lock waits for the real state.
+        QVERIFY(!model->privacyKnown());
+        QTRY_VERIFY(!model->isLoading());
+        QVERIFY(model->privacyKnown());
+        QVERIFY(!model->isPlaylistPrivate());
+        QVERIFY(model->isOwnPlaylist());
+        QCOMPARE(m_platform.lastRequest(kPlaylistDetails).queryValue("playlist_id"), QStringLiteral("601"));
+    }
+
+    void thePrivacyFollowsTheReply()
+    {
+        auto model = open(602);
+        model->askTogglePrivacy(); // before the state is known: nothing
+        QVERIFY(!SheetPresenter::instance().anyOpen());
+        QTRY_VERIFY(model->privacyKnown());
+        QVERIFY(model->isPlaylistPrivate());
+        await(model->togglePrivacyTask());
+        QVERIFY(!model->isPlaylistPrivate());
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
+        QCOMPARE(m_platform.lastRequest(kTogglePrivate).field("playlist_id"), QStringLiteral("602"));
+    }
+
+    void someoneElsesPlaylistRefusesTheOwnersChanges()
+    {
+        auto model = open(603);
+        QTRY_VERIFY(model->privacyKnown());
+        QVERIFY(!model->isOwnPlaylist());
+        await(model->togglePrivacyTask());
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("You can only change your own playlists."));
+        QVERIFY(!model->isPlaylistPrivate());
+        // Rows of another user's playlist cannot be moved.
+        model->moveSong(0, 2);
+        QCOMPARE(m_platform.requestCount(kReorder), 0);
+    }
+
+    void oneOrderRequestAtATimeAndTheLatestOrderLast()
+    {
+        auto model = open(601);
+        QTRY_VERIFY(!model->isLoading());
+        m_library.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == kReorder)
+                reply.withDelay(200);
+            return reply;
+        });
+        // The third row to the top, then two more drops while the first order is out.
+        model->moveSong(2, 0);
+        QCOMPARE(songIdsOf(*model), QStringList({"1003", "1001", "1002", "1004", "1005"}));
+        QVERIFY(model->reorderInFlight());
+        model->moveSong(4, 1);
+        model->moveSong(0, 4);
+        const QStringList finalOrder = songIdsOf(*model);
+        QCOMPARE(finalOrder, QStringList({"1005", "1001", "1002", "1004", "1003"}));
+        QTRY_VERIFY(!model->reorderInFlight());
+        // The first drop's order, then only the latest one.
+        const QList<RecordedRequest> sent = m_platform.requests(kReorder);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(0).field("song_ids"), QStringLiteral("1003,1001,1002,1004,1005"));
+        QCOMPARE(sent.at(1).field("song_ids"), finalOrder.join(','));
+        QCOMPARE(platformOrder(601), finalOrder);
+        // The songs of the record follow the rows.
+        QJsonArray shown;
+        for (const QJsonValue &song : model->entity().value("songs").toArray())
+            shown.append(song.toObject().value("entity").toObject().value("id"));
+        QCOMPARE(shown, model->songIds());
+        QCOMPARE(model->entity().value("song_ids").toArray(), model->songIds());
+    }
+
+    void aRefusedOrderShowsThePlatformsOrderAgain()
+    {
+        auto model = open(601);
+        QTRY_VERIFY(!model->isLoading());
+        const int details = m_platform.requestCount(kPlaylistDetails);
+        m_library.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == kReorder)
+                return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Order not saved"}}, 400);
+            return reply;
+        });
+        model->moveSong(0, 4);
+        QTRY_COMPARE(m_toasts->last().message, QStringLiteral("Order not saved"));
+        QTRY_COMPARE(m_platform.requestCount(kPlaylistDetails), details + 1);
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(songIdsOf(*model), platformOrder(601));
+    }
+
+    void aReplyWithoutSuccessReloads()
+    {
+        auto model = open(601);
+        QTRY_VERIFY(!model->isLoading());
+        const int details = m_platform.requestCount(kPlaylistDetails);
+        m_library.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == kReorder)
+                return ScriptedReply::json(QJsonObject{{"message", "queued"}});
+            return reply;
+        });
+        model->moveSong(1, 3);
+        QTRY_COMPARE(m_platform.requestCount(kPlaylistDetails), details + 1);
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(songIdsOf(*model), platformOrder(601));
+    }
+
+    void aRefusedRemovalPutsTheRowBack()
+    {
+        auto model = open(601);
+        QTRY_VERIFY(!model->isLoading());
+        m_library.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.method == "DELETE" && r.path.startsWith("/api/v1/playlist/playlist-song/"))
+                return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Not now"}}, 503);
+            return reply;
+        });
+        SongItemModel row;
+        row.setSongs(model->songs());
+        row.setIndex(2);
+        row.setContextType("playlist");
+        row.setParentEntityId(QJsonValue(601));
+        row.setEditable(true);
+        row.setHolder(model->songRowHolder());
+        QVERIFY(row.canSwipe());
+        QCOMPARE(row.swipeText(), QStringLiteral("Remove from playlist"));
+        const QStringList before = songIdsOf(*model);
+        row.swipeRemove();
+        // The row leaves at once ...
+        QCOMPARE(model->songCount(), 4);
+        QVERIFY(!songIdsOf(*model).contains("1003"));
+        // ... and comes back where it was when the platform refuses.
+        QTRY_COMPARE(m_toasts->last().message, QStringLiteral("Not now"));
+        QCOMPARE(songIdsOf(*model), before);
+        QCOMPARE(model->songCount(), 5);
+        QCOMPARE(m_platform.lastRequest("/api/v1/playlist/playlist-song/1003/601").method, QByteArray("DELETE"));
+    }
+
+    void anAcceptedRemovalReloads()
+    {
+        auto model = open(601);
+        QTRY_VERIFY(!model->isLoading());
+        SongItemModel row;
+        row.setSongs(model->songs());
+        row.setIndex(0);
+        row.setContextType("playlist");
+        row.setParentEntityId(QJsonValue(601));
+        row.setEditable(true);
+        row.setHolder(model->songRowHolder());
+        row.swipeRemove();
+        QTRY_COMPARE(m_toasts->last().title, QStringLiteral("Success"));
+        QCOMPARE(songIdsOf(*model), QStringList({"1002", "1003", "1004", "1005"}));
+        QCOMPARE(platformOrder(601), songIdsOf(*model));
+    }
+
+    void theCoverTakesImagesWithinTheLimit()
+    {
+        auto model = open(601);
+        QTRY_VERIFY(!model->isLoading());
+        QTemporaryDir dir;
+        const auto file = [&dir](const QString &name, qint64 size) {
+            QFile f(dir.filePath(name));
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray(size, 'x'));
+            return f.fileName();
+        };
+        await(model->uploadCoverTask(file("clip.mp4", 100)));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("Invalid file format: video/mp4"));
+        await(model->uploadCoverTask(file("huge.png", PlaylistViewScreenModel::kMaxCoverBytes + 1)));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("The image is larger than 10 MB"));
+        QCOMPARE(m_platform.requestCount("/api/v1/playlist/upload-playlist-cover"), 0);
+        await(model->uploadCoverTask(file("cover.png", 2048)));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
+        const RecordedRequest upload = m_platform.lastRequest("/api/v1/playlist/upload-playlist-cover");
+        QCOMPARE(upload.field("playlist_id"), QStringLiteral("601"));
+        QCOMPARE(upload.part("cover_file").fileName, QByteArray("cover.png"));
+        QCOMPARE(upload.part("cover_file").data.size(), 2048);
+        QVERIFY(model->coverImageUrl().endsWith(".png"));
+        QVERIFY(!model->isUploadingCover());
+    }
+
+    void anAppLinkFindsThePlaylist()
+    {
+        auto model = std::make_unique<PlaylistViewScreenModel>();
+        model->setAppLinkingPlaylistKeyword("omars-picks");
+        model->setAppLinkingPlaylistCreatorKeyword(LibraryPlatform::kOmarKeyword);
+        model->init(nullptr);
+        QTRY_COMPARE(model->title(), QStringLiteral("Omar's picks"));
+        QCOMPARE(model->playlistId().toLongLong(), 603);
+        QCOMPARE(m_platform.lastRequest("/api/v1/profile-page-context").queryValue("record_id"), QStringLiteral("omars-picks"));
+    }
+
+    void deletingClosesThePageWithRefreshPlaylists()
+    {
+        bool refreshed = false;
+        QVariant result;
+        auto push = [](AppRouter *router, QVariant *out, bool *done) -> QCoro::Task<void> {
+            const QueryParams params{{QStringLiteral("playlistId"), QStringLiteral("601")}};
+            *out = co_await router->pushNamedForResult(QStringLiteral("PlaylistViewScreen"), params);
+            *done = true;
+        };
+        push(m_router->router(), &result, &refreshed);
+        QCOMPARE(m_router->topRoute(), QStringLiteral("PlaylistViewScreen"));
+        auto model = open(601);
+        QTRY_VERIFY(!model->isLoading());
+        model->deletePlaylist();
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        DropupRoute *sheet = SheetPresenter::instance().top();
+        QCOMPARE(sheet->view(), PlaylistDeleteDropupModel::view());
+        QVERIFY(await(PlaylistDeleteDropupModel::deletePlaylist(sheet->properties().value("playlistId"), sheet, nullptr, {})));
+        FrameScheduler::flush();
+        QTRY_VERIFY(refreshed);
+        QCOMPARE(result.toString(), QStringLiteral("refreshPlaylists"));
+        QVERIFY(!m_library.catalogue().playlists.contains(601));
+        QCOMPARE(m_router->topRoute(), QStringLiteral("BottomNavLibraryScreen"));
+    }
+
+    void aPlainBackGivesNoResult()
+    {
+        bool done = false;
+        QVariant result = QStringLiteral("unset");
+        auto push = [](AppRouter *router, QVariant *out, bool *finished) -> QCoro::Task<void> {
+            const QueryParams params{{QStringLiteral("playlistId"), QStringLiteral("601")}};
+            *out = co_await router->pushNamedForResult(QStringLiteral("PlaylistViewScreen"), params);
+            *finished = true;
+        };
+        push(m_router->router(), &result, &done);
+        m_router->router()->pop();
+        QTRY_VERIFY(done);
+        QVERIFY(!result.isValid());
+    }
+};
+
+ONDRIX_TEST_MAIN(PlaylistViewTest)
+#include "tst_playlist_view.moc"
