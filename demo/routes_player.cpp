@@ -35,11 +35,18 @@ QJsonObject forListener(QJsonObject song, const QJsonObject &user)
     return song;
 }
 
+// A private song is its artist's alone.
+bool playableBy(const QJsonObject &song, const QJsonObject &user)
+{
+    return !song.value("private").toBool() || song.value("artistKeyword") == keywordOf(user);
+}
+
 QJsonArray songsByIds(const DemoData &data, const QJsonArray &ids, const QJsonObject &user)
 {
     QJsonArray out;
     for (const QJsonValue &id : ids) {
-        if (const auto song = itemWithId(data.array("songs"), id.toInteger(-1)))
+        const auto song = itemWithId(data.array("songs"), id.toInteger(-1));
+        if (song && playableBy(*song, user))
             out.append(forListener(*song, user));
     }
     return out;
@@ -56,8 +63,10 @@ ScriptedReply entitySongs(const DemoData &data, const QJsonObject &user, const R
     bool ok = false;
     if (type == QLatin1String("radio")) {
         QJsonArray all;
-        for (const QJsonValue &song : data.array("songs"))
-            all.append(forListener(song.toObject(), user));
+        for (const QJsonValue &song : data.array("songs")) {
+            if (playableBy(song.toObject(), user))
+                all.append(forListener(song.toObject(), user));
+        }
         return DemoReply::ok({{"songs", all}});
     }
     if (type == QLatin1String("profile")) {
@@ -67,7 +76,7 @@ ScriptedReply entitySongs(const DemoData &data, const QJsonObject &user, const R
             return DemoReply::fail(QStringLiteral("Profile not found."), 404);
         QJsonArray songs;
         for (const QJsonValue &song : data.array("songs")) {
-            if (song.toObject().value("artistKeyword") == profile->value("keyword"))
+            if (song.toObject().value("artistKeyword") == profile->value("keyword") && playableBy(song.toObject(), user))
                 songs.append(forListener(song.toObject(), user));
         }
         return DemoReply::ok({{"songs", songs}});

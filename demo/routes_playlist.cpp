@@ -139,35 +139,6 @@ ScriptedReply reorderQueue(DemoData &data, const QJsonObject &user, const QStrin
     return DemoReply::ok({{"message", QStringLiteral("Play queue reordered")}});
 }
 
-// Stores the queue's songs under a playlist name of the signed-in user: a new
-// playlist, or the user's playlist of that name with its songs replaced.
-ScriptedReply saveQueueAsPlaylist(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
-{
-    const QString name = request.field("name").trimmed();
-    if (name.isEmpty())
-        return DemoReply::fail(QStringLiteral("Please enter playlist name"));
-    QJsonParseError error{};
-    const QJsonDocument ids = QJsonDocument::fromJson(request.field("song_ids").toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !ids.isArray())
-        return DemoReply::fail(QStringLiteral("Invalid songs."));
-    QJsonArray playlists = data.array("playlists");
-    qint64 nextId = 1;
-    for (int i = 0; i < playlists.size(); ++i) {
-        QJsonObject playlist = playlists.at(i).toObject();
-        nextId = std::max(nextId, playlist.value("id").toInteger() + 1);
-        if (playlist.value("owner_keyword").toString() == keywordOf(user) && playlist.value("name").toString() == name) {
-            playlist.insert("song_ids", ids.array());
-            playlists.replace(i, playlist);
-            data.setValue(QStringLiteral("playlists"), playlists);
-            return DemoReply::ok({{"message", QStringLiteral("Playlist updated")}});
-        }
-    }
-    playlists.append(QJsonObject{{"id", nextId}, {"name", name}, {"owner_keyword", keywordOf(user)},
-                                 {"song_ids", ids.array()}});
-    data.setValue(QStringLiteral("playlists"), playlists);
-    return DemoReply::ok({{"message", QStringLiteral("Playlist saved")}});
-}
-
 // Deletes one of the signed-in user's playlists: "/api/v1/playlist/<id>".
 ScriptedReply deletePlaylist(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
@@ -218,10 +189,8 @@ void registerPlaylistRoutes(FakePlatform &platform, DemoData &data)
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
                     return removeFromQueue(data, user, r.fieldValues("songids"));
                 }));
-    platform.on("POST", "/api/v1/playlist/queue/save-playlist-queue-as-playlist",
-                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
-                    return saveQueueAsPlaylist(data, user, r);
-                }));
+    // Saving songs as a playlist is served with the media actions
+    // (routes_media_actions.cpp), which merge into a playlist of the same name.
     platform.on("POST", "/api/v1/playlist/queue/clear-playlist-queue",
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &) {
                     setQueue(data, user, QJsonArray());

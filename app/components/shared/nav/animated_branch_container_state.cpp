@@ -6,6 +6,7 @@
 #include "ff/frame_scheduler.h"
 #include "common/utils/ui_timing.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantMap>

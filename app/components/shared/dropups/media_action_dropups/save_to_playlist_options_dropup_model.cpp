@@ -207,7 +207,11 @@ QCoro::Task<SaveToPlaylistOptionsDropupModel::Songs> SaveToPlaylistOptionsDropup
         co_return songs;
     }
     for (const QJsonValue &item : reply.value(QLatin1String("songs")).toArray()) {
-        const QJsonValue songId = item.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("id"));
+        // Queue items or bare songs: the platform sends either.
+        const QJsonObject object = item.toObject();
+        const QJsonObject song = object.contains(QLatin1String("entity"))
+            ? object.value(QLatin1String("entity")).toObject() : object;
+        const QJsonValue songId = song.value(QLatin1String("id"));
         if (!songId.isUndefined() && !songId.isNull())
             songs.ids.append(songId);
     }
