@@ -270,7 +270,13 @@ private slots:
         owner.reset();
         settle();
 
-        const QStringList messages = m_harness->messages();
+        QStringList messages = m_harness->messages();
+        // Qt 6.4's reply for local and resource addresses prints this when a
+        // view that is going away aborts a load that had already failed; it
+        // is Qt's own notice, not a fault of the file under test.
+        messages.removeIf([](const QString &m) {
+            return m.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem, this method must only be called once"));
+        });
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
     }
 };
