@@ -96,9 +96,22 @@ QByteArray picture(const char *format)
     return bytes;
 }
 
+// A short silent WAV: what the stored videos of the catalogue play.
+QByteArray silence()
+{
+    const int frames = 800;
+    QByteArray pcm(frames * 2, '\0');
+    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    return "RIFF" + le32(36 + pcm.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000)
+           + le16(2) + le16(16) + "data" + le32(pcm.size()) + pcm;
+}
+
 ScriptedReply mediaFile(const RecordedRequest &request)
 {
     const QString path = request.path.toLower();
+    if (path.endsWith(QLatin1String(".mp4")))
+        return ScriptedReply::text(silence(), 200, "video/mp4");
     if (path.endsWith(QLatin1String(".png")))
         return ScriptedReply::text(picture("PNG"), 200, "image/png");
     if (path.endsWith(QLatin1String(".jpg")) || path.endsWith(QLatin1String(".jpeg")))

@@ -546,7 +546,7 @@ ScriptedReply addToQueue(const MediaCatalogue &catalogue, const QJsonObject &use
     QJsonArray queue = queueOf(catalogue, user);
     qint64 next = nextId(queue, 1);
     for (const QJsonValue &song : songs)
-        queue.append(QJsonObject{{"id", next++}, {"entity", songEntity(catalogue, song.toObject(), keywordOf(user))}});
+        queue.append(QJsonObject{{"id", next++}, {"song", songEntity(catalogue, song.toObject(), keywordOf(user))}});
     setQueue(catalogue, user, queue);
     return ok({{"message", QStringLiteral("Added to play queue")}});
 }
@@ -556,7 +556,7 @@ ScriptedReply removeFromQueue(const MediaCatalogue &catalogue, const QJsonObject
     QJsonArray kept;
     for (const QJsonValue &entry : queueOf(catalogue, user)) {
         const QString songId =
-            QString::number(entry.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("id")).toInteger());
+            QString::number(entry.toObject().value(QLatin1String("song")).toObject().value(QLatin1String("id")).toInteger());
         if (!songIds.contains(songId))
             kept.append(entry);
     }

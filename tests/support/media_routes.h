@@ -17,7 +17,8 @@
 //   "videos"     [{id, title, artistKeyword, is_s3_video, s3_video_url, embed_id}]
 //   "reviews"    [{id, model, qid, reviewer_keyword, stars, review, date}]
 //   "likes"      {keyword: ["<target>:<id>", ...]}
-//   "song_reports", "media_play_queues": kept by the routes.
+//   "song_reports", "media_play_queues" ({keyword: [{id, song}]}, oldest
+//   first): kept by the routes.
 
 #include "support/fake_platform.h"
 
