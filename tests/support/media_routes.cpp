@@ -10,7 +10,7 @@
 #include <cmath>
 #include <tuple>
 
-namespace {
+namespace media_routes_detail {
 
 const QStringList kReviewModels{"song", "album", "playlist", "profile", "video"};
 
@@ -564,7 +564,7 @@ ScriptedReply removeFromQueue(const MediaCatalogue &catalogue, const QJsonObject
     return ok({{"message", QStringLiteral("Removed from play queue")}});
 }
 
-} // namespace
+} // namespace media_routes_detail
 
 // ---- the catalogue ----
 
@@ -599,7 +599,7 @@ std::optional<QString> MediaCatalogue::ownerOf(const QString &type, qint64 id) c
 {
     if (type == QLatin1String("profile")) {
         const std::optional<QJsonObject> profile = userByProfileId(id);
-        return profile ? std::optional<QString>(keywordOf(*profile)) : std::nullopt;
+        return profile ? std::optional<QString>(media_routes_detail::keywordOf(*profile)) : std::nullopt;
     }
     static const QHash<QString, QPair<QString, QString>> tables{
         {"song", {"songs", "artistKeyword"}},
@@ -624,6 +624,8 @@ bool MediaCatalogue::likes(const QString &viewerKeyword, const QString &type, qi
 // ---- routes ----
 
 namespace MediaRoutes {
+
+using namespace media_routes_detail;
 
 void installReviews(FakePlatform &platform, const MediaCatalogue &catalogue)
 {
@@ -663,7 +665,7 @@ void installSongManagement(FakePlatform &platform, const MediaCatalogue &catalog
                 }));
 }
 
-void installSaveToPlaylist(FakePlatform &platform, const MediaCatalogue &catalogue)
+void installPlayableSongs(FakePlatform &platform, const MediaCatalogue &catalogue)
 {
     const QList<std::tuple<QString, QString, QString>> kinds{
         {"/api/v1/music/player/playable-album-songs", "album", "albumid"},
@@ -676,6 +678,10 @@ void installSaveToPlaylist(FakePlatform &platform, const MediaCatalogue &catalog
                         return playable(catalogue, u, r, type, param);
                     }));
     }
+}
+
+void installSaveToPlaylist(FakePlatform &platform, const MediaCatalogue &catalogue)
+{
     platform.on("POST", QStringLiteral("/api/v1/playlist/queue/save-playlist-queue-as-playlist"),
                 signedIn(catalogue, [catalogue](const QJsonObject &u, const RecordedRequest &r) {
                     return saveAsPlaylist(catalogue, u, r);
@@ -726,6 +732,7 @@ void installAll(FakePlatform &platform, const MediaCatalogue &catalogue)
 {
     installReviews(platform, catalogue);
     installSongManagement(platform, catalogue);
+    installPlayableSongs(platform, catalogue);
     installSaveToPlaylist(platform, catalogue);
     installLibraryActions(platform, catalogue);
 }

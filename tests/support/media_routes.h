@@ -54,9 +54,12 @@ void installReviews(FakePlatform &platform, const MediaCatalogue &catalogue);
 // The song GET and DELETE, toggling a song private, the album DELETE and
 // song reports.
 void installSongManagement(FakePlatform &platform, const MediaCatalogue &catalogue);
-// The playable songs of an album, profile or playlist, and saving songs
-// under a playlist name (a new playlist, or more songs in the user's own of
-// that name, compared ignoring case).
+// The playable songs of an album, profile or playlist (public songs, and the
+// viewer's own private ones); the demo platform serves these from its
+// player area.
+void installPlayableSongs(FakePlatform &platform, const MediaCatalogue &catalogue);
+// Saving songs under a playlist name: a new playlist, or more songs in the
+// user's own of that name (compared ignoring case).
 void installSaveToPlaylist(FakePlatform &platform, const MediaCatalogue &catalogue);
 // Likes, the user's play queue, the user's playlist names and the playlist
 // DELETE; the demo platform serves these from its own areas.

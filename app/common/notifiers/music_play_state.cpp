@@ -214,8 +214,10 @@ QCoro::Task<void> MusicPlayState::retrievePlayerSongImageColors(QString imageUrl
     setPlayerBgColorSongId(id);
 
     std::optional<QColor> colour;
-    const std::optional<QString> file =
-        co_await Utils::downloadAndCacheImageAndGetFile(imageUrl.isEmpty() ? std::nullopt : std::optional(imageUrl));
+    std::optional<QString> address;
+    if (!imageUrl.isEmpty())
+        address = imageUrl;
+    const std::optional<QString> file = co_await Utils::downloadAndCacheImageAndGetFile(address);
     if (file) {
         const QImage image = co_await Utils::fileToUiImage(*file);
         if (!image.isNull())

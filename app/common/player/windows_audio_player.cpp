@@ -186,6 +186,8 @@ QCoro::Task<void> WindowsAudioPlayer::stop()
 {
     if (m_player)
         m_player->close();
+    // A closed player plays nothing; the controls must not say otherwise.
+    MusicPlayState::instance().setIsPlaying(false);
     FirebaseUtils::runDetached(PlayerActions::recordSongListenEnd(), "listen end");
     co_return;
 }
