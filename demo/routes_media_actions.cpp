@@ -1,6 +1,7 @@
-// Reviews, song and album management, song reports, the playable songs of
-// an entity and saving songs into a playlist: the media routes of the
-// local platforms (tests/support/media_routes.h) over the demo data set.
+// Reviews, song and album management, song reports and saving songs into a
+// playlist: the media routes of the local platforms
+// (tests/support/media_routes.h) over the demo data set. The playable songs
+// that saving asks for come from the player's area.
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 

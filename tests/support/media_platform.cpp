@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QJsonDocument>
 
-namespace {
+namespace media_platform_detail {
 
 QJsonArray parse(const char *json) { return QJsonDocument::fromJson(json).array(); }
 
@@ -22,12 +22,12 @@ QString tokenSubject(const RecordedRequest &request)
     return claims.value(QLatin1String("sub")).toString();
 }
 
-} // namespace
+} // namespace media_platform_detail
 
 void MediaPlatform::reset()
 {
     m_values.clear();
-    m_values.insert(QStringLiteral("users"), parse(R"([
+    m_values.insert(QStringLiteral("users"), media_platform_detail::parse(R"([
         {"user_id": 11, "profile_id": 301, "keyword": "lena-listener", "name": "Lena Listener",
          "account_type": "listener", "img_path": "/media/avatars/lena.png", "location": "Lisbon"},
         {"user_id": 12, "profile_id": 302, "keyword": "omar-artist", "name": "Omar Artist",
@@ -35,7 +35,7 @@ void MediaPlatform::reset()
         {"user_id": 13, "profile_id": 303, "keyword": "rita-reviewer", "name": "Rita Reviewer",
          "account_type": "band", "img_path": ""}
     ])"));
-    m_values.insert(QStringLiteral("songs"), parse(R"([
+    m_values.insert(QStringLiteral("songs"), media_platform_detail::parse(R"([
         {"id": 901, "title": "Morning Tide", "artistName": "Omar Artist", "artistKeyword": "omar-artist",
          "artwork": "/media/art/tide.png", "private": false, "release_id": 77, "vidovor7": false, "path": "media/tide.mp3"},
         {"id": 902, "title": "Quiet Hours", "artistName": "Omar Artist", "artistKeyword": "omar-artist",
@@ -43,22 +43,22 @@ void MediaPlatform::reset()
         {"id": 903, "title": "Paper Boats", "artistName": "Rita Reviewer", "artistKeyword": "rita-reviewer",
          "artwork": "", "private": false, "release_id": null, "vidovor7": true, "path": "media/boats.mp3"}
     ])"));
-    m_values.insert(QStringLiteral("albums"), parse(R"([
+    m_values.insert(QStringLiteral("albums"), media_platform_detail::parse(R"([
         {"id": 951, "title": "Tides", "artistKeyword": "omar-artist", "song_ids": [901, 902],
          "full_cover": "/media/art/tides.jpg"}
     ])"));
-    m_values.insert(QStringLiteral("playlists"), parse(R"([
+    m_values.insert(QStringLiteral("playlists"), media_platform_detail::parse(R"([
         {"id": 961, "keyword": "road-trip", "name": "Road trip", "owner_keyword": "lena-listener",
          "song_ids": [901, 903], "image": ""},
         {"id": 962, "keyword": "focus", "name": "Focus", "owner_keyword": "lena-listener", "song_ids": [901], "image": ""},
         {"id": 963, "keyword": "omars-picks", "name": "Omar's picks", "owner_keyword": "omar-artist",
          "song_ids": [903], "image": ""}
     ])"));
-    m_values.insert(QStringLiteral("videos"), parse(R"([
+    m_values.insert(QStringLiteral("videos"), media_platform_detail::parse(R"([
         {"id": 971, "title": "Tide live", "artistKeyword": "omar-artist", "is_s3_video": true,
          "s3_video_url": "/media/video/tide.mp4"}
     ])"));
-    m_values.insert(QStringLiteral("reviews"), parse(R"([
+    m_values.insert(QStringLiteral("reviews"), media_platform_detail::parse(R"([
         {"id": 1, "model": "song", "qid": 901, "reviewer_keyword": "rita-reviewer", "stars": 5,
          "review": "Lovely opening.", "date": "02 Mar 2025"},
         {"id": 2, "model": "profile", "qid": 302, "reviewer_keyword": "lena-listener", "stars": 4,
@@ -73,7 +73,7 @@ MediaCatalogue MediaPlatform::catalogue()
     c.read = [this](const QString &name) { return m_values.value(name); };
     c.write = [this](const QString &name, const QJsonValue &value) { m_values.insert(name, value); };
     c.viewer = [this](const RecordedRequest &request) -> std::optional<QJsonObject> {
-        const QString subject = tokenSubject(request);
+        const QString subject = media_platform_detail::tokenSubject(request);
         for (const QJsonValue &user : list(QStringLiteral("users"))) {
             if (!subject.isEmpty() && QString::number(user.toObject().value(QLatin1String("user_id")).toInteger()) == subject)
                 return user.toObject();
@@ -83,7 +83,7 @@ MediaCatalogue MediaPlatform::catalogue()
     return c;
 }
 
-namespace {
+namespace media_platform_detail {
 
 QByteArray picture(const char *format)
 {
@@ -96,9 +96,22 @@ QByteArray picture(const char *format)
     return bytes;
 }
 
+// A short silent WAV: what the stored videos of the catalogue play.
+QByteArray silence()
+{
+    const int frames = 800;
+    QByteArray pcm(frames * 2, '\0');
+    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    return "RIFF" + le32(36 + pcm.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000)
+           + le16(2) + le16(16) + "data" + le32(pcm.size()) + pcm;
+}
+
 ScriptedReply mediaFile(const RecordedRequest &request)
 {
     const QString path = request.path.toLower();
+    if (path.endsWith(QLatin1String(".mp4")))
+        return ScriptedReply::text(silence(), 200, "video/mp4");
     if (path.endsWith(QLatin1String(".png")))
         return ScriptedReply::text(picture("PNG"), 200, "image/png");
     if (path.endsWith(QLatin1String(".jpg")) || path.endsWith(QLatin1String(".jpeg")))
@@ -110,12 +123,12 @@ ScriptedReply mediaFile(const RecordedRequest &request)
     return ScriptedReply::json(QJsonObject{{"detail", "Not found."}}, 404);
 }
 
-} // namespace
+} // namespace media_platform_detail
 
 void MediaPlatform::install(FakePlatform &platform)
 {
     MediaRoutes::installAll(platform, catalogue());
-    platform.onPrefix("GET", QStringLiteral("/media/"), &mediaFile);
+    platform.onPrefix("GET", QStringLiteral("/media/"), &media_platform_detail::mediaFile);
 }
 
 void MediaPlatform::addReviews(const QString &model, qint64 id, int count)

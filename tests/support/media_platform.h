@@ -32,7 +32,8 @@ public:
     // The seeded catalogue again.
     void reset();
     // Serves every media route on `platform`, and the catalogue's pictures
-    // under "/media/" (a small PNG, JPEG or SVG by extension).
+    // and videos under "/media/" (a small PNG, JPEG or SVG, and a moment of
+    // silence for ".mp4", by extension).
     void install(FakePlatform &platform);
 
     MediaCatalogue catalogue();

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <tuple>
 
-namespace {
+namespace media_routes_detail {
 
 const QStringList kReviewModels{"song", "album", "playlist", "profile", "video"};
 
@@ -546,7 +546,7 @@ ScriptedReply addToQueue(const MediaCatalogue &catalogue, const QJsonObject &use
     QJsonArray queue = queueOf(catalogue, user);
     qint64 next = nextId(queue, 1);
     for (const QJsonValue &song : songs)
-        queue.append(QJsonObject{{"id", next++}, {"entity", songEntity(catalogue, song.toObject(), keywordOf(user))}});
+        queue.append(QJsonObject{{"id", next++}, {"song", songEntity(catalogue, song.toObject(), keywordOf(user))}});
     setQueue(catalogue, user, queue);
     return ok({{"message", QStringLiteral("Added to play queue")}});
 }
@@ -556,7 +556,7 @@ ScriptedReply removeFromQueue(const MediaCatalogue &catalogue, const QJsonObject
     QJsonArray kept;
     for (const QJsonValue &entry : queueOf(catalogue, user)) {
         const QString songId =
-            QString::number(entry.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("id")).toInteger());
+            QString::number(entry.toObject().value(QLatin1String("song")).toObject().value(QLatin1String("id")).toInteger());
         if (!songIds.contains(songId))
             kept.append(entry);
     }
@@ -564,7 +564,7 @@ ScriptedReply removeFromQueue(const MediaCatalogue &catalogue, const QJsonObject
     return ok({{"message", QStringLiteral("Removed from play queue")}});
 }
 
-} // namespace
+} // namespace media_routes_detail
 
 // ---- the catalogue ----
 
@@ -599,7 +599,7 @@ std::optional<QString> MediaCatalogue::ownerOf(const QString &type, qint64 id) c
 {
     if (type == QLatin1String("profile")) {
         const std::optional<QJsonObject> profile = userByProfileId(id);
-        return profile ? std::optional<QString>(keywordOf(*profile)) : std::nullopt;
+        return profile ? std::optional<QString>(media_routes_detail::keywordOf(*profile)) : std::nullopt;
     }
     static const QHash<QString, QPair<QString, QString>> tables{
         {"song", {"songs", "artistKeyword"}},
@@ -624,6 +624,8 @@ bool MediaCatalogue::likes(const QString &viewerKeyword, const QString &type, qi
 // ---- routes ----
 
 namespace MediaRoutes {
+
+using namespace media_routes_detail;
 
 void installReviews(FakePlatform &platform, const MediaCatalogue &catalogue)
 {
@@ -663,7 +665,7 @@ void installSongManagement(FakePlatform &platform, const MediaCatalogue &catalog
                 }));
 }
 
-void installSaveToPlaylist(FakePlatform &platform, const MediaCatalogue &catalogue)
+void installPlayableSongs(FakePlatform &platform, const MediaCatalogue &catalogue)
 {
     const QList<std::tuple<QString, QString, QString>> kinds{
         {"/api/v1/music/player/playable-album-songs", "album", "albumid"},
@@ -676,6 +678,10 @@ void installSaveToPlaylist(FakePlatform &platform, const MediaCatalogue &catalog
                         return playable(catalogue, u, r, type, param);
                     }));
     }
+}
+
+void installSaveToPlaylist(FakePlatform &platform, const MediaCatalogue &catalogue)
+{
     platform.on("POST", QStringLiteral("/api/v1/playlist/queue/save-playlist-queue-as-playlist"),
                 signedIn(catalogue, [catalogue](const QJsonObject &u, const RecordedRequest &r) {
                     return saveAsPlaylist(catalogue, u, r);
@@ -726,6 +732,7 @@ void installAll(FakePlatform &platform, const MediaCatalogue &catalogue)
 {
     installReviews(platform, catalogue);
     installSongManagement(platform, catalogue);
+    installPlayableSongs(platform, catalogue);
     installSaveToPlaylist(platform, catalogue);
     installLibraryActions(platform, catalogue);
 }

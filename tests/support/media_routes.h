@@ -17,7 +17,8 @@
 //   "videos"     [{id, title, artistKeyword, is_s3_video, s3_video_url, embed_id}]
 //   "reviews"    [{id, model, qid, reviewer_keyword, stars, review, date}]
 //   "likes"      {keyword: ["<target>:<id>", ...]}
-//   "song_reports", "media_play_queues": kept by the routes.
+//   "song_reports", "media_play_queues" ({keyword: [{id, song}]}, oldest
+//   first): kept by the routes.
 
 #include "support/fake_platform.h"
 
@@ -53,9 +54,12 @@ void installReviews(FakePlatform &platform, const MediaCatalogue &catalogue);
 // The song GET and DELETE, toggling a song private, the album DELETE and
 // song reports.
 void installSongManagement(FakePlatform &platform, const MediaCatalogue &catalogue);
-// The playable songs of an album, profile or playlist, and saving songs
-// under a playlist name (a new playlist, or more songs in the user's own of
-// that name, compared ignoring case).
+// The playable songs of an album, profile or playlist (public songs, and the
+// viewer's own private ones); the demo platform serves these from its
+// player area.
+void installPlayableSongs(FakePlatform &platform, const MediaCatalogue &catalogue);
+// Saving songs under a playlist name: a new playlist, or more songs in the
+// user's own of that name (compared ignoring case).
 void installSaveToPlaylist(FakePlatform &platform, const MediaCatalogue &catalogue);
 // Likes, the user's play queue, the user's playlist names and the playlist
 // DELETE; the demo platform serves these from its own areas.

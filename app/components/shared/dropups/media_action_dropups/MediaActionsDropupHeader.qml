@@ -12,8 +12,9 @@ Column {
     property string subtitle
     // The visual's image address ("" for the default artwork).
     property string visualUrl
-    // Another visual in place of the artwork (the video and drop sheets).
-    property Component visual: null
+    // The video and drop sheets: their visual, found by the server's answers,
+    // in place of the artwork.
+    property InlineVisualDropupModel inlineVisualModel: null
     // A tap on the artwork opens the image viewer (only for an image address).
     property bool visualOpensViewer: visualUrl.length > 0 && Utils.isImageUrlExtensionCheck(visualUrl)
     property bool titleTappable: false
@@ -37,7 +38,11 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 120
         height: 120
-        sourceComponent: root.visual ?? artwork
+        sourceComponent: root.inlineVisualModel ? inlineVisual : artwork
+    }
+    Component {
+        id: inlineVisual
+        InlineVisualBox { sheetModel: root.inlineVisualModel }
     }
     Component {
         id: artwork

@@ -12,9 +12,11 @@ Item {
     // The image's full address, or "".
     property string url
     property real radius: 20
+    // The address is known to be an image (a server said so), whatever its extension.
+    property bool knownImage: false
 
     readonly property string defaultSource: "qrc:/ondrix/images/default_music_listing.svg"
-    readonly property bool showsImage: url.length > 0 && Utils.isImageUrlExtensionCheck(url)
+    readonly property bool showsImage: url.length > 0 && (knownImage || Utils.isImageUrlExtensionCheck(url))
     // The image could not be loaded; kept until the address changes.
     property bool failed: false
     readonly property bool showsDefault: !showsImage || failed

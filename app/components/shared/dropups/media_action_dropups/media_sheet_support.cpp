@@ -1,5 +1,6 @@
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
+#include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/snack_bar_helper.h"
@@ -114,6 +115,12 @@ bool openReviews(const QString &entityType, const QJsonValue &entityId, const QJ
     params.append({QStringLiteral("entityJson"), QVariant::fromValue(QJsonValue(entity))});
     params.append({QStringLiteral("entityParentJSON"), QVariant::fromValue(QJsonValue(listing))});
     return pushRoute(QStringLiteral("ReviewsScreen"), params);
+}
+
+void logLikeAction(const QString &entityType)
+{
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("like_action")}, {QStringLiteral("entity_type"), entityType}});
 }
 
 QCoro::Task<void> showShareSheet(QObject *context, QString entityType, QString name, QString link,

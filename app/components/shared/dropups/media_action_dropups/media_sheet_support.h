@@ -51,6 +51,9 @@ bool openProfile(const QString &keyword, const QJsonValue &profileJSON = QJsonVa
 bool openReviews(const QString &entityType, const QJsonValue &entityId, const QJsonObject &entity,
                  const QJsonObject &listing);
 
+// The analytics event of a like of an entity of `entityType`.
+void logLikeAction(const QString &entityType);
+
 // The share sheet of an entity at 0.6 of the window height.
 QCoro::Task<void> showShareSheet(QObject *context, QString entityType, QString name, QString link,
                                  bool manipulateMobileBottomPlayerDisplay);

@@ -2,6 +2,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
+#include "common/player/playlist_functions.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -206,12 +207,9 @@ QCoro::Task<SaveToPlaylistOptionsDropupModel::Songs> SaveToPlaylistOptionsDropup
                                                   : QVariant(Utils::getDefaultDioExceptionErrorMessage());
         co_return songs;
     }
-    for (const QJsonValue &item : reply.value(QLatin1String("songs")).toArray()) {
-        // Queue items or bare songs: the platform sends either.
-        const QJsonObject object = item.toObject();
-        const QJsonObject song = object.contains(QLatin1String("entity"))
-            ? object.value(QLatin1String("entity")).toObject() : object;
-        const QJsonValue songId = song.value(QLatin1String("id"));
+    // Songs come as items with an "entity", or as bare songs.
+    for (const QJsonValue &item : PlaylistFunctions::normalizeSongsToPlay(reply.value(QLatin1String("songs")))) {
+        const QJsonValue songId = PlaylistFunctions::entityIdOf(item);
         if (!songId.isUndefined() && !songId.isNull())
             songs.ids.append(songId);
     }

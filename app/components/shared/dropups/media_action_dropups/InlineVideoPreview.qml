@@ -1,0 +1,52 @@
+import QtQuick
+import QtMultimedia
+import Ondrix
+
+// A silent video that plays by itself in a loop, cropped to its box, with no
+// controls. `paused` pauses a playing video and resumes a paused one. The
+// player is made only once there is something to play, and has no audio
+// output at all.
+Item {
+    id: root
+
+    property string source
+    property bool paused: false
+
+    readonly property var player: playerLoader.item ? playerLoader.item.player : null
+
+    clip: true
+
+    Loader {
+        id: playerLoader
+        anchors.fill: parent
+        active: root.source.length > 0
+        sourceComponent: Item {
+            readonly property alias player: mediaPlayer
+            MediaPlayer {
+                id: mediaPlayer
+                source: root.source
+                loops: MediaPlayer.Infinite
+                videoOutput: output
+            }
+            VideoOutput {
+                id: output
+                anchors.fill: parent
+                fillMode: VideoOutput.PreserveAspectCrop
+            }
+            Component.onCompleted: if (!root.paused) mediaPlayer.play()
+            // The player lets go of its output before either goes.
+            Component.onDestruction: {
+                mediaPlayer.stop()
+                mediaPlayer.videoOutput = null
+            }
+        }
+    }
+    onPausedChanged: {
+        if (!root.player)
+            return
+        if (paused && root.player.playbackState === MediaPlayer.PlayingState)
+            root.player.pause()
+        else if (!paused && root.player.playbackState === MediaPlayer.PausedState)
+            root.player.play()
+    }
+}

@@ -1,0 +1,260 @@
+#include "components/shared/dropups/media_action_dropups/media_actions_dropup_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/services/api_reply.h"
+#include "common/utils/dropup_utils.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "common/utils/utils_links.h"
+#include "common/utils/utils_screens.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+#include <QJSValue>
+#include <QJsonDocument>
+
+using namespace MediaSheet;
+
+MediaActionsDropupModel::MediaActionsDropupModel(QObject *parent) : FFModel(parent) {}
+
+void MediaActionsDropupModel::setListing(const QVariant &listing) { setListing(toObject(listing)); }
+
+void MediaActionsDropupModel::setListing(const QJsonObject &listing)
+{
+    // The same JSON text keeps the sheet's own flags (a like stays liked).
+    if (!m_listing.isEmpty()
+        && QJsonDocument(listing).toJson(QJsonDocument::Compact) == QJsonDocument(m_listing).toJson(QJsonDocument::Compact))
+        return;
+    m_listing = listing;
+    m_entity = entityOf(listing);
+    deriveState();
+    Q_EMIT listingChanged();
+    refresh();
+}
+
+bool MediaActionsDropupModel::hasContent() const
+{
+    return m_listing.contains(QLatin1String("entity")) && m_entity.contains(QLatin1String("id"));
+}
+
+QString MediaActionsDropupModel::title() const { return text(m_listing, QStringLiteral("title")); }
+
+QString MediaActionsDropupModel::subtitle() const { return text(m_listing, QStringLiteral("subtitle")); }
+
+QString MediaActionsDropupModel::subtitleProfileKeyword() const
+{
+    return text(m_entity, QStringLiteral("artistKeyword"));
+}
+
+void MediaActionsDropupModel::tapSubtitle()
+{
+    if (subtitleTappable())
+        openProfile(subtitleProfileKeyword());
+}
+
+QStringList MediaActionsDropupModel::rowKeys() const
+{
+    QStringList keys;
+    for (const MediaActionRow &r : m_rows)
+        keys.append(r.key);
+    return keys;
+}
+
+QStringList MediaActionsDropupModel::rowLabels() const
+{
+    QStringList labels;
+    for (const MediaActionRow &r : m_rows)
+        labels.append(r.label);
+    return labels;
+}
+
+QVariantMap MediaActionsDropupModel::rowMap() const
+{
+    QVariantMap map;
+    for (const MediaActionRow &r : m_rows) {
+        map.insert(r.key, QVariantMap{{QStringLiteral("label"), r.label},
+                                      {QStringLiteral("icon"), r.icon},
+                                      {QStringLiteral("iconSize"), r.iconSize}});
+    }
+    return map;
+}
+
+std::optional<MediaActionRow> MediaActionsDropupModel::row(const QString &key) const
+{
+    for (const MediaActionRow &r : m_rows) {
+        if (r.key == key)
+            return r;
+    }
+    return std::nullopt;
+}
+
+void MediaActionsDropupModel::setIsPlayPage(bool value)
+{
+    if (m_isPlayPage == value)
+        return;
+    m_isPlayPage = value;
+    Q_EMIT pageChanged();
+}
+
+void MediaActionsDropupModel::setPageType(const QString &type)
+{
+    if (m_pageType == type)
+        return;
+    m_pageType = type;
+    Q_EMIT pageChanged();
+}
+
+void MediaActionsDropupModel::setPageIndex(int index)
+{
+    if (m_pageIndex == index)
+        return;
+    m_pageIndex = index;
+    Q_EMIT pageChanged();
+}
+
+void MediaActionsDropupModel::setPlayableEntities(const QVariant &entities)
+{
+    m_playableEntities = toJson(entities).toArray();
+    Q_EMIT pageChanged();
+}
+
+void MediaActionsDropupModel::setLoadMoreCallback(const QVariant &callback)
+{
+    m_loadMoreCallback = callback;
+    Q_EMIT pageChanged();
+}
+
+void MediaActionsDropupModel::initState(QObject *) { rebuildRows(); }
+
+void MediaActionsDropupModel::setVisualUrl(const QString &url) { m_visualUrl = url; }
+
+void MediaActionsDropupModel::refresh()
+{
+    if (isDisposed())
+        return;
+    Q_EMIT stateChanged();
+    rebuildRows();
+}
+
+void MediaActionsDropupModel::rebuildRows()
+{
+    const QList<MediaActionRow> rows = hasContent() ? buildRows() : QList<MediaActionRow>();
+    if (rows == m_rows)
+        return;
+    const QStringList keys = rowKeys();
+    m_rows = rows;
+    Q_EMIT rowsChanged();
+    if (rowKeys() != keys)
+        Q_EMIT rowKeysChanged();
+}
+
+void MediaActionsDropupModel::watchPlayer()
+{
+    if (m_watchingPlayer)
+        return;
+    m_watchingPlayer = true;
+    connect(&MusicPlayState::instance(), &MusicPlayState::notified, this, [this] {
+        if (!isDisposed())
+            rebuildRows();
+    });
+}
+
+DropupRoute *MediaActionsDropupModel::sheet() const { return DropupActions::routeOf(FFModel::view()); }
+
+bool MediaActionsDropupModel::mounted() const
+{
+    if (isDisposed())
+        return false;
+    DropupRoute *route = sheet();
+    return !route || route->isOpen();
+}
+
+void MediaActionsDropupModel::closeSheet() { DropupActions::close(sheet()); }
+
+QCoro::Task<void> MediaActionsDropupModel::runRow(QString key)
+{
+    if (!row(key))
+        co_return;
+    co_await runAction(key);
+}
+
+QCoro::QmlTask MediaActionsDropupModel::runRowTask(const QString &key)
+{
+    return [](QPointer<MediaActionsDropupModel> self, QString key) -> QCoro::Task<void> {
+        if (self)
+            co_await self->runRow(key);
+    }(this, key);
+}
+
+QCoro::Task<void> MediaActionsDropupModel::runCallback(QVariant callback)
+{
+    co_await DropupActions::awaitCallback(FFModel::view() ? FFModel::view() : this, std::move(callback));
+}
+
+QCoro::Task<void> MediaActionsDropupModel::share(QString entityType, QString name, QString path,
+                                                 bool manipulateMobileBottomPlayerDisplay)
+{
+    if (path.isEmpty()) {
+        infoToast(QStringLiteral("Error"), QStringLiteral("This %1 has no link to share yet").arg(entityType));
+        co_return;
+    }
+    co_await showShareSheet(FFModel::view(), entityType, name, Utils::getFullLinkFromPath(path),
+                            manipulateMobileBottomPlayerDisplay);
+}
+
+bool MediaActionsDropupModel::canPlayPage() const
+{
+    return m_isPlayPage && !Utils::isOnDiscoverPageAndAppLinkingDataLoaded(FFModel::view());
+}
+
+QCoro::Task<void> MediaActionsDropupModel::playPage()
+{
+    MediaPlayerBridge::LoadMoreFn loadMore = MediaPlayerBridge::loadMoreFrom(FFModel::view(), m_loadMoreCallback);
+    co_await MediaPlayerBridge::playPageSongs(m_playableEntities, std::move(loadMore), m_pageType, m_pageIndex);
+}
+
+QCoro::Task<std::optional<bool>> MediaActionsDropupModel::sendLike(bool liked)
+{
+    QPointer<MediaActionsDropupModel> self(this);
+    const QJsonObject entity = m_entity;
+    const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(entity.value(QLatin1String("id")), entity,
+                                                                  text(entity, QStringLiteral("type")), liked,
+                                                                  m_listing));
+    if (!reply.success()) {
+        if (self && self->mounted())
+            reply.showErrorToast(5000);
+        co_return std::nullopt;
+    }
+    co_return reply.value(QLatin1String("isLiked")).toBool();
+}
+
+bool MediaActionsDropupModel::entitySongsQueued() const
+{
+    return m_entity.contains(QLatin1String("song_ids"))
+           && MediaPlayerBridge::areAllSongsInPlayQueue(m_entity.value(QLatin1String("song_ids")).toArray());
+}
+
+QCoro::Task<void> MediaActionsDropupModel::toggleEntityInPlayQueue()
+{
+    QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
+    if (entitySongsQueued()) {
+        co_await GlobalAPIActions::removeSongsFromPlayQueue(context, m_entity.value(QLatin1String("song_ids")).toArray());
+        co_return;
+    }
+    co_await GlobalAPIActions::addItemToPlayQueue(context, m_entity.value(QLatin1String("id")), m_entity,
+                                                  text(m_entity, QStringLiteral("type")), m_listing);
+}
+
+QCoro::Task<void> MediaActionsDropupModel::saveToPlaylist()
+{
+    QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
+    co_await GlobalAPIActions::saveItemToPlaylist(context, m_entity.value(QLatin1String("id")),
+                                                  text(m_entity, QStringLiteral("type")), QString(), false, false);
+}
+
+QCoro::Task<void> MediaActionsDropupModel::confirm(QString title, QString confirmText, QVariant onConfirm)
+{
+    co_await DropupUtils::showDropup(ConfirmationDropupModel::widget(title, std::nullopt, confirmText, onConfirm),
+                                     FFModel::view(), 0.5 * windowHeight());
+}

@@ -1,0 +1,176 @@
+#pragma once
+// What the action sheets of songs, albums, playlists, profiles, videos and
+// drops share: the listing they show (its header: visual, title, subtitle),
+// the rows for this entity and this user, and running a row's action.
+//
+// Rows are recomputed whenever what they depend on changes (the listing, the
+// sheet's own flags, and for the sheets that play or queue music the player
+// state), and a row that does not apply is absent. A row's action applies
+// its result, and shows the toasts about it, only while the sheet is still
+// open; a sheet that is gone takes no results.
+
+#include "common/utils/sheet_presenter.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+#include <QtQml/qqmlregistration.h>
+
+struct MediaActionRow {
+    QString key;
+    QString label;
+    // A glyph of the icon catalogue.
+    QString icon;
+    double iconSize = 24;
+
+    friend bool operator==(const MediaActionRow &, const MediaActionRow &) = default;
+};
+
+class MediaActionsDropupModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Each sheet has its own model")
+    // The entity's listing map.
+    Q_PROPERTY(QVariant listing READ listingValue WRITE setListing NOTIFY listingChanged)
+    // The listing holds what the sheet needs; otherwise only "No data to display" shows.
+    Q_PROPERTY(bool hasContent READ hasContent NOTIFY stateChanged)
+    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY stateChanged)
+    // The artwork's full address, "" for the default artwork.
+    Q_PROPERTY(QString visualUrl READ visualUrl NOTIFY stateChanged)
+    Q_PROPERTY(bool titleTappable READ titleTappable NOTIFY stateChanged)
+    Q_PROPERTY(bool subtitleTappable READ subtitleTappable NOTIFY stateChanged)
+    // The rows in order, and each row's label and icon by key.
+    // (The keys change only when a row comes or goes, so a row being relabelled
+    // keeps its view and its busy ring.)
+    Q_PROPERTY(QStringList rowKeys READ rowKeys NOTIFY rowKeysChanged)
+    Q_PROPERTY(QVariantMap rows READ rowMap NOTIFY rowsChanged)
+
+    // The page of playable entities the sheet was opened from, when it was.
+    Q_PROPERTY(bool isPlayPage READ isPlayPage WRITE setIsPlayPage NOTIFY pageChanged)
+    Q_PROPERTY(QString pageType READ pageType WRITE setPageType NOTIFY pageChanged)
+    Q_PROPERTY(int pageIndex READ pageIndex WRITE setPageIndex NOTIFY pageChanged)
+    Q_PROPERTY(QVariant playableEntities READ playableEntitiesValue WRITE setPlayableEntities NOTIFY pageChanged)
+    // A view's function that loads more of the page and returns the longer list.
+    Q_PROPERTY(QVariant loadMoreCallback READ loadMoreCallback WRITE setLoadMoreCallback NOTIFY pageChanged)
+
+public:
+    explicit MediaActionsDropupModel(QObject *parent = nullptr);
+
+    QJsonObject listing() const { return m_listing; }
+    QJsonObject entity() const { return m_entity; }
+    QVariant listingValue() const { return m_listing.toVariantMap(); }
+    // Derives the sheet's values again only when the listing's JSON text changed.
+    void setListing(const QVariant &listing);
+    void setListing(const QJsonObject &listing);
+
+    virtual bool hasContent() const;
+    virtual QString title() const;
+    virtual QString subtitle() const;
+    QString visualUrl() const { return m_visualUrl; }
+    virtual bool titleTappable() const { return false; }
+    virtual bool subtitleTappable() const { return hasContent(); }
+
+    QList<MediaActionRow> rowList() const { return m_rows; }
+    QStringList rowKeys() const;
+    QStringList rowLabels() const;
+    QVariantMap rowMap() const;
+    std::optional<MediaActionRow> row(const QString &key) const;
+
+    bool isPlayPage() const { return m_isPlayPage; }
+    void setIsPlayPage(bool value);
+    QString pageType() const { return m_pageType; }
+    void setPageType(const QString &type);
+    int pageIndex() const { return m_pageIndex; }
+    void setPageIndex(int index);
+    QJsonArray playableEntities() const { return m_playableEntities; }
+    QVariant playableEntitiesValue() const { return m_playableEntities.toVariantList(); }
+    void setPlayableEntities(const QVariant &entities);
+    QVariant loadMoreCallback() const { return m_loadMoreCallback; }
+    void setLoadMoreCallback(const QVariant &callback);
+
+    // Runs the action of row `key` (one that is shown); it completes when the
+    // action has finished.
+    QCoro::Task<void> runRow(QString key);
+    Q_INVOKABLE QCoro::QmlTask runRowTask(const QString &key);
+    // The header's taps.
+    Q_INVOKABLE virtual void tapTitle() {}
+    Q_INVOKABLE virtual void tapSubtitle();
+
+    // The sheet is still up: results may be applied.
+    bool mounted() const;
+
+Q_SIGNALS:
+    void listingChanged();
+    void stateChanged();
+    void rowsChanged();
+    void rowKeysChanged();
+    void pageChanged();
+
+protected:
+    void initState(QObject *context) override;
+    void disposeState() override {}
+
+    // The sheet's values from the listing (entity() and listing() are set).
+    virtual void deriveState() {}
+    virtual QList<MediaActionRow> buildRows() const = 0;
+    virtual QCoro::Task<void> runAction(QString key) = 0;
+    // The profile keyword the subtitle opens.
+    virtual QString subtitleProfileKeyword() const;
+
+    void setVisualUrl(const QString &url);
+    // A flag or value of the sheet changed: tell the view and recompute the rows.
+    void refresh();
+    // Rows follow the player: its current song, what plays and the play queue.
+    void watchPlayer();
+
+    DropupRoute *sheet() const;
+    // Closes the sheet unless it has closed already.
+    void closeSheet();
+    // Runs an opener's callback (a view's function or a DropupCallback); it
+    // completes when the callback has settled.
+    QCoro::Task<void> runCallback(QVariant callback);
+    // The share sheet of this entity over this one.
+    QCoro::Task<void> share(QString entityType, QString name, QString path, bool manipulateMobileBottomPlayerDisplay);
+    // Plays the page the sheet was opened from, from this entity's place.
+    QCoro::Task<void> playPage();
+    // Likes (or, when `liked`, unlikes) the entity. The new liked state on
+    // success; none after a failure, whose toast shows while the sheet is up.
+    QCoro::Task<std::optional<bool>> sendLike(bool liked);
+    // The entity's songs into the user's play queue, or, when they all are
+    // there already, out of it; the shared actions show the outcome.
+    QCoro::Task<void> toggleEntityInPlayQueue();
+    // All of the entity's "song_ids" are in the user's play queue (an entity
+    // without the list never counts as queued).
+    bool entitySongsQueued() const;
+    // Opens the save-to-playlist sheet for the entity.
+    QCoro::Task<void> saveToPlaylist();
+    // Asks with the confirmation sheet; `onConfirm` (a DropupCallback) runs while it is up.
+    QCoro::Task<void> confirm(QString title, QString confirmText, QVariant onConfirm);
+    // The page context allows playing the page: the opener lists a page of
+    // playable entities and the discover screen is not still loading an
+    // entity that an opened link asked for.
+    bool canPlayPage() const;
+
+private:
+    void rebuildRows();
+
+    QJsonObject m_listing;
+    QJsonObject m_entity;
+    QString m_visualUrl;
+    QList<MediaActionRow> m_rows;
+    bool m_isPlayPage = false;
+    QString m_pageType;
+    int m_pageIndex = 0;
+    QJsonArray m_playableEntities;
+    QVariant m_loadMoreCallback;
+    bool m_watchingPlayer = false;
+};

@@ -1,0 +1,164 @@
+#include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
+
+#include "common/notifiers/music_play_state.h"
+#include "common/player/player_actions.h"
+#include "common/player/playlist_functions.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "ff/async_action.h"
+
+#include <QJSEngine>
+#include <QJSValue>
+#include <QJsonObject>
+#include <QPointer>
+#include <QPromise>
+#include <QCoroFuture>
+#include <QCoroQmlTask>
+#include <QQmlEngine>
+
+namespace MediaPlayerBridge {
+
+QJsonValue currentSong() { return MusicPlayState::instance().currentSong(); }
+
+QString currentItemType()
+{
+    const QJsonObject song = currentSong().toObject();
+    const QJsonValue type = song.value(QLatin1String("type"));
+    if (type.isString() && !type.toString().isEmpty())
+        return type.toString();
+    if (song.contains(QLatin1String("is_s3_video")) || song.contains(QLatin1String("embed_id")))
+        return QStringLiteral("video");
+    return QStringLiteral("song");
+}
+
+bool currentItemIs(const QString &type, const QJsonValue &id)
+{
+    if (!MusicPlayState::instance().hasCurrentSong())
+        return false;
+    return currentItemType() == type && MediaSheet::sameId(MusicPlayState::instance().currentSongId(), id);
+}
+
+bool isPlayingSong(const QJsonValue &songId)
+{
+    return MusicPlayState::instance().isPlaying() && currentItemIs(QStringLiteral("song"), songId);
+}
+
+bool isCurrentEntity(const QString &type, const QJsonValue &id)
+{
+    const MusicPlayState &state = MusicPlayState::instance();
+    return state.hasCurrentSong() && state.playEntityType() == type && MediaSheet::sameId(state.playEntityId(), id);
+}
+
+bool isPlayingEntity(const QString &type, const QJsonValue &id)
+{
+    const MusicPlayState &state = MusicPlayState::instance();
+    return state.isPlaying() && state.playEntityType() == type && MediaSheet::sameId(state.playEntityId(), id);
+}
+
+void setCurrentItemLiked(bool liked)
+{
+    MusicPlayState &state = MusicPlayState::instance();
+    QJsonObject song = state.currentSong().toObject();
+    song.insert(QStringLiteral("fanned"), liked);
+    state.setCurrentSong(song);
+}
+
+bool isSongInPlayQueue(const QJsonValue &songId)
+{
+    const QJsonArray queue = MusicPlayState::instance().userPlayQueue();
+    for (const QJsonValue &item : queue) {
+        if (MediaSheet::sameId(PlaylistFunctions::entityIdOf(item), songId))
+            return true;
+    }
+    return false;
+}
+
+bool areAllSongsInPlayQueue(const QJsonArray &songIds)
+{
+    return PlaylistFunctions::areAllSongsInPlayQueue(songIds, MusicPlayState::instance().userPlayQueue());
+}
+
+// (Plain functions handing on the player's tasks: no coroutine frame of
+// their own holds the arguments.)
+QCoro::Task<void> playOrPauseSong() { return PlayerActions::playOrPauseSong(); }
+
+QCoro::Task<void> playPageSongs(QJsonArray playableEntities, LoadMoreFn loadMore, QString pageType, int startIndex)
+{
+    return PlayerActions::playPageSongs(std::move(playableEntities), std::move(loadMore), std::move(pageType),
+                                        startIndex);
+}
+
+QCoro::Task<void> playItem(QJsonValue entityId, QJsonValue entityJson, QString entityType)
+{
+    return PlayerActions::playItem(std::move(entityId), std::move(entityJson), std::move(entityType));
+}
+
+namespace {
+
+// Settles with the value a view's function gave: the function's result, or
+// what its promise or task resolved with.
+class ValueRelay : public QObject {
+    Q_OBJECT
+public:
+    explicit ValueRelay(std::shared_ptr<QPromise<QJsonValue>> promise) : m_promise(std::move(promise)) {}
+    Q_INVOKABLE void resolve(const QJSValue &value) { finish(MediaSheet::toJson(value.toVariant())); }
+    Q_INVOKABLE void reject(const QJSValue &) { finish(QJsonValue(QJsonValue::Undefined)); }
+
+private:
+    void finish(const QJsonValue &value)
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        m_promise->addResult(value);
+        m_promise->finish();
+        deleteLater();
+    }
+    std::shared_ptr<QPromise<QJsonValue>> m_promise;
+    bool m_done = false;
+};
+
+QCoro::Task<QJsonValue> callForValue(QPointer<QObject> context, QJSValue function)
+{
+    if (!context || !function.isCallable())
+        co_return QJsonValue(QJsonValue::Undefined);
+    QJSEngine *engine = qjsEngine(context);
+    if (!engine)
+        engine = qmlEngine(context);
+    const QJSValue result = function.call();
+    if (result.isError() || !engine)
+        co_return QJsonValue(QJsonValue::Undefined);
+    const QVariant asVariant = result.isVariant() ? result.toVariant() : QVariant();
+    const bool isTask = asVariant.metaType() == QMetaType::fromType<QCoro::QmlTask>();
+    const QJSValue then = result.isObject() ? result.property(QStringLiteral("then")) : QJSValue();
+    if (!isTask && !then.isCallable())
+        co_return MediaSheet::toJson(result.toVariant());
+    auto promise = std::make_shared<QPromise<QJsonValue>>();
+    promise->start();
+    QFuture<QJsonValue> future = promise->future();
+    auto *relay = new ValueRelay(promise);
+    QJSEngine::setObjectOwnership(relay, QJSEngine::CppOwnership);
+    const QJSValue wrapper = engine->newQObject(relay);
+    if (isTask)
+        asVariant.value<QCoro::QmlTask>().then(wrapper.property(QStringLiteral("resolve")));
+    else
+        then.callWithInstance(result, {wrapper.property(QStringLiteral("resolve")), wrapper.property(QStringLiteral("reject"))});
+    co_return co_await future;
+}
+
+} // namespace
+
+LoadMoreFn loadMoreFrom(QObject *context, const QVariant &callback)
+{
+    if (callback.metaType() != QMetaType::fromType<QJSValue>() || !callback.value<QJSValue>().isCallable())
+        return {};
+    QPointer<QObject> guard(context);
+    const QJSValue function = callback.value<QJSValue>();
+    return [guard, function]() -> QCoro::Task<QJsonArray> {
+        const QJsonValue more = co_await callForValue(guard, function);
+        co_return more.toArray();
+    };
+}
+
+} // namespace MediaPlayerBridge
+
+#include "media_player_bridge.moc"

@@ -1,0 +1,314 @@
+#include "components/shared/dropups/media_action_dropups/song_actions_dropup_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_links.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "components/shared/dropups/media_action_dropups/report_song_dropup_model.h"
+#include "components/shared/dropups/share_dropup_model.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/view_registry.h"
+
+#include <QUrl>
+
+using namespace MediaSheet;
+
+namespace {
+// The upload sheet of the song-management screens, opened by its name.
+const QString kProofOfRightsSheet = QStringLiteral("ContentProofOfRightsUploadDropupWidget");
+
+// The owner's screen of a row, with the song's listing.
+void openOwnerScreen(const QString &row, const QJsonObject &song)
+{
+    static const QHash<QString, QString> routes{
+        {QStringLiteral("promote"), QStringLiteral("SongPromotionScreen")},
+        {QStringLiteral("transactions"), QStringLiteral("SongTransactionsHistoryScreen")},
+        {QStringLiteral("splits"), QStringLiteral("SongCustomSplitsScreen")},
+        {QStringLiteral("metadata"), QStringLiteral("SongMetadataScreen")},
+    };
+    pushRoute(routes.value(row), {{QStringLiteral("songJSON"), QVariant::fromValue(QJsonValue(song))}});
+}
+
+DropupWidget proofOfRightsSheet(const QJsonObject &song, const QVariant &saved)
+{
+    return DropupWidget::named(kProofOfRightsSheet, {{QStringLiteral("song"), song.toVariantMap()},
+                                                     {QStringLiteral("savedCallback"), saved}});
+}
+} // namespace
+
+SongActionsDropupModel::SongActionsDropupModel(QObject *parent) : MediaActionsDropupModel(parent)
+{
+    watchPlayer();
+}
+
+QString SongActionsDropupModel::view() { return QStringLiteral("SongActionsDropupWidget"); }
+
+DropupWidget SongActionsDropupModel::widget(const QJsonObject &listing, const Options &options)
+{
+    return DropupWidget::named(view(), {
+                                           {QStringLiteral("listing"), listing.toVariantMap()},
+                                           {QStringLiteral("openedFromPlaylist"), options.openedFromPlaylist},
+                                           {QStringLiteral("openedFromPlayQueue"), options.openedFromPlayQueue},
+                                           {QStringLiteral("parentRefreshCallback"), options.parentRefresh},
+                                           {QStringLiteral("removeFromPlayQueueCallback"), options.removeFromPlayQueue},
+                                           {QStringLiteral("removeFromPlaylistCallback"), options.removeFromPlaylist},
+                                       });
+}
+
+void SongActionsDropupModel::setOpenedFromPlaylist(bool value)
+{
+    if (m_fromPlaylist == value)
+        return;
+    m_fromPlaylist = value;
+    Q_EMIT optionsChanged();
+    refresh();
+}
+
+void SongActionsDropupModel::setOpenedFromPlayQueue(bool value)
+{
+    if (m_fromPlayQueue == value)
+        return;
+    m_fromPlayQueue = value;
+    Q_EMIT optionsChanged();
+    refresh();
+}
+
+bool SongActionsDropupModel::hasContent() const
+{
+    return listing().contains(QLatin1String("entity")) && entity().contains(QLatin1String("title"));
+}
+
+QString SongActionsDropupModel::title() const { return text(entity(), QStringLiteral("title")); }
+
+QString SongActionsDropupModel::subtitle() const { return text(entity(), QStringLiteral("subtitle")); }
+
+bool SongActionsDropupModel::isOwn() const { return isTrue(entity(), QStringLiteral("is_own_song")); }
+
+bool SongActionsDropupModel::isOthers() const
+{
+    return entity().contains(QLatin1String("is_own_song")) && !isOwn();
+}
+
+void SongActionsDropupModel::deriveState()
+{
+    const QString artwork = text(entity(), QStringLiteral("artwork"));
+    setVisualUrl(artwork.isEmpty() ? QString() : Formatters::imagePathToURL(artwork));
+    if (isOwn())
+        m_private = isTrue(entity(), QStringLiteral("private"));
+    // The player's copy of the song knows a like made elsewhere.
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    m_liked = MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id)
+                  ? MediaPlayerBridge::currentSong().toObject().value(QLatin1String("fanned")).toBool()
+                  : isTrue(entity(), QStringLiteral("fanned"));
+}
+
+QList<MediaActionRow> SongActionsDropupModel::buildRows() const
+{
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const bool playing = MediaPlayerBridge::isPlayingSong(id);
+    QList<MediaActionRow> rows{
+        {QStringLiteral("play"), (playing ? QStringLiteral("Pause") : QStringLiteral("Play")) + QStringLiteral(" song"),
+         playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")},
+        {QStringLiteral("like"), (m_liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" song"),
+         m_liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")},
+        {QStringLiteral("reviews"), isOwn() ? QStringLiteral("Reviews") : QStringLiteral("Review"),
+         QStringLiteral("ri-chat-quote-line")},
+        {QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22},
+    };
+    if (!m_fromPlayQueue) {
+        const bool queued = MediaPlayerBridge::isSongInPlayQueue(id);
+        rows.append({QStringLiteral("playQueue"),
+                     queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
+                     queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
+    }
+    if (isOwn()) {
+        rows.append({QStringLiteral("promote"), QStringLiteral("Promote song"), QStringLiteral("ri-bar-chart-line")});
+        rows.append({QStringLiteral("transactions"), QStringLiteral("Song transactions"), QStringLiteral("ri-exchange-line")});
+        rows.append({QStringLiteral("splits"), QStringLiteral("Custom splits"), QStringLiteral("ri-pie-chart-line")});
+        rows.append({QStringLiteral("metadata"), QStringLiteral("Song metadata"), QStringLiteral("ri-file-info-line")});
+        rows.append({QStringLiteral("privacy"),
+                     QStringLiteral("Make song ") + (m_private ? QStringLiteral("public") : QStringLiteral("private")),
+                     m_private ? QStringLiteral("ri-lock-unlock-line") : QStringLiteral("ri-lock-line")});
+    }
+    rows.append({QStringLiteral("copyLink"), QStringLiteral("Copy song link"), QStringLiteral("ri-links-line")});
+    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
+    if (isOwn())
+        rows.append({QStringLiteral("proofOfRights"), QStringLiteral("Upload proof of rights"),
+                     QStringLiteral("ri-file-upload-line")});
+    if (isOthers())
+        rows.append({QStringLiteral("report"), QStringLiteral("Report song"), QStringLiteral("ri-flag-line")});
+    if (isOwn())
+        rows.append({QStringLiteral("delete"), QStringLiteral("Delete song"), QStringLiteral("ri-close-line")});
+    if (m_fromPlayQueue)
+        rows.append({QStringLiteral("removeFromQueue"), QStringLiteral("Remove from queue"), QStringLiteral("ri-close-line")});
+    if (m_fromPlaylist)
+        rows.append({QStringLiteral("removeFromPlaylist"), QStringLiteral("Remove from playlist"),
+                     QStringLiteral("ri-close-line")});
+    return rows;
+}
+
+QString SongActionsDropupModel::link() const
+{
+    const QString path = text(entity(), QStringLiteral("absolute_url"));
+    return path.isEmpty() ? QString() : Utils::getFullLinkFromPath(path);
+}
+
+QCoro::Task<void> SongActionsDropupModel::runAction(QString key)
+{
+    QPointer<SongActionsDropupModel> self(this);
+    const QJsonObject song = listing();
+    if (key == QLatin1String("play")) {
+        co_await play();
+    } else if (key == QLatin1String("like")) {
+        co_await like();
+    } else if (key == QLatin1String("reviews")) {
+        openReviews(QStringLiteral("song"), entity().value(QLatin1String("id")), entity(), song);
+    } else if (key == QLatin1String("saveToPlaylist")) {
+        co_await saveToPlaylist();
+    } else if (key == QLatin1String("playQueue")) {
+        // Tested again at the tap: the queue may have changed since the label.
+        QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
+        const QJsonValue id = entity().value(QLatin1String("id"));
+        if (MediaPlayerBridge::isSongInPlayQueue(id))
+            co_await GlobalAPIActions::removeOneSongFromPlayQueue(context, id);
+        else
+            co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
+                                                          song);
+    } else if (key == QLatin1String("promote") || key == QLatin1String("transactions") || key == QLatin1String("splits")
+               || key == QLatin1String("metadata")) {
+        openOwnerScreen(key, song);
+    } else if (key == QLatin1String("privacy")) {
+        co_await togglePrivate();
+    } else if (key == QLatin1String("copyLink")) {
+        const QString address = link();
+        if (address.isEmpty()) {
+            HapticFeedback::instance().lightImpact();
+            infoToast(QStringLiteral("Error"), QStringLiteral("This song has no link to copy yet"));
+        } else {
+            ShareSheetActions::copyToClipboard(address, sheet());
+        }
+    } else if (key == QLatin1String("share")) {
+        co_await share(QStringLiteral("song"), title() + QLatin1Char(' ') + subtitle(),
+                       text(entity(), QStringLiteral("absolute_url")), false);
+    } else if (key == QLatin1String("proofOfRights")) {
+        co_await uploadProofOfRights();
+    } else if (key == QLatin1String("report")) {
+        co_await DropupUtils::showDropup(ReportSongDropupModel::widget(song), FFModel::view(), 0.9 * windowHeight());
+    } else if (key == QLatin1String("delete")) {
+        const QVariant onConfirm = DropupCallback::wrap(
+            [self]() -> QCoro::Task<void> {
+                if (self)
+                    co_await self->deleteSong();
+            },
+            this);
+        co_await confirm(QStringLiteral("Delete Song?"), QStringLiteral("Delete Song"), onConfirm);
+    } else if (key == QLatin1String("removeFromQueue") || key == QLatin1String("removeFromPlaylist")) {
+        co_await runCallback(key == QLatin1String("removeFromQueue") ? m_removeFromPlayQueue : m_removeFromPlaylist);
+        if (self && self->mounted())
+            self->closeSheet();
+    }
+}
+
+QCoro::Task<void> SongActionsDropupModel::play()
+{
+    QPointer<SongActionsDropupModel> self(this);
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    if (MediaPlayerBridge::isPlayingSong(id)) {
+        co_await MediaPlayerBridge::playOrPauseSong();
+        co_return;
+    }
+    // A paused current song is started again from here, not resumed.
+    if (canPlayPage()) {
+        co_await playPage();
+        co_return;
+    }
+    co_await MediaPlayerBridge::playItem(id, listing(), QStringLiteral("song"));
+    if (self && self->mounted())
+        self->closeSheet();
+}
+
+QCoro::Task<void> SongActionsDropupModel::like()
+{
+    QPointer<SongActionsDropupModel> self(this);
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const QVariant refreshParent = m_parentRefresh;
+    QPointer<QObject> context(FFModel::view());
+    const std::optional<bool> liked = co_await sendLike(m_liked);
+    if (!liked)
+        co_return;
+    if (self && self->mounted()) {
+        self->m_liked = *liked;
+        self->refresh();
+    }
+    // Only when the player holds this song, not a video of the same id.
+    if (MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id))
+        MediaPlayerBridge::setCurrentItemLiked(*liked);
+    if (context)
+        DropupActions::awaitCallback(context, refreshParent); // started, not awaited
+}
+
+QCoro::Task<void> SongActionsDropupModel::togglePrivate()
+{
+    QPointer<SongActionsDropupModel> self(this);
+    ApiMap fields;
+    fields.set(QStringLiteral("songid"), ApiValue(entity().value(QLatin1String("id"))));
+    const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::toggleSongPrivate(), true, std::move(fields)));
+    if (!self || !self->mounted())
+        co_return;
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return;
+    }
+    // The platform's answer, not a flip: a second change elsewhere stays right.
+    self->m_private = reply.value(QLatin1String("is_private")).toBool();
+    self->refresh();
+    successToast(reply.message());
+}
+
+QCoro::Task<void> SongActionsDropupModel::deleteSong()
+{
+    HapticFeedback::instance().lightImpact();
+    QPointer<SongActionsDropupModel> self(this);
+    const QVariant refreshParent = m_parentRefresh;
+    QPointer<QObject> context(FFModel::view());
+    QPointer<DropupRoute> route(sheet());
+    const QString url = MusicEndpoints::song() + QLatin1Char('/')
+                        + QString::fromUtf8(QUrl::toPercentEncoding(idText(entity().value(QLatin1String("id")))));
+    const ApiReply reply(co_await APIService::deleteRequest(url));
+    if (!reply.success()) {
+        if (self && self->mounted())
+            reply.showErrorToast(5000);
+        co_return;
+    }
+    // The opener drops the song first; the toast follows even when the sheet is gone.
+    if (context)
+        co_await DropupActions::awaitCallback(context, refreshParent);
+    successToast(reply.message());
+    DropupActions::close(route);
+}
+
+QCoro::Task<void> SongActionsDropupModel::uploadProofOfRights()
+{
+    if (!ViewRegistry::instance().contains(kProofOfRightsSheet)) {
+        infoToast(QStringLiteral("Error"), QStringLiteral("Proof of rights uploads are not available yet"));
+        co_return;
+    }
+    QPointer<SongActionsDropupModel> self(this);
+    const QVariant refreshParent = m_parentRefresh;
+    const QVariant saved = DropupCallback::wrap(
+        [self, refreshParent]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->runCallback(refreshParent);
+        },
+        this);
+    DropupOptions options;
+    options.manipulateMobileBottomPlayerDisplay = false;
+    co_await DropupUtils::showDropup(proofOfRightsSheet(listing(), saved), FFModel::view(), 0.9 * windowHeight(),
+                                     options);
+}
