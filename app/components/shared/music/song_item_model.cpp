@@ -228,10 +228,10 @@ QCoro::Task<void> SongItemModel::openSheetTask()
     HapticFeedback::instance().lightImpact();
     QPointer<SongItemModel> self(this);
     const QVariantMap properties{
-        {QStringLiteral("listingJSON"), m_song},
-        {QStringLiteral("isFromPlaylist"), m_contextType == QLatin1String("playlist")},
-        {QStringLiteral("isFromPlayQueue"), m_contextType == QLatin1String("playQueue")},
-        {QStringLiteral("refreshParentCallback"),
+        {QStringLiteral("listing"), m_song},
+        {QStringLiteral("openedFromPlaylist"), m_contextType == QLatin1String("playlist")},
+        {QStringLiteral("openedFromPlayQueue"), m_contextType == QLatin1String("playQueue")},
+        {QStringLiteral("parentRefreshCallback"),
          DropupCallback::wrap([self]() -> QCoro::Task<void> {
              if (self)
                  co_await self->refreshParent();
@@ -246,7 +246,7 @@ QCoro::Task<void> SongItemModel::openSheetTask()
              if (self)
                  co_await self->removeFromPlaylist();
          }, this)},
-        {QStringLiteral("isPlayPageListing"), false},
+        {QStringLiteral("isPlayPage"), false},
     };
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("SongActionsDropupWidget"), properties);
     co_await DropupUtils::showDropup(sheet, this, 0.9 * windowHeight());
