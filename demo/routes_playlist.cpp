@@ -56,9 +56,20 @@ QJsonArray songsOf(const DemoData &data, const QString &type, qint64 id)
     return out;
 }
 
+// A user's queue; until it first changes, the one play_queue_seeds.json gives
+// (song ids, oldest first).
 QJsonArray queueOf(const DemoData &data, const QJsonObject &user)
 {
-    return data.object(kPlayQueues).value(keywordOf(user)).toArray();
+    const QJsonObject queues = data.object(kPlayQueues);
+    if (queues.contains(keywordOf(user)))
+        return queues.value(keywordOf(user)).toArray();
+    QJsonArray seeded;
+    qint64 entryId = 1;
+    for (const QJsonValue &songId : data.object("play_queue_seeds").value(keywordOf(user)).toArray()) {
+        if (const auto song = byId(data.array("songs"), songId.toInteger(-1)))
+            seeded.append(QJsonObject{{"id", entryId++}, {"song", *song}});
+    }
+    return seeded;
 }
 
 void setQueue(DemoData &data, const QJsonObject &user, const QJsonArray &queue)
@@ -82,8 +93,10 @@ ScriptedReply addToQueue(DemoData &data, const QJsonObject &user, const Recorded
     qint64 nextId = 1;
     for (const QJsonValue &entry : queue)
         nextId = std::max(nextId, entry.toObject().value("id").toInteger() + 1);
-    for (const QJsonValue &song : songs)
-        queue.append(QJsonObject{{"id", nextId++}, {"song", song}});
+    // Newest last: the entity's first song goes in last, so the queue read
+    // newest first begins with the entity's songs in their order.
+    for (qsizetype i = songs.size() - 1; i >= 0; --i)
+        queue.append(QJsonObject{{"id", nextId++}, {"song", songs.at(i)}});
     setQueue(data, user, queue);
     return DemoReply::ok({{"message", QStringLiteral("Added to play queue")}});
 }

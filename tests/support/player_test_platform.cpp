@@ -109,11 +109,12 @@ void PlayerTestPlatform::install()
         const QList<qint64> ids = entitySongIds(r.field("type"), id);
         if (!idOk || ids.isEmpty())
             return fail(QStringLiteral("Nothing to add."), 404);
-        // The entity's songs lead the queue the client reads back.
+        // The entity's songs lead the queue the client reads back (newest
+        // first), in their order.
         for (qint64 songId : ids)
             serverQueue.removeAll(songId);
-        for (qint64 songId : ids)
-            serverQueue.append(songId);
+        for (qsizetype i = ids.size() - 1; i >= 0; --i)
+            serverQueue.append(ids.at(i));
         return ok({{"message", "Added to play queue"}});
     });
     p.on("POST", path(PlaylistEndpoints::removeSongFromPlayQueue()), [this](const RecordedRequest &r) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QLatin1String kEntity("entity");
+const QLatin1String kSongOfItem("entity");
 
 bool isEntityWithSongs(const QString &type)
 {
@@ -24,9 +24,9 @@ bool isEntityWithSongs(const QString &type)
 
 QJsonValue asQueueItem(const QJsonValue &songJson)
 {
-    if (songJson.isObject() && songJson.toObject().contains(kEntity))
+    if (songJson.isObject() && songJson.toObject().contains(kSongOfItem))
         return songJson;
-    return QJsonObject{{kEntity, songJson}};
+    return QJsonObject{{kSongOfItem, songJson}};
 }
 
 // The listing's own song list and whether it is complete; the listing is the
@@ -38,8 +38,8 @@ struct ListingSongs {
 ListingSongs listingSongsOf(const QJsonValue &entityJson)
 {
     QJsonObject json = entityJson.toObject();
-    if (json.contains(kEntity))
-        json = json.value(kEntity).toObject();
+    if (json.contains(kSongOfItem))
+        json = json.value(kSongOfItem).toObject();
     return {PlaylistFunctions::normalizeSongsToPlay(json.value(QLatin1String("songs"))),
             json.value(QLatin1String("all_songs_included")) == QJsonValue(true)};
 }
@@ -49,8 +49,8 @@ ListingSongs listingSongsOf(const QJsonValue &entityJson)
 bool isGated(const QJsonValue &songJson)
 {
     const QJsonObject json = songJson.toObject();
-    const QJsonObject entity = json.value(kEntity).toObject();
-    if (json.contains(kEntity) && entity.contains(QLatin1String("gate_denied")))
+    const QJsonObject entity = json.value(kSongOfItem).toObject();
+    if (json.contains(kSongOfItem) && entity.contains(QLatin1String("gate_denied")))
         return entity.value(QLatin1String("gate_denied")) != QJsonValue(false);
     if (json.contains(QLatin1String("gate_denied")))
         return json.value(QLatin1String("gate_denied")) != QJsonValue(false);
@@ -61,8 +61,8 @@ QString titleOf(const QJsonValue &songJson)
 {
     const QJsonObject json = songJson.toObject();
     QJsonValue title = json.value(QLatin1String("title"));
-    if (title.isUndefined() && json.value(kEntity).isObject())
-        title = json.value(kEntity).toObject().value(QLatin1String("title"));
+    if (title.isUndefined() && json.value(kSongOfItem).isObject())
+        title = json.value(kSongOfItem).toObject().value(QLatin1String("title"));
     return title.isString() ? title.toString() : QStringLiteral("null");
 }
 

@@ -26,7 +26,7 @@ const QLatin1String kIsOfflineListen("is_offline_listen");
 
 // The offline store is read, changed and written back by one writer at a time,
 // so an upload's removals and a new record's append never undo each other.
-QSharedPointer<AsyncEvent> s_storeTail;
+QSharedPointer<AsyncEvent> s_offlineStoreTail;
 
 class StoreTurn {
 public:
@@ -37,8 +37,8 @@ public:
     {
         if (!m_mine)
             return;
-        if (s_storeTail == m_mine)
-            s_storeTail.reset();
+        if (s_offlineStoreTail == m_mine)
+            s_offlineStoreTail.reset();
         m_mine->set();
     }
 
@@ -48,9 +48,9 @@ private:
 
 QCoro::Task<StoreTurn> takeStoreTurn()
 {
-    const QSharedPointer<AsyncEvent> previous = s_storeTail;
+    const QSharedPointer<AsyncEvent> previous = s_offlineStoreTail;
     auto mine = QSharedPointer<AsyncEvent>::create();
-    s_storeTail = mine;
+    s_offlineStoreTail = mine;
     if (previous)
         co_await AsyncEvent::wait(previous);
     co_return StoreTurn(mine);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QLatin1String kEntity("entity");
+const QLatin1String kQueueItemEntity("entity");
 
 bool online() { return AppState::instance().deviceHasInternetConnection(); }
 
@@ -266,8 +266,8 @@ QCoro::Task<void> PlaylistFunctions::addEntityToPlayQueue(QJsonValue entityId, Q
         const QJsonObject first = songs.first().toObject();
         if (first.value(QLatin1String("vidovor7")) == QJsonValue(true))
             vidovor7 = true;
-        else if (first.value(kEntity).isObject())
-            vidovor7 = first.value(kEntity).toObject().value(QLatin1String("vidovor7")) == QJsonValue(true);
+        else if (first.value(kQueueItemEntity).isObject())
+            vidovor7 = first.value(kQueueItemEntity).toObject().value(QLatin1String("vidovor7")) == QJsonValue(true);
     }
     if (useStateCache || !online())
         co_return;
@@ -345,15 +345,14 @@ QCoro::Task<void> PlaylistFunctions::lazyLoadAdditionalEntitySongsFromLatestPlay
         for (qsizetype i = d; i < queue.size(); ++i)
             newQueue.append(queue.at(i));
         index = 0;
+        if (!newQueue.isEmpty())
+            state.setActiveQueueNonPlayQueueSongCount(int(d));
     } else {
         newQueue = queue;
         const int at = indexOfSong(queue, currentId);
         if (at >= 0)
             index = at;
     }
-    // Both orders: the entity's songs are now the first d, not the part the
-    // listing carried.
-    state.setActiveQueueNonPlayQueueSongCount(int(d));
     updatePlayerQueue(index, newQueue, queue);
 }
 
@@ -385,10 +384,10 @@ QJsonArray PlaylistFunctions::normalizeSongsToPlay(const QJsonValue &list)
 {
     QJsonArray items;
     for (const QJsonValue &element : list.toArray()) {
-        if (element.isObject() && element.toObject().contains(kEntity))
+        if (element.isObject() && element.toObject().contains(kQueueItemEntity))
             items.append(element);
         else
-            items.append(QJsonObject{{kEntity, element}});
+            items.append(QJsonObject{{kQueueItemEntity, element}});
     }
     return items;
 }
@@ -396,15 +395,15 @@ QJsonArray PlaylistFunctions::normalizeSongsToPlay(const QJsonValue &list)
 QJsonValue PlaylistFunctions::entityIdOf(const QJsonValue &queueItem)
 {
     const QJsonObject item = queueItem.toObject();
-    if (!item.contains(kEntity))
+    if (!item.contains(kQueueItemEntity))
         return QJsonValue(QJsonValue::Undefined);
-    return item.value(kEntity).toObject().value(QLatin1String("id"));
+    return item.value(kQueueItemEntity).toObject().value(QLatin1String("id"));
 }
 
 bool PlaylistFunctions::isSongInPlayQueue(const QJsonValue &songId, const QJsonArray &playQueue)
 {
     for (const QJsonValue &item : playQueue) {
-        if (item.toObject().contains(kEntity) && entityIdOf(item) == songId)
+        if (item.toObject().contains(kQueueItemEntity) && entityIdOf(item) == songId)
             return true;
     }
     return false;
@@ -414,7 +413,7 @@ bool PlaylistFunctions::areAllSongsInPlayQueue(const QJsonArray &songIds, const 
 {
     QSet<QString> queued;
     for (const QJsonValue &item : playQueue) {
-        if (item.toObject().contains(kEntity))
+        if (item.toObject().contains(kQueueItemEntity))
             queued.insert(idKey(entityIdOf(item)));
     }
     for (const QJsonValue &id : songIds) {

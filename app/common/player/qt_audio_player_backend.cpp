@@ -13,6 +13,8 @@ QtAudioPlayerBackend::QtAudioPlayerBackend(QObject *parent) : AudioPlayerBackend
     connect(&m_player, &QMediaPlayer::positionChanged, this, &QtAudioPlayerBackend::onPlayerPosition);
     connect(&m_player, &QMediaPlayer::durationChanged, this, &QtAudioPlayerBackend::onPlayerDuration);
     connect(&m_player, &QMediaPlayer::errorOccurred, this, &QtAudioPlayerBackend::onPlayerError);
+    m_firstPositionPoll.setInterval(5);
+    connect(&m_firstPositionPoll, &QTimer::timeout, this, &QtAudioPlayerBackend::pollFirstPosition);
     connect(&m_player, &QMediaPlayer::bufferProgressChanged, this, [this](float progress) {
         if (m_hasMediaInfo)
             Q_EMIT bufferedChanged(qint64(double(progress) * double(m_durationMs)));
@@ -41,6 +43,7 @@ void QtAudioPlayerBackend::reset()
     m_ended = false;
     m_playWhenLoaded = false;
     m_seekWhenLoaded.reset();
+    m_seekWhenPlaying.reset();
     m_durationMs = 0;
     m_positionMs = 0;
     if (hadInfo)
@@ -68,15 +71,15 @@ void QtAudioPlayerBackend::play()
         return;
     if (!m_hasMediaInfo) {
         m_playWhenLoaded = true;
+        const QMediaPlayer::MediaStatus status = m_player.mediaStatus();
+        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
+            m_player.play(); // loaded, its duration still to come
         return;
     }
-    const bool wasStopped = m_player.playbackState() == QMediaPlayer::StoppedState;
+    if (m_ended && !m_seekWhenPlaying)
+        m_seekWhenPlaying = 0; // played out: again from the start
     m_ended = false;
     m_player.play();
-    // A seek made before the first play may not have reached a stopped
-    // pipeline: it is made again now that it runs.
-    if (wasStopped && m_positionMs > 0)
-        m_player.setPosition(m_positionMs);
     setState(PlaybackState::Playing);
 }
 
@@ -86,6 +89,8 @@ void QtAudioPlayerBackend::pause()
         return;
     if (!m_hasMediaInfo) {
         m_playWhenLoaded = false;
+        if (m_player.playbackState() == QMediaPlayer::PlayingState)
+            m_player.pause();
         return;
     }
     if (m_player.playbackState() == QMediaPlayer::PlayingState)
@@ -103,7 +108,10 @@ void QtAudioPlayerBackend::seekTo(qint64 positionMs)
     }
     const qint64 target = std::clamp<qint64>(positionMs, 0, m_durationMs);
     m_ended = false;
-    m_player.setPosition(target);
+    if (m_player.playbackState() == QMediaPlayer::StoppedState)
+        m_seekWhenPlaying = target;
+    else
+        m_player.setPosition(target);
     // Reported at once: the next report starts from the target, never from a
     // position of before the seek.
     m_positionMs = target;
@@ -113,6 +121,7 @@ void QtAudioPlayerBackend::seekTo(qint64 positionMs)
 void QtAudioPlayerBackend::close()
 {
     m_hasSource = false;
+    m_firstPositionPoll.stop();
     m_player.stop();
     m_player.setSource(QUrl());
     reset();
@@ -155,7 +164,13 @@ void QtAudioPlayerBackend::onMediaStatus(QMediaPlayer::MediaStatus status)
     switch (status) {
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferedMedia:
-        mediaLoaded();
+        // A stream may be loaded before its duration is known: the media
+        // info waits for it, and a play asked for meanwhile starts the
+        // stream so that the duration comes.
+        if (m_player.duration() > 0)
+            mediaLoaded();
+        else if (m_playWhenLoaded && m_player.playbackState() != QMediaPlayer::PlayingState)
+            m_player.play();
         break;
     case QMediaPlayer::BufferingMedia:
     case QMediaPlayer::StalledMedia:
@@ -186,16 +201,27 @@ void QtAudioPlayerBackend::onPlayerState(QMediaPlayer::PlaybackState state)
 {
     if (!m_hasSource || !m_hasMediaInfo || m_ended)
         return;
-    if (state == QMediaPlayer::PlayingState)
+    if (state == QMediaPlayer::PlayingState) {
+        if (m_seekWhenPlaying) {
+            const qint64 target = *m_seekWhenPlaying;
+            m_seekWhenPlaying.reset();
+            m_player.setPosition(target);
+        }
         setState(PlaybackState::Playing);
-    else if (state == QMediaPlayer::PausedState)
+        m_firstPositionPolls = 0;
+        m_firstPositionPoll.start();
+        return;
+    }
+    m_firstPositionPoll.stop();
+    if (state == QMediaPlayer::PausedState)
         setState(PlaybackState::Paused);
 }
 
 void QtAudioPlayerBackend::onPlayerPosition(qint64 positionMs)
 {
-    // Nothing without media info, and nothing of the stop that follows the end.
-    if (!m_hasSource || !m_hasMediaInfo || m_ended)
+    // Nothing without media info, nothing of the stop that follows the end,
+    // and nothing of a stopped player that is yet to seek.
+    if (!m_hasSource || !m_hasMediaInfo || m_ended || m_seekWhenPlaying)
         return;
     const qint64 position = std::clamp<qint64>(positionMs, 0, m_durationMs);
     if (position == m_positionMs)
@@ -204,9 +230,28 @@ void QtAudioPlayerBackend::onPlayerPosition(qint64 positionMs)
     Q_EMIT positionChanged(position);
 }
 
+void QtAudioPlayerBackend::pollFirstPosition()
+{
+    // Until the position first moves, for at most half a second.
+    const qint64 before = m_positionMs;
+    if (m_player.playbackState() == QMediaPlayer::PlayingState)
+        onPlayerPosition(m_player.position());
+    if (m_positionMs != before || ++m_firstPositionPolls >= 100 || m_player.playbackState() != QMediaPlayer::PlayingState)
+        m_firstPositionPoll.stop();
+}
+
 void QtAudioPlayerBackend::onPlayerDuration(qint64 durationMs)
 {
-    if (!m_hasSource || !m_hasMediaInfo || durationMs <= 0 || durationMs == m_durationMs)
+    if (!m_hasSource || durationMs <= 0)
+        return;
+    if (!m_hasMediaInfo) {
+        const QMediaPlayer::MediaStatus status = m_player.mediaStatus();
+        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
+            || status == QMediaPlayer::BufferingMedia)
+            mediaLoaded();
+        return;
+    }
+    if (durationMs == m_durationMs)
         return;
     m_durationMs = durationMs;
     Q_EMIT mediaInfoChanged();

@@ -10,6 +10,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QTimer>
 
 #include <optional>
 
@@ -46,15 +47,24 @@ private:
     void setState(PlaybackState state);
     void setLoading(bool loading);
     void reset();
+    void pollFirstPosition();
 
     QMediaPlayer m_player;
     QAudioOutput m_output;
+    // The player reports its position about every 100 ms; right after it
+    // starts playing it is asked more often, so the first decoded position
+    // (and the seek bars) come without that wait.
+    QTimer m_firstPositionPoll;
+    int m_firstPositionPolls = 0;
     bool m_hasSource = false;
     bool m_hasMediaInfo = false;
     bool m_loading = false;
     bool m_ended = false;
     bool m_playWhenLoaded = false;
     std::optional<qint64> m_seekWhenLoaded;
+    // A seek made while the player is stopped (loaded, not yet played, or
+    // played out): GStreamer drops it, so it is made once the player plays.
+    std::optional<qint64> m_seekWhenPlaying;
     qint64 m_durationMs = 0;
     qint64 m_positionMs = 0;
     double m_volume = 1.0;

@@ -16,7 +16,7 @@
 namespace {
 WindowsAudioPlayer *s_windowsAudioPlayer = nullptr;
 
-bool isAbsent(const QJsonValue &value) { return value.isNull() || value.isUndefined(); }
+bool amountUnknown(const QJsonValue &value) { return value.isNull() || value.isUndefined(); }
 } // namespace
 
 QCoro::Task<void> SharedPlayerFunctions::initAudioPlayer()
@@ -183,17 +183,17 @@ QCoro::Task<void> SharedPlayerFunctions::confirmUserHasAdequatePLIMToContinuePla
     QJsonValue rate = appState.plimPerMinuteRate();
     QJsonValue balance = appState.plimBalance();
     QJsonValue unpaid = appState.unpaidTokens();
-    if (isAbsent(balance) || isAbsent(unpaid)) {
+    if (amountUnknown(balance) || amountUnknown(unpaid)) {
         co_await GlobalAPIActions::getPLIMBalance();
         balance = appState.plimBalance();
         unpaid = appState.unpaidTokens();
     }
-    if (isAbsent(rate)) {
+    if (amountUnknown(rate)) {
         co_await GlobalAPIActions::getPLIMRate();
         rate = appState.plimPerMinuteRate();
     }
     // Unknown amounts: no check, the song plays on.
-    if (isAbsent(rate) || isAbsent(balance) || isAbsent(unpaid))
+    if (amountUnknown(rate) || amountUnknown(balance) || amountUnknown(unpaid))
         co_return;
     const std::optional<qint64> rateUnits = PlimBalanceCheck::rawRatePerMinute(rate);
     const std::optional<qint64> balanceUnits = PlimBalanceCheck::rawAmount(balance);

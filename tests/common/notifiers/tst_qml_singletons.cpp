@@ -9,6 +9,8 @@
 #include "common/notifiers/discover_state.h"
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
+#include "common/player/player_actions_qml.h"
+#include "common/player/windows_audio_player.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/toast_presenter.h"
 #include "ff/ff_model.h"
@@ -80,7 +82,8 @@ private Q_SLOTS:
     {
         const QStringList names = declaredSingletons();
         for (const char *name : {"AppState", "MusicPlayState", "DiscoverState", "LibraryState", "DesktopHeaderBarState",
-                                 "FFTheme", "GlobalConstants", "FFModels", "ToastPresenter", "SheetPresenter", "Icons"})
+                                 "FFTheme", "GlobalConstants", "FFModels", "ToastPresenter", "SheetPresenter", "Icons",
+                                 "WindowsAudioPlayer", "PlayerActions"})
             QVERIFY2(names.contains(QLatin1String(name)), name);
     }
 
@@ -132,6 +135,9 @@ private Q_SLOTS:
         QTest::newRow("ToastPresenter") << "ToastPresenter" << static_cast<QObject *>(&ToastPresenter::instance());
         QTest::newRow("SheetPresenter") << "SheetPresenter" << static_cast<QObject *>(&SheetPresenter::instance());
         QTest::newRow("Icons") << "Icons" << static_cast<QObject *>(&Icons::instance());
+        QTest::newRow("WindowsAudioPlayer")
+            << "WindowsAudioPlayer" << static_cast<QObject *>(&WindowsAudioPlayer::instance());
+        QTest::newRow("PlayerActions") << "PlayerActions" << static_cast<QObject *>(&PlayerActionsQml::instance());
     }
 
     void viewsGetTheInstancesCppUses()

@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(add.field("type"), QStringLiteral("album"));
         QCOMPARE(add.field("vidovor7"), QStringLiteral("false"));
         QVERIFY(m.settle());
-        QCOMPARE(songIds(MusicPlayState::instance().userPlayQueue()), (QList<qint64>{3, 2, 1, 9}));
+        QCOMPARE(songIds(MusicPlayState::instance().userPlayQueue()), (QList<qint64>{1, 2, 3, 9}));
     }
 
     void entityWithoutSongsIsFetchedComplete()
