@@ -108,8 +108,12 @@ void registerLibraryRoutes(FakePlatform &platform, DemoData &data)
     }
     for (const QJsonValue &song : data.array("songs"))
         c.songs.insert(idOf(song), song.toObject());
-    for (const QJsonValue &album : data.array("albums"))
-        c.albums.insert(idOf(album), album.toObject());
+    for (const QJsonValue &value : data.array("albums")) {
+        QJsonObject album = value.toObject();
+        if (!album.contains("artistKeyword"))
+            album.insert("artistKeyword", album.value("artist_keyword"));
+        c.albums.insert(idOf(album), album);
+    }
     const QJsonObject libraries = library.value("libraries").toObject();
     for (auto it = libraries.begin(); it != libraries.end(); ++it) {
         const QJsonObject sections = it.value().toObject();
@@ -133,8 +137,9 @@ void registerLibraryRoutes(FakePlatform &platform, DemoData &data)
     c.afterRequest = [&data](const LibraryCatalogue &catalogue) { writePlaylists(catalogue, data); };
     readPlaylists(c, data);
 
-    // The wallets, collectibles, queue and likes are served by their own areas.
-    installLibraryRoutes(platform, catalogue, LibraryRouteOptions{.accounts = false, .queueLikesAndDeletion = false});
+    // The wallets, collectibles, queue, likes and the player's lists are served by their own areas.
+    installLibraryRoutes(platform, catalogue,
+                         LibraryRouteOptions{.accounts = false, .queueLikesAndDeletion = false, .playableSongs = false});
 }
 
 const DemoRouteArea libraryArea("library", registerLibraryRoutes);

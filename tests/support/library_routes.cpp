@@ -369,9 +369,11 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
             return libraryOk({{"songs", songs}});
         });
     };
-    platform.on("GET", "/api/v1/music/player/playable-album-songs", playable("album", "albumid"));
-    platform.on("GET", "/api/v1/music/player/playable-profile-songs", playable("profile", "profileid"));
-    platform.on("GET", "/api/v1/music/player/playable-playlist-songs", playable("playlist", "playlistid"));
+    if (options.playableSongs) {
+        platform.on("GET", "/api/v1/music/player/playable-album-songs", playable("album", "albumid"));
+        platform.on("GET", "/api/v1/music/player/playable-profile-songs", playable("profile", "profileid"));
+        platform.on("GET", "/api/v1/music/player/playable-playlist-songs", playable("playlist", "playlistid"));
+    }
     platform.onPrefix("GET", "/media/library/audio/", [catalogue](const RecordedRequest &r) {
         const qint64 id = r.path.mid(QStringLiteral("/media/library/audio/").size()).section(QLatin1Char('.'), 0, 0).toLongLong();
         if (catalogue->unavailableAudio.contains(id))

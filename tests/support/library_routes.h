@@ -86,6 +86,8 @@ struct LibraryRouteOptions {
     bool accounts = true;
     // The play queue, likes, the user's playlist names and the deletion of a playlist.
     bool queueLikesAndDeletion = true;
+    // The player's lists of the playable songs of an album, profile or playlist.
+    bool playableSongs = true;
 };
 
 // Serves the routes of the catalogue on `platform`.

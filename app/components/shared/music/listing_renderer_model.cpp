@@ -19,7 +19,7 @@
 
 namespace {
 
-QueryParams routeParams(const Listing::RouteTarget &target)
+QueryParams rendererRouteParams(const Listing::RouteTarget &target)
 {
     const FFRoute *route = RouteTable::find(target.routeName);
     NullableParams params;
@@ -218,7 +218,7 @@ void ListingRendererModel::tap()
     case Listing::TapAction::OpenProfile: {
         const Listing::RouteTarget target = m_listing.routeTarget(m_form);
         if (AppRouter *router = AppRouter::current())
-            router->pushNamed(target.routeName, routeParams(target));
+            router->pushNamed(target.routeName, rendererRouteParams(target));
         return;
     }
     }
@@ -271,7 +271,7 @@ QCoro::Task<void> ListingRendererModel::openPlaylist()
     if (m_refreshesPlaylists && m_pageContext)
         refresh = m_pageContext->refreshPlaylistsAction();
     const Listing::RouteTarget target = m_listing.routeTarget(m_form);
-    const QVariant result = co_await router->pushNamedForResult(target.routeName, routeParams(target));
+    const QVariant result = co_await router->pushNamedForResult(target.routeName, rendererRouteParams(target));
     if (result.toString() == QLatin1String("refreshPlaylists") && refresh)
         refresh();
 }
