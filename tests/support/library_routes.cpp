@@ -306,7 +306,11 @@ FakePlatform::Handler libraryRoute(LibraryCatalogueRef catalogue, LibraryHandle 
 {
     return [catalogue, handle](const RecordedRequest &request) -> ScriptedReply {
         const std::optional<QString> viewer = catalogue->viewer ? catalogue->viewer(request) : std::nullopt;
+        if (catalogue->beforeRequest)
+            catalogue->beforeRequest(*catalogue);
         ScriptedReply reply = viewer ? handle(*catalogue, *viewer, request) : libraryUnauthorized();
+        if (catalogue->afterRequest)
+            catalogue->afterRequest(*catalogue);
         return catalogue->shape ? catalogue->shape(request, std::move(reply)) : reply;
     };
 }
@@ -335,7 +339,8 @@ QJsonArray librarySongsOfEntity(const LibraryCatalogue &c, const QString &type, 
 
 } // namespace
 
-void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalogue> catalogue)
+void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalogue> catalogue,
+                          LibraryRouteOptions options)
 {
     catalogue->mediaOrigin = platform.origin();
 
@@ -364,9 +369,11 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
             return libraryOk({{"songs", songs}});
         });
     };
-    platform.on("GET", "/api/v1/music/player/playable-album-songs", playable("album", "albumid"));
-    platform.on("GET", "/api/v1/music/player/playable-profile-songs", playable("profile", "profileid"));
-    platform.on("GET", "/api/v1/music/player/playable-playlist-songs", playable("playlist", "playlistid"));
+    if (options.playableSongs) {
+        platform.on("GET", "/api/v1/music/player/playable-album-songs", playable("album", "albumid"));
+        platform.on("GET", "/api/v1/music/player/playable-profile-songs", playable("profile", "profileid"));
+        platform.on("GET", "/api/v1/music/player/playable-playlist-songs", playable("playlist", "playlistid"));
+    }
     platform.onPrefix("GET", "/media/library/audio/", [catalogue](const RecordedRequest &r) {
         const qint64 id = r.path.mid(QStringLiteral("/media/library/audio/").size()).section(QLatin1Char('.'), 0, 0).toLongLong();
         if (catalogue->unavailableAudio.contains(id))
@@ -426,6 +433,7 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
         return libraryOk({{"playable_entities", libraryPage(c.sectionPlayables(keyword, section, viewer), offset, count)}});
     }));
 
+    if (options.accounts) {
     platform.on("GET", "/api/v1/profile/profile-user-wallet-id", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &, const RecordedRequest &r) {
         const QString keyword = r.queryValue("keyword");
         if (!c.profiles.contains(keyword))
@@ -458,6 +466,7 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
             list.append(held.at(i));
         return libraryOk({{"nfts", list}, {"has_more_data", from + list.size() < held.size()}});
     }));
+    }
 
     platform.on("GET", "/api/v1/profile/profile-music", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         const QString keyword = r.queryValue("keyword");
@@ -546,6 +555,7 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
         c.playlists[id].insert("title", title);
         return libraryOk({{"message", QStringLiteral("Playlist renamed")}});
     }));
+    if (options.queueLikesAndDeletion)
     platform.onPrefix("DELETE", "/api/v1/playlist/", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         const qint64 id = libraryIdArg(r.path.mid(QStringLiteral("/api/v1/playlist/").size()));
         if (const auto refused = libraryOwnerRefusal(c, id, viewer))
@@ -583,6 +593,16 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
         return libraryOk({{"message", QStringLiteral("Removed from playlist")}});
     }));
 
+    if (options.queueLikesAndDeletion) {
+    platform.on("GET", "/api/v1/playlist/get-users-playlists", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &) {
+        QList<qint64> ids = c.playlists.keys();
+        std::sort(ids.begin(), ids.end());
+        QJsonArray names;
+        for (qint64 id : ids)
+            if (c.playlists.value(id).value("owner_keyword").toString() == viewer)
+                names.append(c.playlists.value(id).value("title"));
+        return libraryOk({{"playlists", names}});
+    }));
     platform.on("POST", "/api/v1/music/actions/like-item", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         const QString target = r.field("target");
         const qint64 id = libraryIdArg(r.field("id"));
@@ -630,6 +650,7 @@ void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalog
         const QString id = r.field("songid");
         return removeFromQueue(c, viewer, id.isEmpty() ? QStringList() : QStringList{id});
     }));
+    }
 
     platform.onPrefix("GET", "/api/v1/dashboard/music/song/", libraryRoute(catalogue, [](LibraryCatalogue &c, const QString &viewer, const RecordedRequest &r) {
         const qint64 id = libraryIdArg(r.path.mid(QStringLiteral("/api/v1/dashboard/music/song/").size()));

@@ -58,6 +58,10 @@ struct LibraryCatalogue {
     std::function<std::optional<QString>(const RecordedRequest &)> viewer;
     // Lets a test change a reply before it goes (delay it, hold it, fail it).
     std::function<ScriptedReply(const RecordedRequest &, ScriptedReply)> shape;
+    // A platform that keeps some of this data elsewhere as well (the demo)
+    // reads it in before each request and writes it back after.
+    std::function<void(LibraryCatalogue &)> beforeRequest;
+    std::function<void(const LibraryCatalogue &)> afterRequest;
 
     // ---- listings as the platform lists them to `viewer` ----
     QJsonObject songEntity(qint64 id, const QString &viewer) const;
@@ -76,8 +80,19 @@ struct LibraryCatalogue {
     QJsonArray profilePlaylistIds(const QString &keyword, const QString &viewer) const;
 };
 
-// Serves every route of the catalogue on `platform`.
-void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalogue> catalogue);
+// The route groups a platform may serve from elsewhere.
+struct LibraryRouteOptions {
+    // The wallet id of a profile and the collectibles of an account.
+    bool accounts = true;
+    // The play queue, likes, the user's playlist names and the deletion of a playlist.
+    bool queueLikesAndDeletion = true;
+    // The player's lists of the playable songs of an album, profile or playlist.
+    bool playableSongs = true;
+};
+
+// Serves the routes of the catalogue on `platform`.
+void installLibraryRoutes(FakePlatform &platform, std::shared_ptr<LibraryCatalogue> catalogue,
+                          LibraryRouteOptions options = {});
 
 // The cover image of a catalogue item: a small SVG with the item's gradient.
 QByteArray libraryCoverSvg(int seed);

@@ -134,9 +134,14 @@ private slots:
         // Scrolling to the end asks for the next page.
         const int pagesBefore = m_platform.requestCount(kPlaylists);
         scrollToEnd(grid);
-        QTRY_COMPARE(m_platform.requestCount(kPlaylists), pagesBefore + 1);
-        QCOMPARE(m_platform.lastRequest(kPlaylists).queryValue("offset"), QStringLiteral("20"));
+        QTRY_VERIFY(m_platform.requestCount(kPlaylists) > pagesBefore);
+        QCOMPARE(m_platform.requests(kPlaylists).at(pagesBefore).queryValue("offset"), QStringLiteral("20"));
         QTRY_COMPARE(model->listings()->count(), 25);
+        // Still at the end, the view may ask once more: the empty page ends the paging.
+        QTRY_VERIFY(!LibraryState::instance().isLoading());
+        settle();
+        QVERIFY(m_platform.requestCount(kPlaylists) <= pagesBefore + 2);
+        QCOMPARE(model->listings()->count(), 25);
 
         // The list form over the same model.
         model->toggleListingsViewStyle();

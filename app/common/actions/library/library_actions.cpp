@@ -16,7 +16,7 @@
 
 namespace {
 
-std::optional<QString> keywordOf(const LibraryState &state)
+std::optional<QString> libraryLoadsKeywordOf(const LibraryState &state)
 {
     if (!state.libraryPageDataModel())
         return std::nullopt;
@@ -24,7 +24,7 @@ std::optional<QString> keywordOf(const LibraryState &state)
 }
 
 // What a reply is checked against when it arrives.
-struct Ticket {
+struct LibraryLoadTicket {
     QString section;
     std::optional<QString> keyword;
     quint64 generation = 0;
@@ -32,17 +32,17 @@ struct Ticket {
     bool current(const LibraryState &state, quint64 nowGeneration) const
     {
         return state.selectedLibrarySection() == section && state.libraryPageDataModel().has_value()
-            && keywordOf(state) == keyword && nowGeneration == generation;
+            && libraryLoadsKeywordOf(state) == keyword && nowGeneration == generation;
     }
 };
 
-void showErrorWhenMounted(const ApiReply &reply)
+void libraryLoadsShowErrorWhenMounted(const ApiReply &reply)
 {
     if (LibraryState::instance().isLibraryViewMounted())
         reply.showErrorToast(5000);
 }
 
-QString text(const QJsonValue &value)
+QString libraryLoadsText(const QJsonValue &value)
 {
     if (value.isString())
         return value.toString();
@@ -53,7 +53,7 @@ QString text(const QJsonValue &value)
 
 // The started load has ended and this library is still the one shown: its
 // loader may go. The newest load owns it otherwise.
-void clearLoader(bool showLoader, bool current)
+void libraryLoadsClearLoader(bool showLoader, bool current)
 {
     if (showLoader && current)
         LibraryState::instance().setIsLoading(false);
@@ -141,14 +141,14 @@ QCoro::Task<void> LibraryActions::loadLibrary(bool getDataFromCache,
 QCoro::Task<void> LibraryActions::confirmUserOwnsCollectibles()
 {
     LibraryState &s = state();
-    const std::optional<QString> keyword = keywordOf(s);
+    const std::optional<QString> keyword = libraryLoadsKeywordOf(s);
     if (!keyword) {
         s.setOwnsCollectibles(false);
         co_return;
     }
     const bool owns = co_await GlobalAPIActions::confirmProfileUserOwnsCollectibles(*keyword);
     // An answer about the previous library changes nothing of this one.
-    if (keywordOf(s) == keyword)
+    if (libraryLoadsKeywordOf(s) == keyword)
         s.setOwnsCollectibles(owns);
 }
 
@@ -156,7 +156,7 @@ QCoro::Task<void> LibraryActions::getProfileTabs(bool getDataFromCache, bool sto
 {
     LibraryState &s = state();
     s.setIsLoading(true);
-    const std::optional<QString> keyword = keywordOf(s);
+    const std::optional<QString> keyword = libraryLoadsKeywordOf(s);
 
     QJsonValue raw;
     if (getDataFromCache) {
@@ -172,16 +172,16 @@ QCoro::Task<void> LibraryActions::getProfileTabs(bool getDataFromCache, bool sto
                                               payload1);
     }
     s.setIsLoading(false);
-    if (keywordOf(s) != keyword)
+    if (libraryLoadsKeywordOf(s) != keyword)
         co_return;
     const ApiReply reply(raw);
     if (!reply.success()) {
-        showErrorWhenMounted(reply);
+        libraryLoadsShowErrorWhenMounted(reply);
         co_return;
     }
     if (storeDataInCache)
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, kProfileTabsCacheKey);
-    if (keywordOf(s) != keyword)
+    if (libraryLoadsKeywordOf(s) != keyword)
         co_return;
     const QJsonValue tabsValue = reply.value(QLatin1String("tabs"));
     if (!tabsValue.isObject())
@@ -263,7 +263,7 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
     LibraryState &s = state();
     if (showLoader)
         s.setIsLoading(true);
-    const std::optional<QString> keyword = keywordOf(s);
+    const std::optional<QString> keyword = libraryLoadsKeywordOf(s);
     const QString cacheKey = listingsCacheKey(section);
     const bool nfts = kind == ListingsKind::OwnedNfts;
 
@@ -271,17 +271,17 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
         QJsonValue walletId;
         if (keyword)
             walletId = co_await GlobalAPIActions::getUserWalletIdByProfileKeyword(*keyword);
-        const bool sameLibrary = keywordOf(s) == keyword;
+        const bool sameLibrary = libraryLoadsKeywordOf(s) == keyword;
         if (sameLibrary && walletId.isString() && !walletId.toString().isEmpty())
             s.setUserWalletId(walletId.toString());
         if (!sameLibrary || !s.userWalletId()) {
-            clearLoader(showLoader, sameLibrary && s.selectedLibrarySection() == section);
+            libraryLoadsClearLoader(showLoader, sameLibrary && s.selectedLibrarySection() == section);
             co_return;
         }
     }
 
     // The ticket: what the reply must still match to be shown.
-    Ticket ticket{section, keyword, s.listingsSequence().generation()};
+    LibraryLoadTicket ticket{section, keyword, s.listingsSequence().generation()};
     const int offset = s.offset();
     const int count = s.pageSizeFor(offset);
     const QString cursorId = s.lastNftId();
@@ -330,16 +330,16 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
     }
 
     if (kind == ListingsKind::SectionData && raw.isString()) {
-        clearLoader(showLoader, current());
+        libraryLoadsClearLoader(showLoader, current());
         co_return;
     }
     const ApiReply reply(raw);
     if (!reply.success()) {
-        showErrorWhenMounted(reply);
+        libraryLoadsShowErrorWhenMounted(reply);
         const bool isCurrent = current();
         if (isCurrent && !nfts)
             s.rollBackOffsetFrom(offset);
-        clearLoader(showLoader, isCurrent);
+        libraryLoadsClearLoader(showLoader, isCurrent);
         co_return;
     }
     const QString listKey = kind == ListingsKind::SavedPlaylists ? QStringLiteral("playlists")
@@ -347,7 +347,7 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
                                                                  : QStringLiteral("nfts");
     const QJsonValue listValue = reply.value(listKey);
     if (!listValue.isArray()) {
-        clearLoader(showLoader, current());
+        libraryLoadsClearLoader(showLoader, current());
         co_return;
     }
     const QJsonArray list = listValue.toArray();
@@ -373,8 +373,8 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
             s.appendListingsJSON(list);
         if (!list.isEmpty()) {
             const QJsonObject last = list.last().toObject();
-            s.setLastNftId(text(last.value(QLatin1String("token_id"))));
-            s.setLastNftSerial(text(last.value(QLatin1String("serial_number"))));
+            s.setLastNftId(libraryLoadsText(last.value(QLatin1String("token_id"))));
+            s.setLastNftSerial(libraryLoadsText(last.value(QLatin1String("serial_number"))));
         }
         const QJsonValue hasMore = reply.value(QLatin1String("has_more_data"));
         if (hasMore.isBool()) {
@@ -392,7 +392,7 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
     // Current when it arrived, and still the same library and section (the
     // cursor it moved itself does not count).
-    clearLoader(showLoader, isCurrent && ticket.current(s, s.listingsSequence().generation()));
+    libraryLoadsClearLoader(showLoader, isCurrent && ticket.current(s, s.listingsSequence().generation()));
 }
 
 QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section, bool getDataFromCache,
@@ -401,9 +401,9 @@ QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section
     if (section == LibrarySections::ownedCollectibles)
         co_return;
     LibraryState &s = state();
-    const std::optional<QString> keyword = keywordOf(s);
+    const std::optional<QString> keyword = libraryLoadsKeywordOf(s);
     const QString cacheKey = playableSongsCacheKey(section);
-    Ticket ticket{section, keyword, s.playableSequence().generation()};
+    LibraryLoadTicket ticket{section, keyword, s.playableSequence().generation()};
     const int offset = s.offset();
     const int count = s.pageSizeFor(offset);
     const auto current = [&] { return ticket.current(s, s.playableSequence().generation()); };
@@ -437,7 +437,7 @@ QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section
         co_return;
     const ApiReply reply(raw);
     if (!reply.success()) {
-        showErrorWhenMounted(reply);
+        libraryLoadsShowErrorWhenMounted(reply);
         if (current())
             s.rollBackOffsetFrom(offset);
         co_return;

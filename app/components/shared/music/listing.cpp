@@ -7,11 +7,11 @@
 
 namespace {
 
-QString stringOrEmpty(const QJsonValue &value) { return value.isString() ? value.toString() : QString(); }
+QString listingStringOrEmpty(const QJsonValue &value) { return value.isString() ? value.toString() : QString(); }
 
-bool isTrue(const QJsonValue &value) { return value == QJsonValue(true); }
+bool listingIsTrue(const QJsonValue &value) { return value == QJsonValue(true); }
 
-QString idText(const QJsonValue &value)
+QString listingIdText(const QJsonValue &value)
 {
     if (value.isDouble()) {
         const double d = value.toDouble();
@@ -26,18 +26,18 @@ QString idText(const QJsonValue &value)
 
 } // namespace
 
-QString Listing::title() const { return stringOrEmpty(m_json.value(QLatin1String("title"))); }
+QString Listing::title() const { return listingStringOrEmpty(m_json.value(QLatin1String("title"))); }
 
 QString Listing::subtitle() const
 {
-    const QString given = stringOrEmpty(m_json.value(QLatin1String("subtitle")));
+    const QString given = listingStringOrEmpty(m_json.value(QLatin1String("subtitle")));
     if (!given.isEmpty())
         return given;
     if (entityType() != QLatin1String("profile"))
         return QString();
     const QString location =
-        stringOrEmpty(m_json.value(QLatin1String("location")).toObject().value(QLatin1String("name")));
-    const QString instruments = stringOrEmpty(m_json.value(QLatin1String("instrument_genre_string")));
+        listingStringOrEmpty(m_json.value(QLatin1String("location")).toObject().value(QLatin1String("name")));
+    const QString instruments = listingStringOrEmpty(m_json.value(QLatin1String("instrument_genre_string")));
     if (location.isEmpty())
         return instruments;
     if (instruments.isEmpty())
@@ -47,8 +47,8 @@ QString Listing::subtitle() const
 
 QString Listing::fanFeedHeader() const
 {
-    const QString name = stringOrEmpty(m_json.value(QLatin1String("profile_name")));
-    const QString action = stringOrEmpty(m_json.value(QLatin1String("action")));
+    const QString name = listingStringOrEmpty(m_json.value(QLatin1String("profile_name")));
+    const QString action = listingStringOrEmpty(m_json.value(QLatin1String("action")));
     return (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + action;
 }
 
@@ -63,11 +63,11 @@ Listing::Badges Listing::badgesOf(const QJsonObject &entity)
     Badges b;
     const QString type = entity.value(QLatin1String("type")).toString();
     if (type == QLatin1String("song")) {
-        b.collectibleSong = isTrue(entity.value(QLatin1String("is_song_nft")));
+        b.collectibleSong = listingIsTrue(entity.value(QLatin1String("is_song_nft")));
         if (b.collectibleSong) {
             const QJsonArray tokens = entity.value(QLatin1String("related_nft_token_ids")).toArray();
             if (!tokens.isEmpty()) {
-                const QString token = idText(tokens.first());
+                const QString token = listingIdText(tokens.first());
                 if (!token.isEmpty())
                     b.collectibleTokenId = token;
             }
@@ -83,8 +83,8 @@ Listing::Badges Listing::badgesOf(const QJsonObject &entity)
             b.streamLabelIsFree = freeDownload || firstStream.toString() == QLatin1String("free");
         }
     } else if (type == QLatin1String("drop")) {
-        b.liveDrop = isTrue(entity.value(QLatin1String("is_live")));
-        b.dropOnSale = !b.liveDrop && isTrue(entity.value(QLatin1String("has_active_sales")));
+        b.liveDrop = listingIsTrue(entity.value(QLatin1String("is_live")));
+        b.dropOnSale = !b.liveDrop && listingIsTrue(entity.value(QLatin1String("has_active_sales")));
     }
     return b;
 }
@@ -93,17 +93,17 @@ Listing::VisualSource Listing::visualSource() const
 {
     VisualSource v;
     const QJsonObject e = entity();
-    v.thumbnail = stringOrEmpty(m_json.value(QLatin1String("thumbnail")));
-    v.image = stringOrEmpty(m_json.value(QLatin1String("image")));
+    v.thumbnail = listingStringOrEmpty(m_json.value(QLatin1String("thumbnail")));
+    v.image = listingStringOrEmpty(m_json.value(QLatin1String("image")));
     if (hasVideoData()) {
         v.videoEntity = true;
-        if (isTrue(e.value(QLatin1String("is_s3_video")))) {
-            const QString url = stringOrEmpty(e.value(QLatin1String("s3_video_url")));
+        if (listingIsTrue(e.value(QLatin1String("is_s3_video")))) {
+            const QString url = listingStringOrEmpty(e.value(QLatin1String("s3_video_url")));
             // The player gets an absolute address, never a platform path.
             if (!url.isEmpty())
                 v.storedVideoUrl = Formatters::imagePathToURL(url);
         } else {
-            v.embedId = stringOrEmpty(e.value(QLatin1String("embed_id")));
+            v.embedId = listingStringOrEmpty(e.value(QLatin1String("embed_id")));
         }
         return v;
     }
@@ -115,8 +115,8 @@ bool Listing::sameId(const QJsonValue &a, const QJsonValue &b)
 {
     if (a.isDouble() && b.isDouble())
         return a.toDouble() == b.toDouble();
-    const QString ta = idText(a);
-    return !ta.isEmpty() && ta == idText(b);
+    const QString ta = listingIdText(a);
+    return !ta.isEmpty() && ta == listingIdText(b);
 }
 
 bool Listing::isNowPlaying(const QJsonObject &entity, const PlayerSnapshot &player)
@@ -153,14 +153,14 @@ Listing::RouteTarget Listing::routeTarget(Form form) const
     switch (tapAction(form)) {
     case TapAction::OpenPlaylist:
         target.routeName = QStringLiteral("PlaylistViewScreen");
-        target.params.insert(QStringLiteral("playlistId"), idText(e.value(QLatin1String("id"))));
+        target.params.insert(QStringLiteral("playlistId"), listingIdText(e.value(QLatin1String("id"))));
         target.params.insert(QStringLiteral("playlistJSON"), m_json.toVariantMap());
         break;
     case TapAction::OpenDrop:
         target.routeName = QStringLiteral("ViewDropScreen");
-        target.params.insert(QStringLiteral("dropSlug"), stringOrEmpty(e.value(QLatin1String("slug"))));
+        target.params.insert(QStringLiteral("dropSlug"), listingStringOrEmpty(e.value(QLatin1String("slug"))));
         target.params.insert(QStringLiteral("dropCreatorProfileKeyword"),
-                             stringOrEmpty(e.value(QLatin1String("creator_profile_keyword"))));
+                             listingStringOrEmpty(e.value(QLatin1String("creator_profile_keyword"))));
         break;
     case TapAction::OpenProfile: {
         target.routeName = QStringLiteral("ProfileScreen");
@@ -227,5 +227,5 @@ std::optional<QJsonArray> Listing::songsForOfflineCheck() const
 
 QString Listing::songPath(const QJsonValue &songListing)
 {
-    return stringOrEmpty(songListing.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("path")));
+    return listingStringOrEmpty(songListing.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("path")));
 }

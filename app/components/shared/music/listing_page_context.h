@@ -11,7 +11,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <QCoroQmlTask>
 #include <QCoroTask>
+#include <QVariant>
 
 #include <functional>
 
@@ -35,6 +37,12 @@ public:
     // nothing of it. None by default.
     virtual std::function<void()> refreshPlaylistsAction() const { return {}; }
 
+    // loadMoreForPlayer for views and sheets: completes with the list.
+    Q_INVOKABLE QCoro::QmlTask loadMoreForPlayerFromView() { return loadMoreList(); }
+
 Q_SIGNALS:
     void playableEntitiesChanged();
+
+private:
+    QCoro::Task<QVariant> loadMoreList() { co_return (co_await loadMoreForPlayer()).toVariantList(); }
 };

@@ -11,13 +11,15 @@
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
+#include <QJSEngine>
+#include <QJSValue>
 #include <QPointer>
 
 #include <cmath>
 
 namespace {
 
-QueryParams routeParams(const Listing::RouteTarget &target)
+QueryParams rendererRouteParams(const Listing::RouteTarget &target)
 {
     const FFRoute *route = RouteTable::find(target.routeName);
     NullableParams params;
@@ -216,7 +218,7 @@ void ListingRendererModel::tap()
     case Listing::TapAction::OpenProfile: {
         const Listing::RouteTarget target = m_listing.routeTarget(m_form);
         if (AppRouter *router = AppRouter::current())
-            router->pushNamed(target.routeName, routeParams(target));
+            router->pushNamed(target.routeName, rendererRouteParams(target));
         return;
     }
     }
@@ -269,7 +271,7 @@ QCoro::Task<void> ListingRendererModel::openPlaylist()
     if (m_refreshesPlaylists && m_pageContext)
         refresh = m_pageContext->refreshPlaylistsAction();
     const Listing::RouteTarget target = m_listing.routeTarget(m_form);
-    const QVariant result = co_await router->pushNamedForResult(target.routeName, routeParams(target));
+    const QVariant result = co_await router->pushNamedForResult(target.routeName, rendererRouteParams(target));
     if (result.toString() == QLatin1String("refreshPlaylists") && refresh)
         refresh();
 }
@@ -308,17 +310,27 @@ QCoro::Task<void> ListingRendererModel::showActionSheet()
 {
     const QString view = m_listing.actionSheetView(m_form);
     const QString type = m_listing.entityType();
-    QVariantMap properties{{QStringLiteral("listingJSON"), m_listing.json()}};
+    // The sheets' own fields: the listing, and the page it plays in.
+    QVariantMap properties{{QStringLiteral("listing"), m_listing.json()}};
     if (type == QLatin1String("drop")) {
         properties.insert(QStringLiteral("entityType"), QStringLiteral("drop"));
-    } else {
-        properties.insert(QStringLiteral("isPlayPageListing"), isPlayPageListing());
-        properties.insert(QStringLiteral("playPageType"), m_pageContext ? m_pageContext->playPageType() : QString());
-        properties.insert(QStringLiteral("indexInPage"), m_index);
-        properties.insert(QStringLiteral("pageContext"), QVariant::fromValue<QObject *>(m_pageContext.data()));
+    } else if (view != QLatin1String("VideoActionsDropupWidget")) {
+        const bool playPage = isPlayPageListing();
+        properties.insert(QStringLiteral("isPlayPage"), playPage);
+        properties.insert(QStringLiteral("pageType"), m_pageContext ? m_pageContext->playPageType() : QString());
+        properties.insert(QStringLiteral("pageIndex"), std::max(0, m_index));
+        properties.insert(QStringLiteral("playableEntities"),
+                          m_pageContext ? m_pageContext->playableEntities().toVariantList() : QVariantList());
+        // The page's load-more, as the function a view would pass.
+        if (playPage) {
+            if (QJSEngine *engine = qjsEngine(this))
+                properties.insert(QStringLiteral("loadMoreCallback"),
+                                  QVariant::fromValue(engine->newQObject(m_pageContext.data())
+                                                          .property(QStringLiteral("loadMoreForPlayerFromView"))));
+        }
         if (type == QLatin1String("song")) {
-            properties.insert(QStringLiteral("isFromPlaylist"), false);
-            properties.insert(QStringLiteral("isFromPlayQueue"), false);
+            properties.insert(QStringLiteral("openedFromPlaylist"), false);
+            properties.insert(QStringLiteral("openedFromPlayQueue"), false);
         }
     }
     HapticFeedback::instance().lightImpact();

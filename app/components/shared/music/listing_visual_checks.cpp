@@ -18,7 +18,7 @@ namespace {
 
 using Answer = ListingVisualChecks::Answer;
 
-struct Store {
+struct VisualCheckStore {
     QHash<QString, Answer> answers;
     QList<QString> order; // oldest first
     QHash<QString, QFuture<Answer>> running;
@@ -26,15 +26,15 @@ struct Store {
     int requests = 0;
 };
 
-Store &store()
+VisualCheckStore &visualChecksStore()
 {
-    static Store s;
+    static VisualCheckStore s;
     return s;
 }
 
-void keep(const QString &url, const Answer &answer)
+void visualChecksKeep(const QString &url, const Answer &answer)
 {
-    Store &s = store();
+    VisualCheckStore &s = visualChecksStore();
     if (!s.answers.contains(url))
         s.order.append(url);
     s.answers.insert(url, answer);
@@ -42,7 +42,7 @@ void keep(const QString &url, const Answer &answer)
         s.answers.remove(s.order.takeFirst());
 }
 
-bool isHttp(const QUrl &url)
+bool visualChecksIsHttp(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
@@ -50,11 +50,11 @@ bool isHttp(const QUrl &url)
 
 } // namespace
 
-int ListingVisualChecks::requestCount() { return store().requests; }
+int ListingVisualChecks::requestCount() { return visualChecksStore().requests; }
 
 void ListingVisualChecks::clearForTesting()
 {
-    Store &s = store();
+    VisualCheckStore &s = visualChecksStore();
     s.answers.clear();
     s.order.clear();
     s.thumbnails.clear();
@@ -63,7 +63,7 @@ void ListingVisualChecks::clearForTesting()
 
 QCoro::Task<ListingVisualChecks::Answer> ListingVisualChecks::head(QString absoluteUrl)
 {
-    Store &s = store();
+    VisualCheckStore &s = visualChecksStore();
     if (const auto it = s.answers.constFind(absoluteUrl); it != s.answers.cend())
         co_return *it;
     if (const auto it = s.running.constFind(absoluteUrl); it != s.running.cend()) {
@@ -71,7 +71,7 @@ QCoro::Task<ListingVisualChecks::Answer> ListingVisualChecks::head(QString absol
         co_return co_await joined;
     }
     const QUrl url(absoluteUrl);
-    if (!url.isValid() || !isHttp(url))
+    if (!url.isValid() || !visualChecksIsHttp(url))
         co_return Answer{};
 
     auto promise = std::make_shared<QPromise<Answer>>();
@@ -88,9 +88,9 @@ QCoro::Task<ListingVisualChecks::Answer> ListingVisualChecks::head(QString absol
         answer.contentType = reply->rawHeader("Content-Type");
     }
     reply->deleteLater();
-    store().running.remove(absoluteUrl);
+    visualChecksStore().running.remove(absoluteUrl);
     if (answer.status != 0)
-        keep(absoluteUrl, answer);
+        visualChecksKeep(absoluteUrl, answer);
     promise->addResult(answer);
     promise->finish();
     co_return answer;
@@ -118,11 +118,11 @@ QCoro::Task<bool> ListingVisualChecks::isVideo(QString address)
 
 QCoro::Task<QString> ListingVisualChecks::videoThumbnail(QString videoId)
 {
-    Store &s = store();
+    VisualCheckStore &s = visualChecksStore();
     if (const auto it = s.thumbnails.constFind(videoId); it != s.thumbnails.cend())
         co_return *it;
     const QString url = co_await ThumbnailUtils::getYouTubeVideoThumbnailUrl(videoId);
-    store().thumbnails.insert(videoId, url);
+    visualChecksStore().thumbnails.insert(videoId, url);
     co_return url;
 }
 

@@ -23,15 +23,15 @@
 
 namespace {
 
-double windowHeight() { return AppState::instance().windowSize().height(); }
+double songRowWindowHeight() { return AppState::instance().windowSize().height(); }
 
-QString segment(const QJsonValue &id)
+QString songRowSegment(const QJsonValue &id)
 {
     const QString text = id.isDouble() ? QString::number(id.toInteger()) : id.toVariant().toString();
     return QString::fromUtf8(QUrl::toPercentEncoding(text));
 }
 
-bool isTrue(const QJsonValue &value) { return value == QJsonValue(true); }
+bool songRowIsTrue(const QJsonValue &value) { return value == QJsonValue(true); }
 
 } // namespace
 
@@ -163,9 +163,9 @@ QString SongItemModel::streamsText() const
         + QStringLiteral(" streams");
 }
 
-bool SongItemModel::isOwnSong() const { return isTrue(entity().value(QLatin1String("is_own_song"))); }
-bool SongItemModel::isPrivate() const { return isTrue(entity().value(QLatin1String("private"))); }
-bool SongItemModel::isProcessing() const { return isTrue(entity().value(QLatin1String("processing"))); }
+bool SongItemModel::isOwnSong() const { return songRowIsTrue(entity().value(QLatin1String("is_own_song"))); }
+bool SongItemModel::isPrivate() const { return songRowIsTrue(entity().value(QLatin1String("private"))); }
+bool SongItemModel::isProcessing() const { return songRowIsTrue(entity().value(QLatin1String("processing"))); }
 bool SongItemModel::artworkIsPlaceholder() const { return Utils::isPlaceholderImagePath(m_artworkUrl); }
 bool SongItemModel::artworkIsSvg() const { return Utils::isImagePathSVG(m_artworkUrl); }
 
@@ -228,10 +228,10 @@ QCoro::Task<void> SongItemModel::openSheetTask()
     HapticFeedback::instance().lightImpact();
     QPointer<SongItemModel> self(this);
     const QVariantMap properties{
-        {QStringLiteral("listingJSON"), m_song},
-        {QStringLiteral("isFromPlaylist"), m_contextType == QLatin1String("playlist")},
-        {QStringLiteral("isFromPlayQueue"), m_contextType == QLatin1String("playQueue")},
-        {QStringLiteral("refreshParentCallback"),
+        {QStringLiteral("listing"), m_song},
+        {QStringLiteral("openedFromPlaylist"), m_contextType == QLatin1String("playlist")},
+        {QStringLiteral("openedFromPlayQueue"), m_contextType == QLatin1String("playQueue")},
+        {QStringLiteral("parentRefreshCallback"),
          DropupCallback::wrap([self]() -> QCoro::Task<void> {
              if (self)
                  co_await self->refreshParent();
@@ -246,10 +246,10 @@ QCoro::Task<void> SongItemModel::openSheetTask()
              if (self)
                  co_await self->removeFromPlaylist();
          }, this)},
-        {QStringLiteral("isPlayPageListing"), false},
+        {QStringLiteral("isPlayPage"), false},
     };
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("SongActionsDropupWidget"), properties);
-    co_await DropupUtils::showDropup(sheet, this, 0.9 * windowHeight());
+    co_await DropupUtils::showDropup(sheet, this, 0.9 * songRowWindowHeight());
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("description"), QStringLiteral("song_item_long_press")}});
 }
@@ -285,8 +285,8 @@ QCoro::Task<void> SongItemModel::removal(bool playQueue)
         raw = co_await APIService::postRequest(PlaylistEndpoints::removeSongFromPlayQueue(), true,
                                                payload1);
     } else {
-        raw = co_await APIService::deleteRequest(PlaylistEndpoints::playlistSong() + QLatin1Char('/') + segment(id)
-                                                 + QLatin1Char('/') + segment(m_parentId));
+        raw = co_await APIService::deleteRequest(PlaylistEndpoints::playlistSong() + QLatin1Char('/') + songRowSegment(id)
+                                                 + QLatin1Char('/') + songRowSegment(m_parentId));
     }
     const ApiReply reply(raw);
     if (reply.success()) {
@@ -329,7 +329,7 @@ QCoro::Task<void> SongItemModel::editNameTask()
     QPointer<SongItemModel> self(this);
     const DropupWidget sheet =
         DropupWidget::named(QStringLiteral("SongNameEditDropupWidget"), QVariantMap{{QStringLiteral("songJSON"), m_song}});
-    co_await DropupUtils::showDropup(sheet, this, 0.7 * windowHeight());
+    co_await DropupUtils::showDropup(sheet, this, 0.7 * songRowWindowHeight());
     if (self)
         co_await self->refetchSong();
 }
@@ -339,7 +339,7 @@ QCoro::Task<void> SongItemModel::refetchSong()
     QPointer<SongItemModel> self(this);
     const quint64 generation = m_generation;
     const ApiReply reply(co_await APIService::getRequest(MusicEndpoints::song() + QLatin1Char('/')
-                                                         + segment(entity().value(QLatin1String("id")))));
+                                                         + songRowSegment(entity().value(QLatin1String("id")))));
     if (!self || generation != m_generation)
         co_return;
     const QJsonValue song = reply.value(QLatin1String("song"));
@@ -373,7 +373,7 @@ QCoro::Task<void> SongItemModel::changeCoverTask()
          }, this)},
     };
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("SongAndAlbumCoverUploadDropupWidget"), properties);
-    co_await DropupUtils::showDropup(sheet, this, 0.9 * windowHeight());
+    co_await DropupUtils::showDropup(sheet, this, 0.9 * songRowWindowHeight());
 }
 
 QCoro::QmlTask SongItemModel::deleteCoverImage() { return deleteCover(false); }
@@ -384,7 +384,7 @@ QCoro::Task<void> SongItemModel::deleteCover(bool video)
     HapticFeedback::instance().lightImpact();
     QPointer<SongItemModel> self(this);
     const QString url = (video ? MusicEndpoints::songCoverVideo() : MusicEndpoints::songCoverImage()) + QLatin1Char('/')
-        + segment(entity().value(QLatin1String("id")));
+        + songRowSegment(entity().value(QLatin1String("id")));
     const QVariant onConfirm = DropupCallback::wrap([url]() -> QCoro::Task<void> {
         HapticFeedback::instance().lightImpact();
         const ApiReply reply(co_await APIService::deleteRequest(url));
@@ -397,7 +397,7 @@ QCoro::Task<void> SongItemModel::deleteCover(bool video)
     const DropupWidget sheet = ConfirmationDropupModel::widget(
         video ? QStringLiteral("Delete Cover Video?") : QStringLiteral("Delete Cover Image?"), std::nullopt,
         video ? QStringLiteral("Delete Video") : QStringLiteral("Delete Image"), onConfirm);
-    co_await DropupUtils::showDropup(sheet, this, 0.5 * windowHeight());
+    co_await DropupUtils::showDropup(sheet, this, 0.5 * songRowWindowHeight());
     // Confirmed or not, the holder's list is loaded again.
     if (self)
         co_await self->refreshParent();

@@ -20,7 +20,7 @@ namespace {
 LibraryState &libraryState() { return LibraryState::instance(); }
 LibraryActions &libraryActions() { return LibraryActions::instance(); }
 
-bool isLargeScreen() { return AppState::instance().windowSize().width() >= 1080; }
+bool libraryPageIsLargeScreen() { return AppState::instance().windowSize().width() >= 1080; }
 
 } // namespace
 
@@ -401,7 +401,7 @@ void LibraryScreenContentModel::horizontalSwipeEnded(double velocity)
 
 void LibraryScreenContentModel::onPageBackSwipeAction()
 {
-    if (isLargeScreen())
+    if (libraryPageIsLargeScreen())
         return;
     HapticFeedback::instance().lightImpact();
     AppState::instance().navigateToShelledPage(AppState::instance().shellPageIndex(NavigationShellPages::discover));
@@ -409,7 +409,7 @@ void LibraryScreenContentModel::onPageBackSwipeAction()
 
 void LibraryScreenContentModel::onPageForwardSwipeAction()
 {
-    if (isLargeScreen())
+    if (libraryPageIsLargeScreen())
         return;
     HapticFeedback::instance().lightImpact();
     AppState::instance().navigateToShelledPage(AppState::instance().shellPageIndex(NavigationShellPages::wallet));

@@ -34,9 +34,9 @@
 
 namespace {
 
-double windowHeight() { return AppState::instance().windowSize().height(); }
+double playlistViewWindowHeight() { return AppState::instance().windowSize().height(); }
 
-QString idText(const QVariant &id)
+QString playlistViewIdText(const QVariant &id)
 {
     const QJsonValue value = QJsonValue::fromVariant(id);
     if (value.isDouble())
@@ -44,7 +44,7 @@ QString idText(const QVariant &id)
     return value.toString();
 }
 
-QJsonValue idValue(const QVariant &id)
+QJsonValue playlistViewIdValue(const QVariant &id)
 {
     const QJsonValue value = QJsonValue::fromVariant(id);
     if (value.isString()) {
@@ -56,7 +56,7 @@ QJsonValue idValue(const QVariant &id)
     return value;
 }
 
-bool isTrue(const QJsonValue &value) { return value == QJsonValue(true); }
+bool playlistViewIsTrue(const QJsonValue &value) { return value == QJsonValue(true); }
 
 } // namespace
 
@@ -125,7 +125,7 @@ void PlaylistViewScreenModel::initState(QObject *)
 
 // ---- reading the record ----
 
-bool PlaylistViewScreenModel::isOwnPlaylist() const { return isTrue(entity().value(QLatin1String("is_own_playlist"))); }
+bool PlaylistViewScreenModel::isOwnPlaylist() const { return playlistViewIsTrue(entity().value(QLatin1String("is_own_playlist"))); }
 
 QString PlaylistViewScreenModel::title() const { return m_playlist.value(QLatin1String("title")).toString(); }
 
@@ -156,7 +156,7 @@ bool PlaylistViewScreenModel::playButtonShowsPause() const
 {
     const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
     return player.isPlaying && player.playEntityType == QLatin1String("playlist")
-        && Listing::sameId(player.playEntityId, idValue(m_playlistId));
+        && Listing::sameId(player.playEntityId, playlistViewIdValue(m_playlistId));
 }
 
 bool PlaylistViewScreenModel::allSongsInPlayQueue() const
@@ -180,7 +180,7 @@ void PlaylistViewScreenModel::setPlaylistDetails(const QJsonObject &record)
     const QJsonValue id = e.value(QLatin1String("id"));
     if (id.isDouble() || id.isString())
         m_playlistId = id.toVariant();
-    m_isLiked = isTrue(e.value(QLatin1String("fanned")));
+    m_isLiked = playlistViewIsTrue(e.value(QLatin1String("fanned")));
     const QString image = record.value(QLatin1String("image")).toString();
     m_coverImageUrl = image.isEmpty() ? QString() : Formatters::imagePathToURL(image);
     const QJsonArray songs = e.value(QLatin1String("songs")).toArray();
@@ -216,7 +216,7 @@ QCoro::Task<void> PlaylistViewScreenModel::loadById()
         co_return;
     }
     setBusy(m_isLoading, true);
-    const ApiMap payload1{{QStringLiteral("playlist_id"), idValue(m_playlistId)}};
+    const ApiMap payload1{{QStringLiteral("playlist_id"), playlistViewIdValue(m_playlistId)}};
     const ApiReply reply(co_await APIService::getRequest(PlaylistEndpoints::getPlaylistDetails(), true,
                                                         payload1));
     if (!self || isDisposed())
@@ -224,7 +224,7 @@ QCoro::Task<void> PlaylistViewScreenModel::loadById()
     const QJsonValue record = reply.value(QLatin1String("playlist"));
     if (reply.success() && record.isObject()) {
         const QJsonValue isPrivate = record.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("playlist_private"));
-        m_isPlaylistPrivate = isTrue(isPrivate);
+        m_isPlaylistPrivate = playlistViewIsTrue(isPrivate);
         m_privacyKnown = isPrivate.isBool();
         setPlaylistDetails(record.toObject());
     } else {
@@ -271,7 +271,7 @@ QCoro::Task<void> PlaylistViewScreenModel::playTask()
     HapticFeedback::instance().lightImpact();
     const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
     if (player.hasCurrentSong() && player.playEntityType == QLatin1String("playlist")
-        && Listing::sameId(player.playEntityId, idValue(m_playlistId))) {
+        && Listing::sameId(player.playEntityId, playlistViewIdValue(m_playlistId))) {
         co_await ListingPlayback::playOrPauseSong();
         co_return;
     }
@@ -279,7 +279,7 @@ QCoro::Task<void> PlaylistViewScreenModel::playTask()
         co_return;
     QPointer<PlaylistViewScreenModel> self(this);
     setBusy(m_isPlayLoading, true);
-    co_await ListingPlayback::playItem(idValue(m_playlistId), m_playlist, QStringLiteral("playlist"));
+    co_await ListingPlayback::playItem(playlistViewIdValue(m_playlistId), m_playlist, QStringLiteral("playlist"));
     if (!self)
         co_return;
     setBusy(m_isPlayLoading, false);
@@ -297,14 +297,14 @@ QCoro::Task<void> PlaylistViewScreenModel::likeTask()
     QPointer<PlaylistViewScreenModel> self(this);
     setBusy(m_isLiking, true);
     const QJsonObject e = entity();
-    const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(idValue(m_playlistId), e,
+    const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(playlistViewIdValue(m_playlistId), e,
                                                                   e.value(QLatin1String("type")).toString(), m_isLiked,
                                                                   m_playlist));
     if (!self || isDisposed())
         co_return;
     setBusy(m_isLiking, false);
     if (reply.success()) {
-        m_isLiked = isTrue(reply.value(QLatin1String("isLiked")));
+        m_isLiked = playlistViewIsTrue(reply.value(QLatin1String("isLiked")));
         Q_EMIT playlistChanged();
     } else {
         reply.showErrorToast(5000);
@@ -327,7 +327,7 @@ QCoro::Task<void> PlaylistViewScreenModel::togglePlayQueueTask()
         co_return;
     QPointer<PlaylistViewScreenModel> self(this);
     setBusy(m_isUpdatingPlayQueue, true);
-    co_await GlobalAPIActions::addItemToPlayQueue(this, idValue(m_playlistId), e,
+    co_await GlobalAPIActions::addItemToPlayQueue(this, playlistViewIdValue(m_playlistId), e,
                                                   e.value(QLatin1String("type")).toString(), m_playlist);
     if (self)
         setBusy(m_isUpdatingPlayQueue, false);
@@ -343,7 +343,7 @@ QCoro::Task<void> PlaylistViewScreenModel::saveTask()
     QPointer<PlaylistViewScreenModel> self(this);
     setBusy(m_isSavingToPlaylist, true);
     const QJsonObject e = entity();
-    co_await GlobalAPIActions::saveItemToPlaylist(this, idValue(m_playlistId), e.value(QLatin1String("type")).toString(),
+    co_await GlobalAPIActions::saveItemToPlaylist(this, playlistViewIdValue(m_playlistId), e.value(QLatin1String("type")).toString(),
                                                   title(), isOwnPlaylist());
     if (self)
         setBusy(m_isSavingToPlaylist, false);
@@ -357,7 +357,7 @@ void PlaylistViewScreenModel::share()
     const QString name = title() + QLatin1Char(' ') + m_playlist.value(QLatin1String("subtitle")).toString();
     const QString link = Utils::getFullLinkFromPath(m_playlist.value(QLatin1String("playlisturl")).toString());
     DropupUtils::showDropup(ShareDropupModel::widget(QStringLiteral("playlist"), name, link), this,
-                            0.6 * windowHeight());
+                            0.6 * playlistViewWindowHeight());
 }
 
 // ---- the owner's ----
@@ -368,7 +368,7 @@ QCoro::Task<void> PlaylistViewScreenModel::editNameTask()
 {
     HapticFeedback::instance().lightImpact();
     QPointer<PlaylistViewScreenModel> self(this);
-    co_await DropupUtils::showDropup(PlaylistNameEditDropupModel::widget(m_playlist), this, 0.6 * windowHeight());
+    co_await DropupUtils::showDropup(PlaylistNameEditDropupModel::widget(m_playlist), this, 0.6 * playlistViewWindowHeight());
     // Saved, refused or dismissed: the platform's record shows from now on.
     if (self && !isDisposed())
         co_await loadById();
@@ -388,7 +388,7 @@ void PlaylistViewScreenModel::askTogglePrivacy()
     }, this);
     DropupUtils::showDropup(ConfirmationDropupModel::widget(QStringLiteral("Make playlist ") + word + QLatin1Char('?'),
                                                             std::nullopt, QStringLiteral("Make ") + word, onConfirm),
-                            this, 0.5 * windowHeight());
+                            this, 0.5 * playlistViewWindowHeight());
 }
 
 QCoro::QmlTask PlaylistViewScreenModel::togglePlaylistPrivate() { return togglePrivacyTask(); }
@@ -396,7 +396,7 @@ QCoro::QmlTask PlaylistViewScreenModel::togglePlaylistPrivate() { return toggleP
 QCoro::Task<void> PlaylistViewScreenModel::togglePrivacyTask()
 {
     QPointer<PlaylistViewScreenModel> self(this);
-    const ApiMap payload3{{QStringLiteral("playlist_id"), idValue(m_playlistId)}};
+    const ApiMap payload3{{QStringLiteral("playlist_id"), playlistViewIdValue(m_playlistId)}};
     const ApiReply reply(co_await APIService::postRequest(PlaylistEndpoints::togglePlaylistPrivate(), true,
                                                          payload3));
     if (!self || isDisposed())
@@ -418,7 +418,7 @@ QCoro::Task<void> PlaylistViewScreenModel::deleteTask()
     HapticFeedback::instance().lightImpact();
     QPointer<PlaylistViewScreenModel> self(this);
     const QVariant result = co_await DropupUtils::showDropup(PlaylistDeleteDropupModel::widget(m_playlistId), this,
-                                                             0.5 * windowHeight());
+                                                             0.5 * playlistViewWindowHeight());
     if (!self || result.toString() != PlaylistDeleteDropupModel::deletedResult())
         co_return;
     FrameScheduler::afterFrame([] {
@@ -459,7 +459,7 @@ QCoro::Task<void> PlaylistViewScreenModel::uploadCoverTask(QString localPath)
     QPointer<PlaylistViewScreenModel> self(this);
     setBusy(m_isUploadingCover, true);
     const QString name = QFileInfo(path).fileName();
-    const ApiMap payload4{{QStringLiteral("playlist_id"), idValue(m_playlistId)},
+    const ApiMap payload4{{QStringLiteral("playlist_id"), playlistViewIdValue(m_playlistId)},
                {QStringLiteral("cover_file"), ApiFilePart::fromBytes(bytes, name, mime)}};
     const ApiReply reply(co_await APIService::postRequest(
         PlaylistEndpoints::uploadPlaylistCover(), true,
@@ -510,7 +510,7 @@ QCoro::Task<void> PlaylistViewScreenModel::reorderSavedPlaylist()
         QStringList ids;
         for (const QJsonValue &id : order)
             ids.append(id.isDouble() ? QString::number(id.toInteger()) : id.toString());
-        const ApiMap payload5{{QStringLiteral("playlist_id"), idValue(m_playlistId)},
+        const ApiMap payload5{{QStringLiteral("playlist_id"), playlistViewIdValue(m_playlistId)},
                    {QStringLiteral("song_ids"), ids.join(QLatin1Char(','))}};
         const ApiReply reply(co_await APIService::postRequest(
             PlaylistEndpoints::reorderSavedPlaylist(), true,

@@ -11,6 +11,7 @@
 #include "common/caching/player_caching/media_caching_service.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/endpoints.h"
+#include "common/utils/sheet_presenter.h"
 #include "components/shared/music/listing_renderer_model.h"
 #include "components/shared/music/listing_visual_checks.h"
 #include "components/shared/music/listings_model.h"
@@ -184,6 +185,40 @@ private slots:
         ListingCardModel second;
         second.setListing(album);
         QTRY_VERIFY(second.allEntitySongsDownloaded());
+    }
+
+    void aLongPressOpensTheEntitysSheetByName_data()
+    {
+        QTest::addColumn<QJsonObject>("item");
+        QTest::addColumn<QString>("sheet");
+        QTest::newRow("song") << listing("song", 1) << "SongActionsDropupWidget";
+        QTest::newRow("drop") << listing("drop", 2) << "CollectibleActionsDropupWidget";
+        QTest::newRow("video without video data") << listing("video", 3) << "ProfileActionsDropupWidget";
+        QTest::newRow("another type") << listing("podcast", 4) << "";
+    }
+
+    void aLongPressOpensTheEntitysSheetByName()
+    {
+        QFETCH(QJsonObject, item);
+        QFETCH(QString, sheet);
+        ListingCardModel card;
+        card.setListing(item);
+        card.longPress();
+        SheetPresenter &sheets = SheetPresenter::instance();
+        if (sheet.isEmpty()) {
+            QVERIFY(!sheets.anyOpen());
+            return;
+        }
+        QVERIFY(sheets.anyOpen());
+        QCOMPARE(sheets.top()->view(), sheet);
+        QCOMPARE(sheets.top()->properties().value("listing").toJsonObject(), item);
+        // 0.9 of the window height.
+        QCOMPARE(sheets.top()->requestedHeight(), 0.9 * AppState::instance().windowSize().height());
+        if (item.value("entity").toObject().value("type") == "drop")
+            QCOMPARE(sheets.top()->properties().value("entityType").toString(), QStringLiteral("drop"));
+        else
+            QVERIFY(sheets.top()->properties().contains("isPlayPage"));
+        sheets.pop();
     }
 
     void aDoubleTapStartsPlaybackOnce()
