@@ -16,7 +16,7 @@ void install()
     for (const QString &name : {ConfirmationDropupModel::view(), TwoActionsDropupModel::view(),
                                 KYCRequiredDropupModel::view(), PlaylistDeleteDropupModel::view(),
                                 ShareDropupModel::view(), WhatsAppSmsShareDropupModel::view()})
-        views.registerView(name, name);
+        views.registerView(name, name, QmlModule::kComponents);
 }
 
 } // namespace DropupViews
