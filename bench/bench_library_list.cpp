@@ -126,7 +126,7 @@ int main(int argc, char **argv)
     QQmlComponent component(&engine);
     component.setData(R"(
 import QtQuick
-import Ondrix
+import Ondrix.Components
 ListView {
     id: list
     model: benchListings

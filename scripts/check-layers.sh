@@ -4,6 +4,13 @@
 #   host, app/main, app/pages, app/components, app/common, app/ff
 # A file may include its own layer and the layers below it.
 #
+# The QML files of app/ are held to the same order through their imports: a
+# view imports its own area's module and those of the layers below it
+# (Ondrix.Kit is app/ff, Ondrix.Common app/common, Ondrix.Components
+# app/components, Ondrix.Pages.<Area> and Ondrix.WebView app/pages/<area>,
+# Ondrix.Main app/main); a page module does not import another page module,
+# except Ondrix.Pages.Shared (app/pages/shared), the screens pages share.
+#
 # Known cases that are being fixed elsewhere are listed in
 # scripts/layer-exceptions.txt (or the file named by ONDRIX_LAYER_EXCEPTIONS):
 # one "from_file -> included_header" a line (paths from the repository root,
@@ -119,6 +126,57 @@ for rel in sources():
                 continue
             violations.append(f"{rel}:{number}: {LAYERS[own]} includes {LAYERS[theirs]}: {target}")
 
+# QML imports of the application's modules.
+MODULE_FOLDERS = {"Ondrix.Kit": "app/ff", "Ondrix.Common": "app/common",
+                  "Ondrix.Components": "app/components", "Ondrix.WebView": "app/pages/webview",
+                  "Ondrix.Main": "app/main"}
+QML_IMPORT = re.compile(r"^\s*import\s+(Ondrix(?:\.[\w.]+)?)\b")
+
+
+def module_folder(uri):
+    if uri in MODULE_FOLDERS:
+        return MODULE_FOLDERS[uri]
+    m = re.fullmatch(r"Ondrix\.Pages\.(\w+)", uri)
+    if not m:
+        return None
+    # Ondrix.Pages.WebviewRoute is app/pages/webview_route.
+    name = re.sub(r"(?<!^)([A-Z])", r"_\1", m.group(1)).lower()
+    return "app/pages/" + name
+
+
+# Screens shared by several page areas: every page module may import them.
+SHARED_PAGES = "app/pages/shared"
+
+
+def area_folder(rel):
+    parts = rel.split("/")
+    return "/".join(parts[:3]) if rel.startswith("app/pages/") else "/".join(parts[:2])
+
+
+for folder, dirs, files in os.walk(os.path.join(root, "app")):
+    dirs.sort()
+    for name in sorted(files):
+        if not name.endswith(".qml"):
+            continue
+        rel = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+        own = layer_of(rel)
+        with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = QML_IMPORT.match(line)
+                if not m:
+                    continue
+                uri = m.group(1)
+                target = module_folder(uri)
+                if target is None or not os.path.isdir(os.path.join(root, target)):
+                    violations.append(f"{rel}:{number}: imports {uri}, which is no module of the application")
+                    continue
+                theirs = layer_of(target)
+                if theirs < own:
+                    violations.append(f"{rel}:{number}: {LAYERS[own]} imports {LAYERS[theirs]}: {uri}")
+                elif (theirs == own and LAYERS[own] == "app/pages" and target != area_folder(rel)
+                      and target != SHARED_PAGES):
+                    violations.append(f"{rel}:{number}: a page module imports another page module: {uri}")
+
 for p in problems:
     print(p, file=sys.stderr)
 for e in entries:
@@ -128,8 +186,8 @@ for e in entries:
 for v in violations:
     print(v)
 if violations or problems:
-    print(f"{len(violations)} include(s) against the layer order"
+    print(f"{len(violations)} include(s) or import(s) against the layer order"
           + (f", {len(problems)} bad exception line(s)" if problems else ""), file=sys.stderr)
     sys.exit(1)
-print(f"layers: no include against the order ({allowed} allowed by {os.path.basename(exceptions_file)})")
+print(f"layers: no include or QML import against the order ({allowed} allowed by {os.path.basename(exceptions_file)})")
 PY

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // Wraps its content and plays `animationInfo` once when first built.
 Item {

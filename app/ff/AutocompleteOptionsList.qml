@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // The suggestions under an autocomplete field: a card as wide as the field
 // (at most) and at most maxHeight high, scrolling beyond. In each suggestion

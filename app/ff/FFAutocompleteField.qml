@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
 
 // A text field with suggestions: put the field inside; while it has focus and
 // its text matches some of `options`, the suggestions drop down under it.

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // The filled button of every primary action. Its style comes from `options`;
 // `action` is a function that may return a promise or a C++ task. While the

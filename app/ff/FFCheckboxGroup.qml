@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // One row per option: a checkbox, then the option's label. The controller's
 // value (a list of texts) is what shows checked; `changed(selected)` tells the

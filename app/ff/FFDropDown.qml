@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
 
 // Single choice over `options`, written into `controller`. `changed(value)`
 // follows every change of the controller's value, whoever made it. With

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // Full-screen viewer of one image: pinch or wheel to zoom between 1x and 3x,
 // drag to pan, a close button at the top left. A pinch that ends below 0.3 of

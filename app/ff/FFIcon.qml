@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // One glyph of the bundled icon fonts, by catalogue name ("ri-arrow-left-line").
 Text {

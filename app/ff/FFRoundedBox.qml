@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Ondrix
+import Ondrix.Kit
 
 // A filled box with a radius of its own at each corner, an optional outline and
 // an optional shadow (elevation).

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // Text in one of the theme's styles (a base style passed through
 // FFTheme.overrideStyle).

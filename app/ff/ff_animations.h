@@ -15,6 +15,8 @@
 
 class QAbstractAnimation;
 class QQuickItem;
+// The property below needs the whole type where moc compiles it.
+Q_MOC_INCLUDE(<QQuickItem>)
 
 struct AnimationEffect {
     Q_GADGET

@@ -1,10 +1,18 @@
 #pragma once
-// The QML module the application's views and QML types belong to. C++ that
-// registers a type with the module or makes a view from a type name reads the
-// name here, so a change of module touches this file only.
+// The QML modules of the application, one per area: the views and QML types
+// of an area belong to its module. C++ that makes a view from a type name
+// names the module here, so a change of module touches this file only. (The
+// web views' module, loaded on demand, is WebViewModule::kUri.)
 
 namespace QmlModule {
-inline constexpr const char *kUri = "Ondrix";
+inline constexpr const char *kKit = "Ondrix.Kit";
+inline constexpr const char *kCommon = "Ondrix.Common";
+inline constexpr const char *kComponents = "Ondrix.Components";
+inline constexpr const char *kPagesOnboarding = "Ondrix.Pages.Onboarding";
+inline constexpr const char *kPagesLibrary = "Ondrix.Pages.Library";
+inline constexpr const char *kPagesPlayQueueScreen = "Ondrix.Pages.PlayQueueScreen";
+inline constexpr const char *kPagesShared = "Ondrix.Pages.Shared";
+inline constexpr const char *kMain = "Ondrix.Main";
 inline constexpr int kMajorVersion = 1;
 inline constexpr int kMinorVersion = 0;
 } // namespace QmlModule

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
 
 // The application frame: the router's pages, then the sheets, then the toasts
 // over everything.

@@ -63,8 +63,8 @@ QCoro::Task<void> AppEntry::main(QStringList entryArguments)
     QPointer<AppEntry> self(this);
     // The bundled faces are there before the first view lays out its text.
     ThemeFonts::ensureLoaded();
-    ViewRegistry::instance().registerView(kMainView, QStringLiteral("Main"));
-    ViewRegistry::instance().registerView(kEmptyView, QStringLiteral("EmptyView"));
+    ViewRegistry::instance().registerView(kMainView, QStringLiteral("Main"), QmlModule::kMain);
+    ViewRegistry::instance().registerView(kEmptyView, QStringLiteral("EmptyView"), QmlModule::kMain);
 
     // A web-view window's title bar: nothing else of the application runs.
     if (const std::optional<WebViewTitleBarArguments> titleBar = WebViewTitleBar::parseArguments(entryArguments)) {

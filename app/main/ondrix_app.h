@@ -21,6 +21,8 @@ class AppLinkHandler;
 class AppRouter;
 class QQuickWindow;
 class WindowManagerPlugin;
+// The router property needs the whole type where moc compiles it.
+Q_MOC_INCLUDE("ff/nav/app_router.h")
 
 class OndrixApp : public QObject {
     Q_OBJECT

@@ -98,7 +98,7 @@ private Q_SLOTS:
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQuick
-            import Ondrix
+            import Ondrix.Kit
             AnimateOnPageLoad {
                 width: 100; height: 40
                 animationInfo: [{ kind: "fade", delay: 20, duration: 50 },

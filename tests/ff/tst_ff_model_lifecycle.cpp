@@ -73,7 +73,7 @@ class TestFFModelLifecycle : public QObject {
     QObject *make(const QByteArray &body)
     {
         QQmlComponent component(m_engine.get());
-        component.setData("import QtQuick\nimport Ondrix\nimport LifecycleTest\n" + body, QUrl());
+        component.setData("import QtQuick\nimport Ondrix.Kit\nimport Ondrix.Components\nimport LifecycleTest\n" + body, QUrl());
         QObject *object = component.create();
         if (!object)
             qWarning().noquote() << component.errorString();

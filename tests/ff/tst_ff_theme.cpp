@@ -191,7 +191,7 @@ private Q_SLOTS:
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQuick
-            import Ondrix
+            import Ondrix.Kit
             QtObject {
                 property color primary: FFTheme.primary
                 property color freeText: FFTheme.freeSongText

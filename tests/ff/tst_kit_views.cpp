@@ -25,7 +25,7 @@ namespace {
 
 QByteArray wrap(const QByteArray &body)
 {
-    return "import QtQuick\nimport QtQuick.Controls.Basic\nimport Ondrix\nItem {\n" + body + "\n}\n";
+    return "import QtQuick\nimport QtQuick.Controls.Basic\nimport Ondrix.Kit\nimport Ondrix.Components\nItem {\n" + body + "\n}\n";
 }
 
 QVariant prop(QObject *o, const char *name) { return o ? o->property(name) : QVariant(); }

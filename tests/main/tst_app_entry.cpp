@@ -247,7 +247,7 @@ private slots:
         QQmlComponent probe(&engine);
         probe.setData(R"(
             import QtQml
-            import Ondrix
+            import Ondrix.Common
             QtObject {
                 property var notifiers: [AppState, MusicPlayState, DiscoverState, LibraryState, DesktopHeaderBarState]
             }

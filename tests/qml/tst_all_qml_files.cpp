@@ -1,5 +1,6 @@
-// Every QML file of the application module and of the web view module (its
-// files lie under WebView/), loaded from the resources the libraries carry,
+// Every QML file of the application's modules (Kit/, Common/, Components/,
+// Pages/<area>/, Main/) and of the web view module (WebView/), loaded from the
+// resources the libraries carry,
 // compiled and created offscreen in a window of each layout, with the shared
 // state the module provides: any QML warning or error fails the file.
 // Components that need values to be made get them from the table below or,
@@ -14,7 +15,10 @@
 #include "main/ondrix_app.h"
 #include "support/qml_harness.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -29,61 +33,61 @@
 namespace {
 
 // Values a file needs to be made at all (its own required properties, or
-// what it cannot do without), by the file's path in the module.
+// what it cannot do without), by the file's path under qrc:/Ondrix/.
 QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject *webViewWindow)
 {
     const QVariant routerValue = QVariant::fromValue<QObject *>(router);
     static const QHash<QString, QVariantMap> plain = {
-        {QStringLiteral("ff/nav/RoutePlaceholderPage.qml"),
+        {QStringLiteral("Kit/nav/RoutePlaceholderPage.qml"),
          {{"routeName", "HomeScreen"}, {"location", "/HomeScreen"}}},
-        {QStringLiteral("components/shared/app_bar/SubtitleAppBarWidget.qml"), {{"title", "Title"}}},
-        {QStringLiteral("components/shared/app_bar/SubtitleActionButtonAppBarWidget.qml"), {{"title", "Title"}}},
+        {QStringLiteral("Components/shared/app_bar/SubtitleAppBarWidget.qml"), {{"title", "Title"}}},
+        {QStringLiteral("Components/shared/app_bar/SubtitleActionButtonAppBarWidget.qml"), {{"title", "Title"}}},
         // The media sheets and the reviews screen, with the entity they show.
-        {QStringLiteral("components/shared/dropups/media_action_dropups/SaveToPlaylistOptionsDropupWidget.qml"),
+        {QStringLiteral("Components/shared/dropups/media_action_dropups/SaveToPlaylistOptionsDropupWidget.qml"),
          {{"entityId", 7}, {"entityType", "album"}}},
-        {QStringLiteral("components/shared/dropups/media_action_dropups/ReportSongDropupWidget.qml"),
+        {QStringLiteral("Components/shared/dropups/media_action_dropups/ReportSongDropupWidget.qml"),
          {{"song", QVariantMap{{"entity", QVariantMap{{"id", 7}, {"title", "A song"}}}}}}},
-        {QStringLiteral("components/shared/dropups/post_review_dropup/PostReviewDropupWidget.qml"),
+        {QStringLiteral("Components/shared/dropups/post_review_dropup/PostReviewDropupWidget.qml"),
          {{"entityType", "song"}, {"entityId", 7}}},
-        {QStringLiteral("components/shared/review_item/ReviewItemWidget.qml"),
+        {QStringLiteral("Components/shared/review_item/ReviewItemWidget.qml"),
          {{"entityType", "profile"},
           {"review", QVariantMap{{"id", 3}, {"reviewer", QVariantMap{{"name", "A reviewer"}, {"keyword", "a"}}},
                                  {"reviewed_entity", QVariantMap{{"type", "song"}, {"title", "A song"}}},
                                  {"stars", 4}, {"date", "01 Mar 2025"}, {"review", "Fine."},
                                  {"isYourProfile", false}, {"isYourReview", true}, {"isYourSong", false}}}}},
-        {QStringLiteral("pages/shared/reviews_screen/ReviewsScreenWidget.qml"), {{"entityType", "song"}, {"entityId", 7}}},
-        {QStringLiteral("components/shared/dropups/media_action_dropups/SongActionsDropupWidget.qml"),
+        {QStringLiteral("Pages/Shared/reviews_screen/ReviewsScreenWidget.qml"), {{"entityType", "song"}, {"entityId", 7}}},
+        {QStringLiteral("Components/shared/dropups/media_action_dropups/SongActionsDropupWidget.qml"),
          {{"listing", QVariantMap{{"title", "A song"}, {"entity", QVariantMap{{"id", 7}, {"type", "song"}, {"title", "A song"},
                                                                               {"subtitle", "An artist"}, {"is_own_song", true},
                                                                               {"private", false}, {"fanned", false},
                                                                               {"absolute_url", "/a/music/7"}}}}}}},
-        {QStringLiteral("components/shared/dropups/media_action_dropups/AlbumActionsDropupWidget.qml"),
+        {QStringLiteral("Components/shared/dropups/media_action_dropups/AlbumActionsDropupWidget.qml"),
          {{"listing", QVariantMap{{"title", "An album"}, {"subtitle", "An artist"},
                                   {"entity", QVariantMap{{"id", 8}, {"type", "album"}, {"has_music", true},
                                                          {"is_own_album", false}, {"song_ids", QVariantList{7}}}}}}}},
-        {QStringLiteral("components/shared/dropups/media_action_dropups/PlaylistActionsDropupWidget.qml"),
+        {QStringLiteral("Components/shared/dropups/media_action_dropups/PlaylistActionsDropupWidget.qml"),
          {{"listing", QVariantMap{{"title", "A playlist"},
                                   {"entity", QVariantMap{{"id", 9}, {"type", "playlist"}, {"has_music", true},
                                                          {"is_own_playlist", true}, {"playlist_creator_name", "Someone"}}}}}}},
-        {QStringLiteral("components/shared/dropups/media_action_dropups/ProfileActionsDropupWidget.qml"),
+        {QStringLiteral("Components/shared/dropups/media_action_dropups/ProfileActionsDropupWidget.qml"),
          {{"listing", QVariantMap{{"title", "A profile"}, {"own", false},
                                   {"entity", QVariantMap{{"id", 10}, {"type", "profile"}, {"fand", false},
                                                          {"has_music", false}, {"account_type", "artist"}}}}}}},
-        {QStringLiteral("components/shared/dropups/media_action_dropups/VideoActionsDropupWidget.qml"),
+        {QStringLiteral("Components/shared/dropups/media_action_dropups/VideoActionsDropupWidget.qml"),
          {{"listing", QVariantMap{{"title", "A video"}, {"entity", QVariantMap{{"id", 11}, {"type", "video"}}}}}}},
-        {QStringLiteral("components/shared/dropups/media_action_dropups/CollectibleActionsDropupWidget.qml"),
+        {QStringLiteral("Components/shared/dropups/media_action_dropups/CollectibleActionsDropupWidget.qml"),
          {{"entityType", "drop"}, {"listing", QVariantMap{{"title", "A drop"}, {"entity", QVariantMap{{"type", "drop"}}}}}}},
-        {QStringLiteral("components/shared/dropups/media_action_dropups/DropupActionListItemWidget.qml"),
+        {QStringLiteral("Components/shared/dropups/media_action_dropups/DropupActionListItemWidget.qml"),
          {{"label", "Like song"}, {"iconName", "ri-heart-line"}}},
-        {QStringLiteral("components/shared/dropups/media_action_dropups/MediaActionsDropupHeader.qml"),
+        {QStringLiteral("Components/shared/dropups/media_action_dropups/MediaActionsDropupHeader.qml"),
          {{"title", "A title long enough to scroll sideways in a narrow window of the sheet"},
           {"subtitle", "A subtitle"}}},
     };
-    if (file == QLatin1String("main/Main.qml"))
+    if (file == QLatin1String("Main/Main.qml"))
         return {{"router", routerValue}};
     if (file == QLatin1String("WebView/DesktopWebViewWindowTitleBar.qml"))
         return {{"controller", QVariant::fromValue(webViewWindow)}};
-    if (file == QLatin1String("main/PageStackView.qml"))
+    if (file == QLatin1String("Kit/nav/PageStackView.qml"))
         return {{"stack", QVariant::fromValue<QObject *>(router->branchStack(0))}};
     return plain.value(file);
 }
@@ -96,6 +100,8 @@ const QStringList &compileOnly()
     return list;
 }
 
+// Every QML file under qrc:/Ondrix/, by its path there: the files of every
+// module whose library is loaded.
 QStringList moduleFiles()
 {
     QStringList files;
@@ -105,6 +111,44 @@ QStringList moduleFiles()
         files << it.next().mid(QStringLiteral(":/Ondrix/").size());
     files.sort();
     return files;
+}
+
+// The modules in the resources, by their folder under qrc:/Ondrix/ ("Kit",
+// "Pages/Onboarding"), each with the files its qmldir names.
+QHash<QString, QStringList> resourceModules()
+{
+    QHash<QString, QStringList> modules;
+    QDirIterator it(QStringLiteral(":/Ondrix"), {QStringLiteral("qmldir")}, QDir::Files, QDirIterator::Subdirectories);
+    static const QRegularExpression typeLine(
+        QStringLiteral("^(?:singleton |internal )?\\w+ (?:\\d+\\.\\d+ )?(\\S+\\.qml)$"));
+    while (it.hasNext()) {
+        QFile qmldir(it.next());
+        if (!qmldir.open(QIODevice::ReadOnly))
+            continue;
+        const QString folder = QFileInfo(qmldir.fileName()).path().mid(QStringLiteral(":/Ondrix/").size());
+        QStringList &files = modules[folder];
+        for (const QString &line : QString::fromUtf8(qmldir.readAll()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = typeLine.match(line.trimmed());
+            if (m.hasMatch())
+                files << folder + QLatin1Char('/') + m.captured(1);
+        }
+    }
+    return modules;
+}
+
+// The modules the build made, by their folder under the QML output folders
+// (the application's and the data folder's, where the web view module is).
+QStringList builtModules()
+{
+    QStringList modules;
+    const QString bin = qEnvironmentVariable("ONDRIX_BIN_DIR");
+    for (const QString &root : {bin + QStringLiteral("/../qml/Ondrix"), bin + QStringLiteral("/data/qml/Ondrix")}) {
+        QDirIterator it(root, {QStringLiteral("qmldir")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            modules << QDir(root).relativeFilePath(QFileInfo(it.next()).path());
+    }
+    modules.sort();
+    return modules;
 }
 
 // A plain value for a property of `type`.
@@ -205,18 +249,40 @@ private slots:
         m_router.reset();
     }
 
-    void theModuleHasItsFiles()
+    void theModulesHaveTheirFiles()
     {
         const QStringList files = moduleFiles();
-        QVERIFY2(files.contains(QStringLiteral("main/Main.qml")), qPrintable(files.join(", ")));
-        QVERIFY(files.contains(QStringLiteral("components/shared/nav/ScaffoldWithNavigationBar.qml")));
+        QVERIFY2(files.contains(QStringLiteral("Main/Main.qml")), qPrintable(files.join(", ")));
+        QVERIFY(files.contains(QStringLiteral("Kit/FFText.qml")));
+        QVERIFY(files.contains(QStringLiteral("Kit/nav/PageStackView.qml")));
+        QVERIFY(files.contains(QStringLiteral("Common/utils/ToastHost.qml")));
+        QVERIFY(files.contains(QStringLiteral("Components/shared/nav/ScaffoldWithNavigationBar.qml")));
+        QVERIFY(files.contains(QStringLiteral("Pages/Onboarding/sign_in_screen/SignInScreenWidget.qml")));
         // The web view module's files.
         QVERIFY(files.contains(QStringLiteral("WebView/FFWebView.qml")));
         QVERIFY(files.contains(QStringLiteral("WebView/WebViewScreenWidget.qml")));
     }
 
+    // Every module the build made is in the resources the test loads from,
+    // and every file its qmldir names is among the files checked below.
+    void everyModuleIsChecked()
+    {
+        const QHash<QString, QStringList> modules = resourceModules();
+        const QStringList built = builtModules();
+        QVERIFY2(built.size() >= 6, qPrintable(built.join(", ")));
+        for (const QString &module : built)
+            QVERIFY2(modules.contains(module), qPrintable(module + QStringLiteral(" is not in the resources")));
+        const QStringList files = moduleFiles();
+        for (auto it = modules.cbegin(); it != modules.cend(); ++it) {
+            QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
+            for (const QString &file : it.value())
+                QVERIFY2(files.contains(file), qPrintable(file));
+        }
+    }
+
     // A QML type is named by its file name alone: two files of one name in
-    // different folders make the whole module fail to load.
+    // different folders make the whole module fail to load, and two modules
+    // with a type of one name would shadow each other where both are imported.
     void typeNamesAreUnique()
     {
         QHash<QString, QString> seen;

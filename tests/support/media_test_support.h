@@ -20,7 +20,7 @@ namespace MediaTestSupport {
 
 inline const char *kSheetWindow = R"(
 import QtQuick
-import Ondrix
+import Ondrix.Common
 
 Window {
     width: 1280

@@ -22,8 +22,8 @@ public:
     QmlHarness &operator=(const QmlHarness &) = delete;
 
     QQmlEngine &engine() { return *m_engine; }
-    // Creates the object of `qml` (which may `import Ondrix`); null on errors,
-    // which are recorded with the warnings.
+    // Creates the object of `qml` (which imports the modules it uses, such as
+    // `import Ondrix.Kit`); null on errors, which are recorded with the warnings.
     QObject *create(const QByteArray &qml);
     // As create(), with the root item placed in a shown window of `size`.
     QQuickItem *createInWindow(const QByteArray &qml, const QSize &size);

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
 
 // The outermost view of every screen: the app bar above the page's body on
 // the application's background. While some part of it is on screen it holds

@@ -24,8 +24,6 @@
 #include <utility>
 
 namespace {
-const QString kAccessTokenKey = QStringLiteral("jwtAccessToken");
-const QString kRefreshTokenKey = QStringLiteral("jwtRefreshToken");
 const QString kMobileAppField = QStringLiteral("is_mobile_app");
 const QByteArray kJsonContentType = "application/json; charset=utf-8";
 const QByteArray kMultipartContentType = "multipart/form-data";
@@ -336,7 +334,7 @@ QCoro::Task<QJsonValue> APIService::abortS3MultipartUpload(QString bucketName, Q
 
 QCoro::Task<std::optional<QString>> APIService::getJWTAccessToken(bool refreshIfExpired)
 {
-    const std::optional<QString> token = co_await SecureStorageService::readData(kAccessTokenKey);
+    const std::optional<QString> token = co_await SecureStorageService::readData(SecureStorageService::kAccessTokenKey);
     if (!hasText(token))
         co_return std::nullopt;
     if (!JwtUtils::isExpired(*token))
@@ -348,7 +346,7 @@ QCoro::Task<std::optional<QString>> APIService::getJWTAccessToken(bool refreshIf
 
 QCoro::Task<std::optional<QString>> APIService::getJWTRefreshToken()
 {
-    const std::optional<QString> token = co_await SecureStorageService::readData(kRefreshTokenKey);
+    const std::optional<QString> token = co_await SecureStorageService::readData(SecureStorageService::kRefreshTokenKey);
     if (!hasText(token) || JwtUtils::isExpired(*token))
         co_return std::nullopt;
     co_return token;
@@ -405,8 +403,8 @@ QCoro::Task<std::optional<QString>> APIService::refreshJWTTokens()
     // A logout or a new sign-in since the refresh began owns the store now.
     if (SessionState::isLoggingOut() || SessionState::generation() != generation)
         co_return std::nullopt;
-    co_await SecureStorageService::writeData(kAccessTokenKey, access);
-    co_await SecureStorageService::writeData(kRefreshTokenKey, refresh);
+    co_await SecureStorageService::writeData(SecureStorageService::kAccessTokenKey, access);
+    co_await SecureStorageService::writeData(SecureStorageService::kRefreshTokenKey, refresh);
     lock.release();
     flight->value = access;
     co_return access;
@@ -443,8 +441,8 @@ QCoro::Task<void> APIService::storeJWTTokens(QString accessToken, QString refres
 {
     SessionState::StoreLock lock = co_await SessionState::lockStore();
     SessionState::bumpGeneration();
-    co_await SecureStorageService::writeData(kAccessTokenKey, accessToken);
-    co_await SecureStorageService::writeData(kRefreshTokenKey, refreshToken);
+    co_await SecureStorageService::writeData(SecureStorageService::kAccessTokenKey, accessToken);
+    co_await SecureStorageService::writeData(SecureStorageService::kRefreshTokenKey, refreshToken);
 }
 
 bool APIService::isPlatformUrl(const QUrl &url)

@@ -25,8 +25,6 @@ Q_LOGGING_CATEGORY(lcCredentials, "ondrix.storage.credentials")
 
 namespace {
 
-const QString kAccessTokenKey = QStringLiteral("jwtAccessToken");
-const QString kRefreshTokenKey = QStringLiteral("jwtRefreshToken");
 const QString kDropPasswordPrefix = QStringLiteral("dropPassword-");
 // Names (never values) of the entries this application wrote, so that a
 // clear in a later run can find them: QtKeychain cannot list a service.
@@ -391,8 +389,8 @@ QCoro::Task<bool> clearCredentials()
     // then left alone so that its names are not lost.
     const bool indexKnown = co_await loadIndex();
     QSet<QString> targets = k.index;
-    targets.insert(kAccessTokenKey);
-    targets.insert(kRefreshTokenKey);
+    targets.insert(SecureStorageService::kAccessTokenKey);
+    targets.insert(SecureStorageService::kRefreshTokenKey);
     for (auto it = k.cache.cbegin(); it != k.cache.cend(); ++it)
         targets.insert(it.key());
 
@@ -441,7 +439,7 @@ QCoro::Task<T> onMainThread(std::function<QCoro::Task<T>()> op)
 
 bool SecureStorageService::isCredentialKey(const QString &key)
 {
-    return key == kAccessTokenKey || key == kRefreshTokenKey || key.startsWith(kDropPasswordPrefix);
+    return key == SecureStorageService::kAccessTokenKey || key == SecureStorageService::kRefreshTokenKey || key.startsWith(kDropPasswordPrefix);
 }
 
 QCoro::Task<std::optional<QString>> SecureStorageService::readData(const QString &key)

@@ -23,6 +23,10 @@
 
 class SecureStorageService {
 public:
+    // Where the session's tokens are kept.
+    static inline const QString kAccessTokenKey = QStringLiteral("jwtAccessToken");
+    static inline const QString kRefreshTokenKey = QStringLiteral("jwtRefreshToken");
+
     // The stored text, or nullopt when the key is absent or the store failed.
     static QCoro::Task<std::optional<QString>> readData(const QString &key);
 

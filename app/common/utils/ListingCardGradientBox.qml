@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Ondrix
+import Ondrix.Common
 
 // A box painted with one of the listing gradients. The gradient is picked once,
 // when the box is created, unless the user passes one.

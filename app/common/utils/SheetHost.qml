@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
 
 // The open panels of SheetPresenter, top last: a side sheet sliding in from
 // the right at the bottom right of the window, or a bottom sheet rising from

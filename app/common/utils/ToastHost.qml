@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Common
 
 // The toast bar: the toast that ToastPresenter holds, sliding in at the top of
 // the window and out again when it goes. The root places it over everything,

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The full-window backdrop of the splash screen and the narrow welcome
 // screen: the background artwork and a dark diagonal overlay.

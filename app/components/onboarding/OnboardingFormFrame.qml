@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 // The page frame of the onboarding form screens. Large windows: the form in
 // a scrolling left pane (logo, title, subtitle, fields, link row) beside the

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Ondrix
+import Ondrix.Components
 
 // Stand-in artwork behind the onboarding screens: soft glows of the brand
 // colours on black, drawn inside an optionally rounded rectangle.

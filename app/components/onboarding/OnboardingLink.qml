@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // A tappable text without hover, focus or splash colours.
 FFText {

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The product logo fitted inside its box: the shipped image, or the word
 // mark drawn in the theme's font when the image is not shipped.

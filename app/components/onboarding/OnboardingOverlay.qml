@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The dark overlay over the onboarding artwork: from the top-left to the
 // bottom-right corner, into the page background.

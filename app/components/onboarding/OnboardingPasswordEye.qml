@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // The eye at the end of a password field: open while the text shows, struck
 // out while it is hidden. Keyboard traversal skips it.

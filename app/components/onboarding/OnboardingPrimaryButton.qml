@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The primary button of an onboarding form: full width, fully rounded, with
 // the form's spinner while its action runs. `action` may return a task.

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The right pane of the large onboarding layout: the artwork, the product
 // icon in the middle and the dark overlay, cut to corners of radius 28.

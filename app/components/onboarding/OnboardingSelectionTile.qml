@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // One tile of the account-type and specialization lists: full width, 65
 // high, fully rounded; a selected tile has a grey border and a check mark.

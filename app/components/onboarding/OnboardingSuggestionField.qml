@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // An onboarding text field with suggestions under it while it has the focus
 // and its text is not empty. Arrow keys move the highlight; Enter or a tap

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The body of the genre and instrument screens: the search field with its
 // suggestions, the picked names as removable chips, and "Proceed".

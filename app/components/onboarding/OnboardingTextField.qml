@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // A text field of the onboarding forms: filled, without a border line, fully
 // rounded, with its label in the top padding. The text lives in `controller`.

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The application's chip: a name that can be tapped, shown as chosen, or
 // removed. It keeps nothing itself; its owner passes the name and the flags

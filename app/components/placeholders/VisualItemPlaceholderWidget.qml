@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The placeholder of an image while it loads, at the image's size. Without a
 // borderRadius the corners are 16 on a large window and 14 on a narrow one.

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // Stands in for a screen that is not built yet: shows the route's name, its
 // location and the parameters the screen would be given.

@@ -59,7 +59,7 @@ void AppRouter::setCurrent(AppRouter *router) { CurrentRouter::instance().set(ro
 AppRouter::AppRouter(QObject *parent) : QObject(parent), m_rootModel(new RouteStackModel(this))
 {
     // The placeholder is this layer's own view.
-    ViewRegistry::instance().registerView(RouteTable::kPlaceholderView, RouteTable::kPlaceholderView);
+    ViewRegistry::instance().registerView(RouteTable::kPlaceholderView, RouteTable::kPlaceholderView, QmlModule::kKit);
     connect(&ViewRegistry::instance(), &ViewRegistry::viewsChanged, this, &AppRouter::viewsChanged);
 
     for (auto &model : m_branchModels)

@@ -23,7 +23,7 @@ ViewRegistry *ViewRegistry::create(QQmlEngine *, QJSEngine *)
 
 void ViewRegistry::registerView(const QString &name, const QString &typeName, const QString &module)
 {
-    const ViewType type{module.isEmpty() ? QString::fromLatin1(QmlModule::kUri) : module, typeName};
+    const ViewType type{module, typeName};
     const auto it = m_views.constFind(name);
     if (it != m_views.constEnd() && *it == type)
         return;

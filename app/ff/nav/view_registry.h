@@ -41,10 +41,10 @@ public:
     static ViewRegistry &instance();
     static ViewRegistry *create(QQmlEngine *, QJSEngine *);
 
-    // `name` is shown by the QML type `typeName` of `module` (the
-    // application's module when none is given); a later registration of the
-    // same name replaces the earlier one.
-    void registerView(const QString &name, const QString &typeName, const QString &module = {});
+    // `name` is shown by the QML type `typeName` of `module` (one of
+    // QmlModule's); a later registration of the same name replaces the
+    // earlier one.
+    void registerView(const QString &name, const QString &typeName, const QString &module);
     void unregisterView(const QString &name);
     Q_INVOKABLE bool contains(const QString &name) const { return m_views.contains(name); }
     std::optional<ViewType> find(const QString &name) const;

@@ -7,10 +7,14 @@ namespace LibraryPages {
 void install()
 {
     ViewRegistry &views = ViewRegistry::instance();
-    views.registerView(QStringLiteral("BottomNavLibraryScreen"), QStringLiteral("BottomNavLibraryScreenWidget"));
-    views.registerView(QStringLiteral("ProfileLibraryScreen"), QStringLiteral("ProfileLibraryScreenWidget"));
-    views.registerView(QStringLiteral("ProfilePlaylistsScreen"), QStringLiteral("ProfilePlaylistsScreenWidget"));
-    views.registerView(QStringLiteral("PlaylistViewScreen"), QStringLiteral("PlaylistViewScreenWidget"));
+    views.registerView(QStringLiteral("BottomNavLibraryScreen"), QStringLiteral("BottomNavLibraryScreenWidget"),
+                       QmlModule::kPagesLibrary);
+    views.registerView(QStringLiteral("ProfileLibraryScreen"), QStringLiteral("ProfileLibraryScreenWidget"),
+                       QmlModule::kPagesLibrary);
+    views.registerView(QStringLiteral("ProfilePlaylistsScreen"), QStringLiteral("ProfilePlaylistsScreenWidget"),
+                       QmlModule::kPagesLibrary);
+    views.registerView(QStringLiteral("PlaylistViewScreen"), QStringLiteral("PlaylistViewScreenWidget"),
+                       QmlModule::kPagesShared);
 }
 
 } // namespace LibraryPages

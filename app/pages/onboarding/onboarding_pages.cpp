@@ -8,21 +8,30 @@ void install()
 {
     ViewRegistry &views = ViewRegistry::instance();
     // "/" and unknown locations show the splash screen too.
-    views.registerView(QStringLiteral("_initialize"), QStringLiteral("SplashScreenWidget"));
-    views.registerView(QStringLiteral("SplashScreen"), QStringLiteral("SplashScreenWidget"));
-    views.registerView(QStringLiteral("WelcomeScreen"), QStringLiteral("WelcomeScreenWidget"));
-    views.registerView(QStringLiteral("SignInScreen"), QStringLiteral("SignInScreenWidget"));
+    views.registerView(QStringLiteral("_initialize"), QStringLiteral("SplashScreenWidget"),
+                       QmlModule::kPagesOnboarding);
+    views.registerView(QStringLiteral("SplashScreen"), QStringLiteral("SplashScreenWidget"),
+                       QmlModule::kPagesOnboarding);
+    views.registerView(QStringLiteral("WelcomeScreen"), QStringLiteral("WelcomeScreenWidget"),
+                       QmlModule::kPagesOnboarding);
+    views.registerView(QStringLiteral("SignInScreen"), QStringLiteral("SignInScreenWidget"),
+                       QmlModule::kPagesOnboarding);
     views.registerView(QStringLiteral("TwoFactorAuthenticationCodeScreen"),
-                       QStringLiteral("TwoFactorAuthenticationCodeScreenWidget"));
-    views.registerView(QStringLiteral("EmailVerificationScreen"), QStringLiteral("EmailVerificationScreenWidget"));
-    views.registerView(QStringLiteral("SignUpScreen"), QStringLiteral("SignUpScreenWidget"));
-    views.registerView(QStringLiteral("ForgotPasswordScreen"), QStringLiteral("ForgotPasswordScreenWidget"));
+                       QStringLiteral("TwoFactorAuthenticationCodeScreenWidget"), QmlModule::kPagesOnboarding);
+    views.registerView(QStringLiteral("EmailVerificationScreen"), QStringLiteral("EmailVerificationScreenWidget"),
+                       QmlModule::kPagesOnboarding);
+    views.registerView(QStringLiteral("SignUpScreen"), QStringLiteral("SignUpScreenWidget"),
+                       QmlModule::kPagesOnboarding);
+    views.registerView(QStringLiteral("ForgotPasswordScreen"), QStringLiteral("ForgotPasswordScreenWidget"),
+                       QmlModule::kPagesOnboarding);
     views.registerView(QStringLiteral("AccountTypeSelectionScreen"),
-                       QStringLiteral("AccountTypeSelectionScreenWidget"));
+                       QStringLiteral("AccountTypeSelectionScreenWidget"), QmlModule::kPagesOnboarding);
     views.registerView(QStringLiteral("SpecializationSelectionScreen"),
-                       QStringLiteral("SpecializationSelectionScreenWidget"));
-    views.registerView(QStringLiteral("GenreSelectionScreen"), QStringLiteral("GenreSelectionScreenWidget"));
-    views.registerView(QStringLiteral("InstrumentSelectionScreen"), QStringLiteral("InstrumentSelectionScreenWidget"));
+                       QStringLiteral("SpecializationSelectionScreenWidget"), QmlModule::kPagesOnboarding);
+    views.registerView(QStringLiteral("GenreSelectionScreen"), QStringLiteral("GenreSelectionScreenWidget"),
+                       QmlModule::kPagesOnboarding);
+    views.registerView(QStringLiteral("InstrumentSelectionScreen"), QStringLiteral("InstrumentSelectionScreenWidget"),
+                       QmlModule::kPagesOnboarding);
 }
 
 } // namespace OnboardingPages

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The play queue page: its app bar when asked for, the queue with a reload,
 // the empty block, and the Clear and Saved Playlists buttons.

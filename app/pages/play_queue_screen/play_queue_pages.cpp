@@ -6,7 +6,8 @@ namespace PlayQueuePages {
 
 void install()
 {
-    ViewRegistry::instance().registerView(QStringLiteral("PlayQueueScreen"), QStringLiteral("PlayQueueScreenWidget"));
+    ViewRegistry::instance().registerView(QStringLiteral("PlayQueueScreen"), QStringLiteral("PlayQueueScreenWidget"),
+                                          QmlModule::kPagesPlayQueueScreen);
 }
 
 } // namespace PlayQueuePages

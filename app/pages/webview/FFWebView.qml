@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import QtWebEngine
-import Ondrix
+import Ondrix.Kit
 import Ondrix.WebView
 
 // One web page inside a screen: an empty box while the runtime is checked, a

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Window
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 import Ondrix.WebView
 
 // The route "WebViewScreen": one web address shown inside the application,

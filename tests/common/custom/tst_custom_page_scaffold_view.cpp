@@ -32,7 +32,8 @@ QByteArray page(const QByteArray &extra = {})
 {
     return R"(
 import QtQuick
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 Item {
     id: host
@@ -264,7 +265,8 @@ private Q_SLOTS:
         QFETCH(double, fullTop);
         QQuickItem *root = make(R"(
 import QtQuick
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 Item {
     property alias header: header
     MySliverPinnedPersistentHeaderDelegate {

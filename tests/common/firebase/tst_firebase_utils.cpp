@@ -77,8 +77,8 @@ private slots:
         QTest::newRow("key material")
             << QStringLiteral("key 302e020100300506032b6570042204207c1d8e6f5a4b3c2d1e0f9a8b7c6d5e4f3a2b1c0d")
             << QStringList{"302e020100300506032b657004220420"} << QStringList{"key "};
-        QTest::newRow("nothing secret") << QStringLiteral("qrc:/Ondrix/main/Main.qml:12: TypeError: x is undefined")
-                                        << QStringList{} << QStringList{"qrc:/Ondrix/main/Main.qml:12: TypeError: x is undefined"};
+        QTest::newRow("nothing secret") << QStringLiteral("qrc:/Ondrix/Main/Main.qml:12: TypeError: x is undefined")
+                                        << QStringList{} << QStringList{"qrc:/Ondrix/Main/Main.qml:12: TypeError: x is undefined"};
     }
     void secretsRemoved()
     {

@@ -299,7 +299,7 @@ private Q_SLOTS:
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQml
-            import Ondrix
+            import Ondrix.Common
             QtObject {
                 property real width: AppState.windowSize.width
                 property bool online: AppState.deviceHasInternetConnection

@@ -1,6 +1,7 @@
-// Every C++ singleton of the QML module is one object for the whole process:
-// each engine that asks gets the same one, and no engine deletes it when it
-// goes. (The web-view windows' engines are checked with the web view module.)
+// Every C++ singleton of the application's QML modules is one object for the
+// whole process: each engine that asks gets the same one, and no engine
+// deletes it when it goes. (The web-view windows' engines are checked with
+// the web view module.)
 
 #include "support/test_registry.h"
 #include "common/constants/global_constants.h"
@@ -15,38 +16,68 @@
 #include "common/utils/toast_presenter.h"
 #include "ff/ff_model.h"
 #include "ff/icons.h"
+#include "ff/qml_module.h"
 #include "ff/theme_controller.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <memory>
 
 namespace {
 
-// The singletons the build declared for the module, by their QML names.
-QStringList declaredSingletons()
+// The singletons the build declared for the application's modules, by their
+// QML names, each with the module that declares it.
+QList<QPair<QString, QString>> declaredSingletons()
 {
-    QFile file(qEnvironmentVariable("ONDRIX_BIN_DIR") + QStringLiteral("/../app/qml/Ondrix/app.qmltypes"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString types = QString::fromUtf8(file.readAll());
-    static const QRegularExpression exportOf(QStringLiteral("exports: \\[\"Ondrix/(\\w+) "));
-    QStringList names;
-    for (const QString &component : types.split(QStringLiteral("\n    Component {"))) {
-        if (!component.contains(QLatin1String("isSingleton: true")))
+    QList<QPair<QString, QString>> singletons;
+    const QDir modules(qEnvironmentVariable("ONDRIX_BIN_DIR") + QStringLiteral("/../qml/Ondrix"));
+    QDirIterator files(modules.path(), {QStringLiteral("*.qmltypes")}, QDir::Files, QDirIterator::Subdirectories);
+    static const QRegularExpression exportOf(QStringLiteral("exports: \\[\"(Ondrix[\\w.]*)/(\\w+) "));
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QRegularExpressionMatch m = exportOf.match(component);
-        if (m.hasMatch())
-            names << m.captured(1);
+        const QString types = QString::fromUtf8(file.readAll());
+        for (const QString &component : types.split(QStringLiteral("\n    Component {"))) {
+            if (!component.contains(QLatin1String("isSingleton: true")))
+                continue;
+            const QRegularExpressionMatch m = exportOf.match(component);
+            if (m.hasMatch())
+                singletons.append({m.captured(1), m.captured(2)});
+        }
     }
-    names.sort();
+    std::sort(singletons.begin(), singletons.end(),
+              [](const auto &a, const auto &b) { return a.second < b.second; });
+    return singletons;
+}
+
+QStringList declaredSingletonNames()
+{
+    QStringList names;
+    for (const auto &[module, name] : declaredSingletons())
+        names << name;
     return names;
+}
+
+// The module that declares singleton `name`.
+QString moduleOf(const QString &name)
+{
+    for (const auto &[module, singleton] : declaredSingletons()) {
+        if (singleton == name)
+            return module;
+    }
+    return {};
 }
 
 std::unique_ptr<QQmlEngine> newEngine()
@@ -56,12 +87,12 @@ std::unique_ptr<QQmlEngine> newEngine()
     return engine;
 }
 
-// The singleton `name` as a view of `engine` sees it.
-QObject *singletonIn(QQmlEngine &engine, const QString &name, std::unique_ptr<QObject> &holder)
+// The singleton `name` of `module` as a view of `engine` sees it.
+QObject *singletonIn(QQmlEngine &engine, const QString &module, const QString &name, std::unique_ptr<QObject> &holder)
 {
     QQmlComponent component(&engine);
-    component.setData(QStringLiteral("import QtQml\nimport Ondrix\nQtObject { readonly property QtObject s: %1 }")
-                          .arg(name)
+    component.setData(QStringLiteral("import QtQml\nimport %1\nQtObject { readonly property QtObject s: %2 }")
+                          .arg(module, name)
                           .toUtf8(),
                       QUrl());
     holder.reset(component.create());
@@ -78,31 +109,39 @@ class TestQmlSingletons : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void theModuleDeclaresItsSingletons()
+    void theModulesDeclareTheirSingletons()
     {
-        const QStringList names = declaredSingletons();
+        const QStringList names = declaredSingletonNames();
         for (const char *name : {"AppState", "MusicPlayState", "DiscoverState", "LibraryState", "DesktopHeaderBarState",
                                  "FFTheme", "GlobalConstants", "FFModels", "ToastPresenter", "SheetPresenter", "Icons",
                                  "WindowsAudioPlayer", "PlayerActions"})
             QVERIFY2(names.contains(QLatin1String(name)), name);
+        // Each in the module of its area.
+        QCOMPARE(moduleOf(QStringLiteral("FFTheme")), QString::fromLatin1(QmlModule::kKit));
+        QCOMPARE(moduleOf(QStringLiteral("AppState")), QString::fromLatin1(QmlModule::kCommon));
+        QCOMPARE(moduleOf(QStringLiteral("ToastPresenter")), QString::fromLatin1(QmlModule::kCommon));
+        // A singleton is declared once.
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
     }
 
     void oneInstanceForEveryEngine_data()
     {
+        QTest::addColumn<QString>("module");
         QTest::addColumn<QString>("name");
-        for (const QString &name : declaredSingletons())
-            QTest::newRow(qPrintable(name)) << name;
+        for (const auto &[module, name] : declaredSingletons())
+            QTest::newRow(qPrintable(name)) << module << name;
     }
 
     void oneInstanceForEveryEngine()
     {
+        QFETCH(QString, module);
         QFETCH(QString, name);
         auto first = newEngine();
         auto second = newEngine();
         std::unique_ptr<QObject> inFirst, inSecond;
-        QPointer<QObject> one = singletonIn(*first, name, inFirst);
+        QPointer<QObject> one = singletonIn(*first, module, name, inFirst);
         QVERIFY(one);
-        QCOMPARE(singletonIn(*second, name, inSecond), one.data());
+        QCOMPARE(singletonIn(*second, module, name, inSecond), one.data());
         QCOMPARE(QJSEngine::objectOwnership(one), QJSEngine::CppOwnership);
 
         // The first engine goes, collecting what it holds: the object stays
@@ -115,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(inSecond->property("s").value<QObject *>(), one.data());
         auto later = newEngine();
         std::unique_ptr<QObject> inLater;
-        QCOMPARE(singletonIn(*later, name, inLater), one.data());
+        QCOMPARE(singletonIn(*later, module, name, inLater), one.data());
     }
 
     // The process-wide objects that C++ reads are the ones views get.
@@ -146,7 +185,7 @@ private Q_SLOTS:
         QFETCH(QObject *, instance);
         auto engine = newEngine();
         std::unique_ptr<QObject> holder;
-        QCOMPARE(singletonIn(*engine, name, holder), instance);
+        QCOMPARE(singletonIn(*engine, moduleOf(name), name, holder), instance);
     }
 
     // The header bar's model is a typed property of its state.
@@ -156,7 +195,7 @@ private Q_SLOTS:
         QQmlComponent component(engine.get());
         component.setData(R"(
             import QtQml
-            import Ondrix
+            import Ondrix.Common
             QtObject {
                 readonly property DesktopHeaderBarModel model: DesktopHeaderBarState.desktopHeaderBarModel
                 readonly property string greeting: model ? model.greetingText : "none"

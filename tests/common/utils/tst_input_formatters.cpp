@@ -120,7 +120,8 @@ void TestInputFormatters::commaFormatterInATextField()
     QQmlComponent component(view.engine());
     component.setData(R"(
         import QtQuick
-        import Ondrix
+        import Ondrix.Kit
+        import Ondrix.Common
         TextInput {
             width: 200; height: 30
             CommaInputFormatter { id: formatter }
@@ -154,7 +155,8 @@ void TestInputFormatters::sKeyStaysInTheField()
     QQmlComponent component(view.engine());
     component.setData(R"(
         import QtQuick
-        import Ondrix
+        import Ondrix.Kit
+        import Ondrix.Common
         Item {
             width: 300; height: 100
             property int shortcutHits: 0

@@ -163,7 +163,7 @@ private slots:
         QmlHarness qml;
         QQuickItem *box = qml.createInWindow(R"(
 import QtQuick
-import Ondrix
+import Ondrix.Common
 ListingCardGradientBox {
     property var all: ListingCardGradients.gradientColors
     property var picked: ListingCardGradients.getRandomGradientColor()

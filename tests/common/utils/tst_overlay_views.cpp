@@ -30,7 +30,7 @@ namespace {
 
 const char *kProbe = R"(
 import QtQuick
-import Ondrix
+import Ondrix.Common
 
 Window {
     id: win
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("ProbeDropupWidget.qml")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("import QtQuick\nimport Ondrix\n"
+        file.write("import QtQuick\nimport Ondrix.Common\n"
                    "Item { objectName: \"fileContent\"; property string word: \"\"\n"
                    "  function finish() { Dropup.close(word + \"!\") } }\n");
         file.close();
@@ -376,7 +376,7 @@ private Q_SLOTS:
         ViewRegistry &views = ViewRegistry::instance();
         const QString name = QStringLiteral("ProbeSheetWidget");
         if (registered)
-            views.registerView(name, QStringLiteral("RoutePlaceholderPage"));
+            views.registerView(name, QStringLiteral("RoutePlaceholderPage"), QmlModule::kKit);
         auto cleanup = qScopeGuard([&] { views.unregisterView(name); });
         QSignalSpy refused(&views, &ViewRegistry::viewRefused);
         if (!registered)

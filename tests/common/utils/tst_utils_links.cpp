@@ -181,7 +181,7 @@ private Q_SLOTS:
         QQmlComponent component(&engine);
         // Plain literals: moc reads "//" inside a raw string as a comment.
         component.setData("import QtQuick\n"
-                          "import Ondrix\n"
+                          "import Ondrix.Common\n"
                           "Item {\n"
                           "    id: root\n"
                           "    property var launched\n"

@@ -43,7 +43,7 @@ class SharedActionButtonsTest : public QObject {
 
     QQuickItem *show(const QByteArray &body, const QSize &size = QSize(400, 200))
     {
-        m_root = m_qml->createInWindow("import QtQuick\nimport Ondrix\nItem {\n" + body + "\n}\n", size);
+        m_root = m_qml->createInWindow("import QtQuick\nimport Ondrix.Kit\nimport Ondrix.Common\nimport Ondrix.Components\nItem {\n" + body + "\n}\n", size);
         return m_root;
     }
 

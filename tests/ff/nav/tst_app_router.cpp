@@ -528,7 +528,8 @@ private slots:
     void ownPageComponents()
     {
         AppRouter router;
-        ViewRegistry::instance().registerView(QStringLiteral("ProfileScreen"), QStringLiteral("ProfileScreenWidget"));
+        ViewRegistry::instance().registerView(QStringLiteral("ProfileScreen"), QStringLiteral("ProfileScreenWidget"),
+                                              QmlModule::kKit);
         auto unregister = qScopeGuard([] { ViewRegistry::instance().unregisterView(QStringLiteral("ProfileScreen")); });
         router.pushNamed(QStringLiteral("ProfileScreen"), {{"profileKeyword", "kw"}});
         QCOMPARE(top(router).view, QStringLiteral("ProfileScreen"));

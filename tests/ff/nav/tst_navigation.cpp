@@ -16,7 +16,7 @@ namespace {
 // A list that scrolls to its top when asked under its name.
 const QByteArray kList = R"(
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 Item {
     property alias list: list
     property alias target: target

@@ -82,7 +82,7 @@ private slots:
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQml
-            import Ondrix
+            import Ondrix.Kit
             QtObject {
                 property int jsonKind: ParamType.JSON
                 property double latitude: position.latitude
@@ -109,7 +109,7 @@ private slots:
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQuick
-            import Ondrix
+            import Ondrix.Kit
             PageStackView {
                 stack: router.rootStack
             }

@@ -33,7 +33,7 @@ private slots:
     void currentRouter()
     {
         QCOMPARE(AppRouter::current(), nullptr);
-        QObject *view = m_h->create("import QtQml\nimport Ondrix\nQtObject {\n"
+        QObject *view = m_h->create("import QtQml\nimport Ondrix.Kit\nQtObject {\n"
                                     "  property var router: CurrentRouter.router\n"
                                     "  property string location: router ? router.location : \"none\"\n}\n");
         QVERIFY2(view, qPrintable(m_h->messages().join('\n')));
@@ -84,7 +84,7 @@ private slots:
         ViewRegistry &views = ViewRegistry::instance();
         const QString name = QStringLiteral("SomeSheet");
         if (!typeName.isEmpty())
-            views.registerView(name, typeName);
+            views.registerView(name, typeName, QmlModule::kKit);
         auto cleanup = qScopeGuard([&] { views.unregisterView(name); });
         QSignalSpy refused(&views, &ViewRegistry::viewRefused);
         for (int attempt = 1; attempt <= 2; ++attempt) {
@@ -107,13 +107,13 @@ private slots:
     {
         ViewRegistry &views = ViewRegistry::instance();
         QSignalSpy changed(&views, &ViewRegistry::viewsChanged);
-        views.registerView(QStringLiteral("Probe"), QStringLiteral("RoutePlaceholderPage"));
+        views.registerView(QStringLiteral("Probe"), QStringLiteral("RoutePlaceholderPage"), QmlModule::kKit);
         auto cleanup = qScopeGuard([&] { views.unregisterView(QStringLiteral("Probe")); });
         QCOMPARE(changed.count(), 1);
-        views.registerView(QStringLiteral("Probe"), QStringLiteral("RoutePlaceholderPage"));
+        views.registerView(QStringLiteral("Probe"), QStringLiteral("RoutePlaceholderPage"), QmlModule::kKit);
         QCOMPARE(changed.count(), 1); // the same registration again changes nothing
         QVERIFY(views.contains(QStringLiteral("Probe")));
-        QCOMPARE(views.find(QStringLiteral("Probe"))->module, QString::fromLatin1(QmlModule::kUri));
+        QCOMPARE(views.find(QStringLiteral("Probe"))->module, QString::fromLatin1(QmlModule::kKit));
 
         QQmlComponent *component = views.component(&m_h->engine(), QStringLiteral("Probe"));
         QVERIFY(component);
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(forOther != component);
 
         // Registered anew under another type: the old component is not used again.
-        views.registerView(QStringLiteral("Probe"), QStringLiteral("FFSpinner"));
+        views.registerView(QStringLiteral("Probe"), QStringLiteral("FFSpinner"), QmlModule::kKit);
         QCOMPARE(changed.count(), 2);
         QQmlComponent *spinner = views.component(&m_h->engine(), QStringLiteral("Probe"));
         QVERIFY(spinner);
@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(router.topPage()->view, RouteTable::kPlaceholderView);
         const int before = router.topPage()->key;
 
-        views.registerView(QStringLiteral("ProfileScreen"), QStringLiteral("RoutePlaceholderPage"));
+        views.registerView(QStringLiteral("ProfileScreen"), QStringLiteral("RoutePlaceholderPage"), QmlModule::kKit);
         auto cleanup = qScopeGuard([&] { views.unregisterView(QStringLiteral("ProfileScreen")); });
         QCOMPARE(router.topPage()->view, QStringLiteral("ProfileScreen"));
         QVERIFY(router.topPage()->key != before);
@@ -170,7 +170,7 @@ private slots:
 
         // A registration of another name leaves the pages alone.
         const int after = router.topPage()->key;
-        views.registerView(QStringLiteral("SomethingElse"), QStringLiteral("RoutePlaceholderPage"));
+        views.registerView(QStringLiteral("SomethingElse"), QStringLiteral("RoutePlaceholderPage"), QmlModule::kKit);
         views.unregisterView(QStringLiteral("SomethingElse"));
         QCOMPARE(router.topPage()->key, after);
     }

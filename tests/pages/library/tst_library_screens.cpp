@@ -62,7 +62,7 @@ class LibraryScreensTest : public QObject {
     QQuickItem *show(const QByteArray &qml, int width, int columns = 5)
     {
         layout(width, columns);
-        QQuickItem *item = m_harness->createInWindow("import QtQuick\nimport Ondrix\n" + qml, QSize(width, 800));
+        QQuickItem *item = m_harness->createInWindow("import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.Library\nimport Ondrix.Pages.Shared\n" + qml, QSize(width, 800));
         settle();
         return item;
     }

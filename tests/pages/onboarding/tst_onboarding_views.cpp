@@ -67,7 +67,7 @@ class TestOnboardingViews : public QObject {
 
     QQuickItem *make(const QByteArray &body, const QSize &size = QSize(1280, 800))
     {
-        QQuickItem *root = m_h->createInWindow("import QtQuick\nimport Ondrix\n" + body + "\n", size);
+        QQuickItem *root = m_h->createInWindow("import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.Onboarding\n" + body + "\n", size);
         m_roots.append(root);
         return root;
     }

@@ -97,7 +97,7 @@ private slots:
         QTest::newRow("data document in a frame") << "data:text/html,<b>x</b>" << false << false << A::Allow;
         QTest::newRow("blank frame") << "about:blank" << false << false << A::Allow;
         QTest::newRow("blank on top") << "about:blank" << true << true << A::Refuse;
-        QTest::newRow("resource of the program") << "qrc:/Ondrix/main/Main.qml" << true << true << A::Refuse;
+        QTest::newRow("resource of the program") << "qrc:/Ondrix/Main/Main.qml" << true << true << A::Refuse;
         QTest::newRow("web address without a host") << "https:///path" << true << true << A::Refuse;
     }
     void navigation()

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import Ondrix
+import Ondrix.Common
 
 // Pull-to-refresh around a list or grid. Put the Flickable (ListView, GridView)
 // inside; it is made always scrollable, and its pull past the top edge drives

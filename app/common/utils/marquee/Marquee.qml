@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Common
 
 // A one-line title in a fixed width. It stands still when it fits; otherwise
 // a second copy follows behind `gap` and the pair scrolls left, pauses and

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The bar of the two minting screens: the back button and the title (18,
 // shrinking to 12), and, with showActionButton, a round action with a label

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Common
 
 // The frame of the visible app bars: a transparent strip across the window
 // with the page's side padding, 10 above and the bar padding below. On a large

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The shared back button: a 42 × 42 round box with the back chevron. A tap
 // acts at the end of the frame: pressedCallback when given (not awaited),

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The bar of the reviews and web view screens: the back button at the left
 // and the title centred in 65% of the window width (18, shrinking to 12,

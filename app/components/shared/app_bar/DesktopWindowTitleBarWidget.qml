@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // Takes no room and draws nothing: the window keeps the system's own title
 // bar, with its dragging, buttons and double clicks.

@@ -1,6 +1,8 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The bar of one fan-mail conversation: the back button (unless
 // hideBackButton), the other party's picture, name and status line

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The bar of the sign-in and sign-up screens: the back button at the left
 // and the logo in the centre, below the (empty) window title bar.

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The bar of the library, activity, more-listings and profile playlists: the
 // back button, the title and an optional second line, and `actionWidget`

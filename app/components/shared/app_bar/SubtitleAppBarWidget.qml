@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The bar of most secondary pages: the back button, the title and, when it
 // is neither absent nor "", a grey second line; `icon` at the right when given.

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // A rounded box holding `icon` above its label. A tap anywhere on it asks for
 // a light haptic impact and calls `tap`.

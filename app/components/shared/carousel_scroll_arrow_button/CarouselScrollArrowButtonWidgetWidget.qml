@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // A round 42 × 42 button with an icon glyph, at either end of a carousel. A
 // tap calls `pressed` after the current frame.

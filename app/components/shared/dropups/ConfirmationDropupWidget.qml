@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Asks to confirm a destructive or weighty action. "Not now" closes the
 // sheet; the confirm button runs confirmCallback while the sheet is still

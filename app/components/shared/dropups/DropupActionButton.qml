@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // A full-width pill button of the kit's sheets: the theme's primary-button
 // colours, or with `accent` the darker primary with a white label. Sheets hand

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The first row of every sheet: on narrow windows a grab bar, and always a
 // chevron near the start edge that closes the sheet (pointing right beside a

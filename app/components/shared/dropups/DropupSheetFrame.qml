@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The frame of the kit's sheets: the full window width (a side sheet holds it
 // to its own), at the bottom centre of the panel; a 0xFF111111 box with a

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Explains that an action needs an approved identity verification and leads
 // to the verification level screen. The caller decides before opening it.

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Asks the owner to confirm the deletion of a playlist and deletes it. After
 // a deletion it closes with the result "deleted"; after a failure it shows

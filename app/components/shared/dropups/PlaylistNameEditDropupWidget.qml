@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Renames a playlist: "Edit Playlist Name", the field prefilled with the
 // title and "Save". Closes without a result once the platform has renamed it.

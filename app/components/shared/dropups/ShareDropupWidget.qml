@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Shares the public page of a song, album, playlist, profile, drop or
 // collectible ("nft"): shows the address, copies it (with a toast) and hands a

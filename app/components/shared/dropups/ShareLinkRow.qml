@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // The address on one line (cut with an ellipsis) and, at its end, the copy
 // glyph; a tap on the glyph emits copy().

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // The share button of the share sheets: a full-width pill outlined in white,
 // the label centred and the share glyph at its end; a tap anywhere emits tap().

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // A titled choice between two labelled actions with icons. Each button runs
 // its callback while the sheet is open and the sheet closes itself when it is

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Shares one address with the caller's title and message: shows it, copies
 // it (with a toast) and hands it to the system's share sheet. Stays open;

@@ -18,7 +18,7 @@ void install()
                                 KYCRequiredDropupModel::view(), PlaylistDeleteDropupModel::view(),
                                 PlaylistNameEditDropupModel::view(),
                                 ShareDropupModel::view(), WhatsAppSmsShareDropupModel::view()})
-        views.registerView(name, name);
+        views.registerView(name, name, QmlModule::kComponents);
 }
 
 } // namespace DropupViews

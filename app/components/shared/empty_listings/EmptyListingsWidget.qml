@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The message a listing shows in place of an empty or failed list, 100 below
 // the top. With scrollable it can always be dragged; with pullToRefresh as

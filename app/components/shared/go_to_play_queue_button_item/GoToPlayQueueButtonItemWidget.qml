@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // A round play-queue icon over "Go to play queue", both at the end edge. A tap
 // opens the play queue screen with its own app bar.

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // A round icon over a label naming the form a tap switches to ("Grid" while
 // the listing shows as a list, "List" otherwise). A tap asks for a light

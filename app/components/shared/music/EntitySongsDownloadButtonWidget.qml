@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The download button of a playlist or profile: a circle with a download
 // glyph and a progress ring while songs are stored; the "Available offline"

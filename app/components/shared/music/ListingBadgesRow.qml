@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The badges of a listing, 5 apart on one 23-high line that scrolls sideways
 // when it is wider than its space: "Collectible" (a tap opens the

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The grid form of one listing: its visual above its title and subtitle,
 // with badges, the now-playing bars and the offline mark. A tap plays a song

@@ -1,6 +1,5 @@
 import QtQuick
 import QtMultimedia
-import Ondrix
 
 // Video artwork without sound or controls, cropped to cover its box. With
 // `paused` it pauses a playing video and resumes a paused one.

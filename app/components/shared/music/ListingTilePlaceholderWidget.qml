@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The row-shaped skeleton a list shows while it loads: the cover box and
 // two text bars beside it.

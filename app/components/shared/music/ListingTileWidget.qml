@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The list form of one listing: a 70 by 70 visual and the item's texts
 // beside it, with the card's badges, bars, taps and long press (a tile opens

@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 // The visual of a listing: the renderer's gradient while there is no visual,
 // the image (vector or cached network image, the placeholder while it loads,

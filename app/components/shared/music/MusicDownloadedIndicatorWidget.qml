@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The "Available offline" mark: a filled circle with a download glyph. A tap
 // shows its tooltip below it, a second tap hides it.

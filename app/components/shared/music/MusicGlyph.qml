@@ -1,5 +1,4 @@
 import QtQuick
-import Ondrix
 
 // One glyph of the Material icon font by its code point, for the music views
 // (play 0xE037, pause 0xE034, download 0xE2C4, more 0xE5D4, ...).

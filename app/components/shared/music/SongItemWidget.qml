@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // One song in a list of songs: cover (or placeholder), title, artist, length
 // and streams, badges, offline mark and now-playing bars; a tap plays it in

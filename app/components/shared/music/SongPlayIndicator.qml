@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // The now-playing bars: `barCount` bars evenly spaced, each rising from 0 to
 // 50 and back in its own duration (durations[i % 5]) and colour

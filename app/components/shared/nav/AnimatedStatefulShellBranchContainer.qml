@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The shell's branch navigators, one layer each in branch order; one branch
 // shows at a time and a change of `currentIndex` animates as the container's

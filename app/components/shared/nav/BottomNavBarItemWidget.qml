@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // One item of the bottom navigation bar: its icon above its label. A tap
 // runs `tapAction` and then brings back a player that leaving a page had

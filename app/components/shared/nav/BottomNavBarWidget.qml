@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The narrow-window navigation bar: Home, Discover, Library and Wallet. On a
 // large window it takes no room and shows nothing. Nothing in the frame

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The navigation column at the left of the shell frame on large windows:
 // Home, Discover, Library and Wallet, collapsed to icons or extended with

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The frame around the six branch navigators. Large windows: side bar, header
 // bar, branch area and the desktop player below. Narrow windows: the branch

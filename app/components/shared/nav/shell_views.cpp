@@ -7,7 +7,8 @@ namespace ShellViews {
 
 void install()
 {
-    ViewRegistry::instance().registerView(RouteTable::kShellView, QStringLiteral("ScaffoldWithNavigationBar"));
+    ViewRegistry::instance().registerView(RouteTable::kShellView, QStringLiteral("ScaffoldWithNavigationBar"),
+                                          QmlModule::kComponents);
 }
 
 } // namespace ShellViews

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The player bar along the bottom of the desktop layout: the current song on
 // the left, the transport and the seek row in the centre, the mode controls

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // Clear and Save while the queue has songs, Saved Playlists once the own
 // profile is known.

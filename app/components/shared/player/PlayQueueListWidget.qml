@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The play queue's rows, newest first. Hold a row and drag it to move it; the
 // model sends the order to the server.

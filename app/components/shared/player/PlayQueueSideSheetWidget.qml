@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The play queue beside the desktop player: the title, the queue (or a
 // spinner or "No songs in queue"), and Clear, Save and Saved Playlists.

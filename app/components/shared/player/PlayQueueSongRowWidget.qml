@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // One song of the play queue: cover, title and artist, and a remove button.
 // A tap plays it; a long press picks it up to be dropped elsewhere.

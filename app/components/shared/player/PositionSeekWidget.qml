@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The seek bar of every player surface: a thin rounded track without a thumb,
 // the dragged time in a bubble, and one `seek` when the drag or tap ends.

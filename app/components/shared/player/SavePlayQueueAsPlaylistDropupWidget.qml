@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Saves the play queue as a playlist: a name typed or picked from the user's
 // playlists, and one button that saves (or updates) it.

@@ -10,11 +10,11 @@ namespace PlayerViews {
 void install()
 {
     ViewRegistry::instance().registerView(ShellWidgetSlots::kDesktopBottomPlayer,
-                                          QStringLiteral("DesktopBottomPlayerWidget"));
+                                          QStringLiteral("DesktopBottomPlayerWidget"), QmlModule::kComponents);
     ViewRegistry::instance().registerView(DesktopBottomPlayerModel::kPlayQueueSideSheet,
-                                          DesktopBottomPlayerModel::kPlayQueueSideSheet);
+                                          DesktopBottomPlayerModel::kPlayQueueSideSheet, QmlModule::kComponents);
     ViewRegistry::instance().registerView(SavePlayQueueAsPlaylistDropupModel::view(),
-                                          SavePlayQueueAsPlaylistDropupModel::view());
+                                          SavePlayQueueAsPlaylistDropupModel::view(), QmlModule::kComponents);
 }
 
 } // namespace PlayerViews

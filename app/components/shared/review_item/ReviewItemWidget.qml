@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // One review: the reviewer's picture and name (a tap opens their profile),
 // the reviewed entity when it is not the screen's own, the stars and date,

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // A selectable chip of a tab row. It does not select itself: a tap asks for a
 // light haptic impact and calls `tap`; the row sets isSelected.

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Pages.Shared
+import Ondrix.Pages.Library
 
 // The root of the library branch: the user's own library.
 Item {

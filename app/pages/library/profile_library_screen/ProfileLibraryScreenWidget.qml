@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Pages.Shared
+import Ondrix.Pages.Library
 
 // Another profile's library, or the library section an app link names.
 Item {

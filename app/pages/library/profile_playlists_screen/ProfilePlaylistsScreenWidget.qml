@@ -1,5 +1,8 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Library
 
 // The public playlists of one profile, page by page, as a grid of cards
 // (always at first) or a list of tiles.

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
+import Ondrix.Pages.Onboarding
 
 // The code mailed to the account's address, and a link for a new one.
 OnboardingFormFrame {

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
+import Ondrix.Pages.Onboarding
 
 // Password reset: the recovery code for the registered address, then the
 // code with the new password, which also signs in.

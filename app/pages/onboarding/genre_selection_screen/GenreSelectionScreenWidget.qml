@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
+import Ondrix.Pages.Onboarding
 
 // The genres of a new account, picked from the platform's suggestions.
 OnboardingFormFrame {

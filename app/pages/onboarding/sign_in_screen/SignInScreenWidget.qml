@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
+import Ondrix.Pages.Onboarding
 
 // Sign in with e-mail and password.
 OnboardingFormFrame {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
+import Ondrix.Pages.Onboarding
 
 // Sign up: the new account's details, the e-mail code requested from here,
 // an optional location with suggestions, and the terms.

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
+import Ondrix.Pages.Onboarding
 
 // The specializations of a new account, any number of them.
 OnboardingFormFrame {

@@ -1,5 +1,8 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Onboarding
 
 // The first screen of every run: the logo over the backdrop while the
 // model loads the settings and checks the login, then home or welcome.

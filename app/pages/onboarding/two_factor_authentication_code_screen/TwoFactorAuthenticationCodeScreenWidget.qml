@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
+import Ondrix.Pages.Onboarding
 
 // The authenticator code of a login that asked for it.
 OnboardingFormFrame {

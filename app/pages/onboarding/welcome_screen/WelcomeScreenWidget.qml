@@ -1,5 +1,8 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Onboarding
 
 // The entry without a session: logo, slogan, "Create an Account" and "Sign In".
 CustomPageScaffold {

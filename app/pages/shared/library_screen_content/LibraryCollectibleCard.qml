@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
 
 // One owned collectible of the library as a grid card: its image (or the
 // listing gradient) and its name; a tap opens the collectible's page. The

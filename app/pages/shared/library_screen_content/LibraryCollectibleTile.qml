@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
 
 // One owned collectible of the library as a list row: a 70 by 70 image and
 // its name and serial; a tap opens the collectible's page.

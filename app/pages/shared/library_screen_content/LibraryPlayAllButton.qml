@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
+import Ondrix.Pages.Shared
 
 // The play-all control of the library: a 45-wide circle with a white border;
 // a spinner while it starts the section's songs, pause while the library's

@@ -1,5 +1,8 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Shared
 
 // The whole library page: the header (own library) or app bar (another
 // profile's), the section tabs, the listings of the selected section as a

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Dialogs
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Shared
 
 // The page of one playlist: title and owner line in the bar, the cover,
 // track count and length, offline download, the listener's actions and the

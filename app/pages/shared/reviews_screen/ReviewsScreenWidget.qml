@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Shared
 
 // The reviews of one song, album, playlist, profile or video: the entity,
 // its average and count, the reviews twelve at a time as the list scrolls,

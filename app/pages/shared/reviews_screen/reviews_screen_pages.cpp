@@ -7,7 +7,7 @@ namespace ReviewsScreenPages {
 void install()
 {
     ViewRegistry &views = ViewRegistry::instance();
-    views.registerView(QStringLiteral("ReviewsScreen"), QStringLiteral("ReviewsScreenWidget"));
+    views.registerView(QStringLiteral("ReviewsScreen"), QStringLiteral("ReviewsScreenWidget"), QmlModule::kPagesShared);
 }
 
 } // namespace ReviewsScreenPages

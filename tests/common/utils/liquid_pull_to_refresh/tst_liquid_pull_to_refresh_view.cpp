@@ -15,7 +15,7 @@ namespace {
 QByteArray wrapper(const QByteArray &list, const QByteArray &extra = {},
                    const QByteArray &onRefresh = "refreshes++")
 {
-    return "import QtQuick\nimport Ondrix\nLiquidPullToRefresh {\n    id: pull\n    property int refreshes: 0\n"
+    return "import QtQuick\nimport Ondrix.Common\nLiquidPullToRefresh {\n    id: pull\n    property int refreshes: 0\n"
            "    onRefresh: { " + onRefresh + " }\n" + extra + "\n" + list + "\n}\n";
 }
 

@@ -52,7 +52,7 @@ private slots:
     {
         QQuickItem *root = m_qml->createInWindow(R"(
 import QtQuick
-import Ondrix
+import Ondrix.Common
 Item {
     Marquee { objectName: "marquee"; width: 300; gap: 30; text: "Song"; font.pixelSize: 14 }
 })", QSize(400, 100));
@@ -74,7 +74,7 @@ Item {
     {
         QQuickItem *root = m_qml->createInWindow(R"(
 import QtQuick
-import Ondrix
+import Ondrix.Common
 Item {
     property string title: "A rather long song title that cannot fit in the space"
     Marquee {

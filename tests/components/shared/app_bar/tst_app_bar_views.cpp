@@ -24,7 +24,7 @@ namespace {
 
 QByteArray wrap(const QByteArray &body)
 {
-    return "import QtQuick\nimport Ondrix\nItem {\n    id: host\n    property int calls: 0\n" + body + "\n}\n";
+    return "import QtQuick\nimport Ondrix.Components\nItem {\n    id: host\n    property int calls: 0\n" + body + "\n}\n";
 }
 
 const QByteArray kIcon = "Component { Text { text: \"+\"; color: \"white\" } }";

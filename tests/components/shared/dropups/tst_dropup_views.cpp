@@ -33,7 +33,8 @@ namespace {
 
 const char *kProbe = R"(
 import QtQuick
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 Window {
     id: win
@@ -77,7 +78,7 @@ Window {
 }
 )";
 
-const QString kDropups = QStringLiteral("qrc:/Ondrix/components/shared/dropups/");
+const QString kDropups = QStringLiteral("qrc:/Ondrix/Components/shared/dropups/");
 
 class RecordingShareSheetPlugin : public SharePlugin {
 public:
@@ -293,7 +294,8 @@ private Q_SLOTS:
         QQmlComponent component(&m_h->engine());
         component.setData(R"(
             import QtQuick
-            import Ondrix
+            import Ondrix.Common
+            import Ondrix.Components
             Item {
                 property int clicks: 0
                 DropupSheetFrame { dismissIconClickCallback: () => parent.clicks++ }

@@ -47,7 +47,8 @@ namespace {
 
 const char *kFrame = R"(
 import QtQuick
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 Item {
     ScaffoldWithNavigationBar { objectName: "frame"; anchors.fill: parent }
@@ -390,7 +391,7 @@ private slots:
         resize(800, 800);
         m_router->go(QStringLiteral("/HomeScreen"));
         auto *bar = qobject_cast<QQuickItem *>(m_harness->create(
-            "import QtQuick\nimport Ondrix\nBottomNavBarWidget { objectName: \"standaloneBar\"; width: 800 }"));
+            "import QtQuick\nimport Ondrix.Common\nimport Ondrix.Components\nBottomNavBarWidget { objectName: \"standaloneBar\"; width: 800 }"));
         QVERIFY(bar);
         bar->setParentItem(window()->contentItem());
         bar->setY(700);

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The action sheet of one album (its listing), for a listener and for its owner.
 Item {

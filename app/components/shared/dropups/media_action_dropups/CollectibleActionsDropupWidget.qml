@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The action sheet of a collectible drop (its listing): its visual, title
 // and artist, and sharing it.

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // One row of an action sheet: the icon, the label and, while the action
 // runs, a small ring. The whole line is the tap target; pointing at it

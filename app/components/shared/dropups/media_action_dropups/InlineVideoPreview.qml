@@ -1,6 +1,5 @@
 import QtQuick
 import QtMultimedia
-import Ondrix
 
 // A silent video that plays by itself in a loop, cropped to its box, with no
 // controls. `paused` pauses a playing video and resumes a paused one. The

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The visual of the video and drop sheets, 120 x 120 with rounded corners:
 // the gradient while there is no visual (and while the checks run), the

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The frame of an action sheet: the dismiss handle, then the header (visual,
 // title, subtitle) and the rows of its model, or only "No data to display"

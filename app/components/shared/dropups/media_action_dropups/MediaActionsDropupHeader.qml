@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The header of an action sheet, centred: the visual (120 x 120), the title
 // on one line (26, shrinking to 15, then scrolling sideways) and the grey

@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 // The artwork of a sheet's header or of a reviewer: the default artwork when
 // there is no address or it does not name an image file, otherwise the image

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
 
 // A sheet's artwork over the whole window, zoomable; its close button or a
 // tap on the barrier closes it. The opener parents it to the window's overlay.

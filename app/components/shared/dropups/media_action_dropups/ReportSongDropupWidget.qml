@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Reports a song for a reason chosen from the list, with details (required
 // for "Other"). Closes itself after the platform has taken the report.

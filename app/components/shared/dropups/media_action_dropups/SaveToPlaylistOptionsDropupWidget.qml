@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Saves the songs of a song, album, playlist or profile into a playlist of
 // the user's: a new one named here, or one of theirs picked from the list.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
 
 // A filled, rounded text field of the media sheets. Its text lives in
 // `controller`; "done" (Enter on a one-line field) takes the focus away.

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The action sheet of one song (its listing), for a listener and for the
 // song's owner.

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The action sheet of a video (its listing): like it and its reviews, over
 // the video's preview or thumbnail.

@@ -22,7 +22,7 @@ void install()
                                 AlbumActionsDropupModel::view(), PlaylistActionsDropupModel::view(),
                                 ProfileActionsDropupModel::view(), VideoActionsDropupModel::view(),
                                 CollectibleActionsDropupModel::view()})
-        views.registerView(name, name);
+        views.registerView(name, name, QmlModule::kComponents);
 
     GlobalAPIActionHooks::instance().saveToPlaylistOptionsDropupWidget =
         [](const SaveToPlaylistRequest &request) -> std::optional<DropupWidget> {

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Rates an entity with one to five stars and an optional text, and posts
 // the review. Closes itself after the platform has taken it.

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // Five stars filled to `rating` (whole and half stars), read-only unless
 // `interactive`: then a tap on a star rates with that star's number.

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // One page stack of the router: every page of the stack stays alive, the top
 // one shows. Each page is the view its row names, made through the registry.
