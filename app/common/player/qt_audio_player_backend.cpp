@@ -6,25 +6,39 @@
 
 QtAudioPlayerBackend::QtAudioPlayerBackend(QObject *parent) : AudioPlayerBackend(parent)
 {
-    m_output.setVolume(float(m_volume));
-    m_player.setAudioOutput(&m_output);
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayerBackend::onMediaStatus);
-    connect(&m_player, &QMediaPlayer::playbackStateChanged, this, &QtAudioPlayerBackend::onPlayerState);
-    connect(&m_player, &QMediaPlayer::positionChanged, this, &QtAudioPlayerBackend::onPlayerPosition);
-    connect(&m_player, &QMediaPlayer::durationChanged, this, &QtAudioPlayerBackend::onPlayerDuration);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, &QtAudioPlayerBackend::onPlayerError);
     m_firstPositionPoll.setInterval(5);
     connect(&m_firstPositionPoll, &QTimer::timeout, this, &QtAudioPlayerBackend::pollFirstPosition);
-    connect(&m_player, &QMediaPlayer::bufferProgressChanged, this, [this](float progress) {
-        if (m_hasMediaInfo)
-            Q_EMIT bufferedChanged(qint64(double(progress) * double(m_durationMs)));
-    });
 }
 
 QtAudioPlayerBackend::~QtAudioPlayerBackend()
 {
-    disconnect(&m_player, nullptr, this, nullptr);
-    m_player.stop();
+    if (!m_player)
+        return;
+    disconnect(m_player.get(), nullptr, this, nullptr);
+    m_player->stop();
+}
+
+QMediaPlayer &QtAudioPlayerBackend::player()
+{
+    if (m_player)
+        return *m_player;
+    // Made with the first song: the media back end (GStreamer here) and its
+    // plugins stay out of memory until something plays.
+    m_output = std::make_unique<QAudioOutput>();
+    m_output->setVolume(float(m_volume));
+    m_player = std::make_unique<QMediaPlayer>();
+    m_player->setAudioOutput(m_output.get());
+    QMediaPlayer *p = m_player.get();
+    connect(p, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayerBackend::onMediaStatus);
+    connect(p, &QMediaPlayer::playbackStateChanged, this, &QtAudioPlayerBackend::onPlayerState);
+    connect(p, &QMediaPlayer::positionChanged, this, &QtAudioPlayerBackend::onPlayerPosition);
+    connect(p, &QMediaPlayer::durationChanged, this, &QtAudioPlayerBackend::onPlayerDuration);
+    connect(p, &QMediaPlayer::errorOccurred, this, &QtAudioPlayerBackend::onPlayerError);
+    connect(p, &QMediaPlayer::bufferProgressChanged, this, [this](float progress) {
+        if (m_hasMediaInfo)
+            Q_EMIT bufferedChanged(qint64(double(progress) * double(m_durationMs)));
+    });
+    return *m_player;
 }
 
 QUrl QtAudioPlayerBackend::sourceUrl(const QString &source)
@@ -56,13 +70,14 @@ void QtAudioPlayerBackend::open(const QString &source)
     reset();
     m_hasSource = !source.isEmpty();
     if (!m_hasSource) {
-        m_player.setSource(QUrl());
+        if (m_player)
+            m_player->setSource(QUrl());
         setLoading(false);
         Q_EMIT errorOccurred(QStringLiteral("No source to open"));
         return;
     }
     setLoading(true);
-    m_player.setSource(sourceUrl(source));
+    player().setSource(sourceUrl(source));
 }
 
 void QtAudioPlayerBackend::play()
@@ -71,15 +86,15 @@ void QtAudioPlayerBackend::play()
         return;
     if (!m_hasMediaInfo) {
         m_playWhenLoaded = true;
-        const QMediaPlayer::MediaStatus status = m_player.mediaStatus();
+        const QMediaPlayer::MediaStatus status = player().mediaStatus();
         if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
-            m_player.play(); // loaded, its duration still to come
+            player().play(); // loaded, its duration still to come
         return;
     }
     if (m_ended && !m_seekWhenPlaying)
         m_seekWhenPlaying = 0; // played out: again from the start
     m_ended = false;
-    m_player.play();
+    player().play();
     setState(PlaybackState::Playing);
 }
 
@@ -89,12 +104,12 @@ void QtAudioPlayerBackend::pause()
         return;
     if (!m_hasMediaInfo) {
         m_playWhenLoaded = false;
-        if (m_player.playbackState() == QMediaPlayer::PlayingState)
-            m_player.pause();
+        if (player().playbackState() == QMediaPlayer::PlayingState)
+            player().pause();
         return;
     }
-    if (m_player.playbackState() == QMediaPlayer::PlayingState)
-        m_player.pause();
+    if (player().playbackState() == QMediaPlayer::PlayingState)
+        player().pause();
     setState(PlaybackState::Paused);
 }
 
@@ -108,10 +123,10 @@ void QtAudioPlayerBackend::seekTo(qint64 positionMs)
     }
     const qint64 target = std::clamp<qint64>(positionMs, 0, m_durationMs);
     m_ended = false;
-    if (m_player.playbackState() == QMediaPlayer::StoppedState)
+    if (player().playbackState() == QMediaPlayer::StoppedState)
         m_seekWhenPlaying = target;
     else
-        m_player.setPosition(target);
+        player().setPosition(target);
     // Reported at once: the next report starts from the target, never from a
     // position of before the seek.
     m_positionMs = target;
@@ -122,8 +137,10 @@ void QtAudioPlayerBackend::close()
 {
     m_hasSource = false;
     m_firstPositionPoll.stop();
-    m_player.stop();
-    m_player.setSource(QUrl());
+    if (m_player) {
+        m_player->stop();
+        m_player->setSource(QUrl());
+    }
     reset();
     setLoading(false);
 }
@@ -134,7 +151,8 @@ void QtAudioPlayerBackend::setVolume(double volume)
     if (v == m_volume)
         return;
     m_volume = v;
-    m_output.setVolume(float(v));
+    if (m_output)
+        m_output->setVolume(float(v));
     Q_EMIT volumeChanged(v);
 }
 
@@ -143,7 +161,7 @@ void QtAudioPlayerBackend::mediaLoaded()
     if (m_hasMediaInfo)
         return;
     m_hasMediaInfo = true;
-    m_durationMs = std::max<qint64>(0, m_player.duration());
+    m_durationMs = std::max<qint64>(0, player().duration());
     setLoading(false);
     Q_EMIT mediaInfoChanged();
     if (m_seekWhenLoaded) {
@@ -167,10 +185,10 @@ void QtAudioPlayerBackend::onMediaStatus(QMediaPlayer::MediaStatus status)
         // A stream may be loaded before its duration is known: the media
         // info waits for it, and a play asked for meanwhile starts the
         // stream so that the duration comes.
-        if (m_player.duration() > 0)
+        if (player().duration() > 0)
             mediaLoaded();
-        else if (m_playWhenLoaded && m_player.playbackState() != QMediaPlayer::PlayingState)
-            m_player.play();
+        else if (m_playWhenLoaded && player().playbackState() != QMediaPlayer::PlayingState)
+            player().play();
         break;
     case QMediaPlayer::BufferingMedia:
     case QMediaPlayer::StalledMedia:
@@ -182,8 +200,8 @@ void QtAudioPlayerBackend::onMediaStatus(QMediaPlayer::MediaStatus status)
             mediaLoaded();
         // Played out: at the duration, paused.
         m_ended = true;
-        if (m_player.duration() > 0)
-            m_durationMs = m_player.duration();
+        if (player().duration() > 0)
+            m_durationMs = player().duration();
         m_positionMs = m_durationMs;
         Q_EMIT positionChanged(m_positionMs);
         setState(PlaybackState::Paused);
@@ -205,7 +223,7 @@ void QtAudioPlayerBackend::onPlayerState(QMediaPlayer::PlaybackState state)
         if (m_seekWhenPlaying) {
             const qint64 target = *m_seekWhenPlaying;
             m_seekWhenPlaying.reset();
-            m_player.setPosition(target);
+            player().setPosition(target);
         }
         setState(PlaybackState::Playing);
         m_firstPositionPolls = 0;
@@ -234,9 +252,9 @@ void QtAudioPlayerBackend::pollFirstPosition()
 {
     // Until the position first moves, for at most half a second.
     const qint64 before = m_positionMs;
-    if (m_player.playbackState() == QMediaPlayer::PlayingState)
-        onPlayerPosition(m_player.position());
-    if (m_positionMs != before || ++m_firstPositionPolls >= 100 || m_player.playbackState() != QMediaPlayer::PlayingState)
+    if (player().playbackState() == QMediaPlayer::PlayingState)
+        onPlayerPosition(player().position());
+    if (m_positionMs != before || ++m_firstPositionPolls >= 100 || player().playbackState() != QMediaPlayer::PlayingState)
         m_firstPositionPoll.stop();
 }
 
@@ -245,7 +263,7 @@ void QtAudioPlayerBackend::onPlayerDuration(qint64 durationMs)
     if (!m_hasSource || durationMs <= 0)
         return;
     if (!m_hasMediaInfo) {
-        const QMediaPlayer::MediaStatus status = m_player.mediaStatus();
+        const QMediaPlayer::MediaStatus status = player().mediaStatus();
         if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia
             || status == QMediaPlayer::BufferingMedia)
             mediaLoaded();

@@ -12,6 +12,7 @@
 #include <QMediaPlayer>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class QtAudioPlayerBackend : public AudioPlayerBackend {
@@ -49,8 +50,10 @@ private:
     void reset();
     void pollFirstPosition();
 
-    QMediaPlayer m_player;
-    QAudioOutput m_output;
+    QMediaPlayer &player();
+
+    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<QAudioOutput> m_output;
     // The player reports its position about every 100 ms; right after it
     // starts playing it is asked more often, so the first decoded position
     // (and the seek bars) come without that wait.
