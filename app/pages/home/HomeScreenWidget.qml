@@ -28,14 +28,12 @@ CustomPageScaffold {
     Column {
         id: column
         anchors.fill: parent
-        opacity: 0
         NumberAnimation on opacity { from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
 
         TopProfileBarWidget {
             id: topBar
             width: parent.width
             model: screenModel.topProfileBarModel
-            opacity: 0
             NumberAnimation on opacity { from: 0; to: 1; duration: 300; easing.type: Easing.InOutQuad }
         }
 
@@ -57,7 +55,6 @@ CustomPageScaffold {
             width: parent.width
             height: parent.height - topBar.height - (screenModel.isLoading ? 40 : 0)
             active: screenModel.showContent
-            visible: active
             sourceComponent: contentComponent
         }
 

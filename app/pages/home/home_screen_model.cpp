@@ -39,6 +39,15 @@ QVariantList HomeScreenModel::shownSectionsList() const
     return out;
 }
 
+void HomeScreenModel::notifyState()
+{
+    Q_EMIT stateChanged();
+    if (showContent() != m_lastShowContent) {
+        m_lastShowContent = showContent();
+        Q_EMIT showContentChanged();
+    }
+}
+
 void HomeScreenModel::takeSectionList(const QJsonArray &list)
 {
     m_sectionList = list;
@@ -51,7 +60,7 @@ QCoro::Task<void> HomeScreenModel::getHomeSections()
     m_isLoading = true;
     m_sectionList = QJsonArray();
     m_hasSectionList = false;
-    Q_EMIT stateChanged();
+    notifyState();
 
     const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
     if (!self)
@@ -65,7 +74,7 @@ QCoro::Task<void> HomeScreenModel::getHomeSections()
         takeSectionList(cached.toArray());
         loadIndividualSectionData();
         m_isLoading = false;
-        Q_EMIT stateChanged();
+        notifyState();
     }
     co_await fetchHomeSectionsFromAPI(usable, cacheKey);
     if (self && !usable)
@@ -77,7 +86,7 @@ QCoro::Task<void> HomeScreenModel::fetchHomeSectionsFromAPI(bool cacheUsable, QS
     QPointer<HomeScreenModel> self(this);
     if (!cacheUsable) {
         m_isLoading = true;
-        Q_EMIT stateChanged();
+        notifyState();
     }
     const QJsonValue reply = co_await APIService::getRequest(HomeEndpoints::getHomeSections(), true);
     if (!self || self->isDisposed())
@@ -91,7 +100,7 @@ QCoro::Task<void> HomeScreenModel::fetchHomeSectionsFromAPI(bool cacheUsable, QS
                                               reply.toObject().value(QLatin1String("message")).toVariant(), 5000);
     }
     m_isLoading = false;
-    Q_EMIT stateChanged();
+    notifyState();
 }
 
 void HomeScreenModel::loadIndividualSectionData()
@@ -115,7 +124,7 @@ void HomeScreenModel::loadNextHomeSectionOnList(int index)
     m_shownSections.append(m_sectionList.at(index).toObject());
     m_shownModel->append(QJsonArray{m_sectionList.at(index)});
     Q_EMIT shownSectionsChanged();
-    Q_EMIT stateChanged();
+    notifyState();
 }
 
 void HomeScreenModel::onHomeSectionLoaded(int index) { loadNextHomeSectionOnList(index + 1); }

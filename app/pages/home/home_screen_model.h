@@ -25,7 +25,7 @@ class HomeScreenModel : public FFModel {
     Q_PROPERTY(QVariantList shownSections READ shownSectionsList NOTIFY shownSectionsChanged)
     // The same as rows for the views: a row is added, never reset.
     Q_PROPERTY(ListingsModel *shownSectionsModel READ shownSectionsModel CONSTANT)
-    Q_PROPERTY(bool showContent READ showContent NOTIFY stateChanged)
+    Q_PROPERTY(bool showContent READ showContent NOTIFY showContentChanged)
     Q_PROPERTY(bool showErrorBlock READ showErrorBlock NOTIFY stateChanged)
     Q_PROPERTY(bool tourKeysOn READ tourKeysOn NOTIFY tourChanged)
     Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY stateChanged)
@@ -62,6 +62,7 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    void showContentChanged();
     void shownSectionsChanged();
     void tourChanged();
     // The tour is due: the view shows it.
@@ -78,6 +79,8 @@ private:
     QCoro::Task<void> initPageTutorial();
     QCoro::Task<void> checkPageTutorial();
     void takeSectionList(const QJsonArray &list);
+    // stateChanged, and showContentChanged when that flag turned.
+    void notifyState();
 
     TopProfileBarModel *m_topProfileBarModel;
     ListingsModel *m_shownModel;
@@ -90,4 +93,5 @@ private:
     bool m_tourChecked = false;
     bool m_swipeable = false;
     bool m_started = false;
+    bool m_lastShowContent = false;
 };

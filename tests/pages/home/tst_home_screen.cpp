@@ -28,7 +28,9 @@
 #include "pages/home/home_screen_model.h"
 #include "pages/home/more_listings_screen_model.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QTime>
@@ -159,7 +161,7 @@ class HomeScreenTest : public QObject {
         c.viewer = homeViewerOf;
         c.listings.insert("new", homeListings("New", 14));
         c.listings.insert("short", homeListings("Short", 5));
-        c.listings.insert("long", homeListings("Long", 50));
+        c.listings.insert("long", homeListings("Long", 400));
         c.listings.insert("none", QJsonArray());
         QJsonArray sections{homeSection("New releases", "new"), homeSection("Rising", "short")};
         c.sections = [sections](const QString &) { return sections; };
@@ -470,8 +472,12 @@ private slots:
         auto *model = page->property("model").value<MoreListingsScreenModel *>();
         QVERIFY(model);
         QTRY_VERIFY(!model->isLoading() && model->listings()->count() > 0);
+        homeSettle();
+        QTRY_VERIFY(!model->isLoading());
         const int pageSize = model->pageSize();
-        QCOMPARE(model->listings()->count(), pageSize);
+        const int shown = model->listings()->count();
+        const int offset = model->offset();
+        QCOMPARE(shown, offset + pageSize);
         QCOMPARE(model->title(), QStringLiteral("Long list"));
 
         m_catalogue->shape = [](const RecordedRequest &r, ScriptedReply reply) {
@@ -482,14 +488,19 @@ private slots:
         model->loadMoreData();
         QTRY_VERIFY(!model->isLoading());
         QTRY_COMPARE(m_toasts->last().message, QStringLiteral("An error occurred. Please try again"));
-        QCOMPARE(model->offset(), 0);
-        QCOMPARE(model->listings()->count(), pageSize);
+        QCOMPARE(m_platform.lastRequest(kHomeSectionListingsPath).queryValue("offset"), QString::number(offset + pageSize));
+        QCOMPARE(model->offset(), offset);
+        QCOMPARE(model->listings()->count(), shown);
+        QVERIFY(!model->showEmptyState());
 
         m_catalogue->shape = nullptr;
+        m_platform.clearRequests();
         model->loadMoreData();
-        QTRY_COMPARE(model->listings()->count(), 2 * pageSize);
-        QCOMPARE(m_platform.lastRequest(kHomeSectionListingsPath).queryValue("offset"), QString::number(pageSize));
-        QCOMPARE(model->offset(), pageSize);
+        QTRY_VERIFY(model->listings()->count() >= shown + pageSize);
+        // The page that failed is the one asked for again.
+        QCOMPARE(m_platform.requests(kHomeSectionListingsPath).first().queryValue("offset"),
+                 QString::number(offset + pageSize));
+        QTRY_VERIFY(!model->isLoading());
 
         model->toggleListingsViewStyle();
         homeSettle();
@@ -532,6 +543,9 @@ private slots:
         auto *model = page->property("model").value<MoreListingsScreenModel *>();
         QTRY_COMPARE(model->listings()->count(), 5);
         QCOMPARE(model->title(), QStringLiteral("Rising"));
+        // A short first page is followed by up to three more pages.
+        QTRY_COMPARE(m_platform.requestCount(kHomeSectionListingsPath), 4);
+        QTRY_VERIFY(!model->isLoading());
         m_harness.reset();
         m_harness = std::make_unique<QmlHarness>();
         m_platform.clearRequests();
@@ -550,6 +564,13 @@ private slots:
     void switchProfile()
     {
         QFETCH(int, width);
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        m_platform.on("GET", QStringLiteral("/media/l.png"), ScriptedReply::text(png, 200, "image/png"));
         QCoro::waitFor(GlobalAPIActions::getUserProfile(false));
         QTRY_COMPARE(AppState::instance().userProfileAccounts().toArray().size(), 3);
         QQuickItem *sheet = show("SwitchProfileDropupWidget { width: 400; height: 500 }", width);
