@@ -23,6 +23,7 @@
 #include "main/internet_connection_checker.h"
 #include "main/player_start_hooks.h"
 #include "pages/webview_route/web_view_pages.h"
+#include "pages/home/home_pages.h"
 #include "pages/library/library_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/shared/reviews_screen/reviews_screen_pages.h"
@@ -108,6 +109,7 @@ void OndrixApp::installViews()
     MediaActionViews::install();
     ReviewsScreenPages::install();
     LibraryPages::install();
+    HomePages::install();
 }
 
 OndrixApp::~OndrixApp()

@@ -1,4 +1,5 @@
 #include "components/shared/desktop_header_bar/desktop_header_bar_widget_state.h"
+#include "ff/nav/view_registry.h"
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/actions/discover/discover_actions.h"
@@ -192,11 +193,10 @@ void DesktopHeaderBarWidgetState::tapProfileName()
 {
     if (!hasMultipleAccounts())
         return;
-    const QUrl url = ShellWidgetSlots::instance().url(ShellWidgetSlots::kSwitchProfileDropup);
-    if (url.isEmpty())
+    if (!ViewRegistry::instance().contains(ShellWidgetSlots::kSwitchProfileDropup))
         return;
     // The sheet's result is not used.
-    DropupUtils::showDropup(DropupWidget(url), parent() ? parent() : this,
+    DropupUtils::showDropup(DropupWidget::named(ShellWidgetSlots::kSwitchProfileDropup), parent() ? parent() : this,
                             0.6 * AppState::instance().windowSize().height());
 }
 

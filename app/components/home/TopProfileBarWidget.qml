@@ -1,0 +1,127 @@
+import QtQuick
+import Ondrix
+
+// The home page's header on narrow windows: the greeting, the acting
+// profile's name (a tap opens the switch-profile sheet when there are
+// several accounts) and the fan-mail, settings and own-profile buttons. On
+// large windows it takes no room. Its creation starts the session's bootstrap.
+Item {
+    id: root
+
+    property TopProfileBarModel model: null
+    // The tour's targets, handed in while the home tour runs.
+    readonly property alias profileButton: avatar
+    readonly property alias settingsButton: settings
+    readonly property alias fanmailButton: fanmail
+    readonly property bool shown: !GlobalConstants.isLargeScreen
+
+    implicitWidth: parent ? parent.width : 0
+    implicitHeight: shown ? 60 : 0
+    visible: shown
+
+    Component.onCompleted: if (model) model.initCoreAppData()
+
+    Row {
+        anchors.fill: parent
+        anchors.leftMargin: GlobalConstants.pageLeftRightPadding
+        anchors.rightMargin: GlobalConstants.pageLeftRightPadding
+        visible: root.shown
+
+        Column {
+            id: greetingBlock
+            width: parent.width - buttons.width
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Text {
+                objectName: "topBarGreeting"
+                width: parent.width
+                text: root.model ? root.model.greeting : ""
+                font.family: "RocGrotesk"
+                font.pixelSize: 18
+                color: FFTheme.primaryText
+                elide: Text.ElideRight
+            }
+            Row {
+                objectName: "topBarSwitchProfileLine"
+                width: parent.width
+                Text {
+                    objectName: "topBarProfileName"
+                    width: Math.min(implicitWidth, parent.width - 28)
+                    text: root.model ? root.model.profileName : ""
+                    font.family: "RocGrotesk"
+                    font.pixelSize: 13
+                    color: "#999999"
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                FFIcon {
+                    objectName: "topBarAccountsArrow"
+                    visible: root.model ? root.model.hasMultipleAccounts : false
+                    name: "ri-arrow-down-s-line"
+                    size: 20
+                    color: "#575757"
+                }
+                TapHandler { onTapped: if (root.model) root.model.tapSwitchProfile() }
+            }
+        }
+
+        Row {
+            id: buttons
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 14
+
+            Item {
+                id: fanmail
+                objectName: "topBarFanmailButton"
+                width: 28
+                height: 28
+                anchors.verticalCenter: parent.verticalCenter
+                FFIcon { anchors.centerIn: parent; name: "ri-mail-line"; size: 24 }
+                Rectangle {
+                    objectName: "topBarUnreadDot"
+                    visible: root.model ? root.model.showUnreadDot : false
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: "#FF0057"
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                }
+                TapHandler { onTapped: if (root.model) root.model.openFanmail() }
+            }
+            Item {
+                id: settings
+                objectName: "topBarSettingsButton"
+                width: 28
+                height: 28
+                anchors.verticalCenter: parent.verticalCenter
+                FFIcon { anchors.centerIn: parent; name: "ri-settings-3-line"; size: 24 }
+                TapHandler { onTapped: if (root.model) root.model.openSettings() }
+            }
+            Item {
+                id: avatar
+                objectName: "topBarAvatar"
+                width: 36
+                height: 36
+                anchors.verticalCenter: parent.verticalCenter
+                VisualItemPlaceholderWidget {
+                    anchors.fill: parent
+                    borderRadius: 36
+                    visible: !(root.model && root.model.showPhoto) || photo.status !== Image.Ready
+                }
+                Image {
+                    id: photo
+                    anchors.fill: parent
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize: Qt.size(72, 72)
+                    asynchronous: true
+                    visible: status === Image.Ready
+                    source: root.model && root.model.showPhoto ? root.model.photoUrl : ""
+                    onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
+                }
+                TapHandler { onTapped: if (root.model) root.model.openOwnProfile() }
+            }
+        }
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// One home section: its cached listings first, then up to four pages of 12
+// from the network until 12 or more are held. The section keeps the object it
+// was made with and caches its listings under that object's own request (its
+// apiUrl and args), never under its position on the page. A section whose
+// apiUrl leaves the platform origin sends nothing and hides.
+
+#include "components/shared/music/listings_model.h"
+#include "ff/ff_model.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QtQml/qqmlregistration.h>
+
+class HomeSectionModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QJsonValue section READ sectionValue WRITE setSection NOTIFY sectionChanged)
+    Q_PROPERTY(QString title READ title NOTIFY sectionChanged)
+    Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
+    // Listings were received (cache or network); until then placeholders show.
+    Q_PROPERTY(bool hasListings READ hasListings NOTIFY stateChanged)
+    // Held and empty: the section hides.
+    Q_PROPERTY(bool isHidden READ isHidden NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool isFanFeed READ isFanFeed NOTIFY stateChanged)
+    Q_PROPERTY(int offset READ offset NOTIFY stateChanged)
+
+public:
+    explicit HomeSectionModel(QObject *parent = nullptr);
+
+    static constexpr int kCount = 12;
+    static constexpr int kLastOffset = 36;
+
+    QJsonValue sectionValue() const { return m_section; }
+    QJsonObject section() const { return m_section; }
+    void setSection(const QJsonValue &section);
+    QString title() const { return m_section.value(QLatin1String("title")).toString(); }
+    ListingsModel *listings() const { return m_listings; }
+    bool hasListings() const { return m_hasListings; }
+    bool isHidden() const { return m_hasListings && m_items.isEmpty(); }
+    bool isLoading() const { return m_isLoading; }
+    bool isFanFeed() const;
+    int offset() const { return m_offset; }
+
+    // Cache first, then the network; once per model.
+    QCoro::Task<void> getListingsData();
+    Q_INVOKABLE void start();
+    // "View More": the full list on the more-listings screen.
+    Q_INVOKABLE void viewMore();
+
+Q_SIGNALS:
+    void sectionChanged();
+    void stateChanged();
+    // The first data is shown (cached listings, or the first request ended).
+    void sectionLoaded();
+    // The listings are complete for now and were stored.
+    void listingsLoaded(const QJsonArray &listings);
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+
+private:
+    QCoro::Task<void> fetchListingsDataFromAPI(bool cachedDataLoaded);
+    void loadMoreData();
+    void setItems(const QJsonArray &items);
+
+    ListingsModel *m_listings;
+    QJsonObject m_section;
+    QJsonArray m_items;
+    bool m_hasListings = false;
+    bool m_isLoading = false;
+    bool m_started = false;
+    int m_offset = 0;
+};

@@ -1,0 +1,93 @@
+#include "components/home/switch_profile_dropup_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/formatters.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_media.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+
+SwitchProfileDropupModel::SwitchProfileDropupModel(QObject *parent) : FFModel(parent)
+{
+    m_actingId = AppState::instance().userProfileObject().value(QLatin1String("id"));
+    connect(&AppState::instance(), &AppState::userProfileAccountsChanged, this, &SwitchProfileDropupModel::rowsChanged);
+}
+
+void SwitchProfileDropupModel::initState(QObject *) {}
+
+QJsonValue SwitchProfileDropupModel::accountId(const QJsonObject &account)
+{
+    const QJsonValue id = account.value(QLatin1String("id"));
+    return id.isUndefined() || id.isNull() ? account.value(QLatin1String("profile_id")) : id;
+}
+
+QVariantList SwitchProfileDropupModel::rows() const
+{
+    const QJsonArray accounts = AppState::instance().userProfileAccounts().toArray();
+    QVariantList out;
+    if (accounts.size() <= 1)
+        return out;
+    for (const QJsonValue &value : accounts) {
+        const QJsonObject account = value.toObject();
+        const QJsonValue id = accountId(account);
+        const bool acting = id.isDouble() && m_actingId.isDouble() ? id.toDouble() == m_actingId.toDouble()
+                                                                   : id == m_actingId;
+        if (acting)
+            continue;
+        const QString path = account.value(QLatin1String("img_path")).toString();
+        const QString url = path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
+        out.append(QVariantMap{{QStringLiteral("id"), id.toVariant()},
+                               {QStringLiteral("name"), account.value(QLatin1String("name")).toString()},
+                               {QStringLiteral("pictureUrl"), url},
+                               {QStringLiteral("showPicture"), !url.isEmpty() && Utils::isImageUrlExtensionCheck(url)}});
+    }
+    return out;
+}
+
+QCoro::QmlTask SwitchProfileDropupModel::switchToProfile(const QVariant &id)
+{
+    return switchTo(QJsonValue::fromVariant(id));
+}
+
+QCoro::Task<void> SwitchProfileDropupModel::switchTo(QJsonValue id)
+{
+    if (m_switching)
+        co_return;
+    m_switching = true;
+    m_switchingId = id.toVariant();
+    Q_EMIT switchingChanged();
+    QPointer<SwitchProfileDropupModel> self(this);
+
+    // Ids come from views as numbers; the platform reads a whole number.
+    const ApiValue profileId = id.isDouble() && id.toDouble() == double(qint64(id.toDouble()))
+        ? ApiValue(qint64(id.toDouble()))
+        : ApiValue(id);
+    ApiMap query;
+    query.set(QStringLiteral("profileid"), profileId);
+    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::switchProfile(), true, query));
+    if (reply.success()) {
+        co_await GlobalAPIActions::getUserProfile(false);
+        if (self && !self->isDisposed()) {
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                                  reply.value(QLatin1String("message")).toVariant(), 3000);
+            self->m_switching = false;
+            self->m_switchingId = QVariant();
+            Q_EMIT self->switchingChanged();
+            Q_EMIT self->closeRequested();
+        }
+        co_return;
+    }
+    if (!self || self->isDisposed())
+        co_return;
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                          reply.value(QLatin1String("message")).toVariant(), 5000);
+    m_switching = false;
+    m_switchingId = QVariant();
+    Q_EMIT switchingChanged();
+}

@@ -1,0 +1,161 @@
+import QtQuick
+import Ondrix
+
+// The first page of a signed-in user: the top profile bar (which starts the
+// session), the home map section, and the home sections added one after
+// another, with a pull to refresh and the home tour.
+CustomPageScaffold {
+    id: page
+
+    readonly property string routeName: "HomeScreen"
+    readonly property HomeScreenModel model: screenModel
+    readonly property string mapSectionName: "HomeMapSectionWidget"
+
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: !screenModel.isSwipeableMediaViewShowing
+    forwardSwipeActionCallback: () => screenModel.forwardSwipe()
+    onTap: unfocusNode.forceActiveFocus()
+
+    HomeScreenModel {
+        id: screenModel
+        view: page
+        onShowTourRequested: tour.start()
+    }
+
+    Item { id: unfocusNode; width: 0; height: 0 }
+
+    Column {
+        id: column
+        anchors.fill: parent
+        NumberAnimation on opacity { from: 0; to: 1; duration: 500; easing.type: Easing.InOutQuad }
+
+        TopProfileBarWidget {
+            id: topBar
+            width: parent.width
+            model: screenModel.topProfileBarModel
+            NumberAnimation on opacity { from: 0; to: 1; duration: 300; easing.type: Easing.InOutQuad }
+        }
+
+        Item {
+            width: parent.width
+            height: screenModel.isLoading ? 40 : 0
+            visible: screenModel.isLoading
+            FFSpinner {
+                objectName: "homeLoadingRing"
+                anchors.centerIn: parent
+                width: 22
+                height: 22
+            }
+        }
+
+        Loader {
+            id: content
+            objectName: "homeContent"
+            width: parent.width
+            height: parent.height - topBar.height - (screenModel.isLoading ? 40 : 0)
+            active: screenModel.showContent
+            sourceComponent: contentComponent
+        }
+
+        EmptyListingsWidget {
+            objectName: "homeErrorBlock"
+            visible: screenModel.showErrorBlock
+            width: parent.width
+            height: visible ? parent.height - topBar.height : 0
+            message: "An error occurred. Please try again"
+            pullToRefresh: true
+            scrollable: true
+            refreshAction: () => screenModel.handlePullToRefresh()
+        }
+    }
+
+    Component {
+        id: contentComponent
+        Item {
+            id: contentRoot
+            readonly property alias flickable: scroller
+            readonly property Item mapSection: mapLoader.item
+
+            AsyncActionRunner {
+                id: refreshRunner
+                onFinished: pull.finishRefresh()
+            }
+
+            LiquidPullToRefresh {
+                id: pull
+                anchors.fill: parent
+                flickable: scroller
+                refreshHeight: 70
+                springDurationMs: 300
+                speedFactor: 1
+                borderWidth: 2
+                fadeChild: false
+                onRefresh: refreshRunner.run(() => screenModel.handlePullToRefresh())
+
+                Flickable {
+                    id: scroller
+                    objectName: "homeScroller"
+                    anchors.fill: parent
+                    contentWidth: width
+                    contentHeight: sections.y + sections.height + 20
+                    boundsBehavior: Flickable.DragOverBounds
+                    clip: true
+
+                    Item { id: mapGapTop; width: 1; height: 15 }
+                    Loader {
+                        id: mapLoader
+                        objectName: "homeMapSection"
+                        y: mapGapTop.height
+                        width: scroller.width
+                        sourceComponent: ViewRegistry.contains(page.mapSectionName)
+                                         ? ViewRegistry.componentFor(page.mapSectionName, this) : null
+                    }
+                    Column {
+                        id: sections
+                        y: mapLoader.y + mapLoader.height + 15
+                        width: scroller.width
+                        spacing: GlobalConstants.isLargeScreen ? 10 : 0
+                        Repeater {
+                            model: screenModel.shownSectionsModel
+                            delegate: HomeSectionWidget {
+                                required property int index
+                                width: sections.width
+                                section: screenModel.shownSectionsModel.get(index)
+                                onSectionLoaded: screenModel.onHomeSectionLoaded(index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    HomeTourOverlay {
+        id: tour
+        objectName: "homeTour"
+        anchors.fill: parent
+        steps: screenModel.tourKeysOn ? [
+            { target: topBar.shown ? topBar.profileButton : null, text: "Manage your profile and music", top: 140, alignRight: true },
+            { target: topBar.shown ? topBar.settingsButton : null, text: "Access additional app features and modify platform settings", top: 140, alignRight: true },
+            { target: topBar.shown ? topBar.fanmailButton : null, text: "Chat with artists an other ondrix users", top: 140, alignRight: true },
+            { target: page.mapSectionButton("mapButton"), text: "Discover artists by location", top: 220, alignRight: true },
+            { target: page.mapSectionButton("filtersButton"), text: "Filter music to your liking", top: 220, alignRight: true }
+        ] : []
+        onFinished: screenModel.tourFinished()
+        onTargetShown: target => {
+            const flick = content.item ? content.item.flickable : null
+            if (!flick || !target)
+                return
+            const p = target.mapToItem(flick.contentItem, 0, 0)
+            if (p.y < flick.contentY || p.y + target.height > flick.contentY + flick.height)
+                flick.contentY = Math.max(0, Math.min(p.y - 20, flick.contentHeight - flick.height))
+        }
+    }
+
+    // The map section's own buttons, when the loaded section offers them.
+    function mapSectionButton(name) {
+        const map = content.item ? content.item.mapSection : null
+        return map && map[name] !== undefined ? map[name] : null
+    }
+}

@@ -1,0 +1,16 @@
+#include "pages/home/home_pages.h"
+
+#include "components/home/switch_profile_dropup_model.h"
+#include "ff/nav/view_registry.h"
+
+namespace HomePages {
+
+void install()
+{
+    ViewRegistry &views = ViewRegistry::instance();
+    views.registerView(QStringLiteral("HomeScreen"), QStringLiteral("HomeScreenWidget"));
+    views.registerView(QStringLiteral("MoreListingsScreen"), QStringLiteral("MoreListingsScreenWidget"));
+    views.registerView(SwitchProfileDropupModel::kViewName, QStringLiteral("SwitchProfileDropupWidget"));
+}
+
+} // namespace HomePages

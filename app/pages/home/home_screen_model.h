@@ -1,0 +1,97 @@
+#pragma once
+// The home page of a signed-in user: the section list (cache first, then the
+// network), the sections shown one after another as each shows data, the
+// pull to refresh and the guided tour, checked once per page. It owns the
+// model of the top profile bar, whose creation starts the session.
+
+#include "components/home/top_profile_bar_model.h"
+#include "components/shared/music/listings_model.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class HomeScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(TopProfileBarModel *topProfileBarModel READ topProfileBarModel CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool hasSectionList READ hasSectionList NOTIFY stateChanged)
+    // The sections appended so far, each the object it was appended with.
+    Q_PROPERTY(QVariantList shownSections READ shownSectionsList NOTIFY shownSectionsChanged)
+    // The same as rows for the views: a row is added, never reset.
+    Q_PROPERTY(ListingsModel *shownSectionsModel READ shownSectionsModel CONSTANT)
+    Q_PROPERTY(bool showContent READ showContent NOTIFY showContentChanged)
+    Q_PROPERTY(bool showErrorBlock READ showErrorBlock NOTIFY stateChanged)
+    Q_PROPERTY(bool tourKeysOn READ tourKeysOn NOTIFY tourChanged)
+    Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY stateChanged)
+
+public:
+    explicit HomeScreenModel(QObject *parent = nullptr);
+
+    static constexpr int kFirstSectionDelayMs = 100;
+    static constexpr int kTourDelayMs = 100;
+
+    TopProfileBarModel *topProfileBarModel() const { return m_topProfileBarModel; }
+    bool isLoading() const { return m_isLoading; }
+    bool hasSectionList() const { return m_hasSectionList; }
+    QJsonArray sectionList() const { return m_sectionList; }
+    QList<QJsonObject> shownSections() const { return m_shownSections; }
+    ListingsModel *shownSectionsModel() const { return m_shownModel; }
+    QVariantList shownSectionsList() const;
+    bool showContent() const { return m_hasSectionList && !m_shownSections.isEmpty(); }
+    bool showErrorBlock() const { return !m_isLoading && !m_hasSectionList; }
+    bool tourKeysOn() const { return m_tourKeysOn; }
+    bool isSwipeableMediaViewShowing() const { return m_swipeable; }
+    bool tourChecked() const { return m_tourChecked; }
+
+    QCoro::Task<void> getHomeSections();
+    // The pull to refresh: profile, balance, then the section list again.
+    QCoro::Task<void> refresh();
+    // The section at `index` shows data: the next one is appended.
+    Q_INVOKABLE void onHomeSectionLoaded(int index);
+    Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
+    Q_INVOKABLE void tourFinished();
+    Q_INVOKABLE void setSwipeableMediaViewShowing(bool showing);
+    // A swipe towards discover on a narrow window.
+    Q_INVOKABLE void forwardSwipe();
+
+Q_SIGNALS:
+    void stateChanged();
+    void showContentChanged();
+    void shownSectionsChanged();
+    void tourChanged();
+    // The tour is due: the view shows it.
+    void showTourRequested();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    QCoro::Task<void> fetchHomeSectionsFromAPI(bool cacheUsable, QString cacheKey);
+    void loadIndividualSectionData();
+    void loadNextHomeSectionOnList(int index);
+    QCoro::Task<void> initPageTutorial();
+    QCoro::Task<void> checkPageTutorial();
+    void takeSectionList(const QJsonArray &list);
+    // stateChanged, and showContentChanged when that flag turned.
+    void notifyState();
+
+    TopProfileBarModel *m_topProfileBarModel;
+    ListingsModel *m_shownModel;
+    QJsonArray m_sectionList;
+    bool m_hasSectionList = false;
+    QList<QJsonObject> m_shownSections;
+    QList<int> m_appendedIndices;
+    bool m_isLoading = false;
+    bool m_tourKeysOn = false;
+    bool m_tourChecked = false;
+    bool m_swipeable = false;
+    bool m_started = false;
+    bool m_lastShowContent = false;
+};

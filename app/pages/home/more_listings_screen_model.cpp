@@ -1,0 +1,265 @@
+#include "pages/home/more_listings_screen_model.h"
+
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_grids.h"
+#include "common/utils/utils_preferences.h"
+#include "components/home/home_section_request.h"
+#include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace {
+
+QJsonValue moreListingsJsonOf(const QJsonValue &value)
+{
+    // A route parameter may still be its JSON text.
+    if (value.isString())
+        return QJsonDocument::fromJson(value.toString().toUtf8()).object();
+    return value;
+}
+
+} // namespace
+
+MoreListingsScreenModel::MoreListingsScreenModel(QObject *parent)
+    : FFModel(parent), m_listings(new ListingsModel(this))
+{
+    m_deviceOrientation = int(AppState::instance().deviceOrientation());
+    m_listings->setMoreSource([this] { return !m_isLoading; }, [this] { loadMoreData(); });
+    AppState &app = AppState::instance();
+    connect(&app, &AppState::deviceOrientationChanged, this, &MoreListingsScreenModel::onDeviceOrientationChange);
+    connect(&app, &AppState::pageContainerWidthChanged, this, &MoreListingsScreenModel::layoutChanged);
+    connect(&app, &AppState::windowSizeChanged, this, &MoreListingsScreenModel::layoutChanged);
+}
+
+void MoreListingsScreenModel::setSectionJSON(const QJsonValue &json)
+{
+    const QJsonValue value = moreListingsJsonOf(json);
+    if (QJsonDocument::fromVariant(value.toVariant()).toJson() == QJsonDocument::fromVariant(m_sectionJSON.toVariant()).toJson()
+        && value.type() == m_sectionJSON.type())
+        return;
+    m_sectionJSON = value;
+    Q_EMIT routeChanged();
+    if (m_initialised)
+        scheduleInit();
+}
+
+void MoreListingsScreenModel::setSectionTitle(const QString &title)
+{
+    if (title == m_sectionTitle)
+        return;
+    m_sectionTitle = title;
+    Q_EMIT routeChanged();
+    if (m_initialised)
+        scheduleInit();
+}
+
+void MoreListingsScreenModel::initState(QObject *)
+{
+    m_initialised = true;
+    FirebaseAnalyticsUtils::instance().logScreenView({});
+    scheduleInit();
+    QPointer<MoreListingsScreenModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self)
+            self->checkIfListViewSelected();
+    }, this);
+}
+
+void MoreListingsScreenModel::scheduleInit()
+{
+    if (m_initScheduled)
+        return;
+    m_initScheduled = true;
+    QPointer<MoreListingsScreenModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (!self)
+            return;
+        self->m_initScheduled = false;
+        self->initPageData();
+    }, this);
+}
+
+QString MoreListingsScreenModel::title() const
+{
+    return m_section ? m_section->value(QLatin1String("title")).toString() : QString();
+}
+
+bool MoreListingsScreenModel::isNFTSection() const
+{
+    return m_section && m_section->value(QLatin1String("isNFTSection")) == QJsonValue(true);
+}
+
+QString MoreListingsScreenModel::emptyText() const { return m_failed ? kErrorText : kNoListingsText; }
+
+int MoreListingsScreenModel::placeholderCount() const
+{
+    if (!m_isLoading)
+        return 0;
+    if (m_isListViewSelected)
+        return m_listings->count() > 0 ? 3 : m_pageSize;
+    return m_listings->count() > 0 ? gridColumns() : m_pageSize;
+}
+
+int MoreListingsScreenModel::gridColumns() const { return Utils::calculateListingGridCrossAxisCount(); }
+
+double MoreListingsScreenModel::gridChildAspectRatio() const
+{
+    const bool fanFeed = m_listings->count() > 0
+        && m_listings->get(0).value(QLatin1String("isFanFeed")) == QJsonValue(true);
+    return Utils::calculateListingCardGridChildAspectRatio(fanFeed);
+}
+
+QCoro::Task<void> MoreListingsScreenModel::initPageData()
+{
+    QPointer<MoreListingsScreenModel> self(this);
+    ++m_generation;
+    const quint64 generation = m_generation;
+    m_section.reset();
+    m_listings->setItems(QJsonArray());
+    m_offset = 0;
+    m_isLoading = true;
+    m_failed = false;
+    m_pageSize = Utils::calculateDefaultListingsCountForGrid();
+    Q_EMIT stateChanged();
+
+    if (m_sectionJSON.isObject()) {
+        m_section = m_sectionJSON.toObject();
+    } else if (!m_sectionTitle.isEmpty()) {
+        const QJsonValue reply = co_await APIService::getRequest(HomeEndpoints::getHomeSections(), true);
+        if (!self || self->isDisposed() || generation != self->m_generation)
+            co_return;
+        for (const QJsonValue &entry : reply.toArray()) {
+            if (entry.toObject().value(QLatin1String("title")).toString() == m_sectionTitle) {
+                m_section = entry.toObject();
+                break;
+            }
+        }
+    }
+    if (!m_section) {
+        m_isLoading = false;
+        m_failed = true;
+        Q_EMIT stateChanged();
+        co_return;
+    }
+    Q_EMIT stateChanged();
+    co_await getListingsData();
+}
+
+QCoro::Task<void> MoreListingsScreenModel::getListingsData(bool showLoader)
+{
+    if (!m_section)
+        co_return;
+    QPointer<MoreListingsScreenModel> self(this);
+    const quint64 generation = m_generation;
+    const int offset = m_offset;
+    const int count = m_pageSize;
+    if (showLoader) {
+        m_isLoading = true;
+        Q_EMIT stateChanged();
+        m_listings->moreAvailabilityChanged();
+    }
+    const std::optional<QString> url = HomeSectionRequest::listingsUrl(*m_section);
+    QJsonValue raw;
+    if (url)
+        raw = co_await APIService::getRequest(*url, true, HomeSectionRequest::listingsQuery(*m_section, count, offset));
+    if (!self || self->isDisposed())
+        co_return;
+    // A reply of a paging that a refresh or a new section replaced.
+    if (generation != m_generation)
+        co_return;
+    if (showLoader)
+        m_isLoading = false;
+    const QJsonValue listings = raw.toObject().value(QLatin1String("listings"));
+    if (raw.isObject() && listings.isArray()) {
+        m_failed = false;
+        if (offset == 0)
+            m_listings->setItems(listings.toArray());
+        else
+            m_listings->append(listings.toArray());
+        Q_EMIT stateChanged();
+        m_listings->moreAvailabilityChanged();
+        if (m_listings->count() < m_pageSize && m_offset < 3 * m_pageSize)
+            loadMoreData();
+        co_return;
+    }
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), kErrorText, 5000);
+    // The failed page is asked for again at the next arrival at the end.
+    if (offset > 0 && m_offset == offset)
+        m_offset = std::max(0, offset - count);
+    if (m_listings->count() == 0)
+        m_failed = true;
+    Q_EMIT stateChanged();
+    m_listings->moreAvailabilityChanged();
+}
+
+void MoreListingsScreenModel::loadMoreData()
+{
+    if (m_isLoading || !m_section)
+        return;
+    m_offset += m_pageSize;
+    Q_EMIT stateChanged();
+    getListingsData();
+}
+
+QCoro::QmlTask MoreListingsScreenModel::handlePullToRefresh()
+{
+    HapticFeedback::instance().lightImpact();
+    ++m_generation;
+    m_offset = 0;
+    m_isLoading = false;
+    Q_EMIT stateChanged();
+    return getListingsData(false);
+}
+
+QCoro::Task<void> MoreListingsScreenModel::checkIfListViewSelected()
+{
+    QPointer<MoreListingsScreenModel> self(this);
+    const QString mode = co_await Utils::getListingMode();
+    if (!self || self->isDisposed())
+        co_return;
+    m_isListViewSelected = mode == QLatin1String("listView");
+    Q_EMIT stateChanged();
+}
+
+void MoreListingsScreenModel::toggleListingsViewStyle()
+{
+    m_isListViewSelected = !m_isListViewSelected;
+    Q_EMIT stateChanged();
+    Utils::setListingMode(m_isListViewSelected);
+}
+
+void MoreListingsScreenModel::setSwipeableMediaViewShowing(bool showing)
+{
+    QPointer<MoreListingsScreenModel> self(this);
+    FrameScheduler::afterFrame([self, showing] {
+        if (!self || self->m_swipeable == showing)
+            return;
+        self->m_swipeable = showing;
+        Q_EMIT self->stateChanged();
+    }, this);
+}
+
+void MoreListingsScreenModel::onDeviceOrientationChange()
+{
+    const int orientation = int(AppState::instance().deviceOrientation());
+    if (orientation == m_deviceOrientation)
+        return;
+    QPointer<MoreListingsScreenModel> self(this);
+    FrameScheduler::afterFrame([self, orientation] {
+        if (!self)
+            return;
+        self->m_deviceOrientation = orientation;
+        self->m_pageSize = Utils::calculateDefaultListingsCountForGrid();
+        Q_EMIT self->stateChanged();
+        if (self->m_listings->count() < self->m_pageSize)
+            self->loadMoreData();
+    }, this);
+}

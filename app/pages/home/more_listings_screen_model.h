@@ -1,0 +1,101 @@
+#pragma once
+// The full listing of one home section, page by page, as a grid of cards or
+// a list of tiles. The section comes whole from the home page, or is looked up
+// by its title in the section list (an app link). A page reply is taken only
+// for the paging it was asked in (a refresh or a new section drops older
+// replies); a failed page takes the offset back, so the next arrival at the
+// end asks for it again. A section that has no listings says so; only a
+// failure reads as an error.
+
+#include "components/shared/music/listings_model.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class MoreListingsScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QJsonValue sectionJSON READ sectionJSON WRITE setSectionJSON NOTIFY routeChanged)
+    Q_PROPERTY(QString sectionTitle READ sectionTitle WRITE setSectionTitle NOTIFY routeChanged)
+    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
+    Q_PROPERTY(bool isNFTSection READ isNFTSection NOTIFY stateChanged)
+    Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(int offset READ offset NOTIFY stateChanged)
+    Q_PROPERTY(int pageSize READ pageSize NOTIFY stateChanged)
+    Q_PROPERTY(bool showEmptyState READ showEmptyState NOTIFY stateChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
+    Q_PROPERTY(int placeholderCount READ placeholderCount NOTIFY stateChanged)
+    Q_PROPERTY(bool isListViewSelected READ isListViewSelected NOTIFY stateChanged)
+    Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY stateChanged)
+    Q_PROPERTY(int gridColumns READ gridColumns NOTIFY layoutChanged)
+    Q_PROPERTY(double gridChildAspectRatio READ gridChildAspectRatio NOTIFY layoutChanged)
+
+public:
+    explicit MoreListingsScreenModel(QObject *parent = nullptr);
+
+    static inline const QString kErrorText = QStringLiteral("An error occurred. Please try again");
+    static inline const QString kNoListingsText = QStringLiteral("No listings available");
+
+    QJsonValue sectionJSON() const { return m_sectionJSON; }
+    void setSectionJSON(const QJsonValue &json);
+    QString sectionTitle() const { return m_sectionTitle; }
+    void setSectionTitle(const QString &title);
+    QString title() const;
+    bool isNFTSection() const;
+    std::optional<QJsonObject> section() const { return m_section; }
+    ListingsModel *listings() const { return m_listings; }
+    bool isLoading() const { return m_isLoading; }
+    int offset() const { return m_offset; }
+    int pageSize() const { return m_pageSize; }
+    bool showEmptyState() const { return !m_isLoading && m_listings->count() == 0; }
+    QString emptyText() const;
+    int placeholderCount() const;
+    bool isListViewSelected() const { return m_isListViewSelected; }
+    bool isSwipeableMediaViewShowing() const { return m_swipeable; }
+    int gridColumns() const;
+    double gridChildAspectRatio() const;
+
+    QCoro::Task<void> initPageData();
+    QCoro::Task<void> getListingsData(bool showLoader = true);
+    Q_INVOKABLE void loadMoreData();
+    Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
+    Q_INVOKABLE void toggleListingsViewStyle();
+    Q_INVOKABLE void setSwipeableMediaViewShowing(bool showing);
+
+Q_SIGNALS:
+    void routeChanged();
+    void stateChanged();
+    void layoutChanged();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    void scheduleInit();
+    void onDeviceOrientationChange();
+    QCoro::Task<void> checkIfListViewSelected();
+
+    ListingsModel *m_listings;
+    QJsonValue m_sectionJSON;
+    QString m_sectionTitle;
+    std::optional<QJsonObject> m_section;
+    int m_offset = 0;
+    int m_pageSize = 12;
+    bool m_isLoading = true;
+    // The last load failed (or no section could be found).
+    bool m_failed = false;
+    bool m_isListViewSelected = false;
+    bool m_swipeable = false;
+    bool m_initialised = false;
+    bool m_initScheduled = false;
+    int m_deviceOrientation = 0;
+    quint64 m_generation = 0;
+};

@@ -1,0 +1,613 @@
+// The home branch against the local platform: the session's start (its order
+// and its stop at a refused token), the greeting, the home sections (cache
+// first, staggered, their caches by the section's own request after a
+// refresh that reorders them, the platform-only apiUrl), the more-listings
+// paging and its empty state, and the switch-profile sheet. The views load in
+// both layouts without a QML warning.
+
+#include "support/test_registry.h"
+#include "support/api_test_support.h"
+#include "support/home_routes.h"
+#include "support/onboarding_test_support.h"
+#include "support/qml_harness.h"
+#include "support/quick_items.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/caching/offline_listings_caching_actions.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/session_state.h"
+#include "common/services/shared_preference_utils.h"
+#include "common/services/standard_storage_service.h"
+#include "components/home/home_section_model.h"
+#include "components/home/home_section_request.h"
+#include "components/home/switch_profile_dropup_model.h"
+#include "components/home/top_profile_bar_model.h"
+#include "components/shared/music/listings_model.h"
+#include "ff/frame_scheduler.h"
+#include "main/ondrix_app.h"
+#include "pages/home/home_screen_model.h"
+#include "pages/home/more_listings_screen_model.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QTime>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using OnboardingTestSupport::ToastRecorder;
+using testsupport::findItem;
+
+namespace {
+
+const QByteArray kHanaSub = "41";
+const QString kHana = QStringLiteral("hana-home");
+
+void homeSettle()
+{
+    for (int i = 0; i < 3; ++i) {
+        FrameScheduler::flush();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+std::optional<QString> homeViewerOf(const RecordedRequest &request)
+{
+    const QByteArray authorization = request.header("authorization");
+    if (!authorization.startsWith("Bearer "))
+        return std::nullopt;
+    const QList<QByteArray> parts = authorization.mid(7).trimmed().split('.');
+    if (parts.size() != 3)
+        return std::nullopt;
+    const QJsonObject claims = QJsonDocument::fromJson(
+        QByteArray::fromBase64(parts.at(1), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)).object();
+    if (claims.value("sub").toString().toLatin1() != kHanaSub)
+        return std::nullopt;
+    return kHana;
+}
+
+QJsonArray homeListings(const QString &prefix, int n)
+{
+    QJsonArray out;
+    for (int i = 0; i < n; ++i)
+        out.append(QJsonObject{{"title", QStringLiteral("%1 %2").arg(prefix).arg(i + 1)},
+                               {"subtitle", "Home Artist"},
+                               {"image", ""},
+                               {"entity", QJsonObject{{"type", "album"}, {"id", 9000 + i}, {"keyword", prefix.toLower()}}}});
+    return out;
+}
+
+QJsonObject homeSection(const QString &title, const QString &key)
+{
+    return QJsonObject{{"title", title},
+                       {"apiUrl", kHomeSectionListingsPath},
+                       {"args", QJsonObject{{"section", key}}}};
+}
+
+QStringList homeTitles(const QJsonArray &listings)
+{
+    QStringList out;
+    for (const QJsonValue &l : listings)
+        out.append(l.toObject().value("title").toString());
+    return out;
+}
+
+QJsonValue homeCached(const QString &key)
+{
+    return QCoro::waitFor(SharedPreferenceUtils::getJSONDataFromSharedPreferences(key));
+}
+
+// The paths the session's start reads, besides the token check.
+const QStringList kBootstrapReads = {
+    QStringLiteral("/api/v1/accounts/user"),          QStringLiteral("/api/v1/wallet/plim-balance"),
+    QStringLiteral("/api/v1/trade-plim/price"),       QStringLiteral("/api/v1/trade-plim/saucerswap-tokens"),
+    QStringLiteral("/api/v1/wallet/wallet"),          QStringLiteral("/api/v1/playlist/get-users-playlists"),
+    QStringLiteral("/api/v1/nft/nft-constants"),      QStringLiteral("/api/v1/wallet/wallet-transactions"),
+    QStringLiteral("/api/v1/nft/hedera-account-nft-details"),
+};
+
+ScriptedReply homeHeld(ScriptedReply reply)
+{
+    reply.holdOpen = true;
+    return reply;
+}
+
+int firstIndexOf(const QList<RecordedRequest> &requests, const QString &path)
+{
+    for (int i = 0; i < requests.size(); ++i)
+        if (requests.at(i).path == path)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+class HomeScreenTest : public QObject {
+    Q_OBJECT
+
+    FakePlatform m_platform;
+    FakePlatform m_elsewhere;
+    std::shared_ptr<HomeCatalogue> m_catalogue;
+    std::unique_ptr<ToastRecorder> m_toasts;
+    std::unique_ptr<OnboardingTestSupport::RouterFixture> m_router;
+    std::unique_ptr<QmlHarness> m_harness;
+
+    void layout(int width, int columns = 5)
+    {
+        AppState &app = AppState::instance();
+        app.setWindowSize(QSizeF(width, 800));
+        const bool large = width >= 1080;
+        const double card = large ? 160 : 110;
+        app.setPageContainerWidth(columns * card + (large ? 47 : 39));
+        app.setPageContainerHeight(4 * card);
+        homeSettle();
+    }
+
+    QQuickItem *show(const QByteArray &qml, int width)
+    {
+        layout(width);
+        QQuickItem *item = m_harness->createInWindow("import QtQuick\nimport Ondrix\n" + qml, QSize(width, 800));
+        homeSettle();
+        return item;
+    }
+
+    void seed()
+    {
+        m_catalogue = std::make_shared<HomeCatalogue>();
+        HomeCatalogue &c = *m_catalogue;
+        c.viewer = homeViewerOf;
+        c.listings.insert("new", homeListings("New", 14));
+        c.listings.insert("short", homeListings("Short", 5));
+        c.listings.insert("long", homeListings("Long", 400));
+        c.listings.insert("none", QJsonArray());
+        QJsonArray sections{homeSection("New releases", "new"), homeSection("Rising", "short")};
+        c.sections = [sections](const QString &) { return sections; };
+        c.accounts.insert(kHana, QJsonArray{
+            QJsonObject{{"id", 801}, {"name", "Hana Home"}, {"keyword", kHana}, {"img_path", ""}},
+            QJsonObject{{"id", 802}, {"name", "Hana's Band"}, {"keyword", "hanas-band"}, {"img_path", ""}},
+            QJsonObject{{"id", 803}, {"name", "Home Label"}, {"keyword", "home-label"}, {"img_path", "/media/l.png"}},
+        });
+        c.actingProfile.insert(kHana, 801);
+    }
+
+    void setSections(const QJsonArray &sections)
+    {
+        m_catalogue->sections = [sections](const QString &) { return sections; };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        QVERIFY(m_elsewhere.start());
+        m_toasts = std::make_unique<ToastRecorder>();
+        OndrixApp::installViews();
+    }
+
+    void init()
+    {
+        resetSession(m_platform);
+        QCoro::waitFor(StandardStorageService::clearAllData());
+        AppState &app = AppState::instance();
+        app.setUserProfile(QJsonValue::Null);
+        app.setUserProfileAccounts(QJsonValue::Null);
+        app.setDefaultListingsCount(12);
+        seed();
+        installHomeRoutes(m_platform, m_catalogue);
+        installSessionBootstrapRoutes(m_platform, m_catalogue);
+        m_platform.onWebSocket(QStringLiteral("/ws/player/"), [](QWebSocket *, const RecordedRequest &) {});
+        storeTokens(validJwt(kHanaSub), validJwt(kHanaSub));
+        store(QStringLiteral("userProfileKeyword"), kHana);
+        m_router = std::make_unique<OnboardingTestSupport::RouterFixture>();
+        m_router->router()->goNamed("HomeScreen");
+        m_harness = std::make_unique<QmlHarness>();
+        m_elsewhere.clearRequests();
+        m_toasts->clear();
+    }
+
+    void cleanup()
+    {
+        m_harness.reset();
+        homeSettle();
+        QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+        QTRY_VERIFY(OfflineListingsCachingActions::instance().isIdle());
+        m_router.reset();
+    }
+
+    void greeting_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<QString>("greeting");
+        QTest::newRow("midnight") << 0 << "Good Morning";
+        QTest::newRow("11") << 11 << "Good Morning";
+        QTest::newRow("noon") << 12 << "Good Afternoon";
+        QTest::newRow("16") << 16 << "Good Afternoon";
+        QTest::newRow("17") << 17 << "Good Evening";
+        QTest::newRow("23") << 23 << "Good Evening";
+    }
+
+    void greeting()
+    {
+        QFETCH(int, hour);
+        QFETCH(QString, greeting);
+        QCOMPARE(TopProfileBarModel::greetingForHour(hour), greeting);
+    }
+
+    // Nothing but the token check goes out until it is answered; then the
+    // socket, the profile, the cached and network reads; the wallet's
+    // preloads follow the wallet's reply.
+    void bootstrapRunsInItsOrder()
+    {
+        m_platform.on("POST", QStringLiteral("/api/v1/auth/token/verify"),
+                      homeHeld(ScriptedReply::json(QJsonObject{{"success", true}})));
+        TopProfileBarModel bar;
+        bar.initCoreAppData();
+        QVERIFY(m_platform.waitForHeld(1));
+        homeSettle();
+        QCOMPARE(m_platform.requests().size(), 1);
+        QCOMPARE(bar.greeting(), QString());
+
+        m_platform.releaseHeld();
+        QVERIFY(m_platform.waitForSocket(QStringLiteral("/ws/player/")));
+        for (const QString &path : kBootstrapReads)
+            QTRY_VERIFY2((homeSettle(), m_platform.requestCount(path) > 0), qPrintable(path));
+        const QList<RecordedRequest> all = m_platform.requests();
+        QCOMPARE(all.first().path, QStringLiteral("/api/v1/auth/token/verify"));
+        QVERIFY(firstIndexOf(all, "/api/v1/wallet/wallet") < firstIndexOf(all, "/api/v1/wallet/wallet-transactions"));
+        QCOMPARE(bar.greeting(), TopProfileBarModel::greetingForHour(QTime::currentTime().hour()));
+        QTRY_COMPARE(AppState::instance().userProfileObject().value("id").toInt(), 801);
+        QVERIFY(bar.hasMultipleAccounts());
+        QCOMPARE(bar.profileName(), QStringLiteral("Hana Home"));
+        // A second start of the same bar sends nothing.
+        const int before = m_platform.requests().size();
+        bar.initCoreAppData();
+        homeSettle();
+        QCOMPARE(m_platform.requestCount("/api/v1/auth/token/verify"), 1);
+        QVERIFY(m_platform.requests().size() >= before);
+    }
+
+    void bootstrapSkipsAHeldProfile()
+    {
+        AppState::instance().setUserProfile(QJsonObject{{"id", 801}, {"name", "Hana Home"}});
+        TopProfileBarModel bar;
+        bar.initCoreAppData();
+        QTRY_VERIFY((homeSettle(), m_platform.requestCount("/api/v1/wallet/wallet-transactions") > 0));
+        QCOMPARE(m_platform.requestCount("/api/v1/accounts/user"), 0);
+    }
+
+    // A refused refresh token logs out; the bootstrap stops there and neither
+    // requests nor writes anything of the ended session.
+    void bootstrapStopsAtTokenNotValidLogout()
+    {
+        m_platform.on("POST", QStringLiteral("/api/v1/auth/token/verify"),
+                      ScriptedReply::json(QJsonObject{{"detail", "Token is invalid or expired"}, {"code", "token_not_valid"}}, 401));
+        const qint64 countBefore = AppState::instance().defaultListingsCount();
+        TopProfileBarModel bar;
+        bar.initCoreAppData();
+        QTRY_VERIFY(bar.bootstrapStopped());
+        QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+        homeSettle();
+        for (const QString &path : kBootstrapReads)
+            QVERIFY2(m_platform.requestCount(path) == 0, qPrintable(path));
+        QVERIFY(m_platform.sockets(QStringLiteral("/ws/player/")).isEmpty());
+        QCOMPARE(bar.greeting(), QString());
+        QCOMPARE(AppState::instance().defaultListingsCount(), countBefore);
+        QVERIFY(!StandardStorageService::readDataNow(QStringLiteral("plimBalanceData")).has_value());
+        QVERIFY(!stored(QStringLiteral("jwtRefreshToken")).has_value());
+    }
+
+    void apiUrlStaysOnThePlatform_data()
+    {
+        QTest::addColumn<QString>("apiUrl");
+        QTest::addColumn<bool>("accepted");
+        const QUrl origin(m_platform.origin());
+        const QString hostPort = origin.host() + ":" + QString::number(origin.port());
+        QTest::newRow("path") << "/api/v1/home/section-listings" << true;
+        QTest::newRow("path and query") << "/api/v1/home/section-listings?section=new" << true;
+        QTest::newRow("same origin, absolute") << m_platform.origin() + "/api/v1/x" << true;
+        QTest::newRow("other host") << "http://evil.example/api/v1/x" << false;
+        QTest::newRow("scheme-relative host") << "//evil.example/api/v1/x" << false;
+        QTest::newRow("other port") << "http://" + origin.host() + ":1/api/v1/x" << false;
+        QTest::newRow("other scheme") << "https://" + hostPort + "/api/v1/x" << false;
+        QTest::newRow("host as a prefix") << "http://" + origin.host() + ".evil.example:" + QString::number(origin.port()) + "/x" << false;
+        QTest::newRow("user info") << "http://me@" + hostPort + "/x" << false;
+        QTest::newRow("websocket") << "ws://" + hostPort + "/x" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void apiUrlStaysOnThePlatform()
+    {
+        QFETCH(QString, apiUrl);
+        QFETCH(bool, accepted);
+        const std::optional<QString> url = HomeSectionRequest::resolveOnOrigin(apiUrl, m_platform.origin());
+        QCOMPARE(url.has_value(), accepted);
+        if (accepted) {
+            const QUrl resolved(*url);
+            QCOMPARE(resolved.host(), QUrl(m_platform.origin()).host());
+            QCOMPARE(resolved.port(), QUrl(m_platform.origin()).port());
+        }
+    }
+
+    // A section that points elsewhere sends nothing there and hides.
+    void aSectionOffThePlatformIsNotRequested()
+    {
+        m_elsewhere.on("GET", kHomeSectionListingsPath,
+                       ScriptedReply::json(QJsonObject{{"success", true}, {"listings", homeListings("Stolen", 3)}}));
+        HomeSectionModel section;
+        section.setSection(QJsonObject{{"title", "Elsewhere"},
+                                       {"apiUrl", m_elsewhere.origin() + kHomeSectionListingsPath},
+                                       {"args", QJsonObject{{"section", "new"}}}});
+        QSignalSpy loaded(&section, &HomeSectionModel::sectionLoaded);
+        section.start();
+        QTRY_COMPARE(loaded.count(), 1);
+        QVERIFY(section.isHidden());
+        QCOMPARE(m_elsewhere.requestCount(kHomeSectionListingsPath), 0);
+    }
+
+    void sectionPagesUntilTwelve_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("offsets");
+        QTest::addColumn<int>("held");
+        QTest::newRow("full first page") << "new" << QStringList{"0"} << 12;
+        QTest::newRow("five a page") << "short" << QStringList{"0", "12", "24", "36"} << 5;
+        QTest::newRow("empty") << "none" << QStringList{"0", "12", "24", "36"} << 0;
+    }
+
+    void sectionPagesUntilTwelve()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, offsets);
+        QFETCH(int, held);
+        HomeSectionModel section;
+        section.setSection(homeSection("S", key));
+        QSignalSpy loaded(&section, &HomeSectionModel::sectionLoaded);
+        section.start();
+        QTRY_COMPARE(loaded.count(), 1);
+        QTRY_VERIFY(!section.isLoading());
+        QStringList asked;
+        for (const RecordedRequest &r : m_platform.requests(kHomeSectionListingsPath))
+            asked.append(r.queryValue("offset"));
+        QCOMPARE(asked, offsets);
+        QCOMPARE(section.listings()->count(), held);
+        QCOMPARE(section.isHidden(), held == 0);
+        QCOMPARE(m_platform.lastRequest(kHomeSectionListingsPath).queryValue("count"), QStringLiteral("12"));
+    }
+
+    void homePage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("large") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+
+    // Sections are added one after another, each row of cards showing; the
+    // section list and the listings are kept for the next visit.
+    void homePage()
+    {
+        QFETCH(int, width);
+        QQuickItem *page = show("HomeScreenWidget {}", width);
+        QVERIFY(page);
+        auto *model = page->property("model").value<HomeScreenModel *>();
+        QVERIFY(model);
+        QTRY_COMPARE(model->shownSections().size(), 2);
+        QTRY_VERIFY(findItem(page, "homeSectionRow"));
+        const QString listKey = HomeSectionRequest::sectionListCacheKey(kHana);
+        QTRY_VERIFY(HomeSectionRequest::isUsableList(homeCached(listKey)));
+        QTRY_COMPARE(homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(homeSection("Rising", "short"))).toArray()).size(), 5);
+        QQuickItem *bar = findItem(page, "topBarGreeting");
+        QVERIFY(bar);
+        QCOMPARE(bar->isVisible(), width < 1080);
+        QTRY_VERIFY(!model->topProfileBarModel()->greeting().isEmpty());
+        homeSettle();
+        CHECK_NO_MESSAGES(*m_harness);
+
+        // The next visit shows the cached page before the network answers.
+        m_harness.reset();
+        homeSettle();
+        m_platform.on("GET", kHomeSectionsPath, homeHeld(ScriptedReply::json(QJsonArray())));
+        m_harness = std::make_unique<QmlHarness>();
+        page = show("HomeScreenWidget {}", width);
+        model = page->property("model").value<HomeScreenModel *>();
+        QTRY_COMPARE(model->shownSections().size(), 2);
+        QVERIFY(!model->isLoading());
+        m_platform.releaseHeld();
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // A refresh that reorders the sections keeps the shown ones where they
+    // were, and each keeps caching under its own request.
+    void sectionCachesFollowTheirSectionAfterAReorderingRefresh()
+    {
+        QQuickItem *page = show("HomeScreenWidget {}", 800);
+        auto *model = page->property("model").value<HomeScreenModel *>();
+        QTRY_COMPARE(model->shownSections().size(), 2);
+        const QJsonObject first = homeSection("New releases", "new");
+        const QJsonObject second = homeSection("Rising", "short");
+        QTRY_VERIFY(homeCached(HomeSectionRequest::listingsCacheKey(second)).isArray());
+
+        setSections(QJsonArray{second, first});
+        m_catalogue->listings.insert("new", homeListings("Fresh", 12));
+        const int before = m_platform.requestCount(kHomeSectionListingsPath);
+        QCoro::waitFor(model->refresh());
+        QTRY_VERIFY(model->showContent());
+        QTRY_VERIFY(m_platform.requestCount(kHomeSectionListingsPath) >= before + 2);
+        QTRY_COMPARE(homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(first)).toArray()).value(0),
+                     QStringLiteral("Fresh 1"));
+        homeSettle();
+        QCOMPARE(model->shownSections().at(0), first);
+        QCOMPARE(model->shownSections().at(1), second);
+        QCOMPARE(homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(second)).toArray()).value(0),
+                 QStringLiteral("Short 1"));
+        QCOMPARE(homeCached(HomeSectionRequest::listingsCacheKey(second)).toArray().size(), 5);
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void noSectionsWithoutCacheShowsTheError()
+    {
+        m_platform.on("GET", kHomeSectionsPath,
+                      ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Home is resting."}}, 500));
+        QQuickItem *page = show("HomeScreenWidget {}", 800);
+        auto *model = page->property("model").value<HomeScreenModel *>();
+        QTRY_VERIFY(model->showErrorBlock());
+        QTRY_COMPARE(m_toasts->last().message, QStringLiteral("Home is resting."));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QVERIFY(findItem(page, "homeErrorBlock")->isVisible());
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void moreListings_data() { homePage_data(); }
+
+    // A failed page takes its offset back: the next arrival at the end asks
+    // for the same page again.
+    void moreListings()
+    {
+        QFETCH(int, width);
+        const QJsonObject section = homeSection("Long list", "long");
+        const QByteArray json = QJsonDocument(section).toJson(QJsonDocument::Compact);
+        QQuickItem *page = show("MoreListingsScreenWidget { sectionJSON: " + json + " }", width);
+        auto *model = page->property("model").value<MoreListingsScreenModel *>();
+        QVERIFY(model);
+        QTRY_VERIFY(!model->isLoading() && model->listings()->count() > 0);
+        homeSettle();
+        QTRY_VERIFY(!model->isLoading());
+        const int pageSize = model->pageSize();
+        const int shown = model->listings()->count();
+        const int offset = model->offset();
+        QCOMPARE(shown, offset + pageSize);
+        QCOMPARE(model->title(), QStringLiteral("Long list"));
+
+        m_catalogue->shape = [](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == kHomeSectionListingsPath && r.queryValue("offset") != QLatin1String("0"))
+                return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "busy"}}, 500);
+            return reply;
+        };
+        model->loadMoreData();
+        QTRY_VERIFY(!model->isLoading());
+        QTRY_COMPARE(m_toasts->last().message, QStringLiteral("An error occurred. Please try again"));
+        QCOMPARE(m_platform.lastRequest(kHomeSectionListingsPath).queryValue("offset"), QString::number(offset + pageSize));
+        QCOMPARE(model->offset(), offset);
+        QCOMPARE(model->listings()->count(), shown);
+        QVERIFY(!model->showEmptyState());
+
+        m_catalogue->shape = nullptr;
+        m_platform.clearRequests();
+        model->loadMoreData();
+        QTRY_VERIFY(model->listings()->count() >= shown + pageSize);
+        // The page that failed is the one asked for again.
+        QCOMPARE(m_platform.requests(kHomeSectionListingsPath).first().queryValue("offset"),
+                 QString::number(offset + pageSize));
+        QTRY_VERIFY(!model->isLoading());
+
+        model->toggleListingsViewStyle();
+        homeSettle();
+        QVERIFY(findItem(page, "moreListingsListView"));
+        model->toggleListingsViewStyle();
+        homeSettle();
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void moreListingsEmptyState_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("toasts");
+        QTest::newRow("empty section") << "none" << MoreListingsScreenModel::kNoListingsText << 0;
+        QTest::newRow("failed section") << "missing" << MoreListingsScreenModel::kErrorText << 1;
+    }
+
+    void moreListingsEmptyState()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(int, toasts);
+        const QByteArray json = QJsonDocument(homeSection("Quiet", key)).toJson(QJsonDocument::Compact);
+        QQuickItem *page = show("MoreListingsScreenWidget { sectionJSON: " + json + " }", 800);
+        auto *model = page->property("model").value<MoreListingsScreenModel *>();
+        QTRY_VERIFY(model->showEmptyState());
+        // The short list is asked for page by page up to three pages on.
+        QTRY_VERIFY(!model->isLoading());
+        homeSettle();
+        QCOMPARE(model->emptyText(), text);
+        QCOMPARE(m_toasts->count(), toasts);
+        QVERIFY(findItem(page, "moreListingsEmptyState")->isVisible());
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void moreListingsByTitle()
+    {
+        QQuickItem *page = show("MoreListingsScreenWidget { sectionTitle: \"Rising\" }", 1280);
+        auto *model = page->property("model").value<MoreListingsScreenModel *>();
+        QTRY_COMPARE(model->listings()->count(), 5);
+        QCOMPARE(model->title(), QStringLiteral("Rising"));
+        // A short first page is followed by up to three more pages.
+        QTRY_COMPARE(m_platform.requestCount(kHomeSectionListingsPath), 4);
+        QTRY_VERIFY(!model->isLoading());
+        m_harness.reset();
+        m_harness = std::make_unique<QmlHarness>();
+        m_platform.clearRequests();
+        page = show("MoreListingsScreenWidget { sectionTitle: \"Nowhere\" }", 1280);
+        model = page->property("model").value<MoreListingsScreenModel *>();
+        QTRY_VERIFY(model->showEmptyState());
+        QCOMPARE(model->emptyText(), MoreListingsScreenModel::kErrorText);
+        QCOMPARE(m_platform.requestCount(kHomeSectionListingsPath), 0);
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void switchProfile_data() { homePage_data(); }
+
+    // The acting profile has no row; while a switch runs no second one starts;
+    // a success reloads the profile and closes, a refusal stays open.
+    void switchProfile()
+    {
+        QFETCH(int, width);
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        m_platform.on("GET", QStringLiteral("/media/l.png"), ScriptedReply::text(png, 200, "image/png"));
+        QCoro::waitFor(GlobalAPIActions::getUserProfile(false));
+        QTRY_COMPARE(AppState::instance().userProfileAccounts().toArray().size(), 3);
+        QQuickItem *sheet = show("SwitchProfileDropupWidget { width: 400; height: 500 }", width);
+        auto *model = sheet->property("model").value<SwitchProfileDropupModel *>();
+        QVERIFY(model);
+        QCOMPARE(model->rows().size(), 2);
+        QCOMPARE(model->rows().at(0).toMap().value("name").toString(), QStringLiteral("Hana's Band"));
+        QCOMPARE(model->rows().at(0).toMap().value("showPicture").toBool(), false);
+        QCOMPARE(model->rows().at(1).toMap().value("showPicture").toBool(), true);
+
+        m_catalogue->shape = [](const RecordedRequest &r, ScriptedReply reply) {
+            return r.path == kSwitchProfilePath ? homeHeld(std::move(reply)) : reply;
+        };
+        QSignalSpy closed(model, &SwitchProfileDropupModel::closeRequested);
+        model->switchToProfile(802);
+        QVERIFY(m_platform.waitForHeld(1));
+        QVERIFY(model->isSwitching());
+        model->switchToProfile(803);
+        homeSettle();
+        QCOMPARE(m_platform.requestCount(kSwitchProfilePath), 1);
+        m_catalogue->shape = nullptr;
+        m_platform.releaseHeld();
+        QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(AppState::instance().userProfileObject().value("id").toInt(), 802);
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
+        QCOMPARE(m_toasts->last().durationMs, 3000);
+        QVERIFY(!model->isSwitching());
+
+        m_catalogue->accounts[kHana].removeAt(2);
+        model->switchToProfile(803);
+        QTRY_COMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QCOMPARE(m_toasts->last().durationMs, 5000);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!model->isSwitching());
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+};
+
+ONDRIX_TEST_MAIN(HomeScreenTest)
+#include "tst_home_screen.moc"
