@@ -217,7 +217,7 @@ private slots:
         QVERIFY(view.isAnimating());
         QTRY_VERIFY(!view.isAnimating());
         QVERIFY(view.zoom() > 2);
-        QVERIFY(view.visibleClusterSizes().startsWith(QList<int>{1, 1}));
+        QCOMPARE(view.visibleClusterSizes().mid(0, 2), (QList<int>{1, 1}));
 
         view.moveCamera(40, 60, 2);
         QSignalSpy mapTaps(&view, &RegionMapView::mapTapped);

@@ -151,7 +151,7 @@ private slots:
         QQuickItem *page = nullptr;
         VectorMapScreenModel *model = open(width, parameters, &page);
         QVERIFY(model);
-        QCOMPARE(model->currentMapZoom(), 2.0);
+        QCOMPARE(model->mapView()->initialZoom(), 2.0);
         QTRY_COMPARE(model->locationName(), location);
         QTRY_COMPARE(listingTitles(model), titles);
         QTRY_COMPARE(model->playableCount(), titles.size());
@@ -176,9 +176,12 @@ private slots:
         QTRY_COMPARE(model->locationName(), QStringLiteral("Landia"));
         auto *view = model->mapView();
         QVERIFY(view);
-        // Landia's box fills the map's width.
-        QTRY_VERIFY(qAbs(view->screenPoint(0, -20).x()) < 1e-6);
-        QVERIFY(qAbs(view->screenPoint(0, 20).x() - view->width()) < 1e-6);
+        // Landia's box fits the map: inside it, touching two opposite edges.
+        QTRY_VERIFY(view->zoom() > 2.5);
+        const QPointF sw = view->screenPoint(-10, -20), ne = view->screenPoint(10, 20);
+        QVERIFY(sw.x() >= -1e-6 && ne.x() <= view->width() + 1e-6);
+        QVERIFY(ne.y() >= -1e-6 && sw.y() <= view->height() + 1e-6);
+        QVERIFY(qAbs(ne.x() - sw.x() - view->width()) < 1e-6 || qAbs(sw.y() - ne.y() - view->height()) < 1e-6);
         // A marker changes the location but not the camera.
         const double zoom = view->zoom();
         model->onMarkerTap(QVariantMap{{"name", "Isles"}, {"lat", 1.0}, {"lng", 31.0}});
@@ -241,6 +244,8 @@ private slots:
         model->selectSubNoun("bands");
         QCOMPARE(model->title(), QStringLiteral("Bands"));
         QTRY_COMPARE(m_platform.requests(MapRoutes::kUrlPath).last().queryValue("noun"), QStringLiteral("bands"));
+        QTRY_VERIFY(m_platform.requests(MapRoutes::kListings).last().queryValue("path").startsWith("/bands"));
+        QTRY_COMPARE(m_platform.requests(MapRoutes::kPlayable).last().queryValue("path"), QStringLiteral("/bands/location/Landia"));
         // The same choice again reloads nothing.
         const int before = m_platform.requestCount(MapRoutes::kListings);
         model->selectSubNoun("bands");

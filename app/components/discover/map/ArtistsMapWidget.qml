@@ -32,7 +32,7 @@ Rectangle {
         anchors.fill: parent
         regionsVisible: !root.geoJsonLoading
         markersVisible: !root.coordinatesLoading
-        regionOpacity: 1
+        fadeInMs: root.fadeInRegions ? 1100 : 0
         borderColor: root.borderColor
         regionFillColor: root.regionFillColor
         pinColor: "#FF0FE0B1"
@@ -44,16 +44,6 @@ Rectangle {
         clusterTextSize: root.clusterTextSize
         clusterTextWeight: root.clusterTextWeight
 
-        NumberAnimation on regionOpacity {
-            id: fadeIn
-            running: false
-            from: 0
-            to: 1
-            duration: 1100
-            easing.type: Easing.InOutCirc
-        }
-        onRegionsVisibleChanged: if (regionsVisible && root.fadeInRegions) fadeIn.restart()
-        Component.onCompleted: if (regionsVisible && root.fadeInRegions) fadeIn.restart()
     }
 
     Binding {

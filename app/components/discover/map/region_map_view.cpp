@@ -97,6 +97,7 @@ RegionMapView::RegionMapView(QQuickItem *parent) : QQuickPaintedItem(parent)
             done();
         update();
     });
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setRegionOpacity(v.toDouble()); });
     MapRegionStore &store = MapRegionStore::instance();
     connect(&store, &MapRegionStore::loadedChanged, this, &RegionMapView::syncRegions);
     store.ensureLoaded();
@@ -107,6 +108,7 @@ void RegionMapView::syncRegions()
 {
     m_regions = MapRegionStore::instance().regions();
     Q_EMIT regionsChanged();
+    maybeFadeIn();
     update();
 }
 
@@ -135,7 +137,6 @@ void RegionMapView::setInitialZoom(double zoom)
         Q_EMIT styleChanged();                                                                                \
         update();                                                                                             \
     }
-ONDRIX_MAP_STYLE_SETTER(setRegionsVisible, m_regionsVisible, bool)
 ONDRIX_MAP_STYLE_SETTER(setRegionOpacity, m_regionOpacity, double)
 ONDRIX_MAP_STYLE_SETTER(setMarkersVisible, m_markersVisible, bool)
 ONDRIX_MAP_STYLE_SETTER(setBorderColor, m_borderColor, const QColor &)
@@ -149,6 +150,39 @@ ONDRIX_MAP_STYLE_SETTER(setLabelledMarkers, m_labelled, bool)
 ONDRIX_MAP_STYLE_SETTER(setClusterTextSize, m_clusterTextSize, int)
 ONDRIX_MAP_STYLE_SETTER(setClusterTextWeight, m_clusterTextWeight, int)
 #undef ONDRIX_MAP_STYLE_SETTER
+
+void RegionMapView::setRegionsVisible(bool v)
+{
+    if (m_regionsVisible == v)
+        return;
+    m_regionsVisible = v;
+    Q_EMIT styleChanged();
+    maybeFadeIn();
+    update();
+}
+
+void RegionMapView::setFadeInMs(int ms)
+{
+    if (m_fadeInMs == ms)
+        return;
+    m_fadeInMs = ms;
+    Q_EMIT styleChanged();
+    maybeFadeIn();
+}
+
+void RegionMapView::maybeFadeIn()
+{
+    // Once, the first time the regions show.
+    if (m_fadeInMs <= 0 || m_fadedIn || !m_regionsVisible || !m_regions || m_regions->isEmpty())
+        return;
+    m_fadedIn = true;
+    m_fade.setDuration(m_fadeInMs);
+    m_fade.setStartValue(0.0);
+    m_fade.setEndValue(1.0);
+    m_fade.setEasingCurve(QEasingCurve::InOutCirc);
+    setRegionOpacity(0.0);
+    m_fade.start();
+}
 
 void RegionMapView::setMarkers(const QVariantList &markers)
 {
@@ -314,7 +348,12 @@ RegionMapView::Hit RegionMapView::hitAt(QPointF position)
     if (!m_markersVisible)
         return {};
     if (m_spread.level >= 0) {
+        // The cluster in the middle first: the wide markers around it overlap it.
         const QPointF centre = toScreen(m_spread.world);
+        QRectF centreBox(0, 0, kClusterSize, kClusterSize);
+        centreBox.moveCenter(centre);
+        if (centreBox.contains(position))
+            return {HitKind::SpreadCentre, -1, -1};
         for (qsizetype i = m_spread.members.size() - 1; i >= 0; --i) {
             const QPointF at = centre + m_spread.offsets.at(i);
             QRectF box(QPointF(), m_markerSize);
@@ -322,10 +361,6 @@ RegionMapView::Hit RegionMapView::hitAt(QPointF position)
             if (box.contains(position))
                 return {HitKind::Marker, m_spread.members.at(i), -1};
         }
-        QRectF box(0, 0, kClusterSize, kClusterSize);
-        box.moveCenter(centre);
-        if (box.contains(position))
-            return {HitKind::SpreadCentre, -1, -1};
     }
     const QList<MapMarkerCluster> &clusters = m_clusterer.clustersForZoom(m_zoom);
     for (qsizetype i = clusters.size() - 1; i >= 0; --i) {

@@ -36,6 +36,8 @@ class RegionMapView : public QQuickPaintedItem {
     Q_PROPERTY(double initialZoom READ initialZoom WRITE setInitialZoom NOTIFY initialZoomChanged)
     Q_PROPERTY(bool regionsVisible READ regionsVisible WRITE setRegionsVisible NOTIFY styleChanged)
     Q_PROPERTY(double regionOpacity READ regionOpacity WRITE setRegionOpacity NOTIFY styleChanged)
+    // Above 0: the regions fade in over this many milliseconds when they first show.
+    Q_PROPERTY(int fadeInMs READ fadeInMs WRITE setFadeInMs NOTIFY styleChanged)
     Q_PROPERTY(bool markersVisible READ markersVisible WRITE setMarkersVisible NOTIFY styleChanged)
     Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY styleChanged)
     Q_PROPERTY(QColor regionFillColor READ regionFillColor WRITE setRegionFillColor NOTIFY styleChanged)
@@ -75,6 +77,8 @@ public:
     void setRegionsVisible(bool v);
     double regionOpacity() const { return m_regionOpacity; }
     void setRegionOpacity(double v);
+    int fadeInMs() const { return m_fadeInMs; }
+    void setFadeInMs(int ms);
     bool markersVisible() const { return m_markersVisible; }
     void setMarkersVisible(bool v);
     QColor borderColor() const { return m_borderColor; }
@@ -175,6 +179,7 @@ private:
     void onClusterTap(const MapMarkerCluster &cluster);
     void closeSpread();
     void syncRegions();
+    void maybeFadeIn();
     void drawMarker(QPainter *painter, QPointF at, int marker);
     void drawCluster(QPainter *painter, QPointF at, int count);
     std::pair<QPointF, double> fitCamera(const QRectF &world, double padding, double maxZoom, double minZoom) const;
@@ -205,6 +210,9 @@ private:
     // The convex outline of a cluster being zoomed into, zoom-0 pixels.
     QPolygonF m_hull;
 
+    int m_fadeInMs = 0;
+    bool m_fadedIn = false;
+    QVariantAnimation m_fade;
     QVariantAnimation m_animation;
     QPointF m_animFromCenter, m_animToCenter;
     double m_animFromZoom = 0, m_animToZoom = 0;

@@ -291,6 +291,7 @@ void VectorMapScreenModel::setSelectedFilters(const DiscoverFiltersModel &next)
 
 void VectorMapScreenModel::loadListings()
 {
+    ++m_loadGeneration;
     m_offset = 0;
     m_listings->setItems({});
     m_playable = {};
@@ -362,7 +363,7 @@ QCoro::Task<void> VectorMapScreenModel::getDiscoverListingsData(bool showLoader)
         m_listings->moreAvailabilityChanged();
     }
     // A reload for another filter set makes this load stale.
-    const DiscoverFiltersModel filters = m_filters;
+    const quint64 generation = m_loadGeneration;
     const int offset = m_offset;
     const std::optional<ApiMap> params = co_await getDiscoverRequestParams();
     if (!self || !params || !isLive())
@@ -370,7 +371,7 @@ QCoro::Task<void> VectorMapScreenModel::getDiscoverListingsData(bool showLoader)
     const ApiReply reply(co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, *params));
     if (!self || !isLive())
         co_return;
-    if (!(filters == m_filters))
+    if (generation != m_loadGeneration)
         co_return;
     const QJsonValue listings = reply.value(QLatin1String("listings"));
     if (!listings.isArray())
@@ -394,13 +395,13 @@ QCoro::Task<void> VectorMapScreenModel::getDiscoverListingsData(bool showLoader)
 QCoro::Task<void> VectorMapScreenModel::getPlayableDiscoverSongs()
 {
     QPointer<VectorMapScreenModel> self(this);
-    const DiscoverFiltersModel filters = m_filters;
+    const quint64 generation = m_loadGeneration;
     const int offset = m_offset;
     const std::optional<ApiMap> params = co_await getDiscoverRequestParams();
     if (!self || !params || !isLive())
         co_return;
     const ApiReply reply(co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, *params));
-    if (!self || !isLive() || !(filters == m_filters))
+    if (!self || !isLive() || generation != m_loadGeneration)
         co_return;
     const QJsonArray entities = reply.value(QLatin1String("playable_entities")).toArray();
     if (offset == 0) {

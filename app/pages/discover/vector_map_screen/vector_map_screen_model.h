@@ -133,6 +133,8 @@ private:
     QString m_summary;
     std::optional<QString> m_preselectedLocationName;
     int m_offset = 0;
+    // Bumped by every reload from the first page: replies of older loads are dropped.
+    quint64 m_loadGeneration = 0;
     int m_defaultListingsCount = 12;
     ListingsModel *m_listings;
     VectorMapPageContext *m_pageContext;
