@@ -2,7 +2,8 @@
 
 #include "components/discover/map/map_projection.h"
 
-#include <QHash>
+#include <unordered_map>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -34,47 +35,59 @@ QList<MapMarkerCluster> MarkerClusterer::build(int level) const
 {
     const double scale = MapProjection::scale(level);
     const double r2 = kRadius * kRadius;
-    struct Seed {
-        QPointF screen;
-        QPointF sum;
-    };
+    const qsizetype n = m_points.size();
     QList<MapMarkerCluster> clusters;
-    QList<Seed> seeds;
-    // Seeds by grid cell of the radius: a marker looks only at the 3 x 3 cells around it.
-    QHash<quint64, QList<int>> grid;
+    // Seeds (the first marker of each cluster, on screen) by grid cell of the
+    // radius, as chains through `next`: a marker looks only at the 3 x 3
+    // cells around it.
+    std::vector<QPointF> seeds;
+    std::vector<QPointF> sums;
+    std::vector<int> next;
+    seeds.reserve(size_t(n));
+    sums.reserve(size_t(n));
+    next.reserve(size_t(n));
+    std::unordered_map<quint64, int> heads;
+    heads.reserve(size_t(n));
     auto key = [](qint64 cx, qint64 cy) { return (quint64(quint32(cx)) << 32) | quint32(cy); };
-    for (int i = 0; i < m_points.size(); ++i) {
-        const QPointF p = m_points.at(i) * scale;
+    for (int i = 0; i < n; ++i) {
+        const QPointF world = m_points.at(i);
+        const QPointF p = world * scale;
         const qint64 cx = qint64(std::floor(p.x() / kRadius));
         const qint64 cy = qint64(std::floor(p.y() / kRadius));
         int found = -1;
-        for (qint64 dx = -1; dx <= 1 && found < 0; ++dx) {
-            for (qint64 dy = -1; dy <= 1 && found < 0; ++dy) {
-                const auto it = grid.constFind(key(cx + dx, cy + dy));
-                if (it == grid.constEnd())
+        for (qint64 dx = -1; dx <= 1; ++dx) {
+            for (qint64 dy = -1; dy <= 1; ++dy) {
+                const auto it = heads.find(key(cx + dx, cy + dy));
+                if (it == heads.end())
                     continue;
-                for (int c : *it) {
-                    const QPointF d = seeds.at(c).screen - p;
-                    if (d.x() * d.x() + d.y() * d.y() <= r2 && (found < 0 || c < found))
+                // The oldest cluster in reach wins, whatever cell it seeds.
+                for (int c = it->second; c >= 0; c = next[size_t(c)]) {
+                    if (found >= 0 && c > found)
+                        continue;
+                    const double ddx = seeds[size_t(c)].x() - p.x(), ddy = seeds[size_t(c)].y() - p.y();
+                    if (ddx * ddx + ddy * ddy <= r2)
                         found = c;
                 }
             }
         }
         if (found < 0) {
             found = int(clusters.size());
-            clusters.append(MapMarkerCluster{m_points.at(i), {}, QRectF(m_points.at(i), QSizeF(0, 0))});
-            seeds.append(Seed{p, QPointF()});
-            grid[key(cx, cy)].append(found);
+            clusters.append(MapMarkerCluster{world, {}, QRectF(world, QSizeF(0, 0))});
+            seeds.push_back(p);
+            sums.push_back(QPointF());
+            auto [it, inserted] = heads.try_emplace(key(cx, cy), found);
+            next.push_back(inserted ? -1 : it->second);
+            if (!inserted)
+                it->second = found;
         }
         MapMarkerCluster &cluster = clusters[found];
         cluster.members.append(i);
-        seeds[found].sum += m_points.at(i);
-        cluster.world = seeds.at(found).sum / double(cluster.members.size());
+        sums[size_t(found)] += world;
+        cluster.world = sums[size_t(found)] / double(cluster.members.size());
         // Zero-sized rectangles do not unite: grow the box by hand.
-        const QPointF q = m_points.at(i);
         QRectF &b = cluster.worldBounds;
-        const double left = std::min(b.left(), q.x()), right = std::max(b.right(), q.x());
-        const double top = std::min(b.top(), q.y()), bottom = std::max(b.bottom(), q.y());
+        const double left = std::min(b.left(), world.x()), right = std::max(b.right(), world.x());
+        const double top = std::min(b.top(), world.y()), bottom = std::max(b.bottom(), world.y());
         b = QRectF(QPointF(left, top), QPointF(right, bottom));
     }
     return clusters;
