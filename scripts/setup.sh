@@ -73,3 +73,23 @@ if [ ! -f "$fonts_dir/.done-noto-1" ]; then
   rm -rf "$tmp"
   touch "$fonts_dir/.done-noto-1"
 fi
+
+# Region outlines of the artists map: countries of the world (Natural Earth,
+# world-atlas) and the US states (US Census, us-atlas) as GeoJSON, converted
+# from their TopoJSON with topojson-client. Installed from the pinned lock file
+# into a cache folder outside the repository; CMake copies them next to the
+# application library (ONDRIX_MAP_REGIONS_DIR names another folder).
+regions_dir="${ONDRIX_MAP_REGIONS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ondrix/map-regions-1}"
+if [ ! -f "$regions_dir/.done" ]; then
+  mkdir -p "$regions_dir"
+  work="$regions_dir/npm"
+  rm -rf "$work" && mkdir -p "$work"
+  cp "$here/scripts/map-regions/package.json" "$here/scripts/map-regions/package-lock.json" "$work/"
+  ( cd "$work" && npm ci --silent --ignore-scripts --no-audit --no-fund )
+  topo2geo="$work/node_modules/.bin/topo2geo"
+  "$topo2geo" -i "$work/node_modules/world-atlas/countries-50m.json" countries="$regions_dir/countries.geo.json"
+  "$topo2geo" -i "$work/node_modules/us-atlas/states-10m.json" states="$regions_dir/us-states.json"
+  cp "$work/node_modules/world-atlas/LICENSE.md" "$regions_dir/world-atlas-LICENSE.md" 2>/dev/null || true
+  rm -rf "$work"
+  touch "$regions_dir/.done"
+fi

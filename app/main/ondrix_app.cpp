@@ -22,6 +22,8 @@
 #include "main/frame_marker.h"
 #include "main/internet_connection_checker.h"
 #include "main/player_start_hooks.h"
+#include "components/home/home_map_section/home_map_section_views.h"
+#include "pages/discover/vector_map_screen/vector_map_pages.h"
 #include "pages/webview_route/web_view_pages.h"
 #include "pages/home/home_pages.h"
 #include "pages/library/library_pages.h"
@@ -110,6 +112,8 @@ void OndrixApp::installViews()
     ReviewsScreenPages::install();
     LibraryPages::install();
     HomePages::install();
+    HomeMapSectionViews::install();
+    VectorMapPages::install();
 }
 
 OndrixApp::~OndrixApp()

@@ -1,0 +1,228 @@
+#pragma once
+// The artists map: the regions (filled, bordered, labelled outlines) under the
+// markers, which are grouped into clusters by their distance on screen. It
+// keeps its own camera (centre and zoom, spherical Mercator, zoom 0.5 to 15),
+// pans by dragging, zooms by wheel, pinch and double tap, and reports every
+// camera change, its first frame, taps on the map and taps on markers. A tap
+// on a cluster zooms in to its markers, or spreads them around it when zooming
+// cannot part them.
+//
+// Painted with QPainter from outlines prepared once (map_regions.h): the same
+// code draws on every scene graph back end, the software one of the tests
+// included.
+
+#include "components/discover/map/marker_clusterer.h"
+#include "components/discover/map/map_regions.h"
+
+#include <QColor>
+#include <QPolygonF>
+#include <QElapsedTimer>
+#include <QPointF>
+#include <QQuickPaintedItem>
+#include <QSizeF>
+#include <QVariantAnimation>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class RegionMapView : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double zoom READ zoom NOTIFY cameraChanged)
+    Q_PROPERTY(double centerLatitude READ centerLatitude NOTIFY cameraChanged)
+    Q_PROPERTY(double centerLongitude READ centerLongitude NOTIFY cameraChanged)
+    // The zoom the camera starts at (before the first camera move).
+    Q_PROPERTY(double initialZoom READ initialZoom WRITE setInitialZoom NOTIFY initialZoomChanged)
+    Q_PROPERTY(bool regionsVisible READ regionsVisible WRITE setRegionsVisible NOTIFY styleChanged)
+    Q_PROPERTY(double regionOpacity READ regionOpacity WRITE setRegionOpacity NOTIFY styleChanged)
+    // Above 0: the regions fade in over this many milliseconds when they first show.
+    Q_PROPERTY(int fadeInMs READ fadeInMs WRITE setFadeInMs NOTIFY styleChanged)
+    Q_PROPERTY(bool markersVisible READ markersVisible WRITE setMarkersVisible NOTIFY styleChanged)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY styleChanged)
+    Q_PROPERTY(QColor regionFillColor READ regionFillColor WRITE setRegionFillColor NOTIFY styleChanged)
+    Q_PROPERTY(QColor pinColor READ pinColor WRITE setPinColor NOTIFY styleChanged)
+    Q_PROPERTY(QColor markerLabelColor READ markerLabelColor WRITE setMarkerLabelColor NOTIFY styleChanged)
+    Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily NOTIFY styleChanged)
+    Q_PROPERTY(QSizeF markerSize READ markerSize WRITE setMarkerSize NOTIFY styleChanged)
+    Q_PROPERTY(bool compactMarkers READ compactMarkers WRITE setCompactMarkers NOTIFY styleChanged)
+    Q_PROPERTY(bool labelledMarkers READ labelledMarkers WRITE setLabelledMarkers NOTIFY styleChanged)
+    Q_PROPERTY(int clusterTextSize READ clusterTextSize WRITE setClusterTextSize NOTIFY styleChanged)
+    Q_PROPERTY(int clusterTextWeight READ clusterTextWeight WRITE setClusterTextWeight NOTIFY styleChanged)
+    // Coordinates entries ({name, lat, lng}), one marker each, in order.
+    Q_PROPERTY(QVariantList markers READ markers WRITE setMarkers NOTIFY markersChanged)
+    Q_PROPERTY(bool ready READ isReady NOTIFY mapReady)
+    Q_PROPERTY(int regionCount READ regionCount NOTIFY regionsChanged)
+
+public:
+    static constexpr double kMinZoom = 0.5;
+    static constexpr double kMaxZoom = 15.0;
+    static constexpr double kInitialLatitude = 50.5;
+    static constexpr double kInitialLongitude = 30.51;
+    static constexpr double kWheelVelocity = 0.005;
+    static constexpr double kClusterSize = 35.0;
+    static constexpr double kClusterFitPadding = 35.0;
+    static constexpr int kAnimationMs = 500;
+    static constexpr double kSpreadCircleRadius = 40.0;
+    static constexpr int kSpreadCircleMax = 8;
+
+    explicit RegionMapView(QQuickItem *parent = nullptr);
+
+    double zoom() const { return m_zoom; }
+    double centerLatitude() const;
+    double centerLongitude() const;
+    double initialZoom() const { return m_initialZoom; }
+    void setInitialZoom(double zoom);
+    bool regionsVisible() const { return m_regionsVisible; }
+    void setRegionsVisible(bool v);
+    double regionOpacity() const { return m_regionOpacity; }
+    void setRegionOpacity(double v);
+    int fadeInMs() const { return m_fadeInMs; }
+    void setFadeInMs(int ms);
+    bool markersVisible() const { return m_markersVisible; }
+    void setMarkersVisible(bool v);
+    QColor borderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &c);
+    QColor regionFillColor() const { return m_regionFillColor; }
+    void setRegionFillColor(const QColor &c);
+    QColor pinColor() const { return m_pinColor; }
+    void setPinColor(const QColor &c);
+    QColor markerLabelColor() const { return m_markerLabelColor; }
+    void setMarkerLabelColor(const QColor &c);
+    QString fontFamily() const { return m_fontFamily; }
+    void setFontFamily(const QString &f);
+    QSizeF markerSize() const { return m_markerSize; }
+    void setMarkerSize(const QSizeF &s);
+    bool compactMarkers() const { return m_compact; }
+    void setCompactMarkers(bool v);
+    bool labelledMarkers() const { return m_labelled; }
+    void setLabelledMarkers(bool v);
+    int clusterTextSize() const { return m_clusterTextSize; }
+    void setClusterTextSize(int v);
+    int clusterTextWeight() const { return m_clusterTextWeight; }
+    void setClusterTextWeight(int v);
+    QVariantList markers() const { return m_markers; }
+    void setMarkers(const QVariantList &markers);
+    bool isReady() const { return m_ready; }
+    int regionCount() const { return m_regions ? m_regions->size() : 0; }
+    MapRegionSetPtr regionSet() const { return m_regions; }
+
+    // Camera moves, clamped to the zoom range. Each one reports a camera event.
+    Q_INVOKABLE void moveCamera(double latitude, double longitude, double zoom);
+    // Fits the box (degrees) into the map less `padding` on every side, at
+    // most `maxZoom`, at least `minZoom` (the zoom range still applies).
+    Q_INVOKABLE void fitBounds(double south, double west, double north, double east, double padding = 0,
+                               double maxZoom = kMaxZoom, double minZoom = 0, bool animate = false);
+    // Fits the bounding box of a region's outer ring, without padding or animation.
+    Q_INVOKABLE bool fitRegion(int region);
+    // What a tap at `position` (item coordinates) does.
+    Q_INVOKABLE void tapAt(QPointF position);
+    Q_INVOKABLE QPointF screenPoint(double latitude, double longitude) const;
+    // {latitude, longitude} at a point of the item, as x and y.
+    Q_INVOKABLE QPointF coordinateAt(QPointF position) const;
+
+    // What shows at the present zoom: the size of each cluster (1 for a
+    // lone marker), in cluster order; and the markers spread open, if any.
+    QList<int> visibleClusterSizes();
+    QList<MapMarkerCluster> visibleClusters();
+    int spreadMarkerCount() const { return int(m_spread.members.size()); }
+    bool isAnimating() const;
+    // Spread offsets of `count` markers around a cluster, logical pixels.
+    static QList<QPointF> spreadOffsets(int count);
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void cameraChanged();
+    // Every camera change (move, zoom, fit), with the camera's zoom.
+    void cameraEvent(double zoom);
+    // Once, after the first frame that showed the map.
+    void mapReady();
+    void mapTapped(double latitude, double longitude, QPointF position);
+    void markerTapped(const QVariantMap &entry);
+    void initialZoomChanged();
+    void styleChanged();
+    void markersChanged();
+    void regionsChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void touchEvent(QTouchEvent *event) override;
+    void hoverMoveEvent(QHoverEvent *event) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    struct Spread {
+        int level = -1;
+        QPointF world;
+        QList<int> members;
+        QList<QPointF> offsets;
+    };
+    enum class HitKind { None, Marker, Cluster, SpreadCentre };
+    struct Hit {
+        HitKind kind = HitKind::None;
+        int marker = -1;
+        int cluster = -1;
+    };
+
+    void setCamera(QPointF worldCenter, double zoom);
+    void zoomAround(QPointF position, double zoom);
+    void animateTo(QPointF worldCenter, double zoom, std::function<void()> done = {});
+    void stopAnimation();
+    QPointF toScreen(QPointF world) const;
+    QPointF toWorld(QPointF screen) const;
+    Hit hitAt(QPointF position);
+    void onClusterTap(const MapMarkerCluster &cluster);
+    void closeSpread();
+    void syncRegions();
+    void maybeFadeIn();
+    void drawMarker(QPainter *painter, QPointF at, int marker);
+    void drawCluster(QPainter *painter, QPointF at, int count);
+    std::pair<QPointF, double> fitCamera(const QRectF &world, double padding, double maxZoom, double minZoom) const;
+
+    MapRegionSetPtr m_regions;
+    MarkerClusterer m_clusterer;
+    QVariantList m_markers;
+    QPointF m_center;
+    double m_zoom = 2.0;
+    double m_initialZoom = 2.0;
+    bool m_cameraMoved = false;
+    bool m_ready = false;
+    bool m_readyQueued = false;
+    bool m_regionsVisible = true;
+    double m_regionOpacity = 1.0;
+    bool m_markersVisible = true;
+    QColor m_borderColor = QColor(0xFF0FE0B1u);
+    QColor m_regionFillColor = QColor(0x1A0FE0B1u);
+    QColor m_pinColor = QColor(0xFF0FE0B1u);
+    QColor m_markerLabelColor = QColor(0xFF999999u);
+    QString m_fontFamily = QStringLiteral("RocGrotesk");
+    QSizeF m_markerSize{100, 33};
+    bool m_compact = false;
+    bool m_labelled = true;
+    int m_clusterTextSize = 11;
+    int m_clusterTextWeight = 700;
+    Spread m_spread;
+    // The convex outline of a cluster being zoomed into, zoom-0 pixels.
+    QPolygonF m_hull;
+
+    int m_fadeInMs = 0;
+    bool m_fadedIn = false;
+    QVariantAnimation m_fade;
+    QVariantAnimation m_animation;
+    QPointF m_animFromCenter, m_animToCenter;
+    double m_animFromZoom = 0, m_animToZoom = 0;
+    std::function<void()> m_animDone;
+
+    // Pointer gestures.
+    QPointF m_pressPos, m_lastPos;
+    bool m_pressed = false, m_dragging = false;
+    // Two-finger gesture: the race, then pinch zoom and move together.
+    bool m_pinching = false, m_pinchWon = false;
+    double m_pinchStartDistance = 0, m_pinchStartZoom = 0;
+    QPointF m_pinchStartMid, m_pinchLastMid;
+};

@@ -1,0 +1,100 @@
+#include "components/home/home_map_section/home_map_section_model.h"
+
+#include "common/notifiers/app_state.h"
+#include "common/services/shared_preference_utils.h"
+#include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/navigation_shell_pages.h"
+#include "ff/nav/serialization_util.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace {
+const QString kHomeMapRoute = QStringLiteral("VectorMapScreen");
+
+void homeMapPush(const QueryParams &params)
+{
+    if (AppRouter *router = AppRouter::current())
+        router->pushNamed(kHomeMapRoute, params);
+}
+} // namespace
+
+HomeMapSectionModel::HomeMapSectionModel(QObject *parent) : ArtistsMapState(kInitialZoom, parent) {}
+
+void HomeMapSectionModel::startCoordinatesLoad() { getMapCoordinates(true); }
+
+QCoro::Task<void> HomeMapSectionModel::getMapCoordinates(bool getDataFromCache)
+{
+    QPointer<HomeMapSectionModel> self(this);
+    if (coordinates().isEmpty())
+        setCoordinatesLoading(true);
+    const QString key = QString::fromLatin1(kCoordinatesCacheKey);
+    if (getDataFromCache) {
+        const QJsonValue cached = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(key);
+        if (!self || !isLive())
+            co_return;
+        if (cached.isObject() && cached.toObject().value(QLatin1String("success")) == QJsonValue(true)) {
+            setMapData(cached.toObject());
+            // The refresh replaces the cached markers silently when it arrives.
+            getMapCoordinates(false);
+            setCoordinatesLoading(false);
+            co_return;
+        }
+        co_await getMapCoordinates(false);
+        if (!self)
+            co_return;
+        setCoordinatesLoading(false);
+        co_return;
+    }
+    const std::optional<QJsonObject> reply = co_await fetchCoordinates();
+    if (!self || !isLive())
+        co_return;
+    if (reply) {
+        setMapData(*reply);
+        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(*reply, key);
+        if (!self)
+            co_return;
+    }
+    setCoordinatesLoading(false);
+}
+
+void HomeMapSectionModel::onPolygonTap(double latitude, double longitude)
+{
+    if (!isLive())
+        return;
+    const QJsonObject point{{QStringLiteral("latitude"), latitude}, {QStringLiteral("longitude"), longitude}};
+    const std::optional<QString> text = serializeParam(QVariant::fromValue(QJsonValue(point)), ParamType::JSON);
+    homeMapPush({{QStringLiteral("preselectedRegionLatLngJSON"), text.value_or(QString())}});
+}
+
+void HomeMapSectionModel::onMarkerTap(const QVariantMap &entry)
+{
+    if (!isLive() || !entry.value(QStringLiteral("name")).isValid()
+        || entry.value(QStringLiteral("name")).isNull())
+        return;
+    const QJsonObject json = QJsonObject::fromVariantMap(entry);
+    const std::optional<QString> text = serializeParam(QVariant::fromValue(QJsonValue(json)), ParamType::JSON);
+    homeMapPush({{QStringLiteral("preselectedMarkerJSON"), text.value_or(QString())}});
+}
+
+void HomeMapSectionModel::openMapScreen()
+{
+    if (!isLive())
+        return;
+    HapticFeedback::instance().lightImpact();
+    homeMapPush({});
+}
+
+void HomeMapSectionModel::openFilters()
+{
+    if (!isLive())
+        return;
+    AppState &app = AppState::instance();
+    app.setOpenFiltersDropupOnDiscoverOpen(true);
+    FrameScheduler::afterFrame([] {
+        AppState &state = AppState::instance();
+        state.navigateToShelledPage(state.shellPageIndex(NavigationShellPages::discover));
+    }, this);
+}

@@ -1,0 +1,261 @@
+import QtQuick
+import QtQuick.Layouts
+import Ondrix
+
+// The artists map page: the map at the top, then the location picked on it
+// with its filters, the profile categories, and the listings of that
+// location page by page as a grid of cards or a list of tiles.
+CustomPageScaffold {
+    id: page
+
+    readonly property string routeName: "VectorMapScreen"
+    property var preselectedMarkerJSON: null
+    property var preselectedRegionLatLngJSON: null
+    property var preselectedLocationName: null
+    readonly property VectorMapScreenModel model: screenModel
+    readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
+
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: true
+    dismissBottomPlayer: false
+    onTap: unfocusNode.forceActiveFocus()
+
+    VectorMapScreenModel {
+        id: screenModel
+        view: page
+        preselectedMarkerJSON: page.preselectedMarkerJSON ?? null
+        preselectedRegionLatLngJSON: page.preselectedRegionLatLngJSON ?? null
+        preselectedLocationName: page.preselectedLocationName ?? ""
+    }
+    onPreselectedMarkerJSONChanged: screenModel.routeParametersUpdated()
+    onPreselectedRegionLatLngJSONChanged: screenModel.routeParametersUpdated()
+    onPreselectedLocationNameChanged: screenModel.routeParametersUpdated()
+
+    Item { id: unfocusNode; width: 0; height: 0 }
+
+    AsyncActionRunner {
+        id: refreshRunner
+        onFinished: pull.finishRefresh()
+    }
+
+    LiquidPullToRefresh {
+        id: pull
+        anchors.fill: parent
+        anchors.topMargin: screenModel.isRefreshing ? 0 : 20
+        flickable: flick
+        refreshHeight: 70
+        onRefresh: refreshRunner.run(() => screenModel.handlePullToRefresh())
+
+        Flickable {
+            id: flick
+            objectName: "vectorMapFlickable"
+            anchors.fill: parent
+            anchors.leftMargin: page.sidePadding
+            anchors.rightMargin: page.sidePadding
+            contentWidth: width
+            contentHeight: column.implicitHeight + 20
+            clip: true
+            onContentYChanged: if (ScrollUtils.isReadyForInfiniteScroll(flick)) screenModel.loadMoreData()
+
+            ColumnLayout {
+                id: column
+                width: flick.width
+                spacing: 15
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    BackButtonWidget {}
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            objectName: "vectorMapTitle"
+                            Layout.fillWidth: true
+                            text: screenModel.title
+                            color: FFTheme.primaryText
+                            font.family: "RocGrotesk"
+                            font.pixelSize: 19
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 13
+                            maximumLineCount: 1
+                        }
+                        Text {
+                            visible: screenModel.locationName.length > 0
+                            text: screenModel.locationName
+                            color: "#FF999999"
+                            font.family: "RocGrotesk"
+                            font.pixelSize: 13
+                        }
+                    }
+                    Row {
+                        visible: screenModel.playableCount > 0
+                        spacing: 12
+                        GridListToggleButtonItemWidget {
+                            isListView: screenModel.isListViewSelected
+                            onToggle: screenModel.toggleListingsViewStyle()
+                        }
+                        MapHeaderButtonWidget {
+                            icon: "material-tune"
+                            label: "Filter"
+                            onClicked: screenModel.openFiltersDropup()
+                        }
+                        Rectangle {
+                            objectName: "vectorMapPlayButton"
+                            width: 45
+                            height: 45
+                            radius: 22.5
+                            color: "transparent"
+                            border.color: "white"
+                            border.width: 1.5
+                            FFSpinner {
+                                visible: screenModel.isStartingPlayback
+                                anchors.centerIn: parent
+                                width: 18
+                                height: 18
+                            }
+                            FFIcon {
+                                visible: !screenModel.isStartingPlayback
+                                anchors.centerIn: parent
+                                name: MusicPlayState.isPlaying && MusicPlayState.playPageType === "discover"
+                                      ? "ri-pause-fill" : "ri-play-fill"
+                                size: 22
+                                color: "white"
+                            }
+                            MouseArea {
+                                anchors.fill: parent
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: screenModel.playButtonTapped()
+                            }
+                        }
+                    }
+                    FFIcon {
+                        visible: screenModel.playableCount === 0
+                        name: "material-map"
+                        size: 24
+                        color: "#FF999999"
+                    }
+                }
+
+                ArtistsMapWidget {
+                    objectName: "vectorMap"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: AppState.windowSize.height * 0.3
+                    radius: 20
+                    mapState: screenModel
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            objectName: "vectorMapLocation"
+                            visible: screenModel.locationName.length > 0
+                            text: screenModel.locationName
+                            color: "white"
+                            font.family: "RocGrotesk"
+                            font.pixelSize: 16
+                        }
+                        Text {
+                            objectName: "vectorMapFiltersLine"
+                            visible: screenModel.filtersLine.length > 0
+                            text: screenModel.filtersLine
+                            color: FFTheme.primaryText
+                            font.family: "RocGrotesk"
+                            font.pixelSize: 13
+                        }
+                    }
+                    GridListToggleButtonItemWidget {
+                        isListView: screenModel.isListViewSelected
+                        onToggle: screenModel.toggleListingsViewStyle()
+                    }
+                    MapHeaderButtonWidget {
+                        icon: "material-tune"
+                        label: "Filter"
+                        onClicked: screenModel.openFiltersDropup()
+                    }
+                }
+
+                ListView {
+                    objectName: "vectorMapSubNouns"
+                    visible: screenModel.subNouns.length >= 2
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: visible ? 25 : 0
+                    orientation: ListView.Horizontal
+                    spacing: 10
+                    model: screenModel.subNouns
+                    delegate: TagItemWidget {
+                        required property var modelData
+                        name: modelData.name
+                        selected: modelData.name === screenModel.subNoun
+                        onTap: (n) => screenModel.selectSubNoun(n)
+                    }
+                }
+
+                Flow {
+                    id: listingsFlow
+                    objectName: "vectorMapListings"
+                    Layout.fillWidth: true
+                    readonly property int columns: screenModel.isListViewSelected ? 1 : Math.max(1, Utils.calculateListingGridCrossAxisCount())
+                    readonly property real cellWidth: (width - (columns - 1) * 7) / columns
+                    spacing: screenModel.isListViewSelected ? 10 : 7
+                    Repeater {
+                        model: screenModel.listings
+                        delegate: Loader {
+                            id: cell
+                            required property int index
+                            width: listingsFlow.cellWidth
+                            height: screenModel.isListViewSelected ? 70 : width / Utils.calculateListingCardGridChildAspectRatio()
+                            sourceComponent: screenModel.isListViewSelected ? tileComponent : cardComponent
+                            Component {
+                                id: tileComponent
+                                ListingTileWidget {
+                                    listings: screenModel.listings
+                                    index: cell.index
+                                    pageContext: screenModel.pageContext
+                                }
+                            }
+                            Component {
+                                id: cardComponent
+                                ListingCardWidget {
+                                    listings: screenModel.listings
+                                    index: cell.index
+                                    pageContext: screenModel.pageContext
+                                }
+                            }
+                        }
+                    }
+                    Repeater {
+                        model: screenModel.placeholderCount
+                        delegate: Loader {
+                            width: listingsFlow.cellWidth
+                            height: screenModel.isListViewSelected ? 70 : width / Utils.calculateListingCardGridChildAspectRatio()
+                            sourceComponent: screenModel.isListViewSelected ? tilePlaceholder : cardPlaceholder
+                        }
+                    }
+                }
+
+                Item {
+                    visible: screenModel.showEmptyState
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: AppState.windowSize.height * 0.3
+                    Text {
+                        objectName: "vectorMapEmptyText"
+                        anchors.centerIn: parent
+                        text: "No artists found"
+                        color: "#FF999999"
+                        font.family: "RocGrotesk"
+                        font.pixelSize: 16
+                        font.weight: Font.Light
+                    }
+                }
+            }
+        }
+    }
+
+    Component { id: tilePlaceholder; ListingTilePlaceholderWidget {} }
+    Component { id: cardPlaceholder; ListingCardPlaceholderWidget {} }
+}

@@ -1,0 +1,530 @@
+#include "pages/discover/vector_map_screen/vector_map_screen_model.h"
+
+#include "common/constants/constants.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/player/player_actions.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_grids.h"
+#include "common/utils/utils_preferences.h"
+#include "components/shared/music/listings_model.h"
+#include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/view_registry.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+std::optional<QString> vectorMapNonEmpty(const std::optional<QString> &text)
+{
+    if (text && !text->isEmpty())
+        return text;
+    return std::nullopt;
+}
+
+QString vectorMapLocationText(const QJsonValue &location)
+{
+    if (location.isString())
+        return location.toString();
+    if (location.isObject())
+        return location.toObject().value(QLatin1String("name")).toString();
+    return {};
+}
+
+} // namespace
+
+VectorMapPageContext::VectorMapPageContext(VectorMapScreenModel *screen) : ListingPageContext(screen), m_screen(screen) {}
+
+QJsonArray VectorMapPageContext::playableEntities() const { return m_screen->playable(); }
+
+QCoro::Task<QJsonArray> VectorMapPageContext::loadMoreForPlayer()
+{
+    QPointer<VectorMapScreenModel> screen(m_screen);
+    const QJsonArray list = co_await screen->loadMoreDataForPlayer();
+    co_return list;
+}
+
+VectorMapScreenModel::VectorMapScreenModel(QObject *parent)
+    : ArtistsMapState(kInitialZoom, parent), m_listings(new ListingsModel(this)), m_pageContext(new VectorMapPageContext(this))
+{
+    m_filters.enforceHasMusic = true;
+    m_filters.requestInitiatedFromSelectingTab = true;
+    m_listings->setMoreSource([this] { return !m_isLoading; }, [this] { loadMoreData(); });
+    connect(this, &VectorMapScreenModel::listingsStateChanged, m_pageContext, &ListingPageContext::playableEntitiesChanged);
+}
+
+void VectorMapScreenModel::setPreselectedMarkerJSON(const QJsonValue &v)
+{
+    if (v == m_preselectedMarker)
+        return;
+    m_preselectedMarker = v;
+    m_parametersDirty = isInitialized();
+    Q_EMIT parametersChanged();
+}
+
+void VectorMapScreenModel::setPreselectedRegionLatLngJSON(const QJsonValue &v)
+{
+    if (v == m_preselectedRegion)
+        return;
+    m_preselectedRegion = v;
+    m_parametersDirty = isInitialized();
+    Q_EMIT parametersChanged();
+}
+
+void VectorMapScreenModel::setPreselectedLocationName(const QString &v)
+{
+    if (v == m_preselectedLocationParam)
+        return;
+    m_preselectedLocationParam = v;
+    m_parametersDirty = isInitialized();
+    Q_EMIT parametersChanged();
+}
+
+QString VectorMapScreenModel::title() const
+{
+    const std::optional<QString> noun = vectorMapNonEmpty(m_filters.subNoun);
+    return noun ? Formatters::capitalizeString(*noun) : QStringLiteral("Artists Map");
+}
+
+QString VectorMapScreenModel::locationName() const { return vectorMapLocationText(m_filters.locationFilter); }
+
+QString VectorMapScreenModel::filtersLine() const
+{
+    const QString preset = m_filters.standardFilter.isObject()
+                               ? Formatters::capitalizeString(
+                                     m_filters.standardFilter.toObject().value(QLatin1String("title")).toString())
+                               : QString();
+    if (!preset.isEmpty() && !m_summary.isEmpty())
+        return preset + QStringLiteral(" · ") + m_summary;
+    return preset.isEmpty() ? m_summary : preset;
+}
+
+bool VectorMapScreenModel::showEmptyState() const { return !m_isLoading && m_listings->count() == 0; }
+
+int VectorMapScreenModel::placeholderCount() const
+{
+    if (!m_isLoading)
+        return 0;
+    if (m_listMode)
+        return m_listings->count() > 0 ? 3 : m_defaultListingsCount;
+    return m_listings->count() > 0 ? Utils::calculateListingGridCrossAxisCount() : m_defaultListingsCount;
+}
+
+void VectorMapScreenModel::initState(QObject *context)
+{
+    ArtistsMapState::initState(context);
+    QPointer<VectorMapScreenModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (!self || !self->isLive())
+            return;
+        self->m_defaultListingsCount = Utils::calculateDefaultListingsCountForGrid();
+        const bool noParameters = !self->m_preselectedMarker.isObject() && !self->m_preselectedRegion.isObject()
+                                  && self->m_preselectedLocationParam.isEmpty();
+        if (noParameters) {
+            self->getDiscoverListingsData();
+            self->getPlayableDiscoverSongs();
+        }
+    }, this);
+}
+
+void VectorMapScreenModel::disposeState() { ArtistsMapState::disposeState(); }
+
+void VectorMapScreenModel::startCoordinatesLoad() { getMapCoordinates(); }
+
+QCoro::Task<void> VectorMapScreenModel::getMapCoordinates()
+{
+    QPointer<VectorMapScreenModel> self(this);
+    setCoordinatesLoading(true);
+    const std::optional<QJsonObject> reply = co_await fetchCoordinates();
+    if (!self || !isLive())
+        co_return;
+    if (reply)
+        setMapData(*reply);
+    setCoordinatesLoading(false);
+}
+
+void VectorMapScreenModel::mapReadyHook() { applyPreselection(); }
+
+void VectorMapScreenModel::applyPreselection()
+{
+    if (m_preselectedMarker.isObject()) {
+        onMarkerTap(m_preselectedMarker.toObject().toVariantMap());
+    } else if (m_preselectedRegion.isObject()) {
+        const QJsonObject point = m_preselectedRegion.toObject();
+        onPolygonTap(point.value(QLatin1String("latitude")).toDouble(),
+                     point.value(QLatin1String("longitude")).toDouble());
+    } else if (!m_preselectedLocationParam.isEmpty()) {
+        m_preselectedLocationName = m_preselectedLocationParam;
+        QPointer<VectorMapScreenModel> self(this);
+        FrameScheduler::afterFrame([self] {
+            if (self && self->isLive())
+                self->loadListings();
+        }, this);
+    }
+    setDefaultFilters();
+}
+
+void VectorMapScreenModel::routeParametersUpdated()
+{
+    if (!isLive())
+        return;
+    m_defaultListingsCount = Utils::calculateDefaultListingsCountForGrid();
+    if (!std::exchange(m_parametersDirty, false))
+        return;
+    QPointer<VectorMapScreenModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self && self->isLive())
+            self->applyPreselection();
+    }, this);
+}
+
+DiscoverFiltersModel VectorMapScreenModel::tabSelectedCopy() const
+{
+    DiscoverFiltersModel next = m_filters;
+    next.requestInitiatedFromSelectingTab = true;
+    next.hasAppLinkingSongOrAlbumFilters = false;
+    next.hasStandardAppLinkingDiscoverFilters = false;
+    next.appLinkingEntityKeywordToLoad.reset();
+    next.appLinkingEntityTypeForLoadedKeyword.reset();
+    next.appLinkingEntityOwnerProfileKeyword.reset();
+    next.selectedAppLinkingDiscoverTab = QJsonValue::Undefined;
+    next.appLinkingDiscoverSearchTerm.reset();
+    return next;
+}
+
+void VectorMapScreenModel::setDefaultFilters()
+{
+    DiscoverFiltersModel defaults;
+    for (const QJsonValue &preset : DiscoverConstants::dropDownFilters()) {
+        if (preset.toObject().value(QLatin1String("time")).toString() == QLatin1String("today")) {
+            defaults.standardFilter = preset;
+            break;
+        }
+    }
+    if (m_preselectedLocationName)
+        defaults.locationFilter = *m_preselectedLocationName;
+    defaults.enforceHasMusic = true;
+    defaults.requestInitiatedFromSelectingTab = true;
+    m_filters = defaults;
+    m_summary.clear();
+    AppState::instance().setMapPageFiltersModel(QVariant::fromValue(m_filters));
+    Q_EMIT filtersChanged();
+}
+
+void VectorMapScreenModel::selectSubNoun(const QString &name)
+{
+    if (!isLive())
+        return;
+    HapticFeedback::instance().lightImpact();
+    DiscoverFiltersModel next = tabSelectedCopy();
+    next.subNoun = name;
+    AppState::instance().setMapPageFiltersModel(QVariant::fromValue(next));
+    setSelectedFilters(next);
+}
+
+void VectorMapScreenModel::loadLocationListings(const QString &name)
+{
+    QPointer<VectorMapScreenModel> self(this);
+    FrameScheduler::afterFrame([self, name] {
+        if (!self || !self->isLive())
+            return;
+        DiscoverFiltersModel next = self->tabSelectedCopy();
+        next.locationFilter = name;
+        AppState::instance().setMapPageFiltersModel(QVariant::fromValue(next));
+        self->setSelectedFilters(next);
+    }, this);
+}
+
+void VectorMapScreenModel::onMarkerTap(const QVariantMap &entry)
+{
+    if (!isLive())
+        return;
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    if (name.isEmpty())
+        return;
+    HapticFeedback::instance().lightImpact();
+    loadLocationListings(name);
+}
+
+void VectorMapScreenModel::onPolygonTap(double latitude, double longitude)
+{
+    if (!isLive())
+        return;
+    QPointer<VectorMapScreenModel> self(this);
+    findRegion(latitude, longitude, [self](int, const QString &name) {
+        if (self && !name.isEmpty())
+            self->loadLocationListings(name);
+    });
+}
+
+void VectorMapScreenModel::setSelectedFilters(const DiscoverFiltersModel &next)
+{
+    if (!isLive())
+        return;
+    const auto jsonText = [](const QJsonValue &v) { return QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact); };
+    if (jsonText(next.standardFilter) == jsonText(m_filters.standardFilter)
+        && vectorMapLocationText(next.locationFilter) == vectorMapLocationText(m_filters.locationFilter)
+        && next.genreFilter.value_or(QString()) == m_filters.genreFilter.value_or(QString())
+        && next.instrumentFilter.value_or(QString()) == m_filters.instrumentFilter.value_or(QString())
+        && next.subNoun.value_or(QString()) == m_filters.subNoun.value_or(QString())
+        && next.enforceHasMusic == m_filters.enforceHasMusic)
+        return;
+    QStringList parts;
+    if (vectorMapNonEmpty(next.genreFilter))
+        parts.append(*next.genreFilter);
+    if (vectorMapNonEmpty(next.instrumentFilter))
+        parts.append(*next.instrumentFilter);
+    m_summary = parts.join(QStringLiteral(" · "));
+    m_filters = next;
+    Q_EMIT filtersChanged();
+    loadListings();
+}
+
+void VectorMapScreenModel::loadListings()
+{
+    ++m_loadGeneration;
+    m_offset = 0;
+    m_listings->setItems({});
+    m_playable = {};
+    Q_EMIT listingsStateChanged();
+    getDiscoverListingsData();
+    getPlayableDiscoverSongs();
+}
+
+QCoro::Task<std::optional<QString>> VectorMapScreenModel::getUrlPathFromFilters(QString noun)
+{
+    QPointer<VectorMapScreenModel> self(this);
+    ApiMap params{{QStringLiteral("noun"), noun}};
+    const QString location = locationName();
+    if (!location.isEmpty())
+        params.set(QStringLiteral("location"), location);
+    if (const auto genre = vectorMapNonEmpty(m_filters.genreFilter))
+        params.set(QStringLiteral("genre"), *genre);
+    if (const auto instrument = vectorMapNonEmpty(m_filters.instrumentFilter))
+        params.set(QStringLiteral("instrument"), *instrument);
+    const ApiReply reply(co_await APIService::getRequest(DiscoverEndpoints::getUrlPathFromFilters(), true, params));
+    if (!self)
+        co_return std::nullopt;
+    if (reply.success()) {
+        const QJsonValue path = reply.value(QLatin1String("path"));
+        if (path.isUndefined() || path.isNull())
+            co_return std::nullopt;
+        QString text = path.toString();
+        if (text.startsWith(QLatin1Char('/')))
+            text.remove(0, 1);
+        if (text.endsWith(QLatin1Char('/')))
+            text.chop(1);
+        co_return text;
+    }
+    if (isLive())
+        reply.showErrorToast(5000, QVariant(), QStringLiteral("Error"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<ApiMap>> VectorMapScreenModel::getDiscoverRequestParams()
+{
+    QPointer<VectorMapScreenModel> self(this);
+    const DiscoverFiltersModel filters = m_filters;
+    const int count = m_defaultListingsCount;
+    const int offset = m_offset;
+    const std::optional<QString> path = co_await getUrlPathFromFilters(
+        vectorMapNonEmpty(filters.subNoun).value_or(QStringLiteral("artists")));
+    if (!self || !path)
+        co_return std::nullopt;
+    ApiMap params;
+    const QJsonObject preset = filters.standardFilter.toObject();
+    // Only the ranking and the time of the preset: the has-flags are discover's own.
+    if (preset.contains(QLatin1String("ranking")))
+        params.set(QStringLiteral("ranking"), preset.value(QLatin1String("ranking")).toString());
+    if (preset.contains(QLatin1String("time")))
+        params.set(QStringLiteral("time"), preset.value(QLatin1String("time")).toString());
+    params.set(QStringLiteral("enforce_has_music"), filters.enforceHasMusic);
+    params.set(QStringLiteral("path"), QStringLiteral("/") + *path);
+    params.set(QStringLiteral("count"), count);
+    params.set(QStringLiteral("offset"), offset);
+    co_return params;
+}
+
+QCoro::Task<void> VectorMapScreenModel::getDiscoverListingsData(bool showLoader)
+{
+    QPointer<VectorMapScreenModel> self(this);
+    if (showLoader) {
+        m_isLoading = true;
+        Q_EMIT listingsStateChanged();
+        m_listings->moreAvailabilityChanged();
+    }
+    // A reload for another filter set makes this load stale.
+    const quint64 generation = m_loadGeneration;
+    const int offset = m_offset;
+    const std::optional<ApiMap> params = co_await getDiscoverRequestParams();
+    if (!self || !params || !isLive())
+        co_return;
+    const ApiReply reply(co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, *params));
+    if (!self || !isLive())
+        co_return;
+    if (generation != m_loadGeneration)
+        co_return;
+    const QJsonValue listings = reply.value(QLatin1String("listings"));
+    if (!listings.isArray())
+        co_return;
+    const QJsonValue counts = reply.value(QLatin1String("counts"));
+    if (offset == 0) {
+        m_listings->setItems(listings.toArray());
+        if (counts.isObject())
+            addSubNouns(counts.toObject(), true);
+    } else {
+        m_listings->append(listings.toArray());
+        if (counts.isObject())
+            addSubNouns(counts.toObject(), false);
+    }
+    if (showLoader)
+        m_isLoading = false;
+    Q_EMIT listingsStateChanged();
+    m_listings->moreAvailabilityChanged();
+}
+
+QCoro::Task<void> VectorMapScreenModel::getPlayableDiscoverSongs()
+{
+    QPointer<VectorMapScreenModel> self(this);
+    const quint64 generation = m_loadGeneration;
+    const int offset = m_offset;
+    const std::optional<ApiMap> params = co_await getDiscoverRequestParams();
+    if (!self || !params || !isLive())
+        co_return;
+    const ApiReply reply(co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, *params));
+    if (!self || !isLive() || generation != m_loadGeneration)
+        co_return;
+    const QJsonArray entities = reply.value(QLatin1String("playable_entities")).toArray();
+    if (offset == 0) {
+        m_playable = entities;
+    } else {
+        for (const QJsonValue &e : entities)
+            m_playable.append(e);
+    }
+    Q_EMIT listingsStateChanged();
+}
+
+void VectorMapScreenModel::addSubNouns(const QJsonObject &counts, bool clearList)
+{
+    QJsonArray next = clearList ? QJsonArray() : m_subNouns;
+    QSet<QString> known;
+    if (!clearList)
+        for (const QJsonValue &v : std::as_const(m_subNouns))
+            known.insert(v.toObject().value(QLatin1String("name")).toString());
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (!clearList && known.contains(it.key()))
+            continue;
+        next.append(QJsonObject{{QStringLiteral("name"), it.key()}, {QStringLiteral("count"), it.value()}});
+    }
+    m_subNouns = next;
+}
+
+void VectorMapScreenModel::loadMoreData()
+{
+    if (!isLive() || m_isLoading)
+        return;
+    m_offset += m_defaultListingsCount;
+    Q_EMIT listingsStateChanged();
+    getDiscoverListingsData();
+    getPlayableDiscoverSongs();
+}
+
+QCoro::Task<QJsonArray> VectorMapScreenModel::loadMoreDataForPlayer()
+{
+    QPointer<VectorMapScreenModel> self(this);
+    if (isLive() && !m_isLoading) {
+        m_offset += m_defaultListingsCount;
+        Q_EMIT listingsStateChanged();
+        co_await getPlayableDiscoverSongs();
+        if (!self)
+            co_return QJsonArray();
+        getDiscoverListingsData();
+    }
+    co_return m_playable;
+}
+
+QCoro::Task<void> VectorMapScreenModel::refresh()
+{
+    QPointer<VectorMapScreenModel> self(this);
+    HapticFeedback::instance().lightImpact();
+    m_offset = 0;
+    m_refreshing = true;
+    Q_EMIT listingsStateChanged();
+    co_await getDiscoverListingsData(false);
+    if (!self)
+        co_return;
+    co_await getPlayableDiscoverSongs();
+    if (!self)
+        co_return;
+    m_refreshing = false;
+    Q_EMIT listingsStateChanged();
+}
+
+QCoro::QmlTask VectorMapScreenModel::handlePullToRefresh() { return refresh(); }
+
+void VectorMapScreenModel::toggleListingsViewStyle()
+{
+    if (!isLive())
+        return;
+    m_listMode = !m_listMode;
+    Q_EMIT listingsStateChanged();
+    Utils::setListingMode(m_listMode);
+}
+
+void VectorMapScreenModel::openFiltersDropup()
+{
+    if (!isLive())
+        return;
+    HapticFeedback::instance().lightImpact();
+    // The filters sheet is discover's; without it there is nothing to open.
+    const QString sheet = QStringLiteral("DiscoverFiltersDropupWidget");
+    if (!ViewRegistry::instance().contains(sheet))
+        return;
+    QPointer<VectorMapScreenModel> self(this);
+    const DropupWidget widget = DropupWidget::named(
+        sheet, {{QStringLiteral("filtersModel"), QVariant::fromValue(m_filters)}, {QStringLiteral("forMapPage"), true}});
+    [](QPointer<VectorMapScreenModel> self, DropupWidget widget) -> QCoro::Task<void> {
+        co_await DropupUtils::showDropup(widget, self->view(), 0.85 * AppState::instance().windowSize().height());
+        if (!self || !self->isLive())
+            co_return;
+        const QVariant stored = AppState::instance().mapPageFiltersModel();
+        if (stored.canConvert<DiscoverFiltersModel>())
+            self->setSelectedFilters(stored.value<DiscoverFiltersModel>());
+    }(self, widget);
+}
+
+void VectorMapScreenModel::playButtonTapped()
+{
+    if (!isLive())
+        return;
+    HapticFeedback::instance().lightImpact();
+    MusicPlayState &player = MusicPlayState::instance();
+    const bool hasSong = !player.currentSong().isUndefined() && !player.currentSong().isNull();
+    if (hasSong && player.playPageType() == QStringLiteral("discover")) {
+        PlayerActions::playOrPauseSong();
+        return;
+    }
+    [](QPointer<VectorMapScreenModel> self) -> QCoro::Task<void> {
+        self->m_startingPlayback = true;
+        Q_EMIT self->listingsStateChanged();
+        MusicPlayState::LoadMoreFn more = [self]() -> QCoro::Task<QJsonArray> {
+            if (!self)
+                co_return QJsonArray();
+            co_return co_await self->loadMoreDataForPlayer();
+        };
+        co_await PlayerActions::playPageSongs(self->m_playable, more, QStringLiteral("discover"));
+        if (!self)
+            co_return;
+        self->m_startingPlayback = false;
+        Q_EMIT self->listingsStateChanged();
+    }(QPointer<VectorMapScreenModel>(this));
+}

@@ -1,0 +1,147 @@
+#pragma once
+// The artists map page: the map at the top and, below it, the listings of
+// the location picked on the map (a marker or a region), narrowed by the
+// page's own filter set and optionally a profile category (sub-noun). Its
+// requests follow discover's, with its own filter set; it never touches the
+// discover state.
+
+#include "common/models/discover_filters_model.h"
+#include "common/services/api_payload.h"
+#include "components/discover/map/artists_map_state.h"
+#include "components/shared/music/listing_page_context.h"
+#include "components/shared/music/listings_model.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class VectorMapScreenModel;
+
+class VectorMapPageContext : public ListingPageContext {
+    Q_OBJECT
+public:
+    explicit VectorMapPageContext(VectorMapScreenModel *screen);
+    QJsonArray playableEntities() const override;
+    QString playPageType() const override { return QStringLiteral("discover"); }
+    QCoro::Task<QJsonArray> loadMoreForPlayer() override;
+
+private:
+    VectorMapScreenModel *m_screen;
+};
+
+class VectorMapScreenModel : public ArtistsMapState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QJsonValue preselectedMarkerJSON READ preselectedMarkerJSON WRITE setPreselectedMarkerJSON NOTIFY parametersChanged)
+    Q_PROPERTY(QJsonValue preselectedRegionLatLngJSON READ preselectedRegionLatLngJSON WRITE setPreselectedRegionLatLngJSON NOTIFY parametersChanged)
+    Q_PROPERTY(QString preselectedLocationName READ preselectedLocationName WRITE setPreselectedLocationName NOTIFY parametersChanged)
+    Q_PROPERTY(QString title READ title NOTIFY filtersChanged)
+    Q_PROPERTY(QString locationName READ locationName NOTIFY filtersChanged)
+    Q_PROPERTY(QString filtersLine READ filtersLine NOTIFY filtersChanged)
+    Q_PROPERTY(QString subNoun READ subNoun NOTIFY filtersChanged)
+    Q_PROPERTY(QVariantList subNouns READ subNouns NOTIFY listingsStateChanged)
+    Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
+    Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY listingsStateChanged)
+    Q_PROPERTY(bool isStartingPlayback READ isStartingPlayback NOTIFY listingsStateChanged)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY listingsStateChanged)
+    Q_PROPERTY(bool isListViewSelected READ isListViewSelected NOTIFY listingsStateChanged)
+    Q_PROPERTY(int playableCount READ playableCount NOTIFY listingsStateChanged)
+    Q_PROPERTY(bool showEmptyState READ showEmptyState NOTIFY listingsStateChanged)
+    Q_PROPERTY(int placeholderCount READ placeholderCount NOTIFY listingsStateChanged)
+    Q_PROPERTY(int offset READ offset NOTIFY listingsStateChanged)
+
+public:
+    static constexpr double kInitialZoom = 2.0;
+
+    explicit VectorMapScreenModel(QObject *parent = nullptr);
+
+    QJsonValue preselectedMarkerJSON() const { return m_preselectedMarker; }
+    void setPreselectedMarkerJSON(const QJsonValue &v);
+    QJsonValue preselectedRegionLatLngJSON() const { return m_preselectedRegion; }
+    void setPreselectedRegionLatLngJSON(const QJsonValue &v);
+    QString preselectedLocationName() const { return m_preselectedLocationParam; }
+    void setPreselectedLocationName(const QString &v);
+
+    QString title() const;
+    QString locationName() const;
+    QString filtersLine() const;
+    QString subNoun() const { return m_filters.subNoun.value_or(QString()); }
+    QVariantList subNouns() const { return m_subNouns.toVariantList(); }
+    ListingsModel *listings() const { return m_listings; }
+    ListingPageContext *pageContext() const { return m_pageContext; }
+    bool isLoading() const { return m_isLoading; }
+    bool isStartingPlayback() const { return m_startingPlayback; }
+    bool isRefreshing() const { return m_refreshing; }
+    bool isListViewSelected() const { return m_listMode; }
+    int playableCount() const { return int(m_playable.size()); }
+    QJsonArray playable() const { return m_playable; }
+    bool showEmptyState() const;
+    int placeholderCount() const;
+    int offset() const { return m_offset; }
+    const DiscoverFiltersModel &filters() const { return m_filters; }
+
+    void onPolygonTap(double latitude, double longitude) override;
+    void onMarkerTap(const QVariantMap &entry) override;
+
+    Q_INVOKABLE void selectSubNoun(const QString &name);
+    Q_INVOKABLE void toggleListingsViewStyle();
+    Q_INVOKABLE void loadMoreData();
+    Q_INVOKABLE void openFiltersDropup();
+    Q_INVOKABLE void playButtonTapped();
+    Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
+    // The route gave the page new parameters.
+    Q_INVOKABLE void routeParametersUpdated();
+
+    void setSelectedFilters(const DiscoverFiltersModel &filters);
+    QCoro::Task<QJsonArray> loadMoreDataForPlayer();
+    QCoro::Task<void> getDiscoverListingsData(bool showLoader = true);
+    QCoro::Task<void> getPlayableDiscoverSongs();
+
+Q_SIGNALS:
+    void parametersChanged();
+    void filtersChanged();
+    void listingsStateChanged();
+
+protected:
+    void initState(QObject *context) override;
+    void disposeState() override;
+    void mapReadyHook() override;
+    void startCoordinatesLoad() override;
+
+private:
+    QCoro::Task<void> getMapCoordinates();
+    QCoro::Task<std::optional<QString>> getUrlPathFromFilters(QString noun);
+    QCoro::Task<std::optional<ApiMap>> getDiscoverRequestParams();
+    QCoro::Task<void> refresh();
+    void applyPreselection();
+    void loadLocationListings(const QString &name);
+    void setDefaultFilters();
+    void loadListings();
+    void addSubNouns(const QJsonObject &counts, bool clearList);
+    DiscoverFiltersModel tabSelectedCopy() const;
+
+    QJsonValue m_preselectedMarker = QJsonValue::Undefined;
+    QJsonValue m_preselectedRegion = QJsonValue::Undefined;
+    QString m_preselectedLocationParam;
+    bool m_parametersDirty = false;
+
+    DiscoverFiltersModel m_filters;
+    QString m_summary;
+    std::optional<QString> m_preselectedLocationName;
+    int m_offset = 0;
+    // Bumped by every reload from the first page: replies of older loads are dropped.
+    quint64 m_loadGeneration = 0;
+    int m_defaultListingsCount = 12;
+    ListingsModel *m_listings;
+    VectorMapPageContext *m_pageContext;
+    QJsonArray m_subNouns;
+    QJsonArray m_playable;
+    bool m_isLoading = false;
+    bool m_startingPlayback = false;
+    bool m_refreshing = false;
+    bool m_listMode = false;
+};

@@ -1,0 +1,402 @@
+// The artists map's parts without a window: the regions read from GeoJSON
+// (order, multi-polygons, names, the region under a point), the clustering of
+// markers at several zooms, the fit of the camera to a region, the cluster
+// taps (zoom in, spread open), and the map state shared by both map views
+// (de-duplicated coordinates, zoom and reset controls, stale replies, the
+// region search that waits for the regions) against the local platform.
+
+#include "support/test_registry.h"
+#include "support/api_test_support.h"
+#include "support/fake_platform.h"
+#include "support/map_routes.h"
+
+#include "components/discover/map/artists_map_state.h"
+#include "components/discover/map/map_projection.h"
+#include "components/discover/map/map_regions.h"
+#include "components/discover/map/marker_clusterer.h"
+#include "components/discover/map/region_map_view.h"
+#include "components/home/home_map_section/home_map_section_model.h"
+#include "common/services/shared_preference_utils.h"
+#include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+
+namespace {
+
+QVariantList artistsMapMarkers(const QList<QPointF> &latLng)
+{
+    QVariantList out;
+    int i = 0;
+    for (const QPointF &p : latLng)
+        out.append(QVariantMap{{"name", QStringLiteral("Place %1").arg(i++)}, {"lat", p.x()}, {"lng", p.y()}});
+    return out;
+}
+
+void artistsMapSettle()
+{
+    for (int i = 0; i < 3; ++i) {
+        FrameScheduler::flush();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+class ArtistsMapTest : public QObject {
+    Q_OBJECT
+
+    FakePlatform m_platform;
+    QTemporaryDir m_fixture;
+    std::shared_ptr<MapCatalogue> m_map;
+
+    void useFixtureRegions()
+    {
+        GeoJsonAsset::setDirectoryOverride(m_fixture.path());
+        MapRegionStore::instance().reset();
+        MapRegionStore::instance().ensureLoaded();
+        QTRY_VERIFY(MapRegionStore::instance().isLoaded());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        QVERIFY(m_fixture.isValid());
+        QVERIFY(writeMapRegionFixture(m_fixture.path()));
+        ArtistsMapState::regionPollIntervalMs() = 20;
+    }
+
+    void init()
+    {
+        resetSession(m_platform);
+        storeTokens(validJwt(), validJwt());
+        // No cached coordinates from an earlier case.
+        await(SharedPreferenceUtils::storeJSONDataInSharedPreferences(
+            QJsonValue(), QString::fromLatin1(HomeMapSectionModel::kCoordinatesCacheKey)));
+        m_map = std::make_shared<MapCatalogue>();
+        m_map->coordinates = QJsonArray{
+            QJsonObject{{"name", "Landia"}, {"lat", -5.0}, {"lng", -15.0}},
+            QJsonObject{{"name", "Statia"}, {"lat", 2.0}, {"lng", 7.0}},
+            // A second artist of Landia elsewhere: the first position wins.
+            QJsonObject{{"name", "Landia"}, {"lat", 8.0}, {"lng", 18.0}},
+            QJsonObject{{"name", "Isles"}, {"lat", 1.0}, {"lng", 31.0}},
+        };
+        installMapRoutes(m_platform, m_map);
+        useFixtureRegions();
+    }
+
+    void cleanupTestCase() { GeoJsonAsset::setDirectoryOverride({}); }
+
+    void regionsInFileOrder()
+    {
+        QStringList problems;
+        const MapRegionSetPtr set = MapRegionStore::parseFiles(m_fixture.path() + "/countries.geo.json",
+                                                               m_fixture.path() + "/us-states.json", &problems);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("; ")));
+        // Every country polygon (each part of a multi-polygon on its own), then the states.
+        QStringList names;
+        for (const MapRegion &r : set->regions())
+            names.append(r.name);
+        QCOMPARE(names, (QStringList{"Landia", "Isles", "Isles", "", "Statia"}));
+        QCOMPARE(set->regions().at(0).holes.size(), 1);
+        QCOMPARE(set->regions().at(1).properties, set->regions().at(2).properties);
+        QCOMPARE(set->lines().size(), 1);
+    }
+
+    void regionUnderPoint_data()
+    {
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<QString>("region");
+        QTest::newRow("state inside its country") << 2.0 << 7.0 << "Statia";
+        QTest::newRow("country outside the state") << -5.0 << -15.0 << "Landia";
+        QTest::newRow("holes do not count") << 0.0 << 0.0 << "Landia";
+        QTest::newRow("first island") << 1.0 << 31.0 << "Isles";
+        QTest::newRow("second island") << 1.0 << 35.0 << "Isles";
+        QTest::newRow("nameless islet") << 31.0 << -39.0 << "";
+        QTest::newRow("sea") << 50.0 << 50.0 << "(none)";
+        QTest::newRow("between the islands") << 1.0 << 33.0 << "(none)";
+    }
+
+    void regionUnderPoint()
+    {
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(QString, region);
+        const MapRegionSetPtr set = MapRegionStore::instance().regions();
+        const int index = set->regionAt(latitude, longitude);
+        QCOMPARE(index < 0 ? QStringLiteral("(none)") : set->regions().at(index).name, region);
+    }
+
+    void missingFilesGiveAnEmptyMap()
+    {
+        QTemporaryDir empty;
+        GeoJsonAsset::setDirectoryOverride(empty.path());
+        MapRegionStore::instance().reset();
+        MapRegionStore::instance().ensureLoaded();
+        QTRY_VERIFY(MapRegionStore::instance().isLoaded());
+        QVERIFY(MapRegionStore::instance().regions()->isEmpty());
+        QCOMPARE(MapRegionStore::instance().regions()->regionAt(0, 0), -1);
+        useFixtureRegions();
+    }
+
+    void clustering_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QList<int>>("sizes");
+        const QList<QPointF> row{{0, 0}, {0, 10}, {0, 20}};
+        // 10 degrees of longitude are 7.1 pixels at zoom 0, doubling each level.
+        QTest::newRow("close row at zoom 0") << row << 0 << QList<int>{3};
+        QTest::newRow("zoom 2 parts the far end") << row << 2 << QList<int>{2, 1};
+        QTest::newRow("zoom 3 parts them all") << row << 3 << QList<int>{1, 1, 1};
+        QTest::newRow("far apart at zoom 0") << QList<QPointF>{{0, 0}, {0, 90}, {0, -90}} << 0 << QList<int>{1, 1, 1};
+        QList<QPointF> spot(9, QPointF(48.2, 16.37));
+        QTest::newRow("one spot at the last level") << spot << MarkerClusterer::kMaxLevel << QList<int>{9};
+        QTest::newRow("no markers") << QList<QPointF>{} << 5 << QList<int>{};
+    }
+
+    void clustering()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(int, level);
+        QFETCH(QList<int>, sizes);
+        MarkerClusterer clusterer;
+        QList<QPointF> world;
+        for (const QPointF &p : points)
+            world.append(MapProjection::project(p.x(), p.y()));
+        clusterer.setPoints(world);
+        QList<int> got;
+        for (const MapMarkerCluster &c : clusterer.clustersAt(level))
+            got.append(int(c.members.size()));
+        QCOMPARE(got, sizes);
+        // The level of a camera zoom: the next whole level up.
+        QCOMPARE(MarkerClusterer::levelFor(1.5), 2);
+        QCOMPARE(MarkerClusterer::levelFor(2.0), 2);
+        QCOMPARE(MarkerClusterer::levelFor(0.5), 1);
+    }
+
+    void fitToRegion()
+    {
+        RegionMapView view;
+        view.setSize(QSizeF(400, 300));
+        QTRY_VERIFY(view.regionCount() == 5);
+        QSignalSpy events(&view, &RegionMapView::cameraEvent);
+        QVERIFY(view.fitRegion(0)); // Landia: 40 x 20 degrees
+        QCOMPARE(events.size(), 1);
+        const QPointF sw = view.screenPoint(-10, -20), ne = view.screenPoint(10, 20);
+        // The box fills the width exactly (it is the tighter side), centred, unpadded.
+        QVERIFY(qAbs(sw.x() - 0) < 1e-6 && qAbs(ne.x() - 400) < 1e-6);
+        QVERIFY(sw.y() <= 300 && ne.y() >= 0);
+        QVERIFY(qAbs(view.centerLongitude()) < 1e-9);
+        // A tiny region stops at the map's largest zoom.
+        view.fitBounds(1, 1, 1.000001, 1.000001);
+        QCOMPARE(view.zoom(), RegionMapView::kMaxZoom);
+        QVERIFY(!view.fitRegion(99));
+    }
+
+    void clusterTaps()
+    {
+        RegionMapView view;
+        view.setSize(QSizeF(400, 300));
+        view.moveCamera(0, 0, 2);
+        // Two that part by zooming, and nine on one spot that never part.
+        QList<QPointF> spot(9, QPointF(40, 60));
+        view.setMarkers(artistsMapMarkers(QList<QPointF>{{0, 0}, {0, 1}} + spot));
+        QCOMPARE(view.visibleClusterSizes(), (QList<int>{2, 9}));
+
+        view.tapAt(view.screenPoint(0, 0.5));
+        QVERIFY(view.isAnimating());
+        QTRY_VERIFY(!view.isAnimating());
+        QVERIFY(view.zoom() > 2);
+        QCOMPARE(view.visibleClusterSizes().mid(0, 2), (QList<int>{1, 1}));
+
+        view.moveCamera(40, 60, 2);
+        QSignalSpy mapTaps(&view, &RegionMapView::mapTapped);
+        view.tapAt(view.screenPoint(40, 60));
+        QTRY_VERIFY(!view.isAnimating());
+        QCOMPARE(view.spreadMarkerCount(), 9);
+        QCOMPARE(view.zoom(), 2.0);
+        QCOMPARE(mapTaps.size(), 0);
+        // A tap on a spread marker is that marker's; on the centre it closes.
+        QSignalSpy markerTaps(&view, &RegionMapView::markerTapped);
+        const QPointF centre = view.screenPoint(40, 60);
+        view.tapAt(centre + RegionMapView::spreadOffsets(9).at(8));
+        QCOMPARE(markerTaps.size(), 1);
+        QCOMPARE(markerTaps.at(0).at(0).toMap().value("name").toString(), QStringLiteral("Place 10"));
+        view.tapAt(centre);
+        QCOMPARE(view.spreadMarkerCount(), 0);
+        QCOMPARE(mapTaps.size(), 0);
+        // Anywhere else is the map's tap, with its coordinates.
+        view.tapAt(QPointF(5, 5));
+        QCOMPARE(mapTaps.size(), 1);
+    }
+
+    void spreadShapes()
+    {
+        // Up to 8 on a circle of 40; from 9 on a spiral whose arms grow.
+        for (const QPointF &p : RegionMapView::spreadOffsets(8))
+            QVERIFY(qAbs(QLineF(QPointF(), p).length() - 40) < 1e-9);
+        const QList<QPointF> spiral = RegionMapView::spreadOffsets(9);
+        QCOMPARE(spiral.size(), 9);
+        for (qsizetype i = 1; i < spiral.size(); ++i)
+            QVERIFY(QLineF(QPointF(), spiral.at(i)).length() > QLineF(QPointF(), spiral.at(i - 1)).length());
+    }
+
+    void coordinatesAreDeduplicated()
+    {
+        RegionMapView view;
+        view.setSize(QSizeF(400, 300));
+        HomeMapSectionModel model;
+        model.setMapView(&view);
+        model.init(nullptr);
+        QVERIFY(model.coordinatesLoading());
+        QTRY_VERIFY(!model.coordinatesLoading());
+        QCOMPARE(model.coordinates().size(), 3);
+        const QVariantMap first = model.coordinates().first().toMap();
+        QCOMPARE(first.value("name").toString(), QStringLiteral("Landia"));
+        QCOMPARE(first.value("lat").toDouble(), -5.0);
+        QCOMPARE(view.markers().size(), 3);
+        QCOMPARE(m_platform.requestCount(MapRoutes::kCoordinates), 1);
+        QVERIFY(m_platform.requests(MapRoutes::kCoordinates).first().header("Authorization").startsWith("Bearer "));
+        model.dispose();
+    }
+
+    void zoomControls_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<bool>("zoomIn");
+        QTest::addColumn<double>("camera");
+        QTest::newRow("in at 15 does nothing") << 15.0 << true << 15.0;
+        QTest::newRow("out at 0.5 does nothing") << 0.5 << false << 0.5;
+        QTest::newRow("in at 14.5 stops at 15") << 14.5 << true << 15.0;
+        QTest::newRow("out at 1.2 stops at 0.5") << 1.2 << false << 0.5;
+        QTest::newRow("in from 3") << 3.0 << true << 4.0;
+    }
+
+    void zoomControls()
+    {
+        QFETCH(double, from);
+        QFETCH(bool, zoomIn);
+        QFETCH(double, camera);
+        RegionMapView view;
+        view.setSize(QSizeF(400, 300));
+        HomeMapSectionModel model;
+        model.setMapView(&view);
+        model.init(nullptr);
+        view.moveCamera(10, 20, from);
+        QCOMPARE(model.currentMapZoom(), from);
+        const int haptics = HapticFeedback::instance().lightImpactCount();
+        model.zoomMap(zoomIn);
+        QCOMPARE(HapticFeedback::instance().lightImpactCount(), haptics + 1);
+        QCOMPARE(view.zoom(), camera);
+        // The camera's event brings the believed zoom back into range.
+        QCOMPARE(model.currentMapZoom(), camera);
+        QVERIFY(qAbs(view.centerLatitude() - 10) < 1e-9);
+        model.dispose();
+    }
+
+    void resetGoesToTheReadyCentre()
+    {
+        RegionMapView view;
+        view.setSize(QSizeF(400, 300));
+        HomeMapSectionModel model;
+        model.setMapView(&view);
+        model.init(nullptr);
+        // Before map ready: the present centre.
+        view.moveCamera(12, 34, 6);
+        model.resetMap();
+        QCOMPARE(view.zoom(), 0.5);
+        QVERIFY(qAbs(view.centerLongitude() - 34) < 1e-9);
+        // After it: the centre of that moment, however far the map moved since.
+        view.moveCamera(RegionMapView::kInitialLatitude, RegionMapView::kInitialLongitude, 1.5);
+        model.onMapReady();
+        view.moveCamera(-30, -60, 9);
+        model.resetMap();
+        QCOMPARE(view.zoom(), 0.5);
+        QVERIFY(qAbs(view.centerLatitude() - RegionMapView::kInitialLatitude) < 1e-6);
+        QVERIFY(qAbs(view.centerLongitude() - RegionMapView::kInitialLongitude) < 1e-6);
+        model.dispose();
+    }
+
+    void staleCoordinatesReplyIsDropped()
+    {
+        HomeMapSectionModel model;
+        // The first request is held; the second answers at once.
+        m_map->shape = [this](const RecordedRequest &, ScriptedReply reply) {
+            if (m_platform.requestCount(MapRoutes::kCoordinates) == 1)
+                return std::move(reply).held();
+            QJsonObject fresh = QJsonDocument::fromJson(reply.body).object();
+            fresh.insert("coords_json", QJsonArray{QJsonObject{{"name", "Isles"}, {"lat", 1.0}, {"lng", 31.0}}});
+            return ScriptedReply::json(fresh);
+        };
+        model.init(nullptr);
+        QTRY_COMPARE(m_platform.requestCount(MapRoutes::kCoordinates), 1);
+        model.getMapCoordinates(false);
+        QTRY_COMPARE(model.coordinates().size(), 1);
+        m_platform.releaseHeld();
+        // The held reply (four entries) comes last and changes nothing.
+        QTRY_VERIFY(!model.coordinatesLoading());
+        artistsMapSettle();
+        QCOMPARE(model.coordinates().size(), 1);
+        QCOMPARE(model.coordinates().first().toMap().value("name").toString(), QStringLiteral("Isles"));
+        model.dispose();
+    }
+
+    void repliesAfterDisposeChangeNothing()
+    {
+        HomeMapSectionModel model;
+        m_map->shape = [](const RecordedRequest &, ScriptedReply reply) { return std::move(reply).held(); };
+        model.init(nullptr);
+        QTRY_COMPARE(m_platform.requestCount(MapRoutes::kCoordinates), 1);
+        model.dispose();
+        m_platform.releaseHeld();
+        QTRY_VERIFY(m_platform.heldCount() == 0);
+        artistsMapSettle();
+        QVERIFY(model.coordinates().isEmpty());
+    }
+
+    void regionSearchWaitsForTheRegions()
+    {
+        HomeMapSectionModel model;
+        RegionMapView view;
+        view.setSize(QSizeF(400, 300));
+        // The regions are read again; the search must wait for them.
+        MapRegionStore::instance().reset();
+        model.setMapView(&view);
+        model.init(nullptr);
+        QVERIFY(model.geoJsonLoading());
+        QSignalSpy ended(&model, &ArtistsMapState::regionSearchEnded);
+        QString found;
+        model.findRegion(2, 7, [&found](int, const QString &name) { found = name; });
+        QVERIFY(model.regionSearchPending());
+        QTRY_VERIFY(!model.geoJsonLoading());
+        QTRY_VERIFY(!model.regionSearchPending());
+        QTRY_COMPARE(ended.size(), 1);
+        artistsMapSettle();
+        QCOMPARE(found, QStringLiteral("Statia"));
+        QCOMPARE(ended.at(0).at(0).toInt(), 4);
+        // The map fits the state.
+        QVERIFY(view.zoom() > 4);
+        // The sea: nothing found, the camera stays.
+        const double zoom = view.zoom();
+        found.clear();
+        model.findRegion(50, 50, [&found](int, const QString &name) { found = name; });
+        QTRY_COMPARE(ended.size(), 2);
+        QCOMPARE(ended.at(1).at(0).toInt(), -1);
+        QCOMPARE(view.zoom(), zoom);
+        QVERIFY(found.isEmpty());
+        model.dispose();
+    }
+};
+
+ONDRIX_TEST_MAIN(ArtistsMapTest)
+#include "tst_artists_map.moc"
