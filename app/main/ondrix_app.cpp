@@ -24,6 +24,8 @@
 #include "main/player_start_hooks.h"
 #include "pages/webview_route/web_view_pages.h"
 #include "pages/library/library_pages.h"
+#include "pages/nfts/nft_pages.h"
+#include "components/nfts/view_drop/view_drop_views.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/shared/reviews_screen/reviews_screen_pages.h"
 
@@ -108,6 +110,8 @@ void OndrixApp::installViews()
     MediaActionViews::install();
     ReviewsScreenPages::install();
     LibraryPages::install();
+    ViewDropViews::install();
+    NFTPages::install();
 }
 
 OndrixApp::~OndrixApp()
