@@ -22,6 +22,7 @@
 #include "components/nfts/view_drop/drop_visual_item_model.h"
 #include "components/nfts/view_drop/purchase_models.h"
 #include "components/nfts/view_drop/tier_container_model.h"
+#include "components/shared/dropups/dropup_actions.h"
 #include "ff/frame_scheduler.h"
 #include "pages/nfts/view_drop_screen/view_drop_screen_model.h"
 #include "pages/nfts/view_minted_nft_screen/view_minted_nft_screen_model.h"
@@ -343,7 +344,13 @@ private slots:
         QVERIFY(tier.showMintNow());
         QVERIFY(!tier.showBuy());
         QCOMPARE(tier.tierColor(), QColor(0xD1, 0xB0, 0x00));
-        QCOMPARE(tier.tierTextColor(), QColor(Qt::black));
+        QCOMPARE(tier.tierTextColor(), QColor(Qt::white));
+        TierContainerModel white;
+        white.setNft(QJsonObject{{"tier_color", "#FFFFFF"}});
+        QCOMPARE(white.tierTextColor(), QColor(Qt::black));
+        white.setNft(QJsonObject{{"tier_color", ""}});
+        QVERIFY(!white.hasTierColor());
+        QCOMPARE(white.tierTextColor(), QColor(Qt::white));
         tier.setMintProcessed(true);
         QVERIFY(!tier.blurContent());
         tier.setAccessDenied(true);
@@ -619,7 +626,8 @@ private slots:
 
     void theCountdown()
     {
-        const QDateTime epoch = QDateTime::currentDateTimeUtc();
+        // Whole seconds, as the platform's times are.
+        const QDateTime epoch = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
         DropTimeLeftModel countdown;
         countdown.setDrop(QJsonObject{{"available_from", DropRoutes::dropTime(epoch, -1)},
                                       {"available_to", DropRoutes::dropTime(epoch, 26.0 + 3.0 / 60 + 4.0 / 3600)},

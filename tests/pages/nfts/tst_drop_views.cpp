@@ -165,8 +165,8 @@ private slots:
     void sheets()
     {
         QFETCH(int, width);
-        const QByteArray gold = "{ id: 9101, title: \"Harbor Nights\", token_id: \"0.0.7101\", drop_sale_price_value: 12.5, "
-                                "drop: { title: \"Harbor Nights\" } }";
+        const QByteArray gold = "({ id: 9101, title: \"Harbor Nights\", token_id: \"0.0.7101\", drop_sale_price_value: 12.5, "
+                                "drop: { title: \"Harbor Nights\" } })";
         QQuickItem *buy = show("BuyNFTDropupWidget { isMint: true; nft: " + gold + " }", width);
         QVERIFY(buy);
         QTRY_COMPARE(findItem(buy, "buySheetPrice")->property("text").toString(), QStringLiteral("\u2C63 12.50000000"));
