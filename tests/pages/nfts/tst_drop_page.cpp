@@ -664,11 +664,11 @@ private slots:
     {
         FakePlatform mediaHost;
         QVERIFY(mediaHost.start());
-        mediaHost.on("GET", "/art/piece", ScriptedReply::text("x", 200, "image/png"));
+        mediaHost.on("GET", "/art/picture", ScriptedReply::text("x", 200, "image/png"));
         mediaHost.on("GET", "/art/reel", ScriptedReply::text("x", 200, "video/mp4"));
 
         DropVisualItemModel offOrigin;
-        offOrigin.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/piece"}});
+        offOrigin.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/picture"}});
         offOrigin.init(nullptr);
         QTRY_VERIFY(!offOrigin.isLoading());
         QVERIFY(offOrigin.isImage());
@@ -690,14 +690,14 @@ private slots:
         QVERIFY(!m_platform.lastRequest("/media/drops/harbor-clip").hasHeader("authorization"));
 
         // A known extension decides without asking; the placeholder is no thumbnail.
-        const int asked = mediaHost.requestCount("/art/piece");
+        const int asked = mediaHost.requestCount("/art/picture");
         DropVisualItemModel byExtension;
         byExtension.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/known.jpg"}});
         byExtension.init(nullptr);
         QTRY_VERIFY(!byExtension.isLoading());
         QVERIFY(byExtension.isImage());
         QCOMPARE(mediaHost.requestCount("/art/known.jpg"), 0);
-        QCOMPARE(mediaHost.requestCount("/art/piece"), asked);
+        QCOMPARE(mediaHost.requestCount("/art/picture"), asked);
 
         QVERIFY(CollectibleRequests::isWebLink("https://hashscan.io/mainnet/token/0.0.7101"));
         QVERIFY(CollectibleRequests::isWebLink("http://example.org/a"));
