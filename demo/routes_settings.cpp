@@ -20,6 +20,8 @@ void registerSettingsRoutes(FakePlatform &platform, DemoData &data)
                     QJsonObject kyc = data.object("kyc").value(keywordOf(user)).toObject();
                     if (kyc.isEmpty())
                         kyc = {{"kyc_level", 0}, {"kyc_status", "NOTREQUESTED"}};
+                    // As the profile says: the third level is the approved one.
+                    kyc.insert("kyc_approved", kyc.value("kyc_level").toInt() == 3);
                     return DemoReply::ok(kyc);
                 }));
 }

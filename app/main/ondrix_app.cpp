@@ -27,6 +27,8 @@
 #include "pages/webview_route/web_view_pages.h"
 #include "pages/home/home_pages.h"
 #include "pages/library/library_pages.h"
+#include "pages/nfts/nft_pages.h"
+#include "components/nfts/view_drop/view_drop_views.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/shared/reviews_screen/reviews_screen_pages.h"
 
@@ -114,6 +116,8 @@ void OndrixApp::installViews()
     HomePages::install();
     HomeMapSectionViews::install();
     VectorMapPages::install();
+    ViewDropViews::install();
+    NFTPages::install();
 }
 
 OndrixApp::~OndrixApp()

@@ -1,0 +1,9 @@
+import QtQuick
+import Ondrix
+
+// The separator between breadcrumb steps.
+MusicGlyph {
+    codePoint: 0xE5CC
+    size: 13
+    color: "#999999"
+}

@@ -1,0 +1,25 @@
+import QtQuick
+import Ondrix
+
+// The drop creator's claim of every minted collectible of a tier.
+CollectiblePriceBox {
+    id: root
+
+    property var nft: ({})
+
+    ClaimNFTDropupModel { id: opener; view: root }
+
+    Text {
+        text: "Claim Collectibles"
+        color: "white"
+        font.family: FFTheme.fontFamily
+        font.pixelSize: 16
+    }
+    FFButtonWidget {
+        objectName: "claimAllButton"
+        width: parent.width
+        height: 50
+        text: "Claim All"
+        action: () => opener.openClaimAll(root, root.nft ?? ({}))
+    }
+}

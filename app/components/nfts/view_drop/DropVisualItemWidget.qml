@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix
+
+// One large visual of a collectible (or the drop's cover image): a
+// placeholder while its kind is decided, then the image, an inline video that
+// plays while fully on screen, or the default picture. A tap runs `onTapAction`
+// and opens the visual full screen.
+Item {
+    id: root
+
+    property var visual: null
+    property var onTapAction: null
+    property real offeredWidth: AppState.windowSize.width
+    property real offeredHeight: 280
+    property string defaultImage: ""
+
+    readonly property DropVisualItemModel model: itemModel
+    readonly property real boxWidth: GlobalConstants.isLargeScreen ? 350 : 0.92 * offeredWidth
+
+    width: boxWidth
+    height: offeredHeight
+
+    DropVisualItemModel {
+        id: itemModel
+        view: root
+        visual: root.visual ?? null
+        defaultImage: root.defaultImage
+    }
+
+    VisibilityDetector {
+        id: visibility
+        anchors.fill: parent
+    }
+
+    Item {
+        id: box
+        anchors.fill: parent
+        clip: true
+
+        VisualItemPlaceholderWidget {
+            anchors.fill: parent
+            borderRadius: 32
+            visible: itemModel.isLoading || (image.visible && image.status === Image.Loading)
+        }
+        Image {
+            id: image
+            anchors.fill: parent
+            visible: !itemModel.isLoading && itemModel.isImage
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize: Qt.size(root.width * 2, root.height * 2)
+            source: visible ? itemModel.mediaUrl : ""
+        }
+        Loader {
+            anchors.fill: parent
+            active: !itemModel.isLoading && itemModel.isVideo
+            sourceComponent: ListingInlineVideo {
+                source: itemModel.mediaUrl
+                autoplay: true
+                looping: true
+                paused: visibility.visibleFraction < 1
+            }
+        }
+        Image {
+            anchors.fill: parent
+            visible: !itemModel.isLoading && !itemModel.isImage && !itemModel.isVideo
+            fillMode: Image.PreserveAspectCrop
+            source: "qrc:/ondrix/images/default_music_listing.svg"
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: !itemModel.isLoading
+        cursorShape: Qt.PointingHandCursor
+        onClicked: {
+            if (root.onTapAction)
+                root.onTapAction()
+            if (itemModel.isVideo) {
+                CurrentRouter.router.pushRoute("NFTVisualVideoPlayerScreen", { videoUrl: itemModel.mediaUrl })
+            } else {
+                const viewer = viewerComponent.createObject(Overlay.overlay, {
+                    url: itemModel.isImage ? itemModel.mediaUrl : "qrc:/ondrix/images/default_music_listing.svg" })
+                viewer.closed.connect(() => viewer.destroy())
+                viewer.open()
+            }
+        }
+    }
+
+    Component { id: viewerComponent; MediaImageViewerPopup {} }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import Ondrix
+
+// "Mint Collectible Drop": the minting screen for a verified user, else the
+// identity-verification-required sheet.
+Rectangle {
+    id: root
+
+    implicitWidth: row.implicitWidth + 40
+    implicitHeight: 40
+    radius: 32
+    color: FFTheme.darkerPrimary
+
+    MintNewDropButtonModel { id: button; view: root }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 10
+        Text { text: "Mint Collectible Drop"; color: "white"; font.family: FFTheme.fontFamily; font.pixelSize: 12; font.weight: Font.Light }
+        MusicGlyph { codePoint: 0xE145; size: 14; anchors.verticalCenter: parent.verticalCenter }
+    }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: { HapticFeedback.lightImpact(); button.open(root) }
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import Ondrix
+
+// The visuals of a collectible: a sideways strip of large visuals and, with
+// two or more, a strip of thumbnails; a tap on either selects that visual
+// and brings the other strip to it.
+Column {
+    id: root
+
+    property var visuals: []
+    property int selectedVisualIndex: -1
+
+    readonly property int count: visuals ? visuals.length : 0
+    readonly property real viewWidth: AppState.windowSize.width
+    readonly property real step: (GlobalConstants.isLargeScreen ? 350 : viewWidth) - 2 * GlobalConstants.pageLeftRightPadding
+    readonly property alias largeStrip: large
+    readonly property alias thumbnailStrip: thumbs
+
+    width: parent ? parent.width : viewWidth
+    spacing: 10
+
+    function selectVisual(index, isThumbnailClicked) {
+        root.selectedVisualIndex = index
+        if (isThumbnailClicked) {
+            largeAnimation.to = Math.min(index * root.step, Math.max(0, large.contentWidth - large.width))
+            largeAnimation.restart()
+        } else if (root.count >= 2) {
+            thumbAnimation.to = Math.min(index * 80, Math.max(0, thumbs.contentWidth - thumbs.width))
+            thumbAnimation.restart()
+        }
+    }
+
+    Component.onCompleted: if (count > 0) Qt.callLater(() => root.selectVisual(0, false))
+
+    NumberAnimation { id: largeAnimation; target: large; property: "contentX"; duration: 1000; easing.type: Easing.InOutQuad }
+    NumberAnimation { id: thumbAnimation; target: thumbs; property: "contentX"; duration: 1000; easing.type: Easing.InOutQuad }
+
+    ListView {
+        id: large
+        width: Math.min(root.width, root.viewWidth)
+        height: 280
+        orientation: ListView.Horizontal
+        spacing: 10
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: root.count
+        delegate: DropVisualItemWidget {
+            required property int index
+            visual: root.visuals[index]
+            offeredWidth: root.viewWidth
+            offeredHeight: 280
+            onTapAction: () => root.selectVisual(index, false)
+        }
+    }
+
+    ListView {
+        id: thumbs
+        visible: root.count >= 2
+        width: Math.min(root.width, root.viewWidth)
+        height: visible ? 80 : 0
+        orientation: ListView.Horizontal
+        spacing: 10
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: visible ? root.count : 0
+        delegate: VisualThumbnailItemWidget {
+            required property int index
+            visual: root.visuals[index]
+            isSelected: index === root.selectedVisualIndex
+            onTap: root.selectVisual(index, true)
+        }
+    }
+}

@@ -1,0 +1,186 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Ondrix
+
+// One tier of a drop: the tier badge, then its visuals, title block, songs,
+// event panel, the price block that fits its sale, the claim and relist
+// blocks and the info tabs; all of it blurred while the drop is not minted
+// or access to it is withheld.
+Column {
+    id: root
+
+    property var nft: ({})
+    property var scrollController: null
+    property bool hideLinks: false
+    property bool mintProcessed: false
+    property bool accessDenied: false
+    property var nftDetailsTabKey: null
+    property var viewSingleNFTButtonKey: null
+    property var firstVisualKey: null
+    property var firstVisualThumbnailKey: null
+    signal visualsLoaded(bool hasVisuals)
+
+    readonly property TierContainerModel model: tier
+    readonly property real windowWidth: AppState.windowSize.width
+
+    width: parent ? parent.width : windowWidth
+    spacing: 10
+
+    TierContainerModel {
+        id: tier
+        view: root
+        nft: root.nft ?? ({})
+        mintProcessed: root.mintProcessed
+        accessDenied: root.accessDenied
+        onVisualsLoaded: hasVisuals => root.visualsLoaded(hasVisuals)
+    }
+
+    // The tier badge stays clear of the blur.
+    Item {
+        width: root.width
+        height: badge.height
+        Rectangle {
+            id: badge
+            objectName: "tierBadge"
+            anchors.right: parent.right
+            width: badgeText.implicitWidth + 16
+            height: badgeText.implicitHeight + 8
+            radius: 6
+            color: tier.hasTierColor ? tier.tierColor : FFTheme.inputFieldBackground
+            Text {
+                id: badgeText
+                anchors.centerIn: parent
+                text: tier.tierName
+                color: tier.tierTextColor
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 11
+            }
+        }
+    }
+
+    Item {
+        id: contentArea
+        width: root.width
+        height: content.implicitHeight
+
+        Column {
+            id: content
+            objectName: "tierContent"
+            width: parent.width
+            spacing: 25
+            visible: !tier.blurContent
+            enabled: !tier.blurContent
+
+            Item { width: 1; height: 0 }
+            Loader {
+                width: parent.width
+                active: tier.isLoadingVisuals || tier.visuals.length > 0
+                visible: active
+                sourceComponent: tier.isLoadingVisuals ? visualsPlaceholder : gallery
+            }
+            NFTDetailsWidget {
+                nft: root.nft ?? ({})
+                showDropTitle: false
+                hideLinks: root.hideLinks
+            }
+            FFSpinner { visible: tier.isLoadingSongs; anchors.horizontalCenter: parent.horizontalCenter }
+            EmbeddedNamedView {
+                width: parent.width
+                visible: available && !tier.isLoadingSongs && tier.songs.length > 0
+                viewName: "NFTAudioDetailsWidget"
+                viewProperties: ({ songs: tier.songs, mutedLine: true })
+            }
+            EmbeddedNamedView {
+                width: parent.width
+                visible: available && tier.showEvent
+                viewName: "NFTEventWidget"
+                viewProperties: ({ nft: root.nft })
+            }
+            Loader {
+                width: parent.width
+                active: tier.showMintNow
+                visible: active
+                sourceComponent: MintNowWidget { nft: root.nft; refresh: () => tier.refreshListingsTab() }
+            }
+            Loader {
+                width: parent.width
+                active: tier.showBuy
+                visible: active
+                sourceComponent: BuyNFTWidget { nft: root.nft; refresh: () => tier.refreshListingsTab() }
+            }
+            Loader {
+                width: parent.width
+                active: tier.showClaim
+                visible: active
+                sourceComponent: ClaimNFTWidget { nft: root.nft }
+            }
+            EmbeddedNamedView {
+                width: parent.width
+                visible: available && tier.showRelistAll
+                viewName: "RelistAllNFTsWidget"
+                viewProperties: ({ nft: root.nft })
+            }
+            Flickable {
+                objectName: "tierInfoTabs"
+                width: parent.width
+                height: 33
+                contentWidth: tabsRow.implicitWidth
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                Row {
+                    id: tabsRow
+                    spacing: 16
+                    NFTInfoTabItemWidget { title: "Details"; isSelected: tier.selectedTierInfoTab === "Details"; onTap: tier.selectTierInfoTab("Details") }
+                    NFTInfoTabItemWidget { visible: tier.hasListingsTab; title: "Listings"; isSelected: tier.selectedTierInfoTab === "Listings"; onTap: tier.selectTierInfoTab("Listings") }
+                    NFTInfoTabItemWidget { visible: tier.hasAuctionsTab; title: "Edition Auctions"; isSelected: tier.selectedTierInfoTab === "Auctions"; onTap: tier.selectTierInfoTab("Auctions") }
+                    NFTInfoTabItemWidget { title: "Edition Owners"; isSelected: tier.selectedTierInfoTab === "Owners"; onTap: tier.selectTierInfoTab("Owners") }
+                }
+            }
+            Item {
+                objectName: "tierInfoTabContent"
+                width: parent.width
+                height: Math.max(400, tabView.height)
+                EmbeddedNamedView {
+                    id: tabView
+                    width: parent.width
+                    readonly property string tab: tier.selectedTierInfoTab
+                    viewName: tab === "Details" ? "DetailsTabWidget"
+                        : tab === "Listings" && tier.hasListingsTab && tier.showListingsTab ? "ListingsTabWidget"
+                        : tab === "Auctions" && tier.hasAuctionsTab ? "AuctionsTabWidget"
+                        : tab === "Owners" ? "OwnersTabWidget" : ""
+                    viewProperties: tab === "Details"
+                        ? ({ nft: root.nft, visuals: tier.visuals, hideLinks: root.hideLinks })
+                        : ({ nft: root.nft, scrollController: root.scrollController })
+                }
+            }
+        }
+
+        FastBlur {
+            id: blur
+            objectName: "tierBlur"
+            anchors.fill: content
+            visible: tier.blurContent
+            source: content
+            radius: 9
+        }
+        Rectangle {
+            anchors.fill: content
+            visible: tier.blurContent
+            color: "#111111"
+            opacity: 0.5
+        }
+    }
+
+    Component {
+        id: visualsPlaceholder
+        VisualItemPlaceholderWidget {
+            width: GlobalConstants.isLargeScreen ? 350 : 0.92 * root.windowWidth
+            height: 280
+            borderRadius: 32
+        }
+    }
+    Component {
+        id: gallery
+        NFTVisualDetailsWidget { visuals: tier.visuals }
+    }
+}

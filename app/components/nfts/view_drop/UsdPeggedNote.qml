@@ -1,0 +1,23 @@
+import QtQuick
+import Ondrix
+
+// The note of a tier whose PLIM price follows a US dollar price.
+Column {
+    property string usdPrice
+    width: parent ? parent.width : 300
+    spacing: 4
+    Text {
+        width: parent.width
+        wrapMode: Text.Wrap
+        text: "This NFT is USD-pegged. PLIM price will automatically adjust regularly."
+        color: "#999999"
+        font.family: FFTheme.fontFamily
+        font.pixelSize: 12
+    }
+    Text {
+        text: "USD price: $" + parent.usdPrice
+        color: "white"
+        font.family: FFTheme.fontFamily
+        font.pixelSize: 12
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import Ondrix
+
+// One 80 by 80 thumbnail of a collectible's visuals, bordered when selected.
+Item {
+    id: root
+
+    property var visual: null
+    property bool isSelected: false
+    signal tap()
+
+    readonly property DropVisualItemModel model: thumbModel
+
+    width: 80
+    height: 80
+
+    DropVisualItemModel {
+        id: thumbModel
+        view: root
+        thumbnail: true
+        visual: root.visual ?? null
+    }
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        radius: 20
+        color: "transparent"
+        clip: true
+        border.width: root.isSelected ? 1.5 : 0
+        border.color: "#999999"
+
+        VisualItemPlaceholderWidget {
+            anchors.fill: parent
+            borderRadius: 20
+            visible: thumbModel.isLoading
+        }
+        Loader {
+            anchors.fill: parent
+            anchors.margins: frame.border.width
+            active: !thumbModel.isLoading && thumbModel.isVideo
+            sourceComponent: ListingInlineVideo {
+                source: thumbModel.mediaUrl
+                autoplay: false
+                looping: false
+            }
+        }
+        Image {
+            anchors.fill: parent
+            anchors.margins: frame.border.width
+            visible: !thumbModel.isLoading && !thumbModel.isVideo
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize: Qt.size(160, 160)
+            source: !visible ? ""
+                : (thumbModel.isImage ? thumbModel.mediaUrl : "qrc:/ondrix/images/default_music_listing.svg")
+        }
+    }
+    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.tap() }
+}

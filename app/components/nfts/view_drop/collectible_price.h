@@ -1,0 +1,39 @@
+#pragma once
+// Collectible prices as the drop pages show them. Tier, listing and auction
+// prices come in whole PLIM with decimals ("12.5"); they are turned into
+// integer units of 10^-8 PLIM once, and every figure shown (PLIM and its
+// dollar value) is computed from those units, so no amount goes through
+// binary floating point and no dollar line is made from a missing or zero
+// rate.
+
+#include <QJsonValue>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace CollectiblePrice {
+
+constexpr qint64 kUnitsPerPlim = 100000000;
+
+// A PLIM amount in whole tokens (a JSON number or numeric text) as units of
+// 10^-8, rounded half away from zero; none for anything else or out of range.
+std::optional<qint64> plimUnits(const QJsonValue &plim);
+// A raw amount that already is in units (a bid's "amount").
+std::optional<qint64> rawUnits(const QJsonValue &raw);
+// The USD price of one PLIM in units of 10^-10 dollars; none when it is
+// missing, not a number, zero or negative.
+std::optional<qint64> rateUnits(const QJsonValue &plimPrice);
+
+// "1,234.50": units as PLIM with thousands separators and `decimals` places.
+QString plimFigure(qint64 units, int decimals);
+// "Ᵽ " + plimFigure; "" when the amount is not a number.
+QString plimText(const QJsonValue &plim, int decimals);
+// "$ " + the dollar value of the amount at `plimPrice`, `decimals` places;
+// none when either is unknown or the rate is zero.
+std::optional<QString> usdText(const QJsonValue &plim, const QJsonValue &plimPrice, int decimals);
+// The dollar value of `units` in units of 10^-`decimals` dollars (rounded
+// half away from zero); none without a usable rate.
+std::optional<qint64> usdUnits(qint64 units, const QJsonValue &plimPrice, int decimals);
+
+} // namespace CollectiblePrice

@@ -1,0 +1,56 @@
+#include "components/nfts/view_drop/collectible_requests.h"
+
+#include "common/services/api_error_messages.h"
+#include "common/services/api_service.h"
+
+#include <QUrl>
+
+namespace CollectibleRequests {
+
+bool isSuccessBody(const QJsonValue &body)
+{
+    if (!body.isObject())
+        return false;
+    const QJsonObject map = body.toObject();
+    if (map.isEmpty())
+        return false;
+    return map.value(QLatin1String("success")) != QJsonValue(false);
+}
+
+bool isWebLink(const QString &address)
+{
+    const QUrl url(address.trimmed());
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QCoro::Task<CollectibleRequestOutcome> postForm(QString url, ApiMap fields)
+{
+    if (!fields.contains(QStringLiteral("is_mobile_app")))
+        fields.set(QStringLiteral("is_mobile_app"), true);
+    APIService::Request request;
+    request.method = "POST";
+    request.url = url;
+    request.headers = co_await APIService::getAPIRequestHeaders(true);
+    request.form = fields;
+    const ApiRawReply reply = co_await APIService::send(std::move(request));
+
+    CollectibleRequestOutcome outcome;
+    outcome.status = reply.statusCode;
+    QJsonValue data = reply.ok() ? reply.data : (reply.error ? reply.error->data : QJsonValue());
+    if (reply.ok())
+        data = APIService::validateSuccessfulResponseData(data);
+    if (data.isObject())
+        outcome.body = data.toObject();
+    if (!reply.ok() && reply.error && reply.error->kind != ApiTransportError::Kind::BadResponse)
+        outcome.noReply = true;
+    // An empty or markup body became the default message alone: not done.
+    outcome.succeeded = reply.ok() && reply.data.isObject() && isSuccessBody(reply.data);
+    const QJsonValue message = outcome.body.value(QLatin1String("message"));
+    outcome.message = message.isString() && !message.toString().isEmpty() ? message.toString()
+                                                                           : Utils::getDefaultDioExceptionErrorMessage();
+    co_return outcome;
+}
+
+} // namespace CollectibleRequests

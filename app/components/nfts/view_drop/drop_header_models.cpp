@@ -1,0 +1,264 @@
+#include "components/nfts/view_drop/drop_header_models.h"
+
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/ui_timing.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "ff/frame_scheduler.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+namespace DropDates {
+
+std::optional<QDateTime> readLocal(const QJsonValue &value)
+{
+    // The zone name after the time is not read: the fields are UTC.
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*([A-Za-z]{3}) (\\d{1,2}) (\\d{4}) (\\d{1,2}):(\\d{2}):(\\d{2})"));
+    const QRegularExpressionMatch match = form.match(value.toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime read = QLocale::c().toDateTime(
+        match.captured(1) + QLatin1Char(' ') + match.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ')
+            + match.captured(3) + QLatin1Char(' ') + match.captured(4).rightJustified(2, QLatin1Char('0'))
+            + QLatin1Char(':') + match.captured(5) + QLatin1Char(':') + match.captured(6),
+        QStringLiteral("MMM dd yyyy HH:mm:ss"));
+    if (!read.isValid())
+        return std::nullopt;
+    return Formatters::convertUTCDateTimeToLocal(read);
+}
+
+QString display(const std::optional<QDateTime> &local)
+{
+    if (!local)
+        return QString();
+    return QLocale::c().toString(local->toLocalTime(), QStringLiteral("MMM dd yyyy HH:mm:ss"));
+}
+
+} // namespace DropDates
+
+// ---- details block ----
+
+DropDetailsModel::DropDetailsModel(QObject *parent) : FFModel(parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, &DropDetailsModel::tick);
+}
+
+void DropDetailsModel::setDrop(const QJsonObject &drop)
+{
+    if (drop == m_drop)
+        return;
+    m_drop = drop;
+    checkDropStatus();
+    Q_EMIT dropChanged();
+}
+
+void DropDetailsModel::setHandle(DropPageHandle *handle)
+{
+    if (handle == m_handle)
+        return;
+    m_handle = handle;
+    Q_EMIT handleChanged();
+}
+
+QString DropDetailsModel::defaultImage() const
+{
+    const QString image = m_drop.value(QLatin1String("default_image")).toString();
+    return image.trimmed().isEmpty() ? QString() : image;
+}
+
+void DropDetailsModel::initState(QObject *)
+{
+    checkDropStatus();
+    if (!mintProcessed()) {
+        m_timer.start(UiTiming::ms(kMintRefreshMs));
+        Q_EMIT timerChanged();
+    }
+}
+
+void DropDetailsModel::disposeState()
+{
+    m_timer.stop();
+}
+
+void DropDetailsModel::checkDropStatus()
+{
+    const std::optional<QDateTime> start = DropDates::readLocal(m_drop.value(QLatin1String("available_from")));
+    m_started = start && *start < QDateTime::currentDateTime();
+}
+
+void DropDetailsModel::tick()
+{
+    if (mintProcessed()) {
+        m_timer.stop();
+        Q_EMIT timerChanged();
+        return;
+    }
+    // The page skips the tick while an earlier load still runs.
+    if (m_handle)
+        m_handle->refreshDrop();
+}
+
+// ---- countdown ----
+
+DropTimeLeftModel::DropTimeLeftModel(QObject *parent) : FFModel(parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, [this] { updateCountdown(QDateTime::currentDateTime()); });
+}
+
+void DropTimeLeftModel::setDrop(const QJsonObject &drop)
+{
+    if (drop == m_drop)
+        return;
+    m_drop = drop;
+    // The dates and the active-sales flag are read once, from the first drop.
+    if (!m_datesRead && !m_drop.isEmpty())
+        readDates();
+    Q_EMIT dropChanged();
+}
+
+void DropTimeLeftModel::setHandle(DropPageHandle *handle)
+{
+    if (handle == m_handle)
+        return;
+    m_handle = handle;
+    Q_EMIT dropChanged();
+}
+
+void DropTimeLeftModel::readDates()
+{
+    m_datesRead = true;
+    m_start = DropDates::readLocal(m_drop.value(QLatin1String("available_from")));
+    m_end = DropDates::readLocal(m_drop.value(QLatin1String("available_to")));
+    m_hasActiveSales = m_drop.value(QLatin1String("is_live")) == QJsonValue(true)
+        ? false
+        : m_drop.value(QLatin1String("has_active_sales")) == QJsonValue(true);
+    Q_EMIT countdownChanged();
+}
+
+void DropTimeLeftModel::initState(QObject *)
+{
+    if (!m_datesRead)
+        readDates();
+    QPointer<DropTimeLeftModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (!self || self->isDisposed())
+            return;
+        self->m_timer.start(UiTiming::ms(kTickMs));
+        self->updateCountdown(QDateTime::currentDateTime());
+    }, this);
+}
+
+QString DropTimeLeftModel::heading() const
+{
+    if (m_countdownOver)
+        return m_hasActiveSales ? QStringLiteral("COLLECTIBLES FOR SALE") : QString();
+    return m_hasStarted ? QStringLiteral("TIME LEFT") : QStringLiteral("TIME TO START");
+}
+
+QString DropTimeLeftModel::badgeText() const
+{
+    if (m_hasEnded)
+        return m_hasActiveSales ? QStringLiteral("SALE") : QStringLiteral("DROP IS OVER");
+    return m_hasStarted ? QStringLiteral("LIVE DROP") : QStringLiteral("DROP NOT STARTED");
+}
+
+void DropTimeLeftModel::updateCountdown(const QDateTime &now)
+{
+    if (m_countdownOver)
+        return;
+    // A start that cannot be read counts as passed; an end that cannot be
+    // read never passes (no refresh loop on a malformed date).
+    if (!m_hasStarted && (!m_start || *m_start < now))
+        m_hasStarted = true;
+    const std::optional<QDateTime> target = m_hasStarted ? m_end : m_start;
+    if (!target) {
+        Q_EMIT countdownChanged();
+        return;
+    }
+    const qint64 remainingMs = now.msecsTo(*target);
+    if (remainingMs < 0) {
+        m_countdownOver = true;
+        m_hasEnded = true;
+        m_timer.stop();
+        Q_EMIT countdownChanged();
+        if (m_handle)
+            m_handle->refreshDrop();
+        return;
+    }
+    const qint64 totalSeconds = remainingMs / 1000;
+    const qint64 totalMinutes = totalSeconds / 60;
+    const qint64 totalHours = totalMinutes / 60;
+    const qint64 days = totalHours / 24;
+    m_days = QString::number(days);
+    m_hours = QString::number(totalHours - 24 * days);
+    m_minutes = QString::number(totalMinutes - 60 * totalHours);
+    m_seconds = QString::number(totalSeconds - 60 * totalMinutes);
+    Q_EMIT countdownChanged();
+}
+
+// ---- start notice ----
+
+QCoro::Task<void> DropNotificationModel::signUpForDropNotification(QPointer<QObject> view, QJsonObject drop)
+{
+    const ApiMap form{{QStringLiteral("drop"), drop.value(QLatin1String("drop_id"))},
+                      {QStringLiteral("email"), QString()}};
+    const ApiReply reply(co_await APIService::postRequest(NFTEndpoints::signUpForDropNotification(), true, form));
+    if (!view)
+        co_return;
+    // The toast says what the platform said: a refusal is an error toast.
+    if (reply.success())
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Message"),
+                                              reply.message(), 3000);
+    else
+        reply.showErrorToast(5000);
+}
+
+QCoro::QmlTask DropNotificationModel::signUp(QObject *view, const QJsonObject &drop)
+{
+    return signUpForDropNotification(QPointer<QObject>(view), drop);
+}
+
+void DropNotificationModel::openPasswordSheet(QObject *view, const QJsonObject &drop, DropPageHandle *handle)
+{
+    const QVariantMap properties{{QStringLiteral("drop"), drop},
+                                 {QStringLiteral("refreshDrop"), QVariant::fromValue(handle)}};
+    DropupUtils::showDropup(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view(), properties), view,
+                            0.6 * AppState::instance().windowSize().height());
+}
+
+// ---- password sheet ----
+
+QCoro::Task<bool> DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(QPointer<DropupRoute> sheet,
+                                                                               QPointer<DropPageHandle> handle,
+                                                                               QString password)
+{
+    if (password.isEmpty()) {
+        if (DropupActions::isOpen(sheet))
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                                  QStringLiteral("Please enter private access password"), 3000);
+        co_return false;
+    }
+    if (!handle)
+        co_return false;
+    const bool opened = co_await handle->submitAccessPassword(password);
+    if (!opened)
+        co_return false;
+    DropupActions::close(sheet);
+    co_return true;
+}
+
+QCoro::QmlTask DropPrivateAccessPasswordDropupModel::getAccess(QObject *content, DropPageHandle *handle,
+                                                               const QString &password)
+{
+    return getPrivateAccessToDrop(QPointer<DropupRoute>(DropupActions::routeOf(content)),
+                                  QPointer<DropPageHandle>(handle), password);
+}

@@ -1,0 +1,442 @@
+#include "components/nfts/view_drop/purchase_models.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/decimal_number.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_identity.h"
+#include "common/utils/utils_links.h"
+#include "common/utils/utils_values.h"
+#include "components/nfts/view_drop/collectible_price.h"
+#include "components/nfts/view_drop/collectible_requests.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "ff/nav/app_router.h"
+
+#include <QJsonArray>
+
+namespace {
+
+double purchaseWindowHeight() { return AppState::instance().windowSize().height(); }
+
+QString purchaseIdText(const QJsonValue &id)
+{
+    if (id.isDouble())
+        return QString::number(id.toInteger());
+    return id.toString();
+}
+
+} // namespace
+
+namespace CollectibleLinks {
+
+void openWebLink(QObject *context, const QString &address, const QString &title)
+{
+    if (!CollectibleRequests::isWebLink(address))
+        return;
+    Utils::LaunchOptions options;
+    if (!title.isEmpty())
+        options.title = title;
+    Utils::launchUrlOnExternalApplication(context, address, options);
+}
+
+} // namespace CollectibleLinks
+
+// ---- price blocks ----
+
+TierPriceBlockModel::TierPriceBlockModel(QObject *parent) : FFModel(parent)
+{
+    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &TierPriceBlockModel::changed);
+}
+
+void TierPriceBlockModel::setNft(const QJsonObject &nft)
+{
+    if (nft == m_nft)
+        return;
+    m_nft = nft;
+    Q_EMIT changed();
+}
+
+void TierPriceBlockModel::setIsMint(bool isMint)
+{
+    if (isMint == m_isMint)
+        return;
+    m_isMint = isMint;
+    Q_EMIT changed();
+}
+
+QString TierPriceBlockModel::usdPriceText() const
+{
+    const QJsonValue price = m_nft.value(QLatin1String("drop_usd_price"));
+    if (price.isDouble()) {
+        const std::optional<DecimalNumber> number = DecimalNumber::fromDouble(price.toDouble());
+        if (number)
+            return number->isWhole() ? number->toFixed(0) : price.toVariant().toString();
+    }
+    return price.toVariant().toString();
+}
+
+QJsonValue TierPriceBlockModel::price() const
+{
+    if (m_isMint)
+        return m_nft.value(QLatin1String("drop_sale_price_value"));
+    return m_nft.value(QLatin1String("listing")).toObject().value(QLatin1String("price"));
+}
+
+QString TierPriceBlockModel::priceText() const { return CollectiblePrice::plimText(price(), 2); }
+
+QString TierPriceBlockModel::usdText() const
+{
+    return CollectiblePrice::usdText(price(), AppState::instance().plimPrice(), 2).value_or(QString());
+}
+
+QString TierPriceBlockModel::supplyText() const
+{
+    return m_nft.value(QLatin1String("listing_stock_left")).toVariant().toString() + QLatin1Char('/')
+        + m_nft.value(QLatin1String("max_supply")).toVariant().toString();
+}
+
+bool TierPriceBlockModel::showBuyButton() const
+{
+    return m_nft.value(QLatin1String("listing_stock_left")).toDouble() > 0;
+}
+
+QCoro::Task<bool> TierPriceBlockModel::openBuySheet(QPointer<QObject> context, QJsonObject nft, bool isMint)
+{
+    if (!Utils::userIsKYCApproved()) {
+        co_await Utils::showKYCRequiredDropup(context);
+        co_return false;
+    }
+    const QJsonValue listing = isMint ? QJsonValue() : nft.value(QLatin1String("listing"));
+    co_await DropupUtils::showDropup(BuyNFTDropupModel::widget(listing, nft, isMint), context,
+                                     0.6 * purchaseWindowHeight());
+    co_return true;
+}
+
+QCoro::QmlTask TierPriceBlockModel::open(QObject *context)
+{
+    return openBuySheet(QPointer<QObject>(context), m_nft, m_isMint);
+}
+
+// ---- buy and mint sheet ----
+
+DropupWidget BuyNFTDropupModel::widget(const QJsonValue &listing, const QJsonObject &nft, bool isMint,
+                                       const QJsonValue &listingIndex)
+{
+    QVariantMap properties{{QStringLiteral("nft"), nft}, {QStringLiteral("isMint"), isMint}};
+    if (listing.isObject())
+        properties.insert(QStringLiteral("listing"), listing.toObject());
+    if (!listingIndex.isNull() && !listingIndex.isUndefined())
+        properties.insert(QStringLiteral("listingIndex"), listingIndex.toVariant());
+    return DropupWidget::named(view(), properties);
+}
+
+BuyNFTDropupModel::BuyNFTDropupModel(QObject *parent) : FFModel(parent)
+{
+    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &BuyNFTDropupModel::changed);
+}
+
+void BuyNFTDropupModel::initState(QObject *)
+{
+    FirebaseAnalyticsUtils::instance().logScreenView(analytics(QString()));
+}
+
+void BuyNFTDropupModel::setListing(const QJsonValue &listing)
+{
+    if (listing == m_listing)
+        return;
+    m_listing = listing;
+    Q_EMIT changed();
+}
+
+void BuyNFTDropupModel::setListingIndex(const QJsonValue &index)
+{
+    if (index == m_listingIndex)
+        return;
+    m_listingIndex = index;
+    Q_EMIT changed();
+}
+
+void BuyNFTDropupModel::setNft(const QJsonObject &nft)
+{
+    if (nft == m_nft)
+        return;
+    m_nft = nft;
+    Q_EMIT changed();
+}
+
+void BuyNFTDropupModel::setIsMint(bool isMint)
+{
+    if (isMint == m_isMint)
+        return;
+    m_isMint = isMint;
+    Q_EMIT changed();
+}
+
+QString BuyNFTDropupModel::serialText() const
+{
+    if (m_listingIndex.isNull() || m_listingIndex.isUndefined())
+        return QString();
+    return m_listing.toObject().value(QLatin1String("minted_nft")).toVariant().toString();
+}
+
+QJsonValue BuyNFTDropupModel::price() const
+{
+    if (m_isMint)
+        return m_nft.value(QLatin1String("drop_sale_price_value"));
+    return m_listing.toObject().value(QLatin1String("price"));
+}
+
+QString BuyNFTDropupModel::priceText() const { return CollectiblePrice::plimText(price(), 8); }
+
+QString BuyNFTDropupModel::usdText() const
+{
+    return CollectiblePrice::usdText(price(), AppState::instance().plimPrice(), 8).value_or(QString());
+}
+
+QString BuyNFTDropupModel::topUpSubtitle(const QJsonValue &balanceLeft)
+{
+    const std::optional<DecimalNumber> missing = DecimalNumber::fromJson(balanceLeft);
+    if (!missing)
+        return QStringLiteral("Please top up PLIM to continue");
+    return QStringLiteral("Please top up ") + missing->toFixed(4, true) + QStringLiteral(" PLIM to continue");
+}
+
+void BuyNFTDropupModel::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+QVariantMap BuyNFTDropupModel::analytics(const QString &description) const
+{
+    QVariantMap event{{QStringLiteral("drop_name"),
+                       m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
+                      {QStringLiteral("nft_name"), title()},
+                      {QStringLiteral("listing_index"), m_listingIndex.toVariant()}};
+    if (!description.isEmpty())
+        event.insert(QStringLiteral("description"), description);
+    return event;
+}
+
+QCoro::Task<bool> BuyNFTDropupModel::buyNFT(QPointer<DropupRoute> sheet)
+{
+    if (m_busy)
+        co_return false;
+    QPointer<BuyNFTDropupModel> self(this);
+    setBusy(true);
+    const ApiMap form{
+        {QStringLiteral("listing"), m_isMint ? ApiValue(0) : ApiValue(m_listing.toObject().value(QLatin1String("id")))},
+        {QStringLiteral("nft"), m_nft.value(QLatin1String("id"))},
+        {QStringLiteral("is_mobile_app"), true},
+    };
+    const CollectibleRequestOutcome outcome = co_await CollectibleRequests::postForm(NFTEndpoints::buyNFT(), form);
+    if (!self || self->isDisposed())
+        co_return outcome.succeeded;
+    if (outcome.succeeded) {
+        if (DropupActions::isOpen(sheet))
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                                  outcome.message, 3000);
+        FirebaseAnalyticsUtils::instance().logScreenView(self->analytics(QStringLiteral("buy_nft_success")));
+        DropupActions::close(sheet);
+        self->setBusy(false);
+        co_return true;
+    }
+    const QJsonObject body = outcome.body;
+    const bool shortBalance = body.value(QLatin1String("has_inadequate_plim")) == QJsonValue(true);
+    if (!shortBalance && body.value(QLatin1String("logoutUser")) == QJsonValue(true))
+        Utils::logoutUser();
+    if (shortBalance && DropupActions::isOpen(sheet)) {
+        const QJsonValue missing = body.value(QLatin1String("balance_left"));
+        QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Top up PLIM")},
+                               {QStringLiteral("subtitle"), topUpSubtitle(missing)},
+                               {QStringLiteral("showSellOptions"), false}};
+        if (missing.isDouble() || missing.isString())
+            properties.insert(QStringLiteral("defaultPLIMToBuy"), missing.toVariant());
+        co_await DropupUtils::showDropup(DropupWidget::named(topUpView(), properties), sheet.data(),
+                                         0.9 * purchaseWindowHeight());
+        // The purchase is not sent again by itself: the balance is read
+        // again and the user decides whether to press once more.
+        if (self && !self->isDisposed() && DropupActions::isOpen(sheet)) {
+            co_await GlobalAPIActions::getPLIMBalance();
+            co_await GlobalAPIActions::getUserWallet();
+        }
+    } else if (DropupActions::isOpen(sheet)) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.message,
+                                              5000);
+    }
+    if (self && !self->isDisposed())
+        self->setBusy(false);
+    co_return false;
+}
+
+QCoro::QmlTask BuyNFTDropupModel::buy(QObject *content)
+{
+    return buyNFT(QPointer<DropupRoute>(DropupActions::routeOf(content)));
+}
+
+// ---- claim sheet ----
+
+DropupWidget ClaimNFTDropupModel::widget(const QJsonValue &auction, const QJsonObject &nft)
+{
+    QVariantMap properties{{QStringLiteral("nft"), nft}};
+    if (auction.isObject())
+        properties.insert(QStringLiteral("auction"), auction.toObject());
+    return DropupWidget::named(view(), properties);
+}
+
+void ClaimNFTDropupModel::initState(QObject *)
+{
+    QVariantMap event{{QStringLiteral("drop_name"),
+                       m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
+                      {QStringLiteral("nft_name"), title()}};
+    if (hasAuction())
+        event.insert(QStringLiteral("auction_id"), m_auction.toObject().value(QLatin1String("id")).toVariant());
+    FirebaseAnalyticsUtils::instance().logScreenView(event);
+}
+
+void ClaimNFTDropupModel::setAuction(const QJsonValue &auction)
+{
+    if (auction == m_auction)
+        return;
+    m_auction = auction;
+    Q_EMIT changed();
+}
+
+void ClaimNFTDropupModel::setNft(const QJsonObject &nft)
+{
+    if (nft == m_nft)
+        return;
+    m_nft = nft;
+    Q_EMIT changed();
+}
+
+QString ClaimNFTDropupModel::serialNumber() const
+{
+    if (!hasAuction())
+        return QString();
+    return Utils::getNFTTokenSerialNumber(m_auction.toObject().value(QLatin1String("token_id")).toString());
+}
+
+QString ClaimNFTDropupModel::subtitle() const
+{
+    return hasAuction() ? QStringLiteral("Serial #") + serialNumber() : QStringLiteral("All Tokens");
+}
+
+QString ClaimNFTDropupModel::tokenIdText() const
+{
+    const QJsonObject source = hasAuction() ? m_auction.toObject() : m_nft;
+    return source.value(QLatin1String("token_id")).toString();
+}
+
+QString ClaimNFTDropupModel::tokenUrl() const
+{
+    const QJsonObject source = hasAuction() ? m_auction.toObject() : m_nft;
+    return source.value(QLatin1String("token_url")).toString();
+}
+
+void ClaimNFTDropupModel::openTokenUrl(QObject *context) const
+{
+    CollectibleLinks::openWebLink(context, tokenUrl(), tokenUrl());
+}
+
+void ClaimNFTDropupModel::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
+{
+    if (m_busy)
+        co_return false;
+    QPointer<ClaimNFTDropupModel> self(this);
+    setBusy(true);
+    ApiMap form{{QStringLiteral("is_mobile_app"), true}};
+    QString url = NFTEndpoints::claimAllMintedNFTs();
+    const bool withAuction = hasAuction();
+    const QJsonObject auction = m_auction.toObject();
+    if (!withAuction) {
+        form.set(QStringLiteral("nft_id"), m_nft.value(QLatin1String("id")));
+    } else {
+        const ApiMap query{{QStringLiteral("token"), auction.value(QLatin1String("token_id"))}};
+        const ApiReply lookup(co_await APIService::getRequest(NFTEndpoints::getMintedNftById(), true, query));
+        if (!self || self->isDisposed())
+            co_return false;
+        const QJsonArray results = lookup.hasData() ? lookup.value(QLatin1String("results")).toArray() : QJsonArray();
+        if (results.isEmpty()) {
+            if (DropupActions::isOpen(sheet))
+                SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                                      QStringLiteral("Collectible not found"), 5000);
+            self->setBusy(false);
+            co_return false;
+        }
+        form.set(QStringLiteral("mintednft_id"), results.first().toObject().value(QLatin1String("id")));
+        url = NFTEndpoints::claimMintedNFT();
+    }
+    const CollectibleRequestOutcome outcome = co_await CollectibleRequests::postForm(url, form);
+    if (!self || self->isDisposed())
+        co_return outcome.succeeded;
+    if (outcome.succeeded) {
+        if (DropupActions::isOpen(sheet))
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                                  outcome.message, 3000);
+        QVariantMap event{{QStringLiteral("drop_name"),
+                           self->m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
+                          {QStringLiteral("nft_name"), self->title()},
+                          {QStringLiteral("description"), withAuction ? QStringLiteral("claim_single_nft_success")
+                                                                      : QStringLiteral("claim_all_nfts_success")}};
+        if (withAuction)
+            event.insert(QStringLiteral("auction_id"), auction.value(QLatin1String("id")).toVariant());
+        FirebaseAnalyticsUtils::instance().logScreenView(event);
+        DropupActions::close(sheet);
+    } else if (DropupActions::isOpen(sheet)) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.message,
+                                              5000);
+    }
+    self->setBusy(false);
+    co_return outcome.succeeded;
+}
+
+QCoro::QmlTask ClaimNFTDropupModel::claim(QObject *content)
+{
+    return claimNFT(QPointer<DropupRoute>(DropupActions::routeOf(content)));
+}
+
+QCoro::Task<void> ClaimNFTDropupModel::openSheet(QPointer<QObject> context, QJsonValue auction, QJsonObject nft)
+{
+    co_await DropupUtils::showDropup(widget(auction, nft), context, 0.9 * purchaseWindowHeight());
+}
+
+QCoro::QmlTask ClaimNFTDropupModel::openClaimAll(QObject *context, const QJsonObject &nft)
+{
+    return openSheet(QPointer<QObject>(context), QJsonValue(), nft);
+}
+
+// ---- mint-new-drop button ----
+
+QCoro::Task<bool> MintNewDropButtonModel::openMinting(QPointer<QObject> context)
+{
+    if (!Utils::userIsKYCApproved()) {
+        co_await Utils::showKYCRequiredDropup(context);
+        FirebaseAnalyticsUtils::instance().logScreenView(
+            {{QStringLiteral("description"), QStringLiteral("show_kyc_required_dropup")}});
+        co_return false;
+    }
+    AppRouter *router = AppRouter::current();
+    const bool pushed = router && router->pushNamed(QStringLiteral("MintNFTScreen"));
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("mint_nft_drop_button_click")}});
+    co_return pushed;
+}
+
+QCoro::QmlTask MintNewDropButtonModel::open(QObject *context) { return openMinting(QPointer<QObject>(context)); }

@@ -1,0 +1,212 @@
+#pragma once
+// Buying and claiming collectibles: the price blocks of a tier (mint now,
+// buy from the listing), the buy and mint sheet, the claim block and the
+// claim sheet.
+//
+// Prices are integer units of 10^-8 PLIM (CollectiblePrice). A purchase or
+// claim succeeded only when the platform's reply says so (a 2xx JSON map
+// whose "success" is not false). A short balance opens the top-up sheet; when
+// it closes the balance and wallet are read again and the user presses again:
+// nothing is ever sent a second time on its own.
+
+#include "common/utils/sheet_presenter.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The mint-now block (isMint) or the buy block of a tier.
+class TierPriceBlockModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(bool isMint READ isMint WRITE setIsMint NOTIFY changed)
+    Q_PROPERTY(bool usdPegged READ usdPegged NOTIFY changed)
+    Q_PROPERTY(QString usdPriceText READ usdPriceText NOTIFY changed)
+    Q_PROPERTY(QString priceText READ priceText NOTIFY changed)
+    // "" while the PLIM rate is unknown (or zero).
+    Q_PROPERTY(QString usdText READ usdText NOTIFY changed)
+    Q_PROPERTY(QString supplyText READ supplyText NOTIFY changed)
+    Q_PROPERTY(bool showBuyButton READ showBuyButton NOTIFY changed)
+
+public:
+    explicit TierPriceBlockModel(QObject *parent = nullptr);
+
+    QJsonObject nft() const { return m_nft; }
+    void setNft(const QJsonObject &nft);
+    bool isMint() const { return m_isMint; }
+    void setIsMint(bool isMint);
+
+    bool usdPegged() const { return m_nft.value(QLatin1String("drop_usd_based")) == QJsonValue(true); }
+    QString usdPriceText() const;
+    QJsonValue price() const;
+    QString priceText() const;
+    QString usdText() const;
+    QString supplyText() const;
+    bool showBuyButton() const;
+
+    // The identity-verification gate, then the buy sheet at 0.6 of the window
+    // height. True when the sheet was shown and has closed (the opener then
+    // rebuilds its listings); false when the gate stopped it.
+    static QCoro::Task<bool> openBuySheet(QPointer<QObject> context, QJsonObject nft, bool isMint);
+    Q_INVOKABLE QCoro::QmlTask open(QObject *context);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+
+private:
+    QJsonObject m_nft;
+    bool m_isMint = true;
+};
+
+// The buy and mint sheet.
+class BuyNFTDropupModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QJsonValue listing READ listing WRITE setListing NOTIFY changed)
+    Q_PROPERTY(QJsonValue listingIndex READ listingIndex WRITE setListingIndex NOTIFY changed)
+    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(bool isMint READ isMint WRITE setIsMint NOTIFY changed)
+    Q_PROPERTY(QString heading READ heading NOTIFY changed)
+    Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
+    Q_PROPERTY(QString serialText READ serialText NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString priceText READ priceText NOTIFY changed)
+    Q_PROPERTY(QString usdText READ usdText NOTIFY changed)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY busyChanged)
+
+public:
+    static QString view() { return QStringLiteral("BuyNFTDropupWidget"); }
+    static QString topUpView() { return QStringLiteral("BuySellOptionsDropupWidget"); }
+    static DropupWidget widget(const QJsonValue &listing, const QJsonObject &nft, bool isMint,
+                               const QJsonValue &listingIndex = QJsonValue());
+
+    explicit BuyNFTDropupModel(QObject *parent = nullptr);
+
+    QJsonValue listing() const { return m_listing; }
+    void setListing(const QJsonValue &listing);
+    QJsonValue listingIndex() const { return m_listingIndex; }
+    void setListingIndex(const QJsonValue &index);
+    QJsonObject nft() const { return m_nft; }
+    void setNft(const QJsonObject &nft);
+    bool isMint() const { return m_isMint; }
+    void setIsMint(bool isMint);
+
+    QString heading() const { return m_isMint ? QStringLiteral("Mint Collectible") : QStringLiteral("Buy Collectible"); }
+    QString buttonText() const { return m_isMint ? QStringLiteral("Mint") : QStringLiteral("Buy"); }
+    QString serialText() const;
+    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    QJsonValue price() const;
+    QString priceText() const;
+    QString usdText() const;
+    bool isBusy() const { return m_busy; }
+
+    // The top-up subtitle for a missing amount (none: unknown).
+    static QString topUpSubtitle(const QJsonValue &balanceLeft);
+
+    // One press: the purchase, at most once. True when it was done (the
+    // sheet closes).
+    QCoro::Task<bool> buyNFT(QPointer<DropupRoute> sheet);
+    Q_INVOKABLE QCoro::QmlTask buy(QObject *content);
+
+Q_SIGNALS:
+    void changed();
+    void busyChanged();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    void setBusy(bool busy);
+    QVariantMap analytics(const QString &description) const;
+
+    QJsonValue m_listing;
+    QJsonValue m_listingIndex;
+    QJsonObject m_nft;
+    bool m_isMint = false;
+    bool m_busy = false;
+};
+
+// The claim sheet: all minted collectibles of a tier, or the one serial of an auction.
+class ClaimNFTDropupModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QJsonValue auction READ auction WRITE setAuction NOTIFY changed)
+    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(bool hasAuction READ hasAuction NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(QString tokenIdText READ tokenIdText NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(bool isClaiming READ isClaiming NOTIFY busyChanged)
+
+public:
+    static QString view() { return QStringLiteral("ClaimNFTDropupWidget"); }
+    static DropupWidget widget(const QJsonValue &auction, const QJsonObject &nft);
+
+    explicit ClaimNFTDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
+
+    QJsonValue auction() const { return m_auction; }
+    void setAuction(const QJsonValue &auction);
+    QJsonObject nft() const { return m_nft; }
+    void setNft(const QJsonObject &nft);
+
+    bool hasAuction() const { return m_auction.isObject(); }
+    QString serialNumber() const;
+    QString subtitle() const;
+    QString tokenIdText() const;
+    QString tokenUrl() const;
+    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    bool isClaiming() const { return m_busy; }
+
+    QCoro::Task<bool> claimNFT(QPointer<DropupRoute> sheet);
+    Q_INVOKABLE QCoro::QmlTask claim(QObject *content);
+    // Opens the token's page (http or https only).
+    Q_INVOKABLE void openTokenUrl(QObject *context) const;
+
+    // Opens the claim sheet at 0.9 of the window height and waits for it.
+    static QCoro::Task<void> openSheet(QPointer<QObject> context, QJsonValue auction, QJsonObject nft);
+    Q_INVOKABLE QCoro::QmlTask openClaimAll(QObject *context, const QJsonObject &nft);
+
+Q_SIGNALS:
+    void changed();
+    void busyChanged();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    void setBusy(bool busy);
+
+    QJsonValue m_auction;
+    QJsonObject m_nft;
+    bool m_busy = false;
+};
+
+namespace CollectibleLinks {
+// Opens a link from a reply in a web-view window when it is http(s).
+void openWebLink(QObject *context, const QString &address, const QString &title = QString());
+} // namespace CollectibleLinks
+
+// "Mint Collectible Drop": the minting screen behind the identity-verification gate.
+class MintNewDropButtonModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    explicit MintNewDropButtonModel(QObject *parent = nullptr) : FFModel(parent) {}
+    static QCoro::Task<bool> openMinting(QPointer<QObject> context);
+    Q_INVOKABLE QCoro::QmlTask open(QObject *context);
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+};

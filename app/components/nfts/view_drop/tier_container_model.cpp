@@ -1,0 +1,230 @@
+#include "components/nfts/view_drop/tier_container_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/ui_timing.h"
+#include "common/utils/utils_colors.h"
+#include "common/utils/utils_preferences.h"
+#include "ff/frame_scheduler.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+QString tierContainerJsonText(const QJsonObject &map)
+{
+    return QString::fromUtf8(QJsonDocument(map).toJson(QJsonDocument::Compact));
+}
+
+QString tierContainerIdText(const QJsonValue &id)
+{
+    if (id.isDouble())
+        return QString::number(id.toInteger());
+    return id.toString();
+}
+
+} // namespace
+
+TierContainerModel::TierContainerModel(QObject *parent) : FFModel(parent) {}
+
+void TierContainerModel::initState(QObject *)
+{
+    m_started = true;
+    const QJsonValue constants = AppState::instance().nftConstants();
+    if (!constants.isObject() || constants.toObject().isEmpty())
+        GlobalAPIActions::getNFTConstants();
+    QPointer<TierContainerModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self && !self->isDisposed())
+            self->loadMedia();
+    }, this);
+}
+
+void TierContainerModel::setNft(const QJsonObject &nft)
+{
+    const QString text = tierContainerJsonText(nft);
+    if (text == m_nftText)
+        return;
+    const bool hadTier = !m_nftText.isEmpty();
+    m_nft = nft;
+    m_nftText = text;
+    Q_EMIT nftChanged();
+    if (!m_started || !hadTier)
+        return;
+    QPointer<TierContainerModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (!self || self->isDisposed())
+            return;
+        self->selectTierInfoTab(QStringLiteral("Details"));
+        self->loadMedia();
+    }, this);
+}
+
+void TierContainerModel::setMintProcessed(bool value)
+{
+    if (value == m_mintProcessed)
+        return;
+    const bool wasBlurred = blurContent();
+    m_mintProcessed = value;
+    Q_EMIT flagsChanged();
+    if (m_started && wasBlurred && !blurContent())
+        loadMedia();
+}
+
+void TierContainerModel::setAccessDenied(bool value)
+{
+    if (value == m_accessDenied)
+        return;
+    const bool wasBlurred = blurContent();
+    m_accessDenied = value;
+    Q_EMIT flagsChanged();
+    // A password that opened the drop: the withheld media come now.
+    if (m_started && wasBlurred && !blurContent())
+        loadMedia();
+}
+
+QString TierContainerModel::deriveSaleType(const QJsonObject &nft)
+{
+    const QJsonValue type = nft.value(QLatin1String("drop_sale_type"));
+    if (!type.isUndefined() && !type.isNull())
+        return type.toString();
+    if (isTrue(nft, QLatin1String("has_auction")))
+        return QStringLiteral("AUCTION");
+    if (isTrue(nft, QLatin1String("has_listing")))
+        return QStringLiteral("FIXED_PRICE");
+    return QString();
+}
+
+QColor TierContainerModel::readTierColor(const QJsonValue &value)
+{
+    static const QRegularExpression form(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    const QString text = value.toString();
+    if (!form.match(text).hasMatch())
+        return QColor();
+    return QColor::fromRgb(QRgb(0xFF000000u | text.mid(1).toUInt(nullptr, 16)));
+}
+
+QColor TierContainerModel::tierColor() const
+{
+    return readTierColor(m_nft.value(QLatin1String("tier_color")));
+}
+
+QColor TierContainerModel::tierTextColor() const
+{
+    const QColor colour = tierColor();
+    return colour.isValid() ? Utils::getInverseColor(colour) : QColor(Qt::white);
+}
+
+bool TierContainerModel::showEvent() const { return isTrue(m_nft, QLatin1String("has_event")); }
+
+bool TierContainerModel::showMintNow() const
+{
+    const QJsonObject entity = m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject();
+    return saleType() == QLatin1String("FIXED_PRICE") && isTrue(entity, QLatin1String("is_live"))
+        && m_nft.value(QLatin1String("stock_left")).toDouble() > 0;
+}
+
+bool TierContainerModel::showBuy() const
+{
+    return !showMintNow() && isTrue(m_nft, QLatin1String("has_listing"))
+        && m_nft.value(QLatin1String("listing")).isObject();
+}
+
+bool TierContainerModel::showClaim() const
+{
+    return isTrue(m_nft, QLatin1String("is_claimable")) && isTrue(m_nft, QLatin1String("is_created_by_me"));
+}
+
+bool TierContainerModel::showRelistAll() const { return isTrue(m_nft, QLatin1String("can_bulk_relist")); }
+bool TierContainerModel::hasListingsTab() const { return isTrue(m_nft, QLatin1String("has_listing")); }
+bool TierContainerModel::hasAuctionsTab() const { return isTrue(m_nft, QLatin1String("has_auction")); }
+
+void TierContainerModel::selectTierInfoTab(const QString &tab)
+{
+    if (tab == m_selectedTab)
+        return;
+    m_selectedTab = tab;
+    Q_EMIT tabChanged();
+}
+
+void TierContainerModel::refreshListingsTab()
+{
+    m_showListingsTab = false;
+    Q_EMIT tabChanged();
+    QPointer<TierContainerModel> self(this);
+    QTimer::singleShot(UiTiming::ms(kListingsRebuildMs), this, [self] {
+        if (!self || self->isDisposed())
+            return;
+        self->m_showListingsTab = true;
+        Q_EMIT self->tabChanged();
+    });
+}
+
+QString TierContainerModel::dropId() const
+{
+    return tierContainerIdText(m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject().value(
+        QLatin1String("drop_id")));
+}
+
+void TierContainerModel::loadMedia()
+{
+    getNFTVisuals();
+    getNFTSongs();
+}
+
+QCoro::Task<void> TierContainerModel::getNFTVisuals()
+{
+    const QJsonValue tokenId = m_nft.value(QLatin1String("token_id"));
+    if (tokenId.isNull() || tokenId.isUndefined())
+        co_return;
+    QPointer<TierContainerModel> self(this);
+    const int request = ++m_visualsRequest;
+    m_isLoadingVisuals = true;
+    Q_EMIT mediaChanged();
+    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId());
+    if (!self || self->isDisposed())
+        co_return;
+    const ApiMap query{{QStringLiteral("token_id"), tokenId}, {QStringLiteral("access_password"), password}};
+    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getNFTVisuals(), true, query));
+    if (!self || self->isDisposed() || request != self->m_visualsRequest)
+        co_return;
+    if (reply.success()) {
+        self->m_visuals = reply.value(QLatin1String("visuals")).toArray();
+        ++self->m_visualsGeneration;
+    } else {
+        reply.showErrorToast(5000);
+    }
+    self->m_isLoadingVisuals = false;
+    Q_EMIT self->mediaChanged();
+    Q_EMIT self->visualsLoaded(!self->m_visuals.isEmpty());
+}
+
+QCoro::Task<void> TierContainerModel::getNFTSongs()
+{
+    const QJsonValue tokenId = m_nft.value(QLatin1String("token_id"));
+    if (tokenId.isNull() || tokenId.isUndefined())
+        co_return;
+    QPointer<TierContainerModel> self(this);
+    const int request = ++m_songsRequest;
+    m_isLoadingSongs = true;
+    Q_EMIT mediaChanged();
+    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId());
+    if (!self || self->isDisposed())
+        co_return;
+    const ApiMap query{{QStringLiteral("token_id"), tokenId}, {QStringLiteral("access_password"), password}};
+    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getNFTSongs(), true, query));
+    if (!self || self->isDisposed() || request != self->m_songsRequest)
+        co_return;
+    if (reply.success())
+        self->m_songs = reply.value(QLatin1String("songs")).toArray();
+    else
+        reply.showErrorToast(5000);
+    self->m_isLoadingSongs = false;
+    Q_EMIT self->mediaChanged();
+}

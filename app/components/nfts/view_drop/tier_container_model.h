@@ -1,0 +1,131 @@
+#pragma once
+// One tier of a drop: its visuals and songs (read with the drop's saved
+// access password), the tier badge colours, the sale type, which price,
+// claim and relist blocks and which info tabs show, the selected info tab,
+// and the blur over a tier whose drop is not minted yet or withheld.
+//
+// Everything shown follows the current tier map and the two flags: a
+// refreshed map or a flag that changes (a correct password, the mint done)
+// recomputes the blur and the blocks at once, and a tier that becomes
+// visible loads its media again. A reply for an earlier tier is dropped.
+
+#include "ff/ff_model.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class TierContainerModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(bool mintProcessed READ mintProcessed WRITE setMintProcessed NOTIFY flagsChanged)
+    Q_PROPERTY(bool accessDenied READ accessDenied WRITE setAccessDenied NOTIFY flagsChanged)
+
+    Q_PROPERTY(QString saleType READ saleType NOTIFY nftChanged)
+    Q_PROPERTY(bool blurContent READ blurContent NOTIFY flagsChanged)
+    Q_PROPERTY(QString tierName READ tierName NOTIFY nftChanged)
+    Q_PROPERTY(bool hasTierColor READ hasTierColor NOTIFY nftChanged)
+    Q_PROPERTY(QColor tierColor READ tierColor NOTIFY nftChanged)
+    Q_PROPERTY(QColor tierTextColor READ tierTextColor NOTIFY nftChanged)
+    Q_PROPERTY(bool showEvent READ showEvent NOTIFY nftChanged)
+    Q_PROPERTY(bool showMintNow READ showMintNow NOTIFY nftChanged)
+    Q_PROPERTY(bool showBuy READ showBuy NOTIFY nftChanged)
+    Q_PROPERTY(bool showClaim READ showClaim NOTIFY nftChanged)
+    Q_PROPERTY(bool showRelistAll READ showRelistAll NOTIFY nftChanged)
+    Q_PROPERTY(bool hasListingsTab READ hasListingsTab NOTIFY nftChanged)
+    Q_PROPERTY(bool hasAuctionsTab READ hasAuctionsTab NOTIFY nftChanged)
+
+    Q_PROPERTY(QJsonArray visuals READ visuals NOTIFY mediaChanged)
+    Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY mediaChanged)
+    Q_PROPERTY(QJsonArray songs READ songs NOTIFY mediaChanged)
+    Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY mediaChanged)
+    Q_PROPERTY(int visualsGeneration READ visualsGeneration NOTIFY mediaChanged)
+
+    Q_PROPERTY(QString selectedTierInfoTab READ selectedTierInfoTab NOTIFY tabChanged)
+    Q_PROPERTY(bool showListingsTab READ showListingsTab NOTIFY tabChanged)
+
+public:
+    static constexpr int kListingsRebuildMs = 500;
+
+    explicit TierContainerModel(QObject *parent = nullptr);
+
+    QJsonObject nft() const { return m_nft; }
+    void setNft(const QJsonObject &nft);
+    bool mintProcessed() const { return m_mintProcessed; }
+    void setMintProcessed(bool value);
+    bool accessDenied() const { return m_accessDenied; }
+    void setAccessDenied(bool value);
+
+    // "drop_sale_type" when present and not null, else "AUCTION" with
+    // auctions, "FIXED_PRICE" with a listing, else "".
+    static QString deriveSaleType(const QJsonObject &nft);
+    // "#RRGGBB" as an opaque colour; invalid for anything else.
+    static QColor readTierColor(const QJsonValue &value);
+
+    QString saleType() const { return deriveSaleType(m_nft); }
+    bool blurContent() const { return !m_mintProcessed || m_accessDenied; }
+    QString tierName() const { return m_nft.value(QLatin1String("tier_name")).toString(); }
+    bool hasTierColor() const { return readTierColor(m_nft.value(QLatin1String("tier_color"))).isValid(); }
+    QColor tierColor() const;
+    QColor tierTextColor() const;
+    bool showEvent() const;
+    bool showMintNow() const;
+    bool showBuy() const;
+    bool showClaim() const;
+    bool showRelistAll() const;
+    bool hasListingsTab() const;
+    bool hasAuctionsTab() const;
+
+    QJsonArray visuals() const { return m_visuals; }
+    bool isLoadingVisuals() const { return m_isLoadingVisuals; }
+    QJsonArray songs() const { return m_songs; }
+    bool isLoadingSongs() const { return m_isLoadingSongs; }
+    int visualsGeneration() const { return m_visualsGeneration; }
+
+    QString selectedTierInfoTab() const { return m_selectedTab; }
+    bool showListingsTab() const { return m_showListingsTab; }
+
+    Q_INVOKABLE void selectTierInfoTab(const QString &tab);
+    // After a purchase sheet closed: the listings tab is made anew 500 ms later.
+    Q_INVOKABLE void refreshListingsTab();
+
+    // Loads visuals and songs of the current tier (when it has a token id).
+    QCoro::Task<void> getNFTVisuals();
+    QCoro::Task<void> getNFTSongs();
+
+Q_SIGNALS:
+    void nftChanged();
+    void flagsChanged();
+    void mediaChanged();
+    void tabChanged();
+    // After every visuals request: whether the tier has at least one visual.
+    void visualsLoaded(bool hasVisuals);
+
+protected:
+    void initState(QObject *context) override;
+    void disposeState() override {}
+
+private:
+    void loadMedia();
+    QString dropId() const;
+    static bool isTrue(const QJsonObject &map, QLatin1String key) { return map.value(key) == QJsonValue(true); }
+
+    QJsonObject m_nft;
+    QString m_nftText;
+    bool m_mintProcessed = false;
+    bool m_accessDenied = false;
+    bool m_started = false;
+    QJsonArray m_visuals;
+    QJsonArray m_songs;
+    bool m_isLoadingVisuals = false;
+    bool m_isLoadingSongs = false;
+    int m_visualsGeneration = 0;
+    int m_visualsRequest = 0;
+    int m_songsRequest = 0;
+    QString m_selectedTab = QStringLiteral("Details");
+    bool m_showListingsTab = true;
+};

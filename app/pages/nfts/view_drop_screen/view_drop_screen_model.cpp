@@ -1,0 +1,314 @@
+#include "pages/nfts/view_drop_screen/view_drop_screen_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/platform_config.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/ui_timing.h"
+#include "common/utils/utils_links.h"
+#include "common/utils/utils_preferences.h"
+#include "components/shared/dropups/share_dropup_model.h"
+#include "ff/frame_scheduler.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+QString viewDropIdText(const QJsonValue &id)
+{
+    if (id.isDouble())
+        return QString::number(id.toInteger());
+    return id.toString();
+}
+
+} // namespace
+
+ViewDropScreenModel::ViewDropScreenModel(QObject *parent)
+    : FFModel(parent), m_handle(new DropPageHandle(this)), m_tour(new CollectiblePageTour(this))
+{
+    QPointer<ViewDropScreenModel> self(this);
+    m_handle->setRefresh([self] {
+        if (self)
+            self->refreshDrop();
+    });
+    m_handle->setPasswordCheck([self](QString password) -> QCoro::Task<bool> {
+        if (!self)
+            co_return false;
+        co_return co_await self->submitAccessPassword(std::move(password));
+    });
+}
+
+void ViewDropScreenModel::setDropSlug(const QString &slug)
+{
+    if (slug == m_dropSlug)
+        return;
+    m_dropSlug = slug;
+    Q_EMIT routeChanged();
+}
+
+void ViewDropScreenModel::setDropCreatorProfileKeyword(const QString &keyword)
+{
+    if (keyword == m_creatorKeyword)
+        return;
+    m_creatorKeyword = keyword;
+    Q_EMIT routeChanged();
+}
+
+void ViewDropScreenModel::initState(QObject *)
+{
+    GlobalAPIActions::getPLIMRate(false);
+    QPointer<ViewDropScreenModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self && !self->isDisposed())
+            self->getDropDetails(true);
+    }, this);
+    GlobalAPIActions::getUserProfile(true);
+    // The identity-verification gate of minting and buying reads these.
+    if (!AppState::instance().userKYCData().isObject())
+        GlobalAPIActions::getUserKYCData();
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("dropSlug"), m_dropSlug}});
+}
+
+QStringList ViewDropScreenModel::tabTitles() const
+{
+    QStringList titles;
+    for (const QJsonValue &value : m_nfts) {
+        const QJsonObject nft = value.toObject();
+        titles.append(nft.value(QLatin1String("title")).toString() + QStringLiteral(" (")
+                      + nft.value(QLatin1String("tier_name")).toString() + QLatin1Char(')'));
+    }
+    return titles;
+}
+
+int ViewDropScreenModel::selectedIndex() const
+{
+    if (m_selected.isEmpty())
+        return -1;
+    const QJsonValue id = m_selected.value(QLatin1String("id"));
+    for (qsizetype i = 0; i < m_nfts.size(); ++i) {
+        if (m_nfts.at(i).toObject().value(QLatin1String("id")) == id)
+            return int(i);
+    }
+    return -1;
+}
+
+QString ViewDropScreenModel::dropIdText() const { return viewDropIdText(m_drop.value(QLatin1String("drop_id"))); }
+
+QString ViewDropScreenModel::shareLink() const
+{
+    const QJsonValue path = m_drop.value(QLatin1String("drop_url"));
+    if (path.isString())
+        return Utils::getFullLinkFromPath(path.toString());
+    return PlatformConfig::origin();
+}
+
+QCoro::Task<void> ViewDropScreenModel::getDropDetails(bool showLoader)
+{
+    QPointer<ViewDropScreenModel> self(this);
+    ++m_loadsInFlight;
+    if (showLoader) {
+        m_isLoading = true;
+        Q_EMIT loadingChanged();
+    }
+    const ApiMap form{{QStringLiteral("drop_slug"), m_dropSlug},
+                      {QStringLiteral("drop_creator_profile_keyword"), m_creatorKeyword}};
+    const ApiReply reply(co_await APIService::postRequest(NFTEndpoints::getDropDetails(), true, form));
+    if (!self || self->isDisposed())
+        co_return;
+    if (reply.success()) {
+        self->m_drop = reply.map();
+        self->m_hasDrop = true;
+        self->m_mintProcessed = self->m_drop.value(QLatin1String("mint_processed")) == QJsonValue(true);
+        Q_EMIT self->dropChanged();
+        Q_EMIT self->flagsChanged();
+        const QJsonObject drop = self->m_drop;
+        co_await self->getDropAccessStatus(drop);
+        if (!self || self->isDisposed())
+            co_return;
+        // The tiers' load counts on for the in-flight guard until it ends.
+        ++self->m_loadsInFlight;
+        self->getDropNFTs(drop, showLoader);
+    } else {
+        reply.showErrorToast(5000);
+    }
+    if (!self || self->isDisposed())
+        co_return;
+    --self->m_loadsInFlight;
+    if (showLoader) {
+        self->m_isLoading = false;
+        Q_EMIT self->loadingChanged();
+    }
+}
+
+QCoro::Task<void> ViewDropScreenModel::getDropAccessStatus(QJsonObject drop)
+{
+    QPointer<ViewDropScreenModel> self(this);
+    const int generation = m_accessGeneration;
+    const QString dropId = viewDropIdText(drop.value(QLatin1String("drop_id")));
+    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId);
+    if (!self || self->isDisposed())
+        co_return;
+    const ApiMap query{{QStringLiteral("drop_id"), drop.value(QLatin1String("drop_id"))},
+                       {QStringLiteral("access_password"), password.value_or(QString())}};
+    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropAccessStatus(), true, query));
+    if (!self || self->isDisposed() || generation != self->m_accessGeneration)
+        co_return;
+    if (reply.success())
+        self->setAccessDenied(reply.value(QLatin1String("access_denied")) == QJsonValue(true));
+}
+
+QCoro::Task<void> ViewDropScreenModel::getDropNFTs(QJsonObject drop, bool showLoader)
+{
+    QPointer<ViewDropScreenModel> self(this);
+    if (showLoader) {
+        m_isLoadingNFTs = true;
+        Q_EMIT loadingChanged();
+    }
+    const ApiMap query{{QStringLiteral("drop_id"), drop.value(QLatin1String("drop_id"))}};
+    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropNFTs(), true, query));
+    if (!self || self->isDisposed())
+        co_return;
+    if (reply.success()) {
+        const QJsonValue previousId = self->m_selected.value(QLatin1String("id"));
+        self->m_nfts = reply.value(QLatin1String("nfts")).toArray();
+        self->m_hasNfts = true;
+        Q_EMIT self->nftsChanged();
+        // The tier the user had open stays open when the list still has it.
+        QJsonObject next;
+        for (const QJsonValue &value : self->m_nfts) {
+            if (!previousId.isUndefined() && value.toObject().value(QLatin1String("id")) == previousId)
+                next = value.toObject();
+        }
+        if (next.isEmpty() && !self->m_nfts.isEmpty())
+            next = self->m_nfts.first().toObject();
+        if (!next.isEmpty())
+            self->select(next);
+        else if (!self->m_selected.isEmpty()) {
+            self->m_selected = QJsonObject();
+            Q_EMIT self->selectionChanged();
+        }
+    } else {
+        reply.showErrorToast(5000);
+    }
+    --self->m_loadsInFlight;
+    if (showLoader) {
+        self->m_isLoadingNFTs = false;
+        Q_EMIT self->loadingChanged();
+    }
+}
+
+void ViewDropScreenModel::select(const QJsonObject &nft)
+{
+    const bool sameTier = nft == m_selected;
+    m_selected = nft;
+    if (!sameTier)
+        Q_EMIT selectionChanged();
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("nft_tier_tab_click")},
+         {QStringLiteral("drop_name"), nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
+         {QStringLiteral("nft_name"), nft.value(QLatin1String("title")).toString()}});
+}
+
+void ViewDropScreenModel::selectNFTTab(int index)
+{
+    if (index < 0 || index >= m_nfts.size())
+        return;
+    select(m_nfts.at(index).toObject());
+}
+
+void ViewDropScreenModel::setAccessDenied(bool denied)
+{
+    if (denied == m_accessDenied)
+        return;
+    m_accessDenied = denied;
+    Q_EMIT flagsChanged();
+}
+
+void ViewDropScreenModel::refreshDrop()
+{
+    if (isDisposed() || loadInFlight())
+        return;
+    GlobalAPIActions::getPLIMRate(false);
+    getDropDetails(false);
+}
+
+QCoro::Task<bool> ViewDropScreenModel::submitAccessPassword(QString password)
+{
+    if (!m_hasDrop)
+        co_return false;
+    QPointer<ViewDropScreenModel> self(this);
+    const QJsonObject drop = m_drop;
+    const QString dropId = dropIdText();
+    const ApiMap query{{QStringLiteral("drop_id"), drop.value(QLatin1String("drop_id"))},
+                       {QStringLiteral("access_password"), password}};
+    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropAccessStatus(), true, query));
+    if (!self || self->isDisposed())
+        co_return false;
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    if (reply.value(QLatin1String("access_denied")) != QJsonValue(false)) {
+        // The saved password (if any) stays: only one the platform accepts replaces it.
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                              QStringLiteral("This private access password does not open the drop"),
+                                              5000);
+        co_return false;
+    }
+    co_await Utils::storeDropPrivateAccessPassword(dropId, password);
+    if (!self || self->isDisposed())
+        co_return true;
+    ++self->m_accessGeneration;
+    self->setAccessDenied(false);
+    // The withheld tiers and their media come now.
+    ++self->m_loadsInFlight;
+    self->getDropNFTs(self->m_drop, false);
+    co_return true;
+}
+
+void ViewDropScreenModel::share(QObject *context)
+{
+    if (!m_hasDrop)
+        return;
+    DropupUtils::showDropup(ShareDropupModel::widget(QStringLiteral("drop"), title(), shareLink()), context,
+                            0.6 * AppState::instance().windowSize().height());
+}
+
+void ViewDropScreenModel::onVisualsLoaded(bool hasVisuals)
+{
+    if (m_visualsLoaded)
+        return;
+    m_visualsLoaded = true;
+    m_hasVisuals = hasVisuals;
+    QPointer<ViewDropScreenModel> self(this);
+    QTimer::singleShot(UiTiming::ms(300), this, [self] {
+        if (self && !self->isDisposed())
+            FrameScheduler::afterFrame([self] {
+                if (self && !self->isDisposed())
+                    self->startTour();
+            }, self);
+    });
+}
+
+void ViewDropScreenModel::startTour()
+{
+    QStringList texts;
+    if (!m_nfts.isEmpty())
+        texts.append(QStringLiteral("Use tabs to navigate between different collectibles that make up the drop"));
+    if (hasSelectedNFT() && m_hasVisuals) {
+        texts.append(QStringLiteral("Click on a visual to expand or swipe to the left to go to the next one"));
+        texts.append(QStringLiteral("Click on a thumbnail show a bigger view"));
+    }
+    if (hasSelectedNFT()) {
+        texts.append(QStringLiteral("Navigate to the dedicated collectible page"));
+        texts.append(QStringLiteral("Use these tabs to view the collectible's details, auctions or listings for sale "
+                                    "and to view the existing collectible owners"));
+    }
+    m_tour->start(kTourFlag, texts);
+}

@@ -1,0 +1,245 @@
+#include "pages/nfts/view_minted_nft_screen/view_minted_nft_screen_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/ui_timing.h"
+#include "common/utils/utils_media.h"
+#include "common/utils/utils_preferences.h"
+#include "components/nfts/view_drop/collectible_requests.h"
+#include "components/nfts/view_drop/nft_details_model.h"
+#include "components/nfts/view_drop/purchase_models.h"
+#include "ff/nav/view_registry.h"
+
+#include <QPointer>
+#include <QTimer>
+
+ViewMintedNFTScreenModel::ViewMintedNFTScreenModel(QObject *parent)
+    : FFModel(parent), m_tour(new CollectiblePageTour(this))
+{
+    connect(&AppState::instance(), &AppState::userWalletChanged, this, &ViewMintedNFTScreenModel::ownershipChanged);
+}
+
+void ViewMintedNFTScreenModel::setTokenIdWithSerial(const QString &value)
+{
+    if (value == m_tokenIdWithSerial)
+        return;
+    m_tokenIdWithSerial = value;
+    Q_EMIT routeChanged();
+}
+
+void ViewMintedNFTScreenModel::initState(QObject *)
+{
+    getProfileKeyword();
+    GlobalAPIActions::getPLIMRate(false);
+    getNFTByTokenId();
+    GlobalAPIActions::getUserProfile(true);
+    if (!AppState::instance().userWallet().isObject())
+        GlobalAPIActions::getUserWallet(false);
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("tokenId"), m_tokenIdWithSerial}});
+}
+
+QCoro::Task<void> ViewMintedNFTScreenModel::getProfileKeyword()
+{
+    QPointer<ViewMintedNFTScreenModel> self(this);
+    const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
+    if (!self || self->isDisposed())
+        co_return;
+    self->m_myKeyword = keyword;
+    Q_EMIT self->ownershipChanged();
+}
+
+QString ViewMintedNFTScreenModel::dropTitle() const
+{
+    return m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString();
+}
+
+QString ViewMintedNFTScreenModel::ownerName() const
+{
+    return owner().value(QLatin1String("profile")).toObject().value(QLatin1String("name")).toString();
+}
+
+int ViewMintedNFTScreenModel::ownerPhotoKind() const
+{
+    if (m_ownerPhotoUrl.isEmpty() || !Utils::isImageUrlExtensionCheck(m_ownerPhotoUrl))
+        return 0;
+    return Utils::isImagePathSVG(m_ownerPhotoUrl) ? 1 : 2;
+}
+
+bool ViewMintedNFTScreenModel::showSell() const
+{
+    if (!hasOwner() || !m_myKeyword)
+        return false;
+    const QString keyword = owner().value(QLatin1String("profile")).toObject().value(QLatin1String("keyword")).toString();
+    return !keyword.isEmpty() && keyword == *m_myKeyword;
+}
+
+bool ViewMintedNFTScreenModel::showClaim() const
+{
+    if (m_minted.value(QLatin1String("can_claim")) != QJsonValue(true) || !hasOwner())
+        return false;
+    const QJsonValue wallet = AppState::instance().userWallet();
+    if (!wallet.isObject())
+        return false;
+    const QString mine = wallet.toObject().value(QLatin1String("hedera_account_id")).toString();
+    return !mine.isEmpty() && mine == ownerAccountId();
+}
+
+QCoro::Task<void> ViewMintedNFTScreenModel::getNFTByTokenId()
+{
+    QPointer<ViewMintedNFTScreenModel> self(this);
+    m_isLoading = true;
+    Q_EMIT loadingChanged();
+    const ApiMap query{{QStringLiteral("token_id"), tokenId()}};
+    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getNFTByTokenId(), true, query));
+    if (!self || self->isDisposed())
+        co_return;
+    if (reply.success()) {
+        self->m_nft = reply.value(QLatin1String("nft")).toObject();
+        Q_EMIT self->nftChanged();
+        self->getMintedNftById();
+        self->getList(ListKind::Visuals);
+        self->getList(ListKind::Songs);
+        self->getList(ListKind::Unlockables);
+    } else {
+        reply.showErrorToast(5000);
+    }
+    self->m_isLoading = false;
+    Q_EMIT self->loadingChanged();
+}
+
+QCoro::Task<void> ViewMintedNFTScreenModel::getMintedNftById()
+{
+    QPointer<ViewMintedNFTScreenModel> self(this);
+    const ApiMap query{{QStringLiteral("token"), m_tokenIdWithSerial}};
+    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getMintedNftById(), true, query));
+    if (!self || self->isDisposed())
+        co_return;
+    const QJsonArray results = reply.hasData() ? reply.value(QLatin1String("results")).toArray() : QJsonArray();
+    if (results.isEmpty()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                              QStringLiteral("Collectible not found"), 5000);
+        co_return;
+    }
+    self->m_minted = results.first().toObject();
+    const QJsonValue photo =
+        self->owner().value(QLatin1String("profile")).toObject().value(QLatin1String("primary_photo"));
+    self->m_ownerPhotoUrl = photo.isString() ? Formatters::imagePathToURL(photo.toString()) : QString();
+    Q_EMIT self->mintedChanged();
+    Q_EMIT self->ownershipChanged();
+}
+
+QCoro::Task<void> ViewMintedNFTScreenModel::getList(ListKind kind)
+{
+    QPointer<ViewMintedNFTScreenModel> self(this);
+    bool ViewMintedNFTScreenModel::*flag = kind == ListKind::Visuals ? &ViewMintedNFTScreenModel::m_loadingVisuals
+        : kind == ListKind::Songs                                    ? &ViewMintedNFTScreenModel::m_loadingSongs
+                                                                     : &ViewMintedNFTScreenModel::m_loadingUnlockables;
+    QJsonArray ViewMintedNFTScreenModel::*list = kind == ListKind::Visuals ? &ViewMintedNFTScreenModel::m_visuals
+        : kind == ListKind::Songs                                          ? &ViewMintedNFTScreenModel::m_songs
+                                                                           : &ViewMintedNFTScreenModel::m_unlockables;
+    const QString url = kind == ListKind::Visuals ? NFTEndpoints::getNFTVisuals()
+        : kind == ListKind::Songs                 ? NFTEndpoints::getNFTSongs()
+                                                  : NFTEndpoints::getNFTUnlockables();
+    const QLatin1String key(kind == ListKind::Visuals ? "visuals" : kind == ListKind::Songs ? "songs" : "unlockables");
+    this->*flag = true;
+    Q_EMIT listsChanged();
+    // A private drop's protected content is read with its saved password.
+    const QJsonValue dropId =
+        m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject().value(
+            QLatin1String("drop_id"));
+    std::optional<QString> password;
+    if (!dropId.isUndefined() && !dropId.isNull())
+        password = co_await Utils::getDropPrivateAccessPassword(CollectibleNavigation::idText(dropId));
+    if (!self || self->isDisposed())
+        co_return;
+    ApiMap query{{QStringLiteral("token_id"), self->m_nft.value(QLatin1String("token_id"))}};
+    if (password)
+        query.set(QStringLiteral("access_password"), *password);
+    const ApiReply reply(co_await APIService::getRequest(url, true, query));
+    if (!self || self->isDisposed())
+        co_return;
+    if (reply.success()) {
+        self->*list = reply.value(key).toArray();
+        if (kind == ListKind::Visuals) {
+            QTimer::singleShot(UiTiming::ms(300), self, [self] {
+                if (self && !self->isDisposed() && self->hasNft())
+                    self->m_tour->start(kTourFlag,
+                                        {QStringLiteral("Use breadcrumbs to navigate back to parent drop or "
+                                                        "collectible pages")});
+            });
+        }
+    } else {
+        reply.showErrorToast(5000);
+    }
+    self->*flag = false;
+    Q_EMIT self->listsChanged();
+}
+
+QCoro::Task<bool> ViewMintedNFTScreenModel::claimThisNFT()
+{
+    QPointer<ViewMintedNFTScreenModel> self(this);
+    const ApiMap form{{QStringLiteral("mintednft_id"), m_minted.value(QLatin1String("id"))},
+                      {QStringLiteral("is_mobile_app"), true}};
+    const CollectibleRequestOutcome outcome =
+        co_await CollectibleRequests::postForm(NFTEndpoints::claimMintedNFT(), form);
+    if (!self || self->isDisposed())
+        co_return outcome.succeeded;
+    if (outcome.succeeded)
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), outcome.message,
+                                              3000);
+    else
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.message,
+                                              5000);
+    co_return outcome.succeeded;
+}
+
+QCoro::QmlTask ViewMintedNFTScreenModel::claim() { return claimThisNFT(); }
+
+namespace {
+
+// The resale sheet belongs to the resale screens; until they register it nothing opens.
+QCoro::Task<void> mintedOpenResellSheet(QPointer<QObject> context, QJsonObject nft, QString tokenIdWithSerial)
+{
+    const QString name = QStringLiteral("ResellNFTDropupWidget");
+    if (!ViewRegistry::instance().contains(name))
+        co_return;
+    const QVariantMap properties{{QStringLiteral("nft"), nft},
+                                 {QStringLiteral("tokenIdWithSerial"), tokenIdWithSerial},
+                                 {QStringLiteral("relistAll"), false}};
+    co_await DropupUtils::showDropup(DropupWidget::named(name, properties), context,
+                                     0.9 * AppState::instance().windowSize().height());
+}
+
+} // namespace
+
+QCoro::QmlTask ViewMintedNFTScreenModel::sell(QObject *context)
+{
+    return mintedOpenResellSheet(QPointer<QObject>(context), m_nft, m_tokenIdWithSerial);
+}
+
+void ViewMintedNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(m_nft); }
+
+void ViewMintedNFTScreenModel::openCollectible() const
+{
+    CollectibleNavigation::openCollectible(m_nft.value(QLatin1String("token_id")).toString());
+}
+
+void ViewMintedNFTScreenModel::openOwnerProfile() const
+{
+    if (ownerAccountId().isEmpty())
+        return;
+    CollectibleNavigation::openProfile(owner().value(QLatin1String("profile")).toObject().value(QLatin1String("keyword")).toString());
+}
+
+void ViewMintedNFTScreenModel::openOwnerAccount(QObject *context) const
+{
+    CollectibleLinks::openWebLink(context, owner().value(QLatin1String("hedera_account_id_url")).toString());
+}

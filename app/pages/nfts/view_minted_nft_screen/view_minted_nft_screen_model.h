@@ -1,0 +1,119 @@
+#pragma once
+// The page of one minted serial: the collectible's visuals and title block,
+// the serial's owner, the owner's "Sell collectible", the claim of a serial
+// still waiting for delivery to the user's account, and the sections of the
+// collectible's details (embedded by name). Claiming is offered whenever the
+// platform says the serial can be claimed by this account, also after the
+// drop has ended (a failed delivery).
+
+#include "components/nfts/view_drop/collectible_page_tour.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class ViewMintedNFTScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString tokenIdWithSerial READ tokenIdWithSerial WRITE setTokenIdWithSerial NOTIFY routeChanged)
+    Q_PROPERTY(QJsonObject nft READ nft NOTIFY nftChanged)
+    Q_PROPERTY(bool hasNft READ hasNft NOTIFY nftChanged)
+    Q_PROPERTY(QString title READ title NOTIFY nftChanged)
+    Q_PROPERTY(QString dropTitle READ dropTitle NOTIFY nftChanged)
+    Q_PROPERTY(QJsonObject mintedNFT READ mintedNFT NOTIFY mintedChanged)
+    Q_PROPERTY(bool hasOwner READ hasOwner NOTIFY mintedChanged)
+    Q_PROPERTY(QString ownerName READ ownerName NOTIFY mintedChanged)
+    Q_PROPERTY(QString ownerAccountId READ ownerAccountId NOTIFY mintedChanged)
+    Q_PROPERTY(QString ownerPhotoUrl READ ownerPhotoUrl NOTIFY mintedChanged)
+    Q_PROPERTY(int ownerPhotoKind READ ownerPhotoKind NOTIFY mintedChanged)
+    Q_PROPERTY(bool showSell READ showSell NOTIFY ownershipChanged)
+    Q_PROPERTY(bool showClaim READ showClaim NOTIFY ownershipChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
+    Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY listsChanged)
+    Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY listsChanged)
+    Q_PROPERTY(bool isLoadingUnlockables READ isLoadingUnlockables NOTIFY listsChanged)
+    Q_PROPERTY(QJsonArray visuals READ visuals NOTIFY listsChanged)
+    Q_PROPERTY(QJsonArray songs READ songs NOTIFY listsChanged)
+    Q_PROPERTY(QJsonArray unlockables READ unlockables NOTIFY listsChanged)
+    Q_PROPERTY(CollectiblePageTour *tour READ tour CONSTANT)
+
+public:
+    static inline const QString kTourFlag = QStringLiteral("seenViewMintedNFTPageTour");
+
+    explicit ViewMintedNFTScreenModel(QObject *parent = nullptr);
+
+    QString tokenIdWithSerial() const { return m_tokenIdWithSerial; }
+    void setTokenIdWithSerial(const QString &value);
+    // The part before the first "/".
+    QString tokenId() const { return m_tokenIdWithSerial.section(QLatin1Char('/'), 0, 0); }
+
+    QJsonObject nft() const { return m_nft; }
+    bool hasNft() const { return !m_nft.isEmpty(); }
+    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    QString dropTitle() const;
+    QJsonObject mintedNFT() const { return m_minted; }
+    QJsonObject owner() const { return m_minted.value(QLatin1String("owner")).toObject(); }
+    bool hasOwner() const { return m_minted.value(QLatin1String("owner")).isObject(); }
+    QString ownerName() const;
+    QString ownerAccountId() const { return owner().value(QLatin1String("hedera_account_id")).toString(); }
+    QString ownerPhotoUrl() const { return m_ownerPhotoUrl; }
+    int ownerPhotoKind() const;
+    bool showSell() const;
+    bool showClaim() const;
+    bool isLoading() const { return m_isLoading; }
+    bool isLoadingVisuals() const { return m_loadingVisuals; }
+    bool isLoadingSongs() const { return m_loadingSongs; }
+    bool isLoadingUnlockables() const { return m_loadingUnlockables; }
+    QJsonArray visuals() const { return m_visuals; }
+    QJsonArray songs() const { return m_songs; }
+    QJsonArray unlockables() const { return m_unlockables; }
+    CollectiblePageTour *tour() const { return m_tour; }
+    std::optional<QString> myProfileKeyword() const { return m_myKeyword; }
+
+    QCoro::Task<void> getNFTByTokenId();
+    QCoro::Task<void> getMintedNftById();
+    // The serial's claim; the result toasts follow the platform's reply.
+    QCoro::Task<bool> claimThisNFT();
+    Q_INVOKABLE QCoro::QmlTask claim();
+    Q_INVOKABLE QCoro::QmlTask sell(QObject *context);
+    Q_INVOKABLE void openDrop() const;
+    Q_INVOKABLE void openCollectible() const;
+    Q_INVOKABLE void openOwnerProfile() const;
+    Q_INVOKABLE void openOwnerAccount(QObject *context) const;
+
+Q_SIGNALS:
+    void routeChanged();
+    void nftChanged();
+    void mintedChanged();
+    void ownershipChanged();
+    void loadingChanged();
+    void listsChanged();
+
+protected:
+    void initState(QObject *context) override;
+    void disposeState() override {}
+
+private:
+    enum class ListKind { Visuals, Songs, Unlockables };
+    QCoro::Task<void> getList(ListKind kind);
+    QCoro::Task<void> getProfileKeyword();
+
+    QString m_tokenIdWithSerial;
+    QJsonObject m_nft;
+    QJsonObject m_minted;
+    QString m_ownerPhotoUrl;
+    std::optional<QString> m_myKeyword;
+    bool m_isLoading = false;
+    bool m_loadingVisuals = false;
+    bool m_loadingSongs = false;
+    bool m_loadingUnlockables = false;
+    QJsonArray m_visuals;
+    QJsonArray m_songs;
+    QJsonArray m_unlockables;
+    CollectiblePageTour *m_tour;
+};

@@ -1,0 +1,712 @@
+// The drop pages' state against the local platform: money in integer units
+// (a table), the load order, the selection kept across a refresh and a
+// refresh skipped while one runs, the private password (a wrong one never
+// replaces one that works; a right one is kept in the credential store and
+// unblurs), replies that say "success" false, the purchase never sent again
+// after the top-up sheet, the three claims, the identity gate, the
+// countdown, and header checks that carry no token.
+
+#include "support/test_registry.h"
+#include "support/api_test_support.h"
+#include "support/drop_platform.h"
+#include "support/onboarding_test_support.h"
+
+#include "common/notifiers/app_state.h"
+#include "common/services/secure_storage_service.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/sheet_presenter.h"
+#include "common/utils/ui_timing.h"
+#include "components/nfts/view_drop/collectible_price.h"
+#include "components/nfts/view_drop/collectible_requests.h"
+#include "components/nfts/view_drop/drop_header_models.h"
+#include "components/nfts/view_drop/drop_visual_item_model.h"
+#include "components/nfts/view_drop/purchase_models.h"
+#include "components/nfts/view_drop/tier_container_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "ff/frame_scheduler.h"
+#include "pages/nfts/view_drop_screen/view_drop_screen_model.h"
+#include "pages/nfts/view_minted_nft_screen/view_minted_nft_screen_model.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using OnboardingTestSupport::ToastRecorder;
+
+namespace {
+
+void dropSignInAs(const QByteArray &sub)
+{
+    storeTokens(validJwt(sub), validJwt(sub));
+    store(QStringLiteral("userProfileKeyword"), DropPlatform::keywordOf(sub));
+}
+
+void dropSettle()
+{
+    for (int i = 0; i < 3; ++i) {
+        FrameScheduler::flush();
+        QCoreApplication::processEvents();
+    }
+}
+
+QJsonObject tierOf(const ViewDropScreenModel &model, const QString &tierName)
+{
+    for (const QJsonValue &v : model.nfts()) {
+        if (v.toObject().value("tier_name").toString() == tierName)
+            return v.toObject();
+    }
+    return {};
+}
+
+// Opens a sheet by name and hands back its panel.
+QPointer<DropupRoute> openSheet(const DropupWidget &widget)
+{
+    DropupUtils::showDropup(widget, nullptr, 500);
+    return QPointer<DropupRoute>(SheetPresenter::instance().top());
+}
+
+} // namespace
+
+class DropPageTest : public QObject {
+    Q_OBJECT
+
+    FakePlatform m_platform;
+    DropPlatform m_drops;
+    std::unique_ptr<ToastRecorder> m_toasts;
+    std::unique_ptr<OnboardingTestSupport::RouterFixture> m_router;
+
+    std::unique_ptr<ViewDropScreenModel> openDrop(const QString &slug)
+    {
+        auto model = std::make_unique<ViewDropScreenModel>();
+        model->setDropSlug(slug);
+        model->setDropCreatorProfileKeyword(QStringLiteral("the-harbor-lights"));
+        model->init(nullptr);
+        dropSettle();
+        return model;
+    }
+
+    std::unique_ptr<ViewDropScreenModel> openLoaded(const QString &slug)
+    {
+        auto model = openDrop(slug);
+        [&] { QTRY_VERIFY(model->hasSelectedNFT() && !model->loadInFlight()); }();
+        return model;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        m_toasts = std::make_unique<ToastRecorder>();
+    }
+
+    void init()
+    {
+        resetSession(m_platform);
+        m_drops.reset();
+        m_drops.install(m_platform);
+        m_platform.clearRequests();
+        AppState::instance().setUserKYCData(QJsonValue::Null);
+        AppState::instance().setUserWallet(QJsonValue::Null);
+        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        dropSignInAs(DropPlatform::kNova);
+        m_router = std::make_unique<OnboardingTestSupport::RouterFixture>();
+        m_router->router()->goNamed("HomeScreen");
+        m_toasts->clear();
+    }
+
+    void cleanup()
+    {
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        UiTiming::setScale(1);
+        m_router.reset();
+    }
+
+    // ---- money ----
+
+    void moneyInUnits_data()
+    {
+        QTest::addColumn<QJsonValue>("plim");
+        QTest::addColumn<QJsonValue>("rate");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("plimText");
+        QTest::addColumn<QString>("usdText"); // "-": no dollar line
+
+        QTest::newRow("mint price, panel") << QJsonValue(12.5) << QJsonValue(0.02) << 2 << "\u2C63 12.50" << "$ 0.25";
+        QTest::newRow("mint price, sheet") << QJsonValue(12.5) << QJsonValue(0.02) << 8 << "\u2C63 12.50000000"
+                                           << "$ 0.25000000";
+        QTest::newRow("thousands") << QJsonValue(1234) << QJsonValue(0.0125) << 8 << "\u2C63 1,234.00000000"
+                                   << "$ 15.42500000";
+        QTest::newRow("no binary rounding") << QJsonValue(0.3) << QJsonValue(0.1) << 8 << "\u2C63 0.30000000"
+                                            << "$ 0.03000000";
+        QTest::newRow("numeric text") << QJsonValue("3.75") << QJsonValue("0.5") << 2 << "\u2C63 3.75" << "$ 1.88";
+        QTest::newRow("eighth decimal rounds half away") << QJsonValue(0.123456785) << QJsonValue(1) << 8
+                                                         << "\u2C63 0.12345679" << "$ 0.12345679";
+        QTest::newRow("rate unknown") << QJsonValue(12.5) << QJsonValue(QJsonValue::Null) << 2 << "\u2C63 12.50" << "-";
+        QTest::newRow("rate zero") << QJsonValue(12.5) << QJsonValue(0) << 2 << "\u2C63 12.50" << "-";
+        QTest::newRow("rate not a number") << QJsonValue(12.5) << QJsonValue("n/a") << 2 << "\u2C63 12.50" << "-";
+        QTest::newRow("negative rate") << QJsonValue(12.5) << QJsonValue(-1) << 2 << "\u2C63 12.50" << "-";
+        QTest::newRow("no price") << QJsonValue(QJsonValue::Null) << QJsonValue(0.02) << 2 << "" << "-";
+    }
+
+    void moneyInUnits()
+    {
+        QFETCH(QJsonValue, plim);
+        QFETCH(QJsonValue, rate);
+        QFETCH(int, decimals);
+        QFETCH(QString, plimText);
+        QFETCH(QString, usdText);
+        QCOMPARE(CollectiblePrice::plimText(plim, decimals), plimText);
+        QCOMPARE(CollectiblePrice::usdText(plim, rate, decimals).value_or(QStringLiteral("-")), usdText);
+    }
+
+    void theBlocksShowThePriceAndTheDollarLineOnceTheRateIsKnown()
+    {
+        AppState::instance().setPlimPrice(QJsonValue::Null);
+        TierPriceBlockModel block;
+        block.setNft(QJsonObject{{"drop_sale_price_value", 12.5}});
+        QCOMPARE(block.priceText(), QStringLiteral("\u2C63 12.50"));
+        QCOMPARE(block.usdText(), QString());
+        QSignalSpy changed(&block, &TierPriceBlockModel::changed);
+        AppState::instance().setPlimPrice(0.02);
+        QTRY_VERIFY(!changed.isEmpty());
+        QCOMPARE(block.usdText(), QStringLiteral("$ 0.25"));
+        // The top-up text of a missing amount.
+        QCOMPARE(BuyNFTDropupModel::topUpSubtitle(QJsonValue(12.5)), QStringLiteral("Please top up 12.5000 PLIM to continue"));
+        QCOMPARE(BuyNFTDropupModel::topUpSubtitle(QJsonValue()), QStringLiteral("Please top up PLIM to continue"));
+    }
+
+    // ---- loading and refreshing ----
+
+    void theDropLoadsThenItsAccessThenItsTiers()
+    {
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        QCOMPARE(model->title(), QStringLiteral("Harbor Nights"));
+        QVERIFY(model->mintProcessed());
+        QVERIFY(!model->accessDenied());
+        QCOMPARE(model->nfts().size(), 3);
+        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Gold"));
+        QCOMPARE(model->tabTitles().first(), QStringLiteral("Harbor Nights (Gold)"));
+        QStringList order;
+        for (const RecordedRequest &r : m_platform.requests()) {
+            if (r.path.startsWith("/api/v1/nft/drop"))
+                order.append(r.path);
+        }
+        QCOMPARE(order, QStringList({DropRoutes::kDropDetails, DropRoutes::kAccessStatus, DropRoutes::kDropNfts}));
+        const RecordedRequest details = m_platform.lastRequest(DropRoutes::kDropDetails);
+        QCOMPARE(details.field("drop_slug"), QStringLiteral("harbor-nights"));
+        QCOMPARE(details.field("drop_creator_profile_keyword"), QStringLiteral("the-harbor-lights"));
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kDropNfts).queryValue("drop_id"), QStringLiteral("9001"));
+    }
+
+    void anUnknownDropShowsThePlatformsMessage()
+    {
+        auto model = openDrop(QStringLiteral("no-such-drop"));
+        QTRY_VERIFY(!model->isLoading());
+        QVERIFY(!model->hasDrop());
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("Drop not found."));
+        QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), 0);
+    }
+
+    void theChosenTierStaysSelectedAcrossARefresh()
+    {
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        model->selectNFTTab(2);
+        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Backstage"));
+        const int before = m_platform.requestCount(DropRoutes::kDropNfts);
+        model->refreshDrop();
+        QTRY_VERIFY(m_platform.requestCount(DropRoutes::kDropNfts) == before + 1 && !model->loadInFlight());
+        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Backstage"));
+        QCOMPARE(model->selectedIndex(), 2);
+        // A list without that tier falls back to the first.
+        QJsonArray tiers = m_drops.state().value("drop_tiers").toArray();
+        tiers.removeAt(2);
+        m_drops.state().insert("drop_tiers", tiers);
+        model->refreshDrop();
+        QTRY_VERIFY(model->nfts().size() == 2 && !model->loadInFlight());
+        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Gold"));
+    }
+
+    void aRefreshTickWhileALoadRunsIsSkipped()
+    {
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        m_drops.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == DropRoutes::kDropDetails)
+                reply.held();
+            return reply;
+        });
+        const int before = m_platform.requestCount(DropRoutes::kDropDetails);
+        model->refreshDrop();
+        QVERIFY(m_platform.waitForHeld(1));
+        model->refreshDrop();
+        model->handle()->refreshDrop();
+        dropSettle();
+        QCOMPARE(m_platform.requestCount(DropRoutes::kDropDetails), before + 1);
+        m_drops.setShape(nullptr);
+        m_platform.releaseHeld();
+        QTRY_VERIFY(!model->loadInFlight());
+        model->refreshDrop();
+        QTRY_COMPARE(m_platform.requestCount(DropRoutes::kDropDetails), before + 2);
+    }
+
+    void aDropStillMintingRefreshesUntilItIsMinted()
+    {
+        UiTiming::setScale(0.01);
+        auto model = openDrop(QStringLiteral("tide-demos"));
+        QTRY_VERIFY(model->hasDrop());
+        QVERIFY(!model->mintProcessed());
+        DropDetailsModel header;
+        header.setHandle(model->handle());
+        header.setDrop(model->drop());
+        QObject::connect(model.get(), &ViewDropScreenModel::dropChanged, &header, [&] { header.setDrop(model->drop()); });
+        header.init(nullptr);
+        QVERIFY(header.refreshTimerActive());
+        QTRY_VERIFY_WITH_TIMEOUT(model->mintProcessed(), 10000);
+        QTRY_VERIFY(!header.refreshTimerActive());
+        // Minted: the tier now has its token and is no longer blurred.
+        QTRY_VERIFY(!model->selectedNFT().value("token_id").isNull());
+    }
+
+    // ---- private drops ----
+
+    void theAccessPasswordCases()
+    {
+        auto model = openLoaded(QStringLiteral("lighthouse-vip"));
+        QVERIFY(model->accessDenied());
+        QVERIFY(m_platform.lastRequest(DropRoutes::kAccessStatus).hasQuery("access_password"));
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QString());
+
+        // Empty: refused here, nothing sent.
+        const int asked = m_platform.requestCount(DropRoutes::kAccessStatus);
+        QPointer<DropupRoute> sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
+        QVERIFY(!await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(), QString())));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("Please enter private access password"));
+        QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), asked);
+
+        // Right: kept in the credential store, the tiers come clear and are fetched again.
+        TierContainerModel tier;
+        tier.setNft(model->selectedNFT());
+        tier.setMintProcessed(model->mintProcessed());
+        tier.setAccessDenied(model->accessDenied());
+        tier.init(nullptr);
+        dropSettle();
+        QVERIFY(tier.blurContent());
+        QTRY_VERIFY(!tier.isLoadingVisuals());
+        QVERIFY(tier.visuals().isEmpty()); // withheld
+        const int tiersBefore = m_platform.requestCount(DropRoutes::kDropNfts);
+        QVERIFY(await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(),
+                                                                                   QStringLiteral("harbor-vip"))));
+        QVERIFY(!DropupActions::isOpen(sheet));
+        QVERIFY(!model->accessDenied());
+        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("harbor-vip")));
+        QTRY_COMPARE(m_platform.requestCount(DropRoutes::kDropNfts), tiersBefore + 1);
+        tier.setAccessDenied(model->accessDenied());
+        QVERIFY(!tier.blurContent());
+        QTRY_COMPARE(tier.visuals().size(), 1);
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kVisuals).queryValue("access_password"), QStringLiteral("harbor-vip"));
+
+        // Wrong, later: the working password stays, and so does the access.
+        sheet = openSheet(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view()));
+        QVERIFY(!await(DropPrivateAccessPasswordDropupModel::getPrivateAccessToDrop(sheet, model->handle(),
+                                                                                    QStringLiteral("guess"))));
+        QVERIFY(DropupActions::isOpen(sheet));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>(QStringLiteral("harbor-vip")));
+        QVERIFY(!model->accessDenied());
+        model->refreshDrop();
+        QTRY_VERIFY(!model->loadInFlight());
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kAccessStatus).queryValue("access_password"), QStringLiteral("harbor-vip"));
+        QVERIFY(!model->accessDenied());
+    }
+
+    void aWrongFirstPasswordIsNotKept()
+    {
+        auto model = openLoaded(QStringLiteral("lighthouse-vip"));
+        QVERIFY(!await(model->handle()->submitAccessPassword(QStringLiteral(" harbor-vip"))));
+        QCOMPARE(stored(QStringLiteral("dropPassword-9002")), std::optional<QString>());
+        QVERIFY(model->accessDenied());
+    }
+
+    // ---- the tier panel ----
+
+    void theTierPanelFollowsTheMapAndTheFlags()
+    {
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        TierContainerModel tier;
+        tier.setNft(tierOf(*model, "Gold"));
+        tier.setMintProcessed(false);
+        tier.setAccessDenied(false);
+        tier.init(nullptr);
+        dropSettle();
+        QVERIFY(tier.blurContent());
+        QCOMPARE(tier.saleType(), QStringLiteral("FIXED_PRICE"));
+        QVERIFY(tier.showMintNow());
+        QVERIFY(!tier.showBuy());
+        QCOMPARE(tier.tierColor(), QColor(0xD1, 0xB0, 0x00));
+        QCOMPARE(tier.tierTextColor(), QColor(Qt::white));
+        TierContainerModel white;
+        white.setNft(QJsonObject{{"tier_color", "#FFFFFF"}});
+        QCOMPARE(white.tierTextColor(), QColor(Qt::black));
+        white.setNft(QJsonObject{{"tier_color", ""}});
+        QVERIFY(!white.hasTierColor());
+        QCOMPARE(white.tierTextColor(), QColor(Qt::white));
+        tier.setMintProcessed(true);
+        QVERIFY(!tier.blurContent());
+        tier.setAccessDenied(true);
+        QVERIFY(tier.blurContent());
+        tier.setAccessDenied(false);
+
+        // Silver: sold out at mint, bought from its listing.
+        tier.selectTierInfoTab(QStringLiteral("Owners"));
+        tier.setNft(tierOf(*model, "Silver"));
+        dropSettle();
+        QCOMPARE(tier.selectedTierInfoTab(), QStringLiteral("Details"));
+        QVERIFY(!tier.showMintNow());
+        QVERIFY(tier.showBuy());
+        QVERIFY(tier.hasListingsTab());
+        // Backstage: an auction without drop_sale_type counts as one even with a listing.
+        QJsonObject backstage = tierOf(*model, "Backstage");
+        backstage.remove("drop_sale_type");
+        backstage.insert("has_listing", true);
+        QCOMPARE(TierContainerModel::deriveSaleType(backstage), QStringLiteral("AUCTION"));
+        QVERIFY(!TierContainerModel::readTierColor(QJsonValue("red")).isValid());
+        // The creator sees the claim block.
+        QVERIFY(!tier.showClaim());
+    }
+
+    // ---- replies that say they failed ----
+
+    void successFalseEmptyAndMarkupRepliesAreFailures_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("2xx, success false") << QByteArray("{\"success\":false,\"message\":\"Sale paused.\"}")
+                                           << QByteArray("application/json") << "Sale paused.";
+        QTest::newRow("empty body") << QByteArray() << QByteArray("application/json")
+                                    << "An error occurred, please try again";
+        QTest::newRow("markup") << QByteArray("<html><body>Gateway</body></html>") << QByteArray("text/html")
+                                << "An error occurred, please try again";
+    }
+
+    void successFalseEmptyAndMarkupRepliesAreFailures()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
+        QFETCH(QString, message);
+        m_drops.setShape([body, type](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == DropRoutes::kBuy || r.path == DropRoutes::kClaimAll)
+                return ScriptedReply::text(body, 200, type);
+            return reply;
+        });
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        BuyNFTDropupModel buy;
+        buy.setNft(tierOf(*model, "Gold"));
+        buy.setIsMint(true);
+        buy.init(nullptr);
+        QPointer<DropupRoute> sheet = openSheet(BuyNFTDropupModel::widget({}, buy.nft(), true));
+        QVERIFY(!await(buy.buyNFT(sheet)));
+        QVERIFY(DropupActions::isOpen(sheet));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QCOMPARE(m_toasts->last().message, message);
+        sheet->close();
+
+        ClaimNFTDropupModel claim;
+        claim.setNft(tierOf(*model, "Gold"));
+        claim.init(nullptr);
+        sheet = openSheet(ClaimNFTDropupModel::widget({}, claim.nft()));
+        QVERIFY(!await(claim.claimNFT(sheet)));
+        QVERIFY(DropupActions::isOpen(sheet));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QVERIFY(!claim.isClaiming());
+    }
+
+    void theSignUpToastFollowsTheReply()
+    {
+        auto model = openLoaded(QStringLiteral("lighthouse-vip"));
+        QObject view;
+        await(DropNotificationModel::signUpForDropNotification(&view, model->drop()));
+        QCOMPARE(m_toasts->last().kind, QStringLiteral("success"));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Message"));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("You will be notified when the drop starts."));
+        const RecordedRequest signUp = m_platform.lastRequest(DropRoutes::kSignUp);
+        QCOMPARE(signUp.field("drop"), QStringLiteral("9002"));
+        QVERIFY(signUp.hasField("email"));
+        QCOMPARE(signUp.field("email"), QString());
+        await(DropNotificationModel::signUpForDropNotification(&view, model->drop()));
+        QCOMPARE(m_toasts->last().kind, QStringLiteral("error"));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("You have already signed up for this drop."));
+    }
+
+    // ---- buying ----
+
+    void aMintIsSentOnceAndTakesThePrice()
+    {
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        BuyNFTDropupModel buy;
+        buy.setNft(tierOf(*model, "Gold"));
+        buy.setIsMint(true);
+        buy.init(nullptr);
+        QPointer<DropupRoute> sheet = openSheet(BuyNFTDropupModel::widget({}, buy.nft(), true));
+        QVERIFY(await(buy.buyNFT(sheet)));
+        QVERIFY(!DropupActions::isOpen(sheet));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
+        const RecordedRequest sent = m_platform.lastRequest(DropRoutes::kBuy);
+        QCOMPARE(sent.fieldNames(), QStringList({"listing", "nft", "is_mobile_app"}));
+        QCOMPARE(sent.field("listing"), QStringLiteral("0"));
+        QCOMPARE(sent.field("nft"), QStringLiteral("9101"));
+        // 1,250.75 - 12.5 PLIM, to the unit.
+        QCOMPARE(m_drops.wallets().value("nova-lumen").toObject().value("plim_balance").toInteger(), qint64(123825000000));
+    }
+
+    void aShortBalanceOpensTheTopUpAndNothingIsResent()
+    {
+        dropSignInAs(DropPlatform::kRay);
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        BuyNFTDropupModel buy;
+        buy.setNft(tierOf(*model, "Gold"));
+        buy.setIsMint(true);
+        buy.init(nullptr);
+        QPointer<DropupRoute> sheet = openSheet(BuyNFTDropupModel::widget({}, buy.nft(), true));
+        const int balanceReads = m_platform.requestCount("/api/v1/wallet/plim-balance");
+        QCoro::Task<bool> press = buy.buyNFT(sheet);
+        QTRY_VERIFY(SheetPresenter::instance().top() && SheetPresenter::instance().top()->view() == "BuySellOptionsDropupWidget");
+        const QVariantMap topUp = SheetPresenter::instance().top()->properties();
+        QCOMPARE(topUp.value("title").toString(), QStringLiteral("Top up PLIM"));
+        QCOMPARE(topUp.value("subtitle").toString(), QStringLiteral("Please top up 12.4800 PLIM to continue"));
+        QCOMPARE(topUp.value("showSellOptions").toBool(), false);
+        QVERIFY(buy.isBusy());
+        // A second press while the first is out sends nothing.
+        QVERIFY(!await(buy.buyNFT(sheet)));
+        // The user tops up (the balance grows) and closes the sheet.
+        QJsonObject wallets = m_drops.wallets();
+        QJsonObject ray = wallets.value("ray-lowe").toObject();
+        ray.insert("plim_balance", qint64(5000000000));
+        wallets.insert("ray-lowe", ray);
+        m_drops.wallets() = wallets;
+        SheetPresenter::instance().pop();
+        QVERIFY(!QCoro::waitFor(std::move(press)));
+        QCOMPARE(m_platform.requestCount(DropRoutes::kBuy), 1);
+        QTRY_VERIFY(m_platform.requestCount("/api/v1/wallet/plim-balance") > balanceReads);
+        QTRY_COMPARE(AppState::instance().plimBalance().toInteger(), qint64(5000000000));
+        QVERIFY(!buy.isBusy());
+        QVERIFY(DropupActions::isOpen(sheet));
+        // The user's own press buys it.
+        QVERIFY(await(buy.buyNFT(sheet)));
+        QCOMPARE(m_platform.requestCount(DropRoutes::kBuy), 2);
+    }
+
+    void nobodyBuysTheirOwnListing()
+    {
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        const QJsonObject gold = tierOf(*model, "Gold");
+        BuyNFTDropupModel buy;
+        buy.setNft(gold);
+        buy.setListing(QJsonObject{{"id", 2}, {"price", 20}, {"minted_nft", "0.0.7101/2"}});
+        buy.setListingIndex(0);
+        buy.setIsMint(false);
+        buy.init(nullptr);
+        QCOMPARE(buy.serialText(), QStringLiteral("0.0.7101/2"));
+        QPointer<DropupRoute> sheet = openSheet(BuyNFTDropupModel::widget(buy.listing(), gold, false, 0));
+        QVERIFY(!await(buy.buyNFT(sheet)));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("You cannot buy your own listing."));
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kBuy).field("listing"), QStringLiteral("2"));
+    }
+
+    void theIdentityGateComesBeforeTheBuySheet()
+    {
+        dropSignInAs(DropPlatform::kSam);
+        AppState::instance().setUserKYCData(QJsonObject{{"kyc_approved", false}});
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        QCoro::Task<bool> opened = TierPriceBlockModel::openBuySheet(nullptr, tierOf(*model, "Gold"), true);
+        QTRY_VERIFY(SheetPresenter::instance().top());
+        QCOMPARE(SheetPresenter::instance().top()->view(), QStringLiteral("KYCRequiredDropupWidget"));
+        SheetPresenter::instance().pop();
+        QVERIFY(!QCoro::waitFor(std::move(opened)));
+        QVERIFY(!SheetPresenter::instance().anyOpen());
+        QCOMPARE(m_platform.requestCount(DropRoutes::kBuy), 0);
+    }
+
+    // ---- claiming ----
+
+    void theThreeClaims()
+    {
+        // All minted collectibles of a tier, by its creator.
+        dropSignInAs(DropPlatform::kHarbor);
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        QJsonObject gold = tierOf(*model, "Gold");
+        QVERIFY(gold.value("is_claimable").toBool() && gold.value("is_created_by_me").toBool());
+        ClaimNFTDropupModel all;
+        all.setNft(gold);
+        all.init(nullptr);
+        QCOMPARE(all.subtitle(), QStringLiteral("All Tokens"));
+        QPointer<DropupRoute> sheet = openSheet(ClaimNFTDropupModel::widget({}, gold));
+        QVERIFY(await(all.claimNFT(sheet)));
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kClaimAll).field("nft_id"), QStringLiteral("9101"));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
+        // Backstage's delivery fails: 2xx with success false keeps the sheet open.
+        ClaimNFTDropupModel failing;
+        failing.setNft(tierOf(*model, "Backstage"));
+        failing.init(nullptr);
+        sheet = openSheet(ClaimNFTDropupModel::widget({}, failing.nft()));
+        QVERIFY(!await(failing.claimNFT(sheet)));
+        QVERIFY(DropupActions::isOpen(sheet));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("Delivery to your account failed. Please try again later."));
+        sheet->close();
+
+        // One serial of an auction: looked up by its token, then claimed by its owner.
+        dropSignInAs(DropPlatform::kNova);
+        ClaimNFTDropupModel one;
+        one.setNft(gold);
+        one.setAuction(QJsonObject{{"id", 77}, {"token_id", "0.0.7401/1"}, {"token_url", "javascript:alert(1)"}});
+        one.init(nullptr);
+        QCOMPARE(one.subtitle(), QStringLiteral("Serial #1"));
+        sheet = openSheet(ClaimNFTDropupModel::widget(one.auction(), gold));
+        QVERIFY(await(one.claimNFT(sheet)));
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kMintedNfts).queryValue("token"), QStringLiteral("0.0.7401/1"));
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kClaimOne).field("mintednft_id"), QStringLiteral("4"));
+        // A serial nobody minted.
+        one.setAuction(QJsonObject{{"id", 78}, {"token_id", "0.0.7401/99"}});
+        sheet = openSheet(ClaimNFTDropupModel::widget(one.auction(), gold));
+        const int claims = m_platform.requestCount(DropRoutes::kClaimOne);
+        QVERIFY(!await(one.claimNFT(sheet)));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("Collectible not found"));
+        QCOMPARE(m_platform.requestCount(DropRoutes::kClaimOne), claims);
+        sheet->close();
+
+        // The minted collectible page: a failed delivery after the drop's end stays claimable.
+        m_drops.state() = [&] {
+            QJsonObject state = m_drops.state();
+            QJsonArray minted = state.value("minted_nfts").toArray();
+            QJsonObject serial = minted.at(3).toObject();
+            serial.insert("can_claim", true);
+            minted[3] = serial;
+            state.insert("minted_nfts", minted);
+            return state;
+        }();
+        ViewMintedNFTScreenModel page;
+        page.setTokenIdWithSerial(QStringLiteral("0.0.7401/1"));
+        page.init(nullptr);
+        QTRY_VERIFY(page.hasOwner());
+        QCOMPARE(m_platform.lastRequest(DropRoutes::kNftByTokenId).queryValue("token_id"), QStringLiteral("0.0.7401"));
+        QTRY_VERIFY(AppState::instance().userWallet().isObject());
+        QVERIFY(page.showClaim());
+        QTRY_VERIFY(page.showSell());
+        QVERIFY(await(page.claimThisNFT()));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
+        // Claimed already: the platform refuses, and that is an error.
+        QVERIFY(!await(page.claimThisNFT()));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("This collectible was already delivered."));
+    }
+
+    void onlyTheCreatorClaimsAllAndOnlyTheOwnerClaimsASerial()
+    {
+        dropSignInAs(DropPlatform::kSam);
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        ClaimNFTDropupModel all;
+        all.setNft(tierOf(*model, "Gold"));
+        all.init(nullptr);
+        QPointer<DropupRoute> sheet = openSheet(ClaimNFTDropupModel::widget({}, all.nft()));
+        QVERIFY(!await(all.claimNFT(sheet)));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("Only the drop's creator can claim its collectibles."));
+        sheet->close();
+        ViewMintedNFTScreenModel page;
+        page.setTokenIdWithSerial(QStringLiteral("0.0.7401/1"));
+        page.init(nullptr);
+        QTRY_VERIFY(page.hasOwner());
+        QTRY_VERIFY(page.myProfileKeyword().has_value());
+        QVERIFY(!page.showSell());
+        QVERIFY(!page.showClaim());
+        QVERIFY(!await(page.claimThisNFT()));
+        QCOMPARE(m_toasts->last().message, QStringLiteral("You do not own this collectible."));
+    }
+
+    // ---- countdown ----
+
+    void theCountdown()
+    {
+        // Whole seconds, as the platform's times are.
+        const QDateTime epoch = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+        DropTimeLeftModel countdown;
+        countdown.setDrop(QJsonObject{{"available_from", DropRoutes::dropTime(epoch, -1)},
+                                      {"available_to", DropRoutes::dropTime(epoch, 26.0 + 3.0 / 60 + 4.0 / 3600)},
+                                      {"is_live", true},
+                                      {"has_active_sales", true}});
+        QVERIFY(!countdown.hasActiveSales()); // live wins
+        countdown.updateCountdown(epoch.toLocalTime());
+        QVERIFY(countdown.hasStarted());
+        QCOMPARE(QStringList({countdown.days(), countdown.hours(), countdown.minutes(), countdown.seconds()}),
+                 QStringList({"1", "2", "3", "4"}));
+        QCOMPARE(countdown.badgeText(), QStringLiteral("LIVE DROP"));
+        QCOMPARE(countdown.heading(), QStringLiteral("TIME LEFT"));
+
+        // Ended: one refresh of the page.
+        auto model = openLoaded(QStringLiteral("summer-shore"));
+        DropTimeLeftModel ended;
+        ended.setHandle(model->handle());
+        ended.setDrop(model->drop());
+        const int reads = m_platform.requestCount(DropRoutes::kDropDetails);
+        ended.init(nullptr);
+        dropSettle();
+        QVERIFY(ended.hasEnded());
+        QCOMPARE(ended.badgeText(), QStringLiteral("SALE"));
+        QVERIFY(!ended.timerActive());
+        QTRY_COMPARE(m_platform.requestCount(DropRoutes::kDropDetails), reads + 1);
+        ended.updateCountdown(QDateTime::currentDateTime());
+        dropSettle();
+        QCOMPARE(m_platform.requestCount(DropRoutes::kDropDetails), reads + 1);
+    }
+
+    // ---- media and links ----
+
+    void headerChecksCarryNoTokenAndLinksAreWebOnly()
+    {
+        FakePlatform mediaHost;
+        QVERIFY(mediaHost.start());
+        mediaHost.on("GET", "/art/picture", ScriptedReply::text("x", 200, "image/png"));
+        mediaHost.on("GET", "/art/reel", ScriptedReply::text("x", 200, "video/mp4"));
+
+        DropVisualItemModel offOrigin;
+        offOrigin.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/picture"}});
+        offOrigin.init(nullptr);
+        QTRY_VERIFY(!offOrigin.isLoading());
+        QVERIFY(offOrigin.isImage());
+        DropVisualItemModel video;
+        video.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/reel"}});
+        video.init(nullptr);
+        QTRY_VERIFY(!video.isLoading());
+        QVERIFY(video.isVideo());
+        QVERIFY(!video.isImage());
+        for (const RecordedRequest &r : mediaHost.requests())
+            QVERIFY2(!r.hasHeader("authorization"), qPrintable(r.path));
+
+        // On the platform's own origin too the check sends no token.
+        DropVisualItemModel onOrigin;
+        onOrigin.setVisual(QJsonObject{{"visual_url", "/media/drops/harbor-clip"}});
+        onOrigin.init(nullptr);
+        QTRY_VERIFY(!onOrigin.isLoading());
+        QVERIFY(onOrigin.isVideo());
+        QVERIFY(!m_platform.lastRequest("/media/drops/harbor-clip").hasHeader("authorization"));
+
+        // A known extension decides without asking; the placeholder is no thumbnail.
+        const int asked = mediaHost.requestCount("/art/picture");
+        DropVisualItemModel byExtension;
+        byExtension.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/known.jpg"}});
+        byExtension.init(nullptr);
+        QTRY_VERIFY(!byExtension.isLoading());
+        QVERIFY(byExtension.isImage());
+        QCOMPARE(mediaHost.requestCount("/art/known.jpg"), 0);
+        QCOMPARE(mediaHost.requestCount("/art/picture"), asked);
+
+        QVERIFY(CollectibleRequests::isWebLink("https://hashscan.io/mainnet/token/0.0.7101"));
+        QVERIFY(CollectibleRequests::isWebLink("http://example.org/a"));
+        QVERIFY(!CollectibleRequests::isWebLink("javascript:alert(1)"));
+        QVERIFY(!CollectibleRequests::isWebLink("file:///etc/passwd"));
+        QVERIFY(!CollectibleRequests::isWebLink("mailto:a@b.c"));
+        QVERIFY(!CollectibleRequests::isWebLink(""));
+    }
+};
+
+ONDRIX_TEST_MAIN(DropPageTest)
+#include "tst_drop_page.moc"

@@ -1,0 +1,183 @@
+// The drop pages offscreen in both layouts against the local platform and
+// without a QML warning: the public drop with its tiers and price block, the
+// private drop blurred behind its password, the drop still minting, the
+// collectible page and the minted collectible page; and the sheets the
+// pages open by name (buy and mint, claim, password, top-up).
+
+#include "support/test_registry.h"
+#include "support/api_test_support.h"
+#include "support/drop_platform.h"
+#include "support/onboarding_test_support.h"
+#include "support/qml_harness.h"
+#include "support/quick_items.h"
+
+#include "common/notifiers/app_state.h"
+#include "common/utils/sheet_presenter.h"
+#include "components/nfts/view_drop/tier_container_model.h"
+#include "ff/frame_scheduler.h"
+#include "main/ondrix_app.h"
+#include "pages/nfts/view_drop_screen/view_drop_screen_model.h"
+#include "pages/nfts/view_minted_nft_screen/view_minted_nft_screen_model.h"
+#include "pages/nfts/view_nft_screen/view_nft_screen_model.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using testsupport::findItem;
+
+namespace {
+
+void dropViewsSettle()
+{
+    for (int i = 0; i < 3; ++i) {
+        FrameScheduler::flush();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+
+class DropViewsTest : public QObject {
+    Q_OBJECT
+
+    FakePlatform m_platform;
+    DropPlatform m_drops;
+    std::unique_ptr<OnboardingTestSupport::ToastRecorder> m_toasts;
+    std::unique_ptr<OnboardingTestSupport::RouterFixture> m_router;
+    std::unique_ptr<QmlHarness> m_harness;
+
+    QQuickItem *show(const QByteArray &qml, int width)
+    {
+        AppState::instance().setWindowSize(QSizeF(width, 800));
+        QQuickItem *item = m_harness->createInWindow("import QtQuick\nimport Ondrix\n" + qml, QSize(width, 800));
+        dropViewsSettle();
+        return item;
+    }
+
+    static void layouts()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        m_toasts = std::make_unique<OnboardingTestSupport::ToastRecorder>();
+        OndrixApp::installViews();
+    }
+
+    void init()
+    {
+        resetSession(m_platform);
+        m_drops.reset();
+        m_drops.install(m_platform);
+        storeTokens(validJwt(DropPlatform::kNova), validJwt(DropPlatform::kNova));
+        store(QStringLiteral("userProfileKeyword"), QStringLiteral("nova-lumen"));
+        AppState::instance().setUserKYCData(QJsonObject{{"kyc_approved", true}});
+        m_router = std::make_unique<OnboardingTestSupport::RouterFixture>();
+        m_router->router()->goNamed("HomeScreen");
+        m_harness = std::make_unique<QmlHarness>();
+    }
+
+    void cleanup()
+    {
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        m_harness.reset();
+        dropViewsSettle();
+        m_router.reset();
+    }
+
+    void publicDrop_data() { layouts(); }
+    void publicDrop()
+    {
+        QFETCH(int, width);
+        QQuickItem *page = show("ViewDropScreenWidget { dropSlug: \"harbor-nights\"; "
+                                "dropCreatorProfileKeyword: \"the-harbor-lights\" }", width);
+        QVERIFY(page);
+        auto *model = page->property("model").value<ViewDropScreenModel *>();
+        QVERIFY(model);
+        QTRY_VERIFY(model->hasSelectedNFT());
+        QTRY_VERIFY(findItem(page, "tierContainer"));
+        QQuickItem *tier = findItem(page, "tierContainer");
+        auto *tierModel = tier->property("model").value<TierContainerModel *>();
+        QVERIFY(tierModel);
+        QTRY_VERIFY(!tierModel->isLoadingVisuals() && tierModel->visuals().size() == 2);
+        QVERIFY(!tierModel->blurContent());
+        QTRY_VERIFY(findItem(page, "mintNowButton"));
+        QTRY_VERIFY(findItem(page, "mintUsdPrice") && findItem(page, "mintUsdPrice")->isVisible());
+        QCOMPARE(findItem(page, "mintPrice")->property("text").toString(), QStringLiteral("\u2C63 12.50"));
+        QVERIFY(findItem(page, width >= 1080 ? "dropLeftPane" : "dropMobileScroll"));
+        // Another tier: its listing's buy block.
+        model->selectNFTTab(1);
+        dropViewsSettle();
+        QTRY_VERIFY(findItem(page, "buyNowButton"));
+        QCOMPARE(findItem(page, "buySupply")->property("text").toString(), QStringLiteral("1/25"));
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void privateAndMintingDrops_data() { layouts(); }
+    void privateAndMintingDrops()
+    {
+        QFETCH(int, width);
+        QQuickItem *page = show("ViewDropScreenWidget { dropSlug: \"lighthouse-vip\"; "
+                                "dropCreatorProfileKeyword: \"the-harbor-lights\" }", width);
+        auto *model = page->property("model").value<ViewDropScreenModel *>();
+        QTRY_VERIFY(model->hasSelectedNFT() && !model->loadInFlight());
+        QVERIFY(model->accessDenied());
+        QTRY_VERIFY(findItem(page, "privateAccessLink"));
+        QTRY_VERIFY(findItem(page, "tierBlur") && findItem(page, "tierBlur")->isVisible());
+        m_harness.reset();
+        m_harness = std::make_unique<QmlHarness>();
+        page = show("ViewDropScreenWidget { dropSlug: \"tide-demos\"; "
+                    "dropCreatorProfileKeyword: \"the-harbor-lights\" }", width);
+        model = page->property("model").value<ViewDropScreenModel *>();
+        QTRY_VERIFY(model->hasDrop());
+        QTRY_VERIFY(findItem(page, "mintingInProgress") && findItem(page, "mintingInProgress")->isVisible());
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void collectiblePages_data() { layouts(); }
+    void collectiblePages()
+    {
+        QFETCH(int, width);
+        QQuickItem *page = show("ViewNFTScreenWidget { nftTokenId: \"0.0.7101\" }", width);
+        auto *nft = page->property("model").value<ViewNFTScreenModel *>();
+        QTRY_VERIFY(nft->hasNft());
+        QTRY_VERIFY(findItem(page, "nftBreadcrumbs"));
+        QVERIFY(!findItem(page, "nftLinks")->isVisible());
+        m_harness.reset();
+        m_harness = std::make_unique<QmlHarness>();
+        page = show("ViewMintedNFTScreenWidget { tokenIdWithSerial: \"0.0.7101/2\" }", width);
+        auto *minted = page->property("model").value<ViewMintedNFTScreenModel *>();
+        QTRY_VERIFY(minted->hasOwner());
+        QTRY_VERIFY(findItem(page, "sellCollectibleButton") && findItem(page, "sellCollectibleButton")->isVisible());
+        QCOMPARE(findItem(page, "ownerName")->property("text").toString(), QStringLiteral("Owned By Nova Lumen"));
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void sheets_data() { layouts(); }
+    void sheets()
+    {
+        QFETCH(int, width);
+        const QByteArray gold = "({ id: 9101, title: \"Harbor Nights\", token_id: \"0.0.7101\", drop_sale_price_value: 12.5, "
+                                "drop: { title: \"Harbor Nights\" } })";
+        QQuickItem *buy = show("BuyNFTDropupWidget { isMint: true; nft: " + gold + " }", width);
+        QVERIFY(buy);
+        QTRY_COMPARE(findItem(buy, "buySheetPrice")->property("text").toString(), QStringLiteral("\u2C63 12.50000000"));
+        QQuickItem *claim = show("ClaimNFTDropupWidget { auction: ({ id: 3, token_id: \"0.0.7401/1\" }); nft: " + gold + " }", width);
+        QTRY_COMPARE(findItem(claim, "claimSubtitle")->property("text").toString(), QStringLiteral("Serial #1"));
+        QVERIFY(show("DropPrivateAccessPasswordDropupWidget { drop: ({ drop_id: 9002 }) }", width));
+        QVERIFY(show("PlimTopUpOptionsDropupWidget { subtitle: \"Please top up 1.0000 PLIM to continue\" }", width));
+        QVERIFY(show("MintNewDropButtonWidget {}", width));
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+};
+
+ONDRIX_TEST_MAIN(DropViewsTest)
+#include "tst_drop_views.moc"
