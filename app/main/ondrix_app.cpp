@@ -9,6 +9,7 @@
 #include "common/utils/deep_linking/app_link_handler.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
+#include "components/nfts/view_drop/collectible_market_views.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/dropups/media_action_dropups/media_action_views.h"
 #include "components/shared/nav/shell_views.h"
@@ -108,6 +109,7 @@ void OndrixApp::installViews()
     MediaActionViews::install();
     ReviewsScreenPages::install();
     LibraryPages::install();
+    CollectibleMarketViews::install();
 }
 
 OndrixApp::~OndrixApp()
