@@ -85,9 +85,9 @@ Rectangle {
                 anchors.right: parent.right
                 width: parent.width * 0.5
                 spacing: 4
-                FFText { anchors.right: parent.right; text: "Creator"; color: FFTheme.tertiary }
+                FFText { x: parent.width - width; text: "Creator"; color: FFTheme.tertiary }
                 Row {
-                    anchors.right: parent.right
+                    x: parent.width - width
                     spacing: 6
                     FFText { objectName: "listingCreator"; text: itemModel.creatorName; anchors.verticalCenter: parent.verticalCenter }
                     MarketAvatar {
@@ -98,8 +98,8 @@ Rectangle {
                         isImage: itemModel.creatorPhotoIsImage
                     }
                 }
-                MouseArea { anchors.fill: parent; onClicked: itemModel.openCreator() }
             }
+            MouseArea { anchors.fill: creatorColumn; onClicked: itemModel.openCreator() }
         }
 
         FFButtonWidget {

@@ -8,26 +8,26 @@ Column {
 
     property var nft: ({})
     property var scrollController: null
-    readonly property alias model: tabModel
+    readonly property alias model: listingsModel
 
     width: parent ? parent.width : implicitWidth
     topPadding: 15
     spacing: 10
 
-    ListingsTabModel { id: tabModel; nft: root.nft }
+    ListingsTabModel { id: listingsModel; nft: root.nft }
 
     Connections {
         target: root.scrollController
         ignoreUnknownSignals: true
         function onContentYChanged() {
             if (ScrollUtils.isReadyForInfiniteScroll(root.scrollController))
-                tabModel.loadMore()
+                listingsModel.loadMore()
         }
     }
 
     Repeater {
         objectName: "listingItems"
-        model: tabModel.items
+        model: listingsModel.items
         delegate: ListingItemWidget {
             required property var modelData
             required property int index
@@ -35,23 +35,23 @@ Column {
             listing: modelData
             listingIndex: index
             nft: root.nft
-            tabModel: tabModel
+            tabModel: listingsModel
         }
     }
 
     FFText {
         objectName: "listingsEmpty"
         width: parent.width
-        visible: tabModel.emptyText.length > 0
+        visible: listingsModel.emptyText.length > 0
         horizontalAlignment: Text.AlignHCenter
-        text: tabModel.emptyText
+        text: listingsModel.emptyText
         color: FFTheme.tertiary
     }
 
     Item {
         width: parent.width
         height: 30
-        visible: tabModel.isLoading
+        visible: listingsModel.isLoading
         FFSpinner { anchors.centerIn: parent; width: 30; height: 30 }
     }
 }

@@ -30,18 +30,22 @@ Rectangle {
         }
         FFText { text: root.tokenId; color: FFTheme.secondaryText; maximumLineCount: 1 }
     }
-    Text {
+    Item {
         id: link
         objectName: "requiredNftLink"
         anchors.right: parent.right
         anchors.rightMargin: 20
         anchors.verticalCenter: parent.verticalCenter
         visible: !root.isThisCollectible && !root.hideLink
-        width: visible ? implicitWidth : 0
-        text: String.fromCodePoint(0xf22e)
-        font.family: "Ionicons"
-        font.pixelSize: 18
-        color: FFTheme.primary
+        width: visible ? 22 : 0
+        height: 22
+        Text {
+            anchors.centerIn: parent
+            text: String.fromCodePoint(0xf22e)
+            font.family: "Ionicons"
+            font.pixelSize: 18
+            color: FFTheme.primary
+        }
         MouseArea { anchors.fill: parent; onClicked: root.tapped() }
     }
 }

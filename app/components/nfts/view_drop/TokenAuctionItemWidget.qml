@@ -78,9 +78,9 @@ Rectangle {
                 anchors.right: parent.right
                 width: parent.width * 0.5
                 spacing: 4
-                FFText { anchors.right: parent.right; text: "Current Winner"; color: FFTheme.tertiary }
+                FFText { x: parent.width - width; text: "Current Winner"; color: FFTheme.tertiary }
                 Row {
-                    anchors.right: parent.right
+                    x: parent.width - width
                     spacing: 6
                     FFText { objectName: "auctionWinner"; text: itemModel.winnerName; anchors.verticalCenter: parent.verticalCenter }
                     MarketAvatar {
@@ -92,11 +92,11 @@ Rectangle {
                         isImage: Utils.isImageUrlExtensionCheck(itemModel.winnerPhoto)
                     }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    enabled: itemModel.hasWinner
-                    onClicked: itemModel.openWinner()
-                }
+            }
+            MouseArea {
+                anchors.fill: right2
+                enabled: itemModel.hasWinner
+                onClicked: itemModel.openWinner()
             }
         }
 
