@@ -9,6 +9,7 @@
 #include "common/utils/deep_linking/app_link_handler.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
+#include "components/nfts/view_drop/collectible_market_views.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/dropups/media_action_dropups/media_action_views.h"
 #include "components/shared/nav/shell_views.h"
@@ -118,6 +119,7 @@ void OndrixApp::installViews()
     VectorMapPages::install();
     ViewDropViews::install();
     NFTPages::install();
+    CollectibleMarketViews::install();
 }
 
 OndrixApp::~OndrixApp()

@@ -216,11 +216,8 @@ CustomPageScaffold {
                 }
                 Component {
                     id: nftTile
-                    LibraryCollectibleTile {
-                        tokenId: row.nftTokenId
-                        name: row.nftName
-                        serial: row.nftSerial
-                        imageUrl: row.nftImage
+                    NFTListingTileWidget {
+                        nft: contentModel.listings.get(row.index)
                     }
                 }
             }
@@ -275,11 +272,8 @@ CustomPageScaffold {
                 }
                 Component {
                     id: nftCard
-                    LibraryCollectibleCard {
-                        tokenId: cell.nftTokenId
-                        name: cell.nftName
-                        serial: cell.nftSerial
-                        imageUrl: cell.nftImage
+                    NFTListingCardWidget {
+                        nft: contentModel.listings.get(cell.index)
                     }
                 }
             }

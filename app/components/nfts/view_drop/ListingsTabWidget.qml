@@ -1,0 +1,57 @@
+import QtQuick
+import Ondrix
+
+// The "Listings" tab of a tier: serials offered for sale, page by page as the
+// hosting page (`scrollController`, a Flickable) reaches its end.
+Column {
+    id: root
+
+    property var nft: ({})
+    property var scrollController: null
+    readonly property alias model: listingsModel
+
+    width: parent ? parent.width : implicitWidth
+    topPadding: 15
+    spacing: 10
+
+    ListingsTabModel { id: listingsModel; nft: root.nft }
+
+    Connections {
+        target: root.scrollController
+        ignoreUnknownSignals: true
+        function onContentYChanged() {
+            if (ScrollUtils.isReadyForInfiniteScroll(root.scrollController))
+                listingsModel.loadMore()
+        }
+    }
+
+    Repeater {
+        objectName: "listingItems"
+        model: listingsModel.items
+        delegate: ListingItemWidget {
+            required property var modelData
+            required property int index
+            width: root.width
+            listing: modelData
+            listingIndex: index
+            nft: root.nft
+            tabModel: listingsModel
+        }
+    }
+
+    FFText {
+        objectName: "listingsEmpty"
+        width: parent.width
+        visible: listingsModel.emptyText.length > 0
+        horizontalAlignment: Text.AlignHCenter
+        text: listingsModel.emptyText
+        color: FFTheme.tertiary
+    }
+
+    Item {
+        width: parent.width
+        height: 30
+        visible: listingsModel.isLoading
+        FFSpinner { anchors.centerIn: parent; width: 30; height: 30 }
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import Ondrix
+
+// The heading of a section of the collectible details: an icon, the title in
+// capitals and an underline (thin and muted with `mutedLine`).
+Item {
+    id: root
+
+    property string title
+    property int iconCodePoint: 0xf3a3
+    property bool mutedLine: false
+
+    width: parent ? parent.width : implicitWidth
+    implicitHeight: 34
+
+    Row {
+        spacing: 8
+        anchors.verticalCenter: parent.verticalCenter
+        Text {
+            text: String.fromCodePoint(root.iconCodePoint)
+            font.family: "Ionicons"
+            font.pixelSize: 18
+            color: FFTheme.primary
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: root.title
+            textFormat: Text.PlainText
+            font.family: FFTheme.fontFamily
+            font.pixelSize: 16
+            font.weight: Font.Medium
+            color: FFTheme.primaryText
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: root.mutedLine ? 0.5 : 1
+        color: root.mutedLine ? "#33FFFFFF" : FFTheme.primary
+    }
+}

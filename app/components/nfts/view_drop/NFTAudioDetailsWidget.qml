@@ -1,0 +1,30 @@
+import QtQuick
+import Ondrix
+
+// The AUDIO section of a collectible: one song row per song entry.
+Column {
+    id: root
+
+    property var songs: []
+    property bool mutedLine: false
+
+    width: parent ? parent.width : implicitWidth
+    spacing: 30
+
+    MarketSectionHeading { title: "AUDIO"; iconCodePoint: 0xf20b; mutedLine: root.mutedLine }
+
+    Column {
+        objectName: "audioRows"
+        width: parent.width
+        spacing: 10
+        Repeater {
+            model: root.songs
+            delegate: SongItemWidget {
+                required property var modelData
+                width: parent ? parent.width : 0
+                song: modelData && modelData.song ? modelData.song : ({})
+                showPlayButton: true
+            }
+        }
+    }
+}

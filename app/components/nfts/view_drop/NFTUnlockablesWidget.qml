@@ -1,0 +1,31 @@
+import QtQuick
+import Ondrix
+
+// The UNLOCKABLES of a collectible, one perk row each; the placing page
+// supplies the perks.
+Column {
+    id: root
+
+    property var nft: ({})
+    property var unlockables: []
+
+    width: parent ? parent.width : implicitWidth
+    spacing: 30
+
+    MarketSectionHeading { title: "UNLOCKABLES"; iconCodePoint: 0xf1b0 }
+
+    Column {
+        objectName: "perkRows"
+        width: parent.width
+        spacing: 10
+        Repeater {
+            model: root.unlockables
+            delegate: TierUnlockableItemWidget {
+                required property var modelData
+                width: parent ? parent.width : 0
+                unlockable: modelData
+                nft: root.nft
+            }
+        }
+    }
+}

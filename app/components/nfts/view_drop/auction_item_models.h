@@ -1,0 +1,248 @@
+#pragma once
+// One serial's auction (TokenAuctionItemModel) with its countdown and the
+// sheets it opens: the bid history (ViewBidsDropupModel, rows BidItemModel)
+// and the bid sheet (PlaceBidDropupModel).
+//
+// The bid sheet checks the amount in whole units of 10^-8 PLIM, so the
+// minimum 0.1 + 0.2 accepts 0.3. A bid counts as sent only when the platform
+// answers a JSON map whose "success" is not false. After a short balance it
+// offers the top-up sheet once per press; when that closes it refreshes the
+// balance and the wallet and waits for the user to press again: a bid is
+// never sent without a press.
+
+#include "common/utils/sheet_presenter.h"
+#include "ff/ff_model.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+
+#include <optional>
+
+class TokenAuctionItemModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant auction READ auctionValue WRITE setAuction NOTIFY auctionChanged)
+    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY auctionChanged)
+    Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
+    Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
+    Q_PROPERTY(QString status READ status NOTIFY auctionChanged)
+    Q_PROPERTY(QString pricePlim READ pricePlim NOTIFY auctionChanged)
+    Q_PROPERTY(QString priceUsd READ priceUsd NOTIFY priceChanged)
+    Q_PROPERTY(bool hasWinner READ hasWinner NOTIFY auctionChanged)
+    Q_PROPERTY(QString winnerName READ winnerName NOTIFY auctionChanged)
+    Q_PROPERTY(QString winnerPhoto READ winnerPhoto NOTIFY auctionChanged)
+    Q_PROPERTY(QString days READ days NOTIFY countdownChanged)
+    Q_PROPERTY(QString hours READ hours NOTIFY countdownChanged)
+    Q_PROPERTY(QString minutes READ minutes NOTIFY countdownChanged)
+    Q_PROPERTY(QString seconds READ seconds NOTIFY countdownChanged)
+    Q_PROPERTY(bool ended READ ended NOTIFY countdownChanged)
+    Q_PROPERTY(bool canClaim READ canClaim NOTIFY countdownChanged)
+
+public:
+    explicit TokenAuctionItemModel(QObject *parent = nullptr);
+
+    QVariant auctionValue() const { return m_auction.toVariantMap(); }
+    void setAuction(const QVariant &auction);
+    QVariant nftValue() const { return m_nft.toVariantMap(); }
+    void setNft(const QVariant &nft);
+
+    QString serial() const;
+    QString tokenId() const;
+    QString status() const;
+    QString pricePlim() const;
+    QString priceUsd() const;
+    bool hasWinner() const { return m_auction.value(QLatin1String("winner_bid")).isObject(); }
+    QString winnerName() const;
+    QString winnerPhoto() const { return m_winnerPhoto; }
+    QString days() const { return m_parts[0]; }
+    QString hours() const { return m_parts[1]; }
+    QString minutes() const { return m_parts[2]; }
+    QString seconds() const { return m_parts[3]; }
+    bool ended() const { return m_ended; }
+    bool canClaim() const;
+
+    // One tick of the countdown against `now` (local time).
+    void updateCountdown(const QDateTime &now);
+
+    Q_INVOKABLE void openTokenUrl();
+    Q_INVOKABLE void openWinner();
+    Q_INVOKABLE void viewBids();
+    Q_INVOKABLE void placeBid();
+    Q_INVOKABLE void claim();
+
+Q_SIGNALS:
+    void auctionChanged();
+    void priceChanged();
+    void countdownChanged();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override { m_timer.stop(); }
+
+private:
+    void restart();
+    QCoro::Task<void> showSheet(QString view, bool gated);
+
+    QJsonObject m_auction;
+    QJsonObject m_nft;
+    std::optional<QDateTime> m_end;
+    QStringList m_parts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    bool m_ended = false;
+    QString m_winnerPhoto;
+    QTimer m_timer;
+};
+
+class ViewBidsDropupModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant auction READ auctionValue WRITE setAuction NOTIFY auctionChanged)
+    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY auctionChanged)
+    Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
+    Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
+    Q_PROPERTY(QString title READ title NOTIFY auctionChanged)
+    Q_PROPERTY(QVariantList bids READ bids NOTIFY bidsChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY bidsChanged)
+    // "" while loading or with bids; else "No bids yet" and its suffix.
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY bidsChanged)
+
+public:
+    explicit ViewBidsDropupModel(QObject *parent = nullptr);
+    static QString view() { return QStringLiteral("ViewBidsDropupWidget"); }
+
+    QVariant auctionValue() const { return m_auction.toVariantMap(); }
+    void setAuction(const QVariant &auction);
+    QVariant nftValue() const { return m_nft.toVariantMap(); }
+    void setNft(const QVariant &nft);
+    QString serial() const;
+    QString tokenId() const;
+    QString title() const;
+    QVariantList bids() const { return m_bids.toVariantList(); }
+    QJsonArray bidArray() const { return m_bids; }
+    bool isLoading() const { return m_loading; }
+    QString emptyText() const;
+
+    QCoro::Task<void> getAuctionBids();
+    Q_INVOKABLE void openTokenUrl();
+
+Q_SIGNALS:
+    void auctionChanged();
+    void bidsChanged();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    QJsonObject m_auction;
+    QJsonObject m_nft;
+    QJsonArray m_bids;
+    bool m_loading = false;
+    bool m_started = false;
+};
+
+class BidItemModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant bid READ bidValue WRITE setBid NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(QString photo READ photo NOTIFY changed)
+    Q_PROPERTY(bool photoIsImage READ photoIsImage NOTIFY changed)
+    Q_PROPERTY(QString accountId READ accountId NOTIFY changed)
+    Q_PROPERTY(QString amountPlim READ amountPlim NOTIFY changed)
+    Q_PROPERTY(QString amountUsd READ amountUsd NOTIFY changed)
+    Q_PROPERTY(QString time READ time NOTIFY changed)
+
+public:
+    explicit BidItemModel(QObject *parent = nullptr);
+    QVariant bidValue() const { return m_bid.toVariantMap(); }
+    void setBid(const QVariant &bid);
+    QString name() const;
+    QString photo() const { return m_photo; }
+    bool photoIsImage() const;
+    QString accountId() const;
+    QString amountPlim() const;
+    QString amountUsd() const;
+    QString time() const;
+
+    Q_INVOKABLE void openProfile();
+    Q_INVOKABLE void openAccount();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+
+private:
+    QJsonObject m_bid;
+    QString m_photo;
+};
+
+class PlaceBidDropupModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant auction READ auctionValue WRITE setAuction NOTIFY auctionChanged)
+    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY auctionChanged)
+    Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
+    Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
+    Q_PROPERTY(QString title READ title NOTIFY auctionChanged)
+    // The field's text, as the field shows it after filtering.
+    Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY amountChanged)
+    Q_PROPERTY(QString amountUsd READ amountUsd NOTIFY amountChanged)
+    Q_PROPERTY(QString minimumHint READ minimumHint NOTIFY amountChanged)
+    Q_PROPERTY(bool isPlacingBid READ isPlacingBid NOTIFY busyChanged)
+
+public:
+    explicit PlaceBidDropupModel(QObject *parent = nullptr);
+    static QString view() { return QStringLiteral("PlaceBidDropupWidget"); }
+    // The top-up sheet of the token trading screens.
+    static QString topUpView() { return QStringLiteral("BuySellOptionsDropupWidget"); }
+
+    QVariant auctionValue() const { return m_auction.toVariantMap(); }
+    void setAuction(const QVariant &auction);
+    QVariant nftValue() const { return m_nft.toVariantMap(); }
+    void setNft(const QVariant &nft);
+    QString serial() const;
+    QString tokenId() const;
+    QString title() const;
+    QString amountText() const { return m_amountText; }
+    void setAmountText(const QString &text);
+    QString amountUsd() const;
+    QString minimumHint() const;
+    bool isPlacingBid() const { return m_busy; }
+
+    std::optional<qint64> minimumUnits() const;
+    // The entered amount; 0 for an empty or unreadable field.
+    qint64 enteredUnits() const;
+
+    // The Place Bid button. True when the platform took the bid.
+    QCoro::Task<bool> placeBid();
+    Q_INVOKABLE QCoro::QmlTask placeBidTask();
+    Q_INVOKABLE void openTokenUrl();
+
+Q_SIGNALS:
+    void auctionChanged();
+    void amountChanged();
+    void busyChanged();
+    // The top-up sheet closed and the balance is being read again.
+    void balanceRefreshStarted();
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+
+private:
+    QJsonObject m_auction;
+    QJsonObject m_nft;
+    QString m_amountText;
+    bool m_busy = false;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// What the market parts of the drop pages share: PLIM amounts in whole units
+// of 10^-8 (never through binary floating point), the dollar line, the
+// platform's verdict on a reply, the links a reply carries, and the bid post.
+
+#include "common/services/api_service.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace CollectibleMarket {
+
+// A PLIM amount in whole tokens (a JSON number or a numeric text) as units
+// of 10^-8, rounded to the nearest unit; none for anything else.
+std::optional<qint64> unitsFromPlim(const QJsonValue &plim);
+// Text typed by the user, trimmed; none when it does not read as a number.
+std::optional<qint64> unitsFromText(const QString &text);
+// A raw amount (already in units) as the platform sends it in a bid row.
+std::optional<qint64> unitsFromRaw(const QJsonValue &raw);
+
+// "1,234.50" for `decimals` 2: units shown as PLIM with thousands separators.
+QString plimText(qint64 units, int decimals = 2);
+// The dollar value of `units` at `plimPrice`, with separators and `decimals`;
+// none while the rate is missing, not a number or not above zero.
+std::optional<QString> usdText(qint64 units, const QJsonValue &plimPrice, int decimals = 2);
+// A dollar amount as sent by the platform, with separators.
+QString usdFromPlatform(const QJsonValue &usd, int decimals = 2);
+// The shortest decimal text of `units` as PLIM, a whole amount with ".0"
+// ("100.0", "0.3"): the form field of a bid.
+QString plimFieldText(qint64 units);
+// The part of `typed` made of digits, at most one decimal point and further digits.
+QString filterAmountInput(const QString &typed);
+
+// The smallest bid accepted on `auction`: its reserve price without a winning
+// bid, else the winning amount plus the tier's minimum increase; none when
+// the amounts are missing.
+std::optional<qint64> minimumBidUnits(const QJsonObject &auction, const QJsonObject &tier);
+
+// A reply the platform took: a JSON map whose "success" is not false. An
+// error status, an empty or markup body, a list or a text is a failure.
+bool replyTaken(const ApiRawReply &reply);
+// The message of a failed direct request: the body's "message" text, else
+// the default error text.
+QString failureMessage(const ApiRawReply &reply);
+
+// An address from a reply that may be opened: http or https only.
+bool isWebLink(const QString &address);
+// Opens `address` in a web-view window when it is a web link; false otherwise.
+QCoro::Task<bool> openWebLink(QObject *context, QString address);
+
+// Posts a bid directly on the shared client (multipart form, standard
+// headers, shared cancel token).
+QCoro::Task<ApiRawReply> postBid(qint64 amountUnits, QJsonValue auctionId);
+
+// Two JSON maps with the same text.
+bool sameJson(const QJsonObject &a, const QJsonObject &b);
+// A QML or C++ value as a JSON map.
+QJsonObject objectFrom(const QVariant &value);
+// Local time of a platform UTC text: ISO form, or "MMM dd yyyy HH:mm:ss zzz".
+std::optional<QDateTime> localFromUtcText(const QString &text);
+// "MMM dd yyyy HH:mm:ss" in English.
+QString displayTime(const QDateTime &local);
+
+} // namespace CollectibleMarket

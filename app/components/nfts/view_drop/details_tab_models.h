@@ -1,0 +1,192 @@
+#pragma once
+// The details tab of a tier (DetailsTabModel): once the tier has a token id it
+// reads the collectible's songs and its unlockable perks (with the drop's
+// saved access password) side by side. The token details rows
+// (TokenDetailsModel) and one unlockable perk (TierUnlockableItemModel) are
+// worked out here too; the overview and supply box read the tier map directly.
+
+#include "ff/ff_model.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class DetailsTabModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(bool hasToken READ hasToken NOTIFY nftChanged)
+    Q_PROPERTY(QVariantList songs READ songs NOTIFY songsChanged)
+    Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY unlockablesChanged)
+    Q_PROPERTY(bool isLoadingPerks READ isLoadingPerks NOTIFY unlockablesChanged)
+
+public:
+    explicit DetailsTabModel(QObject *parent = nullptr);
+    static QString view() { return QStringLiteral("DetailsTabWidget"); }
+
+    QVariant nftValue() const { return m_nft.toVariantMap(); }
+    void setNft(const QVariant &nft);
+    bool hasToken() const;
+    QVariantList songs() const { return m_songs.toVariantList(); }
+    QVariantList unlockables() const { return m_unlockables.toVariantList(); }
+    bool isLoadingPerks() const { return m_loadingPerks; }
+
+    QCoro::Task<void> getNFTSongs();
+    QCoro::Task<void> getNFTUnlockables();
+
+Q_SIGNALS:
+    void nftChanged();
+    void songsChanged();
+    void unlockablesChanged();
+
+protected:
+    void initState(QObject *) override { scheduleLoad(); }
+    void disposeState() override {}
+
+private:
+    void scheduleLoad();
+    QJsonObject m_nft;
+    QJsonArray m_songs;
+    QJsonArray m_unlockables;
+    bool m_loadingPerks = false;
+    quint64 m_generation = 0;
+};
+
+// The overview of a tier and its supply box: description, memo, supply and royalties.
+class OverviewDetailsModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(QString description READ description NOTIFY nftChanged)
+    Q_PROPERTY(QString memo READ memo NOTIFY nftChanged)
+    Q_PROPERTY(QString totalSupply READ totalSupply NOTIFY nftChanged)
+    // "" when the royalty is not above 0, else the value and "%".
+    Q_PROPERTY(QString streamingRoyalty READ streamingRoyalty NOTIFY nftChanged)
+    Q_PROPERTY(QString creatorRoyalty READ creatorRoyalty NOTIFY nftChanged)
+
+public:
+    explicit OverviewDetailsModel(QObject *parent = nullptr) : FFModel(parent) {}
+    QVariant nftValue() const { return m_nft.toVariantMap(); }
+    void setNft(const QVariant &nft);
+    QString description() const;
+    QString memo() const;
+    QString totalSupply() const;
+    QString streamingRoyalty() const;
+    QString creatorRoyalty() const;
+
+Q_SIGNALS:
+    void nftChanged();
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+
+private:
+    QJsonObject m_nft;
+};
+
+class TokenDetailsModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList visuals READ visuals WRITE setVisuals NOTIFY rowsChanged)
+    Q_PROPERTY(QVariantList songs READ songs WRITE setSongs NOTIFY rowsChanged)
+    Q_PROPERTY(bool hideLinks READ hideLinks WRITE setHideLinks NOTIFY rowsChanged)
+    // [{label, value, showLinkIcon}] in display order.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+
+public:
+    explicit TokenDetailsModel(QObject *parent = nullptr) : FFModel(parent) {}
+    static QString view() { return QStringLiteral("TokenDetailsWidget"); }
+
+    QVariant nftValue() const { return m_nft.toVariantMap(); }
+    void setNft(const QVariant &nft);
+    QVariantList visuals() const { return m_visuals.toVariantList(); }
+    void setVisuals(const QVariantList &visuals);
+    QVariantList songs() const { return m_songs.toVariantList(); }
+    void setSongs(const QVariantList &songs);
+    bool hideLinks() const { return m_hideLinks; }
+    void setHideLinks(bool hide);
+    QVariantList rows() const;
+    // The mint time in local time; none when `created_at` does not read.
+    std::optional<QDateTime> mintDate() const { return m_mintDate; }
+
+    // A tap on row `index`'s value.
+    Q_INVOKABLE void tapRow(int index);
+
+Q_SIGNALS:
+    void rowsChanged();
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+
+private:
+    struct Row {
+        QString label;
+        QString value;
+        bool showLinkIcon = false;
+        QString link;           // opened in a web-view window
+        QString collectibleId;  // or the collectible page of this token
+    };
+    QList<Row> buildRows() const;
+    void navigate(const QString &url);
+
+    QJsonObject m_nft;
+    QJsonArray m_visuals;
+    QJsonArray m_songs;
+    bool m_hideLinks = false;
+    std::optional<QDateTime> m_mintDate;
+};
+
+class TierUnlockableItemModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant unlockable READ unlockableValue WRITE setUnlockable NOTIFY changed)
+    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(QString description READ description NOTIFY changed)
+    Q_PROPERTY(bool isUnlocked READ isUnlocked NOTIFY changed)
+    Q_PROPERTY(QString lockedContent READ lockedContent NOTIFY changed)
+    Q_PROPERTY(bool revealed READ revealed NOTIFY changed)
+    // [{name, tokenId, isThisCollectible, hideLink}]
+    Q_PROPERTY(QVariantList requiredNfts READ requiredNfts NOTIFY changed)
+
+public:
+    explicit TierUnlockableItemModel(QObject *parent = nullptr) : FFModel(parent) {}
+    static QString listView() { return QStringLiteral("NFTUnlockablesWidget"); }
+
+    QVariant unlockableValue() const { return m_unlockable.toVariantMap(); }
+    void setUnlockable(const QVariant &unlockable);
+    QVariant nftValue() const { return m_nft.toVariantMap(); }
+    void setNft(const QVariant &nft);
+    QString name() const;
+    QString description() const;
+    bool isUnlocked() const;
+    QString lockedContent() const;
+    bool revealed() const { return m_revealed; }
+    QVariantList requiredNfts() const;
+
+    // The "View Unlocked Content" button.
+    Q_INVOKABLE void viewUnlockedContent();
+    // The link icon of required entry `index`.
+    Q_INVOKABLE void openRequired(int index);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+
+private:
+    QJsonObject m_unlockable;
+    QJsonObject m_nft;
+    bool m_revealed = false;
+};

@@ -1,0 +1,185 @@
+#include "components/nfts/view_drop/listing_item_model.h"
+
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_identity.h"
+#include "common/utils/utils_media.h"
+#include "common/utils/utils_values.h"
+#include "components/nfts/view_drop/collectible_market.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "ff/haptic_feedback.h"
+
+using namespace CollectibleMarket;
+
+ListingItemModel::ListingItemModel(QObject *parent) : FFModel(parent)
+{
+    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &ListingItemModel::changed);
+    connect(&AppState::instance(), &AppState::userWalletChanged, this, &ListingItemModel::changed);
+}
+
+void ListingItemModel::setListing(const QVariant &listing)
+{
+    const QJsonObject map = objectFrom(listing);
+    if (sameJson(map, m_listing))
+        return;
+    m_listing = map;
+    Q_EMIT changed();
+}
+
+void ListingItemModel::setListingIndex(int index)
+{
+    m_index = index;
+    Q_EMIT changed();
+}
+
+void ListingItemModel::setNft(const QVariant &nft)
+{
+    m_nft = objectFrom(nft);
+    Q_EMIT changed();
+}
+
+void ListingItemModel::setTab(ListingsTabModel *tab)
+{
+    m_tab = tab;
+    Q_EMIT changed();
+}
+
+QJsonObject ListingItemModel::creator() const { return m_listing.value(QLatin1String("creator")).toObject(); }
+
+QString ListingItemModel::mintedNft() const { return m_listing.value(QLatin1String("minted_nft")).toString(); }
+QString ListingItemModel::serial() const { return Utils::getNFTTokenSerialNumber(mintedNft()); }
+
+QString ListingItemModel::pricePlim() const
+{
+    const std::optional<qint64> units = unitsFromPlim(m_listing.value(QLatin1String("price")));
+    return units ? QStringLiteral("Ᵽ ") + plimText(*units) : QString();
+}
+
+QString ListingItemModel::priceUsd() const
+{
+    const std::optional<qint64> units = unitsFromPlim(m_listing.value(QLatin1String("price")));
+    const std::optional<QString> usd = units ? usdText(*units, AppState::instance().plimPrice()) : std::nullopt;
+    return usd ? QStringLiteral("$ ") + *usd : QString();
+}
+
+QString ListingItemModel::expiry() const
+{
+    const std::optional<QDateTime> local = localFromUtcText(m_listing.value(QLatin1String("available_to")).toString());
+    return local ? displayTime(*local) : QStringLiteral("No Expiration");
+}
+
+QString ListingItemModel::creatorName() const
+{
+    if (creator().isEmpty())
+        return QStringLiteral("Ondrix");
+    return creator().value(QLatin1String("profile")).toObject().value(QLatin1String("name")).toString();
+}
+
+QString ListingItemModel::creatorPhoto() const
+{
+    const QJsonValue path = creator().value(QLatin1String("profile")).toObject().value(QLatin1String("primary_photo"));
+    return path.isString() && !path.toString().isEmpty() ? Formatters::imagePathToURL(path.toString()) : QString();
+}
+
+bool ListingItemModel::creatorPhotoIsImage() const
+{
+    const QString photo = creatorPhoto();
+    return !photo.isEmpty() && Utils::isImageUrlExtensionCheck(photo);
+}
+
+QString ListingItemModel::action() const
+{
+    const QJsonObject wallet = AppState::instance().userWallet().toObject();
+    if (creator().isEmpty() || wallet.isEmpty())
+        return QString();
+    const QJsonValue own = wallet.value(QLatin1String("hedera_account_id"));
+    return creator().value(QLatin1String("hedera_account_id")) == own ? QStringLiteral("delist") : QStringLiteral("buy");
+}
+
+void ListingItemModel::refreshTab()
+{
+    if (m_tab)
+        m_tab->refresh();
+}
+
+QCoro::Task<bool> ListingItemModel::delistNFT()
+{
+    QPointer<ListingItemModel> self(this);
+    const ApiMap fields{{QStringLiteral("listing"), ApiValue(m_listing.value(QLatin1String("id")))},
+                        {QStringLiteral("nft"), ApiValue(m_nft.value(QLatin1String("id")))}};
+    const ApiReply reply(co_await APIService::postRequest(NFTEndpoints::delistNFT(), true, fields));
+    if (!self || self->isDisposed())
+        co_return reply.success();
+    if (reply.success()) {
+        MediaSheet::successToast(QVariant());
+        self->refreshTab();
+        co_return true;
+    }
+    reply.showErrorToast(5000);
+    co_return false;
+}
+
+QCoro::Task<void> ListingItemModel::confirmDelist()
+{
+    QPointer<ListingItemModel> self(this);
+    const QVariant onConfirm = DropupCallback::wrap(
+        [self]() -> QCoro::Task<void> {
+            HapticFeedback::instance().lightImpact();
+            if (self)
+                co_await self->delistNFT();
+        },
+        this);
+    const DropupWidget widget = ConfirmationDropupModel::widget(
+        QStringLiteral("Delist Collectible?"),
+        QStringLiteral("Are you sure you want to delist collectible ") + mintedNft() + QStringLiteral("?"),
+        QStringLiteral("Delist Collectible"), onConfirm);
+    co_await DropupUtils::showDropup(widget, this, 0.5 * AppState::instance().windowSize().height());
+    if (self && !self->isDisposed())
+        self->refreshTab();
+}
+
+QCoro::QmlTask ListingItemModel::delistTask()
+{
+    return [](QPointer<ListingItemModel> self) -> QCoro::Task<void> {
+        if (self)
+            co_await self->confirmDelist();
+    }(this);
+}
+
+void ListingItemModel::buy() { showBuySheet(); }
+
+QCoro::Task<void> ListingItemModel::showBuySheet()
+{
+    QPointer<ListingItemModel> self(this);
+    if (!Utils::userIsKYCApproved()) {
+        co_await Utils::showKYCRequiredDropup(this);
+        co_return;
+    }
+    const QVariantMap properties{{QStringLiteral("listing"), m_listing.toVariantMap()},
+                                 {QStringLiteral("listingIndex"), m_index},
+                                 {QStringLiteral("nft"), m_nft.toVariantMap()},
+                                 {QStringLiteral("isMint"), false}};
+    co_await DropupUtils::showDropup(DropupWidget::named(QStringLiteral("BuyNFTDropupWidget"), properties), this,
+                                     0.6 * AppState::instance().windowSize().height());
+    if (self && !self->isDisposed())
+        self->refreshTab();
+}
+
+void ListingItemModel::openMinted()
+{
+    HapticFeedback::instance().lightImpact();
+    if (!mintedNft().isEmpty())
+        MediaSheet::pushRoute(QStringLiteral("ViewMintedNFTScreen"), {{QStringLiteral("tokenIdWithSerial"), mintedNft()}});
+}
+
+void ListingItemModel::openCreator()
+{
+    if (!creator().isEmpty())
+        MediaSheet::openProfile(creator().value(QLatin1String("profile")).toObject().value(QLatin1String("keyword")).toString());
+}

@@ -1,0 +1,142 @@
+#pragma once
+// A tier tab that pages through the platform's list of the tier's auctions or
+// listings ("results", "total_pages"), page 1 after the first frame and the
+// next one when the hosting page reaches its end. A failed load-more gives
+// its page back, so the next reach of the end asks for the same page again.
+// A new tier map (other JSON text) empties the list and starts from page 1;
+// replies to the old tier are dropped.
+
+#include "ff/ff_model.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+
+class MarketPagedTabModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("AuctionsTabModel or ListingsTabModel")
+    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+    Q_PROPERTY(int count READ count NOTIFY itemsChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
+    Q_PROPERTY(int page READ page NOTIFY loadingChanged)
+    Q_PROPERTY(int totalPages READ totalPages NOTIFY loadingChanged)
+    // The grey text of an empty tab that is not loading; "" otherwise.
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY itemsChanged)
+
+public:
+    explicit MarketPagedTabModel(QObject *parent = nullptr);
+
+    QJsonObject nft() const { return m_nft; }
+    QVariant nftValue() const { return m_nft.toVariantMap(); }
+    void setNft(const QVariant &nft);
+    void setNft(const QJsonObject &nft);
+
+    QVariantList items() const { return m_items.toVariantList(); }
+    QJsonArray itemArray() const { return m_items; }
+    int count() const { return int(m_items.size()); }
+    bool isLoading() const { return m_loading; }
+    int page() const { return m_page; }
+    int totalPages() const { return m_totalPages; }
+    QString emptyText() const;
+
+    // The current page.
+    QCoro::Task<void> loadPage();
+    // The next page, when nothing loads and one is left.
+    Q_INVOKABLE void loadMore();
+    QCoro::Task<void> loadMoreTask();
+    // Page 1 again; the rows stay until its reply replaces them.
+    QCoro::Task<void> refresh();
+    Q_INVOKABLE QCoro::QmlTask refreshTask();
+
+Q_SIGNALS:
+    void nftChanged();
+    void itemsChanged();
+    void loadingChanged();
+
+protected:
+    virtual QString endpoint() const = 0;
+    virtual QString noItemsText() const = 0;
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    void scheduleFirstLoad();
+
+    QJsonObject m_nft;
+    QJsonArray m_items;
+    bool m_loading = false;
+    int m_page = 1;
+    int m_totalPages = 1;
+    quint64 m_generation = 0;
+};
+
+class AuctionsTabModel : public MarketPagedTabModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // The tier has auction terms: the price panel shows.
+    Q_PROPERTY(bool hasAuctionTerms READ hasAuctionTerms NOTIFY nftChanged)
+
+public:
+    explicit AuctionsTabModel(QObject *parent = nullptr) : MarketPagedTabModel(parent) {}
+    bool hasAuctionTerms() const { return nft().value(QLatin1String("auction")).isObject(); }
+
+    static QString view() { return QStringLiteral("AuctionsTabWidget"); }
+
+protected:
+    QString endpoint() const override;
+    QString noItemsText() const override { return QStringLiteral("No auctions found"); }
+};
+
+class ListingsTabModel : public MarketPagedTabModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit ListingsTabModel(QObject *parent = nullptr) : MarketPagedTabModel(parent) {}
+
+    static QString view() { return QStringLiteral("ListingsTabWidget"); }
+
+protected:
+    QString endpoint() const override;
+    QString noItemsText() const override;
+};
+
+// The auction terms of a tier: reserve price and minimum increase, in PLIM
+// and, while the rate is known, in dollars.
+class AuctionPriceModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY changed)
+    Q_PROPERTY(QString reservePlim READ reservePlim NOTIFY changed)
+    Q_PROPERTY(QString reserveUsd READ reserveUsd NOTIFY changed)
+    Q_PROPERTY(QString increasePlim READ increasePlim NOTIFY changed)
+    Q_PROPERTY(QString increaseUsd READ increaseUsd NOTIFY changed)
+
+public:
+    explicit AuctionPriceModel(QObject *parent = nullptr);
+    QVariant nftValue() const { return m_nft.toVariantMap(); }
+    void setNft(const QVariant &nft);
+    // "Ᵽ 12.00"; "" without a value.
+    QString reservePlim() const;
+    QString increasePlim() const;
+    // "$ 3.00"; "" while the rate is unknown.
+    QString reserveUsd() const;
+    QString increaseUsd() const;
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override {}
+    void disposeState() override {}
+
+private:
+    QJsonValue term(const char *key) const;
+    QJsonObject m_nft;
+};

@@ -1,0 +1,59 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Ondrix
+
+// The media box of an owned collectible: the listing gradient without media,
+// a looping video that pauses while partly out of view, or the picture,
+// falling back to the gradient when it fails.
+Item {
+    id: root
+
+    property NFTListingCardModel model: null
+    property real radius: 14
+
+    ListingCardGradientBox {
+        anchors.fill: parent
+        visible: root.model !== null && !root.model.hasMedia
+        radius: root.radius
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.model !== null && root.model.hasMedia && root.model.isVideo
+        sourceComponent: Item {
+            ListingInlineVideo {
+                anchors.fill: parent
+                source: root.model.mediaUrl
+                paused: root.model.isNotFullyVisible
+            }
+            VisibilityDetector {
+                anchors.fill: parent
+                onVisibleFractionChanged: fraction => root.model.setVisibleFraction(fraction)
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.model !== null && root.model.hasMedia && !root.model.isVideo
+        sourceComponent: Item {
+            Image {
+                id: picture
+                anchors.fill: parent
+                visible: false
+                asynchronous: true
+                fillMode: Image.PreserveAspectCrop
+                sourceSize: Qt.size(width * 2, height * 2)
+                source: root.model.mediaUrl
+                onStatusChanged: if (status === Image.Error) Qt.callLater(() => { if (root.model) root.model.mediaFailed() })
+            }
+            Rectangle { id: mask; anchors.fill: parent; radius: root.radius; visible: false }
+            OpacityMask {
+                anchors.fill: parent
+                visible: picture.status === Image.Ready
+                source: picture
+                maskSource: mask
+            }
+        }
+    }
+}

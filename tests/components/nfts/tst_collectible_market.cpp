@@ -1,0 +1,712 @@
+// The market parts of the drop pages against the local platform: PLIM
+// amounts in whole units, the bid sheet (minimum, replies that say they
+// failed, the top-up without a resend), paging with a failed load-more,
+// delisting, the bid history, the details tab, links and collectible media,
+// and every market view in both layouts without QML warnings.
+
+#include "support/test_registry.h"
+#include "support/collectible_market_platform.h"
+#include "support/media_test_support.h"
+#include "support/onboarding_test_support.h"
+
+#include "common/notifiers/app_state.h"
+#include "components/nfts/view_drop/auction_item_models.h"
+#include "components/nfts/view_drop/collectible_market.h"
+#include "components/nfts/view_drop/collectible_market_views.h"
+#include "components/nfts/view_drop/details_tab_models.h"
+#include "components/nfts/view_drop/listing_item_model.h"
+#include "components/nfts/view_drop/market_paged_tab_model.h"
+#include "components/shared/dropups/dropup_views.h"
+#include "components/shared/nfts/nft_listing_card_model.h"
+#include "ff/frame_scheduler.h"
+#include "ff/nav/view_registry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimeZone>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using namespace MediaTestSupport;
+using OnboardingTestSupport::RouterFixture;
+using OnboardingTestSupport::ToastRecorder;
+
+namespace {
+
+const QString kBids = QStringLiteral("/api/v1/bids");
+const QString kAuctions = QStringLiteral("/api/v1/auctions");
+const QString kDelist = QStringLiteral("/api/v1/nft/delist-nft");
+
+QJsonObject marketTestAuction(const QJsonValue &reserve, const QJsonValue &winnerAmount)
+{
+    QJsonObject auction{{"id", 8101}, {"token_id", "0.0.7101/1"}, {"reserve_price", reserve}};
+    auction.insert("winner_bid", winnerAmount.isUndefined() ? QJsonValue() : QJsonValue(QJsonObject{{"amount_value", winnerAmount}}));
+    return auction;
+}
+
+QJsonObject marketTestTier(const QJsonValue &increase)
+{
+    QJsonObject tier = CollectibleMarketPlatform::auctionTier();
+    tier.insert("auction", QJsonObject{{"reserve_price", 0.1}, {"minimum_bid_increase", increase}});
+    return tier;
+}
+
+int marketRequestCount(FakePlatform &platform, const QByteArray &method, const QString &path)
+{
+    int n = 0;
+    for (const RecordedRequest &r : platform.requests())
+        n += r.method == method && r.path == path;
+    return n;
+}
+
+} // namespace
+
+class TestCollectibleMarket : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_h;
+    std::unique_ptr<SheetWindow> m_sheets;
+    FakePlatform m_platform;
+    CollectibleMarketPlatform m_market;
+    RouterFixture m_routes;
+    ToastRecorder m_toasts;
+
+    void signIn(const QByteArray &subject)
+    {
+        signInAs(subject, CollectibleMarketPlatform::keywordOf(subject));
+        const QJsonObject profile =
+            m_market.market().value("profiles").toObject().value(CollectibleMarketPlatform::keywordOf(subject)).toObject();
+        AppState::instance().setUserWallet(QJsonObject{{"hedera_account_id", profile.value("hedera_account_id")}});
+    }
+
+    QJsonObject auction(qint64 id)
+    {
+        for (const QJsonValue &a : m_market.market().value("auctions").toArray())
+            if (a.toObject().value("id").toInteger() == id) {
+                QJsonObject view = a.toObject();
+                view.insert("winner_bid", QJsonValue());
+                return view;
+            }
+        return {};
+    }
+    QJsonObject listing(qint64 id)
+    {
+        const QJsonObject market = m_market.market();
+        for (const QJsonValue &l : market.value("listings").toArray())
+            if (l.toObject().value("id").toInteger() == id) {
+                QJsonObject view = l.toObject();
+                const QString seller = view.take("seller").toString();
+                const QJsonObject profile = market.value("profiles").toObject().value(seller).toObject();
+                view.insert("creator", seller.isEmpty() ? QJsonValue()
+                                                        : QJsonValue(QJsonObject{{"profile", QJsonObject{{"name", profile.value("name")}, {"keyword", seller}}},
+                                                                                 {"hedera_account_id", profile.value("hedera_account_id")}}));
+                return view;
+            }
+        return {};
+    }
+
+    PlaceBidDropupModel *openBidSheet(const QJsonObject &auction, const QJsonObject &tier)
+    {
+        return modelOf<PlaceBidDropupModel>(m_sheets->open(
+            DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", auction.toVariantMap()}, {"nft", tier.toVariantMap()}}),
+            0.9 * 720));
+    }
+
+    QQuickItem *embed(const QString &view, const QVariantMap &properties)
+    {
+        QObject *made = ViewRegistry::instance().createView(&m_h->engine(), view, properties, m_sheets->pages());
+        return qobject_cast<QQuickItem *>(made);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        DropupViews::install();
+        CollectibleMarketViews::install();
+        m_h = std::make_unique<QmlHarness>();
+        m_sheets = std::make_unique<SheetWindow>(*m_h);
+        QVERIFY(QTest::qWaitForWindowExposed(m_sheets->window()));
+    }
+    void init()
+    {
+        OnboardingTestSupport::resetCase(m_platform, m_routes, QStringLiteral("HomeScreen"), m_toasts);
+        m_market.reset();
+        m_market.install(m_platform);
+        AppState::instance().setUserKYCData(QJsonObject{{"kyc_approved", true}});
+        AppState::instance().setPlimPrice(QJsonValue(0.25));
+        signIn(CollectibleMarketPlatform::kNova);
+        m_sheets->resize(1280);
+        m_toasts.clear();
+        m_h->clearMessages();
+    }
+    void cleanup()
+    {
+        m_sheets->closeAll();
+        for (QQuickItem *child : m_sheets->pages()->childItems())
+            delete child;
+        CHECK_NO_MESSAGES(*m_h);
+    }
+    void cleanupTestCase()
+    {
+        m_sheets.reset();
+        m_h.reset();
+    }
+
+    // ---- money in whole units ----
+
+    void minimumBid_data()
+    {
+        QTest::addColumn<QJsonValue>("reserve");
+        QTest::addColumn<QJsonValue>("winner");
+        QTest::addColumn<QJsonValue>("increase");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("hint");
+        const QJsonValue none(QJsonValue::Undefined);
+        QTest::newRow("0.1 + 0.2 accepts 0.3") << QJsonValue(0.05) << QJsonValue(0.1) << QJsonValue(0.2) << "0.3" << true << "";
+        QTest::newRow("0.1 + 0.2 as texts") << QJsonValue(0.05) << QJsonValue("0.1") << QJsonValue("0.2") << "0.30" << true << "";
+        QTest::newRow("just below 0.3") << QJsonValue(0.05) << QJsonValue(0.1) << QJsonValue(0.2) << "0.29999999" << false
+                                        << "Bid amount cannot be less than Ᵽ 0.30";
+        QTest::newRow("reserve equal") << QJsonValue(10) << none << QJsonValue(1) << "10" << true << "";
+        QTest::newRow("winner 10 + 1 refuses 10.5") << QJsonValue(5) << QJsonValue(10) << QJsonValue(1) << "10.5" << false
+                                                    << "Bid amount cannot be less than Ᵽ 11.00";
+        QTest::newRow("winner 10 + 1 accepts 11") << QJsonValue(5) << QJsonValue(10) << QJsonValue(1) << "11" << true << "";
+        QTest::newRow("12.5 + 0.5 is 13") << QJsonValue(5) << QJsonValue(12.5) << QJsonValue(0.5) << "13" << true << "";
+        QTest::newRow("typed 12.5.3 keeps 12.5") << QJsonValue(12.5) << none << QJsonValue(1) << "12.5.3" << true << "";
+        QTest::newRow("a lone point is 0") << QJsonValue(1) << none << QJsonValue(1) << "." << false
+                                           << "Bid amount cannot be less than Ᵽ 1.00";
+        QTest::newRow("thousands") << QJsonValue(1234.5) << none << QJsonValue(1) << "1234" << false
+                                   << "Bid amount cannot be less than Ᵽ 1,234.50";
+    }
+    void minimumBid()
+    {
+        QFETCH(QJsonValue, reserve);
+        QFETCH(QJsonValue, winner);
+        QFETCH(QJsonValue, increase);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, hint);
+        PlaceBidDropupModel model;
+        model.setAuction(marketTestAuction(reserve, winner).toVariantMap());
+        model.setNft(marketTestTier(increase).toVariantMap());
+        model.setAmountText(typed);
+        QVERIFY(model.minimumUnits().has_value());
+        QCOMPARE(model.enteredUnits() >= *model.minimumUnits(), accepted);
+        QCOMPARE(model.minimumHint(), hint);
+        if (typed == "12.5.3")
+            QCOMPARE(model.amountText(), QStringLiteral("12.5"));
+    }
+
+    void amounts_data()
+    {
+        QTest::addColumn<QJsonValue>("plim");
+        QTest::addColumn<QJsonValue>("rate");
+        QTest::addColumn<QString>("plimText");
+        QTest::addColumn<QString>("usdText");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("rate known") << QJsonValue(1234.5) << QJsonValue(0.25) << "1,234.50" << "308.63" << "1234.5";
+        QTest::newRow("rate missing") << QJsonValue(10) << QJsonValue(QJsonValue::Undefined) << "10.00" << "" << "10.0";
+        QTest::newRow("rate null") << QJsonValue(10) << QJsonValue() << "10.00" << "" << "10.0";
+        QTest::newRow("rate zero") << QJsonValue(10) << QJsonValue(0) << "10.00" << "" << "10.0";
+        QTest::newRow("rate text") << QJsonValue("0.3") << QJsonValue("0.1") << "0.30" << "0.03" << "0.3";
+        QTest::newRow("tiny") << QJsonValue(0.00000001) << QJsonValue(2) << "0.00" << "0.00" << "0.00000001";
+    }
+    void amounts()
+    {
+        QFETCH(QJsonValue, plim);
+        QFETCH(QJsonValue, rate);
+        QFETCH(QString, plimText);
+        QFETCH(QString, usdText);
+        QFETCH(QString, field);
+        const std::optional<qint64> units = CollectibleMarket::unitsFromPlim(plim);
+        QVERIFY(units);
+        QCOMPARE(CollectibleMarket::plimText(*units), plimText);
+        QCOMPARE(CollectibleMarket::usdText(*units, rate).value_or(QString()), usdText);
+        QCOMPARE(CollectibleMarket::plimFieldText(*units), field);
+    }
+
+    // A tier shows its terms with dollars only while the rate is known.
+    void pricesFollowTheRate()
+    {
+        AppState::instance().setPlimPrice(QJsonValue());
+        AuctionPriceModel price;
+        price.setNft(marketTestTier(0.2).toVariantMap());
+        QCOMPARE(price.reservePlim(), QStringLiteral("Ᵽ 0.10"));
+        QCOMPARE(price.reserveUsd(), QString());
+        BidItemModel bid;
+        bid.setBid(QJsonObject{{"amount", 150000000}, {"timestamp", "1704450030.25"}}.toVariantMap());
+        QCOMPARE(bid.amountPlim(), QStringLiteral("Ᵽ 1.50"));
+        QCOMPARE(bid.amountUsd(), QString());
+        AppState::instance().setPlimPrice(QJsonValue(2));
+        QCOMPARE(price.increaseUsd(), QStringLiteral("$ 0.40"));
+        QCOMPARE(bid.amountUsd(), QStringLiteral("$ 3.00"));
+        const QString local = QLocale(QLocale::English).toString(
+            QDateTime(QDate(2024, 1, 5), QTime(10, 20, 30), QTimeZone::utc()).toLocalTime(), "MMM dd yyyy HH:mm:ss");
+        QCOMPARE(bid.time(), local);
+    }
+
+    // ---- the bid against the platform ----
+
+    void bidAtTheExactMinimumIsTaken()
+    {
+        signIn(CollectibleMarketPlatform::kSam); // 0.3 PLIM exactly
+        QJsonObject live = auction(8101);
+        live.insert("winner_bid", QJsonObject{{"amount_value", 0.1}});
+        PlaceBidDropupModel *model = openBidSheet(live, CollectibleMarketPlatform::auctionTier());
+        QVERIFY(model);
+        model->setAmountText("0.3");
+        QVERIFY(QCoro::waitFor(model->placeBid()));
+        QCOMPARE(m_toasts.last().title, QStringLiteral("Success"));
+        QCOMPARE(m_toasts.last().message, QStringLiteral("Bid sent! Your bid will show up after Hedera network verifies it."));
+        QTRY_COMPARE(m_sheets->openCount(), 0);
+        const QList<RecordedRequest> requests = m_platform.requests();
+        const auto post = std::find_if(requests.begin(), requests.end(), [](const RecordedRequest &r) { return r.method == "POST" && r.path == kBids; });
+        QVERIFY(post != requests.end());
+        QCOMPARE(post->field("amount"), QStringLiteral("0.3"));
+        QCOMPARE(post->field("auction"), QStringLiteral("8101"));
+        QCOMPARE(post->field("is_mobile_app"), QStringLiteral("true"));
+        QVERIFY(post->header("authorization").startsWith("Bearer "));
+        const QJsonArray bids = m_market.market().value("bids").toArray();
+        QCOMPARE(bids.last().toObject().value("amount").toInteger(), 30000000);
+        QCOMPARE(bids.last().toObject().value("bidder").toString(), QStringLiteral("sam-rivers"));
+    }
+
+    // A minimum read before another bid arrived: the platform refuses, the sheet stays.
+    void bidUnderThePlatformsMinimumIsRefused()
+    {
+        PlaceBidDropupModel *model = openBidSheet(auction(8101), CollectibleMarketPlatform::auctionTier());
+        QVERIFY(model);
+        model->setAmountText("0.2"); // the sheet's minimum is the reserve, 0.1; the platform's 0.3
+        QVERIFY(!QCoro::waitFor(model->placeBid()));
+        QCOMPARE(m_toasts.last().kind, QStringLiteral("error"));
+        QCOMPARE(m_toasts.last().title, QStringLiteral("Oops"));
+        QCOMPARE(m_toasts.last().message, QStringLiteral("Bid amount cannot be less than 0.30 PLIM"));
+        QCOMPARE(m_sheets->openCount(), 1);
+        QVERIFY(!model->isPlacingBid());
+    }
+
+    void checksBeforeSending_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << "  " << "Please enter bid amount";
+        QTest::newRow("below") << "0.05" << "Bid amount cannot be less than 0.10 PLIM";
+    }
+    void checksBeforeSending()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        PlaceBidDropupModel *model = openBidSheet(auction(8101), CollectibleMarketPlatform::auctionTier());
+        model->setAmountText(typed);
+        QVERIFY(!QCoro::waitFor(model->placeBid()));
+        QCOMPARE(m_toasts.last().kind, QStringLiteral("info"));
+        QCOMPARE(m_toasts.last().title, QStringLiteral("Error"));
+        QCOMPARE(m_toasts.last().message, message);
+        QCOMPARE(marketRequestCount(m_platform, "POST", kBids), 0);
+    }
+
+    void replyVerdict_data()
+    {
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("message");
+        const QString fallback = QStringLiteral("An error occurred, please try again");
+        QTest::newRow("2xx success false") << ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Auction paused"}}) << false
+                                           << "Auction paused";
+        QTest::newRow("2xx empty body") << ScriptedReply::text("", 200) << false << fallback;
+        QTest::newRow("2xx markup") << ScriptedReply::text("<html><body>Gateway</body></html>", 200, "text/html") << false << fallback;
+        QTest::newRow("2xx list") << ScriptedReply::json(QJsonArray{1}) << false << fallback;
+        QTest::newRow("error status") << ScriptedReply::json(QJsonObject{{"message", "Not allowed"}}, 403) << false << "Not allowed";
+        QTest::newRow("2xx map without success") << ScriptedReply::json(QJsonObject{{"id", 5}}, 201) << true << "";
+        QTest::newRow("2xx success true") << ScriptedReply::json(QJsonObject{{"success", true}}) << true << "";
+    }
+    void replyVerdict()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(bool, taken);
+        QFETCH(QString, message);
+        m_platform.on("POST", kBids, reply);
+        PlaceBidDropupModel *model = openBidSheet(auction(8102), CollectibleMarketPlatform::auctionTier());
+        model->setAmountText("10");
+        QCOMPARE(QCoro::waitFor(model->placeBid()), taken);
+        QCOMPARE(m_toasts.last().title, taken ? QStringLiteral("Success") : QStringLiteral("Oops"));
+        if (!taken) {
+            QCOMPARE(m_toasts.last().message, message);
+            QCOMPARE(m_sheets->openCount(), 1);
+        } else {
+            QTRY_COMPARE(m_sheets->openCount(), 0);
+        }
+    }
+
+    // After the top-up sheet the balance is read again; the bid waits for a press.
+    void noResendAfterTopUp()
+    {
+        PlaceBidDropupModel *model = openBidSheet(auction(8104), CollectibleMarketPlatform::auctionTier());
+        QVERIFY(model);
+        model->setAmountText("1000");
+        QSignalSpy refreshed(model, &PlaceBidDropupModel::balanceRefreshStarted);
+        bool done = false;
+        [](PlaceBidDropupModel *m, bool &flag) -> QCoro::Task<void> {
+            co_await m->placeBid();
+            flag = true;
+        }(model, done);
+        QQuickItem *topUp = m_sheets->waitForSheets(2);
+        QVERIFY(topUp);
+        QCOMPARE(topUp->property("title").toString(), QStringLiteral("Top up PLIM"));
+        QCOMPARE(topUp->property("subtitle").toString(), QStringLiteral("Please top up 950.0000 PLIM to continue"));
+        QCOMPARE(topUp->property("defaultPLIMToBuy").toDouble(), 950.0);
+        QVERIFY(model->isPlacingBid());
+        m_platform.clearRequests();
+        m_market.setBalance("nova-lumen", 2000 * 100000000LL); // bought meanwhile
+        SheetPresenter::instance().pop();
+        QTRY_VERIFY(done);
+        QCOMPARE(refreshed.count(), 1);
+        QTRY_VERIFY(marketRequestCount(m_platform, "GET", "/api/v1/wallet/plim-balance") == 1);
+        QTRY_VERIFY(marketRequestCount(m_platform, "GET", "/api/v1/wallet/wallet") == 1);
+        QCOMPARE(marketRequestCount(m_platform, "POST", kBids), 0);
+        QCOMPARE(m_sheets->openCount(), 1);
+        QVERIFY(!model->isPlacingBid());
+        // The user presses again.
+        QVERIFY(QCoro::waitFor(model->placeBid()));
+        QCOMPARE(marketRequestCount(m_platform, "POST", kBids), 1);
+    }
+
+    // ---- paging ----
+
+    void failedLoadMoreGivesItsPageBack()
+    {
+        AuctionsTabModel tab;
+        tab.setNft(CollectibleMarketPlatform::auctionTier().toVariantMap());
+        tab.init(nullptr);
+        FrameScheduler::flush();
+        QTRY_COMPARE(tab.count(), 3);
+        QCOMPARE(tab.totalPages(), 2);
+        QCOMPARE(tab.page(), 1);
+        const CollectibleMarketCatalogue catalogue = m_market.catalogue();
+        m_platform.on("GET", kAuctions, ScriptedReply::json(QJsonObject{{"detail", "Server error"}}, 500));
+        QCoro::waitFor(tab.loadMoreTask());
+        QCOMPARE(tab.page(), 1);
+        QCOMPARE(tab.count(), 3);
+        QVERIFY(!tab.isLoading());
+        QCOMPARE(m_toasts.last().message, QStringLiteral("An error occurred. Please try again"));
+        CollectibleMarketRoutes::installAll(m_platform, catalogue);
+        QCoro::waitFor(tab.loadMoreTask());
+        QCOMPARE(tab.page(), 2);
+        QCOMPARE(tab.count(), 4);
+        QCoro::waitFor(tab.loadMoreTask()); // no page 3
+        QStringList pages;
+        for (const RecordedRequest &r : m_platform.requests())
+            if (r.path == kAuctions)
+                pages << r.queryValue("page");
+        QCOMPARE(pages, (QStringList{"1", "2", "2"}));
+    }
+
+    void listingsPageAndEmptyTexts()
+    {
+        ListingsTabModel tab;
+        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        tab.init(nullptr);
+        FrameScheduler::flush();
+        QTRY_COMPARE(tab.count(), 3);
+        QCoro::waitFor(tab.loadMoreTask());
+        QCOMPARE(tab.count(), 4);
+        QJsonObject tier = CollectibleMarketPlatform::listingTier();
+        tier.insert("id", 1); // no listings
+        tier.insert("listing_stock_left", 0);
+        tab.setNft(tier.toVariantMap());
+        QCOMPARE(tab.count(), 0);
+        FrameScheduler::flush();
+        QTRY_VERIFY(!tab.isLoading() && tab.emptyText() == QStringLiteral("Out of stock"));
+    }
+
+    // ---- delisting ----
+
+    void delist_data()
+    {
+        QTest::addColumn<QByteArray>("viewer");
+        QTest::addColumn<qint64>("listing");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("non-owner refused") << CollectibleMarketPlatform::kNova << qint64(9101) << "buy" << false
+                                           << "You can only delist your own collectibles.";
+        QTest::newRow("owner") << CollectibleMarketPlatform::kHarbor << qint64(9101) << "delist" << true << "";
+        QTest::newRow("no seller") << CollectibleMarketPlatform::kHarbor << qint64(9104) << "" << false
+                                   << "You can only delist your own collectibles.";
+    }
+    void delist()
+    {
+        QFETCH(QByteArray, viewer);
+        QFETCH(qint64, listing);
+        QFETCH(QString, action);
+        QFETCH(bool, removed);
+        QFETCH(QString, message);
+        signIn(viewer);
+        ListingsTabModel tab;
+        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        ListingItemModel item;
+        item.setListing(this->listing(listing).toVariantMap());
+        item.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        item.setTab(&tab);
+        QCOMPARE(item.action(), action);
+        QCOMPARE(QCoro::waitFor(item.delistNFT()), removed);
+        bool present = false;
+        for (const QJsonValue &l : m_market.market().value("listings").toArray())
+            present |= l.toObject().value("id").toInteger() == listing;
+        QCOMPARE(present, !removed);
+        QCOMPARE(m_toasts.last().title, removed ? QStringLiteral("Success") : QStringLiteral("Oops"));
+        if (!removed)
+            QCOMPARE(m_toasts.last().message, message);
+        else
+            QTRY_VERIFY(tab.count() == 3 && !tab.isLoading());
+        QCOMPARE(marketRequestCount(m_platform, "POST", kDelist), 1);
+    }
+
+    // ---- the bid history and the item ----
+
+    void bidHistoryShowsOpenAndOutbidRows()
+    {
+        ViewBidsDropupModel *model = modelOf<ViewBidsDropupModel>(m_sheets->open(
+            DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", auction(8101).toVariantMap()},
+                                                              {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
+            0.9 * 720));
+        QVERIFY(model);
+        QTRY_VERIFY(!model->isLoading() && model->bidArray().size() == 2);
+        QCOMPARE(model->bidArray().at(0).toObject().value("status").toString(), QString());
+        QCOMPARE(model->bidArray().at(1).toObject().value("status").toString(), QStringLiteral("Higher bid received"));
+        QCOMPARE(model->emptyText(), QString());
+        QCOMPARE(model->serial(), QStringLiteral("1"));
+    }
+
+    void auctionItemCountdownAndActions()
+    {
+        TokenAuctionItemModel item;
+        QJsonObject a = auction(8101);
+        QDateTime end = QDateTime::currentDateTimeUtc().addDays(3);
+        end.setTime(QTime(end.time().hour(), end.time().minute(), end.time().second())); // the text keeps whole seconds
+        a.insert("available_to", end.toString("yyyy-MM-ddTHH:mm:ss"));
+        a.insert("status", "ERROR");
+        a.insert("is_created_by_me", true);
+        item.setAuction(a.toVariantMap());
+        item.setNft(CollectibleMarketPlatform::auctionTier().toVariantMap());
+        item.init(nullptr);
+        item.updateCountdown(end.toLocalTime().addSecs(-(86400 + 3600 + 61)));
+        QCOMPARE((QStringList{item.days(), item.hours(), item.minutes(), item.seconds()}), (QStringList{"1", "1", "1", "1"}));
+        QVERIFY(!item.ended());
+        QVERIFY(item.canClaim());
+        QCOMPARE(item.winnerName(), QStringLiteral("No bids"));
+        QCOMPARE(item.pricePlim(), QStringLiteral("Ᵽ 0.10"));
+        QCOMPARE(item.priceUsd(), QStringLiteral("$ 0.03"));
+        a.insert("status", "CLOSED");
+        item.setAuction(a.toVariantMap());
+        QVERIFY(!item.canClaim());
+        item.updateCountdown(end.toLocalTime().addSecs(1));
+        QVERIFY(item.ended());
+        QVERIFY(!item.canClaim());
+    }
+
+    // ---- details, perks, token details ----
+
+    void detailsTabLoadsSongsAndPerks()
+    {
+        DetailsTabModel tab;
+        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        tab.init(nullptr);
+        FrameScheduler::flush();
+        QTRY_VERIFY(!tab.isLoadingPerks() && tab.unlockables().size() == 2 && tab.songs().size() == 2);
+        // Nova owns only the second perk's content.
+        QVERIFY(!tab.unlockables().at(0).toMap().contains("locked_content"));
+        QVERIFY(tab.unlockables().at(1).toMap().contains("locked_content"));
+        const QList<RecordedRequest> requests = m_platform.requests();
+        const auto perks = std::find_if(requests.begin(), requests.end(),
+                                        [](const RecordedRequest &r) { return r.path == "/api/v1/nft/nft-unlockables"; });
+        QVERIFY(perks != requests.end());
+        QCOMPARE(perks->queryValue("token_id"), QStringLiteral("0.0.7102"));
+
+        QJsonObject unminted = CollectibleMarketPlatform::listingTier();
+        unminted.insert("token_id", QJsonValue());
+        m_platform.clearRequests();
+        tab.setNft(unminted.toVariantMap());
+        FrameScheduler::flush();
+        QVERIFY(!tab.hasToken());
+        QCOMPARE(m_platform.requests().size(), 0);
+
+        OverviewDetailsModel overview;
+        overview.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        QCOMPARE(overview.totalSupply(), QStringLiteral("25"));
+        QCOMPARE(overview.streamingRoyalty(), QString());
+        QCOMPARE(overview.creatorRoyalty(), QStringLiteral("5%"));
+        QCOMPARE(overview.memo(), QStringLiteral("First pressing"));
+    }
+
+    void perkRevealAndRequiredEntries()
+    {
+        TierUnlockableItemModel perk;
+        perk.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        QJsonObject map = m_market.market().value("unlockables").toObject().value("0.0.7102").toArray().at(0).toObject();
+        perk.setUnlockable(map.toVariantMap());
+        QVERIFY(perk.isUnlocked());
+        perk.viewUnlockedContent();
+        QVERIFY(perk.revealed());
+        perk.viewUnlockedContent();
+        QVERIFY(!perk.revealed());
+        const QVariantList required = perk.requiredNfts();
+        QCOMPARE(required.size(), 3);
+        QVERIFY(required.at(0).toMap().value("isThisCollectible").toBool());
+        QVERIFY(!required.at(1).toMap().value("hideLink").toBool());
+        QVERIFY(required.at(2).toMap().value("hideLink").toBool());
+        perk.openRequired(1);
+        QCOMPARE(m_routes.topRoute(), QStringLiteral("ViewNFTScreen"));
+        QCOMPARE(m_routes.topQuery("nftTokenId"), QStringLiteral("0.0.7205"));
+        map.remove("locked_content");
+        perk.setUnlockable(map.toVariantMap());
+        perk.viewUnlockedContent();
+        QVERIFY(!perk.revealed());
+        QCOMPARE(m_toasts.last().title, QStringLiteral("Sorry"));
+        QCOMPARE(m_toasts.last().message, QStringLiteral("You need to own this collectible to view unlocked content"));
+    }
+
+    void tokenDetailsRows()
+    {
+        TokenDetailsModel details;
+        details.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        details.setSongs(m_market.market().value("songs").toObject().value("0.0.7102").toArray().toVariantList());
+        details.setVisuals({QVariantMap{{"visual_metadata_url", "https://ipfs.example/v1.json"}},
+                            QVariantMap{{"visual_metadata_url", "javascript:alert(1)"}}});
+        QStringList labels;
+        for (const QVariant &row : details.rows())
+            labels << row.toMap().value("label").toString();
+        QCOMPARE(labels, (QStringList{"Token ID", "Mint Date", "Mint Address", "Metadata", "Audio Metadata - Night Tide",
+                                      "Audio Metadata - Lantern Row", "Visual Metadata - 1", "Visual Metadata - 2"}));
+        const QString local = QLocale(QLocale::English).toString(
+            QDateTime(QDate(2024, 1, 5), QTime(10, 20, 30), QTimeZone::utc()).toLocalTime(), "MMM dd yyyy HH:mm:ss");
+        QCOMPARE(details.rows().at(1).toMap().value("value").toString(), local);
+        QVERIFY(details.rows().at(0).toMap().value("showLinkIcon").toBool());
+        details.tapRow(0);
+        QCOMPARE(m_routes.topRoute(), QStringLiteral("ViewNFTScreen"));
+        QCOMPARE(m_routes.topQuery("nftTokenId"), QStringLiteral("0.0.7102"));
+        details.setHideLinks(true);
+        QVERIFY(!details.rows().at(0).toMap().value("showLinkIcon").toBool());
+    }
+
+    void onlyWebLinksOpen_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("web");
+        QTest::newRow("https") << "https://hashscan.io/mainnet/token/0.0.7101/1" << true;
+        QTest::newRow("http") << "http://example.com/a" << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("mail") << "mailto:someone@example.com" << false;
+        QTest::newRow("telephone") << "tel:+123" << false;
+        QTest::newRow("no host") << "https://" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void onlyWebLinksOpen()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, web);
+        QCOMPARE(CollectibleMarket::isWebLink(address), web);
+        if (!web)
+            QVERIFY(!QCoro::waitFor(CollectibleMarket::openWebLink(nullptr, address)));
+    }
+
+    // ---- collectible card media ----
+
+    void cardMediaNeverCarriesTheToken()
+    {
+        FakePlatform elsewhere;
+        QVERIFY(elsewhere.start());
+        elsewhere.on("GET", "/clip", ScriptedReply::text("x", 200, "video/mp4"));
+        m_platform.on("GET", "/media/clip", ScriptedReply::text("x", 200, "video/mp4"));
+        for (const QString &address : {elsewhere.origin() + "/clip", QStringLiteral("media/clip")}) {
+            NFTListingCardModel card;
+            card.setNft(QJsonObject{{"token_id", "0.0.7102"}, {"serial_number", 12},
+                                    {"metadata", QJsonObject{{"name", "Lantern Row #12"}, {"image", address}}}});
+            QCoro::waitFor(card.initNFTMedia());
+            QVERIFY(card.hasMedia());
+            QVERIFY(card.isVideo());
+            QCOMPARE(card.tokenIdWithSerialText(), QStringLiteral("0.0.7102/12"));
+        }
+        QCOMPARE(elsewhere.requests().size(), 1);
+        QVERIFY(!elsewhere.requests().constFirst().hasHeader("authorization"));
+        for (const RecordedRequest &r : m_platform.requests())
+            if (r.path == "/media/clip")
+                QVERIFY(!r.hasHeader("authorization"));
+        NFTListingCardModel other;
+        other.setNft(QJsonObject{{"token_id", "0.0.7102"}, {"metadata", QJsonObject{{"image", "ipfs://bafy/x.png"}}}});
+        QCoro::waitFor(other.initNFTMedia());
+        QVERIFY(!other.hasMedia());
+        QVERIFY(!other.tokenIdWithSerial());
+        other.tap();
+        QCOMPARE(m_routes.topRoute(), QStringLiteral("HomeScreen"));
+    }
+
+    // ---- the views in both layouts ----
+
+    void viewsLoadWithoutWarnings_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 600;
+    }
+    void viewsLoadWithoutWarnings()
+    {
+        QFETCH(int, width);
+        m_sheets->resize(width);
+        QQuickItem *flick = qobject_cast<QQuickItem *>(m_h->create("import QtQuick\nFlickable { contentHeight: 4000 }"));
+        const QVariantMap auctionTier{{"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()},
+                                      {"scrollController", QVariant::fromValue<QObject *>(flick)}};
+        const QVariantMap listingTier{{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
+                                      {"scrollController", QVariant::fromValue<QObject *>(flick)}};
+        QQuickItem *auctions = embed("AuctionsTabWidget", auctionTier);
+        QQuickItem *listings = embed("ListingsTabWidget", listingTier);
+        QQuickItem *details = embed("DetailsTabWidget", {{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
+                                                         {"visuals", QVariantList{QVariantMap{{"visual_metadata_url", "https://ipfs.example/v"}}}},
+                                                         {"hideLinks", false}});
+        QQuickItem *token = embed("TokenDetailsWidget", {{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
+                                                         {"visuals", QVariantList{}}, {"songs", QVariantList{}}, {"hideLinks", true}});
+        QQuickItem *perks = embed("NFTUnlockablesWidget", {{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
+                                                           {"unlockables", m_market.market().value("unlockables").toObject().value("0.0.7102").toArray().toVariantList()}});
+        QQuickItem *card = embed("NFTListingCardWidget", {{"nft", QVariantMap{{"token_id", "0.0.7102"}, {"serial_number", 3},
+                                                                               {"metadata", QVariantMap{{"name", "Lantern Row #3"}, {"image", QVariant()}}}}}});
+        QQuickItem *tile = embed("NFTListingTileWidget", {{"nft", QVariantMap{{"token_id", "0.0.7102"}, {"serial_number", 3}}}});
+        for (QQuickItem *item : {auctions, listings, details, token, perks, card, tile})
+            QVERIFY(item);
+        FrameScheduler::flush();
+        auto *auctionsModel = qobject_cast<AuctionsTabModel *>(auctions->property("model").value<QObject *>());
+        auto *listingsModel = qobject_cast<ListingsTabModel *>(listings->property("model").value<QObject *>());
+        auto *detailsModel = qobject_cast<DetailsTabModel *>(details->property("model").value<QObject *>());
+        QTRY_COMPARE(auctionsModel->count(), 3);
+        QTRY_COMPARE(listingsModel->count(), 3);
+        QTRY_VERIFY(!detailsModel->isLoadingPerks() && detailsModel->unlockables().size() == 2);
+        QTRY_VERIFY(testsupport::findItem(auctions, "auctionItems") != nullptr);
+        // The hosting page reaches its end: the tabs ask for page 2.
+        flick->setProperty("contentY", 4000 - flick->height());
+        QTRY_COMPARE(auctionsModel->count(), 4);
+        QTRY_COMPARE(listingsModel->count(), 4);
+
+        m_sheets->open(DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", auction(8101).toVariantMap()},
+                                                                         {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
+                       0.9 * 720);
+        QQuickItem *bid = m_sheets->open(DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", auction(8101).toVariantMap()},
+                                                                                            {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
+                                         0.9 * 720);
+        QVERIFY(bid);
+        QQuickItem *field = bid->property("amountField").value<QQuickItem *>();
+        QVERIFY(field);
+        field->forceActiveFocus();
+        for (const char c : QByteArray("0.05x"))
+            QTest::keyClick(m_sheets->window(), c);
+        QTRY_COMPARE(field->property("text").toString(), QStringLiteral("0.05"));
+        QTRY_VERIFY(m_sheets->item("bidMinimumHint") && m_sheets->item("bidMinimumHint")->isVisible());
+        m_sheets->open(DropupWidget::named(PlaceBidDropupModel::topUpView(), {{"title", "Top up PLIM"}, {"subtitle", "Please top up PLIM to continue"}}),
+                       0.9 * 720);
+        FrameScheduler::flush();
+        delete flick;
+    }
+};
+
+ONDRIX_TEST_MAIN(TestCollectibleMarket)
+#include "tst_collectible_market.moc"
