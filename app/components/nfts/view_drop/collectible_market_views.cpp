@@ -18,9 +18,7 @@ void install()
                                 ViewBidsDropupModel::view(), PlaceBidDropupModel::view(),
                                 NFTListingCardModel::cardView(), NFTListingCardModel::tileView()})
         views.registerView(name, name);
-    // The token trading screens bring their own top-up sheet; this one stands in until then.
-    if (!views.contains(PlaceBidDropupModel::topUpView()))
-        views.registerView(PlaceBidDropupModel::topUpView(), QStringLiteral("PlimTopUpDropupWidget"));
+    // The top-up sheet a short balance opens is the drop pages' (ViewDropViews).
 }
 
 } // namespace CollectibleMarketViews
