@@ -235,6 +235,21 @@ private slots:
         m_router->router()->pop();
         homeMapSettle();
 
+        // A cluster zooms the home map; it opens nothing.
+        m_map->coordinates = QJsonArray{QJsonObject{{"name", "North"}, {"lat", 1.0}, {"lng", 31.0}},
+                                        QJsonObject{{"name", "South"}, {"lat", 0.5}, {"lng", 31.5}}};
+        model->getMapCoordinates(false);
+        QTRY_COMPARE(model->coordinates().first().toMap().value("name").toString(), QStringLiteral("North"));
+        view->moveCamera(1, 31, 1.5);
+        QCOMPARE(view->visibleClusterSizes(), QList<int>{2});
+        const QString before = m_router->topRoute();
+        view->tapAt(view->screenPoint(0.75, 31.25));
+        QVERIFY(view->isAnimating());
+        QTRY_VERIFY(!view->isAnimating());
+        QVERIFY(view->zoom() > 1.5);
+        QCOMPARE(model->currentMapZoom(), view->zoom());
+        QCOMPARE(m_router->topRoute(), before);
+
         // "Filter": the discover filters, not the map screen.
         model->openFilters();
         QVERIFY(AppState::instance().openFiltersDropupOnDiscoverOpen());
