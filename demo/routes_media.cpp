@@ -1,5 +1,8 @@
-// Generated audio for the demo songs, with byte ranges for seeking players.
+// Generated audio for the demo songs, with byte ranges for seeking players,
+// and the HLS sets of the songs media.json lists under "hls", made at start
+// from their generated audio (demo_hls.h).
 #include "demo/demo_audio.h"
+#include "demo/demo_hls.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
@@ -67,12 +70,48 @@ ScriptedReply serveRange(const QByteArray &audio, const QByteArray &range)
     return part;
 }
 
+// Every part of every HLS set, by its path under the media prefix
+// ("hls/<set>/master.m3u8", ...), with its content type.
+struct DemoHlsPart {
+    QByteArray bytes;
+    QByteArray contentType;
+};
+
+QHash<QString, DemoHlsPart> makeHlsParts(const DemoData &data)
+{
+    QHash<QString, DemoHlsPart> parts;
+    const QJsonObject sets = data.object("media").value("hls").toObject();
+    for (auto it = sets.begin(); it != sets.end(); ++it) {
+        const QJsonObject fixed = it.value().toObject();
+        DemoAudio::Tone tone = toneFor(data, it.key() + QStringLiteral(".wav"));
+        tone.rootHz = fixed.value("root_hz").toDouble(tone.rootHz);
+        tone.seconds = fixed.value("seconds").toDouble(12);
+        const DemoHls::Set set = DemoHls::makeSet(tone, fixed.value("segment_seconds").toDouble(3));
+        const QString folder = QStringLiteral("hls/") + it.key() + u'/';
+        const QByteArray playlistType = "application/vnd.apple.mpegurl";
+        parts.insert(folder + QLatin1String(DemoHls::kMasterName), {set.masterPlaylist, playlistType});
+        parts.insert(folder + QLatin1String(DemoHls::kMediaName), {set.mediaPlaylist, playlistType});
+        parts.insert(folder + QLatin1String(DemoHls::kInitName), {set.initSection, "audio/wav"});
+        for (int i = 0; i < set.segments.size(); ++i)
+            parts.insert(folder + DemoHls::segmentName(i),
+                         {set.segments.at(i), "audio/L16;rate=" + QByteArray::number(tone.sampleRate) + ";channels=1"});
+    }
+    return parts;
+}
+
 void registerMediaRoutes(FakePlatform &platform, DemoData &data)
 {
     auto cache = std::make_shared<QHash<QString, QByteArray>>();
-    platform.onPrefix("GET", mediaPrefix, [&data, cache](const RecordedRequest &request) {
+    auto hls = std::make_shared<const QHash<QString, DemoHlsPart>>(makeHlsParts(data));
+    platform.onPrefix("GET", mediaPrefix, [&data, cache, hls](const RecordedRequest &request) {
         static const QRegularExpression fileName(QStringLiteral("^[A-Za-z0-9_-]{1,100}\\.wav$"));
         const QString name = request.path.mid(mediaPrefix.size());
+        if (name.startsWith(QLatin1String("hls/"))) {
+            const auto part = hls->constFind(name);
+            if (part == hls->constEnd())
+                return ScriptedReply::json(QJsonObject{{"detail", "Not found."}}, 404);
+            return ScriptedReply::text(part->bytes, 200, part->contentType);
+        }
         if (!fileName.match(name).hasMatch())
             return ScriptedReply::json(QJsonObject{{"detail", "Not found."}}, 404);
         auto it = cache->find(name);
