@@ -1,8 +1,10 @@
 // Generated audio for the demo songs, with byte ranges for seeking players,
-// and the HLS sets of the songs media.json lists under "hls", made at start
-// from their generated audio (demo_hls.h).
+// the HLS sets of the songs media.json lists under "hls", made at start
+// from their generated audio (demo_hls.h), and the gallery videos' clips
+// ("videos/<name>.avi", demo_video.h).
 #include "demo/demo_audio.h"
 #include "demo/demo_hls.h"
+#include "demo/demo_video.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
@@ -31,10 +33,10 @@ DemoAudio::Tone toneFor(const DemoData &data, const QString &name)
     return tone;
 }
 
-ScriptedReply serveRange(const QByteArray &audio, const QByteArray &range)
+ScriptedReply serveRange(const QByteArray &audio, const QByteArray &range, const QByteArray &type = "audio/wav")
 {
     const qint64 total = audio.size();
-    ScriptedReply whole = ScriptedReply::text(audio, 200, "audio/wav");
+    ScriptedReply whole = ScriptedReply::text(audio, 200, type);
     whole.withHeader("Accept-Ranges", "bytes");
     // One range only; anything else gets the whole file, as a server may.
     if (!range.startsWith("bytes=") || range.contains(','))
@@ -59,11 +61,11 @@ ScriptedReply serveRange(const QByteArray &audio, const QByteArray &range)
             end = std::min(total - 1, last.toLongLong(&lastOk));
     }
     if (!firstOk || !lastOk || start < 0 || start >= total || start > end) {
-        ScriptedReply refused = ScriptedReply::text({}, 416, "audio/wav");
+        ScriptedReply refused = ScriptedReply::text({}, 416, type);
         refused.withHeader("Content-Range", "bytes */" + QByteArray::number(total));
         return refused;
     }
-    ScriptedReply part = ScriptedReply::text(audio.mid(start, end - start + 1), 206, "audio/wav");
+    ScriptedReply part = ScriptedReply::text(audio.mid(start, end - start + 1), 206, type);
     part.withHeader("Accept-Ranges", "bytes");
     part.withHeader("Content-Range", "bytes " + QByteArray::number(start) + '-' + QByteArray::number(end) + '/'
                                          + QByteArray::number(total));
@@ -106,6 +108,13 @@ void registerMediaRoutes(FakePlatform &platform, DemoData &data)
     platform.onPrefix("GET", mediaPrefix, [&data, cache, hls](const RecordedRequest &request) {
         static const QRegularExpression fileName(QStringLiteral("^[A-Za-z0-9_-]{1,100}\\.wav$"));
         const QString name = request.path.mid(mediaPrefix.size());
+        if (name.startsWith(QLatin1String("videos/"))) {
+            static const QRegularExpression clipName(QStringLiteral("^videos/[A-Za-z0-9_-]{1,100}\\.avi$"));
+            if (!clipName.match(name).hasMatch())
+                return ScriptedReply::json(QJsonObject{{"detail", "Not found."}}, 404);
+            static const QByteArray clip = DemoVideo::makeAvi(DemoVideo::Clip{});
+            return serveRange(clip, request.header("range"), "video/x-msvideo");
+        }
         if (name.startsWith(QLatin1String("hls/"))) {
             const auto part = hls->constFind(name);
             if (part == hls->constEnd())

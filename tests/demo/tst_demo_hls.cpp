@@ -104,7 +104,7 @@ private Q_SLOTS:
         QCOMPARE(segments->size(), 4);
         for (const HlsSegment &segment : *segments) {
             QVERIFY(segment.initSection);
-            QCOMPARE(segment.initSection->uri, QStringLiteral("init.wav"));
+            QCOMPARE(segment.initSection->uri, master.section(u'/', 0, -2) + QStringLiteral("/audio/init.wav"));
             QCOMPARE(segment.durationSeconds, 3.0);
         }
     }
@@ -139,9 +139,9 @@ private Q_SLOTS:
         };
         m_platform.clearRequests();
         await(PlayerActions::playItem(704, song(704), "song"));
-        QVERIFY(MusicPlayState::instance().isPlaying());
         const bool advanced =
             QTest::qWaitFor([] { return WindowsAudioPlayer::instance().positionMs() > 300; }, 20000);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join("; ")));
         QCOMPARE(setRequests(), 0);
         if (!advanced) {
             QSKIP(qPrintable((QMediaDevices::audioOutputs().isEmpty() ? QStringLiteral("no audio output device")

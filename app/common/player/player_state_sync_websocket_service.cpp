@@ -213,8 +213,10 @@ void PlayerStateSyncWebSocketService::onSessionChanged()
 
 void PlayerStateSyncWebSocketService::onAccessTokenChanged()
 {
-    // Nothing open or opening: the next open reads the new token anyway.
-    if (SessionState::isLoggingOut() || (!m_socket && !m_opening))
+    // Nothing connected or connecting (closed, or waiting to reconnect): the
+    // next open reads the new token anyway.
+    const bool connected = m_isConnected && m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    if (SessionState::isLoggingOut() || (!connected && !m_opening))
         return;
     if (m_reopening) {
         m_reopenAgain = true;
@@ -242,8 +244,8 @@ QCoro::Task<void> PlayerStateSyncWebSocketService::reopenWithCurrentToken()
             co_return;
         // Gone meanwhile, already on this token, or a change of session
         // (which lets the socket go by itself).
-        if (!token || !m_socket || m_socketToken == *token || generation != SessionState::generation()
-            || SessionState::isLoggingOut())
+        if (!token || !m_socket || !m_isConnected || m_socketToken == *token
+            || generation != SessionState::generation() || SessionState::isLoggingOut())
             continue;
         co_await closeWebSocketConnection();
         if (!self)

@@ -31,18 +31,27 @@ Item {
             width: page.width
             height: page.height
 
-            Loader {
-                id: webViewLoader
-                objectName: "visualizerWebViewLoader"
+            // The web view of the web view module, made with its address so
+            // it never starts on an empty one; nothing when the name is not registered.
+            Item {
+                id: webViewHost
+                objectName: "visualizerWebViewHost"
                 anchors.fill: parent
-                sourceComponent: ViewRegistry.contains("FFWebView") ? ViewRegistry.componentFor("FFWebView", page) : null
-                onLoaded: item.content = screenModel.pageUrl
-            }
-            Connections {
-                target: webViewLoader.item
-                ignoreUnknownSignals: true
-                function onCreated(controller) { screenModel.onWebViewCreated(controller) }
-                function onPageLoaded() { screenModel.onWebViewPageLoaded() }
+                property Item webView: null
+
+                Component.onCompleted: {
+                    const component = ViewRegistry.contains("FFWebView") ? ViewRegistry.componentFor("FFWebView", page) : null
+                    if (!component)
+                        return
+                    const view = component.createObject(webViewHost, { "content": screenModel.pageUrl })
+                    if (!view)
+                        return
+                    view.width = Qt.binding(() => webViewHost.width)
+                    view.height = Qt.binding(() => webViewHost.height)
+                    view.created.connect(controller => screenModel.onWebViewCreated(controller))
+                    view.pageLoaded.connect(() => screenModel.onWebViewPageLoaded())
+                    webView = view
+                }
             }
 
             VisualizerOverlay {

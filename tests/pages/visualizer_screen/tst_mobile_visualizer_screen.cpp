@@ -205,10 +205,10 @@ private Q_SLOTS:
         // A seek within the same whole second sends no notice; to another one it does.
         MusicPlayState &state = MusicPlayState::instance();
         const qint64 lastSecond = state.visualizerPositionAfterSeekMs() / 1000;
-        state.setVisualizerPositionAfterSeek(PlayerDuration(lastSecond * 1000 + 400), true);
+        state.setVisualizerPositionAfterSeek(std::chrono::milliseconds(lastSecond * 1000 + 400), true);
         QVERIFY(PlayerFixture::settle());
         QCOMPARE(countOf(page->scripts, QStringLiteral("window.mobileAppVisualizerSetSongSeeked")), 0);
-        state.setVisualizerPositionAfterSeek(PlayerDuration(60000), true);
+        state.setVisualizerPositionAfterSeek(std::chrono::milliseconds(60000), true);
         QTRY_COMPARE(countOf(page->scripts, QStringLiteral("window.mobileAppVisualizerSetSongSeeked()")), 1);
     }
 

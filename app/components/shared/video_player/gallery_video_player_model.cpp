@@ -83,6 +83,7 @@ void GalleryVideoPlayerModel::disposeState()
 QCoro::Task<void> GalleryVideoPlayerModel::loadVideo()
 {
     setLoading(true);
+    m_recordVideoId = m_videoId;
     if (!m_isYouTubeVideo)
         createAndOpenPlayer();
     setLoading(false);
@@ -221,7 +222,7 @@ QCoro::Task<void> GalleryVideoPlayerModel::recordVideoPlayStart()
     const int record = m_record;
     ApiMap body;
     body.set(QStringLiteral("entity_type"), QStringLiteral("video"));
-    body.set(QStringLiteral("entity_id"), ApiValue(m_videoId));
+    body.set(QStringLiteral("entity_id"), ApiValue(m_recordVideoId));
     const ApiReply reply(
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayStart(), true, body));
     if (!self || record != m_record || !reply.success())
@@ -258,7 +259,8 @@ QCoro::Task<void> GalleryVideoPlayerModel::recordVideoPlayEnd()
     m_videoPlayEndPosted = true;
     Q_EMIT recordChanged();
     ApiMap body;
-    body.set(QStringLiteral("video_id"), ApiValue(m_videoId));
+    // The video the seconds were watched of, also when the video just changed.
+    body.set(QStringLiteral("video_id"), ApiValue(m_recordVideoId));
     body.set(QStringLiteral("seconds"), seconds);
     body.set(QStringLiteral("listen_id"),
              galleryAmountUnknown(m_listenId) ? ApiValue(QString()) : ApiValue(m_listenId));

@@ -67,6 +67,8 @@ private:
     void calculateVideoPlayDuration(qint64 positionMs);
 
     QJsonValue m_videoId;
+    // The video of the play record: the one loaded last.
+    QJsonValue m_recordVideoId;
     bool m_isOwnVideo = false;
     bool m_isYouTubeVideo = false;
 

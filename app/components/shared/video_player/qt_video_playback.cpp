@@ -1,5 +1,7 @@
 #include "components/shared/video_player/qt_video_playback.h"
 
+#include "common/utils/formatters.h"
+
 #include <QUrl>
 
 namespace {
@@ -26,82 +28,113 @@ VideoPlayback::Factory VideoPlayback::setFactory(Factory factory)
     return before;
 }
 
-QtVideoPlayback::QtVideoPlayback(QObject *parent) : VideoPlayback(parent)
-{
-    m_player.setAudioOutput(&m_audio);
-    connect(&m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        const bool playing = state == QMediaPlayer::PlayingState;
-        if (m_disposed || playing == m_playing)
-            return;
-        m_playing = playing;
-        Q_EMIT playingChanged(playing);
-    });
-    connect(&m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
-        if (!m_disposed)
-            Q_EMIT positionChanged(ms);
-    });
-    connect(&m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
-        if (!m_disposed)
-            Q_EMIT durationChanged(ms);
-    });
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (!m_disposed && status == QMediaPlayer::EndOfMedia && m_player.loops() == 1)
-            Q_EMIT completed();
-    });
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) {
-        if (!m_disposed && error != QMediaPlayer::NoError)
-            Q_EMIT errorOccurred(text);
-    });
-}
+QtVideoPlayback::QtVideoPlayback(QObject *parent) : VideoPlayback(parent) {}
 
 QtVideoPlayback::~QtVideoPlayback()
 {
     dispose();
 }
 
+void QtVideoPlayback::ensurePlayer()
+{
+    if (m_player)
+        return;
+    m_player = std::make_unique<QMediaPlayer>();
+    QMediaPlayer *player = m_player.get();
+    player->setLoops(m_loop ? QMediaPlayer::Infinite : 1);
+    applySound();
+    if (m_output)
+        player->setVideoOutput(m_output.data());
+    connect(player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        const bool playing = state == QMediaPlayer::PlayingState;
+        if (m_disposed || playing == m_playing)
+            return;
+        m_playing = playing;
+        Q_EMIT playingChanged(playing);
+    });
+    connect(player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
+        if (!m_disposed)
+            Q_EMIT positionChanged(ms);
+    });
+    connect(player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+        if (!m_disposed)
+            Q_EMIT durationChanged(ms);
+    });
+    connect(player, &QMediaPlayer::mediaStatusChanged, this, [this, player](QMediaPlayer::MediaStatus status) {
+        if (!m_disposed && status == QMediaPlayer::EndOfMedia && player->loops() == 1)
+            Q_EMIT completed();
+    });
+    connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) {
+        if (!m_disposed && error != QMediaPlayer::NoError)
+            Q_EMIT errorOccurred(text);
+    });
+}
+
+void QtVideoPlayback::applySound()
+{
+    if (!m_player)
+        return;
+    if (m_muted) {
+        m_player->setAudioOutput(nullptr);
+        m_audio.reset();
+        return;
+    }
+    if (!m_audio)
+        m_audio = std::make_unique<QAudioOutput>();
+    m_player->setAudioOutput(m_audio.get());
+}
+
 void QtVideoPlayback::open(const QString &source, bool play)
 {
-    if (m_disposed)
+    if (m_disposed || source.isEmpty())
         return;
-    const QUrl url = QUrl::fromUserInput(source);
-    m_player.setSource(url);
-    if (play && !url.isEmpty())
-        m_player.play();
+    // A platform media path ("media/...") plays from the platform origin.
+    const bool mediaPath = QUrl(source).scheme().isEmpty() && !source.startsWith(u'/');
+    const QUrl url = QUrl::fromUserInput(mediaPath ? Formatters::formatMediaResourceUrl(source) : source);
+    ensurePlayer();
+    m_player->setSource(url);
+    if (play)
+        m_player->play();
 }
 
 void QtVideoPlayback::play()
 {
-    if (!m_disposed && !m_player.source().isEmpty())
-        m_player.play();
+    if (!m_disposed && m_player && !m_player->source().isEmpty())
+        m_player->play();
 }
 
 void QtVideoPlayback::pause()
 {
-    if (!m_disposed)
-        m_player.pause();
+    if (!m_disposed && m_player)
+        m_player->pause();
 }
 
 void QtVideoPlayback::seekTo(qint64 positionMs)
 {
-    if (!m_disposed)
-        m_player.setPosition(qMax<qint64>(0, positionMs));
+    if (!m_disposed && m_player)
+        m_player->setPosition(qMax<qint64>(0, positionMs));
 }
 
 void QtVideoPlayback::setMuted(bool muted)
 {
-    m_audio.setMuted(muted);
-    m_audio.setVolume(muted ? 0.0f : 1.0f);
+    m_muted = muted;
+    applySound();
 }
 
 void QtVideoPlayback::setLoopSingle(bool loop)
 {
-    m_player.setLoops(loop ? QMediaPlayer::Infinite : 1);
+    m_loop = loop;
+    if (m_player)
+        m_player->setLoops(loop ? QMediaPlayer::Infinite : 1);
 }
 
 void QtVideoPlayback::setVideoOutput(QObject *output)
 {
-    if (!m_disposed)
-        m_player.setVideoOutput(output);
+    if (m_disposed)
+        return;
+    m_output = output;
+    if (m_player)
+        m_player->setVideoOutput(output);
 }
 
 void QtVideoPlayback::dispose()
@@ -109,10 +142,13 @@ void QtVideoPlayback::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    m_player.stop();
+    m_playing = false;
+    if (!m_player)
+        return;
+    m_player->stop();
     // The view may go before the player: it is let go first.
-    m_player.setVideoOutput(static_cast<QObject *>(nullptr));
-    m_player.setSource(QUrl());
+    m_player->setVideoOutput(static_cast<QObject *>(nullptr));
+    m_player->setSource(QUrl());
 }
 
 bool QtVideoPlayback::isPlaying() const
@@ -122,15 +158,10 @@ bool QtVideoPlayback::isPlaying() const
 
 qint64 QtVideoPlayback::positionMs() const
 {
-    return m_disposed ? 0 : m_player.position();
+    return m_disposed || !m_player ? 0 : m_player->position();
 }
 
 qint64 QtVideoPlayback::durationMs() const
 {
-    return m_disposed ? 0 : m_player.duration();
-}
-
-bool QtVideoPlayback::isMuted() const
-{
-    return m_audio.isMuted();
+    return m_disposed || !m_player ? 0 : m_player->duration();
 }
