@@ -37,6 +37,9 @@ Item {
                 id: webViewHost
                 objectName: "visualizerWebViewHost"
                 anchors.fill: parent
+                // The page takes no input: a tap on it reaches the page frame,
+                // which shows or hides the controls.
+                enabled: false
                 property Item webView: null
 
                 Component.onCompleted: {
