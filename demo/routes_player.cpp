@@ -107,8 +107,59 @@ ScriptedReply songPlayData(const DemoData &data, const QJsonObject &user, const 
     return DemoReply::ok({{"song", playable}});
 }
 
+// A gallery video's play: opened by its first play, closed with the seconds
+// watched, charged like a paid song unless the watcher uploaded it.
+ScriptedReply startVideoPlay(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
+{
+    bool ok = false;
+    const qint64 videoId = request.field("entity_id").toLongLong(&ok);
+    if (!ok || !itemWithId(data.array("videos"), videoId))
+        return DemoReply::fail(QStringLiteral("Unknown video."), 404);
+    QJsonObject listens = data.object(kListens);
+    const qint64 listenId = 5000 + listens.size() + 1;
+    listens.insert(QString::number(listenId), QJsonObject{{"video_id", videoId}, {"keyword", keywordOf(user)}});
+    data.setValue(kListens, listens);
+    return DemoReply::ok({{"listen_id", listenId}});
+}
+
+ScriptedReply endVideoPlay(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
+{
+    bool idOk = false;
+    bool secondsOk = false;
+    const qint64 videoId = request.field("video_id").toLongLong(&idOk);
+    const std::optional<QJsonObject> video = itemWithId(data.array("videos"), videoId);
+    const qint64 seconds = request.field("seconds").toLongLong(&secondsOk);
+    if (!idOk || !video || !secondsOk || seconds < 1)
+        return DemoReply::fail(QStringLiteral("Invalid video play."));
+    const QString listenId = request.field("listen_id");
+    if (!listenId.isEmpty()) {
+        QJsonObject listens = data.object(kListens);
+        const QJsonObject listen = listens.value(listenId).toObject();
+        if (listen.value("keyword").toString() != keywordOf(user) || listen.value("video_id").toInteger(-1) != videoId)
+            return DemoReply::fail(QStringLiteral("Play not found."), 404);
+        listens.remove(listenId);
+        data.setValue(kListens, listens);
+    }
+    QJsonObject wallets = data.object("wallets");
+    QJsonObject wallet = wallets.value(keywordOf(user)).toObject();
+    qint64 balance = wallet.value("plim_balance").toInteger();
+    if (video->value("artistKeyword").toString() != keywordOf(user) && !wallet.isEmpty()) {
+        const double perMinute = data.object("plim_rate").value("plim_per_minute").toDouble();
+        const qint64 cost = qint64(std::llround(perMinute * 100000000.0 * double(seconds) / 60.0));
+        const qint64 paid = std::min(cost, std::max<qint64>(0, balance));
+        balance -= paid;
+        wallet.insert("plim_balance", balance);
+        wallet.insert("unpaid_tokens", wallet.value("unpaid_tokens").toInteger() + (cost - paid));
+        wallets.insert(keywordOf(user), wallet);
+        data.setValue("wallets", wallets);
+    }
+    return DemoReply::ok({{"balance", balance}, {"message", QStringLiteral("Video play recorded")}});
+}
+
 ScriptedReply startListen(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
+    if (request.field("entity_type") == QLatin1String("video"))
+        return startVideoPlay(data, user, request);
     bool ok = false;
     const qint64 songId = request.field("entity_id").toLongLong(&ok);
     if (request.field("entity_type") != QLatin1String("song") || !ok || !itemWithId(data.array("songs"), songId))
@@ -132,6 +183,8 @@ ScriptedReply markListen(const DemoData &data, const QJsonObject &user, const Re
 // balance cannot cover is owed.
 ScriptedReply endListen(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
+    if (request.fieldNames().contains(QStringLiteral("video_id")))
+        return endVideoPlay(data, user, request);
     bool idOk = false;
     bool secondsOk = false;
     const std::optional<QJsonObject> song = itemWithId(data.array("songs"), request.field("song_id").toLongLong(&idOk));

@@ -15,6 +15,8 @@
 #include "components/shared/nav/shell_views.h"
 #include "components/shared/player/player_views.h"
 #include "pages/play_queue_screen/play_queue_pages.h"
+#include "pages/video_player_screen/video_player_pages.h"
+#include "pages/visualizer_screen/visualizer_pages.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/navigation.h"
 #include "ff/theme_controller.h"
@@ -120,6 +122,8 @@ void OndrixApp::installViews()
     ViewDropViews::install();
     NFTPages::install();
     CollectibleMarketViews::install();
+    VideoPlayerPages::install();
+    VisualizerPages::install();
 }
 
 OndrixApp::~OndrixApp()

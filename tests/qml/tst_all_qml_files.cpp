@@ -96,7 +96,10 @@ QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject
 // engine set up before the application object, in a process of its own.
 const QStringList &compileOnly()
 {
-    static const QStringList list = {QStringLiteral("WebView/DesktopWebViewWindowContent.qml")};
+    // The visualizer screen opens the platform's visualizer page in its web
+    // view as soon as it is made; it is made by its own tests, offline.
+    static const QStringList list = {QStringLiteral("WebView/DesktopWebViewWindowContent.qml"),
+                                     QStringLiteral("pages/visualizer_screen/MobileVisualizerScreenWidget.qml")};
     return list;
 }
 

@@ -70,6 +70,10 @@ void PlayerTestPlatform::clear()
     refusedListenEndSongs.clear();
     acceptedListenEnds.clear();
     nextListenId = 9001;
+    videos.clear();
+    refuseVideoStarts = false;
+    videoPlays.clear();
+    acceptedVideoPlayEnds.clear();
 }
 
 QJsonArray PlayerTestPlatform::songsOf(const QList<qint64> &ids) const
@@ -194,6 +198,15 @@ void PlayerTestPlatform::install()
     });
 
     p.on("POST", path(PlayerEndpoints::recordSongListenOrVideoPlayStart()), [this](const RecordedRequest &r) {
+        if (r.field("entity_type") == QLatin1String("video")) {
+            bool idOk = false;
+            const qint64 videoId = idOf(r.field("entity_id"), &idOk);
+            if (!idOk || !videos.contains(videoId) || refuseVideoStarts)
+                return fail(QStringLiteral("Unknown video."), 404);
+            const qint64 listenId = nextListenId++;
+            videoPlays.insert(listenId, videoId);
+            return ok({{"listen_id", listenId}});
+        }
         if (r.field("entity_type") != QLatin1String("song"))
             return fail(QStringLiteral("Unknown entity."), 400);
         return ok({{"listen_id", nextListenId++}});
@@ -203,6 +216,22 @@ void PlayerTestPlatform::install()
     p.on("POST", path(PlayerEndpoints::recordSongListenOrVideoPlayResumption()),
          [](const RecordedRequest &) { return ok(); });
     p.on("POST", path(PlayerEndpoints::recordSongListenOrVideoPlayEnd()), [this](const RecordedRequest &r) {
+        if (r.fieldNames().contains(QStringLiteral("video_id"))) {
+            bool videoOk = false;
+            const qint64 videoId = idOf(r.field("video_id"), &videoOk);
+            const qint64 seconds = r.field("seconds").toLongLong();
+            const QString listenId = r.field("listen_id");
+            // A listen id, when sent, must be a play of this video, closed once.
+            if (!videoOk || !videos.contains(videoId) || seconds < 1
+                || (!listenId.isEmpty() && videoPlays.take(listenId.toLongLong()) != videoId))
+                return fail(QStringLiteral("Invalid video play."), 400);
+            QJsonObject record;
+            for (const QString &name : r.fieldNames())
+                record.insert(name, r.field(name));
+            acceptedVideoPlayEnds.append(record);
+            balanceUnits -= qint64(plimPerMinute * 100000000.0 * double(seconds) / 60.0);
+            return ok({{"balance", balanceUnits}});
+        }
         bool idOk = false;
         const qint64 songId = idOf(r.field("song_id"), &idOk);
         if (!idOk || refusedListenEndSongs.contains(songId))

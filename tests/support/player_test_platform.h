@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 class PlayerTestPlatform {
@@ -62,6 +63,14 @@ public:
     // Listen end records the platform accepted, as sent (form fields).
     QList<QJsonObject> acceptedListenEnds;
     qint64 nextListenId = 9001;
+
+    // Gallery videos whose plays are recorded (start with entity type
+    // "video", end with "video_id"); open plays by listen id.
+    QSet<qint64> videos;
+    bool refuseVideoStarts = false;
+    QHash<qint64, qint64> videoPlays;
+    // Video play ends the platform accepted, as sent (form fields).
+    QList<QJsonObject> acceptedVideoPlayEnds;
 
 private:
     QJsonArray songsOf(const QList<qint64> &ids) const;

@@ -36,6 +36,8 @@ PlayerStateSyncWebSocketService::PlayerStateSyncWebSocketService()
     // Queued: the session's writes go on before the socket is let go.
     connect(&SessionChanges::instance(), &SessionChanges::generationChanged, this,
             &PlayerStateSyncWebSocketService::onSessionChanged, Qt::QueuedConnection);
+    connect(&SessionChanges::instance(), &SessionChanges::accessTokenChanged, this,
+            &PlayerStateSyncWebSocketService::onAccessTokenChanged, Qt::QueuedConnection);
 }
 
 void PlayerStateSyncWebSocketService::install()
@@ -122,6 +124,7 @@ QCoro::Task<void> PlayerStateSyncWebSocketService::openWebSocketConnection()
         releaseSocket(m_socket);
     m_socket = socket;
     m_socketGeneration = generation;
+    m_socketToken = *token;
     connect(socket, &QWebSocket::textMessageReceived, this, &PlayerStateSyncWebSocketService::onFrame);
     const QPointer<QWebSocket> guard(socket);
     auto ended = [this, guard] {
@@ -206,6 +209,52 @@ void PlayerStateSyncWebSocketService::onSessionChanged()
     m_socket.clear();
     setConnected(false);
     releaseSocket(old);
+}
+
+void PlayerStateSyncWebSocketService::onAccessTokenChanged()
+{
+    // Nothing connected or connecting (closed, or waiting to reconnect): the
+    // next open reads the new token anyway.
+    const bool connected = m_isConnected && m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    if (SessionState::isLoggingOut() || (!connected && !m_opening))
+        return;
+    if (m_reopening) {
+        m_reopenAgain = true;
+        return;
+    }
+    FirebaseUtils::runDetached(reopenWithCurrentToken(), "player socket token change");
+}
+
+QCoro::Task<void> PlayerStateSyncWebSocketService::reopenWithCurrentToken()
+{
+    QPointer<PlayerStateSyncWebSocketService> self(this);
+    m_reopening = true;
+    do {
+        m_reopenAgain = false;
+        // An open under way ends first; it may have read the old token.
+        if (m_opening) {
+            const QSharedPointer<AsyncEvent> opening = m_opening;
+            co_await AsyncEvent::wait(opening);
+            if (!self)
+                co_return;
+        }
+        const quint64 generation = SessionState::generation();
+        const std::optional<QString> token = co_await APIService::getJWTAccessToken(false);
+        if (!self)
+            co_return;
+        // Gone meanwhile, already on this token, or a change of session
+        // (which lets the socket go by itself).
+        if (!token || !m_socket || !m_isConnected || m_socketToken == *token
+            || generation != SessionState::generation() || SessionState::isLoggingOut())
+            continue;
+        co_await closeWebSocketConnection();
+        if (!self)
+            co_return;
+        co_await openWebSocketConnection();
+        if (!self)
+            co_return;
+    } while (m_reopenAgain);
+    m_reopening = false;
 }
 
 QCoro::Task<void> PlayerStateSyncWebSocketService::sendPlayerStateDataToServerViaWebSocket()

@@ -10,7 +10,9 @@
 // opened join it. It is re-opened 3 s after an error or a close by the
 // server, opened when progress is due while disconnected, and let go when
 // the session changes (logout, a new sign-in), so no socket carries an old
-// session's token. The address carries the token and is never logged.
+// session's token. A refreshed access token closes the connection and opens
+// it again with the new token, one open at a time. The address carries the
+// token and is never logged.
 //
 // All on the UI thread; a lazy singleton that lives for the process.
 
@@ -77,10 +79,16 @@ private:
     QCoro::Task<void> showLastPlayingSongOnPlayer(QJsonValue seconds, QJsonObject listenData);
     void releaseSocket(QWebSocket *socket);
     void onSessionChanged();
+    void onAccessTokenChanged();
+    QCoro::Task<void> reopenWithCurrentToken();
 
     QPointer<QWebSocket> m_socket;
     bool m_isConnected = false;
     quint64 m_socketGeneration = 0;
+    // The token the connection was opened with, to tell a refreshed one.
+    QString m_socketToken;
+    bool m_reopening = false;
+    bool m_reopenAgain = false;
     // Moves at each close: an open under way then lets its socket go.
     quint64 m_closeEpoch = 0;
     QSharedPointer<AsyncEvent> m_opening;

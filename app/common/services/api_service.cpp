@@ -407,6 +407,7 @@ QCoro::Task<std::optional<QString>> APIService::refreshJWTTokens()
     co_await SecureStorageService::writeData(SecureStorageService::kRefreshTokenKey, refresh);
     lock.release();
     flight->value = access;
+    SessionState::noteAccessTokenChanged();
     co_return access;
 }
 

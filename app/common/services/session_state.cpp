@@ -21,6 +21,10 @@ void bumpGeneration()
     ++s_generation;
     Q_EMIT SessionChanges::instance().generationChanged();
 }
+void noteAccessTokenChanged()
+{
+    Q_EMIT SessionChanges::instance().accessTokenChanged();
+}
 bool isLoggingOut() { return s_loggingOut; }
 void setLoggingOut(bool loggingOut) { s_loggingOut = loggingOut; }
 

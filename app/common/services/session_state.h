@@ -19,6 +19,9 @@ public:
 
 Q_SIGNALS:
     void generationChanged();
+    // A refresh stored a new access token for the same session: what was
+    // opened with the old one (the player-state socket) opens again with it.
+    void accessTokenChanged();
 
 private:
     SessionChanges() = default;
@@ -29,6 +32,8 @@ namespace SessionState {
 // an older generation must not write tokens.
 quint64 generation();
 void bumpGeneration();
+// Tells SessionChanges that the session's access token was replaced.
+void noteAccessTokenChanged();
 bool isLoggingOut();
 void setLoggingOut(bool loggingOut);
 

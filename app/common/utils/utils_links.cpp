@@ -118,7 +118,10 @@ QString getFullLinkFromPath(const QString &path)
 
 QString constructDesktopAppVisualizerUrl(const QString &songUrl)
 {
-    return PlayerEndpoints::mobileAppVisualizerPage() + QStringLiteral("?isdesktopapp=true&songurl=") + songUrl;
+    // Encoded whole: a song address with its own query ("?token=...&x=...")
+    // stays one value instead of adding parameters to the page's address.
+    return PlayerEndpoints::mobileAppVisualizerPage() + QStringLiteral("?isdesktopapp=true&songurl=")
+        + QString::fromLatin1(QUrl::toPercentEncoding(songUrl));
 }
 
 } // namespace Utils

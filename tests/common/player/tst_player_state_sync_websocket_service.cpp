@@ -355,6 +355,50 @@ private Q_SLOTS:
             QVERIFY(!log.readAll().contains(token.toUtf8()));
     }
 
+    void reopensWithARefreshedToken()
+    {
+        QVERIFY(openAndRestore(false));
+        const QString first = accessToken();
+        MessageCapture capture;
+        // Two refreshes in a row: the socket follows the last token, one open at a time.
+        const QString second = makeJwt(3600, "refreshed-once");
+        const QString third = makeJwt(3600, "refreshed-twice");
+        QStringList issued{second, third};
+        m_fx.platform.on("POST", PlayerTestPlatform::path(AuthEndpoints::refreshJWTToken()),
+                         [&issued](const RecordedRequest &) {
+                             const QString next = issued.isEmpty() ? QString() : issued.takeFirst();
+                             return ScriptedReply::json(QJsonObject{{"access", next}, {"refresh", validJwt("rotated")}});
+                         });
+        QCOMPARE(await(APIService::refreshJWTTokens()), std::optional<QString>(second));
+        QCOMPARE(await(APIService::refreshJWTTokens()), std::optional<QString>(third));
+        QTRY_VERIFY_WITH_TIMEOUT(m_socket->connectionTokens().endsWith(third), 10000);
+        QTRY_VERIFY(service().isConnected());
+        QTRY_COMPARE(m_fx.platform.sockets(FakePlayerSocket::kPath).size(), 1);
+        // The old token's socket is gone and only one opened with each later token.
+        const QStringList tokens = m_socket->connectionTokens();
+        QCOMPARE(tokens.first(), first);
+        QVERIFY(tokens.size() <= 3);
+        QVERIFY(!tokens.mid(1).contains(first));
+        QVERIFY(PlayerFixture::settle());
+        QCOMPARE(m_fx.platform.sockets(FakePlayerSocket::kPath).size(), 1);
+        QCOMPARE(m_socket->connectionTokens().last(), third);
+        for (const QString &message : std::as_const(capture.captured)) {
+            for (const QString &token : {first, second, third})
+                QVERIFY2(!message.contains(token), qPrintable(message));
+        }
+    }
+
+    void aRefreshWithNothingOpenOpensNothing()
+    {
+        const QString next = makeJwt(3600, "refreshed-closed");
+        m_fx.platform.on("POST", PlayerTestPlatform::path(AuthEndpoints::refreshJWTToken()),
+                         ScriptedReply::json(QJsonObject{{"access", next}, {"refresh", validJwt("r2")}}));
+        QCOMPARE(await(APIService::refreshJWTTokens()), std::optional<QString>(next));
+        QVERIFY(PlayerFixture::settle());
+        QVERIFY(m_socket->connectionTokens().isEmpty());
+        QVERIFY(!service().isConnected());
+    }
+
     void letGoWhenTheSessionChanges()
     {
         QVERIFY(openAndRestore(false));

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <set>
@@ -137,7 +138,14 @@ private Q_SLOTS:
     {
         QCOMPARE(Utils::getFullLinkFromPath(QStringLiteral("/song/abc")), QStringLiteral("http://127.0.0.1:9/song/abc"));
         QVERIFY(Utils::constructDesktopAppVisualizerUrl(QStringLiteral("https://cdn.x/a.m3u8"))
-                    .endsWith(QStringLiteral("/player/mobile-app-viz?isdesktopapp=true&songurl=https://cdn.x/a.m3u8")));
+                    .endsWith(QStringLiteral("/player/mobile-app-viz?isdesktopapp=true&songurl=https%3A%2F%2Fcdn.x%2Fa.m3u8")));
+        // The song's own query stays inside the one parameter.
+        const QUrl page(Utils::constructDesktopAppVisualizerUrl(QStringLiteral("https://cdn.x/a b.m3u8?sig=1&exp=2#t")));
+        QCOMPARE(QUrlQuery(page).queryItemValue(QStringLiteral("songurl"), QUrl::FullyDecoded),
+                 QStringLiteral("https://cdn.x/a b.m3u8?sig=1&exp=2#t"));
+        QCOMPARE(QUrlQuery(page).queryItemValue(QStringLiteral("isdesktopapp")), QStringLiteral("true"));
+        QVERIFY(!QUrlQuery(page).hasQueryItem(QStringLiteral("exp")));
+        QVERIFY(page.fragment().isEmpty());
         const QString folder = QCoro::waitFor(Utils::getDesktopWebViewWindowUserDataPath());
         QVERIFY(folder.endsWith(QDir::toNativeSeparators(QStringLiteral("/ondrix_documents/webview"))));
     }

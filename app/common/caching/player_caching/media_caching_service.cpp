@@ -3,6 +3,7 @@
 #include "common/services/api_service.h"
 #include "common/utils/async_event.h"
 #include "common/utils/async_semaphore.h"
+#include "common/utils/formatters.h"
 #include "common/utils/utils_media.h"
 
 #include <QCoroNetworkReply>
@@ -140,8 +141,19 @@ QCoro::Task<std::optional<HlsMasterPlaylist>> fetchMasterPlaylist(QString addres
     co_return HlsPlaylistParser::parseMaster(*text, address);
 }
 
-QCoro::Task<std::optional<DownloadedAudio>> downloadAudioOf(QString address)
+// A song's "path" may be a media path of the platform ("media/..."): it is
+// fetched from the platform origin, as the player streams it, and kept under
+// the path itself.
+QString mediaFetchAddressOf(const QString &address)
 {
+    if (!QUrl(address).scheme().isEmpty() || address.startsWith(QLatin1Char('/')))
+        return address;
+    return Formatters::formatMediaResourceUrl(address);
+}
+
+QCoro::Task<std::optional<DownloadedAudio>> downloadAudioOf(QString key)
+{
+    const QString address = mediaFetchAddressOf(key);
     if (isHlsAddress(address)) {
         std::optional<QByteArray> bytes = co_await MediaCachingService::downloadHLSAudio(address);
         if (!bytes)

@@ -1,0 +1,255 @@
+import QtQuick
+import QtQuick.Layouts
+import Ondrix
+
+// The controls over the visualizer page: presets, the song with its like and
+// more controls, the position and volume, the transport and the neighbours.
+Item {
+    id: root
+    objectName: "visualizerOverlay"
+
+    property MobileVisualizerScreenModel screenModel: null
+    property var song: null
+
+    readonly property bool hasSong: song !== null && song !== undefined && typeof song === "object"
+    readonly property color grey: "#FFA6A6A6"
+
+    opacity: visible ? 1 : 0
+    Behavior on opacity { NumberAnimation { duration: 300 } }
+
+    Rectangle {
+        anchors.fill: parent
+        gradient: Gradient {
+            orientation: Gradient.Vertical
+            GradientStop { position: 0.0; color: "#00000000" }
+            GradientStop { position: 1.0; color: "#CC000000" }
+        }
+    }
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 20
+        spacing: 14
+
+        Rectangle {
+            objectName: "visualizerPresetBar"
+            Layout.alignment: Qt.AlignHCenter
+            implicitWidth: presetRow.implicitWidth + 24
+            implicitHeight: 40
+            radius: 20
+            color: "#33FFFFFF"
+            Row {
+                id: presetRow
+                anchors.centerIn: parent
+                spacing: 16
+                FFIcon {
+                    objectName: "visualizerPreviousPreset"
+                    visible: root.screenModel && root.screenModel.canLoadPreviousPreset
+                    name: "ri-arrow-left-s-line"
+                    TapHandler { onTapped: root.screenModel.loadPreviousVisualizerPreset() }
+                }
+                FFIcon {
+                    objectName: "visualizerNextPreset"
+                    name: "ri-arrow-right-s-line"
+                    TapHandler { onTapped: root.screenModel.loadNextVisualizerPreset() }
+                }
+                Text {
+                    objectName: "visualizerShuffle"
+                    text: "\u21C4"
+                    font.pixelSize: 20
+                    color: root.screenModel && root.screenModel.isVisualizerShuffleOn ? FFTheme.amountRed : root.grey
+                    TapHandler { onTapped: root.screenModel.shuffleVisualizer() }
+                }
+            }
+        }
+
+        RowLayout {
+            visible: root.hasSong
+            Layout.fillWidth: true
+            spacing: 10
+            Item {
+                implicitWidth: 24
+                implicitHeight: 24
+                FFIcon {
+                    objectName: "visualizerLike"
+                    visible: !(root.screenModel && root.screenModel.isLikeInProgress)
+                    name: root.hasSong && root.song.fanned === true ? "ri-heart-fill" : "ri-heart-line"
+                    TapHandler { onTapped: root.screenModel.likeSong() }
+                }
+                FFSpinner {
+                    visible: root.screenModel && root.screenModel.isLikeInProgress
+                    anchors.fill: parent
+                    color: "white"
+                }
+            }
+            Text {
+                objectName: "visualizerTitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: root.hasSong ? (root.song.title || "") : ""
+                color: "white"
+                font.family: "RocGrotesk"
+                font.pixelSize: 25
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "visualizerMore"
+                text: "\u22EF"
+                color: "white"
+                font.pixelSize: 24
+                TapHandler { onTapped: root.screenModel.openPlayerActions(root) }
+            }
+        }
+        Text {
+            objectName: "visualizerArtist"
+            visible: root.hasSong
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: root.hasSong ? (root.song.artistName || "") : ""
+            color: root.grey
+            font.family: "RocGrotesk"
+            font.pixelSize: 16
+            elide: Text.ElideRight
+            TapHandler { onTapped: root.screenModel.openArtistProfile() }
+        }
+
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 10
+            Text {
+                text: root.screenModel ? root.screenModel.formattedLength(WindowsAudioPlayer.positionMs) : "00:00"
+                color: root.grey
+                font.pixelSize: 11
+            }
+            PositionSeekWidget {
+                objectName: "visualizerSeekBar"
+                Layout.preferredWidth: root.width / 2
+                positionMs: WindowsAudioPlayer.positionMs
+                durationMs: WindowsAudioPlayer.durationMs
+                inactiveColor: FFTheme.accent4
+                trackHeight: 4
+                onSeek: ms => { HapticFeedback.lightImpact(); PlayerActions.seek(ms) }
+            }
+            Text {
+                text: root.screenModel ? root.screenModel.formattedLength(WindowsAudioPlayer.durationMs) : "00:00"
+                color: root.grey
+                font.pixelSize: 11
+            }
+            Text {
+                objectName: "visualizerVolume"
+                readonly property string level: root.screenModel ? root.screenModel.volumeLevel(MusicPlayState.currentVolume) : "high"
+                text: level === "muted" ? "\uD83D\uDD07" : level === "low" ? "\uD83D\uDD08" : level === "medium" ? "\uD83D\uDD09" : "\uD83D\uDD0A"
+                color: "white"
+                font.pixelSize: 18
+                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.muteUnmute() } }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Text {
+                objectName: "visualizerPlayerShuffle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "\u21C4"
+                font.pixelSize: 22
+                color: MusicPlayState.shuffle ? "white" : root.grey
+                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.toggleShuffle() } }
+            }
+            Text {
+                objectName: "visualizerPrevious"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "\u23EE"
+                font.pixelSize: 22
+                color: "white"
+                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.skipPrevious() } }
+            }
+            Item {
+                Layout.fillWidth: true
+                implicitHeight: 55
+                Rectangle {
+                    objectName: "visualizerPlayPause"
+                    anchors.centerIn: parent
+                    width: 55
+                    height: 55
+                    radius: 27.5
+                    color: "white"
+                    FFSpinner {
+                        visible: MusicPlayState.isLoading
+                        anchors.centerIn: parent
+                        width: 20
+                        height: 20
+                        color: "black"
+                    }
+                    FFIcon {
+                        visible: !MusicPlayState.isLoading
+                        anchors.centerIn: parent
+                        name: MusicPlayState.isPlaying ? "ri-pause-fill" : "ri-play-fill"
+                        color: "black"
+                        size: 28
+                    }
+                    TapHandler {
+                        onTapped: {
+                            if (MusicPlayState.isLoading)
+                                return
+                            HapticFeedback.lightImpact()
+                            PlayerActions.playOrPauseSong()
+                        }
+                    }
+                }
+            }
+            Text {
+                objectName: "visualizerNext"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "\u23ED"
+                font.pixelSize: 22
+                color: MusicPlayState.isSkippingToNextSong ? skipColor : root.grey
+                property color skipColor: "#FF2196F3"
+                SequentialAnimation on skipColor {
+                    loops: Animation.Infinite
+                    ColorAnimation { to: "#FFF85554"; duration: 1000; easing.type: Easing.InOutQuad }
+                    ColorAnimation { to: "#FF2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
+                }
+                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.skipNext() } }
+            }
+            Text {
+                objectName: "visualizerRepeat"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "\u21BB"
+                font.pixelSize: 22
+                color: MusicPlayState.repeat ? "white" : root.grey
+                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.toggleRepeat() } }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Loader {
+                objectName: "visualizerPreviousTile"
+                Layout.fillWidth: true
+                active: root.screenModel !== null && root.screenModel.previousSong !== null
+                sourceComponent: ViewRegistry.contains("PreviousSongWidget") ? ViewRegistry.componentFor("PreviousSongWidget", root) : null
+                onLoaded: item.song = Qt.binding(() => root.screenModel.previousSong)
+            }
+            FFIcon {
+                objectName: "visualizerQueue"
+                name: "ri-play-list-add-line"
+                TapHandler { onTapped: root.screenModel.openPlayQueue() }
+            }
+            Loader {
+                objectName: "visualizerNextTile"
+                Layout.fillWidth: true
+                active: root.screenModel !== null && root.screenModel.nextSong !== null
+                sourceComponent: ViewRegistry.contains("NextSongWidget") ? ViewRegistry.componentFor("NextSongWidget", root) : null
+                onLoaded: item.song = Qt.binding(() => root.screenModel.nextSong)
+            }
+        }
+    }
+}
