@@ -224,7 +224,9 @@ def area_template(area):
            'ondrix_add_area(%s' % area.target]
     if area.uri:
         out.append('  URI %s' % area.uri)
-    out.append('  BELOW ondrix_components')
+    shared = next((a for a in AREAS if a.folder == 'app/pages/shared'), None)
+    below = shared.target if shared and area.rank > shared.rank else 'ondrix_components'
+    out.append('  BELOW %s' % below)
     if area.uri:
         out.append('  IMPORTS %s' % imports_line(area))
     out.append('  SOURCES')

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // One home section: its title with "View More" and a row of listing cards
 // (placeholders until the first data), with arrows that scroll the row.

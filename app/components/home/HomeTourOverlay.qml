@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // A guided tour over a page: one target at a time is lit inside a dimmed,
 // blurred-looking overlay with its text; a tap on the target or on the

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The sheet in which the user picks the profile to act as: every account but
 // the acting one, each with its switch control. While a switch runs every

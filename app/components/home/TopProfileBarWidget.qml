@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The home page's header on narrow windows: the greeting, the acting
 // profile's name (a tap opens the switch-profile sheet when there are

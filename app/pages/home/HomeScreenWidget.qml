@@ -1,5 +1,8 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Home
 
 // The first page of a signed-in user: the top profile bar (which starts the
 // session), the home map section, and the home sections added one after

@@ -1,5 +1,8 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Home
 
 // The full listing of one home section, page by page, as a grid of cards or
 // a list of tiles. A collectibles section adds the mint-new-drop button

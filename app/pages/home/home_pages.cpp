@@ -8,9 +8,11 @@ namespace HomePages {
 void install()
 {
     ViewRegistry &views = ViewRegistry::instance();
-    views.registerView(QStringLiteral("HomeScreen"), QStringLiteral("HomeScreenWidget"));
-    views.registerView(QStringLiteral("MoreListingsScreen"), QStringLiteral("MoreListingsScreenWidget"));
-    views.registerView(SwitchProfileDropupModel::kViewName, QStringLiteral("SwitchProfileDropupWidget"));
+    views.registerView(QStringLiteral("HomeScreen"), QStringLiteral("HomeScreenWidget"), QmlModule::kPagesHome);
+    views.registerView(QStringLiteral("MoreListingsScreen"), QStringLiteral("MoreListingsScreenWidget"),
+                       QmlModule::kPagesHome);
+    views.registerView(SwitchProfileDropupModel::kViewName, QStringLiteral("SwitchProfileDropupWidget"),
+                       QmlModule::kComponents);
 }
 
 } // namespace HomePages

@@ -7,9 +7,10 @@ namespace NFTPages {
 void install()
 {
     ViewRegistry &views = ViewRegistry::instance();
-    views.registerView(QStringLiteral("ViewDropScreen"), QStringLiteral("ViewDropScreenWidget"));
-    views.registerView(QStringLiteral("ViewNFTScreen"), QStringLiteral("ViewNFTScreenWidget"));
-    views.registerView(QStringLiteral("ViewMintedNFTScreen"), QStringLiteral("ViewMintedNFTScreenWidget"));
+    views.registerView(QStringLiteral("ViewDropScreen"), QStringLiteral("ViewDropScreenWidget"), QmlModule::kPagesNfts);
+    views.registerView(QStringLiteral("ViewNFTScreen"), QStringLiteral("ViewNFTScreenWidget"), QmlModule::kPagesNfts);
+    views.registerView(QStringLiteral("ViewMintedNFTScreen"), QStringLiteral("ViewMintedNFTScreenWidget"),
+                       QmlModule::kPagesNfts);
 }
 
 } // namespace NFTPages

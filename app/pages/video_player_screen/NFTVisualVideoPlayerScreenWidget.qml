@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Window
 import QtMultimedia
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The route "NFTVisualVideoPlayerScreen": a collectible's visual video with
 // its sound and controls, full screen while the window is wider than tall.

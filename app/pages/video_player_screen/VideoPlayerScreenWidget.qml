@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 // The route "VideoPlayerScreen": a gallery video over the whole page, with
 // the back button over its top-left corner.

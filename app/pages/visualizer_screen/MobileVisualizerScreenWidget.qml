@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Window
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.VisualizerScreen
 
 // The route "MobileVisualizerScreen": the platform's visualizer page over
 // the whole window, and over it the player's own controls, which a tap on

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.VisualizerScreen
 
 // The controls over the visualizer page: presets, the song with its like and
 // more controls, the position and volume, the transport and the neighbours.

@@ -8,7 +8,8 @@ namespace VisualizerPages {
 void install()
 {
     ViewRegistry &views = ViewRegistry::instance();
-    views.registerView(QStringLiteral("MobileVisualizerScreen"), QStringLiteral("MobileVisualizerScreenWidget"));
+    views.registerView(QStringLiteral("MobileVisualizerScreen"), QStringLiteral("MobileVisualizerScreenWidget"),
+                       QmlModule::kPagesVisualizerScreen);
     views.registerView(QStringLiteral("FFWebView"), QStringLiteral("FFWebView"), QString::fromLatin1(WebViewModule::kUri));
 }
 

@@ -63,7 +63,7 @@ class HomeMapSectionTest : public QObject {
         homeMapSettle();
         // As the home screen places it: by name, empty when nobody registered it.
         QQuickItem *item = m_harness->createInWindow(
-            "import QtQuick\nimport Ondrix\n"
+            "import QtQuick\nimport Ondrix.Kit\n"
             "Item { width: " + QByteArray::number(width) + "; height: 800\n"
             "  Loader { id: section; objectName: \"sectionLoader\"; width: parent.width\n"
             "    sourceComponent: ViewRegistry.contains(\"HomeMapSectionWidget\") ? ViewRegistry.componentFor(\"HomeMapSectionWidget\", this) : null }\n"

@@ -57,7 +57,7 @@ class VectorMapScreenTest : public QObject {
         AppState::instance().setPageContainerWidth(width - 40);
         vectorMapSettle();
         QQuickItem *page = m_harness->createInWindow(
-            "import QtQuick\nimport Ondrix\nVectorMapScreenWidget { " + parameters + " }", QSize(width, 800));
+            "import QtQuick\nimport Ondrix.Pages.Discover\nVectorMapScreenWidget { " + parameters + " }", QSize(width, 800));
         vectorMapSettle();
         if (pageOut)
             *pageOut = page;

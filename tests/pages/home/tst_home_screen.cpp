@@ -149,7 +149,7 @@ class HomeScreenTest : public QObject {
     QQuickItem *show(const QByteArray &qml, int width)
     {
         layout(width);
-        QQuickItem *item = m_harness->createInWindow("import QtQuick\nimport Ondrix\n" + qml, QSize(width, 800));
+        QQuickItem *item = m_harness->createInWindow("import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.Home\n" + qml, QSize(width, 800));
         homeSettle();
         return item;
     }

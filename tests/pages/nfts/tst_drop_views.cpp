@@ -51,7 +51,7 @@ class DropViewsTest : public QObject {
     QQuickItem *show(const QByteArray &qml, int width)
     {
         AppState::instance().setWindowSize(QSizeF(width, 800));
-        QQuickItem *item = m_harness->createInWindow("import QtQuick\nimport Ondrix\n" + qml, QSize(width, 800));
+        QQuickItem *item = m_harness->createInWindow("import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.Nfts\n" + qml, QSize(width, 800));
         dropViewsSettle();
         return item;
     }

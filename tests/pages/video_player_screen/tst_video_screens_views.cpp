@@ -39,8 +39,8 @@ private Q_SLOTS:
             {"visualizer", "MobileVisualizerScreenWidget {}"},
         };
         for (const auto &[name, body] : views) {
-            QTest::addRow("%s, narrow", name) << QByteArray("import QtQuick\nimport Ondrix\n" + body) << QSize(420, 800);
-            QTest::addRow("%s, wide", name) << QByteArray("import QtQuick\nimport Ondrix\n" + body) << QSize(1280, 720);
+            QTest::addRow("%s, narrow", name) << QByteArray("import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.VideoPlayerScreen\nimport Ondrix.Pages.VisualizerScreen\n" + body) << QSize(420, 800);
+            QTest::addRow("%s, wide", name) << QByteArray("import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.VideoPlayerScreen\nimport Ondrix.Pages.VisualizerScreen\n" + body) << QSize(1280, 720);
         }
     }
     void loadsInBothLayouts()
@@ -61,7 +61,7 @@ private Q_SLOTS:
         ScriptedVideoPlaybacks videos;
         QmlHarness h;
         QQuickItem *root = h.createInWindow(
-            "import QtQuick\nimport Ondrix\nCustomVideoPlayerWidget { videoUrl: \"https://cdn.test/a.mp4\"; videoWidth: 300 }",
+            "import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.VideoPlayerScreen\nimport Ondrix.Pages.VisualizerScreen\nCustomVideoPlayerWidget { videoUrl: \"https://cdn.test/a.mp4\"; videoWidth: 300 }",
             QSize(420, 800));
         QVERIFY(root);
         QCOMPARE(root->property("boxWidth").toDouble(), 300.0);

@@ -81,7 +81,7 @@ private slots:
         state.setCurrentSong(QJsonObject{{"id", 1}, {"title", "Song"}, {"artistName", "Artist"}, {"path", songUrl}});
         state.setIsPlaying(false);
 
-        QQuickItem *root = m_qml->createInWindow("import QtQuick\nimport Ondrix\nMobileVisualizerScreenWidget {}",
+        QQuickItem *root = m_qml->createInWindow("import QtQuick\nimport Ondrix.Pages.VisualizerScreen\nMobileVisualizerScreenWidget {}",
                                                  QSize(420, 800));
         QVERIFY2(root, qPrintable(joined(m_qml->messages())));
         auto *model = qvariant_cast<MobileVisualizerScreenModel *>(root->property("model"));

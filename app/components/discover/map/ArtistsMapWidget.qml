@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The artists map with its layers: regions, clusters of markers, the zoom
 // and reset controls, and the shimmer while regions or coordinates load.

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // An icon in a circle above its word, as the home map's header shows them.
 Item {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The compact artists map of the home page, "Around The World": a header
 // with the "Map" and "Filter" buttons over the map. Every tap on the map or

@@ -7,7 +7,7 @@ namespace HomeMapSectionViews {
 void install()
 {
     ViewRegistry::instance().registerView(QStringLiteral("HomeMapSectionWidget"),
-                                          QStringLiteral("HomeMapSectionWidget"));
+                                          QStringLiteral("HomeMapSectionWidget"), QmlModule::kComponents);
 }
 
 } // namespace HomeMapSectionViews

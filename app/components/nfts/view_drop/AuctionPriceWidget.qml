@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The auction terms of a tier: the reserve price and the minimum increase of
 // a bid, in PLIM and, while the rate is known, in dollars.

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The "Edition Auctions" tab of a tier: its auction terms, then the serial
 // auctions loaded page by page as the hosting page (`scrollController`, a

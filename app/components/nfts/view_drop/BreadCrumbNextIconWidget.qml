@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The separator between breadcrumb steps.
 MusicGlyph {

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // One step of a breadcrumb trail; grey without a colour, a link with a tap action.
 Text {

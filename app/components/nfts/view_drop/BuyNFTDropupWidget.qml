@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Confirms a mint ("Mint Collectible") or the purchase of a listed serial
 // ("Buy Collectible") and sends it; closes itself once the platform has

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The secondary sale of a tier: its listing's supply and price and "Buy
 // Now" while editions are left; the buy sheet opens after the

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Confirms and sends a claim: every minted collectible of a tier ("All
 // Tokens"), or the one serial of an auction ("Serial #n"). Closes itself once

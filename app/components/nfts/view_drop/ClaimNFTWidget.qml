@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The drop creator's claim of every minted collectible of a tier.
 CollectiblePriceBox {

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // The rounded box of the price, claim and relist blocks.
 Rectangle {

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 // The drop header in a pane of its own on wide windows.
 Flickable {

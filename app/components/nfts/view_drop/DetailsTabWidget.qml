@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The "Details" tab of a tier: the overview, the unlockable perks and, once
 // minted, the token details.

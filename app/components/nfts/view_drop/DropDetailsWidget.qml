@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The drop header: the cover image, the description, "Minting in
 // progress..." (with a refresh every 10 s) or the countdown, and for a

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Before a private drop starts: the start-notice sign-up and the way into the
 // access password sheet.

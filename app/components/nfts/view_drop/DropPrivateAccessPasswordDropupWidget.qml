@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The access password of a private drop. The platform is asked first; the
 // password is kept and the drop opened only when it is accepted.

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The sale window's countdown: to the start, then to the end; one refresh of
 // the page when the end has passed.

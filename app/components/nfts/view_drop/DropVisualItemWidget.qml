@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // One large visual of a collectible (or the drop's cover image): a
 // placeholder while its kind is decided, then the image, an inline video that

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // A view that another part of the application registers by name, given its
 // inputs as properties. Shows nothing while no view has that name.

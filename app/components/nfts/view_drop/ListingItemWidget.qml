@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // One listing of a tier: serial, price, expiry, seller and the action that
 // applies (Delist for the seller, Buy for anyone else).

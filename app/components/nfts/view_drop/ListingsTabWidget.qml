@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The "Listings" tab of a tier: serials offered for sale, page by page as the
 // hosting page (`scrollController`, a Flickable) reaches its end.

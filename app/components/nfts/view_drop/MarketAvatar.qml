@@ -1,6 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Ondrix
+import Ondrix.Components
 
 // A small round picture of a person: the photo when its address names an
 // image (loading placeholder meanwhile), the shipped picture otherwise or

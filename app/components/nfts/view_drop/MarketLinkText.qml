@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // A value that opens something when clicked, in the link colour.
 Text {

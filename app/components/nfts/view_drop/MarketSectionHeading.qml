@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // The heading of a section of the collectible details: an icon, the title in
 // capitals and an underline (thin and muted with `mutedLine`).

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The head of an auction's sheets: the title, the serial, the token (a link)
 // and the collectible's title.

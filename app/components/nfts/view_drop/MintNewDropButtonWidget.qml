@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // "Mint Collectible Drop": the minting screen for a verified user, else the
 // identity-verification-required sheet.

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The primary sale of a fixed-price tier: the price in PLIM and dollars and
 // "Mint Now", which passes the identity-verification gate and opens the buy

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The AUDIO section of a collectible: one song row per song entry.
 Column {

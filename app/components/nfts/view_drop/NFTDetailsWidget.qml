@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The title block of a collectible: title, drop title (a link), sale type,
 // the open and share buttons unless links are hidden, and the creator row.

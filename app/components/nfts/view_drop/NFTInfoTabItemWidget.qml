@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // One info tab of a tier: the label, white and bolder with a bar below when selected.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The UNLOCKABLES of a collectible, one perk row each; the placing page
 // supplies the perks.

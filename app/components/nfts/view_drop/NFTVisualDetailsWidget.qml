@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 // The visuals of a collectible: a sideways strip of large visuals and, with
 // two or more, a strip of thumbnails; a tap on either selects that visual

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Bids on one serial of an auctioned tier: the amount in PLIM, checked
 // against the smallest bid the auction accepts.

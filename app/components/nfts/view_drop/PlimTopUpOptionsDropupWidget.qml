@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // Where a short PLIM balance is topped up: the title, why, and the buy screen
 // with the missing amount preset.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The supply and royalties of a tier in a rounded box.
 Rectangle {

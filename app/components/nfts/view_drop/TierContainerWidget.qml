@@ -1,6 +1,8 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // One tier of a drop: the tier badge, then its visuals, title block, songs,
 // event panel, the price block that fits its sale, the claim and relist

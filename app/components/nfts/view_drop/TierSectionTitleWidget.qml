@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The heading of a tier section: an icon, the title, "Optional" when asked,
 // and a thin line below (grey when muted).

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // One unlockable perk: its name, description, what it requires, and its
 // locked content for a user entitled to it.

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // One collectible or token an unlockable perk requires.
 Rectangle {

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // One serial's auction: serial and token, price, status, current winner, the
 // countdown to its end and its actions.

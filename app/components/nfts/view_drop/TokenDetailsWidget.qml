@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // Where a minted collectible lives on the network and where its metadata is
 // stored; each value but the mint date opens its page.

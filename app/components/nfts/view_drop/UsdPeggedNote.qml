@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
 
 // The note of a tier whose PLIM price follows a US dollar price.
 Column {

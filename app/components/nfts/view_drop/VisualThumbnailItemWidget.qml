@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // One 80 by 80 thumbnail of a collectible's visuals, bordered when selected.
 Item {

@@ -17,7 +17,7 @@ void install()
                                 QStringLiteral("NFTAudioDetailsWidget"), QStringLiteral("OverviewDetailsWidget"),
                                 ViewBidsDropupModel::view(), PlaceBidDropupModel::view(),
                                 NFTListingCardModel::cardView(), NFTListingCardModel::tileView()})
-        views.registerView(name, name);
+        views.registerView(name, name, QmlModule::kComponents);
     // The top-up sheet a short balance opens is the drop pages' (ViewDropViews).
 }
 

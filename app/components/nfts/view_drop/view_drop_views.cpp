@@ -10,10 +10,11 @@ void install()
     for (const char *name : {"BuyNFTDropupWidget", "ClaimNFTDropupWidget", "DropPrivateAccessPasswordDropupWidget",
                              "MintNewDropButtonWidget", "TierContainerWidget", "NFTDetailsWidget",
                              "NFTVisualDetailsWidget", "TierSectionTitleWidget"})
-        views.registerView(QString::fromLatin1(name), QString::fromLatin1(name));
+        views.registerView(QString::fromLatin1(name), QString::fromLatin1(name), QmlModule::kComponents);
     // The token trading sheet replaces this one when it is registered.
     if (!views.contains(QStringLiteral("BuySellOptionsDropupWidget")))
-        views.registerView(QStringLiteral("BuySellOptionsDropupWidget"), QStringLiteral("PlimTopUpOptionsDropupWidget"));
+        views.registerView(QStringLiteral("BuySellOptionsDropupWidget"), QStringLiteral("PlimTopUpOptionsDropupWidget"),
+                           QmlModule::kComponents);
 }
 
 } // namespace ViewDropViews

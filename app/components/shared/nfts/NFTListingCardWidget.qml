@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // An owned collectible serial as a grid card: media, name, token with serial.
 // A tap opens the minted collectible's page.

@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 // The media box of an owned collectible: the listing gradient without media,
 // a looping video that pauses while partly out of view, or the picture,

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // An owned collectible serial as a list row: a 70 x 70 cover, then its name
 // over its token with serial. A tap opens the minted collectible's page.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import QtMultimedia
-import Ondrix
+import Ondrix.Components
 
 // An inline video: muted, cropped to cover its box or contained in it, with
 // no controls, and the visual placeholder until it has a player.

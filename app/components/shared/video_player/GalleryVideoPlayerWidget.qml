@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Window
 import QtMultimedia
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // One gallery video with its sound and controls, in a near-black box of the
 // window's size: a spinner while it opens, the notice for video-service

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The playback controls over a full-screen video: play or pause, the
 // position with a seek bar, and the times. They show while the pointer is

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Discover
 
 // The artists map page: the map at the top, then the location picked on it
 // with its filters, the profile categories, and the listings of that

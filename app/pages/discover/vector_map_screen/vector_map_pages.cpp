@@ -6,7 +6,8 @@ namespace VectorMapPages {
 
 void install()
 {
-    ViewRegistry::instance().registerView(QStringLiteral("VectorMapScreen"), QStringLiteral("VectorMapScreenWidget"));
+    ViewRegistry::instance().registerView(QStringLiteral("VectorMapScreen"), QStringLiteral("VectorMapScreenWidget"),
+                                          QmlModule::kPagesDiscover);
 }
 
 } // namespace VectorMapPages

@@ -1,5 +1,8 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Nfts
 
 // The drop page: the header (cover, description, minting note or countdown,
 // private access), the strip of tiers and the selected tier's panel; on wide

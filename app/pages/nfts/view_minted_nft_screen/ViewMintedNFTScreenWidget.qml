@@ -1,5 +1,8 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Nfts
 
 // One minted serial: the trail back to its drop and collectible, the
 // visuals and title block, the owner, "Sell collectible" for the owner, the

@@ -1,5 +1,8 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Nfts
 
 // One collectible on a page of its own: the trail back to its drop and the
 // tier panel with its links hidden.
