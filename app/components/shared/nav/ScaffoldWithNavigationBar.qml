@@ -102,9 +102,13 @@ Item {
                                 y = frameState.collapsedPlayerInitialY
                             }
 
+                            // A file given for the slot, else the view a
+                            // part registered under the slot's name.
                             Loader {
                                 anchors.fill: parent
                                 source: ShellWidgetSlots.mobileCollapsedPlayer
+                                sourceComponent: source.toString() === "" && ViewRegistry.contains("MobileCollapsedPlayerWidget")
+                                    ? ViewRegistry.componentFor("MobileCollapsedPlayerWidget", bubble) : null
                             }
 
                             DragHandler {
@@ -231,6 +235,8 @@ Item {
                 width: parent.width
                 active: frameState.showMobileBottomPlayer
                 source: ShellWidgetSlots.mobileBottomPlayer
+                sourceComponent: source.toString() === "" && ViewRegistry.contains("MobileBottomPlayerWidget")
+                    ? ViewRegistry.componentFor("MobileBottomPlayerWidget", mobilePlayerLoader) : null
             }
 
             DragHandler {
