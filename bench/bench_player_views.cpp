@@ -26,11 +26,13 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
@@ -122,12 +124,23 @@ Item {
     int barChanges = 0;
     if (bar)
         QObject::connect(bar, &DesktopBottomPlayerModel::changed, [&barChanges] { ++barChanges; });
+    int stateNotices = 0;
+    QObject::connect(&MusicPlayState::instance(), &MusicPlayState::notified, [&stateNotices] { ++stateNotices; });
     int positionReports = 0;
     QObject::connect(&WindowsAudioPlayer::instance(), &WindowsAudioPlayer::positionDataChanged,
                      [&positionReports] { ++positionReports; });
 
-    // Past the one-off notice of a song's first second (the preload mark).
+    // Past the one-off notice of a song's first second (the preload mark),
+    // and the replies of the song's start (play data, listen record) in.
     backend->advance(2000);
+    {
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 1500) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            FrameScheduler::flush();
+        }
+    }
     // Warm-up: the images load and the first frames are made.
     for (int i = 0; i < 30; ++i) {
         QCoreApplication::processEvents();
@@ -136,6 +149,7 @@ Item {
     QSet<QQuickItem *> itemsBefore;
     collectItems(root, itemsBefore);
     barChanges = 0;
+    stateNotices = 0;
     positionReports = 0;
 
     QElapsedTimer total;
@@ -151,12 +165,16 @@ Item {
         frame.start();
         // The audio clock follows real time; positions come every 200 ms.
         const qint64 now = audioClock.elapsed();
-        if (now > audioMs) {
-            backend->advance(now - audioMs);
-            audioMs = now;
+        while (now - audioMs >= 200) {
+            backend->advance(200);
+            audioMs += 200;
         }
         QCoreApplication::processEvents();
-        window.grabWindow();
+        const QImage image = window.grabWindow();
+        if (image.isNull()) {
+            std::fprintf(stderr, "the window was not drawn\n");
+            return 1;
+        }
         const double ms = double(frame.nsecsElapsed()) / 1e6;
         frameMs.push_back(ms);
         worstMs = std::max(worstMs, ms);
@@ -168,11 +186,13 @@ Item {
     std::sort(frameMs.begin(), frameMs.end());
     const double medianMs = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
 
-    std::printf("desktop player bar, %dx%d, %.1f s: %.1f frames per second\n", width, height, elapsedS,
-                frames / elapsedS);
+    const QSGRendererInterface::GraphicsApi api = window.rendererInterface()->graphicsApi();
+    std::printf("desktop player bar, %dx%d, %.1f s, %s scene graph: %.1f frames per second\n", width, height, elapsedS,
+                api == QSGRendererInterface::Software ? "software" : "hardware", frames / elapsedS);
     std::printf("frame time: median %.2f ms, worst %.2f ms\n", medianMs, worstMs);
-    std::printf("position reports: %d; bar model re-reads: %d; items made anew: %lld (of %lld)\n", positionReports,
-                barChanges, qlonglong((itemsAfter - itemsBefore).size()), qlonglong(itemsBefore.size()));
+    std::printf("position reports: %d; player state notices: %d; bar model re-reads: %d; items made anew: %lld (of %lld)\n",
+                positionReports, stateNotices, barChanges, qlonglong((itemsAfter - itemsBefore).size()),
+                qlonglong(itemsBefore.size()));
     const bool ok = positionReports > 0 && barChanges == 0 && itemsAfter == itemsBefore;
     std::printf("position reports repaint only the seek row: %s\n", ok ? "yes" : "NO");
     delete made;
