@@ -102,13 +102,15 @@ Item {
                                 y = frameState.collapsedPlayerInitialY
                             }
 
-                            // A file given for the slot, else the view a
-                            // part registered under the slot's name.
+                            // The view a part registered under the slot's
+                            // name; a file given for the slot replaces it.
+                            // (The component does not follow the file, so a
+                            // file set later is not cleared by it.)
                             Loader {
                                 anchors.fill: parent
-                                source: ShellWidgetSlots.mobileCollapsedPlayer
-                                sourceComponent: source.toString() === "" && ViewRegistry.contains("MobileCollapsedPlayerWidget")
+                                sourceComponent: ViewRegistry.contains("MobileCollapsedPlayerWidget")
                                     ? ViewRegistry.componentFor("MobileCollapsedPlayerWidget", bubble) : null
+                                source: ShellWidgetSlots.mobileCollapsedPlayer
                             }
 
                             DragHandler {
@@ -234,9 +236,12 @@ Item {
                 id: mobilePlayerLoader
                 width: parent.width
                 active: frameState.showMobileBottomPlayer
-                source: ShellWidgetSlots.mobileBottomPlayer
-                sourceComponent: source.toString() === "" && ViewRegistry.contains("MobileBottomPlayerWidget")
+                // The view registered under the slot's name; a file given
+                // for the slot replaces it (the component does not follow
+                // the file, so a file set later is not cleared by it).
+                sourceComponent: ViewRegistry.contains("MobileBottomPlayerWidget")
                     ? ViewRegistry.componentFor("MobileBottomPlayerWidget", mobilePlayerLoader) : null
+                source: ShellWidgetSlots.mobileBottomPlayer
             }
 
             DragHandler {
