@@ -102,7 +102,7 @@ Item {
                                 y = frameState.collapsedPlayerInitialY
                             }
 
-                            // The view a part registered under the slot's
+                            // The view registered under the slot's
                             // name; a file given for the slot replaces it.
                             // (The component does not follow the file, so a
                             // file set later is not cleared by it.)

@@ -3,7 +3,7 @@ import QtQuick.Shapes
 import Ondrix
 
 // The looping video artwork behind a full-screen player, under a diagonal
-// shade; it pauses and resumes with the song. The video player part's view
+// shade; it pauses and resumes with the song. The video player's own view
 // is used by name when it is present, else the listings' inline video.
 Item {
     id: root
