@@ -5,6 +5,7 @@
 #include "demo/demo_routes.h"
 
 #include "support/fake_platform.h"
+#include "support/wallet_routes.h"
 
 #include <QJsonArray>
 
@@ -37,7 +38,9 @@ ScriptedReply wallet(const DemoData &data, const QJsonObject &user)
     });
 }
 
-// Newest first; a page starts below `start_timestamp` ("0": from the newest).
+// Newest first; a page starts at `start_timestamp` ("0": from the newest),
+// inclusively, so rows that share a timestamp across two pages are never
+// skipped (the client drops the ones it already holds).
 ScriptedReply transactions(const DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
     const QJsonObject wallet = walletOf(data, user);
@@ -48,22 +51,16 @@ ScriptedReply transactions(const DemoData &data, const QJsonObject &user, const 
     bool countOk = false;
     const int count = request.field("count").toInt(&countOk);
     bool startOk = false;
-    const double start = request.field("start_timestamp").toDouble(&startOk);
+    request.field("start_timestamp").toDouble(&startOk);
     if (!countOk || count <= 0 || !startOk)
         return DemoReply::fail(QStringLiteral("Invalid page."));
-    QJsonArray page;
-    bool more = false;
-    for (const QJsonValue &item : wallet.value("transactions").toArray()) {
-        const double at = item.toObject().value("timestamp").toString().toDouble();
-        if (start > 0 && at >= start)
-            continue;
-        if (page.size() == count) {
-            more = true;
-            break;
-        }
-        page.append(item);
-    }
-    return DemoReply::ok({{"transactions", page}, {"has_more_data", more}});
+    const QJsonArray all = wallet.value("transactions").toArray();
+    const QJsonArray page = WalletRoutes::historyPage(all, request.field("start_timestamp"), count + 1);
+    QJsonArray rows = page;
+    const bool more = rows.size() > count;
+    if (more)
+        rows.removeLast();
+    return DemoReply::ok({{"transactions", rows}, {"has_more_data", more}});
 }
 
 void registerWalletRoutes(FakePlatform &platform, DemoData &data)

@@ -28,5 +28,8 @@ export ONDRIX_SCREENSHOT_PASSWORD="LumenDemo#1"
 export QT_QPA_PLATFORM=xcb
 dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_navigation_shell_view
+# The player bar, its queue sheet and the full-screen player, both themes.
+dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_player_views
 echo "Screenshots in $out:"
 ls "$out"

@@ -121,7 +121,12 @@ void TestDemoSharedActions::sessionBootstrap()
     QCOMPARE(s.preloadedUserWalletNFTDetails().toObject().value("nfts").toArray(), wallet.value("nfts").toArray());
     const QJsonObject transactions =
         QCoro::waitFor(SharedPreferenceUtils::getJSONDataFromSharedPreferences("walletTransactionsData")).toObject();
-    QCOMPARE(transactions.value("transactions").toArray(), wallet.value("transactions").toArray());
+    // The first page of the history, as many rows as a listing page holds.
+    const QJsonArray seeded = wallet.value("transactions").toArray();
+    const QJsonArray firstPage = transactions.value("transactions").toArray();
+    QCOMPARE(firstPage.size(), qMin(seeded.size(), qsizetype(s.defaultListingsCount())));
+    for (qsizetype i = 0; i < firstPage.size(); ++i)
+        QCOMPARE(firstPage.at(i), seeded.at(i));
     QVERIFY(!s.firebaseAppCheckEnabled());
 }
 

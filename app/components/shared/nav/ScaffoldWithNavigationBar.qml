@@ -103,8 +103,14 @@ Item {
                                 y = frameState.collapsedPlayerInitialY
                             }
 
+                            // The view registered under the slot's
+                            // name; a file given for the slot replaces it.
+                            // (The component does not follow the file, so a
+                            // file set later is not cleared by it.)
                             Loader {
                                 anchors.fill: parent
+                                sourceComponent: ViewRegistry.contains("MobileCollapsedPlayerWidget")
+                                    ? ViewRegistry.componentFor("MobileCollapsedPlayerWidget", bubble) : null
                                 source: ShellWidgetSlots.mobileCollapsedPlayer
                             }
 
@@ -231,6 +237,11 @@ Item {
                 id: mobilePlayerLoader
                 width: parent.width
                 active: frameState.showMobileBottomPlayer
+                // The view registered under the slot's name; a file given
+                // for the slot replaces it (the component does not follow
+                // the file, so a file set later is not cleared by it).
+                sourceComponent: ViewRegistry.contains("MobileBottomPlayerWidget")
+                    ? ViewRegistry.componentFor("MobileBottomPlayerWidget", mobilePlayerLoader) : null
                 source: ShellWidgetSlots.mobileBottomPlayer
             }
 

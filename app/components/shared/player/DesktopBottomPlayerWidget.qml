@@ -281,41 +281,53 @@ FocusScope {
                 }
             }
 
-            Row {
-                objectName: "walletBlock"
-                spacing: 10
-                FFSpinner {
-                    visible: !playerModel.walletLoaded
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 15; height: 15
-                    strokeWidth: 2
-                }
-                Column {
-                    visible: playerModel.walletLoaded
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 5
+            // The whole block opens the wallet history.
+            Item {
+                implicitWidth: walletBlockItem.implicitWidth
+                implicitHeight: walletBlockItem.implicitHeight
+                Row {
+                    id: walletBlockItem
+                    objectName: "walletBlock"
+                    spacing: 10
+                    FFSpinner {
+                        visible: !playerModel.walletLoaded
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 15; height: 15
+                        strokeWidth: 2
+                    }
+                    Column {
+                        visible: playerModel.walletLoaded
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 5
+                        Text {
+                            anchors.right: parent.right
+                            text: playerModel.balanceText
+                            font.family: "NotoSans"
+                            font.pixelSize: 11
+                            font.weight: 300
+                            color: "white"
+                        }
+                        Text {
+                            anchors.right: parent.right
+                            text: playerModel.dollarText
+                            font.pixelSize: 10
+                            font.weight: 300
+                            color: "#999999"
+                        }
+                    }
                     Text {
-                        anchors.right: parent.right
-                        text: playerModel.balanceText
-                        font.family: "NotoSans"
-                        font.pixelSize: 11
-                        font.weight: 300
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: String.fromCodePoint(61216)
+                        font.family: playerModel.ioniconsFamily
+                        font.pixelSize: 24
                         color: "white"
                     }
-                    Text {
-                        anchors.right: parent.right
-                        text: playerModel.dollarText
-                        font.pixelSize: 10
-                        font.weight: 300
-                        color: "#999999"
-                    }
                 }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: String.fromCodePoint(61216)
-                    font.family: playerModel.ioniconsFamily
-                    font.pixelSize: 24
-                    color: "white"
+                MouseArea {
+                    objectName: "walletBlockTapArea"
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: playerModel.openWalletSheet()
                 }
             }
         }

@@ -226,6 +226,15 @@ void DesktopBottomPlayerModel::openPlayQueue()
                             0.6 * AppState::instance().windowSize().height(), options);
 }
 
+void DesktopBottomPlayerModel::openWalletSheet()
+{
+    HapticFeedback::instance().lightImpact();
+    DropupOptions options;
+    options.manipulateMobileBottomPlayerDisplay = false;
+    DropupUtils::showDropup(DropupWidget::named(kWalletSideSheet), view() ? view() : this,
+                            0.6 * AppState::instance().windowSize().height(), options);
+}
+
 void DesktopBottomPlayerModel::openArtistProfile()
 {
     AppRouter *router = AppRouter::current();

@@ -43,6 +43,7 @@ class DesktopBottomPlayerModel : public FFModel {
 
 public:
     static inline const QString kPlayQueueSideSheet = QStringLiteral("PlayQueueSideSheetWidget");
+    static inline const QString kWalletSideSheet = QStringLiteral("WalletSideSheetWidget");
     static inline const QString kDefaultArtwork = QStringLiteral("qrc:/ondrix/images/default_music_listing.svg");
 
     explicit DesktopBottomPlayerModel(QObject *parent = nullptr);
@@ -93,6 +94,8 @@ public:
     Q_INVOKABLE void openFullScreenPlayer();
     // The play queue beside the bar (the side sheet of a large window).
     Q_INVOKABLE void openPlayQueue();
+    // The wallet history beside the bar.
+    Q_INVOKABLE void openWalletSheet();
     Q_INVOKABLE void openArtistProfile();
     Q_INVOKABLE void openReviews();
     // A released key: Space toggles play, the arrows change songs; nothing

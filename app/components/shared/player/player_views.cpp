@@ -2,7 +2,10 @@
 
 #include "components/shared/nav/shell_widget_slots.h"
 #include "components/shared/player/desktop_bottom_player_model.h"
+#include "components/shared/player/desktop_full_screen_player_model.h"
+#include "components/shared/player/player_actions_dropup_model.h"
 #include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
+#include "components/shared/player/wallet_side_sheet_model.h"
 #include "ff/nav/view_registry.h"
 
 namespace PlayerViews {
@@ -15,6 +18,10 @@ void install()
                                           DesktopBottomPlayerModel::kPlayQueueSideSheet, QmlModule::kComponents);
     ViewRegistry::instance().registerView(SavePlayQueueAsPlaylistDropupModel::view(),
                                           SavePlayQueueAsPlaylistDropupModel::view(), QmlModule::kComponents);
+                                              for (const QString &name : {ShellWidgetSlots::kDesktopFullScreenPlayer, ShellWidgetSlots::kMobileBottomPlayer,
+                                ShellWidgetSlots::kMobileCollapsedPlayer, MobileFullScreenPlayerDropupModel::view(),
+                                PlayerActionsDropupModel::view(), WalletSideSheetModel::view()})
+        ViewRegistry::instance().registerView(name, name, QmlModule::kComponents);
 }
 
 } // namespace PlayerViews

@@ -1,0 +1,64 @@
+import QtQuick
+import Ondrix
+
+// The full-screen player of large windows, in the place of the player bar:
+// the cover colour (or the video artwork) over the whole window, the
+// content, and the close control. On a narrow window it draws nothing.
+FocusScope {
+    id: root
+    objectName: "desktopFullScreenPlayer"
+
+    readonly property alias frameModel: frameModel
+    readonly property real windowHeight: AppState.windowSize.height > 0 ? AppState.windowSize.height : 720
+
+    focus: true
+    visible: frameModel.shown
+    implicitWidth: frameModel.shown ? (AppState.windowSize.width > 0 ? AppState.windowSize.width : 1280) : 0
+    implicitHeight: frameModel.shown ? windowHeight : 0
+
+    DesktopFullScreenPlayerModel { id: frameModel }
+
+    Keys.onReleased: (event) => {
+        if (!event.isAutoRepeat)
+            frameModel.keyReleased(event.key)
+        event.accepted = true
+    }
+    Keys.onPressed: (event) => { event.accepted = true }
+    Component.onCompleted: forceActiveFocus()
+
+    Rectangle {
+        anchors.fill: parent
+        visible: frameModel.shown
+        gradient: Gradient {
+            GradientStop { position: 0; color: frameModel.backgroundTopColor }
+            GradientStop { position: 1; color: "#FF111111" }
+        }
+    }
+
+    PlayerVideoArtwork {
+        anchors.fill: parent
+        visible: frameModel.shown
+        url: frameModel.videoArtworkUrl
+        playing: frameModel.isPlaying
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: frameModel.shown
+        focus: true
+        sourceComponent: FullScreenPlayerContentWidget { isDesktopPlayer: true; focus: true }
+    }
+
+    Text {
+        objectName: "fullScreenCloseButton"
+        visible: frameModel.shown
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        y: 0.025 * root.windowHeight
+        text: String.fromCodePoint(60313)
+        font.family: frameModel.remixFamily
+        font.pixelSize: 24
+        color: "white"
+        MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: frameModel.close() }
+    }
+}

@@ -1,0 +1,322 @@
+import QtQuick
+import QtQuick.Layouts
+import Ondrix
+
+// The content of the full-screen player: the turning artwork (or room for
+// the video behind), the song with like and actions, volume and the seek
+// row, the visualizer, the transport and the neighbour tiles. Space plays or
+// pauses and the arrows change songs while it has the focus; every key is
+// taken.
+FocusScope {
+    id: root
+    objectName: "fullScreenPlayerContent"
+
+    property bool isDesktopPlayer: false
+    readonly property alias contentModel: contentModel
+
+    readonly property real windowWidth: AppState.windowSize.width > 0 ? AppState.windowSize.width : width
+    readonly property real windowHeight: AppState.windowSize.height > 0 ? AppState.windowSize.height : height
+    readonly property bool hasVideo: contentModel.videoArtworkUrl !== ""
+
+    focus: true
+    implicitWidth: 400
+    implicitHeight: 600
+
+    FullScreenPlayerContentModel {
+        id: contentModel
+        isDesktopPlayer: root.isDesktopPlayer
+    }
+
+    Keys.onReleased: (event) => {
+        if (!event.isAutoRepeat)
+            contentModel.keyReleased(event.key)
+        event.accepted = true
+    }
+    Keys.onPressed: (event) => { event.accepted = true }
+    Component.onCompleted: forceActiveFocus()
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        anchors.leftMargin: root.isDesktopPlayer ? 0.2 * root.windowWidth : 20
+        anchors.rightMargin: root.isDesktopPlayer ? 0.2 * root.windowWidth : 20
+        anchors.topMargin: root.isDesktopPlayer ? 0.04 * root.windowHeight : 20
+        anchors.bottomMargin: root.isDesktopPlayer ? 0.025 * root.windowHeight : 20
+        contentWidth: width
+        contentHeight: Math.max(height, column.implicitHeight + 30)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ColumnLayout {
+            id: column
+            width: flick.width
+            y: root.hasVideo ? flick.contentHeight - implicitHeight
+                             : Math.max(30, (flick.contentHeight - implicitHeight) / 2)
+            spacing: 30
+
+            PlayerCircleArtwork {
+                objectName: "fullScreenArtwork"
+                visible: !root.hasVideo
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: contentModel.artworkDiameter
+                Layout.preferredHeight: contentModel.artworkDiameter
+                source: contentModel.artworkSource
+                defaultSource: contentModel.defaultArtwork
+                rotating: contentModel.rotateArtwork
+            }
+
+            // The song.
+            ColumnLayout {
+                visible: contentModel.hasSong
+                Layout.fillWidth: true
+                spacing: 15
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    Item {
+                        Layout.preferredWidth: 20
+                        Layout.preferredHeight: 20
+                        Text {
+                            objectName: "fullScreenLikeButton"
+                            visible: !contentModel.isLikeInProgress
+                            anchors.centerIn: parent
+                            text: String.fromCodePoint(contentModel.isSongLiked ? 60942 : 60943)
+                            font.family: contentModel.remixFamily
+                            font.pixelSize: 20
+                            color: "white"
+                            MouseArea { anchors.fill: parent; onClicked: contentModel.likeSong() }
+                        }
+                        FFSpinner {
+                            visible: contentModel.isLikeInProgress
+                            anchors.centerIn: parent
+                            width: 15; height: 15
+                            strokeWidth: 2
+                        }
+                    }
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: titleMarquee.implicitHeight
+                        Marquee {
+                            id: titleMarquee
+                            objectName: "fullScreenTitle"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(parent.width, implicitWidth)
+                            text: contentModel.title
+                            gap: 0.2 * root.windowWidth
+                            font.family: "RocGrotesk"
+                            font.pixelSize: 25
+                            font.weight: 300
+                        }
+                    }
+                    Text {
+                        objectName: "fullScreenActionsButton"
+                        text: String.fromCodePoint(61302)
+                        font.family: contentModel.remixFamily
+                        font.pixelSize: 20
+                        color: "white"
+                        MouseArea { anchors.fill: parent; onClicked: contentModel.openActions() }
+                    }
+                }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: artistMarquee.implicitHeight
+                    Marquee {
+                        id: artistMarquee
+                        objectName: "fullScreenArtist"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: Math.min(parent.width, implicitWidth)
+                        text: contentModel.artistName
+                        gap: 0.2 * root.windowWidth
+                        color: "#999999"
+                        font.family: "RocGrotesk"
+                        font.pixelSize: 16
+                        font.weight: 300
+                        MouseArea { anchors.fill: parent; onClicked: contentModel.openArtistProfile() }
+                    }
+                }
+            }
+
+            // Volume, position and the visualizer.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Text {
+                    objectName: "fullScreenVolumeButton"
+                    text: String.fromCodePoint(contentModel.volumeGlyph)
+                    font.family: contentModel.ioniconsFamily
+                    font.pixelSize: 20
+                    color: "white"
+                    MouseArea { anchors.fill: parent; onClicked: contentModel.muteUnmute() }
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "fullScreenElapsedTime"
+                    text: contentModel.songLength(WindowsAudioPlayer.positionMs)
+                    font.pixelSize: 11
+                    color: "white"
+                }
+                PositionSeekWidget {
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 0.5 * root.windowWidth
+                    positionMs: WindowsAudioPlayer.positionMs
+                    durationMs: WindowsAudioPlayer.durationMs
+                    inactiveColor: FFTheme.accent4
+                    trackHeight: 4
+                    onSeek: (ms) => contentModel.seek(ms)
+                }
+                Text {
+                    objectName: "fullScreenTotalTime"
+                    text: contentModel.songLength(WindowsAudioPlayer.durationMs)
+                    font.pixelSize: 11
+                    color: "white"
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    id: visualizerButton
+                    objectName: "fullScreenVisualizerButton"
+                    visible: contentModel.showVisualizer
+                    text: String.fromCodePoint(60933)
+                    font.family: contentModel.remixFamily
+                    font.pixelSize: 22
+                    color: "#2196F3"
+                    SequentialAnimation on color {
+                        running: visualizerButton.visible && root.visible
+                        loops: Animation.Infinite
+                        ColorAnimation { from: "#2196F3"; to: "#F85554"; duration: 1000; easing.type: Easing.InOutQuad }
+                        ColorAnimation { from: "#F85554"; to: "#2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: contentModel.openVisualizer() }
+                }
+            }
+
+            // The transport.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                Text {
+                    objectName: "fullScreenShuffleButton"
+                    text: String.fromCodePoint(61054)
+                    font.family: contentModel.ioniconsFamily
+                    font.pixelSize: 24
+                    color: contentModel.shuffle ? "white" : "#A6A6A6"
+                    MouseArea { anchors.fill: parent; onClicked: contentModel.toggleShuffle() }
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "fullScreenPreviousButton"
+                    text: String.fromCodePoint(60885)
+                    font.family: contentModel.ioniconsFamily
+                    font.pixelSize: 24
+                    color: "#A6A6A6"
+                    MouseArea { anchors.fill: parent; onClicked: contentModel.skipPrevious() }
+                }
+                Item { Layout.fillWidth: true }
+                Rectangle {
+                    objectName: "fullScreenPlayPauseButton"
+                    Layout.preferredWidth: 55
+                    Layout.preferredHeight: 55
+                    radius: 27.5
+                    color: FFTheme.background20Transparent
+                    FFSpinner {
+                        visible: contentModel.isLoading
+                        anchors.centerIn: parent
+                        width: 10; height: 10
+                        strokeWidth: 2
+                    }
+                    Text {
+                        visible: !contentModel.isLoading
+                        anchors.centerIn: parent
+                        text: String.fromCodePoint(contentModel.isPlaying ? 61399 : 61450)
+                        font.family: contentModel.remixFamily
+                        font.pixelSize: 20
+                        color: "white"
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: contentModel.playPause() }
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    id: nextButton
+                    objectName: "fullScreenNextButton"
+                    text: String.fromCodePoint(60891)
+                    font.family: contentModel.ioniconsFamily
+                    font.pixelSize: 24
+                    color: "#A6A6A6"
+                    SequentialAnimation on color {
+                        running: contentModel.isSkippingToNextSong && root.visible
+                        loops: Animation.Infinite
+                        onRunningChanged: if (!running) nextButton.color = "#A6A6A6"
+                        ColorAnimation { from: "#2196F3"; to: "#F85554"; duration: 1000; easing.type: Easing.InOutQuad }
+                        ColorAnimation { from: "#F85554"; to: "#2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
+                    }
+                    MouseArea { anchors.fill: parent; onClicked: contentModel.skipNext() }
+                }
+                Item { Layout.fillWidth: true }
+                Text {
+                    objectName: "fullScreenRepeatButton"
+                    text: String.fromCodePoint(60970)
+                    font.family: contentModel.ioniconsFamily
+                    font.pixelSize: 24
+                    color: contentModel.repeat ? "white" : "#A6A6A6"
+                    MouseArea { anchors.fill: parent; onClicked: contentModel.toggleRepeat() }
+                }
+            }
+
+            // The neighbours.
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 10
+                spacing: 20
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignBottom
+                    implicitHeight: previousTile.item ? previousTile.item.implicitHeight : 0
+                    Loader {
+                        id: previousTile
+                        objectName: "previousTileSlot"
+                        width: parent.width
+                        sourceComponent: contentModel.hasPrevious ? previousSong : noPreviousSong
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: contentModel.hasPrevious
+                        onClicked: contentModel.skipPrevious()
+                    }
+                }
+                Text {
+                    objectName: "fullScreenQueueButton"
+                    visible: contentModel.showQueueIcon
+                    Layout.alignment: Qt.AlignBottom
+                    text: String.fromCodePoint(61457)
+                    font.family: contentModel.remixFamily
+                    font.pixelSize: 25
+                    color: "white"
+                    MouseArea { anchors.fill: parent; onClicked: contentModel.openPlayQueue() }
+                }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignBottom
+                    implicitHeight: nextTile.item ? nextTile.item.implicitHeight : 0
+                    Loader {
+                        id: nextTile
+                        objectName: "nextTileSlot"
+                        width: parent.width
+                        sourceComponent: contentModel.hasNext ? nextSong : noNextSong
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: contentModel.hasNext
+                        onClicked: contentModel.skipNext()
+                    }
+                }
+            }
+        }
+    }
+
+    Component { id: previousSong; PreviousSongWidget { item: contentModel.previousItem } }
+    Component { id: noPreviousSong; NoPreviousSongWidget {} }
+    Component { id: nextSong; NextSongWidget { item: contentModel.nextItem } }
+    Component { id: noNextSong; NoNextSongWidget {} }
+}

@@ -1,0 +1,250 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import QtQuick.Layouts
+import Ondrix
+
+// The floating player of narrow windows: a rounded card with the turning
+// artwork, the song, like, next, actions and play/pause, and a thin seek row.
+// A tap opens the full-screen sheet; a sideways swipe dismisses it, and the
+// collapsed bubble stands in for it. The shell places and drags it.
+Item {
+    id: root
+    objectName: "mobileBottomPlayer"
+
+    readonly property alias playerModel: playerModel
+    readonly property real windowWidth: AppState.windowSize.width > 0 ? AppState.windowSize.width : width
+
+    implicitWidth: 400
+    implicitHeight: playerModel.dismissed ? 0 : 72 + 10
+    visible: !playerModel.dismissed
+
+    MobileBottomPlayerModel { id: playerModel }
+
+    // The swipe wrapper: the card follows the finger sideways and slides out
+    // past the threshold.
+    Item {
+        id: swipe
+        objectName: "mobilePlayerSwipe"
+        width: parent.width
+        height: parent.height
+
+        Item {
+            id: card
+            objectName: "mobilePlayerCard"
+            visible: playerModel.hasSong
+            x: 10 + swipeDrag.offset
+            y: 5
+            width: swipe.width - 20
+            height: 72
+
+            Behavior on x { enabled: !swipeDrag.active; NumberAnimation { duration: 200 } }
+
+            // Shadows: the cover colour above, black below.
+            Rectangle {
+                anchors.fill: parent
+                anchors.topMargin: -3
+                radius: 45
+                color: Qt.rgba(playerModel.coverColor.r, playerModel.coverColor.g, playerModel.coverColor.b, 0.4)
+            }
+            Rectangle {
+                anchors.fill: parent
+                anchors.bottomMargin: -3
+                radius: 45
+                color: Qt.rgba(0, 0, 0, 0.7)
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 45
+                gradient: Gradient {
+                    GradientStop { position: 0; color: playerModel.coverColor }
+                    GradientStop { position: 1; color: "#FF111111" }
+                }
+            }
+
+            MouseArea {
+                objectName: "mobilePlayerTapArea"
+                anchors.fill: parent
+                onClicked: playerModel.openFullScreenPlayer()
+            }
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 18
+                anchors.topMargin: 5
+                anchors.bottomMargin: 5
+                spacing: 15
+
+                PlayerCircleArtwork {
+                    objectName: "mobilePlayerArtwork"
+                    Layout.preferredWidth: 50
+                    Layout.preferredHeight: 50
+                    source: playerModel.artworkSource
+                    defaultSource: playerModel.defaultArtwork
+                    rotating: playerModel.rotateArtwork
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    spacing: 2
+
+                    Marquee {
+                        objectName: "mobilePlayerTitle"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 18
+                        text: playerModel.title
+                        gap: 0.2 * root.windowWidth
+                        font.family: "RocGrotesk"
+                        font.pixelSize: 13
+                        font.weight: 300
+                        layer.enabled: isScrolling
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 5
+                        Marquee {
+                            objectName: "mobilePlayerArtist"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 14
+                            text: playerModel.artistName
+                            gap: 0.2 * root.windowWidth
+                            color: "#999999"
+                            font.family: "RocGrotesk"
+                            font.pixelSize: 10
+                            font.weight: 300
+                            layer.enabled: isScrolling
+                        }
+                        Row {
+                            spacing: 8
+                            Item {
+                                width: 20; height: 24
+                                Text {
+                                    objectName: "mobileLikeButton"
+                                    visible: !playerModel.isLikeInProgress
+                                    anchors.centerIn: parent
+                                    text: String.fromCodePoint(playerModel.isSongLiked ? 60942 : 60943)
+                                    font.family: playerModel.remixFamily
+                                    font.pixelSize: 20
+                                    color: "#A6A6A6"
+                                }
+                                FFSpinner {
+                                    visible: playerModel.isLikeInProgress
+                                    anchors.centerIn: parent
+                                    width: 15; height: 15
+                                    strokeWidth: 2
+                                }
+                                MouseArea { anchors.fill: parent; onClicked: playerModel.likeSong() }
+                            }
+                            Text {
+                                objectName: "mobileNextButton"
+                                text: String.fromCodePoint(62309)
+                                font.family: playerModel.remixFamily
+                                font.pixelSize: 24
+                                color: "#A6A6A6"
+                                MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: playerModel.skipNext() }
+                            }
+                            Text {
+                                objectName: "mobileActionsButton"
+                                text: String.fromCodePoint(61302)
+                                font.family: playerModel.remixFamily
+                                font.pixelSize: 20
+                                color: "#A6A6A6"
+                                MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: playerModel.openActions() }
+                            }
+                            Text {
+                                objectName: "mobilePlayPauseButton"
+                                text: String.fromCodePoint(playerModel.isPlaying ? 61399 : 61450)
+                                font.family: playerModel.remixFamily
+                                font.pixelSize: 25
+                                color: "white"
+                                MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: playerModel.playPause() }
+                            }
+                        }
+                    }
+
+                    // The seek row: only it follows the position.
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 5
+                        layer.enabled: true
+                        Text {
+                            objectName: "mobileElapsedTime"
+                            text: playerModel.songLength(WindowsAudioPlayer.positionMs)
+                            font.pixelSize: 10
+                            font.weight: 300
+                            color: "#999999"
+                        }
+                        PositionSeekWidget {
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: 14
+                            positionMs: WindowsAudioPlayer.positionMs
+                            durationMs: WindowsAudioPlayer.durationMs
+                            inactiveColor: FFTheme.accent4
+                            trackHeight: 3.5
+                            onSeek: (ms) => playerModel.seek(ms)
+                        }
+                        Text {
+                            objectName: "mobileTotalTime"
+                            text: playerModel.songLength(WindowsAudioPlayer.durationMs)
+                            font.pixelSize: 10
+                            font.weight: 300
+                            color: "#999999"
+                        }
+                    }
+                }
+            }
+        }
+
+        DragHandler {
+            id: swipeDrag
+            objectName: "mobilePlayerSwipeHandler"
+            target: null
+            yAxis.enabled: false
+            property real offset: active ? translation.x : 0
+            onActiveChanged: {
+                if (!active && Math.abs(translation.x) > 0.3 * swipe.width)
+                    playerModel.dismiss()
+            }
+        }
+    }
+
+    // The guided tour, the first time the user meets the player.
+    Popup {
+        id: tour
+        objectName: "playerTour"
+        parent: T.Overlay.overlay
+        visible: playerModel.showTour
+        modal: true
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        background: Rectangle { color: Qt.rgba(FFTheme.darkerPrimary.r, FFTheme.darkerPrimary.g, FFTheme.darkerPrimary.b, 0.3) }
+        onClosed: playerModel.endTour()
+        contentItem: Item {
+            TapHandler { onTapped: tour.close() }
+            Text {
+                x: 20
+                y: 0.58 * tour.height
+                width: tour.width - 40
+                wrapMode: Text.WordWrap
+                text: playerModel.tourText
+                font.family: "RocGrotesk"
+                font.pixelSize: 16
+                font.weight: 300
+                color: "white"
+            }
+            Text {
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 20
+                text: "DISMISS"
+                font.family: "RocGrotesk"
+                font.pixelSize: 14
+                color: "white"
+                TapHandler { onTapped: tour.close() }
+            }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import Ondrix
+
+// The action sheet of the song the player holds: its title, then like,
+// review, save to playlist, the play-queue row, copy link and share.
+Item {
+    id: root
+    objectName: "playerActionsDropup"
+
+    readonly property alias model: sheetModel
+
+    PlayerActionsDropupModel { id: sheetModel }
+
+    DropupSheetFrame {
+        FFText {
+            objectName: "noDataText"
+            visible: !sheetModel.hasContent
+            width: parent.width
+            topPadding: 40
+            horizontalAlignment: Text.AlignHCenter
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                         { "fontSize": 15, "color": FFTheme.secondaryText })
+            text: "No data to display"
+        }
+
+        Item {
+            visible: sheetModel.hasContent
+            width: parent.width
+            height: titleMarquee.implicitHeight + 24
+            Marquee {
+                id: titleMarquee
+                objectName: "playerActionsTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, 0.8 * (AppState.windowSize.width > 0 ? AppState.windowSize.width : parent.width),
+                                parent.width)
+                text: sheetModel.title
+                gap: 0.2 * AppState.windowSize.width
+                font.family: "RocGrotesk"
+                font.pixelSize: 26
+            }
+        }
+
+        Column {
+            id: rows
+            objectName: "actionRows"
+            width: parent.width
+            spacing: 10
+            Repeater {
+                model: sheetModel.hasContent ? sheetModel.rowKeys : []
+                delegate: DropupActionListItemWidget {
+                    required property string modelData
+                    readonly property var info: sheetModel.rows[modelData] ?? ({})
+                    objectName: "row_" + modelData
+                    width: rows.width
+                    label: info.label ?? ""
+                    iconName: info.icon ?? ""
+                    iconSize: info.iconSize ?? 24
+                    action: () => new Promise(done => sheetModel.runRowTask(modelData).then(done))
+                }
+            }
+        }
+    }
+}

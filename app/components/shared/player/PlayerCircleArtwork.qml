@@ -1,0 +1,63 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Ondrix
+
+// A song's artwork in a circle, turning once every 10 s while `rotating`:
+// the placeholder while it loads, the default listing picture without an
+// image or after a failed load. It is a layer of its own, so the turning
+// repaints only itself.
+Item {
+    id: root
+
+    property string source
+    property string defaultSource
+    property bool rotating: false
+
+    implicitWidth: 50
+    implicitHeight: 50
+    layer.enabled: true
+
+    Item {
+        id: turning
+        anchors.fill: parent
+
+        Image {
+            id: image
+            objectName: "artworkImage"
+            anchors.fill: parent
+            visible: false
+            asynchronous: true
+            cache: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize: Qt.size(Math.max(1, root.width * 2), Math.max(1, root.height * 2))
+            source: root.source
+            onStatusChanged: if (status === Image.Error && root.defaultSource !== "" && source != root.defaultSource)
+                                 source = root.defaultSource
+        }
+        Rectangle {
+            id: mask
+            anchors.fill: parent
+            radius: width / 2
+            visible: false
+        }
+        OpacityMask {
+            anchors.fill: parent
+            visible: image.status === Image.Ready
+            source: image
+            maskSource: mask
+        }
+        VisualItemPlaceholderWidget {
+            anchors.fill: parent
+            borderRadius: root.width
+            visible: image.status === Image.Loading
+        }
+
+        RotationAnimator on rotation {
+            from: 0
+            to: 360
+            duration: 10000
+            loops: Animation.Infinite
+            running: root.rotating && root.visible
+        }
+    }
+}

@@ -1,0 +1,288 @@
+#include "components/shared/player/full_screen_player_content_model.h"
+
+#include "common/constants/global_constants.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/player/player_actions.h"
+#include "common/player/shared_player_functions.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_links.h"
+#include "common/utils/utils_media.h"
+#include "components/shared/player/desktop_bottom_player_model.h"
+#include "components/shared/player/player_actions_dropup_model.h"
+#include "components/shared/player/player_song_like.h"
+#include "components/shared/player/song_tile_model.h"
+#include "ff/haptic_feedback.h"
+#include "ff/icons.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/nav.h"
+#include "ff/nav/serialization_util.h"
+
+#include <QJsonObject>
+#include <QPointer>
+
+FullScreenPlayerContentModel::FullScreenPlayerContentModel(QObject *parent) : FFModel(parent)
+{
+    connect(&MusicPlayState::instance(), &MusicPlayState::notified, this,
+            &FullScreenPlayerContentModel::onPlayStateChanged);
+    AppState &app = AppState::instance();
+    connect(&app, &AppState::windowSizeChanged, this, &FullScreenPlayerContentModel::changed);
+    connect(&app, &AppState::deviceHasInternetConnectionChanged, this, &FullScreenPlayerContentModel::changed);
+    onPlayStateChanged();
+}
+
+void FullScreenPlayerContentModel::setIsDesktopPlayer(bool value)
+{
+    if (m_isDesktopPlayer == value)
+        return;
+    m_isDesktopPlayer = value;
+    Q_EMIT changed();
+}
+
+void FullScreenPlayerContentModel::onPlayStateChanged()
+{
+    MusicPlayState &state = MusicPlayState::instance();
+    // The artwork and the video follow the song only while a full-screen
+    // player shows; otherwise they keep what was last shown.
+    if ((state.showingFullScreenPlayerDesktop() || state.showingFullScreenPlayerMobile()) && state.hasCurrentSong()) {
+        const QJsonObject song = state.currentSong().toObject();
+        const QString url = DesktopBottomPlayerModel::artworkUrlOf(song);
+        if (url != m_artworkUrl) {
+            m_artworkUrl = url;
+            if (!url.isEmpty())
+                state.retrievePlayerSongImageColorsFromView(url);
+        }
+        m_videoArtworkUrl = song.value(QStringLiteral("video_artwork")).toString();
+    }
+    m_previousItem = SongTiles::previousItem();
+    m_nextItem = SongTiles::nextItem();
+    Q_EMIT changed();
+}
+
+bool FullScreenPlayerContentModel::hasSong() const { return MusicPlayState::instance().hasCurrentSong(); }
+
+QString FullScreenPlayerContentModel::title() const
+{
+    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("title")).toString();
+}
+
+QString FullScreenPlayerContentModel::artistName() const
+{
+    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artistName")).toString();
+}
+
+bool FullScreenPlayerContentModel::isSongLiked() const
+{
+    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("fanned")).toBool();
+}
+
+QString FullScreenPlayerContentModel::artworkSource() const
+{
+    if (m_artworkUrl.isEmpty() || !Utils::isImageUrlExtensionCheck(m_artworkUrl))
+        return defaultArtwork();
+    return m_artworkUrl;
+}
+
+QString FullScreenPlayerContentModel::defaultArtwork() const { return DesktopBottomPlayerModel::kDefaultArtwork; }
+
+bool FullScreenPlayerContentModel::rotateArtwork() const
+{
+    const MusicPlayState &s = MusicPlayState::instance();
+    return s.isPlaying() && !s.isLoading() && !s.mobileBottomPlayerDismissedFromView();
+}
+
+double FullScreenPlayerContentModel::artworkDiameter() const
+{
+    const QSizeF window = AppState::instance().windowSize();
+    if (m_isDesktopPlayer)
+        return 0.15 * window.width();
+    if (GlobalConstants::isLandscapeMode())
+        return 0.25 * window.height();
+    if (GlobalConstants::isTablet())
+        return 0.5 * window.width();
+    return 0.75 * window.width();
+}
+
+bool FullScreenPlayerContentModel::isLoading() const { return MusicPlayState::instance().isLoading(); }
+bool FullScreenPlayerContentModel::isPlaying() const { return MusicPlayState::instance().isPlaying(); }
+bool FullScreenPlayerContentModel::shuffle() const { return MusicPlayState::instance().shuffle(); }
+bool FullScreenPlayerContentModel::repeat() const { return MusicPlayState::instance().repeat(); }
+bool FullScreenPlayerContentModel::isSkippingToNextSong() const { return MusicPlayState::instance().isSkippingToNextSong(); }
+
+int FullScreenPlayerContentModel::volumeGlyph() const
+{
+    return DesktopBottomPlayerModel::volumeGlyphFor(MusicPlayState::instance().currentVolume());
+}
+
+bool FullScreenPlayerContentModel::showVisualizer() const
+{
+    return AppState::instance().deviceHasInternetConnection() && hasSong();
+}
+
+bool FullScreenPlayerContentModel::showQueueIcon() const { return !GlobalConstants::isLargeScreen(); }
+
+QString FullScreenPlayerContentModel::remixFamily() const { return QString::fromLatin1(Icons::kRemixFamily); }
+QString FullScreenPlayerContentModel::ioniconsFamily() const { return QString::fromLatin1(Icons::kIoniconsFamily); }
+
+QString FullScreenPlayerContentModel::songLength(qint64 ms) const { return Formatters::getFormattedSongLength(ms / 1000); }
+
+void FullScreenPlayerContentModel::likeSong()
+{
+    if (m_isLikeInProgress || !hasSong())
+        return;
+    HapticFeedback::instance().lightImpact();
+    likeSongTask();
+}
+
+QCoro::Task<void> FullScreenPlayerContentModel::likeSongTask()
+{
+    QPointer<FullScreenPlayerContentModel> self(this);
+    m_isLikeInProgress = true;
+    Q_EMIT changed();
+    co_await PlayerSongLike::likeSong(MusicPlayState::instance().currentSong().toObject(), self.data());
+    if (!self)
+        co_return;
+    m_isLikeInProgress = false;
+    Q_EMIT changed();
+}
+
+void FullScreenPlayerContentModel::playPause()
+{
+    if (isLoading())
+        return;
+    HapticFeedback::instance().lightImpact();
+    playPauseTask();
+}
+
+QCoro::Task<void> FullScreenPlayerContentModel::playPauseTask()
+{
+    QPointer<FullScreenPlayerContentModel> self(this);
+    co_await PlayerActions::playOrPauseSong();
+    if (self)
+        Q_EMIT self->changed();
+}
+
+void FullScreenPlayerContentModel::skipNext()
+{
+    HapticFeedback::instance().lightImpact();
+    PlayerActions::skip(SkipDirection::Next);
+}
+
+void FullScreenPlayerContentModel::skipPrevious()
+{
+    HapticFeedback::instance().lightImpact();
+    PlayerActions::skip(SkipDirection::Previous);
+}
+
+void FullScreenPlayerContentModel::skipFromKey(bool next)
+{
+    // The arrows act only where the desktop player would show.
+    if (!MusicPlayState::instance().showDesktopBottomPlayer())
+        return;
+    if (next)
+        skipNext();
+    else
+        skipPrevious();
+}
+
+void FullScreenPlayerContentModel::toggleShuffle()
+{
+    HapticFeedback::instance().lightImpact();
+    PlayerActions::toggleShuffle();
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("player_shuffle_click")}});
+}
+
+void FullScreenPlayerContentModel::toggleRepeat()
+{
+    HapticFeedback::instance().lightImpact();
+    PlayerActions::toggleRepeat();
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("player_repeat_click")}});
+}
+
+void FullScreenPlayerContentModel::muteUnmute()
+{
+    HapticFeedback::instance().lightImpact();
+    PlayerActions::muteUnmute();
+}
+
+void FullScreenPlayerContentModel::seek(qint64 positionMs)
+{
+    HapticFeedback::instance().lightImpact();
+    SharedPlayerFunctions::seek(std::chrono::milliseconds(positionMs));
+}
+
+void FullScreenPlayerContentModel::openActions()
+{
+    if (!hasSong())
+        return;
+    HapticFeedback::instance().lightImpact();
+    DropupOptions options;
+    options.manipulateMobileBottomPlayerDisplay = false;
+    DropupUtils::showDropup(DropupWidget::named(PlayerActionsDropupModel::view()), view() ? view() : this,
+                            0.65 * AppState::instance().windowSize().height(), options);
+}
+
+void FullScreenPlayerContentModel::openArtistProfile()
+{
+    if (!hasSong())
+        return;
+    HapticFeedback::instance().lightImpact();
+    if (GlobalConstants::isLargeScreen())
+        MusicPlayState::instance().setShowingFullScreenPlayerDesktop(false);
+    AppRouter *router = AppRouter::current();
+    if (!router)
+        return;
+    const QVariant keyword =
+        MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artistKeyword")).toVariant();
+    router->pushNamed(QStringLiteral("ProfileScreen"),
+                      NavParamExtensions::withoutNulls(
+                          {{QStringLiteral("profileKeyword"), serializeParam(keyword, ParamType::String)}}));
+}
+
+void FullScreenPlayerContentModel::openVisualizer()
+{
+    if (!showVisualizer())
+        return;
+    HapticFeedback::instance().lightImpact();
+    MusicPlayState &state = MusicPlayState::instance();
+    if (!state.showDesktopBottomPlayer())
+        return;
+    const QJsonObject song = state.currentSong().toObject();
+    Utils::LaunchOptions options;
+    options.title = QStringLiteral("Visualizer - ") + song.value(QStringLiteral("title")).toString();
+    Utils::launchUrlOnExternalApplication(
+        view() ? view() : this, Utils::constructDesktopAppVisualizerUrl(song.value(QStringLiteral("path")).toString()),
+        options);
+}
+
+void FullScreenPlayerContentModel::openPlayQueue()
+{
+    AppRouter *router = AppRouter::current();
+    if (!router)
+        return;
+    router->pushNamed(QStringLiteral("PlayQueueScreen"),
+                      NavParamExtensions::withoutNulls(
+                          {{QStringLiteral("showAppBar"), serializeParam(QVariant(true), ParamType::JSON)}}));
+}
+
+bool FullScreenPlayerContentModel::keyReleased(int key)
+{
+    if (DesktopBottomPlayerModel::isVideoRouteActive())
+        return true;
+    switch (key) {
+    case Qt::Key_Space:
+        playPause();
+        break;
+    case Qt::Key_Left:
+        skipFromKey(false);
+        break;
+    case Qt::Key_Right:
+        skipFromKey(true);
+        break;
+    default:
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The desktop player's quick view of the wallet history: it loads the wallet
+// (and the token rate) when AppState has none yet, then the transactions,
+// eight at a time as the list is scrolled to its end.
+//
+// The page cursor is the timestamp of the last transaction received. Several
+// transactions may share one timestamp, so a page asks from that timestamp
+// on, inclusively, and for as many more rows as it already holds at it; the
+// rows it already holds are dropped. Nothing at a shared timestamp is skipped
+// or shown twice, and a page that brings nothing new ends the paging.
+
+#include "ff/ff_model.h"
+
+#include <QAbstractListModel>
+#include <QJsonArray>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+// The rows of the sheet's list; pages are appended, so the list keeps its
+// place while it grows.
+class WalletTransactionRows : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void reset(const QJsonArray &rows);
+    void append(const QJsonArray &rows);
+
+private:
+    QJsonArray m_rows;
+};
+
+class WalletSideSheetModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
+    Q_PROPERTY(QVariantList transactions READ transactionList NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(QAbstractListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(QString message READ message NOTIFY changed)
+    Q_PROPERTY(bool walletLoaded READ walletLoaded NOTIFY changed)
+    // The text in place of the list, or "" while the list shows.
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    Q_PROPERTY(bool showBottomBar READ showBottomBar NOTIFY changed)
+
+public:
+    static QString view() { return QStringLiteral("WalletSideSheetWidget"); }
+    static constexpr int kPageSize = 8;
+
+    explicit WalletSideSheetModel(QObject *parent = nullptr);
+
+    bool loading() const { return m_loading; }
+    bool hasMore() const { return m_hasMore; }
+    QJsonArray transactions() const { return m_transactions; }
+    QVariantList transactionList() const { return m_transactions.toVariantList(); }
+    int count() const { return int(m_transactions.size()); }
+    QAbstractListModel *rows() { return &m_rows; }
+    QString message() const { return m_message; }
+    QString startTimestamp() const { return m_startTimestamp; }
+    bool walletLoaded() const;
+    QString emptyText() const;
+    bool showBottomBar() const { return !m_loading && walletLoaded(); }
+
+    // The list reached its end: the next page, unless one is loading or the
+    // history has ended.
+    Q_INVOKABLE void loadMoreData();
+    // Closes the sheet and opens the wallet branch (unless it shows already).
+    Q_INVOKABLE void openWallet();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    QCoro::Task<void> getWallet();
+    QCoro::Task<void> getWalletTransactions();
+    bool mounted() const;
+    void setLoading(bool value);
+
+    bool m_loading = false;
+    bool m_hasMore = true;
+    QString m_startTimestamp = QStringLiteral("0");
+    QJsonArray m_transactions;
+    QString m_message;
+    // The identities of the rows held, and how many of them carry the
+    // cursor's timestamp.
+    QSet<QString> m_seen;
+    WalletTransactionRows m_rows;
+    int m_heldAtCursor = 0;
+};

@@ -1,0 +1,230 @@
+#include "components/wallet/transaction_item_model.h"
+
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_links.h"
+#include "common/utils/utils_screens.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/nav.h"
+#include "ff/nav/serialization_util.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+bool transactionRowFlag(const QJsonObject &map, const QString &key) { return map.value(key) == QJsonValue(true); }
+
+double transactionRowSeconds(const QJsonValue &value)
+{
+    return value.isString() ? value.toString().toDouble() : value.toDouble();
+}
+
+QString transactionRowAvatar(const QJsonObject &owner)
+{
+    const QString path = owner.value(QStringLiteral("sqr_path")).toString();
+    return path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
+}
+
+void transactionRowOpen(QObject *context, const QString &address, const QString &title)
+{
+    Utils::LaunchOptions options;
+    options.title = title;
+    Utils::launchUrlOnExternalApplication(context, address, options);
+}
+
+} // namespace
+
+SideSheetTransactionItemModel::SideSheetTransactionItemModel(QObject *parent) : FFModel(parent)
+{
+    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &SideSheetTransactionItemModel::priceChanged);
+}
+
+void SideSheetTransactionItemModel::setTransaction(const QVariant &value)
+{
+    setTransaction(QJsonValue::fromVariant(value).toObject());
+}
+
+void SideSheetTransactionItemModel::setTransaction(const QJsonObject &value)
+{
+    const QByteArray text = QJsonDocument(value).toJson(QJsonDocument::Compact);
+    if (m_derivations > 0 && text == m_text)
+        return;
+    m_transaction = value;
+    m_text = text;
+    derive();
+    Q_EMIT changed();
+    Q_EMIT priceChanged();
+}
+
+void SideSheetTransactionItemModel::derive()
+{
+    ++m_derivations;
+    const QJsonObject wallet = AppState::instance().userWallet().toObject();
+    m_isSender = !wallet.isEmpty()
+        && m_transaction.value(QStringLiteral("sender")).toString()
+               == wallet.value(QStringLiteral("hedera_account_id")).toString();
+    m_datesDiffer = false;
+    m_transactionDateText =
+        Formatters::timestampToDateAndTime(transactionRowSeconds(m_transaction.value(QStringLiteral("timestamp"))));
+    m_listenOrVideoPlay = m_transaction.value(QStringLiteral("listen_or_video_play")).toObject();
+    m_listenerAvatarUrl.clear();
+    m_artistAvatarUrl.clear();
+    m_listenDateText.clear();
+    m_isVideo = false;
+    if (!m_listenOrVideoPlay.isEmpty()) {
+        m_isVideo = m_listenOrVideoPlay.contains(QStringLiteral("video"));
+        m_listenerAvatarUrl = transactionRowAvatar(m_listenOrVideoPlay.value(QStringLiteral("user")).toObject());
+        m_artistAvatarUrl = transactionRowAvatar(mediaMap().value(QStringLiteral("profile")).toObject());
+        if (m_listenOrVideoPlay.contains(QStringLiteral("timestamp"))) {
+            m_listenDateText = Formatters::timestampToDateAndTime(
+                transactionRowSeconds(m_listenOrVideoPlay.value(QStringLiteral("timestamp"))));
+            m_datesDiffer = m_listenDateText != m_transactionDateText;
+        }
+    }
+    m_completedText = QStringLiteral("Transaction completed on ") + m_transactionDateText;
+    m_streamedText = QStringLiteral("Streamed on ") + m_listenDateText;
+    if (!m_listenDateText.isEmpty() && !m_datesDiffer)
+        m_completedText = QStringLiteral("Streamed and transaction completed on ") + m_transactionDateText;
+}
+
+QJsonObject SideSheetTransactionItemModel::mediaMap() const
+{
+    return m_listenOrVideoPlay.value(m_isVideo ? QStringLiteral("video") : QStringLiteral("song")).toObject();
+}
+
+QString SideSheetTransactionItemModel::titleText() const
+{
+    if (isListenOrPlay())
+        return mediaMap().value(QStringLiteral("title")).toString();
+    return m_isSender ? QStringLiteral("Sent") : QStringLiteral("Received");
+}
+
+QString SideSheetTransactionItemModel::counterpartText() const
+{
+    if (isListenOrPlay())
+        return QStringLiteral("by ") + mediaMap().value(QStringLiteral("profile")).toObject().value(QStringLiteral("name")).toString();
+    return m_isSender ? QStringLiteral("To ") + m_transaction.value(QStringLiteral("receiver")).toString()
+                      : QStringLiteral("From ") + m_transaction.value(QStringLiteral("sender")).toString();
+}
+
+QString SideSheetTransactionItemModel::amountPrefix() const
+{
+    if (transactionRowFlag(m_transaction, QStringLiteral("isPlim")))
+        return QStringLiteral("Ᵽ ");
+    return m_transaction.value(QStringLiteral("symbol")).toString() + QLatin1Char(' ');
+}
+
+QString SideSheetTransactionItemModel::amountText() const
+{
+    return Formatters::formatDecimalNumberWithCommas(
+        QJsonValue(Formatters::formatPLIMAmount(m_transaction.value(QStringLiteral("amount")))));
+}
+
+QString SideSheetTransactionItemModel::dollarText() const
+{
+    const QJsonValue price = AppState::instance().plimPrice();
+    if (!transactionRowFlag(m_transaction, QStringLiteral("isPlim")) || price.isNull() || price.isUndefined())
+        return {};
+    const double amount = Formatters::formatPLIMAmount(m_transaction.value(QStringLiteral("amount"))).toDouble();
+    const double rate = price.isString() ? price.toString().toDouble() : price.toDouble();
+    return QStringLiteral("$ ") + Formatters::formatDecimalNumberWithCommas(QJsonValue(amount * rate));
+}
+
+QString SideSheetTransactionItemModel::secondsText() const
+{
+    if (!isListenOrPlay())
+        return {};
+    return Formatters::getFormattedSongLength(m_listenOrVideoPlay.value(QStringLiteral("seconds")));
+}
+
+QString SideSheetTransactionItemModel::tooltipText() const
+{
+    if (isListenOrPlay())
+        return m_isVideo ? QStringLiteral("Video stream transaction") : QStringLiteral("Song listen transaction");
+    return m_isSender ? QStringLiteral("Send transaction") : QStringLiteral("Receive transaction");
+}
+
+QStringList SideSheetTransactionItemModel::linkLabels() const
+{
+    if (!isListenOrPlay())
+        return {QStringLiteral("TX")};
+    const QJsonArray ids = m_listenOrVideoPlay.value(QStringLiteral("transfer_tx_ids")).toArray();
+    QStringList labels;
+    for (qsizetype k = 0; k < ids.size(); ++k)
+        labels.append(QStringLiteral("TX %1").arg(k + 1) + (k + 1 < ids.size() ? QStringLiteral(",") : QString()));
+    return labels;
+}
+
+void SideSheetTransactionItemModel::openCounterpart()
+{
+    if (isListenOrPlay()) {
+        AppRouter *router = AppRouter::current();
+        const QVariant keyword =
+            mediaMap().value(QStringLiteral("profile")).toObject().value(QStringLiteral("keyword")).toVariant();
+        if (router)
+            router->pushNamed(QStringLiteral("ProfileScreen"),
+                              NavParamExtensions::withoutNulls(
+                                  {{QStringLiteral("profileKeyword"), serializeParam(keyword, ParamType::String)}}));
+        return;
+    }
+    HapticFeedback::instance().lightImpact();
+    const QString account = m_transaction.value(m_isSender ? QStringLiteral("receiver") : QStringLiteral("sender")).toString();
+    transactionRowOpen(this,
+        m_transaction.value(m_isSender ? QStringLiteral("receiver_account_url") : QStringLiteral("sender_account_url")).toString(),
+        QStringLiteral("Account · ") + account);
+}
+
+void SideSheetTransactionItemModel::openLink(int index)
+{
+    HapticFeedback::instance().lightImpact();
+    const QString title = QStringLiteral("TX · ") + m_transaction.value(QStringLiteral("transaction_id")).toString();
+    if (!isListenOrPlay()) {
+        transactionRowOpen(this, m_transaction.value(QStringLiteral("transaction_url")).toString(), title);
+        return;
+    }
+    const QJsonArray ids = m_listenOrVideoPlay.value(QStringLiteral("transfer_tx_ids")).toArray();
+    if (index >= 0 && index < ids.size())
+        transactionRowOpen(this, ids.at(index).toString(), title);
+}
+
+void SideSheetTransactionItemModel::showCompletedText() { Utils::showBottomSnackbar(m_completedText, 3000); }
+void SideSheetTransactionItemModel::showStreamedText() { Utils::showBottomSnackbar(m_streamedText, 3000); }
+
+TransactionsSectionBottomBarModel::TransactionsSectionBottomBarModel(QObject *parent) : FFModel(parent)
+{
+    AppState &app = AppState::instance();
+    connect(&app, &AppState::plimPriceChanged, this, &TransactionsSectionBottomBarModel::changed);
+    connect(&app, &AppState::plimPerMinuteRateChanged, this, &TransactionsSectionBottomBarModel::changed);
+    connect(&app, &AppState::userWalletChanged, this, &TransactionsSectionBottomBarModel::changed);
+}
+
+QString TransactionsSectionBottomBarModel::priceText() const
+{
+    const QJsonValue price = AppState::instance().plimPrice();
+    if (price.isNull() || price.isUndefined())
+        return {};
+    return QStringLiteral("$ ") + price.toVariant().toString();
+}
+
+QString TransactionsSectionBottomBarModel::rateText() const
+{
+    const QJsonValue rate = AppState::instance().plimPerMinuteRate();
+    if (rate.isNull() || rate.isUndefined())
+        return {};
+    const double value = rate.isString() ? rate.toString().toDouble() : rate.toDouble();
+    return QString::number(value, 'f', 4) + QStringLiteral("/min");
+}
+
+void TransactionsSectionBottomBarModel::openExplorer()
+{
+    HapticFeedback::instance().lightImpact();
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("plim_explorer_button_click")}});
+    const QString address =
+        AppState::instance().userWallet().toObject().value(QStringLiteral("plim_explorer_url")).toString();
+    if (address.isEmpty())
+        return;
+    transactionRowOpen(this, address, QStringLiteral("PLIM Token Explorer"));
+}

@@ -1,0 +1,494 @@
+// The player views' models against the local platform: the wallet history
+// paged by timestamp (rows sharing one timestamp across a page boundary),
+// the player actions sheet's rows and commands, the neighbour tiles following
+// the queue, the full-screen keys, and the views made in both layouts
+// without a QML warning, whose position reports reach only the seek row.
+#include "support/test_registry.h"
+#include "common/services/endpoints.h"
+#include "common/player/playlist_functions.h"
+#include "components/shared/player/desktop_bottom_player_model.h"
+#include "components/shared/player/full_screen_player_content_model.h"
+#include "components/shared/player/mobile_players_model.h"
+#include "components/shared/player/player_actions_dropup_model.h"
+#include "components/shared/player/song_tile_model.h"
+#include "components/shared/player/wallet_side_sheet_model.h"
+#include "components/wallet/transaction_item_model.h"
+#include "ff/theme_controller.h"
+#include "support/player_test_support.h"
+#include "support/qml_harness.h"
+#include "support/quick_items.h"
+#include "support/wallet_routes.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using namespace PlayerTestSupport;
+
+namespace {
+
+QJsonObject walletRow(int n, const QString &timestamp)
+{
+    return QJsonObject{{"transaction_id", QStringLiteral("0.0.4801-%1@%2").arg(n).arg(timestamp)},
+                       {"timestamp", timestamp},
+                       {"sender", n % 2 ? "0.0.4801" : "0.0.4802"},
+                       {"receiver", n % 2 ? "0.0.4802" : "0.0.4801"},
+                       {"amount", 100000000 + n},
+                       {"isPlim", true},
+                       {"listen_or_video_play", QJsonValue::Null}};
+}
+
+// `total` rows newest first; the rows listed in `shared` all carry one timestamp.
+QJsonArray walletHistory(int total, const QList<int> &shared)
+{
+    QJsonArray rows;
+    qint64 seconds = 1717400000;
+    for (int n = 0; n < total; ++n) {
+        const bool same = shared.contains(n) && shared.first() != n;
+        if (!same)
+            seconds -= 60;
+        rows.append(walletRow(n, QStringLiteral("%1.000000001").arg(seconds)));
+    }
+    return rows;
+}
+
+QStringList rowIds(const QJsonArray &rows)
+{
+    QStringList ids;
+    for (const QJsonValue &row : rows)
+        ids << row.toObject().value("transaction_id").toString();
+    return ids;
+}
+
+} // namespace
+
+class TestPlayerViews : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m.start()); }
+    void init()
+    {
+        m.begin();
+        m.data.addSongs({1, 2, 3});
+        m.data.albums.insert(10, {1, 2, 3});
+        AppState::instance().setUserWallet(QJsonValue::Null);
+    }
+    void cleanup()
+    {
+        m.end();
+        AppState::instance().setUserWallet(QJsonValue::Null);
+    }
+
+    void walletHistoryPagesWithoutRepeatsOrGaps_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QList<int>>("shared");
+        QTest::newRow("three across the first boundary") << 20 << QList<int>{6, 7, 8};
+        QTest::newRow("a run longer than a page") << 30 << QList<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+        QTest::newRow("the last rows share one") << 17 << QList<int>{14, 15, 16};
+        QTest::newRow("all distinct") << 19 << QList<int>{};
+    }
+
+    void walletHistoryPagesWithoutRepeatsOrGaps()
+    {
+        QFETCH(int, total);
+        QFETCH(QList<int>, shared);
+        const QJsonArray history = walletHistory(total, shared);
+        const QString txPath = PlayerTestPlatform::path(WalletEndpoints::getWalletTransactions());
+        m.platform.on("POST", txPath, [history](const RecordedRequest &r) {
+            const QJsonArray page = WalletRoutes::historyPage(history, r.field("start_timestamp"), r.field("count").toInt());
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"transactions", page}});
+        });
+        AppState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});
+        AppState::instance().setPlimPrice(0.02);
+
+        WalletSideSheetModel sheet;
+        sheet.init(nullptr);
+        QTRY_VERIFY(!sheet.loading());
+        // A wallet and a rate in hand: only the first page is asked for.
+        QCOMPARE(m.platform.requestCount(PlayerTestPlatform::path(WalletEndpoints::getWallet())), 0);
+        const RecordedRequest first = m.platform.lastRequest(txPath);
+        QCOMPARE(first.field("account_id"), "0.0.4801");
+        QCOMPARE(first.field("start_timestamp"), "0");
+        QCOMPARE(first.field("count"), "8");
+        QCOMPARE(sheet.count(), 8);
+        QCOMPARE(sheet.startTimestamp(), history.at(7).toObject().value("timestamp").toString());
+
+        // Each page brings eight new rows, whatever it repeats of the last one.
+        int expected = 8;
+        int pages = 1;
+        while (sheet.hasMore() && pages < 20) {
+            sheet.loadMoreData();
+            QTRY_VERIFY(!sheet.loading());
+            expected = qMin(total, expected + 8);
+            QCOMPARE(sheet.count(), expected);
+            ++pages;
+        }
+        QVERIFY(!sheet.hasMore());
+        QCOMPARE(rowIds(sheet.transactions()), rowIds(history));
+        QCOMPARE(pages, (total + 7) / 8 + 1);
+        // Nothing more once the history has ended.
+        const int requests = m.platform.requestCount(txPath);
+        sheet.loadMoreData();
+        QVERIFY(m.settle());
+        QCOMPARE(m.platform.requestCount(txPath), requests);
+    }
+
+    void walletFailuresKeepTheSheetHonest()
+    {
+        AppState::instance().setPlimPrice(0.02);
+        const QString walletPath = PlayerTestPlatform::path(WalletEndpoints::getWallet());
+        const QString txPath = PlayerTestPlatform::path(WalletEndpoints::getWalletTransactions());
+        m.platform.on("GET", walletPath,
+                      ScriptedReply::json(QJsonObject{{"success", false}, {"message", "No wallet yet"}}, 404));
+        {
+            WalletSideSheetModel sheet;
+            sheet.init(nullptr);
+            QTRY_VERIFY(!sheet.loading() && m.platform.requestCount(walletPath) == 1);
+            QCOMPARE(sheet.message(), "No wallet yet");
+            QCOMPARE(sheet.emptyText(), "No wallet yet");
+            QVERIFY(!sheet.showBottomBar());
+            QVERIFY(m.settle());
+            QCOMPARE(m.platform.requestCount(txPath), 0);
+        }
+        // The wallet loads; a failed page keeps the cursor and is asked again.
+        m.platform.on("GET", walletPath,
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"hedera_account_id", "0.0.4801"}}));
+        const QJsonArray history = walletHistory(12, {});
+        m.platform.onSequence(
+            "POST", txPath,
+            {ScriptedReply::json(QJsonObject{{"success", true}, {"transactions", WalletRoutes::historyPage(history, "0", 8)}}),
+             ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Try later"}}, 500),
+             ScriptedReply::json(QJsonObject{{"success", true}, {"transactions", WalletRoutes::historyPage(history, history.at(7).toObject().value("timestamp").toString(), 9)}})});
+        WalletSideSheetModel sheet;
+        sheet.init(nullptr);
+        QTRY_VERIFY(sheet.count() == 8 && !sheet.loading());
+        QVERIFY(sheet.showBottomBar());
+        QCOMPARE(AppState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
+        const QString cursor = sheet.startTimestamp();
+        sheet.loadMoreData();
+        QTRY_VERIFY(!sheet.loading() && m.platform.requestCount(txPath) == 2);
+        QCOMPARE(sheet.count(), 8);
+        QCOMPARE(sheet.startTimestamp(), cursor);
+        QVERIFY(sheet.hasMore());
+        sheet.loadMoreData();
+        QTRY_VERIFY(!sheet.loading() && m.platform.requestCount(txPath) == 3);
+        QCOMPARE(m.platform.lastRequest(txPath).field("start_timestamp"), cursor);
+        QCOMPARE(rowIds(sheet.transactions()), rowIds(history));
+    }
+
+    void transactionRowsReadTheirMap()
+    {
+        AppState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});
+        AppState::instance().setPlimPrice(2.0);
+        SideSheetTransactionItemModel row;
+        QJsonObject sent = walletRow(1, "1717400000.5");
+        sent.insert("amount", 150000000);
+        row.setTransaction(sent);
+        QVERIFY(row.isSender());
+        QCOMPARE(row.titleText(), "Sent");
+        QCOMPARE(row.counterpartText(), "To 0.0.4802");
+        QCOMPARE(row.amountPrefix() + row.amountText(), QString::fromUtf8("Ᵽ 1.50000000"));
+        QCOMPARE(row.dollarText(), "$ 3.00000000");
+        QCOMPARE(row.tooltipText(), "Send transaction");
+        QCOMPARE(row.linkLabels(), QStringList{"TX"});
+        // The same map again keeps the row; another one derives it anew.
+        row.setTransaction(sent);
+        QCOMPARE(row.derivations(), 1);
+        QJsonObject listen = walletRow(2, "1717400000");
+        listen.insert("listen_or_video_play",
+                      QJsonObject{{"song", QJsonObject{{"title", "Night Drive"}, {"profile", QJsonObject{{"name", "Nova"}}}}},
+                                  {"video", QJsonObject{{"title", "Clip"}, {"profile", QJsonObject{{"name", "Nova"}}}}},
+                                  {"timestamp", 1717400000}, {"seconds", 75},
+                                  {"transfer_tx_ids", QJsonArray{"a", "b", "c"}}});
+        row.setTransaction(listen);
+        QCOMPARE(row.derivations(), 2);
+        QVERIFY(!row.isSender());
+        QCOMPARE(row.titleText(), "Clip");
+        QCOMPARE(row.tooltipText(), "Video stream transaction");
+        QCOMPARE(row.linkLabels(), (QStringList{"TX 1,", "TX 2,", "TX 3"}));
+        QVERIFY(!row.datesDiffer());
+        QVERIFY(row.completedText().startsWith("Streamed and transaction completed on "));
+        QCOMPARE(row.secondsText(), "01:15");
+
+        TransactionsSectionBottomBarModel bar;
+        AppState::instance().setPlimPerMinuteRate(0.123456);
+        QCOMPARE(bar.rateText(), "0.1235/min");
+        QCOMPARE(bar.priceText(), "$ 2");
+    }
+
+    void actionsSheetRowsFollowTheSongAndTheQueue()
+    {
+        MusicPlayState &s = MusicPlayState::instance();
+        s.setCurrentSong(QJsonObject{{"id", 2}, {"title", "Two"}, {"artistName", "Artist"}, {"is_part_owner", true}});
+        {
+            PlayerActionsDropupModel owner;
+            QCOMPARE(owner.rowKeys(),
+                     (QStringList{"like", "saveToPlaylist", "playQueue", "copyLink", "share"}));
+        }
+        m.data.serverQueue = {1};
+        await(PlaylistFunctions::refreshUserPlayQueue());
+        QTRY_COMPARE(s.userPlayQueue().size(), 1);
+        s.setCurrentSong(QJsonObject{{"id", 1}, {"title", "One"}, {"artistName", "Artist"}, {"fanned", false},
+                                     {"absolute_url", "/nova/music/one"}});
+        PlayerActionsDropupModel sheet;
+        QCOMPARE(sheet.rowKeys(), (QStringList{"like", "reviews", "saveToPlaylist", "playQueue", "copyLink", "share"}));
+        QCOMPARE(sheet.row("like")->label, "Like song");
+        QCOMPARE(sheet.row("playQueue")->label, "Remove from play queue");
+        // Removed on the platform: the row turns over once the queue is refreshed.
+        await(sheet.runRow("playQueue"));
+        QCOMPARE(m.data.serverQueue, QList<qint64>{});
+        QTRY_COMPARE(sheet.row("playQueue")->label, QStringLiteral("Add to play queue"));
+        await(sheet.runRow("playQueue"));
+        QTRY_COMPARE(sheet.row("playQueue")->label, QStringLiteral("Remove from play queue"));
+
+        // A like of the song the player holds changes its stored copy too.
+        const QString likePath = PlayerTestPlatform::path(MusicEndpoints::likeItem());
+        m.platform.on("POST", likePath, [](const RecordedRequest &r) {
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"isLiked", r.field("unfan") != "t"}});
+        });
+        await(sheet.runRow("like"));
+        QCOMPARE(m.platform.lastRequest(likePath).field("target"), "song");
+        QCOMPARE(m.platform.lastRequest(likePath).field("unfan"), "f");
+        QCOMPARE(sheet.row("like")->label, "Unlike song");
+        QVERIFY(s.currentSong().toObject().value("fanned").toBool());
+        // After the player moved on only the sheet's copy changes.
+        s.setCurrentSong(QJsonObject{{"id", 3}, {"title", "Three"}, {"fanned", false}});
+        await(sheet.runRow("like"));
+        QCOMPARE(m.platform.lastRequest(likePath).field("unfan"), "t");
+        QCOMPARE(sheet.row("like")->label, "Like song");
+        QCOMPARE(sheet.title(), "One");
+        QVERIFY(!s.currentSong().toObject().value("fanned").toBool());
+        QCOMPARE(s.currentSong().toObject().value("id"), QJsonValue(3));
+
+        // The link is the web origin followed by the song's path.
+        await(sheet.runRow("copyLink"));
+        QVERIFY(QGuiApplication::clipboard()->text().endsWith("/nova/music/one"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), sheet.link());
+    }
+
+    void tilesFollowTheQueue()
+    {
+        await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(1)));
+        QVERIFY(waitUntilPlaying(1));
+        FullScreenPlayerContentModel content;
+        QVERIFY(!content.hasPrevious());
+        QVERIFY(content.hasNext());
+        QCOMPARE(entityId(content.nextItem()), 2);
+        await(PlayerActions::skip(SkipDirection::Next));
+        QVERIFY(waitUntilPlaying(2));
+        QTRY_COMPARE(entityId(content.previousItem()), 1);
+        QCOMPARE(entityId(content.nextItem()), 3);
+        await(PlayerActions::skip(SkipDirection::Next));
+        QVERIFY(waitUntilPlaying(3));
+        QTRY_COMPARE(entityId(content.previousItem()), 2);
+        QVERIFY(!content.hasNext());
+
+        // At the end of the queue the next play-page entity's first song is next.
+        MusicPlayState &s = MusicPlayState::instance();
+        s.setPlayPagePlayableEntitiesList(QJsonArray{
+            QJsonObject{{"entity_type", "album"}, {"songs", QJsonArray{}}},
+            QJsonObject{{"entity_type", "song"}, {"song", m.data.itemOf(1)}}});
+        s.setPlayPagePlayableEntitiesCurrentIndex(0);
+        QTRY_COMPARE(entityId(content.nextItem()), 1);
+        s.setPlayPagePlayableEntitiesCurrentIndex(1);
+        QTRY_VERIFY(!content.hasNext());
+        s.setPlayPagePlayableEntitiesList(QJsonArray{QJsonObject{{"entity_type", "album"}, {"songs", QJsonArray{}}},
+                                                     QJsonObject{{"entity_type", "album"}, {"songs", QJsonArray{}}}});
+        s.setPlayPagePlayableEntitiesCurrentIndex(0);
+        QVERIFY(!content.hasNext());
+    }
+
+    void tileArtworkRules()
+    {
+        SongTileModel tile;
+        const auto item = [](const QJsonObject &song) { return QJsonObject{{"entity", song}}; };
+        tile.setItem(QJsonValue(item({{"title", "A"}, {"artwork", "media/a.jpg"}, {"player_artwork", "media/p.png"}})));
+        QVERIFY(tile.artworkSource().endsWith("/media/p.png"));
+        QVERIFY(tile.artworkUrl().startsWith("http"));
+        tile.setItem(QJsonValue(item({{"title", "A"}, {"artwork", "media/a.jpg"}, {"player_artwork", ""}})));
+        QCOMPARE(tile.artworkSource(), tile.defaultArtwork());
+        QCOMPARE(tile.lookups(), 2);
+        // The same JSON text is not looked up again.
+        tile.setItem(QJsonValue(item({{"title", "A"}, {"artwork", "media/a.jpg"}, {"player_artwork", ""}})));
+        QCOMPARE(tile.lookups(), 2);
+        QCOMPARE(tile.title(), "A");
+    }
+
+    void fullScreenKeysAndCommands()
+    {
+        await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(1)));
+        QVERIFY(waitUntilPlaying(1));
+        FullScreenPlayerContentModel content;
+        MusicPlayState &s = MusicPlayState::instance();
+        s.setShowingFullScreenPlayerDesktop(true);
+        // Every key is taken; the arrows change songs on a large window.
+        QVERIFY(content.keyReleased(Qt::Key_A));
+        QVERIFY(content.keyReleased(Qt::Key_Right));
+        QVERIFY(waitUntilPlaying(2));
+        // On a narrow window (the mobile sheet) the arrows do nothing, Space still acts.
+        AppState::instance().setWindowSize(QSizeF(600, 900));
+        QVERIFY(!s.showDesktopBottomPlayer());
+        content.keyReleased(Qt::Key_Right);
+        QVERIFY(m.settle());
+        QCOMPARE(currentSongId(), qint64(2));
+        QVERIFY(content.showQueueIcon());
+        content.keyReleased(Qt::Key_Space);
+        QTRY_COMPARE(m.backend()->playbackState(), AudioPlayerBackend::PlaybackState::Paused);
+        // The desktop frame's artwork is 15% of the window wide.
+        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        content.setIsDesktopPlayer(true);
+        QCOMPARE(content.artworkDiameter(), 0.15 * 1280);
+        s.setShowingFullScreenPlayerDesktop(false);
+    }
+
+    void mobilePlayerDismissesAndComesBack()
+    {
+        await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(1)));
+        QVERIFY(waitUntilPlaying(1));
+        MusicPlayState &s = MusicPlayState::instance();
+        MobileBottomPlayerModel floating;
+        MobileCollapsedPlayerModel collapsed;
+        QVERIFY(floating.rotateArtwork());
+        QVERIFY(!collapsed.rotateArtwork());
+        floating.dismiss();
+        QVERIFY(s.mobileBottomPlayerDismissedFromView());
+        QVERIFY(floating.dismissed());
+        QVERIFY(collapsed.rotateArtwork());
+        collapsed.restore();
+        QVERIFY(!s.mobileBottomPlayerDismissedFromView());
+    }
+
+    void viewsLoadInBothLayouts_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(1280, 800);
+        QTest::newRow("narrow") << QSize(480, 860);
+    }
+
+    void viewsLoadInBothLayouts()
+    {
+        QFETCH(QSize, size);
+        AppState::instance().setWindowSize(QSizeF(size));
+        await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(2)));
+        QVERIFY(waitUntilPlaying(2));
+        MusicPlayState::instance().setShowingFullScreenPlayerDesktop(size.width() >= 1080);
+        for (const char *type : {"FullScreenPlayerContentWidget", "DesktopFullScreenPlayerWidget",
+                                 "MobileBottomPlayerWidget", "MobileCollapsedPlayerWidget",
+                                 "MobileFullScreenPlayerDropupWidget", "PlayerActionsDropupWidget",
+                                 "WalletSideSheetWidget", "DesktopBottomPlayerWidget"}) {
+            QmlHarness h;
+            QQuickItem *root = h.createInWindow(
+                QByteArray("import QtQuick\nimport Ondrix\nItem { anchors.fill: parent\n ") + type + " { anchors.fill: parent } }",
+                size);
+            QVERIFY2(root, type);
+            FrameScheduler::flush();
+            QVERIFY(m.settle());
+            QCoreApplication::processEvents();
+            QVERIFY2(h.messages().isEmpty(), qPrintable(QString::fromLatin1(type) + ": " + testsupport::joined(h.messages())));
+            if (qstrcmp(type, "FullScreenPlayerContentWidget") == 0) {
+                // Between the two neighbours, the queue icon only on a narrow window.
+                QQuickItem *queue = testsupport::findItem(root, "fullScreenQueueButton");
+                QVERIFY(queue);
+                QCOMPARE(queue->isVisible(), size.width() < 1080);
+                QVERIFY(testsupport::findItem(root, "previousSongTile"));
+                QVERIFY(testsupport::findItem(root, "nextSongTile"));
+            }
+        }
+        MusicPlayState::instance().setShowingFullScreenPlayerDesktop(false);
+        AppState::instance().setWindowSize(QSizeF(1280, 800));
+    }
+
+    void positionReportsReachOnlyTheSeekRow()
+    {
+        await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(1)));
+        QVERIFY(waitUntilPlaying(1));
+        // Past the one-off notice of the first second (the next song's preload mark).
+        m.backend()->advance(2000);
+        QVERIFY(m.settle());
+        DesktopBottomPlayerModel bar;
+        FullScreenPlayerContentModel content;
+        MobileBottomPlayerModel floating;
+        QSignalSpy barChanges(&bar, &DesktopBottomPlayerModel::changed);
+        QSignalSpy contentChanges(&content, &FullScreenPlayerContentModel::changed);
+        QSignalSpy floatingChanges(&floating, &MobileBottomPlayerModel::changed);
+        QSignalSpy positions(&WindowsAudioPlayer::instance(), &WindowsAudioPlayer::positionDataChanged);
+        QSignalSpy playState(&MusicPlayState::instance(), &MusicPlayState::notified);
+        QSignalSpy balance(&AppState::instance(), &AppState::plimBalanceChanged);
+        QSignalSpy price(&AppState::instance(), &AppState::plimPriceChanged);
+        m.backend()->advance(3000);
+        QVERIFY(m.settle());
+        QVERIFY(positions.count() >= 6);
+        QCOMPARE(playState.count(), 0);
+        QCOMPARE(balance.count() + price.count(), 0);
+        QCOMPARE(barChanges.count(), 0);
+        QCOMPARE(contentChanges.count(), 0);
+        QCOMPARE(floatingChanges.count(), 0);
+    }
+
+    // With ONDRIX_SCREENSHOT_DIR set (scripts/screenshots.sh): the player bar,
+    // the queue sheet and the full-screen player in both themes.
+    void screenshotsOfThePlayerViews()
+    {
+        const QString dir = qEnvironmentVariable("ONDRIX_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ONDRIX_SCREENSHOT_DIR is not set");
+        QVERIFY(QDir().mkpath(dir));
+        m.data.serverQueue = {2, 3};
+        await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(1)));
+        QVERIFY(waitUntilPlaying(1));
+        m.backend()->advance(12000);
+        QVERIFY(m.settle());
+        ThemeController &theme = ThemeController::instance();
+        const QList<QPair<FFThemeNs::ThemeMode, QString>> themes = {{FFThemeNs::ThemeMode::Dark, "dark"},
+                                                                     {FFThemeNs::ThemeMode::Light, "light"}};
+        const QList<QPair<QString, QByteArray>> views = {
+            {"player-bar", "DesktopBottomPlayerWidget { anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom }"},
+            {"player-queue-sheet", "PlayQueueSideSheetWidget { anchors.right: parent.right; anchors.bottom: parent.bottom; width: 520; height: 560 }"},
+            {"player-full-screen", "DesktopFullScreenPlayerWidget { anchors.fill: parent }"},
+        };
+        for (const auto &[mode, themeName] : themes) {
+            theme.setThemeMode(mode);
+            for (const auto &[name, view] : views) {
+                MusicPlayState::instance().setShowingFullScreenPlayerDesktop(name == "player-full-screen");
+                QmlHarness h;
+                QQuickItem *root = h.createInWindow(
+                    "import QtQuick\nimport Ondrix\nRectangle { anchors.fill: parent; color: FFTheme.primaryBackground\n" + view + " }",
+                    QSize(1280, 800));
+                QVERIFY(root);
+                QVERIFY(m.settle());
+                for (int i = 0; i < 10; ++i) {
+                    FrameScheduler::flush();
+                    QCoreApplication::processEvents();
+                }
+                const QImage image = h.window()->grabWindow();
+                QVERIFY(image.save(QDir(dir).filePath(name + "-" + themeName + ".png")));
+                CHECK_NO_MESSAGES(h);
+            }
+        }
+        theme.setThemeMode(FFThemeNs::ThemeMode::Dark);
+        MusicPlayState::instance().setShowingFullScreenPlayerDesktop(false);
+    }
+
+private:
+    QJsonObject albumJson() const
+    {
+        QJsonArray songs;
+        for (qint64 id : {1, 2, 3})
+            songs.append(m.data.songs.value(id));
+        return QJsonObject{{"id", 10}, {"songs", songs}, {"all_songs_included", true}};
+    }
+    static qint64 entityId(const QVariant &item)
+    {
+        return QJsonValue::fromVariant(item).toObject().value("entity").toObject().value("id").toInteger(-1);
+    }
+
+    PlayerFixture m;
+};
+
+ONDRIX_TEST_MAIN(TestPlayerViews)
+#include "tst_player_views.moc"

@@ -1,0 +1,76 @@
+// The player's wallet side sheet against the demo platform: the demo user's
+// whole history, page by page, with the rows that share one timestamp across
+// the first page's end neither skipped nor shown twice.
+#include "support/test_registry.h"
+#include "support/test_views.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_service.h"
+#include "common/services/session_hooks.h"
+#include "common/services/session_state.h"
+#include "common/utils/toast_presenter.h"
+#include "components/shared/player/wallet_side_sheet_model.h"
+#include "demo/demo_data.h"
+#include "demo/demo_routes.h"
+#include "ff/frame_scheduler.h"
+#include "support/api_test_support.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+
+class TestDemoWalletSheet : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString source = qEnvironmentVariable("ONDRIX_SOURCE_DIR");
+        QVERIFY(!source.isEmpty());
+        QString error;
+        QVERIFY2(m_data.load(source + "/demo/data", &error), qPrintable(error));
+        QVERIFY(startPlatform(m_platform));
+        registerAllDemoRoutes(m_platform, m_data);
+    }
+
+    void theDemoHistoryPagesWhole()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+        QCoro::waitFor(SecureStorageService::clearAllData());
+        SessionHooks::instance() = SessionHooks{};
+        SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
+        AppState::instance().resetUserDerivedState();
+        TestViews::setRootNavigatorShown(true);
+        FrameScheduler::flush();
+        ApiMap form{{"email", "nova@ondrix.test"}, {"password", "LumenDemo#1"}};
+        const QJsonObject reply =
+            await(APIService::postRequest(m_platform.origin() + "/api/v1/auth/login", false, std::move(form))).toObject();
+        QVERIFY(reply.value("success").toBool());
+        await(APIService::storeJWTTokens(reply.value("access_token").toString(), reply.value("refresh_token").toString()));
+
+        // No wallet held yet: the sheet loads it, then the first page.
+        WalletSideSheetModel sheet;
+        sheet.init(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet.loading() && sheet.count() > 0, 10000);
+        QCOMPARE(sheet.count(), 8);
+        QVERIFY(sheet.showBottomBar());
+        for (int page = 0; page < 10 && sheet.hasMore(); ++page) {
+            sheet.loadMoreData();
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.loading(), 10000);
+        }
+        const QJsonArray seeded = m_data.object("wallets").value("nova-lumen").toObject().value("transactions").toArray();
+        QCOMPARE(sheet.transactions(), seeded);
+        QSet<QString> ids;
+        for (const QJsonValue &row : sheet.transactions())
+            ids.insert(row.toObject().value("transaction_id").toString());
+        QCOMPARE(ids.size(), seeded.size());
+        ToastPresenter::instance().dismiss();
+    }
+
+private:
+    DemoData m_data;
+    FakePlatform m_platform;
+};
+
+ONDRIX_TEST_MAIN(TestDemoWalletSheet)
+#include "tst_demo_wallet_sheet.moc"
