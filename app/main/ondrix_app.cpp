@@ -11,6 +11,7 @@
 #include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/dropups/media_action_dropups/media_action_views.h"
+#include "components/discover/quick_view_dropups/quick_view_dropups.h"
 #include "components/shared/nav/shell_views.h"
 #include "components/shared/player/player_views.h"
 #include "pages/play_queue_screen/play_queue_pages.h"
@@ -106,6 +107,7 @@ void OndrixApp::installViews()
     PlayerViews::install();
     PlayQueuePages::install();
     MediaActionViews::install();
+    QuickViewDropups::install();
     ReviewsScreenPages::install();
     LibraryPages::install();
 }
