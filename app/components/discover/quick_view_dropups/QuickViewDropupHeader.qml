@@ -50,9 +50,10 @@ Column {
         }
         Component {
             id: dropBox
-            InlineVisualBox {
+            QuickViewDropVisual {
                 sheetModel: root.sheetModel
                 radius: root.large ? 16 : 14
+                clip: true
             }
         }
         MouseArea {

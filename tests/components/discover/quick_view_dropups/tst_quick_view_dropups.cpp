@@ -544,6 +544,20 @@ private Q_SLOTS:
         QTRY_COMPARE(m_sheets->item("visualGradient")->isVisible(), !hasVisual || isVideo);
     }
 
+    // A picture that cannot be loaded leaves the gradient, and nothing in its place.
+    void dropPictureThatFailsShowsTheGradient()
+    {
+        auto *model = open<SingleDropViewDropupModel>(
+            widgetFor("drop", quickViewDropListing({{"thumbnail", "/visuals/missing.png"}})));
+        QVERIFY(model);
+        QTRY_VERIFY(model->hasVisual());
+        QTRY_VERIFY(m_sheets->item("visualGradient")->isVisible());
+        QVERIFY(!m_sheets->item("visualImageLoader")->property("active").toBool());
+        // The image's own notice of the failed load.
+        m_h->clearMessages();
+        QVERIFY(m_platform.requestCount("/visuals/missing.png") > 0);
+    }
+
     void dropBadges_data()
     {
         QTest::addColumn<QJsonObject>("entity");
