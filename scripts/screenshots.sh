@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the navigation shell in both layouts and both themes, signed in to the
+# Draws the navigation shell (and the quick views) in both layouts and both themes, signed in to the
 # demo platform, on a virtual X display, into build/screenshots/ (or the folder
 # given as the first argument).
 set -euo pipefail
@@ -31,5 +31,8 @@ dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
 # The player bar, its queue sheet and the full-screen player, both themes.
 dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_player_views
+# The quick views of a search result, against the tests' local platform.
+dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_quick_view_dropups
 echo "Screenshots in $out:"
 ls "$out"

@@ -12,6 +12,7 @@
 #include "components/nfts/view_drop/collectible_market_views.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/dropups/media_action_dropups/media_action_views.h"
+#include "components/discover/quick_view_dropups/quick_view_dropups.h"
 #include "components/shared/nav/shell_views.h"
 #include "components/shared/player/player_views.h"
 #include "pages/play_queue_screen/play_queue_pages.h"
@@ -114,6 +115,7 @@ void OndrixApp::installViews()
     PlayerViews::install();
     PlayQueuePages::install();
     MediaActionViews::install();
+    QuickViewDropups::install();
     ReviewsScreenPages::install();
     LibraryPages::install();
     HomePages::install();

@@ -58,6 +58,12 @@ void MediaPlatform::reset()
         {"id": 971, "title": "Tide live", "artistKeyword": "omar-artist", "is_s3_video": true,
          "s3_video_url": "/media/video/tide.mp4"}
     ])"));
+    m_values.insert(QStringLiteral("drop_listings"), media_platform_detail::parse(R"([
+        {"id": 41, "slug": "gold-tide", "name": "Gold Tide", "creator_profile_keyword": "omar-artist",
+         "thumbnail": "/media/art/drop.png", "image": "/media/video/drop.mp4", "is_live": true, "has_active_sales": true},
+        {"id": 42, "slug": "low-tide", "name": "Low Tide", "creator_profile_keyword": "omar-artist",
+         "image": "/media/video/low-tide.mp4", "is_live": false, "has_active_sales": true}
+    ])"));
     m_values.insert(QStringLiteral("reviews"), media_platform_detail::parse(R"([
         {"id": 1, "model": "song", "qid": 901, "reviewer_keyword": "rita-reviewer", "stars": 5,
          "review": "Lovely opening.", "date": "02 Mar 2025"},
@@ -166,6 +172,10 @@ QJsonObject MediaPlatform::playlist(qint64 id, const QString &viewer)
 QJsonObject MediaPlatform::profile(qint64 profileId, const QString &viewer)
 {
     return MediaRoutes::profileListing(catalogue(), profileId, viewer).value_or(QJsonObject());
+}
+QJsonObject MediaPlatform::drop(const QString &slug)
+{
+    return MediaRoutes::dropListing(catalogue(), slug).value_or(QJsonObject());
 }
 QJsonObject MediaPlatform::video(qint64 id, const QString &viewer)
 {

@@ -8,6 +8,8 @@
 //                (private), album 951 "Tides", playlist 963, video 971
 //   lena-listener (profile 301): playlists 961 "Road trip" and 962 "Focus"
 //   rita-reviewer (profile 303): song 903 "Paper Boats"
+//   two of Omar's collectible drops: "gold-tide" (live, an image and a
+//   video) and "low-tide" (on sale, a video only)
 // and a few reviews of Omar's music.
 
 #include "support/media_routes.h"
@@ -50,6 +52,7 @@ public:
     QJsonObject playlist(qint64 id, const QString &viewerKeyword);
     QJsonObject profile(qint64 profileId, const QString &viewerKeyword);
     QJsonObject video(qint64 id, const QString &viewerKeyword);
+    QJsonObject drop(const QString &slug);
 
 private:
     QHash<QString, QJsonValue> m_values;

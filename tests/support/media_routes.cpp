@@ -125,6 +125,12 @@ QJsonObject songEntity(const MediaCatalogue &catalogue, const QJsonObject &song,
     };
     if (own)
         entity.insert(QStringLiteral("private"), song.value(QLatin1String("private")).toBool(false));
+    // The badge keys, as the song record has them.
+    for (const char *key : {"is_song_nft", "related_nft_token_ids", "first_stream_options", "download_type"}) {
+        const QJsonValue value = song.value(QLatin1String(key));
+        if (!value.isUndefined())
+            entity.insert(QLatin1String(key), value);
+    }
     return entity;
 }
 
@@ -848,6 +854,36 @@ std::optional<QJsonObject> videoListing(const MediaCatalogue &catalogue, qint64 
     return QJsonObject{{"title", video->value(QLatin1String("title"))},
                        {"subtitle", owner.value(QLatin1String("name"))},
                        {"entity", entity}};
+}
+
+std::optional<QJsonObject> dropListing(const MediaCatalogue &catalogue, const QString &slug)
+{
+    for (const QJsonValue &value : catalogue.list(QStringLiteral("drop_listings"))) {
+        const QJsonObject drop = value.toObject();
+        if (drop.value(QLatin1String("slug")).toString() != slug)
+            continue;
+        const QString creator = drop.value(QLatin1String("creator_profile_keyword")).toString();
+        const QJsonObject owner = catalogue.userByKeyword(creator).value_or(QJsonObject());
+        QJsonObject listing{
+            {"title", drop.value(QLatin1String("name"))},
+            {"subtitle", owner.value(QLatin1String("name")).toString()},
+            {"drop_url", QStringLiteral("/drops/%1").arg(slug)},
+            {"entity", QJsonObject{{"id", drop.value(QLatin1String("id"))},
+                                   {"type", "drop"},
+                                   {"slug", slug},
+                                   {"creator_profile_keyword", creator},
+                                   {"is_live", drop.value(QLatin1String("is_live")).toBool(false)},
+                                   {"has_active_sales", drop.value(QLatin1String("has_active_sales")).toBool(false)}}},
+        };
+        // Absent visuals stay absent: the quick view then shows its gradient.
+        for (const char *key : {"thumbnail", "image"}) {
+            const QJsonValue visual = drop.value(QLatin1String(key));
+            if (visual.isString())
+                listing.insert(QLatin1String(key), visual);
+        }
+        return listing;
+    }
+    return std::nullopt;
 }
 
 } // namespace MediaRoutes

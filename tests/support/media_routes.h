@@ -11,10 +11,12 @@
 // test platform (MediaPlatform) and the demo platform serve the same rules
 // from their own data:
 //   "users"      [{user_id, profile_id, keyword, name, account_type, img_path}]
-//   "songs"      [{id, title, artistName, artistKeyword, artwork, private, release_id, vidovor7, path}]
+//   "songs"      [{id, title, artistName, artistKeyword, artwork, private, release_id, vidovor7, path,
+//                 and the badge keys is_song_nft, related_nft_token_ids, first_stream_options, download_type}]
 //   "albums"     [{id, title, artistKeyword, song_ids, full_cover}]
 //   "playlists"  [{id, keyword, name, owner_keyword, song_ids, image}]
 //   "videos"     [{id, title, artistKeyword, is_s3_video, s3_video_url, embed_id}]
+//   "drop_listings" [{id, slug, name, creator_profile_keyword, thumbnail, image, is_live, has_active_sales}]
 //   "reviews"    [{id, model, qid, reviewer_keyword, stars, review, date}]
 //   "likes"      {keyword: ["<target>:<id>", ...]}
 //   "song_reports", "media_play_queues" ({keyword: [{id, song}]}, oldest
@@ -74,5 +76,7 @@ std::optional<QJsonObject> playlistListing(const MediaCatalogue &catalogue, qint
 std::optional<QJsonObject> profileListing(const MediaCatalogue &catalogue, qint64 profileId,
                                           const QString &viewerKeyword);
 std::optional<QJsonObject> videoListing(const MediaCatalogue &catalogue, qint64 id, const QString &viewerKeyword);
+// A collectible drop's listing by its slug, as discover lists drops.
+std::optional<QJsonObject> dropListing(const MediaCatalogue &catalogue, const QString &slug);
 
 } // namespace MediaRoutes

@@ -318,6 +318,14 @@ QCoro::Task<void> GlobalAPIActions::addItemToPlayQueue(QPointer<QObject> context
 
 QCoro::Task<void> GlobalAPIActions::removeSongsFromPlayQueue(QPointer<QObject> context, QJsonArray songIds)
 {
+    // No songs: nothing to ask the platform, and nothing was removed.
+    if (songIds.isEmpty()) {
+        if (hasContext(context))
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                                  QStringLiteral("There are no songs to remove from the play queue"),
+                                                  3000);
+        co_return;
+    }
     ApiMap fields{{QStringLiteral("songids"), ApiValue(songIds)}};
     co_await playQueueRequest(context, PlaylistEndpoints::removeSongsFromPlayQueue(), std::move(fields),
                               QStringLiteral("Removed from play queue"));

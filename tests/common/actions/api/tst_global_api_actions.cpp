@@ -130,6 +130,7 @@ private Q_SLOTS:
     void playQueue_data();
     void playQueue();
     void playQueueWithoutContextDoesNothing();
+    void removingNoSongsSendsNothing();
 
     void saveToPlaylistOpensTheSheet();
     void saveToPlaylistWithoutContextOrSheetOpensNothing();
@@ -650,6 +651,23 @@ void TestGlobalAPIActions::playQueue()
     QCOMPARE(toast.message(), toastMessage);
     QCOMPARE(toast.durationMs(), success ? 3000 : 5000);
     QCOMPARE(m_queueRefreshes, success ? 1 : 0);
+}
+
+// An empty song list is never sent, and never reported as removed.
+void TestGlobalAPIActions::removingNoSongsSendsNothing()
+{
+    const QString path = pathOf(PlaylistEndpoints::removeSongsFromPlayQueue());
+    m_platform.on("POST", path, ScriptedReply::json(QJsonObject{{"success", true}}));
+    Navigation::instance().setCurrentPage(QStringLiteral("page"));
+    await(GlobalAPIActions::removeSongsFromPlayQueue(nullptr, QJsonArray()));
+    FrameScheduler::flush();
+    QCOMPARE(m_platform.requestCount(path), 0);
+    ToastPresenter &toast = ToastPresenter::instance();
+    QVERIFY(toast.isVisible());
+    QCOMPARE(toast.kind(), SnackBarType::typeInfo());
+    QCOMPARE(toast.title(), QStringLiteral("Error"));
+    QCOMPARE(toast.message(), QStringLiteral("There are no songs to remove from the play queue"));
+    QCOMPARE(m_queueRefreshes, 0);
 }
 
 void TestGlobalAPIActions::playQueueWithoutContextDoesNothing()

@@ -1,0 +1,85 @@
+import QtQuick
+import Ondrix
+
+// The drop quick view's visual: a gradient drawn once for the sheet while no
+// visual is to be drawn, the image (vector or cached network image, no
+// placeholder: the box stays empty until it is in; after a failure the
+// gradient again), or the looping video, which plays only while the whole
+// box is visible. A scene graph that cannot draw video (the software
+// renderer) shows the gradient with a play mark in place of the video.
+Item {
+    id: root
+
+    property InlineVisualDropupModel sheetModel: null
+    property real radius: 16
+
+    // The image could not be loaded: the gradient shows; kept until the address changes.
+    property bool imageFailed: false
+    // Fully in view: the video plays; otherwise it waits.
+    property bool paused: false
+    readonly property string source: sheetModel ? sheetModel.visualSource : ""
+    readonly property bool ready: sheetModel !== null && sheetModel.hasVisual && !imageFailed
+    readonly property bool showsImage: ready && sheetModel.visualIsImage
+    readonly property bool showsVideo: ready && !sheetModel.visualIsImage && sheetModel.visualIsVideo
+    readonly property bool canDrawVideo: GraphicsInfo.api !== GraphicsInfo.Software
+
+    onSourceChanged: imageFailed = false
+
+    ListingCardGradientBox {
+        objectName: "visualGradient"
+        anchors.fill: parent
+        visible: !root.ready || (root.showsVideo && !root.canDrawVideo)
+        radius: root.radius
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: !root.ready
+        radius: root.radius
+        color: "transparent"
+        border.width: 1
+        border.color: "#FF111111"
+    }
+    FFIcon {
+        objectName: "videoMark"
+        anchors.centerIn: parent
+        visible: root.showsVideo && !root.canDrawVideo
+        name: "ri-play-fill"
+        size: 36
+    }
+    Loader {
+        objectName: "visualImageLoader"
+        anchors.fill: parent
+        active: root.showsImage
+        sourceComponent: Item {
+            Image {
+                id: picture
+                objectName: "visualImage"
+                anchors.fill: parent
+                visible: status === Image.Ready
+                fillMode: Image.PreserveAspectCrop
+                sourceSize: Qt.size(Math.max(1, root.width * 2), Math.max(1, root.height * 2))
+                asynchronous: true
+                cache: true
+                source: root.source
+                // After the frame, as a state change of the sheet.
+                onStatusChanged: if (status === Image.Error) Qt.callLater(() => root.imageFailed = true)
+            }
+        }
+    }
+    VisibilityDetector {
+        objectName: "previewVisibility"
+        anchors.fill: parent
+        visible: root.showsVideo
+        onVisibleFractionChanged: fraction => root.paused = !(isNaN(fraction) || fraction * 100 >= 100)
+    }
+    Loader {
+        objectName: "videoPreviewLoader"
+        anchors.fill: parent
+        active: root.showsVideo && root.canDrawVideo
+        sourceComponent: InlineVideoPreview {
+            objectName: "videoPreview"
+            source: root.source
+            paused: root.paused
+        }
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What the quick views of a single search result share: the action sheet's
+// listing, rows and actions (MediaActionsDropupModel), plus a tappable cover,
+// the badge chips laid over it, the opener's callback after a like, and the
+// owner's delete behind a confirmation.
+//
+// Addresses read from a listing are used only as web addresses: a path is
+// put on the platform origin, a full http(s) address is kept, and anything
+// with another scheme counts as no address at all.
+
+#include "components/shared/dropups/media_action_dropups/media_actions_dropup_model.h"
+
+#include <QVariantList>
+
+class QuickViewDropupModel : public MediaActionsDropupModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Each quick view has its own model")
+    // Started after a successful like (and, on the song sheet, awaited after a delete).
+    Q_PROPERTY(QVariant actionPerformedCallback MEMBER m_actionPerformed NOTIFY optionsChanged)
+    // Chips over the cover, in order: {key, label, kind ("collectible", "free",
+    // "promoted", "live", "sale"), tappable}.
+    Q_PROPERTY(QVariantList badges READ badges NOTIFY stateChanged)
+    Q_PROPERTY(bool coverTappable READ coverTappable NOTIFY stateChanged)
+
+public:
+    explicit QuickViewDropupModel(QObject *parent = nullptr);
+
+    virtual QVariantList badges() const { return {}; }
+    virtual bool coverTappable() const { return false; }
+    Q_INVOKABLE virtual void tapCover() {}
+    Q_INVOKABLE virtual void tapBadge(const QString &key) { Q_UNUSED(key); }
+
+    // The web address of a link path from a listing: a path on the platform's
+    // web origin, an http(s) address as it stands; "" for anything else.
+    static QString webLink(const QString &path);
+    // The media address of a path from a listing, made absolute on the
+    // platform origin; "" for an address of another scheme than http(s).
+    static QString mediaAddress(const QString &path);
+
+Q_SIGNALS:
+    void optionsChanged();
+
+protected:
+    QVariant actionPerformed() const { return m_actionPerformed; }
+    // Shares the entity's page; a listing without a usable link says so.
+    QCoro::Task<void> shareEntity(QString entityType, QString name, QString linkPath);
+    // The common like: the liked state on success (then the opener's callback
+    // is started and the event logged), none after a failure.
+    QCoro::Task<std::optional<bool>> likeEntity(bool liked, QString eventType);
+    // The common play of an album, playlist or profile.
+    QCoro::Task<void> playEntity(QString typeWord);
+    // Asks "title" / "confirmText"; on confirm deletes `endpoint` + "/" + id,
+    // then awaits `onDeleted`, toasts and closes both sheets.
+    QCoro::Task<void> confirmDelete(QString title, QString confirmText, QString endpoint, QVariant onDeleted);
+    static QVariantMap badge(const QString &key, const QString &label, const QString &kind, bool tappable);
+
+private:
+    QCoro::Task<void> deleteEntity(QString endpoint, QVariant onDeleted);
+
+    QVariant m_actionPerformed;
+};

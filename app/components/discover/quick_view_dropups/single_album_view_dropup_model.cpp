@@ -1,0 +1,96 @@
+#include "components/discover/quick_view_dropups/single_album_view_dropup_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/services/endpoints.h"
+#include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+using namespace MediaSheet;
+
+SingleAlbumViewDropupModel::SingleAlbumViewDropupModel(QObject *parent) : QuickViewDropupModel(parent)
+{
+    watchPlayer();
+}
+
+QString SingleAlbumViewDropupModel::view() { return QStringLiteral("SingleAlbumViewDropupWidget"); }
+
+DropupWidget SingleAlbumViewDropupModel::widget(const QJsonObject &listing, const QVariant &actionPerformed,
+                                                const QVariant &deleted)
+{
+    return DropupWidget::named(view(), {{QStringLiteral("listingJSON"), listing.toVariantMap()},
+                                        {QStringLiteral("actionPerformedCallback"), actionPerformed},
+                                        {QStringLiteral("deletedCallback"), deleted}});
+}
+
+void SingleAlbumViewDropupModel::deriveState()
+{
+    setVisualUrl(mediaAddress(text(entity(), QStringLiteral("full_cover"))));
+    m_liked = isTrue(entity(), QStringLiteral("fanned"));
+}
+
+bool SingleAlbumViewDropupModel::fullyQueued() const
+{
+    const QJsonArray ids = entity().value(QLatin1String("song_ids")).toArray();
+    return !ids.isEmpty() && MediaPlayerBridge::areAllSongsInPlayQueue(ids);
+}
+
+QList<MediaActionRow> SingleAlbumViewDropupModel::buildRows() const
+{
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const bool own = isTrue(entity(), QStringLiteral("is_own_album"));
+    QList<MediaActionRow> rows;
+    if (isTrue(entity(), QStringLiteral("has_music"))) {
+        const bool playing = MediaPlayerBridge::isPlayingEntity(QStringLiteral("album"), id);
+        rows.append({QStringLiteral("play"), QStringLiteral("Play album"),
+                     playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")});
+    }
+    rows.append({QStringLiteral("like"), (m_liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" album"),
+                 m_liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")});
+    rows.append({QStringLiteral("reviews"), own ? QStringLiteral("Reviews") : QStringLiteral("Review"),
+                 QStringLiteral("ri-chat-quote-line")});
+    rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22});
+    const bool queued = fullyQueued();
+    rows.append({QStringLiteral("playQueue"), queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
+                 queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
+    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
+    if (own)
+        rows.append({QStringLiteral("delete"), QStringLiteral("Delete album"), QStringLiteral("ri-close-line")});
+    return rows;
+}
+
+QCoro::Task<void> SingleAlbumViewDropupModel::runAction(QString key)
+{
+    QPointer<SingleAlbumViewDropupModel> self(this);
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    if (key == QLatin1String("play")) {
+        co_await playEntity(QStringLiteral("album"));
+    } else if (key == QLatin1String("like")) {
+        const std::optional<bool> liked = co_await likeEntity(m_liked, QStringLiteral("album"));
+        if (liked && self && self->mounted()) {
+            self->m_liked = *liked;
+            self->refresh();
+        }
+    } else if (key == QLatin1String("reviews")) {
+        openReviews(QStringLiteral("album"), id, entity(), listing());
+    } else if (key == QLatin1String("saveToPlaylist")) {
+        co_await saveToPlaylist();
+    } else if (key == QLatin1String("playQueue")) {
+        QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
+        const QJsonValue songIds = entity().value(QLatin1String("song_ids"));
+        if (songIds.isArray() && songIds.toArray().isEmpty()) {
+            // Nothing to queue or unqueue: no request, and no "Success".
+            infoToast(QStringLiteral("Error"), QStringLiteral("This album has no songs yet"));
+        } else if (fullyQueued()) {
+            co_await GlobalAPIActions::removeSongsFromPlayQueue(context, songIds.toArray());
+        } else {
+            co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
+                                                          listing());
+        }
+    } else if (key == QLatin1String("share")) {
+        co_await shareEntity(QStringLiteral("album"), title() + QLatin1Char(' ') + subtitle(),
+                             text(entity(), QStringLiteral("absolute_url")));
+    } else if (key == QLatin1String("delete")) {
+        co_await confirmDelete(QStringLiteral("Delete Album?"), QStringLiteral("Delete Album"), MusicEndpoints::album(),
+                               m_deleted);
+    }
+}

@@ -1,0 +1,88 @@
+#include "components/discover/quick_view_dropups/single_drop_view_dropup_model.h"
+
+#include "common/utils/utils_media.h"
+#include "components/discover/quick_view_dropups/quick_view_dropup_model.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+using namespace MediaSheet;
+
+QString SingleDropViewDropupModel::view() { return QStringLiteral("SingleDropViewDropupWidget"); }
+
+DropupWidget SingleDropViewDropupModel::widget(const QJsonObject &listing)
+{
+    return DropupWidget::named(view(), {{QStringLiteral("listingJSON"), listing.toVariantMap()}});
+}
+
+bool SingleDropViewDropupModel::isLive() const
+{
+    return text(entity(), QStringLiteral("type")) == QLatin1String("drop") && isTrue(entity(), QStringLiteral("is_live"));
+}
+
+bool SingleDropViewDropupModel::isOnSale() const
+{
+    return text(entity(), QStringLiteral("type")) == QLatin1String("drop") && !isTrue(entity(), QStringLiteral("is_live"))
+           && isTrue(entity(), QStringLiteral("has_active_sales"));
+}
+
+QVariantList SingleDropViewDropupModel::badges() const
+{
+    QVariantList chips;
+    const auto chip = [](const QString &key, const QString &label) {
+        return QVariantMap{{QStringLiteral("key"), key},
+                           {QStringLiteral("label"), label},
+                           {QStringLiteral("kind"), QStringLiteral("free")},
+                           {QStringLiteral("tappable"), false}};
+    };
+    if (isLive())
+        chips.append(chip(QStringLiteral("live"), QStringLiteral("Live")));
+    if (isOnSale())
+        chips.append(chip(QStringLiteral("sale"), QStringLiteral("Sale")));
+    return chips;
+}
+
+void SingleDropViewDropupModel::tapCover()
+{
+    // The sheet stays open under the drop page.
+    pushRoute(QStringLiteral("ViewDropScreen"),
+              {{QStringLiteral("dropSlug"), text(entity(), QStringLiteral("slug"))},
+               {QStringLiteral("dropCreatorProfileKeyword"), text(entity(), QStringLiteral("creator_profile_keyword"))}});
+}
+
+QString SingleDropViewDropupModel::subtitleProfileKeyword() const
+{
+    return text(entity(), QStringLiteral("creator_profile_keyword"));
+}
+
+QCoro::Task<void> SingleDropViewDropupModel::findVisual(quint64 generation)
+{
+    QPointer<InlineVisualDropupModel> self(this);
+    const QJsonObject drop = listing();
+    const QString thumbnail = text(drop, QStringLiteral("thumbnail"));
+    const QString image = text(drop, QStringLiteral("image"));
+    const QString candidate = drop.value(QLatin1String("thumbnail")).isString() ? thumbnail : image;
+    // Only web addresses are asked about and drawn, always absolute.
+    const QString candidateAddress = QuickViewDropupModel::mediaAddress(candidate);
+    const QString imageAddress = QuickViewDropupModel::mediaAddress(image);
+    // (Each co_await stands in a statement of its own: the compiler
+    // mishandles one inside a short-circuit operator.)
+    bool isImage = false;
+    if (!candidateAddress.isEmpty())
+        isImage = co_await Utils::isImageUrlHeaderCheck(candidateAddress);
+    if (!isCurrent(self, generation))
+        co_return;
+    setImageFlag(isImage);
+    // The platform's placeholder artwork never counts as a visual.
+    if (isImage && !Utils::isPlaceholderImagePath(candidate)) {
+        setVisual(true, true, false, candidateAddress);
+        co_return;
+    }
+    bool isVideo = false;
+    if (!imageAddress.isEmpty())
+        isVideo = co_await Utils::isVideoUrlHeaderCheck(imageAddress);
+    if (!isCurrent(self, generation))
+        co_return;
+    if (isVideo)
+        setVisual(true, false, true, imageAddress);
+    else
+        setVisual(false, isImage, false, QString());
+}

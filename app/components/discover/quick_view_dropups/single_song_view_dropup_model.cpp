@@ -1,0 +1,206 @@
+#include "components/discover/quick_view_dropups/single_song_view_dropup_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "components/shared/dropups/share_dropup_model.h"
+#include "components/shared/music/listing.h"
+#include "ff/haptic_feedback.h"
+
+using namespace MediaSheet;
+
+SingleSongViewDropupModel::SingleSongViewDropupModel(QObject *parent) : QuickViewDropupModel(parent)
+{
+    watchPlayer();
+}
+
+QString SingleSongViewDropupModel::view() { return QStringLiteral("SingleSongViewDropupWidget"); }
+
+DropupWidget SingleSongViewDropupModel::widget(const QJsonObject &listing, const QVariant &actionPerformed)
+{
+    return DropupWidget::named(view(), {{QStringLiteral("listingJSON"), listing.toVariantMap()},
+                                        {QStringLiteral("actionPerformedCallback"), actionPerformed}});
+}
+
+bool SingleSongViewDropupModel::hasContent() const
+{
+    return entity().contains(QLatin1String("id"));
+}
+
+QString SingleSongViewDropupModel::title() const { return text(entity(), QStringLiteral("title")); }
+
+QString SingleSongViewDropupModel::subtitle() const { return text(entity(), QStringLiteral("subtitle")); }
+
+bool SingleSongViewDropupModel::isOwn() const { return isTrue(entity(), QStringLiteral("is_own_song")); }
+
+void SingleSongViewDropupModel::deriveState()
+{
+    setVisualUrl(mediaAddress(text(entity(), QStringLiteral("artwork"))));
+    if (isOwn())
+        m_private = isTrue(entity(), QStringLiteral("private"));
+    // The player's copy of its current song knows a like made elsewhere.
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    m_liked = MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id)
+                  ? MediaPlayerBridge::currentSong().toObject().value(QLatin1String("fanned")).toBool()
+                  : isTrue(entity(), QStringLiteral("fanned"));
+}
+
+QVariantList SingleSongViewDropupModel::badges() const
+{
+    const Listing::Badges b = Listing::badgesOf(entity());
+    QVariantList chips;
+    if (b.collectibleSong)
+        chips.append(badge(QStringLiteral("collectible"), QStringLiteral("Collectible"), QStringLiteral("collectible"),
+                           b.collectibleTokenId.has_value()));
+    if (b.freeOrPromotedSong)
+        chips.append(badge(QStringLiteral("stream"), b.streamLabel,
+                           b.streamLabelIsFree ? QStringLiteral("free") : QStringLiteral("promoted"), false));
+    return chips;
+}
+
+void SingleSongViewDropupModel::tapCover() { openProfile(text(entity(), QStringLiteral("artistKeyword"))); }
+
+void SingleSongViewDropupModel::tapBadge(const QString &key)
+{
+    if (key != QLatin1String("collectible"))
+        return;
+    const std::optional<QString> token = Listing::badgesOf(entity()).collectibleTokenId;
+    if (token)
+        pushRoute(QStringLiteral("ViewNFTScreen"), {{QStringLiteral("nftTokenId"), *token}});
+}
+
+QList<MediaActionRow> SingleSongViewDropupModel::buildRows() const
+{
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const bool playing = MediaPlayerBridge::isPlayingSong(id);
+    const bool queued = MediaPlayerBridge::isSongInPlayQueue(id);
+    QList<MediaActionRow> rows{
+        {QStringLiteral("play"), (playing ? QStringLiteral("Pause") : QStringLiteral("Play")) + QStringLiteral(" song"),
+         playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")},
+        {QStringLiteral("like"), (m_liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" song"),
+         m_liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")},
+        {QStringLiteral("reviews"), isOwn() ? QStringLiteral("Reviews") : QStringLiteral("Review"),
+         QStringLiteral("ri-chat-quote-line")},
+        {QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22},
+        {QStringLiteral("playQueue"), queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
+         queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22},
+    };
+    if (isOwn()) {
+        rows.append({QStringLiteral("promote"), QStringLiteral("Promote song"), QStringLiteral("ri-bar-chart-line")});
+        rows.append({QStringLiteral("transactions"), QStringLiteral("Song transactions"), QStringLiteral("ri-exchange-line")});
+        rows.append({QStringLiteral("splits"), QStringLiteral("Custom splits"), QStringLiteral("ri-pie-chart-line")});
+        rows.append({QStringLiteral("privacy"),
+                     QStringLiteral("Make song ") + (m_private ? QStringLiteral("public") : QStringLiteral("private")),
+                     m_private ? QStringLiteral("ri-lock-unlock-line") : QStringLiteral("ri-lock-line")});
+    }
+    rows.append({QStringLiteral("copyLink"), QStringLiteral("Copy song link"), QStringLiteral("ri-links-line")});
+    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
+    if (isOwn())
+        rows.append({QStringLiteral("delete"), QStringLiteral("Delete song"), QStringLiteral("ri-close-line")});
+    return rows;
+}
+
+QCoro::Task<void> SingleSongViewDropupModel::runAction(QString key)
+{
+    const QJsonObject song = listing();
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    if (key == QLatin1String("play")) {
+        co_await play();
+    } else if (key == QLatin1String("like")) {
+        co_await like();
+    } else if (key == QLatin1String("reviews")) {
+        openReviews(QStringLiteral("song"), id, entity(), song);
+    } else if (key == QLatin1String("saveToPlaylist")) {
+        co_await saveToPlaylist();
+    } else if (key == QLatin1String("playQueue")) {
+        // Tested again at the tap: the queue may have changed since the label.
+        QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
+        if (MediaPlayerBridge::isSongInPlayQueue(id))
+            co_await GlobalAPIActions::removeOneSongFromPlayQueue(context, id);
+        else
+            co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
+                                                          song);
+    } else if (key == QLatin1String("promote") || key == QLatin1String("transactions")
+               || key == QLatin1String("splits")) {
+        static const QHash<QString, QString> routes{
+            {QStringLiteral("promote"), QStringLiteral("SongPromotionScreen")},
+            {QStringLiteral("transactions"), QStringLiteral("SongTransactionsHistoryScreen")},
+            {QStringLiteral("splits"), QStringLiteral("SongCustomSplitsScreen")},
+        };
+        pushRoute(routes.value(key), {{QStringLiteral("songJSON"), QVariant::fromValue(QJsonValue(song))}});
+    } else if (key == QLatin1String("privacy")) {
+        co_await togglePrivate();
+    } else if (key == QLatin1String("copyLink")) {
+        const QString link = webLink(text(entity(), QStringLiteral("absolute_url")));
+        if (link.isEmpty()) {
+            HapticFeedback::instance().lightImpact();
+            infoToast(QStringLiteral("Error"), QStringLiteral("This song has no link to copy yet"));
+        } else {
+            ShareSheetActions::copyToClipboard(link, sheet());
+        }
+    } else if (key == QLatin1String("share")) {
+        co_await shareEntity(QStringLiteral("song"), title() + QLatin1Char(' ') + subtitle(),
+                             text(entity(), QStringLiteral("absolute_url")));
+    } else if (key == QLatin1String("delete")) {
+        co_await confirmDelete(QStringLiteral("Delete Song?"), QStringLiteral("Delete Song"), MusicEndpoints::song(),
+                               actionPerformed());
+    }
+}
+
+QCoro::Task<void> SingleSongViewDropupModel::play()
+{
+    QPointer<SingleSongViewDropupModel> self(this);
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    if (MediaPlayerBridge::isPlayingSong(id)) {
+        co_await MediaPlayerBridge::playOrPauseSong();
+        co_return;
+    }
+    // A current song that is paused starts again from here, not resumed.
+    if (canPlayPage()) {
+        co_await playPage();
+        co_return;
+    }
+    co_await MediaPlayerBridge::playItem(id, listing(), QStringLiteral("song"));
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("play_action")}, {QStringLiteral("entity_type"), QStringLiteral("song")}});
+    if (self && self->mounted())
+        self->closeSheet();
+}
+
+QCoro::Task<void> SingleSongViewDropupModel::like()
+{
+    QPointer<SingleSongViewDropupModel> self(this);
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const std::optional<bool> liked = co_await likeEntity(m_liked, QStringLiteral("song"));
+    if (!liked)
+        co_return;
+    if (self && self->mounted()) {
+        self->m_liked = *liked;
+        self->refresh();
+    }
+    // The player's views follow when it holds this very song.
+    if (MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id))
+        MediaPlayerBridge::setCurrentItemLiked(*liked);
+}
+
+QCoro::Task<void> SingleSongViewDropupModel::togglePrivate()
+{
+    QPointer<SingleSongViewDropupModel> self(this);
+    ApiMap fields;
+    fields.set(QStringLiteral("songid"), ApiValue(entity().value(QLatin1String("id"))));
+    const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::toggleSongPrivate(), true, std::move(fields)));
+    if (!self || !self->mounted())
+        co_return;
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return;
+    }
+    // The platform's answer, not a flip of the old flag.
+    self->m_private = reply.value(QLatin1String("is_private")).toBool();
+    self->refresh();
+    successToast(reply.message());
+}
