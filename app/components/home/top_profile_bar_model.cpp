@@ -89,10 +89,14 @@ QCoro::Task<void> TopProfileBarModel::runBootstrap()
     Q_EMIT bootstrapChanged();
     QPointer<TopProfileBarModel> self(this);
 
-    co_await APIService::verifyValidityOfCurrentJWTTokens();
+    // Without a stored session there is nothing to start: every read would
+    // only end in a logout.
+    const bool hasSession = (co_await APIService::getJWTRefreshToken()).has_value();
+    if (hasSession)
+        co_await APIService::verifyValidityOfCurrentJWTTokens();
     // A refused token has started the logout: whatever the bootstrap would
     // load now belongs to a session that is over and would outlive it.
-    if (SessionState::isLoggingOut()) {
+    if (!hasSession || SessionState::isLoggingOut()) {
         if (self) {
             self->m_stopped = true;
             Q_EMIT self->bootstrapChanged();

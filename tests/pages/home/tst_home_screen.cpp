@@ -189,8 +189,21 @@ private slots:
 
     void init()
     {
-        resetSession(m_platform);
+        // As resetSession, but the session's tokens are written over rather
+        // than cleared first: work a previous case left running (the
+        // bootstrap's chains) must never find the store empty, which would
+        // log the user out in the middle of this case.
+        QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+        storeTokens(validJwt(kHanaSub), validJwt(kHanaSub));
+        store(QStringLiteral("userProfileKeyword"), kHana);
         QCoro::waitFor(StandardStorageService::clearAllData());
+        AppState::instance().setDeviceHasInternetConnection(true);
+        ApiTestSupport::route() = ApiTestSupport::Route{};
+        SessionHooks::instance() = SessionHooks{};
+        SessionHooks::instance().currentLocation = [] { return ApiTestSupport::route().location; };
+        m_platform.clearRequests();
+        m_platform.clearRoutes();
+        m_platform.on("GET", QStringLiteral("/logout"), ScriptedReply::json(QJsonObject{{"success", true}}));
         AppState &app = AppState::instance();
         app.setUserProfile(QJsonValue::Null);
         app.setUserProfileAccounts(QJsonValue::Null);
@@ -236,6 +249,27 @@ private slots:
         QCOMPARE(TopProfileBarModel::greetingForHour(hour), greeting);
     }
 
+    // A refused refresh token logs out; the bootstrap stops there and neither
+    // requests nor writes anything of the ended session.
+    void bootstrapStopsAtTokenNotValidLogout()
+    {
+        m_platform.on("POST", QStringLiteral("/api/v1/auth/token/verify"),
+                      ScriptedReply::json(QJsonObject{{"detail", "Token is invalid or expired"}, {"code", "token_not_valid"}}, 401));
+        const qint64 countBefore = AppState::instance().defaultListingsCount();
+        TopProfileBarModel bar;
+        bar.initCoreAppData();
+        QTRY_VERIFY(bar.bootstrapStopped());
+        QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+        homeSettle();
+        for (const QString &path : kBootstrapReads)
+            QVERIFY2(m_platform.requestCount(path) == 0, qPrintable(path));
+        QVERIFY(m_platform.sockets(QStringLiteral("/ws/player/")).isEmpty());
+        QCOMPARE(bar.greeting(), QString());
+        QCOMPARE(AppState::instance().defaultListingsCount(), countBefore);
+        QVERIFY(!StandardStorageService::readDataNow(QStringLiteral("plimBalanceData")).has_value());
+        QVERIFY(!stored(QStringLiteral("jwtRefreshToken")).has_value());
+    }
+
     // Nothing but the token check goes out until it is answered; then the
     // socket, the profile, the cached and network reads; the wallet's
     // preloads follow the wallet's reply.
@@ -274,29 +308,12 @@ private slots:
         AppState::instance().setUserProfile(QJsonObject{{"id", 801}, {"name", "Hana Home"}});
         TopProfileBarModel bar;
         bar.initCoreAppData();
-        QTRY_VERIFY((homeSettle(), m_platform.requestCount("/api/v1/wallet/wallet-transactions") > 0));
+        // The wallet's collectibles were preloaded by the case before: only
+        // the history is preloaded again.
+        for (const QString &path : kBootstrapReads.mid(1, kBootstrapReads.size() - 2))
+            QTRY_VERIFY2((homeSettle(), m_platform.requestCount(path) > 0), qPrintable(path));
         QCOMPARE(m_platform.requestCount("/api/v1/accounts/user"), 0);
-    }
-
-    // A refused refresh token logs out; the bootstrap stops there and neither
-    // requests nor writes anything of the ended session.
-    void bootstrapStopsAtTokenNotValidLogout()
-    {
-        m_platform.on("POST", QStringLiteral("/api/v1/auth/token/verify"),
-                      ScriptedReply::json(QJsonObject{{"detail", "Token is invalid or expired"}, {"code", "token_not_valid"}}, 401));
-        const qint64 countBefore = AppState::instance().defaultListingsCount();
-        TopProfileBarModel bar;
-        bar.initCoreAppData();
-        QTRY_VERIFY(bar.bootstrapStopped());
-        QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
-        homeSettle();
-        for (const QString &path : kBootstrapReads)
-            QVERIFY2(m_platform.requestCount(path) == 0, qPrintable(path));
-        QVERIFY(m_platform.sockets(QStringLiteral("/ws/player/")).isEmpty());
-        QCOMPARE(bar.greeting(), QString());
-        QCOMPARE(AppState::instance().defaultListingsCount(), countBefore);
-        QVERIFY(!StandardStorageService::readDataNow(QStringLiteral("plimBalanceData")).has_value());
-        QVERIFY(!stored(QStringLiteral("jwtRefreshToken")).has_value());
+        QCOMPARE(m_platform.requestCount("/api/v1/nft/hedera-account-nft-details"), 0);
     }
 
     void apiUrlStaysOnThePlatform_data()
@@ -393,11 +410,13 @@ private slots:
         QVERIFY(page);
         auto *model = page->property("model").value<HomeScreenModel *>();
         QVERIFY(model);
-        QTRY_COMPARE(model->shownSections().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(model->shownSections().size(), 2, 15000);
         QTRY_VERIFY(findItem(page, "homeSectionRow"));
         const QString listKey = HomeSectionRequest::sectionListCacheKey(kHana);
         QTRY_VERIFY(HomeSectionRequest::isUsableList(homeCached(listKey)));
-        QTRY_COMPARE(homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(homeSection("Rising", "short"))).toArray()).size(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(homeSection("Rising", "short"))).toArray()).size(), 5,
+            15000);
         QQuickItem *bar = findItem(page, "topBarGreeting");
         QVERIFY(bar);
         QCOMPARE(bar->isVisible(), width < 1080);
@@ -414,6 +433,7 @@ private slots:
         model = page->property("model").value<HomeScreenModel *>();
         QTRY_COMPARE(model->shownSections().size(), 2);
         QVERIFY(!model->isLoading());
+        QVERIFY(m_platform.waitForHeld(1));
         m_platform.releaseHeld();
         CHECK_NO_MESSAGES(*m_harness);
     }

@@ -193,10 +193,14 @@ void DesktopHeaderBarWidgetState::tapProfileName()
 {
     if (!hasMultipleAccounts())
         return;
-    if (!ViewRegistry::instance().contains(ShellWidgetSlots::kSwitchProfileDropup))
+    // A file put in the slot wins; else the sheet registered under its name.
+    const QUrl url = ShellWidgetSlots::instance().url(ShellWidgetSlots::kSwitchProfileDropup);
+    if (url.isEmpty() && !ViewRegistry::instance().contains(ShellWidgetSlots::kSwitchProfileDropup))
         return;
+    const DropupWidget sheet =
+        url.isEmpty() ? DropupWidget::named(ShellWidgetSlots::kSwitchProfileDropup) : DropupWidget(url);
     // The sheet's result is not used.
-    DropupUtils::showDropup(DropupWidget::named(ShellWidgetSlots::kSwitchProfileDropup), parent() ? parent() : this,
+    DropupUtils::showDropup(sheet, parent() ? parent() : this,
                             0.6 * AppState::instance().windowSize().height());
 }
 
