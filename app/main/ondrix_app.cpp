@@ -1,5 +1,6 @@
 #include "main/ondrix_app.h"
 
+#include "common/actions/discover/discover_actions.h"
 #include "common/firebase/fcm/fcm_service.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
@@ -23,6 +24,7 @@
 #include "main/internet_connection_checker.h"
 #include "main/player_start_hooks.h"
 #include "pages/webview_route/web_view_pages.h"
+#include "pages/discover/discover_pages.h"
 #include "pages/library/library_pages.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/shared/reviews_screen/reviews_screen_pages.h"
@@ -108,6 +110,7 @@ void OndrixApp::installViews()
     MediaActionViews::install();
     ReviewsScreenPages::install();
     LibraryPages::install();
+    DiscoverPages::install();
 }
 
 OndrixApp::~OndrixApp()
@@ -154,6 +157,7 @@ void OndrixApp::installSessionHooks()
             return false;
         return router->goNamed(QStringLiteral("WelcomeScreen"));
     };
+    DiscoverActions::installSessionHooks();
 }
 
 void OndrixApp::removeSessionHooks()
@@ -161,6 +165,7 @@ void OndrixApp::removeSessionHooks()
     SessionHooks &hooks = SessionHooks::instance();
     hooks.currentLocation = {};
     hooks.goToWelcomeScreen = {};
+    hooks.resetDiscoverState = {};
 }
 
 // ---- notifications and app links ----
