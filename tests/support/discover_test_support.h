@@ -21,13 +21,13 @@
 
 namespace DiscoverTestSupport {
 
-inline const QString kPathLookup = QStringLiteral("/api/v1/discover/url-path-from-filters");
-inline const QString kListings = QStringLiteral("/api/v1/discover/listings");
-inline const QString kPlayable = QStringLiteral("/api/v1/discover/playable-discover-songs");
-inline const QString kPopularPlaylists = QStringLiteral("/api/v1/home/popular-playlists");
-inline const QString kPlayablePlaylists = QStringLiteral("/api/v1/discover/playable-discover-playlists-songs");
-inline const QString kFavoritesFeed = QStringLiteral("/api/v1/home/favorites-feed");
-inline const QString kAutocomplete = QStringLiteral("/api/v1/dashboard/profile/autocomplete");
+inline const QString kDiscoverPathLookup = QStringLiteral("/api/v1/discover/url-path-from-filters");
+inline const QString kDiscoverListings = QStringLiteral("/api/v1/discover/listings");
+inline const QString kDiscoverPlayable = QStringLiteral("/api/v1/discover/playable-discover-songs");
+inline const QString kDiscoverPopularPlaylists = QStringLiteral("/api/v1/home/popular-playlists");
+inline const QString kDiscoverPlayablePlaylists = QStringLiteral("/api/v1/discover/playable-discover-playlists-songs");
+inline const QString kDiscoverFavoritesFeed = QStringLiteral("/api/v1/home/favorites-feed");
+inline const QString kDiscoverAutocomplete = QStringLiteral("/api/v1/dashboard/profile/autocomplete");
 
 // A timer that fires only when the test moves time on.
 class ManualTimer final : public RestartableTimer {
@@ -174,7 +174,7 @@ inline void resetDiscoverState()
 }
 
 // The tab of DiscoverConstants::allTabs with `pathValue`.
-inline QJsonObject tab(const QString &pathValue)
+inline QJsonObject discoverTab(const QString &pathValue)
 {
     for (const QJsonValue &t : DiscoverConstants::allTabs())
         if (t.toObject().value(QStringLiteral("pathValue")).toString() == pathValue)

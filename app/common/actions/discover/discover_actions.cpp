@@ -334,10 +334,13 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
     s.setSingleEntityViewAlreadyShown(false);
     const QString tabTitle = s.selectedTab().value(QLatin1String("title")).toString();
     const QString plainTitle = subNoun.isEmpty() ? tabTitle : Formatters::capitalizeString(subNoun);
-    s.setPageTitle(plainTitle);
-    s.setPageSubTitle(QString());
-    s.setTimeRankingTitle(QString());
-    s.setShowingSearchResults(false);
+    // A further page of the same list keeps its titles (no flicker while it loads).
+    if (s.offset() == 0) {
+        s.setPageTitle(plainTitle);
+        s.setPageSubTitle(QString());
+        s.setTimeRankingTitle(QString());
+        s.setShowingSearchResults(false);
+    }
 
     const QString tab = s.selectedTabPathValue();
     const QString search = searchText(model);
@@ -353,6 +356,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
         s.setPageTitle(filters.appLinkingEntityTypeForLoadedKeyword == QStringLiteral("song") ? QStringLiteral("Song")
                                                                                               : QStringLiteral("Album"));
         key = *link;
+        ++m_keyStamps;
         s.setLatestRequestKey(key);
         const ApiMap linkQuery{{QStringLiteral("path"), *link}};
         raw = co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, linkQuery);
@@ -360,6 +364,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
         s.setPageTitle(QStringLiteral("Playlists"));
         const ApiMap paging = discoverLoadsPaging(s);
         key = DiscoverEndpoints::getPopularPlaylists() + ApiValue(paging).toJsonText();
+        ++m_keyStamps;
         s.setLatestRequestKey(key);
         if (getDataFromCache)
             co_return;
@@ -367,6 +372,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
     } else if (isFavoritesCase(tab, search, fromTab, !subNoun.isEmpty())) {
         const ApiMap paging = discoverLoadsPaging(s);
         key = DiscoverEndpoints::getFavoritesFeed() + ApiValue(paging).toJsonText();
+        ++m_keyStamps;
         s.setLatestRequestKey(key);
         if (getDataFromCache)
             co_return;
@@ -385,21 +391,26 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
         bool onlineForCache = true;
         if (!search.isEmpty()) {
             key = lookupText + ApiValue(keyParams).toJsonText();
+            ++m_keyStamps;
             s.setLatestRequestKey(key);
             path = co_await getUrlPathFromFilters(noun, false);
             s.setShowingSearchResults(true);
             s.setPageTitle(QStringLiteral("Search Results · ")
                            + (fromTab ? Formatters::capitalizeString(noun) : QStringLiteral("All")));
         } else {
+            // The key is this request's from its start: a load begun earlier
+            // whose lookup ends later must not take it back.
+            const quint64 stamp = ++m_keyStamps;
             bool offline = false;
             if (getDataFromCache)
                 offline = !(co_await Utils::isDeviceConnectedToInternet());
             onlineForCache = !offline;
-            if (!offline) {
+            if (!offline)
                 key = lookupText + ApiValue(keyParams).toJsonText();
+            if (m_keyStamps == stamp)
+                s.setLatestRequestKey(key);
+            if (!offline)
                 path = co_await getUrlPathFromFilters(noun, filtered);
-            }
-            s.setLatestRequestKey(key);
             if (!filtered)
                 params = ApiMap{};
             if (s.latestRequestKey() == key) {
@@ -512,18 +523,23 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
         bool onlineForCache = true;
         if (!search.isEmpty()) {
             key = lookupText + ApiValue(keyParams).toJsonText();
+            ++m_keyStamps;
             s.setLatestRequestKey(key);
             path = co_await getUrlPathFromFilters(noun, false);
         } else {
+            // The key is this request's from its start: a load begun earlier
+            // whose lookup ends later must not take it back.
+            const quint64 stamp = ++m_keyStamps;
             bool offline = false;
             if (getDataFromCache)
                 offline = !(co_await Utils::isDeviceConnectedToInternet());
             onlineForCache = !offline;
-            if (!offline) {
+            if (!offline)
                 key = lookupText + ApiValue(keyParams).toJsonText();
+            if (m_keyStamps == stamp)
+                s.setLatestRequestKey(key);
+            if (!offline)
                 path = co_await getUrlPathFromFilters(noun, filtered);
-            }
-            s.setLatestRequestKey(key);
             if (!filtered)
                 params = ApiMap{};
         }

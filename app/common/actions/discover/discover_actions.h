@@ -120,4 +120,7 @@ private:
     // The newest listing and playable-songs loads: they own the loader flags.
     quint64 m_listingLoads = 0;
     quint64 m_playableLoads = 0;
+    // Every store of a request key; a load that stores after an await does
+    // so only when no other load has stored one meanwhile.
+    quint64 m_keyStamps = 0;
 };

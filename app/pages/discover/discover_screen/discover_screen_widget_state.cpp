@@ -86,7 +86,7 @@ DiscoverScreenWidgetState::DiscoverScreenWidgetState(QObject *parent)
     m_listings->setMoreSource(
         [] {
             const DiscoverState &s = discoverScreenState();
-            return !s.isLoading() && !s.listingsEnded() && s.listingsCount() > 0;
+            return !s.isLoading() && !s.isLoadingPlayableEntities() && !s.listingsEnded() && s.listingsCount() > 0;
         },
         [this] { loadMoreData(); });
 
@@ -547,7 +547,9 @@ void DiscoverScreenWidgetState::openMap()
 void DiscoverScreenWidgetState::loadMoreData()
 {
     DiscoverState &s = discoverScreenState();
-    if (s.isLoading() || s.listingsEnded())
+    // The next page changes the request key: the songs of this page would
+    // be dropped if they were still on their way.
+    if (s.isLoading() || s.isLoadingPlayableEntities() || s.listingsEnded())
         return;
     s.setOffset(s.offset() + s.defaultListingsCount());
     startLoads();

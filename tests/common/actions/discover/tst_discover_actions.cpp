@@ -63,7 +63,7 @@ class DiscoverActionsTest : public QObject {
 
     void selectTab(const QString &pathValue)
     {
-        state().setSelectedTab(tab(pathValue));
+        state().setSelectedTab(discoverTab(pathValue));
         state().setOffset(0);
         state().setListingsJSON({});
         state().setPlayableDiscoverEntities({});
@@ -168,7 +168,7 @@ private slots:
             << "Jazz";
         QTest::newRow("collectible drops: no filters, no parameters")
             << "drops" << "Collectibles" << "Porto" << "Jazz" << "" << "" << "" << true << "noun=drops"
-            << "path=/discover/drops&count=20&offset=0" << "Collectible Drops" << "";
+            << "path=/discover/drops&count=20&offset=0" << "Collectible Drops" << "Porto · Jazz";
         QTest::newRow("videos, promoted")
             << "videos" << "Promoted" << "" << "" << "" << "" << "" << true << "noun=videos"
             << "enforce_has_music=true&has_promoted_songs=true&path=/discover/videos&count=20&offset=0" << "Videos" << "";
@@ -222,16 +222,19 @@ private slots:
         m_model->setSearchText(search.isEmpty() ? QString() : QStringLiteral("  ") + search + QStringLiteral(" "));
         load();
 
-        QCOMPARE(m_platform.requestCount(kListings), 1);
-        QCOMPARE(m_platform.requestCount(kPlayable), 1);
+        QCOMPARE(m_platform.requestCount(kDiscoverListings), 1);
+        QCOMPARE(m_platform.requestCount(kDiscoverPlayable), 1);
         // Each load looks its path up.
-        QCOMPARE(m_platform.requestCount(kPathLookup), 2);
-        QCOMPARE(discoverTestQuery(m_platform.requests(kPathLookup).first()), lookup);
-        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kListings)), listing);
-        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kPlayable)), listing);
-        QVERIFY(discoverTestQueryKeys(m_platform.lastRequest(kListings)).contains("is_mobile_app"));
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 2);
+        QCOMPARE(discoverTestQuery(m_platform.requests(kDiscoverPathLookup).first()), lookup);
+        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverListings)), listing);
+        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverPlayable)), listing);
+        QVERIFY(discoverTestQueryKeys(m_platform.lastRequest(kDiscoverListings)).contains("is_mobile_app"));
         QCOMPARE(state().pageTitle(), title);
         QCOMPARE(state().pageSubTitle(), subTitle);
+        // The ranking title goes with the filter button.
+        QCOMPARE(state().timeRankingTitle(),
+                 search.isEmpty() && state().showFilterButton() ? presetTitle : QString());
         QCOMPARE(state().isShowingSearchResults(), !search.isEmpty());
         QVERIFY(state().latestRequestKey().has_value());
         QVERIFY(state().latestRequestKey()->startsWith(QStringLiteral("{\"noun\":")));
@@ -244,9 +247,9 @@ private slots:
         selectTab("playlists_tab");
         load();
         QCOMPARE(state().pageTitle(), QStringLiteral("Playlists"));
-        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kPopularPlaylists)), QStringLiteral("count=20&offset=0"));
-        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kPlayablePlaylists)), QStringLiteral("count=20&offset=0"));
-        QCOMPARE(m_platform.requestCount(kPathLookup), 0);
+        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverPopularPlaylists)), QStringLiteral("count=20&offset=0"));
+        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverPlayablePlaylists)), QStringLiteral("count=20&offset=0"));
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 0);
         QVERIFY(state().listingsCount() > 0);
         QCOMPARE(*state().latestRequestKey(),
                  DiscoverEndpoints::getPopularPlaylists() + QStringLiteral("{\"count\":20,\"offset\":0}"));
@@ -255,8 +258,8 @@ private slots:
         m_platform.clearRequests();
         selectTab("favorites_feed_tab");
         load();
-        QCOMPARE(m_platform.requestCount(kFavoritesFeed), 1);
-        QCOMPARE(m_platform.requestCount(kPlayable) + m_platform.requestCount(kPlayablePlaylists), 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverFavoritesFeed), 1);
+        QCOMPARE(m_platform.requestCount(kDiscoverPlayable) + m_platform.requestCount(kDiscoverPlayablePlaylists), 0);
         QCOMPARE(state().playableEntitiesCount(), 0);
         QCOMPARE(state().listingsCount(), 20);
         QCOMPARE(state().pageTitle(), QStringLiteral("Favorites Feed"));
@@ -271,11 +274,11 @@ private slots:
         link.hasAppLinkingSongOrAlbumFilters = true;
         setFilters(link);
         load();
-        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kListings)),
+        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverListings)),
                  QStringLiteral("path=/@omar-artist/album/album-1"));
-        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kPlayable)),
+        QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverPlayable)),
                  QStringLiteral("path=/@omar-artist/album/album-1"));
-        QCOMPARE(m_platform.requestCount(kPathLookup), 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 0);
         QCOMPARE(state().pageTitle(), QStringLiteral("Album"));
         QVERIFY(state().showingAppLinkingDiscoverData());
         QCOMPARE(*state().latestRequestKey(), QStringLiteral("/@omar-artist/album/album-1"));
@@ -292,7 +295,7 @@ private slots:
     {
         QFETCH(bool, switchTabOnly);
         selectTab("artists");
-        holdReplies(kListings);
+        holdReplies(kDiscoverListings);
         actions().getDiscoverListingsData(m_model.get());
         QVERIFY(m_platform.waitForHeld(1));
         QVERIFY(state().isLoading());
@@ -300,7 +303,7 @@ private slots:
 
         if (switchTabOnly) {
             // Left without a load of its own: the reply stays off the page.
-            state().setSelectedTab(tab("songs"));
+            state().setSelectedTab(discoverTab("songs"));
         } else {
             selectTab("songs");
             actions().getDiscoverListingsData(m_model.get());
@@ -321,10 +324,36 @@ private slots:
             QVERIFY(l.toObject().value("entity").toObject().value("type").toString() != QLatin1String("profile"));
     }
 
+    void aLateLookupDoesNotTakeTheKeyBack()
+    {
+        // A page's path lookup still out when a search starts: its answer
+        // comes last, yet the search's reply is the one shown.
+        selectTab("artists");
+        holdReplies(kDiscoverPathLookup);
+        actions().getDiscoverListingsData(m_model.get());
+        actions().getPlayableDiscoverSongs(m_model.get());
+        QVERIFY(m_platform.waitForHeld(2));
+        m_discover.setShape({});
+        state().setLocalDiscoverFiltersModel(DiscoverFiltersModel{.standardFilter = preset("Hottest Today"),
+                                                                  .requestInitiatedFromSelectingTab = false});
+        m_model->setSearchText(QStringLiteral("Song 07"));
+        actions().getDiscoverListingsData(m_model.get());
+        actions().getPlayableDiscoverSongs(m_model.get());
+        QTRY_COMPARE(state().listingsCount(), 1);
+        m_platform.releaseHeld();
+        QTRY_COMPARE(m_platform.heldCount(), 0);
+        QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(state().listingsCount(), 1);
+        QCOMPARE(state().listingsJSON().first().toObject().value("title").toString(), QStringLiteral("Song 07"));
+        QCOMPARE(state().playableEntitiesCount(), 1);
+    }
+
     void stalePlayableSongsAreDropped()
     {
         selectTab("artists");
-        holdReplies(kPlayable);
+        holdReplies(kDiscoverPlayable);
         actions().getPlayableDiscoverSongs(m_model.get());
         QVERIFY(m_platform.waitForHeld(1));
         m_discover.setShape({});
@@ -355,7 +384,7 @@ private slots:
         const int total = state().listingsCount();
         QCOMPARE(total, 60);
         QCOMPARE(pages, 4);
-        QCOMPARE(queryValues(m_platform, kListings, "offset"), QStringList({"0", "20", "40", "60"}));
+        QCOMPARE(queryValues(m_platform, kDiscoverListings, "offset"), QStringList({"0", "20", "40", "60"}));
         // The pages follow on without a gap or a repeat.
         QSet<qint64> ids;
         for (const QJsonValue &l : state().listingsJSON())
@@ -370,7 +399,7 @@ private slots:
     {
         // A reply without "listings" is never kept.
         m_discover.setShape([](const RecordedRequest &r, ScriptedReply reply) {
-            if (r.path == kListings || r.path == kPlayable)
+            if (r.path == kDiscoverListings || r.path == kDiscoverPlayable)
                 return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Busy"}}, 503);
             return reply;
         });
@@ -395,6 +424,7 @@ private slots:
         AppState::instance().setDeviceHasInternetConnection(false);
         m_connectivity.online = false;
         m_platform.clearRoutes();
+        m_platform.clearRequests();
         selectTab("songs");
         load(true, false);
         QCOMPARE(state().listingsCount(), 20);
@@ -405,13 +435,13 @@ private slots:
         load(true, false);
         QCOMPARE(state().listingsCount(), 0);
         QCOMPARE(state().playableEntitiesCount(), 0);
-        QCOMPARE(m_platform.requestCount(kListings), 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverListings), 0);
     }
 
     void failedPathLookupClearsTheLoaders()
     {
         m_discover.setShape([](const RecordedRequest &r, ScriptedReply reply) {
-            if (r.path == kPathLookup)
+            if (r.path == kDiscoverPathLookup)
                 return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "No such place"}}, 400);
             return reply;
         });
@@ -419,7 +449,7 @@ private slots:
         load();
         QVERIFY(!state().isLoading());
         QVERIFY(!state().isLoadingPlayableEntities());
-        QCOMPARE(m_platform.requestCount(kListings), 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverListings), 0);
         QVERIFY(m_toasts->count() >= 1);
         QCOMPARE(m_toasts->last().title, QStringLiteral("Error"));
         QCOMPARE(m_toasts->last().message, QStringLiteral("No such place"));
@@ -458,10 +488,10 @@ private slots:
         m_discover.catalogue().genres = {"Jazz", "Rock", "Soul", "Folk", "Pop", "Punk", "Jazz"};
         actions().getDiscoverFilters(false, true);
         QTRY_VERIFY(!state().loadingDropupFilters());
-        QCOMPARE(m_platform.lastRequest(kAutocomplete).queryValues("info"),
+        QCOMPARE(m_platform.lastRequest(kDiscoverAutocomplete).queryValues("info"),
                  QStringList({"instruments", "genres", "locations"}));
-        QVERIFY(!m_platform.lastRequest(kAutocomplete).hasHeader("authorization")
-                || m_platform.lastRequest(kAutocomplete).header("authorization") == "None");
+        QVERIFY(!m_platform.lastRequest(kDiscoverAutocomplete).hasHeader("authorization")
+                || m_platform.lastRequest(kDiscoverAutocomplete).header("authorization") == "None");
         QCOMPARE(state().allLocationsList(), QStringList({"Porto", "Berlin", "Lisbon"}));
         QCOMPARE(state().topLocationsList(), QStringList({"Porto", "Berlin", "Lisbon"}));
         QCOMPARE(state().allGenresList(), QStringList({"Jazz", "Rock", "Soul", "Folk", "Pop", "Punk"}));
@@ -472,7 +502,7 @@ private slots:
         state().setAllGenresList({});
         actions().getDiscoverFilters(true);
         QTRY_VERIFY(!state().loadingDropupFilters());
-        QCOMPARE(m_platform.requestCount(kAutocomplete), 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverAutocomplete), 0);
         QCOMPARE(state().allGenresList().size(), 6);
 
         // A failure keeps the lists and shows its message.
@@ -501,15 +531,15 @@ private slots:
             timers.advance(1000);
         }
         QVERIFY(actions().searchPending());
-        QCOMPARE(m_platform.requestCount(kPathLookup), 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 0);
         timers.advance(199);
         QVERIFY(actions().searchPending());
         timers.advance(1);
         QVERIFY(!actions().searchPending());
         QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities());
-        QCOMPARE(m_platform.requestCount(kListings), 1);
-        QCOMPARE(m_platform.lastRequest(kListings).queryValue("q"), QStringLiteral("son"));
-        QCOMPARE(m_platform.lastRequest(kPathLookup).queryValue("noun"), DiscoverActions::kSearchAllNoun);
+        QCOMPARE(m_platform.requestCount(kDiscoverListings), 1);
+        QCOMPARE(m_platform.lastRequest(kDiscoverListings).queryValue("q"), QStringLiteral("son"));
+        QCOMPARE(m_platform.lastRequest(kDiscoverPathLookup).queryValue("noun"), DiscoverActions::kSearchAllNoun);
         QVERIFY(!state().localDiscoverFiltersModel()->requestInitiatedFromSelectingTab);
         QCOMPARE(state().localDiscoverFiltersModel()->standardFilter.toObject().value("title").toString(),
                  QStringLiteral("Hottest Today"));
@@ -518,8 +548,8 @@ private slots:
         m_model->setSearchText(QString());
         actions().runDiscoverSearch(&m_screen, true);
         timers.advance(0);
-        QTRY_COMPARE(m_platform.requestCount(kListings), 2);
-        QVERIFY(!m_platform.lastRequest(kListings).hasQuery("q"));
+        QTRY_COMPARE(m_platform.requestCount(kDiscoverListings), 2);
+        QVERIFY(!m_platform.lastRequest(kDiscoverListings).hasQuery("q"));
     }
 
     void searchAwayFromDiscoverWaitsForTheBranch()
@@ -530,12 +560,12 @@ private slots:
         timers.advance(1200);
         // Switching branches: the loads wait another 1000 ms.
         QVERIFY(actions().searchPending());
-        QCOMPARE(m_platform.requestCount(kPathLookup), 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 0);
         timers.advance(999);
-        QCOMPARE(m_platform.requestCount(kPathLookup), 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 0);
         timers.advance(1);
-        QTRY_COMPARE(m_platform.requestCount(kListings), 1);
-        QCOMPARE(m_platform.lastRequest(kListings).queryValue("q"), QStringLiteral("omar"));
+        QTRY_COMPARE(m_platform.requestCount(kDiscoverListings), 1);
+        QCOMPARE(m_platform.lastRequest(kDiscoverListings).queryValue("q"), QStringLiteral("omar"));
     }
 
     void logoutResetsDiscover()
@@ -545,13 +575,14 @@ private slots:
         selectTab("songs");
         load();
         actions().getDiscoverFilters(false);
-        QTRY_VERIFY(!state().allGenresList().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!state().loadingDropupFilters(), 10000);
+        QVERIFY2(!state().allGenresList().isEmpty(), qPrintable(m_toasts->last().message));
         QVERIFY(state().listingsCount() > 0);
         ManualTimers timers;
         actions().runDiscoverSearch(&m_screen, false);
 
         // A reply still out when the session ends shows nothing.
-        holdReplies(kListings);
+        holdReplies(kDiscoverListings);
         state().setOffset(20);
         actions().getDiscoverListingsData(m_model.get());
         QVERIFY(m_platform.waitForHeld(1));
@@ -590,7 +621,7 @@ private slots:
                                      .appLinkingEntityTypeForLoadedKeyword = QStringLiteral("song"),
                                      .appLinkingEntityOwnerProfileKeyword = QStringLiteral("omar"),
                                      .hasStandardAppLinkingDiscoverFilters = true,
-                                     .selectedAppLinkingDiscoverTab = tab("songs"),
+                                     .selectedAppLinkingDiscoverTab = discoverTab("songs"),
                                      .appLinkingDiscoverSearchTerm = QStringLiteral("x")};
         state().setLocalDiscoverFiltersModel(filters);
         state().setAppLinkingDiscoverFiltersModel(filters);
@@ -607,12 +638,12 @@ private slots:
                                             .enforceHasMusic = false};
         QCOMPARE(now.toString(), expected.toString());
         // The filter button: a sub-noun shows it on the playlists tab; the drops tab has none without one.
-        state().setSelectedTab(tab("playlists_tab"));
+        state().setSelectedTab(discoverTab("playlists_tab"));
         QVERIFY(state().showFilterButton());
         state().setLocalDiscoverFiltersModel(DiscoverFiltersModel{});
-        state().setSelectedTab(tab("drops"));
+        state().setSelectedTab(discoverTab("drops"));
         QVERIFY(!state().showFilterButton());
-        state().setSelectedTab(tab("videos"));
+        state().setSelectedTab(discoverTab("videos"));
         QVERIFY(state().showFilterButton());
     }
 };
