@@ -36,20 +36,21 @@ Column {
         radius: 12
         color: FFTheme.inputFieldBackground
 
-        FFAutocompleteField {
-            id: complete
+        TextFormFieldWrapper {
             anchors.fill: parent
             anchors.leftMargin: 12
             anchors.rightMargin: 36
-            options: input.suggestions
-            maxHeight: 200
-            elevation: 4
-            onSelected: (option) => {
-                root.chosen(option)
-                input.focus = false
-            }
 
-            TextFormFieldWrapper {
+            FFAutocompleteField {
+                id: complete
+                options: input.suggestions
+                maxHeight: 200
+                elevation: 4
+                onSelected: (option) => {
+                    root.chosen(option)
+                    input.focus = false
+                }
+
                 TextField {
                     id: input
                     property var suggestions: []
