@@ -5,6 +5,7 @@
 // the other areas) see the same items.
 #include "demo/demo_bearer.h"
 #include "demo/demo_data.h"
+#include "demo/demo_library_catalogue.h"
 #include "demo/demo_routes.h"
 
 #include "support/fake_platform.h"
@@ -86,7 +87,8 @@ void registerLibraryRoutes(FakePlatform &platform, DemoData &data)
     }
     data.setValue("playlists", playlists);
 
-    auto catalogue = std::make_shared<LibraryCatalogue>();
+    // Shared with the discover area, which lists the same items.
+    auto catalogue = demoLibraryCatalogue();
     LibraryCatalogue &c = *catalogue;
     const QJsonObject publicLibraries = library.value("public_libraries").toObject();
     for (const QJsonValue &value : data.users()) {

@@ -1,5 +1,6 @@
 #include "main/ondrix_app.h"
 
+#include "common/actions/discover/discover_actions.h"
 #include "common/firebase/fcm/fcm_service.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
@@ -30,6 +31,7 @@
 #include "pages/discover/vector_map_screen/vector_map_pages.h"
 #include "pages/webview_route/web_view_pages.h"
 #include "pages/home/home_pages.h"
+#include "pages/discover/discover_pages.h"
 #include "pages/library/library_pages.h"
 #include "pages/nfts/nft_pages.h"
 #include "components/nfts/view_drop/view_drop_views.h"
@@ -126,6 +128,7 @@ void OndrixApp::installViews()
     CollectibleMarketViews::install();
     VideoPlayerPages::install();
     VisualizerPages::install();
+    DiscoverPages::install();
 }
 
 OndrixApp::~OndrixApp()
@@ -172,6 +175,7 @@ void OndrixApp::installSessionHooks()
             return false;
         return router->goNamed(QStringLiteral("WelcomeScreen"));
     };
+    DiscoverActions::installSessionHooks();
 }
 
 void OndrixApp::removeSessionHooks()
@@ -179,6 +183,7 @@ void OndrixApp::removeSessionHooks()
     SessionHooks &hooks = SessionHooks::instance();
     hooks.currentLocation = {};
     hooks.goToWelcomeScreen = {};
+    hooks.resetDiscoverState = {};
 }
 
 // ---- notifications and app links ----

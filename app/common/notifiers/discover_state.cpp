@@ -1,5 +1,7 @@
 #include "common/notifiers/discover_state.h"
 
+#include "common/constants/constants.h"
+
 #include <QJSEngine>
 
 DiscoverState &DiscoverState::instance()
@@ -16,6 +18,113 @@ DiscoverState *DiscoverState::create(QQmlEngine *, QJSEngine *)
     return s;
 }
 
+DiscoverState::DiscoverState() : m_selectedTab(DiscoverConstants::allTabs().first().toObject()) {}
+
+void DiscoverState::setBuildContext(QObject *context)
+{
+    m_buildContext = context;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setOffset(int value)
+{
+    m_offset = value;
+    if (value == 0)
+        m_listingsEnded = false;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setListingsEnded(bool value)
+{
+    m_listingsEnded = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setIsLoading(bool value)
+{
+    m_isLoading = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setIsLoadingPlayableEntities(bool value)
+{
+    m_isLoadingPlayableEntities = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setShowingSearchResults(bool value)
+{
+    m_isShowingSearchResults = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setDefaultListingsCount(int value)
+{
+    m_defaultListingsCount = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setListingsJSON(const QJsonArray &value)
+{
+    m_listings = value;
+    Q_EMIT listingsChanged();
+    Q_EMIT notified();
+}
+
+void DiscoverState::setPlayableDiscoverEntities(const QJsonArray &value)
+{
+    m_playable = value;
+    Q_EMIT playableEntitiesChanged();
+    Q_EMIT notified();
+}
+
+void DiscoverState::setSingleEntityViewShowing(bool value)
+{
+    m_isSingleEntityViewShowing = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setSingleEntityViewAlreadyShown(bool value)
+{
+    m_singleEntityViewAlreadyShown = value;
+    Q_EMIT notified();
+}
+
+QString DiscoverState::selectedTabPathValue() const
+{
+    return m_selectedTab.value(QLatin1String("pathValue")).toString();
+}
+
+void DiscoverState::setSelectedTab(const QJsonObject &tab)
+{
+    m_selectedTab = tab;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setPageTitle(const QString &value)
+{
+    m_pageTitle = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setTimeRankingTitle(const QString &value)
+{
+    m_timeRankingTitle = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setPageSubTitle(const QString &value)
+{
+    m_pageSubTitle = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setLatestRequestKey(const std::optional<QString> &value)
+{
+    m_latestRequestKey = value;
+    Q_EMIT notified();
+}
+
 void DiscoverState::setLocalDiscoverFiltersModel(const DiscoverFiltersModel &model, bool shouldNotifyListeners)
 {
     m_localDiscoverFiltersModel = model;
@@ -25,12 +134,132 @@ void DiscoverState::setLocalDiscoverFiltersModel(const DiscoverFiltersModel &mod
     Q_EMIT notified();
 }
 
+void DiscoverState::setLoadingDropupFilters(bool value)
+{
+    m_loadingDropupFilters = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setAllLocationsList(const QStringList &value)
+{
+    m_allLocations = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setTopLocationsList(const QStringList &value)
+{
+    m_topLocations = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setAllGenresList(const QStringList &value)
+{
+    m_allGenres = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setTopGenresList(const QStringList &value)
+{
+    m_topGenres = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setAllInstrumentsList(const QStringList &value)
+{
+    m_allInstruments = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setTopInstrumentsList(const QStringList &value)
+{
+    m_topInstruments = value;
+    Q_EMIT notified();
+}
+
+void DiscoverState::setShowingAppLinkingDiscoverData(bool value)
+{
+    m_showingAppLinkingDiscoverData = value;
+    Q_EMIT notified();
+}
+
 void DiscoverState::setAppLinkingDiscoverFiltersModel(const std::optional<DiscoverFiltersModel> &model,
                                                       bool shouldNotifyListeners)
 {
     m_appLinkingDiscoverFiltersModel = model;
     if (!shouldNotifyListeners)
         return;
+    Q_EMIT appLinkingDiscoverFiltersModelChanged();
+    Q_EMIT notified();
+}
+
+bool DiscoverState::showFilterButton() const
+{
+    if (m_localDiscoverFiltersModel) {
+        const std::optional<QString> &subNoun = m_localDiscoverFiltersModel->subNoun;
+        if (subNoun && !subNoun->isEmpty())
+            return true;
+    }
+    const QString path = selectedTabPathValue();
+    return path != QLatin1String("drops") && path != QLatin1String("favorites_feed_tab")
+        && path != QLatin1String("playlists_tab");
+}
+
+DiscoverFiltersModel DiscoverState::withoutLinkData(const DiscoverFiltersModel &filters)
+{
+    return DiscoverFiltersModel{
+        .standardFilter = filters.standardFilter,
+        .locationFilter = filters.locationFilter,
+        .genreFilter = filters.genreFilter,
+        .instrumentFilter = filters.instrumentFilter,
+        .subNoun = filters.subNoun,
+        .enforceHasMusic = filters.enforceHasMusic,
+        .requestInitiatedFromSelectingTab = true,
+        .hasAppLinkingSongOrAlbumFilters = false,
+        .hasStandardAppLinkingDiscoverFilters = false,
+    };
+}
+
+void DiscoverState::resetDiscoverAppLinkingData()
+{
+    m_appLinkingDiscoverFiltersModel.reset();
+    if (m_localDiscoverFiltersModel)
+        m_localDiscoverFiltersModel = withoutLinkData(*m_localDiscoverFiltersModel);
+    else
+        m_localDiscoverFiltersModel = withoutLinkData(DiscoverFiltersModel{});
+}
+
+void DiscoverState::resetForLogout()
+{
+    m_buildContext.clear();
+    m_offset = 0;
+    m_listingsEnded = false;
+    m_isLoading = false;
+    m_isLoadingPlayableEntities = false;
+    m_isShowingSearchResults = false;
+    m_defaultListingsCount = kStartListingsCount;
+    m_listings = {};
+    m_playable = {};
+    m_isSingleEntityViewShowing = false;
+    m_singleEntityViewAlreadyShown = false;
+    m_selectedTab = DiscoverConstants::allTabs().first().toObject();
+    m_pageTitle.clear();
+    m_timeRankingTitle.clear();
+    m_pageSubTitle.clear();
+    // Replies still on their way belong to no request any more.
+    m_latestRequestKey.reset();
+    m_localDiscoverFiltersModel.reset();
+    m_loadingDropupFilters = false;
+    m_allLocations.clear();
+    m_topLocations.clear();
+    m_allGenres.clear();
+    m_topGenres.clear();
+    m_allInstruments.clear();
+    m_topInstruments.clear();
+    m_showingAppLinkingDiscoverData = false;
+    m_appLinkingDiscoverFiltersModel.reset();
+    Q_EMIT listingsChanged();
+    Q_EMIT playableEntitiesChanged();
+    Q_EMIT localDiscoverFiltersModelChanged();
     Q_EMIT appLinkingDiscoverFiltersModelChanged();
     Q_EMIT notified();
 }

@@ -1,11 +1,21 @@
 #pragma once
 // State of the discover screen, shared by discover, the header-bar search,
-// deep links and the session bootstrap. One instance per process, made on
-// first use, never freed. Setters store and notify at once unless told not to.
+// deep links and the session bootstrap: the tab and filters in force, the
+// listings and playable songs loaded so far, the paging offset, the loaders,
+// the titles, the key of the latest discover request (by which replies to
+// older requests are dropped), the suggestion lists of the filters sheet and
+// the filters an opened web address asks for. One instance per process, made
+// on first use, never freed. Setters store and notify at once unless told
+// not to (the same value notifies again). It sends no request.
 
 #include "common/models/discover_filters_model.h"
+#include "common/notifiers/discover_screen_model.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -17,14 +27,104 @@ class DiscoverState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(int offset READ offset NOTIFY notified)
+    Q_PROPERTY(bool listingsEnded READ listingsEnded NOTIFY notified)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY notified)
+    Q_PROPERTY(bool isLoadingPlayableEntities READ isLoadingPlayableEntities NOTIFY notified)
+    Q_PROPERTY(bool isShowingSearchResults READ isShowingSearchResults NOTIFY notified)
+    Q_PROPERTY(int defaultListingsCount READ defaultListingsCount NOTIFY notified)
+    Q_PROPERTY(int listingsCount READ listingsCount NOTIFY notified)
+    Q_PROPERTY(int playableEntitiesCount READ playableEntitiesCount NOTIFY notified)
+    Q_PROPERTY(QJsonObject selectedTab READ selectedTab NOTIFY notified)
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY notified)
+    Q_PROPERTY(QString timeRankingTitle READ timeRankingTitle NOTIFY notified)
+    Q_PROPERTY(QString pageSubTitle READ pageSubTitle NOTIFY notified)
+    Q_PROPERTY(bool loadingDropupFilters READ loadingDropupFilters NOTIFY notified)
+    Q_PROPERTY(QStringList topLocationsList READ topLocationsList NOTIFY notified)
+    Q_PROPERTY(QStringList topGenresList READ topGenresList NOTIFY notified)
+    Q_PROPERTY(QStringList topInstrumentsList READ topInstrumentsList NOTIFY notified)
+    Q_PROPERTY(bool showingAppLinkingDiscoverData READ showingAppLinkingDiscoverData NOTIFY notified)
+    Q_PROPERTY(bool showFilterButton READ showFilterButton NOTIFY notified)
 
 public:
+    static constexpr int kStartListingsCount = 20;
+
     static DiscoverState &instance();
     static DiscoverState *create(QQmlEngine *, QJSEngine *);
 
-    // The filters in force; none until the session bootstrap first sets them.
+    // The discover screen while it is shown; the loads' error toasts show only then.
+    QObject *buildContext() const { return m_buildContext; }
+    void setBuildContext(QObject *context);
+    bool isDiscoverScreenMounted() const { return !m_buildContext.isNull(); }
+
+    int offset() const { return m_offset; }
+    // Offset 0 starts the list again, so paging may go on.
+    void setOffset(int value);
+    // An empty page past the first came: scrolling asks for no further page.
+    bool listingsEnded() const { return m_listingsEnded; }
+    void setListingsEnded(bool value);
+    bool isLoading() const { return m_isLoading; }
+    void setIsLoading(bool value);
+    bool isLoadingPlayableEntities() const { return m_isLoadingPlayableEntities; }
+    void setIsLoadingPlayableEntities(bool value);
+    bool isShowingSearchResults() const { return m_isShowingSearchResults; }
+    void setShowingSearchResults(bool value);
+    int defaultListingsCount() const { return m_defaultListingsCount; }
+    void setDefaultListingsCount(int value);
+
+    const QJsonArray &listingsJSON() const { return m_listings; }
+    int listingsCount() const { return int(m_listings.size()); }
+    void setListingsJSON(const QJsonArray &value);
+    const QJsonArray &playableDiscoverEntities() const { return m_playable; }
+    int playableEntitiesCount() const { return int(m_playable.size()); }
+    void setPlayableDiscoverEntities(const QJsonArray &value);
+
+    bool isSingleEntityViewShowing() const { return m_isSingleEntityViewShowing; }
+    void setSingleEntityViewShowing(bool value);
+    bool singleEntityViewAlreadyShown() const { return m_singleEntityViewAlreadyShown; }
+    void setSingleEntityViewAlreadyShown(bool value);
+
+    // One of DiscoverConstants::allTabs (Artists at start).
+    QJsonObject selectedTab() const { return m_selectedTab; }
+    QString selectedTabPathValue() const;
+    void setSelectedTab(const QJsonObject &tab);
+
+    QString pageTitle() const { return m_pageTitle; }
+    void setPageTitle(const QString &value);
+    QString timeRankingTitle() const { return m_timeRankingTitle; }
+    void setTimeRankingTitle(const QString &value);
+    QString pageSubTitle() const { return m_pageSubTitle; }
+    void setPageSubTitle(const QString &value);
+
+    const std::optional<QString> &latestRequestKey() const { return m_latestRequestKey; }
+    void setLatestRequestKey(const std::optional<QString> &value);
+
+    // The discover screen's model (its search field); set by the screen
+    // without a notice, none while no screen has made one.
+    DiscoverScreenModel *discoverScreenModel() const { return m_discoverScreenModel; }
+    void setDiscoverScreenModel(DiscoverScreenModel *model) { m_discoverScreenModel = model; }
+
+    // The filters in force; none until the screen or the bootstrap first sets them.
     const std::optional<DiscoverFiltersModel> &localDiscoverFiltersModel() const { return m_localDiscoverFiltersModel; }
     void setLocalDiscoverFiltersModel(const DiscoverFiltersModel &model, bool shouldNotifyListeners = true);
+
+    bool loadingDropupFilters() const { return m_loadingDropupFilters; }
+    void setLoadingDropupFilters(bool value);
+    QStringList allLocationsList() const { return m_allLocations; }
+    void setAllLocationsList(const QStringList &value);
+    QStringList topLocationsList() const { return m_topLocations; }
+    void setTopLocationsList(const QStringList &value);
+    QStringList allGenresList() const { return m_allGenres; }
+    void setAllGenresList(const QStringList &value);
+    QStringList topGenresList() const { return m_topGenres; }
+    void setTopGenresList(const QStringList &value);
+    QStringList allInstrumentsList() const { return m_allInstruments; }
+    void setAllInstrumentsList(const QStringList &value);
+    QStringList topInstrumentsList() const { return m_topInstruments; }
+    void setTopInstrumentsList(const QStringList &value);
+
+    bool showingAppLinkingDiscoverData() const { return m_showingAppLinkingDiscoverData; }
+    void setShowingAppLinkingDiscoverData(bool value);
 
     // Filters an opened web address asks for, until the discover screen takes them over.
     const std::optional<DiscoverFiltersModel> &appLinkingDiscoverFiltersModel() const
@@ -34,15 +134,58 @@ public:
     void setAppLinkingDiscoverFiltersModel(const std::optional<DiscoverFiltersModel> &model,
                                            bool shouldNotifyListeners = true);
 
+    // A sub-noun in force shows the filter button everywhere; without one the
+    // drops, playlists and favorites-feed tabs have none.
+    bool showFilterButton() const;
+
+    // Forgets the link filters and strips the link fields from the filters in
+    // force. No notice.
+    void resetDiscoverAppLinkingData();
+    // `filters` with its six plain fields kept, marked as coming from a tab
+    // and without any link field.
+    static DiscoverFiltersModel withoutLinkData(const DiscoverFiltersModel &filters);
+
+    // Everything back to a new process's state, with one notice: the
+    // signed-in user's listings, filters and suggestions go with the session.
+    void resetForLogout();
+
 Q_SIGNALS:
     // Every change notice.
     void notified();
     void localDiscoverFiltersModelChanged();
     void appLinkingDiscoverFiltersModelChanged();
+    // The listings were replaced or had a page appended (fine-grained for list views).
+    void listingsChanged();
+    void playableEntitiesChanged();
 
 private:
-    DiscoverState() = default;
+    DiscoverState();
 
+    QPointer<QObject> m_buildContext;
+    int m_offset = 0;
+    bool m_listingsEnded = false;
+    bool m_isLoading = false;
+    bool m_isLoadingPlayableEntities = false;
+    bool m_isShowingSearchResults = false;
+    int m_defaultListingsCount = kStartListingsCount;
+    QJsonArray m_listings;
+    QJsonArray m_playable;
+    bool m_isSingleEntityViewShowing = false;
+    bool m_singleEntityViewAlreadyShown = false;
+    QJsonObject m_selectedTab;
+    QString m_pageTitle;
+    QString m_timeRankingTitle;
+    QString m_pageSubTitle;
+    std::optional<QString> m_latestRequestKey;
+    QPointer<DiscoverScreenModel> m_discoverScreenModel;
     std::optional<DiscoverFiltersModel> m_localDiscoverFiltersModel;
+    bool m_loadingDropupFilters = false;
+    QStringList m_allLocations;
+    QStringList m_topLocations;
+    QStringList m_allGenres;
+    QStringList m_topGenres;
+    QStringList m_allInstruments;
+    QStringList m_topInstruments;
+    bool m_showingAppLinkingDiscoverData = false;
     std::optional<DiscoverFiltersModel> m_appLinkingDiscoverFiltersModel;
 };

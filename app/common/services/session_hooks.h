@@ -33,6 +33,10 @@ struct SessionHooks {
     // out (nothing to do on the desktop).
     std::function<QCoro::Task<void>()> refreshHomeScreenPlayData;
 
+    // Discover: its listings, filters and suggestions back to a new
+    // process's state, the pending search cancelled.
+    std::function<void()> resetDiscoverState;
+
     static SessionHooks &instance();
 };
 

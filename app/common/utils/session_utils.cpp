@@ -127,6 +127,8 @@ QCoro::Task<void> logoutUser()
         co_await hooks.refreshHomeScreenPlayData();
 
     AppState::instance().resetUserDerivedState();
+    if (hooks.resetDiscoverState)
+        hooks.resetDiscoverState();
 
     if (!isOnAnOnboardingPage() && hooks.goToWelcomeScreen)
         hooks.goToWelcomeScreen();

@@ -239,7 +239,8 @@ Item {
                 Layout.fillWidth: true
                 active: root.screenModel !== null && root.screenModel.previousSong !== null
                 sourceComponent: ViewRegistry.contains("PreviousSongWidget") ? ViewRegistry.componentFor("PreviousSongWidget", root) : null
-                onLoaded: item.song = Qt.binding(() => root.screenModel.previousSong)
+                // The tiles take a queue item: the song under "entity".
+                onLoaded: item.item = Qt.binding(() => ({ "entity": root.screenModel.previousSong }))
             }
             FFIcon {
                 objectName: "visualizerQueue"
@@ -251,7 +252,7 @@ Item {
                 Layout.fillWidth: true
                 active: root.screenModel !== null && root.screenModel.nextSong !== null
                 sourceComponent: ViewRegistry.contains("NextSongWidget") ? ViewRegistry.componentFor("NextSongWidget", root) : null
-                onLoaded: item.song = Qt.binding(() => root.screenModel.nextSong)
+                onLoaded: item.item = Qt.binding(() => ({ "entity": root.screenModel.nextSong }))
             }
         }
     }

@@ -1,10 +1,103 @@
 #include "common/actions/discover/discover_actions.h"
 
+#include "common/caching/offline_listings_caching_actions.h"
+#include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/desktop_header_bar_state.h"
-#include "common/utils/ui_timing.h"
+#include "common/notifiers/discover_screen_model.h"
+#include "common/notifiers/discover_state.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/session_hooks.h"
+#include "common/services/shared_preference_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_app.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
+
+#include <QSet>
+
+namespace {
+
+QString discoverLoadsText(const std::optional<QString> &value) { return value.value_or(QString()); }
+
+QString discoverLoadsLocationText(const QJsonValue &location)
+{
+    if (location.isString())
+        return location.toString();
+    if (location.isObject())
+        return location.toObject().value(QLatin1String("name")).toString();
+    return QString();
+}
+
+QJsonObject discoverLoadsTodayFilter()
+{
+    for (const QJsonValue &f : DiscoverConstants::dropDownFilters())
+        if (f.toObject().value(QLatin1String("time")) == QJsonValue(QStringLiteral("today")))
+            return f.toObject();
+    return {};
+}
+
+// The suggestion values of one autocomplete list, each once, in first-seen order.
+QStringList discoverLoadsDistinct(const QJsonValue &list)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QJsonValue &v : list.toArray()) {
+        const QString text = v.isObject() ? v.toObject().value(QLatin1String("name")).toString() : v.toString();
+        if (text.isEmpty() || seen.contains(text))
+            continue;
+        seen.insert(text);
+        out.append(text);
+    }
+    return out;
+}
+
+// The location, genre and instrument in force, those that are set, joined by " · ".
+QString discoverLoadsSubTitle(const DiscoverFiltersModel &filters)
+{
+    QStringList parts;
+    const QStringList all{discoverLoadsLocationText(filters.locationFilter), discoverLoadsText(filters.genreFilter),
+                          discoverLoadsText(filters.instrumentFilter)};
+    for (const QString &part : all)
+        if (!part.isEmpty())
+            parts.append(part);
+    return parts.join(QStringLiteral(" · "));
+}
+
+// Clears a loader flag when its load ends while it is still the newest of its kind.
+class DiscoverLoadsLoaderRelease {
+public:
+    DiscoverLoadsLoaderRelease(const quint64 *latest, quint64 load, bool playable)
+        : m_latest(latest), m_load(load), m_playable(playable)
+    {
+    }
+    ~DiscoverLoadsLoaderRelease()
+    {
+        if (*m_latest != m_load)
+            return;
+        DiscoverState &s = DiscoverState::instance();
+        if (m_playable && s.isLoadingPlayableEntities())
+            s.setIsLoadingPlayableEntities(false);
+        else if (!m_playable && s.isLoading())
+            s.setIsLoading(false);
+    }
+
+private:
+    const quint64 *m_latest;
+    quint64 m_load;
+    bool m_playable;
+};
+
+ApiMap discoverLoadsPaging(const DiscoverState &s)
+{
+    return ApiMap{{QStringLiteral("count"), s.defaultListingsCount()}, {QStringLiteral("offset"), s.offset()}};
+}
+
+} // namespace
 
 DiscoverActions &DiscoverActions::instance()
 {
@@ -13,17 +106,40 @@ DiscoverActions &DiscoverActions::instance()
 }
 
 DiscoverActions::DiscoverActions()
+    : m_debounce(RestartableTimer::makeQtTimer()), m_settle(RestartableTimer::makeQtTimer())
 {
-    m_debounce.setSingleShot(true);
-    m_settle.setSingleShot(true);
-    connect(&m_debounce, &QTimer::timeout, this, &DiscoverActions::runSearch);
-    connect(&m_settle, &QTimer::timeout, this, [this] { Q_EMIT searchRequested(searchText()); });
 }
+
+DiscoverState &DiscoverActions::discoverState() const { return DiscoverState::instance(); }
+
+void DiscoverActions::setTimers(std::unique_ptr<RestartableTimer> debounce, std::unique_ptr<RestartableTimer> settle)
+{
+    m_debounce = debounce ? std::move(debounce) : RestartableTimer::makeQtTimer();
+    m_settle = settle ? std::move(settle) : RestartableTimer::makeQtTimer();
+}
+
+void DiscoverActions::installSessionHooks()
+{
+    SessionHooks::instance().resetDiscoverState = [] {
+        instance().cancelPendingSearch();
+        DiscoverState::instance().resetForLogout();
+    };
+}
+
+// ---- search ----
 
 void DiscoverActions::runDiscoverSearch(QObject *, bool immediate)
 {
-    m_debounce.stop();
-    m_debounce.start(immediate ? 0 : UiTiming::ms(kSearchDebounceMs));
+    m_settle->stop();
+    m_debounce->start(immediate ? 0 : kSearchDebounceMs, [this] { runSearch(); });
+}
+
+bool DiscoverActions::searchPending() const { return m_debounce->isActive() || m_settle->isActive(); }
+
+void DiscoverActions::cancelPendingSearch()
+{
+    m_debounce->stop();
+    m_settle->stop();
 }
 
 void DiscoverActions::runSearch()
@@ -32,14 +148,520 @@ void DiscoverActions::runSearch()
     if (GoRouterLocation::location(AppRouter::current()) != QLatin1String("/DiscoverScreen")) {
         HapticFeedback::instance().lightImpact();
         app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::discover));
-        m_settle.start(UiTiming::ms(kBranchSwitchSettleMs));
+        // The discover screen starts meanwhile and makes its model.
+        m_settle->start(kBranchSwitchSettleMs, [this] { startSearchLoads(); });
         return;
     }
-    Q_EMIT searchRequested(searchText());
+    startSearchLoads();
+}
+
+void DiscoverActions::startSearchLoads()
+{
+    DiscoverState &s = discoverState();
+    Q_EMIT searchRequested(searchText(s.discoverScreenModel()));
+    s.setOffset(0);
+    s.setListingsJSON({});
+    s.setPlayableDiscoverEntities({});
+    MusicPlayState::instance().setPlayPageType(std::nullopt);
+    DiscoverFiltersModel filters = filtersInForce();
+    filters.requestInitiatedFromSelectingTab = false;
+    const QJsonObject today = discoverLoadsTodayFilter();
+    filters.standardFilter = today.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(today);
+    s.setLocalDiscoverFiltersModel(filters);
+    AppState::instance().setGlobalDiscoverFiltersModel(QVariant::fromValue(filters));
+    getDiscoverListingsData(s.discoverScreenModel());
+    getPlayableDiscoverSongs(s.discoverScreenModel());
+}
+
+QString DiscoverActions::searchText(DiscoverScreenModel *discoverModel)
+{
+    const QString header = DesktopHeaderBarState::instance().searchText().trimmed();
+    if (!header.isEmpty())
+        return header;
+    return discoverModel ? discoverModel->trimmedSearchText() : QString();
 }
 
 QString DiscoverActions::searchText(const QString &discoverScreenSearchText)
 {
     const QString header = DesktopHeaderBarState::instance().searchText().trimmed();
-    return header.isEmpty() ? discoverScreenSearchText : header;
+    return header.isEmpty() ? discoverScreenSearchText.trimmed() : header;
+}
+
+// ---- request building ----
+
+const DiscoverFiltersModel &DiscoverActions::filtersInForce()
+{
+    if (!discoverState().localDiscoverFiltersModel())
+        setDefaultFilters(false);
+    return *discoverState().localDiscoverFiltersModel();
+}
+
+ApiMap DiscoverActions::standardParameters(const QString &searchText) const
+{
+    const DiscoverState &s = discoverState();
+    const DiscoverFiltersModel filters = s.localDiscoverFiltersModel().value_or(DiscoverFiltersModel{});
+    ApiMap params{{QStringLiteral("enforce_has_music"), filters.enforceHasMusic}};
+    const QJsonObject standard = filters.standardFilter.toObject();
+    if (filters.standardFilter.isObject()) {
+        const QJsonValue ranking = standard.value(QLatin1String("ranking"));
+        if (ranking.isString() && !ranking.toString().isEmpty())
+            params.set(QStringLiteral("ranking"), ranking.toString());
+        const QJsonValue time = standard.value(QLatin1String("time"));
+        if (time.isString() && !time.toString().isEmpty())
+            params.set(QStringLiteral("time"), time.toString());
+        if (standard.value(QLatin1String("includeFreeSongs")).toBool())
+            params.set(QStringLiteral("has_free_songs"), true);
+        if (standard.value(QLatin1String("includePromotedSongs")).toBool())
+            params.set(QStringLiteral("has_promoted_songs"), true);
+        if (standard.value(QLatin1String("includeNFTSongs")).toBool())
+            params.set(QStringLiteral("has_nft_songs"), true);
+    }
+    if (!searchText.isEmpty()) {
+        params.set(QStringLiteral("q"), searchText);
+        // Keeps its first place.
+        params.set(QStringLiteral("enforce_has_music"), false);
+    }
+    return params;
+}
+
+ApiMap DiscoverActions::pathLookupParameters(const QString &noun, bool applyFilters) const
+{
+    ApiMap params{{QStringLiteral("noun"), noun}};
+    if (!applyFilters)
+        return params;
+    const DiscoverFiltersModel filters = discoverState().localDiscoverFiltersModel().value_or(DiscoverFiltersModel{});
+    const QString location = discoverLoadsLocationText(filters.locationFilter);
+    if (!location.isEmpty())
+        params.set(QStringLiteral("location"), location);
+    if (filters.genreFilter && !filters.genreFilter->isEmpty())
+        params.set(QStringLiteral("genre"), *filters.genreFilter);
+    if (filters.instrumentFilter && !filters.instrumentFilter->isEmpty())
+        params.set(QStringLiteral("instrument"), *filters.instrumentFilter);
+    return params;
+}
+
+QString DiscoverActions::standardNoun(const QString &searchText) const
+{
+    const DiscoverState &s = discoverState();
+    const DiscoverFiltersModel filters = s.localDiscoverFiltersModel().value_or(DiscoverFiltersModel{});
+    const QString tabNoun = filters.subNoun && !filters.subNoun->isEmpty() ? *filters.subNoun : s.selectedTabPathValue();
+    if (searchText.isEmpty() || filters.requestInitiatedFromSelectingTab)
+        return tabNoun;
+    return kSearchAllNoun;
+}
+
+std::optional<QString> DiscoverActions::linkPath(const DiscoverFiltersModel &filters)
+{
+    const QString keyword = discoverLoadsText(filters.appLinkingEntityKeywordToLoad);
+    const QString type = discoverLoadsText(filters.appLinkingEntityTypeForLoadedKeyword);
+    if (keyword.isEmpty() || type.isEmpty())
+        return std::nullopt;
+    if (type == QLatin1String("album"))
+        return QStringLiteral("/@") + discoverLoadsText(filters.appLinkingEntityOwnerProfileKeyword)
+            + QStringLiteral("/album/") + keyword;
+    return QStringLiteral("/song/") + keyword;
+}
+
+QString DiscoverActions::cacheKeyFor(const QString &baseKey, const QString &requestIdentity)
+{
+    return baseKey + QLatin1Char('-') + requestIdentity;
+}
+
+bool DiscoverActions::isPlaylistsCase(const QString &tab, const QString &searchText, bool fromTab,
+                                      bool hasSubNoun) const
+{
+    return tab == QLatin1String("playlists_tab") && !hasSubNoun && (searchText.isEmpty() || fromTab);
+}
+
+bool DiscoverActions::isFavoritesCase(const QString &tab, const QString &searchText, bool fromTab,
+                                      bool hasSubNoun) const
+{
+    return tab == QLatin1String("favorites_feed_tab") && !hasSubNoun && (searchText.isEmpty() || fromTab);
+}
+
+void DiscoverActions::showErrorWhenMounted(const QJsonValue &reply) const
+{
+    if (!discoverState().isDiscoverScreenMounted())
+        return;
+    ApiReply(reply).showErrorToast(5000, QVariant(), QStringLiteral("Error"));
+}
+
+// ---- path lookup ----
+
+QCoro::Task<std::optional<QString>> DiscoverActions::getUrlPathFromFilters(QString noun, bool applyFilters,
+                                                                           bool makeNetworkRequest)
+{
+    const ApiMap params = pathLookupParameters(noun, applyFilters);
+    if (!makeNetworkRequest)
+        co_return ApiValue(params).toJsonText();
+    const QJsonValue raw = co_await APIService::getRequest(DiscoverEndpoints::getUrlPathFromFilters(), true, params);
+    const ApiReply reply(raw);
+    if (!reply.success()) {
+        showErrorWhenMounted(raw);
+        co_return std::nullopt;
+    }
+    const QJsonValue pathValue = reply.value(QLatin1String("path"));
+    if (!pathValue.isString())
+        co_return std::nullopt;
+    QString path = pathValue.toString();
+    if (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    co_return path;
+}
+
+// ---- listings ----
+
+QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *discoverModel,
+                                                           bool getDataFromCache, bool showLoader,
+                                                           bool storeDataInCache)
+{
+    DiscoverState &s = discoverState();
+    QPointer<DiscoverScreenModel> model(discoverModel);
+    const quint64 load = ++m_listingLoads;
+    // The newest listing load owns the loader, whatever way it ends.
+    const DiscoverLoadsLoaderRelease release(&m_listingLoads, load, false);
+
+    const DiscoverFiltersModel filters = filtersInForce();
+    const bool fromTab = filters.requestInitiatedFromSelectingTab;
+    const QString subNoun = discoverLoadsText(filters.subNoun);
+    const std::optional<QString> link = linkPath(filters);
+
+    if (showLoader)
+        s.setIsLoading(true);
+    s.setSingleEntityViewShowing(false);
+    s.setSingleEntityViewAlreadyShown(false);
+    const QString tabTitle = s.selectedTab().value(QLatin1String("title")).toString();
+    const QString plainTitle = subNoun.isEmpty() ? tabTitle : Formatters::capitalizeString(subNoun);
+    // A further page of the same list keeps its titles (no flicker while it loads).
+    if (s.offset() == 0) {
+        s.setPageTitle(plainTitle);
+        s.setPageSubTitle(QString());
+        s.setTimeRankingTitle(QString());
+        s.setShowingSearchResults(false);
+    }
+
+    const QString tab = s.selectedTabPathValue();
+    const QString search = searchText(model);
+    s.setShowingAppLinkingDiscoverData(false);
+    const int offset = s.offset();
+
+    std::optional<QString> key;
+    QJsonValue raw;
+    QString cacheKey;
+
+    if (link) {
+        s.setShowingAppLinkingDiscoverData(true);
+        s.setPageTitle(filters.appLinkingEntityTypeForLoadedKeyword == QStringLiteral("song") ? QStringLiteral("Song")
+                                                                                              : QStringLiteral("Album"));
+        key = *link;
+        ++m_keyStamps;
+        s.setLatestRequestKey(key);
+        const ApiMap linkQuery{{QStringLiteral("path"), *link}};
+        raw = co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, linkQuery);
+    } else if (isPlaylistsCase(tab, search, fromTab, !subNoun.isEmpty())) {
+        s.setPageTitle(QStringLiteral("Playlists"));
+        const ApiMap paging = discoverLoadsPaging(s);
+        key = DiscoverEndpoints::getPopularPlaylists() + ApiValue(paging).toJsonText();
+        ++m_keyStamps;
+        s.setLatestRequestKey(key);
+        if (getDataFromCache)
+            co_return;
+        raw = co_await APIService::getRequest(DiscoverEndpoints::getPopularPlaylists(), true, paging);
+    } else if (isFavoritesCase(tab, search, fromTab, !subNoun.isEmpty())) {
+        const ApiMap paging = discoverLoadsPaging(s);
+        key = DiscoverEndpoints::getFavoritesFeed() + ApiValue(paging).toJsonText();
+        ++m_keyStamps;
+        s.setLatestRequestKey(key);
+        if (getDataFromCache)
+            co_return;
+        raw = co_await APIService::getRequest(DiscoverEndpoints::getFavoritesFeed(), true, paging);
+    } else {
+        const QString noun = standardNoun(search);
+        const bool filtered = search.isEmpty() && s.showFilterButton();
+        ApiMap params = standardParameters(search);
+        ApiMap keyParams = params;
+        keyParams.set(QStringLiteral("count"), s.defaultListingsCount());
+        keyParams.set(QStringLiteral("offset"), offset);
+        const QString lookupText = ApiValue(pathLookupParameters(noun, filtered)).toJsonText();
+        const QString identity = lookupText + ApiValue(params).toJsonText();
+        cacheKey = cacheKeyFor(kListingsCacheKey, identity);
+        std::optional<QString> path;
+        bool onlineForCache = true;
+        if (!search.isEmpty()) {
+            key = lookupText + ApiValue(keyParams).toJsonText();
+            ++m_keyStamps;
+            s.setLatestRequestKey(key);
+            path = co_await getUrlPathFromFilters(noun, false);
+            s.setShowingSearchResults(true);
+            s.setPageTitle(QStringLiteral("Search Results · ")
+                           + (fromTab ? Formatters::capitalizeString(noun) : QStringLiteral("All")));
+        } else {
+            // The key is this request's from its start: a load begun earlier
+            // whose lookup ends later must not take it back.
+            const quint64 stamp = ++m_keyStamps;
+            bool offline = false;
+            if (getDataFromCache)
+                offline = !(co_await Utils::isDeviceConnectedToInternet());
+            onlineForCache = !offline;
+            if (!offline)
+                key = lookupText + ApiValue(keyParams).toJsonText();
+            if (m_keyStamps == stamp)
+                s.setLatestRequestKey(key);
+            if (!offline)
+                path = co_await getUrlPathFromFilters(noun, filtered);
+            if (!filtered)
+                params = ApiMap{};
+            if (s.latestRequestKey() == key) {
+                QString ranking;
+                if (filtered && filters.standardFilter.isObject())
+                    ranking = Formatters::capitalizeString(
+                        filters.standardFilter.toObject().value(QLatin1String("title")).toString());
+                s.setTimeRankingTitle(ranking);
+            }
+        }
+        if (!path && (!getDataFromCache || onlineForCache))
+            co_return;
+        params.set(QStringLiteral("path"), QStringLiteral("/") + path.value_or(QString()));
+        if (search.isEmpty() && s.latestRequestKey() == key) {
+            s.setPageSubTitle(discoverLoadsSubTitle(filters));
+        }
+        if (getDataFromCache) {
+            raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
+            if (raw.isNull() || raw.isUndefined()) {
+                if (key && s.latestRequestKey() == key) {
+                    const bool online = co_await Utils::isDeviceConnectedToInternet();
+                    if (online && s.latestRequestKey() == key)
+                        co_await getDiscoverListingsData(model, false, showLoader, storeDataInCache);
+                }
+                co_return;
+            }
+        } else {
+            params.set(QStringLiteral("count"), s.defaultListingsCount());
+            params.set(QStringLiteral("offset"), offset);
+            raw = co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, params);
+        }
+    }
+
+    if (raw.isNull() || raw.isUndefined() || s.latestRequestKey() != key)
+        co_return;
+    const QJsonObject reply = raw.toObject();
+    const bool hasListings = reply.value(QLatin1String("listings")).isArray();
+    // Only a first page that carries its list is kept, under its own request.
+    if (storeDataInCache && hasListings && offset == 0 && !cacheKey.isEmpty())
+        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
+    if (s.latestRequestKey() != key || s.selectedTabPathValue() != tab)
+        co_return;
+    if (showLoader && m_listingLoads == load)
+        s.setIsLoading(false);
+    if (!hasListings)
+        co_return;
+    const QJsonArray listings = reply.value(QLatin1String("listings")).toArray();
+    if (s.offset() != 0) {
+        if (listings.isEmpty())
+            s.setListingsEnded(true);
+        QJsonArray all = s.listingsJSON();
+        for (const QJsonValue &l : listings)
+            all.append(l);
+        s.setListingsJSON(all);
+    } else {
+        s.setListingsJSON(listings);
+        OfflineListingsCachingActions::cacheMusicFromListingsForOfflineAppFunctionality(listings);
+    }
+    const QJsonObject counts = reply.value(QLatin1String("counts")).toObject();
+    if (!counts.isEmpty())
+        addSubNouns(s.offset() == 0, counts);
+}
+
+// ---- playable songs ----
+
+QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel *discoverModel,
+                                                            bool getDataFromCache, bool storeDataInCache)
+{
+    DiscoverState &s = discoverState();
+    QPointer<DiscoverScreenModel> model(discoverModel);
+    const quint64 load = ++m_playableLoads;
+    const DiscoverLoadsLoaderRelease release(&m_playableLoads, load, true);
+
+    s.setIsLoadingPlayableEntities(true);
+    const DiscoverFiltersModel filters = filtersInForce();
+    const bool fromTab = filters.requestInitiatedFromSelectingTab;
+    const QString subNoun = discoverLoadsText(filters.subNoun);
+    const std::optional<QString> link = linkPath(filters);
+    const QString tab = s.selectedTabPathValue();
+    const QString search = searchText(model);
+    const int offset = s.offset();
+
+    std::optional<QString> key;
+    QJsonValue raw;
+    QString cacheKey;
+
+    if (link) {
+        key = *link;
+        const ApiMap linkQuery{{QStringLiteral("path"), *link}};
+        raw = co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, linkQuery);
+    } else if (isPlaylistsCase(tab, search, fromTab, !subNoun.isEmpty())) {
+        // With a sub-noun the listings are the standard ones: so are their songs.
+        const ApiMap paging = discoverLoadsPaging(s);
+        key = DiscoverEndpoints::getPopularPlaylists() + ApiValue(paging).toJsonText();
+        if (getDataFromCache)
+            co_return;
+        raw = co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverPlaylistsSongs(), true, paging);
+    } else if (isFavoritesCase(tab, search, fromTab, !subNoun.isEmpty())) {
+        co_return;
+    } else {
+        const QString noun = standardNoun(search);
+        const bool filtered = search.isEmpty() && s.showFilterButton();
+        ApiMap params = standardParameters(search);
+        ApiMap keyParams = params;
+        keyParams.set(QStringLiteral("count"), s.defaultListingsCount());
+        keyParams.set(QStringLiteral("offset"), offset);
+        const QString lookupText = ApiValue(pathLookupParameters(noun, filtered)).toJsonText();
+        cacheKey = cacheKeyFor(kPlayableSongsCacheKey, lookupText + ApiValue(params).toJsonText());
+        std::optional<QString> path;
+        bool onlineForCache = true;
+        if (!search.isEmpty()) {
+            key = lookupText + ApiValue(keyParams).toJsonText();
+            ++m_keyStamps;
+            s.setLatestRequestKey(key);
+            path = co_await getUrlPathFromFilters(noun, false);
+        } else {
+            // The key is this request's from its start: a load begun earlier
+            // whose lookup ends later must not take it back.
+            const quint64 stamp = ++m_keyStamps;
+            bool offline = false;
+            if (getDataFromCache)
+                offline = !(co_await Utils::isDeviceConnectedToInternet());
+            onlineForCache = !offline;
+            if (!offline)
+                key = lookupText + ApiValue(keyParams).toJsonText();
+            if (m_keyStamps == stamp)
+                s.setLatestRequestKey(key);
+            if (!offline)
+                path = co_await getUrlPathFromFilters(noun, filtered);
+            if (!filtered)
+                params = ApiMap{};
+        }
+        if (!path && (!getDataFromCache || onlineForCache))
+            co_return;
+        params.set(QStringLiteral("path"), QStringLiteral("/") + path.value_or(QString()));
+        if (getDataFromCache) {
+            raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
+            if (raw.isNull() || raw.isUndefined()) {
+                if (key && s.latestRequestKey() == key) {
+                    const bool online = co_await Utils::isDeviceConnectedToInternet();
+                    if (online && s.latestRequestKey() == key)
+                        co_await getPlayableDiscoverSongs(model, false, storeDataInCache);
+                }
+                co_return;
+            }
+        } else {
+            params.set(QStringLiteral("count"), s.defaultListingsCount());
+            params.set(QStringLiteral("offset"), offset);
+            raw = co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, params);
+        }
+    }
+
+    if (raw.isNull() || raw.isUndefined() || s.latestRequestKey() != key)
+        co_return;
+    const QJsonObject reply = raw.toObject();
+    const bool hasPlayables = reply.value(QLatin1String("playable_entities")).isArray();
+    if (storeDataInCache && hasPlayables && offset == 0 && !cacheKey.isEmpty())
+        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
+    if (s.latestRequestKey() != key || s.selectedTabPathValue() != tab || !hasPlayables)
+        co_return;
+    const QJsonArray entities = reply.value(QLatin1String("playable_entities")).toArray();
+    if (s.offset() != 0) {
+        QJsonArray all = s.playableDiscoverEntities();
+        for (const QJsonValue &e : entities)
+            all.append(e);
+        s.setPlayableDiscoverEntities(all);
+    } else {
+        s.setPlayableDiscoverEntities(entities);
+    }
+}
+
+// ---- sub-nouns, suggestions, defaults ----
+
+void DiscoverActions::addSubNouns(bool isFirstPage, const QJsonObject &counts)
+{
+    AppState &app = AppState::instance();
+    const QJsonArray old = app.discoverSubNounsList();
+    QSet<QString> listed;
+    for (const QJsonValue &entry : old)
+        listed.insert(entry.toObject().value(QLatin1String("name")).toString());
+    QJsonArray added;
+    // QJsonObject keeps its keys sorted: the names come in that order.
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (!isFirstPage && listed.contains(it.key()))
+            continue;
+        added.append(QJsonObject{{QStringLiteral("name"), it.key()}, {QStringLiteral("count"), it.value()}});
+    }
+    if (isFirstPage) {
+        app.setDiscoverSubNounsList(added);
+        return;
+    }
+    QJsonArray all = old;
+    for (const QJsonValue &entry : added)
+        all.append(entry);
+    app.setDiscoverSubNounsList(all);
+}
+
+QCoro::Task<void> DiscoverActions::getDiscoverFilters(bool getDataFromCache, bool storeDataInCache)
+{
+    DiscoverState &s = discoverState();
+    s.setLoadingDropupFilters(true);
+    const ApiMap params{{QStringLiteral("info"), QStringList{QStringLiteral("instruments"), QStringLiteral("genres"),
+                                                             QStringLiteral("locations")}}};
+    QJsonValue raw;
+    if (getDataFromCache) {
+        raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(kFiltersCacheKey);
+        if (raw.isNull() || raw.isUndefined()) {
+            // That run clears the flag.
+            getDiscoverFilters(false, false);
+            co_return;
+        }
+    } else {
+        raw = co_await APIService::getRequest(SuggestionEndpoints::getAutocomplete(), false, params);
+    }
+    const ApiReply reply(raw);
+    if (reply.success()) {
+        if (storeDataInCache)
+            co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, kFiltersCacheKey);
+        const QJsonObject body = raw.toObject();
+        auto apply = [&body](const char *key, void (DiscoverState::*setAll)(const QStringList &),
+                             void (DiscoverState::*setTop)(const QStringList &)) {
+            if (!body.contains(QLatin1String(key)))
+                return;
+            const QStringList all = discoverLoadsDistinct(body.value(QLatin1String(key)));
+            (DiscoverState::instance().*setAll)(all);
+            (DiscoverState::instance().*setTop)(all.mid(0, 5));
+        };
+        apply("locations", &DiscoverState::setAllLocationsList, &DiscoverState::setTopLocationsList);
+        apply("genres", &DiscoverState::setAllGenresList, &DiscoverState::setTopGenresList);
+        apply("instruments", &DiscoverState::setAllInstrumentsList, &DiscoverState::setTopInstrumentsList);
+    } else if (reply.message().isValid() && s.isDiscoverScreenMounted()) {
+        reply.showErrorToast(5000, QVariant(), QStringLiteral("Error"));
+    }
+    s.setLoadingDropupFilters(false);
+}
+
+void DiscoverActions::setDefaultFilters(bool shouldNotifyListeners)
+{
+    DiscoverState &s = discoverState();
+    const QJsonObject today = discoverLoadsTodayFilter();
+    DiscoverFiltersModel filters{
+        .standardFilter = today.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(today),
+        .enforceHasMusic = true,
+        .requestInitiatedFromSelectingTab = true,
+        .hasAppLinkingSongOrAlbumFilters = false,
+        .hasStandardAppLinkingDiscoverFilters = false,
+    };
+    if (const std::optional<DiscoverFiltersModel> &link = s.appLinkingDiscoverFiltersModel()) {
+        filters.appLinkingEntityKeywordToLoad = link->appLinkingEntityKeywordToLoad;
+        filters.appLinkingEntityTypeForLoadedKeyword = link->appLinkingEntityTypeForLoadedKeyword;
+        filters.appLinkingEntityOwnerProfileKeyword = link->appLinkingEntityOwnerProfileKeyword;
+    }
+    s.setLocalDiscoverFiltersModel(filters, shouldNotifyListeners);
 }

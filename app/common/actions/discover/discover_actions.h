@@ -1,12 +1,37 @@
 #pragma once
-// The discover actions: for now the debounced search that the header bar's
-// search field starts. The loading of discover results joins here with the
-// discover screen; until then a search ends in searchRequested.
+// The loads that fill DiscoverState: a page of listings for the selected
+// tab, filters and search text, the playable songs of the same page, the URL
+// path the platform derives from a noun and filters, the sub-noun counts, the
+// suggestion lists of the filters sheet, the default filters, and the
+// debounced search that the header bar's and the discover screen's search
+// fields start. One instance per process.
+//
+// Loads are not cancelled. Each stores the key of what it asks for in
+// DiscoverState; a reply is applied only while that key is still the latest
+// and the tab it was asked for is still selected. The loader flags belong to
+// the newest load of their kind, which clears them however it ends. An empty
+// page past the first ends the paging until the list starts again. Only
+// replies that carry their list are kept in the preference caches, one entry
+// per tab, noun and filters (first pages only).
 
+#include "common/models/discover_filters_model.h"
+#include "common/services/api_payload.h"
+#include "common/utils/restartable_timer.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class DiscoverState;
+class DiscoverScreenModel;
 
 class DiscoverActions : public QObject {
     Q_OBJECT
@@ -15,27 +40,87 @@ public:
     static constexpr int kSearchDebounceMs = 1200;
     // The wait after switching to the discover branch before the search loads.
     static constexpr int kBranchSwitchSettleMs = 1000;
+    // The noun that searches every kind at once.
+    static inline const QString kSearchAllNoun = QStringLiteral("artists-albums-songs-videos-drops");
+
+    static inline const QString kListingsCacheKey = QStringLiteral("discoverListingsPreloadData");
+    static inline const QString kPlayableSongsCacheKey = QStringLiteral("discoverPlayableSongsPreloadData");
+    static inline const QString kFiltersCacheKey = QStringLiteral("discoverFilters");
 
     static DiscoverActions &instance();
+    DiscoverState &discoverState() const;
 
     // Cancels the pending search and starts it again after 1200 ms (at once
     // when `immediate`). When it runs away from the discover page: one light
     // haptic impact, the switch to the discover branch and a wait of 1000 ms.
     void runDiscoverSearch(QObject *context, bool immediate);
-    bool searchPending() const { return m_debounce.isActive(); }
+    bool searchPending() const;
+    // The pending search goes (the discover screen closes, the user logs out).
+    void cancelPendingSearch();
 
-    // The text a search loads with: the header's trimmed search text when not
-    // empty, else the discover page's own search field.
-    static QString searchText(const QString &discoverScreenSearchText = QString());
+    // One page of listings into DiscoverState.
+    QCoro::Task<void> getDiscoverListingsData(DiscoverScreenModel *discoverModel = nullptr,
+                                              bool getDataFromCache = false, bool showLoader = true,
+                                              bool storeDataInCache = false);
+    // The playable songs of the same page.
+    QCoro::Task<void> getPlayableDiscoverSongs(DiscoverScreenModel *discoverModel = nullptr,
+                                               bool getDataFromCache = false, bool storeDataInCache = false);
+    // The URL path for a noun (and the filters in force when `applyFilters`),
+    // without its outer slashes; none on failure. Without a network request:
+    // the JSON text of the lookup's parameters.
+    QCoro::Task<std::optional<QString>> getUrlPathFromFilters(QString noun, bool applyFilters,
+                                                              bool makeNetworkRequest = true);
+    // Merges a reply's sub-noun counts into AppState's sub-noun list.
+    void addSubNouns(bool isFirstPage, const QJsonObject &counts);
+    // The suggestion lists of the filters sheet.
+    QCoro::Task<void> getDiscoverFilters(bool getDataFromCache, bool storeDataInCache = false);
+    // Hottest Today, music enforced, from a tab; the link entity of a pending
+    // link kept.
+    void setDefaultFilters(bool shouldNotifyListeners = true);
+
+    // The text a load searches with: the header's trimmed search text when
+    // not empty, else the discover screen's (trimmed), else "".
+    static QString searchText(DiscoverScreenModel *discoverModel = nullptr);
+    // Kept for callers that pass the screen's text themselves.
+    static QString searchText(const QString &discoverScreenSearchText);
+
+    // ---- request building, public for the tests ----
+    // The standard query parameters of the filters in force (without paging).
+    ApiMap standardParameters(const QString &searchText) const;
+    // The path-lookup parameters of a noun.
+    ApiMap pathLookupParameters(const QString &noun, bool applyFilters) const;
+    // The noun of a standard request.
+    QString standardNoun(const QString &searchText) const;
+    // The link path of filters that name a song or album; none otherwise.
+    static std::optional<QString> linkPath(const DiscoverFiltersModel &filters);
+    // The preference key of a cached first page: the base key, "-" and the
+    // request's noun, filters and parameters.
+    static QString cacheKeyFor(const QString &baseKey, const QString &requestIdentity);
+
+    // The logout puts discover back to a new process's state.
+    static void installSessionHooks();
+    // Tests move time on themselves.
+    void setTimers(std::unique_ptr<RestartableTimer> debounce, std::unique_ptr<RestartableTimer> settle);
 
 Q_SIGNALS:
-    // A search is due, with its text.
+    // A search is due, with its text; its loads start right after.
     void searchRequested(const QString &searchText);
 
 private:
     DiscoverActions();
     void runSearch();
+    void startSearchLoads();
+    const DiscoverFiltersModel &filtersInForce();
+    bool isPlaylistsCase(const QString &tab, const QString &searchText, bool fromTab, bool hasSubNoun) const;
+    bool isFavoritesCase(const QString &tab, const QString &searchText, bool fromTab, bool hasSubNoun) const;
+    void showErrorWhenMounted(const QJsonValue &reply) const;
 
-    QTimer m_debounce;
-    QTimer m_settle;
+    std::unique_ptr<RestartableTimer> m_debounce;
+    std::unique_ptr<RestartableTimer> m_settle;
+    // The newest listing and playable-songs loads: they own the loader flags.
+    quint64 m_listingLoads = 0;
+    quint64 m_playableLoads = 0;
+    // Every store of a request key; a load that stores after an await does
+    // so only when no other load has stored one meanwhile.
+    quint64 m_keyStamps = 0;
 };

@@ -18,9 +18,10 @@ void install()
                                           DesktopBottomPlayerModel::kPlayQueueSideSheet, QmlModule::kComponents);
     ViewRegistry::instance().registerView(SavePlayQueueAsPlaylistDropupModel::view(),
                                           SavePlayQueueAsPlaylistDropupModel::view(), QmlModule::kComponents);
-                                              for (const QString &name : {ShellWidgetSlots::kDesktopFullScreenPlayer, ShellWidgetSlots::kMobileBottomPlayer,
+    for (const QString &name : {ShellWidgetSlots::kDesktopFullScreenPlayer, ShellWidgetSlots::kMobileBottomPlayer,
                                 ShellWidgetSlots::kMobileCollapsedPlayer, MobileFullScreenPlayerDropupModel::view(),
-                                PlayerActionsDropupModel::view(), WalletSideSheetModel::view()})
+                                PlayerActionsDropupModel::view(), WalletSideSheetModel::view(),
+                                QStringLiteral("PreviousSongWidget"), QStringLiteral("NextSongWidget")})
         ViewRegistry::instance().registerView(name, name, QmlModule::kComponents);
 }
 

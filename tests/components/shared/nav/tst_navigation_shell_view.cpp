@@ -25,6 +25,7 @@
 #include "components/shared/dropups/dropup_views.h"
 #include "ff/nav/app_router.h"
 #include "ff/theme_controller.h"
+#include "support/api_test_support.h"
 #include "support/fake_platform.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
@@ -160,6 +161,9 @@ private slots:
             QVERIFY(m_platform.start());
             qputenv("ONDRIX_PLATFORM_ORIGIN", m_platform.origin().toUtf8());
             m_platform.on("POST", QUrl(AuthEndpoints::verifyJWTToken()).path(), ScriptedReply::json(QJsonObject{}));
+            // A session, as the shell has one: the branch screens that load
+            // (discover) must not end it for want of a token.
+            ApiTestSupport::storeTokens(ApiTestSupport::validJwt(), ApiTestSupport::validJwt());
             AppState::instance().setUserProfile(demoProfile());
             AppState::instance().setUserProfileAccounts(QJsonArray{QJsonObject{{"keyword", "nova"}},
                                                                    QJsonObject{{"keyword", "nova-band"}}});

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix
+
+// One search block of the discover filters sheet (location, genre or
+// instrument): the label, an autocomplete field whose suggestions start with
+// the text typed, a clear icon while it holds text, and the top chips.
+Column {
+    id: root
+
+    property string label
+    property TextEditingController controller: null
+    property var chips: []
+    property string selection
+    property bool loading: false
+    // (text) -> list of suggestions
+    property var search: null
+
+    signal chosen(string value)
+    signal chipTapped(string value)
+
+    readonly property alias field: input
+
+    spacing: 10
+
+    Text {
+        text: root.label
+        color: "white"
+        font.family: "RocGrotesk"
+        font.pixelSize: 14
+    }
+
+    Rectangle {
+        width: root.width
+        height: 44
+        radius: 12
+        color: FFTheme.inputFieldBackground
+
+        TextFormFieldWrapper {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 36
+
+            FFAutocompleteField {
+                id: complete
+                options: input.suggestions
+                maxHeight: 200
+                elevation: 4
+                onSelected: (option) => {
+                    root.chosen(option)
+                    input.focus = false
+                }
+
+                TextField {
+                    id: input
+                    property var suggestions: []
+                    objectName: "filterField"
+                    Component.onCompleted: text = root.controller ? root.controller.text : ""
+                    placeholderText: root.label
+                    placeholderTextColor: FFTheme.secondaryText
+                    color: FFTheme.primaryText
+                    font.family: "RocGrotesk"
+                    font.pixelSize: 14
+                    background: null
+                    verticalAlignment: TextInput.AlignVCenter
+                    selectByMouse: true
+                    onTextEdited: suggestions = root.search ? root.search(text) : []
+                }
+            }
+        }
+
+        FFIcon {
+            objectName: "filterFieldClear"
+            visible: input.text.length > 0
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            name: "ri-close-circle-fill"
+            size: 18
+            color: "#999999"
+            TapHandler {
+                onTapped: {
+                    HapticFeedback.lightImpact()
+                    input.suggestions = []
+                    input.text = ""
+                    root.chosen("")
+                }
+            }
+        }
+    }
+
+    // A setter of the sheet puts its value into the field.
+    Connections {
+        target: root.controller
+        function onTextChanged() { input.text = root.controller.text }
+    }
+
+    Flow {
+        width: root.width
+        spacing: 8
+        Repeater {
+            model: root.chips
+            delegate: TagItemWidget {
+                required property string modelData
+                name: modelData
+                selected: modelData === root.selection
+                showRemoveIcon: false
+                onTap: (name) => root.chipTapped(name)
+            }
+        }
+        FFSpinner {
+            visible: root.loading
+            width: 16
+            height: 16
+        }
+    }
+}

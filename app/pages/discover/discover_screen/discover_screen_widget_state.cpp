@@ -1,0 +1,694 @@
+#include "pages/discover/discover_screen/discover_screen_widget_state.h"
+
+#include "common/actions/discover/discover_actions.h"
+#include "common/constants/constants.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/desktop_header_bar_model.h"
+#include "common/notifiers/desktop_header_bar_state.h"
+#include "common/notifiers/discover_state.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_grids.h"
+#include "common/utils/utils_preferences.h"
+#include "common/utils/utils_screens.h"
+#include "components/shared/music/listing_playback.h"
+#include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/view_registry.h"
+
+#include <cmath>
+
+namespace {
+
+DiscoverState &discoverScreenState() { return DiscoverState::instance(); }
+DiscoverActions &discoverScreenActions() { return DiscoverActions::instance(); }
+
+bool discoverScreenIsLarge() { return AppState::instance().windowSize().width() >= 1080; }
+
+QString discoverScreenHeaderText()
+{
+    return DesktopHeaderBarState::instance().searchText();
+}
+
+int discoverScreenTabIndexOf(const QString &pathValue)
+{
+    const QJsonArray tabs = DiscoverConstants::allTabs();
+    for (int i = 0; i < tabs.size(); ++i)
+        if (tabs.at(i).toObject().value(QLatin1String("pathValue")).toString() == pathValue)
+            return i;
+    return -1;
+}
+
+QJsonObject discoverScreenHottestToday()
+{
+    for (const QJsonValue &f : DiscoverConstants::dropDownFilters())
+        if (f.toObject().value(QLatin1String("title")).toString() == QLatin1String("Hottest Today"))
+            return f.toObject();
+    return {};
+}
+
+} // namespace
+
+// ---- DiscoverPageContext ----
+
+DiscoverPageContext::DiscoverPageContext(QObject *parent) : ListingPageContext(parent)
+{
+    connect(&discoverScreenState(), &DiscoverState::playableEntitiesChanged, this,
+            &ListingPageContext::playableEntitiesChanged);
+}
+
+QJsonArray DiscoverPageContext::playableEntities() const { return discoverScreenState().playableDiscoverEntities(); }
+
+QCoro::Task<QJsonArray> DiscoverPageContext::loadMoreDataForPlayer()
+{
+    DiscoverState &s = discoverScreenState();
+    if (!s.isLoading() && !s.listingsEnded()) {
+        s.setOffset(s.offset() + s.defaultListingsCount());
+        co_await discoverScreenActions().getPlayableDiscoverSongs(s.discoverScreenModel());
+        discoverScreenActions().getDiscoverListingsData(discoverScreenState().discoverScreenModel());
+    }
+    co_return discoverScreenState().playableDiscoverEntities();
+}
+
+// ---- DiscoverScreenWidgetState ----
+
+DiscoverScreenWidgetState::DiscoverScreenWidgetState(QObject *parent)
+    : FFModel(parent), m_screenModel(new DiscoverScreenModel(this)), m_listings(new ListingsModel(this)),
+      m_pageContext(new DiscoverPageContext(this))
+{
+    m_screenModel->ensureSearchTextController();
+    m_deviceOrientation = int(AppState::instance().deviceOrientation());
+    const int tab = discoverScreenTabIndexOf(discoverScreenState().selectedTabPathValue());
+    m_selectedTabIndex = tab < 0 ? 0 : tab;
+    m_listings->setItems(discoverScreenState().listingsJSON());
+    m_listings->setMoreSource(
+        [] {
+            const DiscoverState &s = discoverScreenState();
+            return !s.isLoading() && !s.isLoadingPlayableEntities() && !s.listingsEnded() && s.listingsCount() > 0;
+        },
+        [this] { loadMoreData(); });
+
+    DiscoverState &s = discoverScreenState();
+    connect(&s, &DiscoverState::listingsChanged, this, [this] {
+        const DiscoverState &state = discoverScreenState();
+        const QJsonArray &all = state.listingsJSON();
+        const int shown = m_listings->count();
+        // A page added at the end goes in as rows; anything else starts the list again.
+        if (state.offset() != 0 && all.size() > shown && shown > 0 && all.at(shown - 1) == m_listings->at(shown - 1)) {
+            QJsonArray added;
+            for (qsizetype i = shown; i < all.size(); ++i)
+                added.append(all.at(i));
+            m_listings->append(added);
+        } else {
+            m_listings->setItems(all);
+        }
+    });
+    connect(&s, &DiscoverState::notified, this, &DiscoverScreenWidgetState::discoverChanged);
+    connect(m_screenModel->searchTextController(), &TextEditingController::textChanged, this,
+            &DiscoverScreenWidgetState::stateChanged);
+    connect(&DesktopHeaderBarState::instance(), &DesktopHeaderBarState::notified, this,
+            &DiscoverScreenWidgetState::stateChanged);
+    // The header's text is read as each search runs.
+    connect(&DiscoverActions::instance(), &DiscoverActions::searchRequested, this,
+            &DiscoverScreenWidgetState::stateChanged);
+    if (QObject *player = ListingPlayback::playerNotifier())
+        connect(player, ListingPlayback::playerChangedSignal(), this, SIGNAL(playerChanged()));
+    AppState &app = AppState::instance();
+    connect(&app, &AppState::deviceOrientationChanged, this, &DiscoverScreenWidgetState::onDeviceOrientationChange);
+    connect(&app, &AppState::discoverSubNounsListChanged, this, &DiscoverScreenWidgetState::stateChanged);
+    connect(&app, &AppState::openFiltersDropupOnDiscoverOpenChanged, this,
+            &DiscoverScreenWidgetState::autoOpenFiltersDropup);
+    for (auto signal : {&AppState::pageContainerWidthChanged, &AppState::pageContainerHeightChanged,
+                        &AppState::windowSizeChanged})
+        connect(&app, signal, this, &DiscoverScreenWidgetState::layoutChanged);
+}
+
+DiscoverScreenWidgetState::~DiscoverScreenWidgetState() = default;
+
+void DiscoverScreenWidgetState::initState(QObject *)
+{
+    m_initialized = true;
+    DiscoverState &s = discoverScreenState();
+    s.setDiscoverScreenModel(m_screenModel);
+    discoverScreenActions().setDefaultFilters(false);
+    QPointer<DiscoverScreenWidgetState> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self)
+            self->afterFirstFrame();
+    }, this);
+    checkIfListViewSelected();
+}
+
+void DiscoverScreenWidgetState::afterFirstFrame()
+{
+    DiscoverState &s = discoverScreenState();
+    s.setBuildContext(view() ? view() : this);
+    s.setDefaultListingsCount(Utils::calculateDefaultListingsCountForGrid());
+    if (!discoverScreenHeaderText().trimmed().isEmpty())
+        return;
+    if (!s.appLinkingDiscoverFiltersModel()) {
+        discoverScreenActions().getDiscoverListingsData(m_screenModel, true);
+        discoverScreenActions().getPlayableDiscoverSongs(m_screenModel, true);
+    } else {
+        loadDataSpecificToAppLinkingUrl();
+    }
+    autoOpenFiltersDropup();
+}
+
+void DiscoverScreenWidgetState::disposeState()
+{
+    m_initialized = false;
+    discoverScreenActions().cancelPendingSearch();
+    DiscoverState &s = discoverScreenState();
+    QObject *mine = view() ? view() : this;
+    if (s.buildContext() == mine)
+        s.setBuildContext(nullptr);
+    if (s.discoverScreenModel() == m_screenModel)
+        s.setDiscoverScreenModel(nullptr);
+    m_screenModel->dispose();
+}
+
+void DiscoverScreenWidgetState::discoverChanged()
+{
+    const DiscoverState &s = discoverScreenState();
+    if (m_initialized) {
+        if (s.appLinkingDiscoverFiltersModel())
+            checkIfAppLinkingDataAddedOrChanged();
+        if (!s.isLoading() && !s.isLoadingPlayableEntities() && s.listingsCount() == 1)
+            showSingleEntityViewPageForSingleResult();
+    }
+    m_listings->moreAvailabilityChanged();
+    Q_EMIT stateChanged();
+}
+
+// ---- what the view shows ----
+
+QStringList DiscoverScreenWidgetState::tabTitles() const
+{
+    QStringList titles;
+    for (const QJsonValue &t : DiscoverConstants::allTabs())
+        titles.append(t.toObject().value(QLatin1String("title")).toString());
+    return titles;
+}
+
+int DiscoverScreenWidgetState::highlightedTabIndex() const
+{
+    const DiscoverState &s = discoverScreenState();
+    const std::optional<DiscoverFiltersModel> &filters = s.localDiscoverFiltersModel();
+    const bool fromTab = !filters || filters->requestInitiatedFromSelectingTab;
+    if (s.isShowingSearchResults() && !fromTab)
+        return -1;
+    if (s.showingAppLinkingDiscoverData() || !selectedSubNoun().isEmpty())
+        return -1;
+    return discoverScreenTabIndexOf(s.selectedTabPathValue());
+}
+
+QStringList DiscoverScreenWidgetState::subNouns() const
+{
+    QStringList names;
+    for (const QJsonValue &entry : AppState::instance().discoverSubNounsList())
+        names.append(entry.toObject().value(QLatin1String("name")).toString());
+    return names;
+}
+
+bool DiscoverScreenWidgetState::showSubNouns() const
+{
+    return !AppState::instance().discoverSubNounsList().isEmpty() && showFilterButton();
+}
+
+QString DiscoverScreenWidgetState::selectedSubNoun() const
+{
+    const std::optional<DiscoverFiltersModel> &filters = discoverScreenState().localDiscoverFiltersModel();
+    return filters ? filters->subNoun.value_or(QString()) : QString();
+}
+
+QString DiscoverScreenWidgetState::pageTitle() const { return discoverScreenState().pageTitle(); }
+QString DiscoverScreenWidgetState::timeRankingTitle() const { return discoverScreenState().timeRankingTitle(); }
+QString DiscoverScreenWidgetState::pageSubTitle() const { return discoverScreenState().pageSubTitle(); }
+
+bool DiscoverScreenWidgetState::showSubTitle() const
+{
+    return !discoverScreenState().pageSubTitle().isEmpty() && showFilterButton();
+}
+
+bool DiscoverScreenWidgetState::showClearSearch() const
+{
+    return !m_screenModel->trimmedSearchText().isEmpty() || !discoverScreenHeaderText().trimmed().isEmpty();
+}
+
+bool DiscoverScreenWidgetState::showSearchField() const { return !discoverScreenIsLarge(); }
+bool DiscoverScreenWidgetState::showFilterButton() const { return discoverScreenState().showFilterButton(); }
+
+bool DiscoverScreenWidgetState::showMintButton() const
+{
+    return discoverScreenState().selectedTabPathValue() == QLatin1String("drops");
+}
+
+bool DiscoverScreenWidgetState::showPlayAll() const { return discoverScreenState().playableEntitiesCount() > 0; }
+
+bool DiscoverScreenWidgetState::playAllShowsPause() const
+{
+    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
+    return player.isPlaying && player.playPageType == QLatin1String("discover");
+}
+
+bool DiscoverScreenWidgetState::isLoading() const { return discoverScreenState().isLoading(); }
+bool DiscoverScreenWidgetState::hasListings() const { return discoverScreenState().listingsCount() > 0; }
+
+bool DiscoverScreenWidgetState::showEmptyState() const
+{
+    return !discoverScreenState().isLoading() && discoverScreenState().listingsCount() == 0;
+}
+
+QString DiscoverScreenWidgetState::emptyText() const
+{
+    const DiscoverState &s = discoverScreenState();
+    const QString subNoun = selectedSubNoun();
+    const QString tabTitle = s.selectedTab().value(QLatin1String("title")).toString();
+    if (s.isShowingSearchResults()) {
+        const std::optional<DiscoverFiltersModel> &filters = s.localDiscoverFiltersModel();
+        const bool fromTab = filters && filters->requestInitiatedFromSelectingTab;
+        const QString subject = fromTab ? (subNoun.isEmpty() ? tabTitle.toLower() : subNoun) : QStringLiteral("search");
+        const QString own = m_screenModel->searchText();
+        const QString text = own.trimmed().isEmpty() ? discoverScreenHeaderText() : own;
+        return QStringLiteral("No ") + subject + QStringLiteral(" results for ") + text;
+    }
+    if (s.showingAppLinkingDiscoverData())
+        return QStringLiteral("No results found");
+    return QStringLiteral("No ") + (subNoun.isEmpty() ? tabTitle : Formatters::capitalizeString(subNoun))
+        + QStringLiteral(" Found");
+}
+
+int DiscoverScreenWidgetState::placeholderCount() const
+{
+    const DiscoverState &s = discoverScreenState();
+    if (!s.isLoading())
+        return 0;
+    if (m_isListViewSelected)
+        return hasListings() ? 3 : s.defaultListingsCount();
+    return hasListings() ? gridColumns() : s.defaultListingsCount();
+}
+
+int DiscoverScreenWidgetState::gridColumns() const { return std::max(1, Utils::calculateListingGridCrossAxisCount()); }
+
+double DiscoverScreenWidgetState::gridChildAspectRatio() const
+{
+    const QJsonArray &listings = discoverScreenState().listingsJSON();
+    const bool fanFeed = !listings.isEmpty()
+        && listings.first().toObject().value(QLatin1String("isFanFeed")) == QJsonValue(true);
+    return Utils::calculateListingCardGridChildAspectRatio(fanFeed);
+}
+
+// ---- tabs, sub-nouns, filters ----
+
+DiscoverFiltersModel DiscoverScreenWidgetState::tabFilters(const std::optional<QString> &subNoun) const
+{
+    const std::optional<DiscoverFiltersModel> &now = discoverScreenState().localDiscoverFiltersModel();
+    const DiscoverFiltersModel old = now.value_or(DiscoverFiltersModel{});
+    DiscoverFiltersModel filters{
+        .standardFilter = old.standardFilter.isObject() ? old.standardFilter : QJsonValue(discoverScreenHottestToday()),
+        .locationFilter = old.locationFilter,
+        .genreFilter = old.genreFilter,
+        .instrumentFilter = old.instrumentFilter,
+        .subNoun = subNoun,
+        .enforceHasMusic = old.enforceHasMusic,
+        .requestInitiatedFromSelectingTab = true,
+        .hasAppLinkingSongOrAlbumFilters = false,
+        .hasStandardAppLinkingDiscoverFilters = false,
+    };
+    return filters;
+}
+
+void DiscoverScreenWidgetState::selectTab(int index)
+{
+    const QJsonArray tabs = DiscoverConstants::allTabs();
+    if (index < 0 || index >= tabs.size())
+        return;
+    m_selectedTabIndex = index;
+    resetDiscoverAppLinkingData();
+    const QString path = tabs.at(index).toObject().value(QLatin1String("pathValue")).toString();
+    const bool favorites = path == QLatin1String("favorites_feed_tab");
+    if (!m_isListViewSelected && favorites) {
+        toggleListingsViewStyle();
+        m_listViewSwitchedAutomatically = true;
+    } else if (m_isListViewSelected && m_listViewSwitchedAutomatically && !favorites) {
+        toggleListingsViewStyle();
+        m_listViewSwitchedAutomatically = false;
+    }
+    if (favorites || path == QLatin1String("playlists_tab"))
+        m_screenModel->setSearchText(QString());
+    DiscoverState &s = discoverScreenState();
+    s.setSelectedTab(tabs.at(index).toObject());
+    s.setOffset(0);
+    s.setListingsJSON({});
+    s.setPlayableDiscoverEntities({});
+    const DiscoverFiltersModel filters = tabFilters(std::nullopt);
+    s.setLocalDiscoverFiltersModel(filters);
+    AppState::instance().setGlobalDiscoverFiltersModel(QVariant::fromValue(filters));
+    MusicPlayState::instance().setPlayPageType(std::nullopt);
+    startLoads();
+}
+
+void DiscoverScreenWidgetState::selectSubNoun(const QString &name)
+{
+    HapticFeedback::instance().lightImpact();
+    resetDiscoverAppLinkingData();
+    const QString path = discoverScreenState().selectedTabPathValue();
+    if (path == QLatin1String("favorites_feed_tab") || path == QLatin1String("playlists_tab"))
+        m_screenModel->setSearchText(QString());
+    const DiscoverFiltersModel filters = tabFilters(name);
+    AppState::instance().setGlobalDiscoverFiltersModel(QVariant::fromValue(filters));
+    setSelectedFilters(filters, true);
+}
+
+void DiscoverScreenWidgetState::setSelectedFilters(const DiscoverFiltersModel &filters, bool clearAppLinkingFilters)
+{
+    if (clearAppLinkingFilters)
+        resetDiscoverAppLinkingData();
+    DiscoverState &s = discoverScreenState();
+    const std::optional<DiscoverFiltersModel> &now = s.localDiscoverFiltersModel();
+    if (now && now->toString() == filters.toString())
+        return;
+    s.setLocalDiscoverFiltersModel(filters);
+    s.setOffset(0);
+    s.setListingsJSON({});
+    s.setPlayableDiscoverEntities({});
+    MusicPlayState::instance().setPlayPageType(std::nullopt);
+    QPointer<DiscoverScreenWidgetState> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self)
+            self->startLoads();
+    }, this);
+}
+
+void DiscoverScreenWidgetState::startLoads()
+{
+    discoverScreenActions().getDiscoverListingsData(m_screenModel);
+    discoverScreenActions().getPlayableDiscoverSongs(m_screenModel);
+}
+
+void DiscoverScreenWidgetState::resetDiscoverAppLinkingData()
+{
+    AppState &app = AppState::instance();
+    const QVariant global = app.globalDiscoverFiltersModel();
+    if (global.canConvert<DiscoverFiltersModel>() && global.isValid())
+        app.setGlobalDiscoverFiltersModel(
+            QVariant::fromValue(DiscoverState::withoutLinkData(global.value<DiscoverFiltersModel>())), false);
+    discoverScreenState().resetDiscoverAppLinkingData();
+}
+
+void DiscoverScreenWidgetState::checkIfAppLinkingDataAddedOrChanged()
+{
+    const DiscoverState &s = discoverScreenState();
+    const std::optional<DiscoverFiltersModel> &link = s.appLinkingDiscoverFiltersModel();
+    if (!link || m_linkTakeOverScheduled)
+        return;
+    if (!link->hasAppLinkingSongOrAlbumFilters && !link->hasStandardAppLinkingDiscoverFilters)
+        return;
+    const std::optional<DiscoverFiltersModel> &now = s.localDiscoverFiltersModel();
+    if (now && now->toString() == link->toString())
+        return;
+    loadDataSpecificToAppLinkingUrl();
+}
+
+void DiscoverScreenWidgetState::loadDataSpecificToAppLinkingUrl()
+{
+    // Once per waiting link: the take-over makes the link's filters those in force.
+    m_linkTakeOverScheduled = true;
+    QPointer<DiscoverScreenWidgetState> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (!self)
+            return;
+        self->m_linkTakeOverScheduled = false;
+        DiscoverState &s = discoverScreenState();
+        const std::optional<DiscoverFiltersModel> link = s.appLinkingDiscoverFiltersModel();
+        if (!link)
+            return;
+        self->m_screenModel->setSearchText(QString());
+        if (link->selectedAppLinkingDiscoverTab.isObject() || link->selectedAppLinkingDiscoverTab.isString()) {
+            QString path = link->selectedAppLinkingDiscoverTab.isObject()
+                ? link->selectedAppLinkingDiscoverTab.toObject().value(QLatin1String("pathValue")).toString()
+                : link->selectedAppLinkingDiscoverTab.toString();
+            if (path == QLatin1String("playlists"))
+                path = QStringLiteral("playlists_tab");
+            const int index = discoverScreenTabIndexOf(path);
+            if (index >= 0)
+                s.setSelectedTab(DiscoverConstants::allTabs().at(index).toObject());
+        }
+        if (link->appLinkingDiscoverSearchTerm && !link->appLinkingDiscoverSearchTerm->isEmpty())
+            self->m_screenModel->setSearchText(*link->appLinkingDiscoverSearchTerm);
+        AppState::instance().setGlobalDiscoverFiltersModel(QVariant::fromValue(*link));
+        self->setSelectedFilters(*link, false);
+    }, this);
+}
+
+void DiscoverScreenWidgetState::showSingleEntityViewPageForSingleResult()
+{
+    if (m_singleResultScheduled)
+        return;
+    m_singleResultScheduled = true;
+    QPointer<DiscoverScreenWidgetState> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (!self)
+            return;
+        self->m_singleResultScheduled = false;
+        DiscoverState &s = discoverScreenState();
+        if (s.singleEntityViewAlreadyShown() || s.isSingleEntityViewShowing() || s.listingsJSON().isEmpty())
+            return;
+        s.setSingleEntityViewShowing(true);
+        s.setSingleEntityViewAlreadyShown(true);
+        const QJsonObject listing = s.listingsJSON().first().toObject();
+        const QString type = listing.value(QLatin1String("entity")).toObject().value(QLatin1String("type")).toString();
+        // A type without a quick view, or one whose view is not there, opens nothing.
+        const std::optional<QString> sheet = Utils::singleEntityViewDropupView(type);
+        if (!sheet || !ViewRegistry::instance().contains(*sheet)) {
+            s.setSingleEntityViewShowing(false);
+            return;
+        }
+        QObject *context = self->view() ? self->view() : self.data();
+        Utils::showSingleEntityViewDropup(context, !s.playableDiscoverEntities().isEmpty(), listing, type,
+                                          QVariant::fromValue<QObject *>(self->m_pageContext),
+                                          s.playableDiscoverEntities(),
+                                          [] { DiscoverState::instance().setSingleEntityViewShowing(false); });
+    }, this);
+}
+
+void DiscoverScreenWidgetState::openFiltersDropup() { openFiltersDropupTask(); }
+
+QCoro::Task<void> DiscoverScreenWidgetState::openFiltersDropupTask()
+{
+    if (m_filtersSheetOpen)
+        co_return;
+    HapticFeedback::instance().lightImpact();
+    QPointer<DiscoverScreenWidgetState> self(this);
+    m_filtersSheetOpen = true;
+    const std::optional<DiscoverFiltersModel> filters = discoverScreenState().localDiscoverFiltersModel();
+    QVariantMap properties{{QStringLiteral("filtersModel"),
+                            QVariant::fromValue(filters.value_or(DiscoverFiltersModel{}))},
+                           {QStringLiteral("forMapPage"), false}};
+    QObject *context = view() ? view() : this;
+    co_await DropupUtils::showDropup(DropupWidget::named(QStringLiteral("DiscoverFiltersDropupWidget"), properties),
+                                     context, 0.85 * AppState::instance().windowSize().height());
+    if (!self)
+        co_return;
+    m_filtersSheetOpen = false;
+    const QVariant chosen = AppState::instance().globalDiscoverFiltersModel();
+    if (chosen.isValid() && chosen.canConvert<DiscoverFiltersModel>())
+        setSelectedFilters(chosen.value<DiscoverFiltersModel>(), true);
+}
+
+void DiscoverScreenWidgetState::autoOpenFiltersDropup()
+{
+    QPointer<DiscoverScreenWidgetState> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (!self || !self->m_initialized || !AppState::instance().openFiltersDropupOnDiscoverOpen())
+            return;
+        AppState::instance().setOpenFiltersDropupOnDiscoverOpen(false);
+        self->openFiltersDropup();
+    }, this);
+}
+
+// ---- search ----
+
+void DiscoverScreenWidgetState::runSearch(bool runImmediately)
+{
+    discoverScreenActions().runDiscoverSearch(view() ? view() : this, runImmediately);
+}
+
+void DiscoverScreenWidgetState::clearSearchField()
+{
+    HapticFeedback::instance().lightImpact();
+    m_screenModel->setSearchText(QString());
+    runSearch(true);
+}
+
+void DiscoverScreenWidgetState::clearSearch()
+{
+    HapticFeedback::instance().lightImpact();
+    DesktopHeaderBarModel *header = DesktopHeaderBarState::instance().desktopHeaderBarModel();
+    if (header && header->searchTextController() && !header->searchTextController()->text().isEmpty())
+        header->searchTextController()->setText(QString());
+    else if (!m_screenModel->searchText().isEmpty())
+        m_screenModel->setSearchText(QString());
+    runSearch(true);
+}
+
+void DiscoverScreenWidgetState::openMap()
+{
+    HapticFeedback::instance().lightImpact();
+    if (AppRouter *router = AppRouter::current())
+        router->pushNamed(QStringLiteral("VectorMapScreen"));
+}
+
+// ---- paging and refresh ----
+
+void DiscoverScreenWidgetState::loadMoreData()
+{
+    DiscoverState &s = discoverScreenState();
+    // The next page changes the request key: the songs of this page would
+    // be dropped if they were still on their way.
+    if (s.isLoading() || s.isLoadingPlayableEntities() || s.listingsEnded())
+        return;
+    s.setOffset(s.offset() + s.defaultListingsCount());
+    startLoads();
+}
+
+QCoro::QmlTask DiscoverScreenWidgetState::handlePullToRefresh() { return handlePullToRefreshTask(); }
+
+QCoro::Task<void> DiscoverScreenWidgetState::handlePullToRefreshTask()
+{
+    HapticFeedback::instance().lightImpact();
+    QPointer<DiscoverScreenWidgetState> self(this);
+    DiscoverState &s = discoverScreenState();
+    s.setOffset(0);
+    m_isRefreshing = true;
+    Q_EMIT stateChanged();
+    const bool online = AppState::instance().deviceHasInternetConnection();
+    co_await discoverScreenActions().getDiscoverListingsData(m_screenModel, !online, false, online);
+    if (!self)
+        co_return;
+    co_await discoverScreenActions().getPlayableDiscoverSongs(m_screenModel, !online, online);
+    if (!self)
+        co_return;
+    m_isRefreshing = false;
+    Q_EMIT stateChanged();
+}
+
+void DiscoverScreenWidgetState::toggleListingsViewStyle()
+{
+    m_isListViewSelected = !m_isListViewSelected;
+    Q_EMIT isListViewSelectedChanged();
+    Q_EMIT stateChanged();
+    Utils::setListingMode(m_isListViewSelected);
+}
+
+QCoro::Task<void> DiscoverScreenWidgetState::checkIfListViewSelected()
+{
+    QPointer<DiscoverScreenWidgetState> self(this);
+    const QString mode = co_await Utils::getListingMode();
+    if (!self)
+        co_return;
+    const bool list = mode == QLatin1String("listView");
+    if (list != m_isListViewSelected) {
+        m_isListViewSelected = list;
+        Q_EMIT isListViewSelectedChanged();
+        Q_EMIT stateChanged();
+    }
+}
+
+// ---- swipes ----
+
+void DiscoverScreenWidgetState::horizontalSwipeEnded(double velocity)
+{
+    if (velocity == 0 || std::isnan(velocity))
+        return;
+    const int count = int(DiscoverConstants::allTabs().size());
+    if (velocity < 0) {
+        if (m_selectedTabIndex + 1 < count) {
+            HapticFeedback::instance().lightImpact();
+            selectTab(m_selectedTabIndex + 1);
+        } else {
+            onPageForwardSwipeAction();
+        }
+    } else {
+        if (m_selectedTabIndex - 1 >= 0) {
+            HapticFeedback::instance().lightImpact();
+            selectTab(m_selectedTabIndex - 1);
+        } else {
+            onPageBackSwipeAction();
+        }
+    }
+}
+
+void DiscoverScreenWidgetState::onPageBackSwipeAction()
+{
+    if (discoverScreenIsLarge())
+        return;
+    HapticFeedback::instance().lightImpact();
+    AppState::instance().navigateToShelledPage(AppState::instance().shellPageIndex(NavigationShellPages::home));
+}
+
+void DiscoverScreenWidgetState::onPageForwardSwipeAction()
+{
+    if (discoverScreenIsLarge())
+        return;
+    HapticFeedback::instance().lightImpact();
+    AppState::instance().navigateToShelledPage(AppState::instance().shellPageIndex(NavigationShellPages::library));
+}
+
+// ---- play all ----
+
+QCoro::QmlTask DiscoverScreenWidgetState::playAll() { return playAllTask(); }
+
+QCoro::Task<void> DiscoverScreenWidgetState::playAllTask()
+{
+    HapticFeedback::instance().lightImpact();
+    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
+    if (player.hasCurrentSong() && player.playPageType == QLatin1String("discover")) {
+        co_await ListingPlayback::playOrPauseSong();
+        co_return;
+    }
+    if (m_isStartingPlayback)
+        co_return;
+    QPointer<DiscoverScreenWidgetState> self(this);
+    m_isStartingPlayback = true;
+    Q_EMIT playerChanged();
+    co_await ListingPlayback::playPageSongs(discoverScreenState().playableDiscoverEntities(),
+                                            &DiscoverPageContext::loadMoreDataForPlayer, QStringLiteral("discover"), 0);
+    if (!self)
+        co_return;
+    m_isStartingPlayback = false;
+    Q_EMIT playerChanged();
+}
+
+void DiscoverScreenWidgetState::setSwipeableMediaViewShowing(bool showing)
+{
+    QPointer<DiscoverScreenWidgetState> self(this);
+    FrameScheduler::afterFrame([self, showing] {
+        if (!self || self->m_isSwipeableMediaViewShowing == showing)
+            return;
+        self->m_isSwipeableMediaViewShowing = showing;
+        Q_EMIT self->isSwipeableMediaViewShowingChanged();
+    }, this);
+}
+
+void DiscoverScreenWidgetState::onDeviceOrientationChange()
+{
+    const int orientation = int(AppState::instance().deviceOrientation());
+    if (orientation == m_deviceOrientation)
+        return;
+    QPointer<DiscoverScreenWidgetState> self(this);
+    FrameScheduler::afterFrame([self, orientation] {
+        if (!self)
+            return;
+        self->m_deviceOrientation = orientation;
+        DiscoverState &s = discoverScreenState();
+        const int count = Utils::calculateDefaultListingsCountForGrid();
+        s.setDefaultListingsCount(count);
+        if (s.listingsCount() < count)
+            self->loadMoreData();
+        Q_EMIT self->layoutChanged();
+    }, this);
+}

@@ -1,0 +1,167 @@
+#pragma once
+// The discover screen: tabs, sub-noun chips, its own search field on narrow
+// windows, titles, the listings as cards or tiles over one incremental
+// model, placeholders and the empty message, paging on scroll, pull to
+// refresh, play all, swipes between tabs and branches, the filters sheet,
+// the filters of an opened web address, and the quick view of a single
+// result. Every load goes through DiscoverActions into DiscoverState; this
+// model shows them and starts the loads.
+
+#include "common/models/discover_filters_model.h"
+#include "common/notifiers/discover_screen_model.h"
+#include "components/shared/music/listing_page_context.h"
+#include "components/shared/music/listings_model.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QJsonArray>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+// The discover page as the play page of its items.
+class DiscoverPageContext : public ListingPageContext {
+    Q_OBJECT
+public:
+    explicit DiscoverPageContext(QObject *parent = nullptr);
+    QJsonArray playableEntities() const override;
+    QString playPageType() const override { return QStringLiteral("discover"); }
+    QCoro::Task<QJsonArray> loadMoreForPlayer() override { return loadMoreDataForPlayer(); }
+
+    // The next page of playable songs (awaited), then its listings; the
+    // playable list as it then stands.
+    static QCoro::Task<QJsonArray> loadMoreDataForPlayer();
+};
+
+class DiscoverScreenWidgetState : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(DiscoverScreenModel *screenModel READ screenModel CONSTANT)
+    Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
+    Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
+    Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT)
+    Q_PROPERTY(int highlightedTabIndex READ highlightedTabIndex NOTIFY stateChanged)
+    Q_PROPERTY(int selectedTabIndex READ selectedTabIndex NOTIFY stateChanged)
+    Q_PROPERTY(QStringList subNouns READ subNouns NOTIFY stateChanged)
+    Q_PROPERTY(bool showSubNouns READ showSubNouns NOTIFY stateChanged)
+    Q_PROPERTY(QString selectedSubNoun READ selectedSubNoun NOTIFY stateChanged)
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY stateChanged)
+    Q_PROPERTY(QString timeRankingTitle READ timeRankingTitle NOTIFY stateChanged)
+    Q_PROPERTY(QString pageSubTitle READ pageSubTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool showSubTitle READ showSubTitle NOTIFY stateChanged)
+    Q_PROPERTY(bool showClearSearch READ showClearSearch NOTIFY stateChanged)
+    Q_PROPERTY(bool showSearchField READ showSearchField NOTIFY layoutChanged)
+    Q_PROPERTY(bool showFilterButton READ showFilterButton NOTIFY stateChanged)
+    Q_PROPERTY(bool showMintButton READ showMintButton NOTIFY stateChanged)
+    Q_PROPERTY(bool showPlayAll READ showPlayAll NOTIFY stateChanged)
+    Q_PROPERTY(bool playAllShowsPause READ playAllShowsPause NOTIFY playerChanged)
+    Q_PROPERTY(bool isStartingPlayback READ isStartingPlayback NOTIFY playerChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool hasListings READ hasListings NOTIFY stateChanged)
+    Q_PROPERTY(bool showEmptyState READ showEmptyState NOTIFY stateChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
+    Q_PROPERTY(int placeholderCount READ placeholderCount NOTIFY stateChanged)
+    Q_PROPERTY(bool isListViewSelected READ isListViewSelected NOTIFY isListViewSelectedChanged)
+    Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY isSwipeableMediaViewShowingChanged)
+    Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY stateChanged)
+    Q_PROPERTY(int gridColumns READ gridColumns NOTIFY layoutChanged)
+    Q_PROPERTY(double gridChildAspectRatio READ gridChildAspectRatio NOTIFY layoutChanged)
+
+public:
+    explicit DiscoverScreenWidgetState(QObject *parent = nullptr);
+    ~DiscoverScreenWidgetState() override;
+
+    DiscoverScreenModel *screenModel() const { return m_screenModel; }
+    ListingsModel *listings() const { return m_listings; }
+    ListingPageContext *pageContext() const { return m_pageContext; }
+    QStringList tabTitles() const;
+    int highlightedTabIndex() const;
+    int selectedTabIndex() const { return m_selectedTabIndex; }
+    QStringList subNouns() const;
+    bool showSubNouns() const;
+    QString selectedSubNoun() const;
+    QString pageTitle() const;
+    QString timeRankingTitle() const;
+    QString pageSubTitle() const;
+    bool showSubTitle() const;
+    bool showClearSearch() const;
+    bool showSearchField() const;
+    bool showFilterButton() const;
+    bool showMintButton() const;
+    bool showPlayAll() const;
+    bool playAllShowsPause() const;
+    bool isStartingPlayback() const { return m_isStartingPlayback; }
+    bool isLoading() const;
+    bool hasListings() const;
+    bool showEmptyState() const;
+    QString emptyText() const;
+    int placeholderCount() const;
+    bool isListViewSelected() const { return m_isListViewSelected; }
+    bool isSwipeableMediaViewShowing() const { return m_isSwipeableMediaViewShowing; }
+    bool isRefreshing() const { return m_isRefreshing; }
+    int gridColumns() const;
+    double gridChildAspectRatio() const;
+
+    Q_INVOKABLE void selectTab(int index);
+    Q_INVOKABLE void selectSubNoun(const QString &name);
+    // The search field changed (debounced), or its clear icon (at once).
+    Q_INVOKABLE void runSearch(bool runImmediately = false);
+    Q_INVOKABLE void clearSearchField();
+    // The "Clear search" link: the header's text when it has one, else the screen's.
+    Q_INVOKABLE void clearSearch();
+    Q_INVOKABLE void openFiltersDropup();
+    Q_INVOKABLE void openMap();
+    Q_INVOKABLE void loadMoreData();
+    Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
+    Q_INVOKABLE void toggleListingsViewStyle();
+    Q_INVOKABLE void horizontalSwipeEnded(double velocity);
+    Q_INVOKABLE void onPageBackSwipeAction();
+    Q_INVOKABLE void onPageForwardSwipeAction();
+    Q_INVOKABLE QCoro::QmlTask playAll();
+    Q_INVOKABLE void setSwipeableMediaViewShowing(bool showing);
+
+    QCoro::Task<void> handlePullToRefreshTask();
+    // Applies a filter set: reloads only when its text form differs.
+    void setSelectedFilters(const DiscoverFiltersModel &filters, bool clearAppLinkingFilters = false);
+
+Q_SIGNALS:
+    void stateChanged();
+    void playerChanged();
+    void isListViewSelectedChanged();
+    void isSwipeableMediaViewShowingChanged();
+    void layoutChanged();
+
+protected:
+    void initState(QObject *context) override;
+    void disposeState() override;
+
+private:
+    void afterFirstFrame();
+    void discoverChanged();
+    void startLoads();
+    void resetDiscoverAppLinkingData();
+    void checkIfAppLinkingDataAddedOrChanged();
+    void loadDataSpecificToAppLinkingUrl();
+    void showSingleEntityViewPageForSingleResult();
+    void autoOpenFiltersDropup();
+    QCoro::Task<void> openFiltersDropupTask();
+    QCoro::Task<void> checkIfListViewSelected();
+    QCoro::Task<void> playAllTask();
+    void onDeviceOrientationChange();
+    DiscoverFiltersModel tabFilters(const std::optional<QString> &subNoun) const;
+
+    DiscoverScreenModel *m_screenModel = nullptr;
+    ListingsModel *m_listings = nullptr;
+    DiscoverPageContext *m_pageContext = nullptr;
+    int m_selectedTabIndex = 0;
+    int m_deviceOrientation = 0;
+    bool m_isStartingPlayback = false;
+    bool m_isRefreshing = false;
+    bool m_isListViewSelected = false;
+    bool m_listViewSwitchedAutomatically = false;
+    bool m_isSwipeableMediaViewShowing = false;
+    bool m_linkTakeOverScheduled = false;
+    bool m_singleResultScheduled = false;
+    bool m_filtersSheetOpen = false;
+    bool m_initialized = false;
+};
