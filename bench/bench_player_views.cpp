@@ -103,7 +103,7 @@ int main(int argc, char **argv)
     QQmlComponent component(&engine);
     component.setData(R"(
 import QtQuick
-import Ondrix
+import Ondrix.Components
 Item {
     DesktopBottomPlayerWidget { anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: parent.bottom }
 }

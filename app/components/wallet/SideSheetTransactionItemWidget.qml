@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // One transaction in the player's wallet side sheet: a rounded card with the
 // sender or listener, what was sent or paid for, the amount with its dollar

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The bar under a transaction list: the PLIM price, the listening rate per
 // minute and the button to the token's explorer page.

@@ -10,8 +10,10 @@ namespace DiscoverPages {
 void install()
 {
     ViewRegistry &views = ViewRegistry::instance();
-    views.registerView(QStringLiteral("DiscoverScreen"), QStringLiteral("DiscoverScreenWidget"));
-    views.registerView(QStringLiteral("DiscoverFiltersDropupWidget"), QStringLiteral("DiscoverFiltersDropupWidget"));
+    views.registerView(QStringLiteral("DiscoverScreen"), QStringLiteral("DiscoverScreenWidget"),
+                       QmlModule::kPagesDiscover);
+    views.registerView(QStringLiteral("DiscoverFiltersDropupWidget"), QStringLiteral("DiscoverFiltersDropupWidget"),
+                       QmlModule::kComponents);
 
     // The session's start fills discover: the default filters, then its first
     // page, songs and filter lists, from the network (and stored) when online,

@@ -81,7 +81,7 @@ class DiscoverScreenTest : public QObject {
     DiscoverScreenWidgetState *show(int width)
     {
         layout(width);
-        QObject *object = m_harness->create("import QtQuick\nimport Ondrix\nDiscoverScreenWidget { anchors.fill: parent }");
+        QObject *object = m_harness->create("import QtQuick\nimport Ondrix.Pages.Discover\nDiscoverScreenWidget { anchors.fill: parent }");
         m_page = qobject_cast<QQuickItem *>(object);
         if (!m_page)
             return nullptr;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // One search block of the discover filters sheet (location, genre or
 // instrument): the label, an autocomplete field whose suggestions start with

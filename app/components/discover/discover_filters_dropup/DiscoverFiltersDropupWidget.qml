@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The discover filters sheet: ranking preset, location, genre and instrument
 // (each a search field with its top chips), the sub-noun chips when there is

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The drop quick view's visual: a gradient drawn once for the sheet while no
 // visual is to be drawn, the image (vector or cached network image, no

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The frame of a quick view: the dismiss handle, then the header (cover,
 // badges, title, subtitle) and the sheet's rows, or only "No data to

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The header of a quick view, centred: the cover (the sheet's width by 40%
 // of the window height on large windows, square otherwise; the drop's visual

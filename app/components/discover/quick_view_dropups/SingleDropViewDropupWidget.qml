@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The quick view of one collectible drop found by a search: its visual
 // (which opens the drop page), title and creator (who opens their profile).

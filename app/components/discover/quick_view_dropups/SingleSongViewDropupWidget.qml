@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The quick view of one song found by a search.
 // Takes its inputs under the names its openers use: the listing as

@@ -16,7 +16,7 @@ void install()
     for (const QString &name : {SingleSongViewDropupModel::view(), SingleAlbumViewDropupModel::view(),
                                 SinglePlaylistViewDropupModel::view(), SingleProfileViewDropupModel::view(),
                                 SingleDropViewDropupModel::view()})
-        views.registerView(name, name);
+        views.registerView(name, name, QmlModule::kComponents);
 }
 
 } // namespace QuickViewDropups

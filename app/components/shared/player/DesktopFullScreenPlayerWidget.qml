@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 // The full-screen player of large windows, in the place of the player bar:
 // the cover colour (or the video artwork) over the whole window, the

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The content of the full-screen player: the turning artwork (or room for
 // the video behind), the song with like and actions, volume and the seek

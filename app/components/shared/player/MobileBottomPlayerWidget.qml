@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The floating player of narrow windows: a rounded card with the turning
 // artwork, the song, like, next, actions and play/pause, and a thin seek row.

@@ -1,5 +1,5 @@
 import QtQuick
-import Ondrix
+import Ondrix.Components
 
 // The collapsed player: a 55 px bubble of the turning artwork, ringed in the
 // cover colour, that stands in for the dismissed floating player; a tap

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Common
+import Ondrix.Components
 
 // The full-screen player of narrow windows, in a bottom sheet: the cover
 // colour or the looping video artwork behind the same content as the desktop

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Components
 
 // The "UP NEXT" tile: the song after the playing one, aligned to the end,
 // picture last.

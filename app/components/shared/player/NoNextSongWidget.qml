@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
 
 // The "UP NEXT" tile when nothing follows.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
 
 // The "PREVIOUS" tile at the first song of the queue.
 Item {

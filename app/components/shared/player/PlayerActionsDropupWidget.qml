@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The action sheet of the song the player holds: its title, then like,
 // review, save to playlist, the play-queue row, copy link and share.

@@ -1,6 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Ondrix
+import Ondrix.Components
 
 // A song's artwork in a circle, turning once every 10 s while `rotating`:
 // the placeholder while it loads, the default listing picture without an

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
 
 // The looping video artwork behind a full-screen player, under a diagonal
 // shade; it pauses and resumes with the song. The video player's own view

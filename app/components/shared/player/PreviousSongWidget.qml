@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Components
 
 // The "PREVIOUS" tile: the song before the playing one, picture first.
 Item {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
 
 // The wallet history beside the desktop player: "Transaction History", the
 // link to the wallet, the transactions page by page as the list is scrolled

@@ -1,5 +1,7 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Components
+import Ondrix.Pages.Discover
 
 // The play-all control of discover: a 45-wide circle with a white rim; a
 // spinner while the page's songs start, pause while they play, play otherwise.

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Discover
 
 // The discover page: heading with play-all (and the mint button on the drops
 // tab), the search field on narrow windows, the tab strip, sub-noun chips,

@@ -1,5 +1,6 @@
 import QtQuick
-import Ondrix
+import Ondrix.Kit
+import Ondrix.Pages.Discover
 
 // The titles above the discover listings: the page title with the "Clear
 // search" link while a search text stands, the ranking title beside them,

@@ -383,7 +383,7 @@ private Q_SLOTS:
                                  "WalletSideSheetWidget", "DesktopBottomPlayerWidget"}) {
             QmlHarness h;
             QQuickItem *root = h.createInWindow(
-                QByteArray("import QtQuick\nimport Ondrix\nItem { anchors.fill: parent\n ") + type + " { anchors.fill: parent } }",
+                QByteArray("import QtQuick\nimport Ondrix.Kit\nimport Ondrix.Components\nItem { anchors.fill: parent\n ") + type + " { anchors.fill: parent } }",
                 size);
             QVERIFY2(root, type);
             FrameScheduler::flush();
@@ -457,7 +457,7 @@ private Q_SLOTS:
                 MusicPlayState::instance().setShowingFullScreenPlayerDesktop(name == "player-full-screen");
                 QmlHarness h;
                 QQuickItem *root = h.createInWindow(
-                    "import QtQuick\nimport Ondrix\nRectangle { anchors.fill: parent; color: FFTheme.primaryBackground\n" + view + " }",
+                    "import QtQuick\nimport Ondrix.Kit\nimport Ondrix.Components\nRectangle { anchors.fill: parent; color: FFTheme.primaryBackground\n" + view + " }",
                     QSize(1280, 800));
                 QVERIFY(root);
                 QVERIFY(m.settle());
