@@ -53,14 +53,14 @@ private Q_SLOTS:
     void auctionsAndListingsPage()
     {
         signInAs("nova-lumen");
-        const QJsonObject first = page(NFTEndpoints::getNFTAuctions(), 7101, 1);
+        const QJsonObject first = page(NFTEndpoints::getNFTAuctions(), 9103, 1);
         QCOMPARE(first.value("total_pages").toInt(), 2);
         QCOMPARE(first.value("results").toArray().size(), 3);
         const QJsonObject serialOne = first.value("results").toArray().at(0).toObject();
         QCOMPARE(serialOne.value("winner_bid").toObject().value("amount_value").toDouble(), 6.5);
         QVERIFY(QDateTime::fromString(serialOne.value("available_to").toString(), Qt::ISODate) > QDateTime::currentDateTimeUtc());
-        QCOMPARE(page(NFTEndpoints::getNFTAuctions(), 7101, 2).value("results").toArray().size(), 2);
-        QCOMPARE(page(NFTEndpoints::getNFTListingsByNFTId(), 7102, 2).value("results").toArray().size(), 2);
+        QCOMPARE(page(NFTEndpoints::getNFTAuctions(), 9103, 2).value("results").toArray().size(), 2);
+        QCOMPARE(page(NFTEndpoints::getNFTListingsByNFTId(), 9102, 2).value("results").toArray().size(), 2);
         const QJsonValue bids = await(APIService::getRequest(NFTEndpoints::getAuctionBids(), true, ApiMap{{"auction_id", 8101}}));
         QCOMPARE(bids.toArray().size(), 3);
     }
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(short_.error->data.toObject().value("has_inadequate_plim"), QJsonValue(true));
         QCOMPARE(short_.error->data.toObject().value("balance_left").toDouble(), 5000 - 1250.75);
         QVERIFY(CollectibleMarket::replyTaken(bid(8101, "7")));
-        const QJsonObject serialOne = page(NFTEndpoints::getNFTAuctions(), 7101, 1).value("results").toArray().at(0).toObject();
+        const QJsonObject serialOne = page(NFTEndpoints::getNFTAuctions(), 9103, 1).value("results").toArray().at(0).toObject();
         QCOMPARE(serialOne.value("winner_bid").toObject().value("user").toObject().value("profile").toObject().value("keyword"),
                  QJsonValue("nova-lumen"));
     }
@@ -84,12 +84,12 @@ private Q_SLOTS:
     void delistOnlyBySeller()
     {
         signInAs("nova-lumen");
-        const ApiReply refused(await(APIService::postRequest(NFTEndpoints::delistNFT(), true, ApiMap{{"listing", 9101}, {"nft", 7102}})));
+        const ApiReply refused(await(APIService::postRequest(NFTEndpoints::delistNFT(), true, ApiMap{{"listing", 9101}, {"nft", 9102}})));
         QVERIFY(!refused.success());
         QCOMPARE(refused.message().toString(), QStringLiteral("You can only delist your own collectibles."));
-        const ApiReply own(await(APIService::postRequest(NFTEndpoints::delistNFT(), true, ApiMap{{"listing", 9105}, {"nft", 7102}})));
+        const ApiReply own(await(APIService::postRequest(NFTEndpoints::delistNFT(), true, ApiMap{{"listing", 9105}, {"nft", 9102}})));
         QVERIFY(own.success());
-        QCOMPARE(page(NFTEndpoints::getNFTListingsByNFTId(), 7102, 2).value("results").toArray().size(), 1);
+        QCOMPARE(page(NFTEndpoints::getNFTListingsByNFTId(), 9102, 2).value("results").toArray().size(), 1);
     }
 
     void songsAndPerks()

@@ -25,6 +25,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QtTest>
 

@@ -99,7 +99,7 @@ const QStringList &compileOnly()
     // The visualizer screen opens the platform's visualizer page in its web
     // view as soon as it is made; it is made by its own tests, offline.
     static const QStringList list = {QStringLiteral("WebView/DesktopWebViewWindowContent.qml"),
-                                     QStringLiteral("pages/visualizer_screen/MobileVisualizerScreenWidget.qml")};
+                                     QStringLiteral("Pages/VisualizerScreen/MobileVisualizerScreenWidget.qml")};
     return list;
 }
 

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -304,12 +305,19 @@ void installAll(FakePlatform &platform, const DropCatalogue &catalogue)
     onShaped(platform, catalogue, "GET", kVisuals, signedIn(catalogue, [catalogue](const QString &, const RecordedRequest &r) {
         return mediaList(catalogue, r, "visuals");
     }));
-    onShaped(platform, catalogue, "GET", kSongs, signedIn(catalogue, [catalogue](const QString &, const RecordedRequest &r) {
-        return mediaList(catalogue, r, "songs");
-    }));
-    onShaped(platform, catalogue, "GET", kUnlockables, signedIn(catalogue, [catalogue](const QString &, const RecordedRequest &r) {
-        return mediaList(catalogue, r, "unlockables");
-    }));
+    // The songs and perks a tier here does not hold (those of the market's
+    // collectibles, say) are left to the route's earlier handler.
+    for (const auto &[path, key] : {std::pair{kSongs, "songs"}, std::pair{kUnlockables, "unlockables"}}) {
+        const FakePlatform::Handler earlier = platform.handler("GET", path);
+        const char *listKey = key;
+        onShaped(platform, catalogue, "GET", path,
+                 signedIn(catalogue, [catalogue, earlier, listKey](const QString &, const RecordedRequest &r) {
+                     const std::optional<QJsonObject> tier = tierByToken(DropState(catalogue), r.queryValue("token_id"));
+                     if (earlier && (!tier || tier->value(QLatin1String(listKey)).toArray().isEmpty()))
+                         return earlier(r);
+                     return mediaList(catalogue, r, listKey);
+                 }));
+    }
 
     onShaped(platform, catalogue, "GET", kNftByTokenId, signedIn(catalogue, [catalogue](const QString &viewer, const RecordedRequest &r) {
         const DropState state(catalogue);

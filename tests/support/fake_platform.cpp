@@ -459,6 +459,16 @@ void FakePlatform::on(const QByteArray &method, const QString &path, Handler han
     d->addRoute(method, path, false, std::move(handler));
 }
 
+FakePlatform::Handler FakePlatform::handler(const QByteArray &method, const QString &path) const
+{
+    const QByteArray upper = method.toUpper();
+    for (const State::Route &route : d->routes) {
+        if (route.method == upper && route.path == path && !route.prefix)
+            return route.handler;
+    }
+    return {};
+}
+
 void FakePlatform::onPrefix(const QByteArray &method, const QString &pathPrefix, Handler handler)
 {
     d->addRoute(method, pathPrefix, true, std::move(handler));

@@ -120,6 +120,9 @@ public:
     void on(const QByteArray &method, const QString &path, ScriptedReply reply);
     void on(const QByteArray &method, const QString &path, Handler handler);
     void onPrefix(const QByteArray &method, const QString &pathPrefix, Handler handler);
+    // The handler of exactly this route, or none: a later area can hand on
+    // what it does not serve to the area that registered the route before it.
+    Handler handler(const QByteArray &method, const QString &path) const;
     // Replies used in order; the last one repeats.
     void onSequence(const QByteArray &method, const QString &path, QList<ScriptedReply> replies);
     void clearRoutes(); // HTTP and WebSocket routes

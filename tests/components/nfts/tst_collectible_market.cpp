@@ -13,6 +13,7 @@
 #include "components/nfts/view_drop/auction_item_models.h"
 #include "components/nfts/view_drop/collectible_market.h"
 #include "components/nfts/view_drop/collectible_market_views.h"
+#include "components/nfts/view_drop/view_drop_views.h"
 #include "components/nfts/view_drop/details_tab_models.h"
 #include "components/nfts/view_drop/listing_item_model.h"
 #include "components/nfts/view_drop/market_paged_tab_model.h"
@@ -123,6 +124,8 @@ private Q_SLOTS:
     {
         QVERIFY(startPlatform(m_platform));
         DropupViews::install();
+        // The drop pages bring the top-up sheet a short balance opens.
+        ViewDropViews::install();
         CollectibleMarketViews::install();
         m_h = std::make_unique<QmlHarness>();
         m_sheets = std::make_unique<SheetWindow>(*m_h);
