@@ -28,6 +28,8 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -541,7 +543,9 @@ private Q_SLOTS:
         for (const RecordedRequest &r : m_platform.requests())
             asked += r.method == "HEAD" ? 1 : 0;
         QCOMPARE(asked, heads);
-        QTRY_COMPARE(m_sheets->item("visualGradient")->isVisible(), !hasVisual || isVideo);
+        // The software renderer draws no video: the gradient stands in for it there.
+        const bool drawsVideo = m_sheets->window()->rendererInterface()->graphicsApi() != QSGRendererInterface::Software;
+        QTRY_COMPARE(m_sheets->item("visualGradient")->isVisible(), !hasVisual || (isVideo && !drawsVideo));
     }
 
     // A picture that cannot be loaded leaves the gradient, and nothing in its place.
