@@ -234,25 +234,22 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
-            Loader {
+            PreviousSongWidget {
                 objectName: "visualizerPreviousTile"
                 Layout.fillWidth: true
-                active: root.screenModel !== null && root.screenModel.previousSong !== null
-                sourceComponent: ViewRegistry.contains("PreviousSongWidget") ? ViewRegistry.componentFor("PreviousSongWidget", root) : null
-                // The tiles take a queue item: the song under "entity".
-                onLoaded: item.item = Qt.binding(() => ({ "entity": root.screenModel.previousSong }))
+                visible: item !== null
+                item: root.screenModel !== null ? root.screenModel.previousItem : null
             }
             FFIcon {
                 objectName: "visualizerQueue"
                 name: "ri-play-list-add-line"
                 TapHandler { onTapped: root.screenModel.openPlayQueue() }
             }
-            Loader {
+            NextSongWidget {
                 objectName: "visualizerNextTile"
                 Layout.fillWidth: true
-                active: root.screenModel !== null && root.screenModel.nextSong !== null
-                sourceComponent: ViewRegistry.contains("NextSongWidget") ? ViewRegistry.componentFor("NextSongWidget", root) : null
-                onLoaded: item.item = Qt.binding(() => ({ "entity": root.screenModel.nextSong }))
+                visible: item !== null
+                item: root.screenModel !== null ? root.screenModel.nextItem : null
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
+#include "components/shared/player/song_tile_model.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
@@ -18,18 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-
-QJsonObject visualizerSongOf(const QJsonValue &entry)
-{
-    const QJsonObject object = entry.toObject();
-    // Queue items hold their song under "entity".
-    if (object.value(QLatin1String("entity")).isObject())
-        return object.value(QLatin1String("entity")).toObject();
-    return object;
-}
-
-} // namespace
 
 MobileVisualizerScreenModel::MobileVisualizerScreenModel(QObject *parent) : FFModel(parent)
 {
@@ -78,27 +67,19 @@ QString MobileVisualizerScreenModel::pageUrl() const
     return PlayerEndpoints::mobileAppVisualizerPage();
 }
 
-QJsonValue MobileVisualizerScreenModel::previousSong() const
+QJsonValue MobileVisualizerScreenModel::previousItem() const
 {
-    const MusicPlayState &state = MusicPlayState::instance();
-    const int index = state.activePlayerQueueIndex();
-    const QJsonArray queue = state.activePlayerQueue();
-    if (index <= 0 || index > queue.size())
-        return QJsonValue::Null;
-    return visualizerSongOf(queue.at(index - 1));
+    const QJsonValue item = SongTiles::previousItem();
+    return item.isObject() ? item : QJsonValue(QJsonValue::Null);
 }
 
-QJsonValue MobileVisualizerScreenModel::nextSong() const
+QJsonValue MobileVisualizerScreenModel::nextItem() const
 {
-    const MusicPlayState &state = MusicPlayState::instance();
-    const int index = state.activePlayerQueueIndex();
-    const QJsonArray queue = state.activePlayerQueue();
-    if (index >= 0 && index + 1 < queue.size())
-        return visualizerSongOf(queue.at(index + 1));
-    const QJsonValue next = PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage();
-    if (!next.isObject())
+    // Nothing playing: no neighbours.
+    if (MusicPlayState::instance().activePlayerQueueIndex() < 0)
         return QJsonValue::Null;
-    return visualizerSongOf(next);
+    const QJsonValue item = SongTiles::nextItem();
+    return item.isObject() ? item : QJsonValue(QJsonValue::Null);
 }
 
 int MobileVisualizerScreenModel::pendingWaits() const

@@ -36,10 +36,11 @@ class MobileVisualizerScreenModel : public FFModel {
     Q_PROPERTY(bool isListeningToPositionData READ isListeningToPositionData NOTIFY changed)
     Q_PROPERTY(bool isLikeInProgress READ isLikeInProgress NOTIFY changed)
     Q_PROPERTY(bool screenWidgetsVisible READ screenWidgetsVisible NOTIFY changed)
-    // The neighbour tiles: the queue entries before and after the current one
-    // (after the last, the first song of the next playable entity); null when none.
-    Q_PROPERTY(QJsonValue previousSong READ previousSong NOTIFY neighboursChanged)
-    Q_PROPERTY(QJsonValue nextSong READ nextSong NOTIFY neighboursChanged)
+    // The neighbour tiles: the queue items before and after the current one
+    // (after the last, the first song of the next playable entity), as the
+    // player's tiles take them; null when none.
+    Q_PROPERTY(QJsonValue previousItem READ previousItem NOTIFY neighboursChanged)
+    Q_PROPERTY(QJsonValue nextItem READ nextItem NOTIFY neighboursChanged)
 
 public:
     static constexpr int kMaxSongUrlRetries = 20;
@@ -65,8 +66,8 @@ public:
     bool isListeningToPositionData() const { return m_isListeningToPositionData; }
     bool isLikeInProgress() const { return m_isLikeInProgress; }
     bool screenWidgetsVisible() const { return m_screenWidgetsVisible; }
-    QJsonValue previousSong() const;
-    QJsonValue nextSong() const;
+    QJsonValue previousItem() const;
+    QJsonValue nextItem() const;
     // Waits and re-checks still to come (zero once the screen went).
     int pendingWaits() const;
 

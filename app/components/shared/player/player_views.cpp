@@ -20,8 +20,7 @@ void install()
                                           SavePlayQueueAsPlaylistDropupModel::view(), QmlModule::kComponents);
     for (const QString &name : {ShellWidgetSlots::kDesktopFullScreenPlayer, ShellWidgetSlots::kMobileBottomPlayer,
                                 ShellWidgetSlots::kMobileCollapsedPlayer, MobileFullScreenPlayerDropupModel::view(),
-                                PlayerActionsDropupModel::view(), WalletSideSheetModel::view(),
-                                QStringLiteral("PreviousSongWidget"), QStringLiteral("NextSongWidget")})
+                                PlayerActionsDropupModel::view(), WalletSideSheetModel::view()})
         ViewRegistry::instance().registerView(name, name, QmlModule::kComponents);
 }
 
