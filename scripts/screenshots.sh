@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Draws the navigation shell (and the quick views) in both layouts and both themes, signed in to the
-# demo platform, on a virtual X display, into build/screenshots/ (or the folder
-# given as the first argument).
+# Draws the navigation shell, the player views, the quick views and the main
+# pages in both layouts and both themes, signed in to the demo platform, on a
+# virtual X display, into build/screenshots/ (or the folder given as the first
+# argument).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ONDRIX_BUILD_DIR:-$here/build}"
 out="$(realpath -m "${1:-$build/screenshots}")"
 bash "$here/scripts/setup.sh"
-bash "$here/scripts/build.sh" -j3 --target demo_platform tests_components
+bash "$here/scripts/build.sh" -j3 --target demo_platform tests_components tests_demo
 
 origin_file="$(mktemp)"
 "$build/bin/demo_platform" --data "$here/demo/data" --origin-file "$origin_file" --quiet &
@@ -34,5 +35,10 @@ dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
 # The quick views of a search result, against the tests' local platform.
 dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_quick_view_dropups
+# The whole program on the demo's data: home, discover, the artists map, a drop
+# page and a minted collectible page, both layouts and both themes.
+ONDRIX_SOURCE_DIR="$here" ONDRIX_MAP_REGIONS_DIR="${ONDRIX_MAP_REGIONS_DIR:-$HOME/.cache/ondrix/map-regions-1}" \
+  dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_demo" tst_demo_app_pages
 echo "Screenshots in $out:"
 ls "$out"

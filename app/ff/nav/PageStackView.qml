@@ -4,7 +4,7 @@ import Ondrix.Kit
 // One page stack of the router: every page of the stack stays alive, the top
 // one shows. Each page is the view its row names, made through the registry.
 Item {
-    id: view
+    id: stackView
 
     required property RouteStackModel stack
     readonly property int count: pagesRepeater.count
@@ -16,7 +16,7 @@ Item {
     Repeater {
         id: pagesRepeater
         objectName: "pagesRepeater"
-        model: view.stack
+        model: stackView.stack
 
         delegate: FocusScope {
             id: entry
@@ -26,8 +26,9 @@ Item {
             // The page made for this row; null when its view was refused.
             property Item item: null
 
-            width: view.width
-            height: view.height
+            // `view` here is the row's own property; the stack is `stackView`.
+            width: stackView.width
+            height: stackView.height
             visible: index === pagesRepeater.count - 1
             focus: visible
 

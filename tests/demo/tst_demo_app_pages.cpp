@@ -1,0 +1,273 @@
+// The whole program in the host's window, signed in to the demo platform as
+// nova@ondrix.test: the splash screen leads to a populated home page, and
+// discover, the artists map, a drop page and a minted collectible page fill
+// from the demo's data, in both layouts, without a QML warning.
+//
+// Screenshots: with ONDRIX_SCREENSHOT_DIR set (scripts/screenshots.sh), each
+// page is also drawn in both layouts and both themes into that folder.
+
+#include "support/test_registry.h"
+#include "demo/demo_data.h"
+#include "demo/demo_routes.h"
+
+#include "common/notifiers/app_state.h"
+#include "ff/nav/app_router.h"
+#include "ff/theme_controller.h"
+#include "host/main_window.h"
+
+#include "support/api_test_support.h"
+#include "support/quick_items.h"
+#include "support/recorded_warnings.h"
+#include "support/temporary_documents.h"
+
+#include <QDir>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace ApiTestSupport;
+using testsupport::findItem;
+using testsupport::findLastItem;
+
+namespace {
+
+// The page on top of the root navigator or of the shell's current branch.
+QString topRouteName(QQuickItem *root)
+{
+    auto *stack = findItem(root, QStringLiteral("rootNavigator"));
+    if (!stack)
+        return {};
+    auto *page = stack->property("topPage").value<QQuickItem *>();
+    if (page && page->property("item").value<QQuickItem *>())
+        page = page->property("item").value<QQuickItem *>();
+    return page ? page->property("routeName").toString() : QString();
+}
+
+bool visibleItem(QQuickItem *root, const QString &name)
+{
+    QQuickItem *item = findItem(root, name);
+    return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+}
+
+// The `count` of the view of this name; -1 when there is none.
+int countOf(QQuickItem *root, const QString &name)
+{
+    QQuickItem *item = findItem(root, name);
+    return item ? item->property("count").toInt() : -1;
+}
+
+} // namespace
+
+class TestDemoAppPages : public QObject {
+    Q_OBJECT
+
+    DemoData m_data;
+    FakePlatform m_platform;
+    QTemporaryDir m_home;
+    std::unique_ptr<MainWindow> m_host;
+    QString m_screenshotDir;
+
+    QQuickWindow *window() const { return m_host->window(); }
+    QQuickItem *root() const { return window()->contentItem(); }
+
+    void resize(const QSize &size)
+    {
+        window()->resize(size);
+        QTRY_COMPARE(AppState::instance().windowSize(), QSizeF(size));
+    }
+
+    // Draws the window until two frames in a row come out the same (fades and
+    // staggered sections over), then saves it when screenshots are asked for.
+    void shoot(const QString &name)
+    {
+        if (m_screenshotDir.isEmpty())
+            return;
+        QImage last = window()->grabWindow();
+        bool steady = false;
+        for (int i = 0; i < 100 && !steady; ++i) {
+            QTest::qWait(100);
+            const QImage next = window()->grabWindow();
+            steady = next == last;
+            last = next;
+        }
+        QVERIFY(!last.isNull());
+        QVERIFY(last.save(QDir(m_screenshotDir).filePath(name + QStringLiteral(".png"))));
+    }
+
+    // Draws the page shown now in both layouts and both themes; `ready` says
+    // when the page has its content after a change of layout.
+    void shootEverywhere(const QString &name, const std::function<bool()> &ready)
+    {
+        if (m_screenshotDir.isEmpty())
+            return;
+        ThemeController &theme = ThemeController::instance();
+        const QList<QPair<FFThemeNs::ThemeMode, QString>> themes = {{FFThemeNs::ThemeMode::Dark, "dark"},
+                                                                     {FFThemeNs::ThemeMode::Light, "light"}};
+        for (const auto &[mode, themeName] : themes) {
+            theme.setThemeMode(mode);
+            for (const auto &[size, layout] : {std::pair{QSize(1440, 900), "desktop"}, std::pair{QSize(820, 900), "narrow"}}) {
+                resize(size);
+                QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+                shoot(name + QLatin1Char('-') + QLatin1String(layout) + QLatin1Char('-') + themeName);
+            }
+        }
+        theme.setThemeMode(FFThemeNs::ThemeMode::Dark);
+        resize(QSize(1440, 900));
+    }
+
+    AppRouter *router() const { return AppRouter::current(); }
+
+    // A page's first visit runs its tour: drawn once, then skipped so the page
+    // itself is drawn.
+    void skipTour(const QString &name)
+    {
+        QQuickItem *skip = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((skip = findLastItem(root(), QStringLiteral("tourSkip"))) && skip->isVisible(), 20000);
+        // The page slides in first; the skip control is pressed once it is in the window.
+        QTRY_VERIFY(QRect(QPoint(0, 0), window()->size()).contains(testsupport::centreOf(skip)));
+        shoot(name + QStringLiteral("-tour-desktop-dark"));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, testsupport::centreOf(skip));
+        QTRY_VERIFY(!skip->isVisible());
+    }
+
+    void checkBothLayouts(const std::function<bool()> &ready)
+    {
+        resize(QSize(820, 900));
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        resize(QSize(1440, 900));
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A home of its own: the stored preferences (the tours seen among them)
+        // start empty on every run.
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        QStandardPaths::setTestModeEnabled(true);
+        testsupport::useTemporaryDocumentsFolder();
+        qputenv("ONDRIX_INSTANCE_SCOPE", QUuid::createUuid().toByteArray());
+        m_screenshotDir = qEnvironmentVariable("ONDRIX_SCREENSHOT_DIR");
+        if (!m_screenshotDir.isEmpty())
+            QVERIFY(QDir().mkpath(m_screenshotDir));
+
+        QString error;
+        QVERIFY2(m_data.load(qEnvironmentVariable("ONDRIX_SOURCE_DIR") + "/demo/data", &error), qPrintable(error));
+        QVERIFY(startPlatform(m_platform));
+        registerAllDemoRoutes(m_platform, m_data);
+        const QJsonObject nova = *m_data.userByKeyword(QStringLiteral("nova-lumen"));
+        storeTokens(m_data.tokens().issue(nova, "access"), m_data.tokens().issue(nova, "refresh"));
+        store(QStringLiteral("userProfileKeyword"), QStringLiteral("nova-lumen"));
+
+        // Gesture and font notices of the platform plugin are not the views'.
+        testsupport::recordWarnings([](const QString &m) {
+            return !m.contains(QLatin1String("qrc:/")) && !m.contains(QLatin1String(".qml"));
+        });
+
+        m_host = std::make_unique<MainWindow>(EngineProject{});
+        QSignalSpy shown(m_host.get(), &MainWindow::firstFrameShown);
+        QVERIFY(m_host->createNativeWindow(QStringLiteral("Ondrix"), QPoint(0, 0), QSize(1440, 900)));
+        QVERIFY(shown.wait(20000));
+        // The stored session: the splash screen goes home.
+        QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/HomeScreen"), 20000);
+        // The window set-up sizes the window for the display; the pages are
+        // checked at sizes of their own.
+        resize(QSize(1440, 900));
+    }
+
+    void cleanupTestCase()
+    {
+        m_host.reset();
+        testsupport::stopRecordingWarnings();
+        QCoro::waitFor(SecureStorageService::clearAllData());
+    }
+
+    void cleanup() { QVERIFY2(testsupport::recordedWarnings().isEmpty(), qPrintable(testsupport::recordedWarnings().join('\n'))); }
+
+    void homeShowsTheDemoSections()
+    {
+        const auto ready = [this] {
+            QQuickItem *home = findItem(root(), QStringLiteral("homeContent"));
+            auto *page = home ? home->parentItem() : nullptr;
+            while (page && !page->property("model").value<QObject *>())
+                page = page->parentItem();
+            QObject *model = page ? page->property("model").value<QObject *>() : nullptr;
+            return visibleItem(root(), QStringLiteral("homeContent")) && model
+                && model->property("shownSections").toList().size() >= 2 && !model->property("isLoading").toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        QVERIFY(visibleItem(root(), QStringLiteral("homeMapSection")));
+        // The first visit runs the home tour over the page.
+        QVERIFY(findItem(root(), QStringLiteral("homeTour")));
+        skipTour(QStringLiteral("home"));
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("home"), ready);
+    }
+
+    void discoverShowsListings()
+    {
+        router()->goNamed(QStringLiteral("DiscoverScreen"));
+        const auto ready = [this] {
+            const auto shows = [this](const QString &name) { return visibleItem(root(), name) && countOf(root(), name) > 0; };
+            return router()->location() == QStringLiteral("/DiscoverScreen")
+                && (shows(QStringLiteral("discoverGridView")) || shows(QStringLiteral("discoverListView")));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("discover"), ready);
+    }
+
+    void artistsMapShowsRegionsAndMarkers()
+    {
+        router()->pushNamed(QStringLiteral("VectorMapScreen"), {});
+        const auto ready = [this] {
+            QQuickItem *map = findItem(root(), QStringLiteral("vectorMap"));
+            QQuickItem *view = map ? findItem(map, QStringLiteral("regionMapView")) : nullptr;
+            return topRouteName(root()) == QStringLiteral("VectorMapScreen") && view && view->property("ready").toBool()
+                && view->property("markers").toList().size() > 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("map"), ready);
+        router()->pop();
+    }
+
+    void dropPageShowsItsTiers()
+    {
+        router()->pushNamed(QStringLiteral("ViewDropScreen"),
+                            {{QStringLiteral("dropSlug"), QStringLiteral("harbor-nights")},
+                             {QStringLiteral("dropCreatorProfileKeyword"), QStringLiteral("the-harbor-lights")}});
+        const auto ready = [this] {
+            return topRouteName(root()) == QStringLiteral("ViewDropScreen") && visibleItem(root(), QStringLiteral("tierContainer"))
+                && !visibleItem(root(), QStringLiteral("dropSpinner"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        skipTour(QStringLiteral("drop"));
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("drop"), ready);
+        router()->pop();
+    }
+
+    void mintedCollectiblePageOffersTheClaim()
+    {
+        router()->pushNamed(QStringLiteral("ViewMintedNFTScreen"),
+                            {{QStringLiteral("tokenIdWithSerial"), QStringLiteral("0.0.7401/1")}});
+        const auto ready = [this] {
+            return topRouteName(root()) == QStringLiteral("ViewMintedNFTScreen") && visibleItem(root(), QStringLiteral("claimThisButton"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("minted-collectible"), ready);
+        router()->pop();
+    }
+};
+
+ONDRIX_TEST_MAIN(TestDemoAppPages)
+#include "tst_demo_app_pages.moc"
