@@ -14,6 +14,7 @@
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 
+#include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/sheet_presenter.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
@@ -263,6 +264,14 @@ private slots:
             const QVariantMap step = tour->steps().value(overlay->property("current").toInt()).toMap();
             QCOMPARE(step.value("anchor").toString(), anchor);
             QCOMPARE(findItem(overlay, "tourText")->property("text").toString(), step.value("text").toString());
+            // The text block: at its top (a fraction of the window height, or
+            // pixels), between the page's side margins less 6.
+            QQuickItem *content = findItem(overlay, "tourContent");
+            const double top = step.contains("topFraction") ? step.value("topFraction").toDouble() * 800
+                                                            : step.value("top").toDouble();
+            QCOMPARE(content->y(), qMin(top, overlay->height() - content->height() - 60));
+            QCOMPARE(content->x(), GlobalConstants::pageLeftRightPadding() - 6);
+            QCOMPARE(content->width(), overlay->width() - 2 * (GlobalConstants::pageLeftRightPadding() - 6));
             // The target is lit where it is, inside the page's view.
             const QRectF target = tourRectIn(expected, overlay);
             QTRY_VERIFY2(tourRectIn(highlight, overlay).contains(target), qPrintable(anchor));

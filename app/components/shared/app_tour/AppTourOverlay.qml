@@ -32,8 +32,6 @@ Item {
 
     signal finished()
     signal skipped()
-    // A target is about to be lit, after it was scrolled into view.
-    signal targetShown(Item target)
 
     visible: running
     z: 1000
@@ -67,7 +65,6 @@ Item {
         currentTarget = target
         current = i
         place()
-        targetShown(target)
         Qt.callLater(root.place)
     }
     function skip() {
@@ -159,6 +156,8 @@ Item {
     MouseArea {
         anchors.fill: parent
         onClicked: root.next()
+        // The page stays where the tour put it: the light follows no scroll.
+        onWheel: wheel => { wheel.accepted = true }
     }
     Item {
         objectName: "tourContent"
