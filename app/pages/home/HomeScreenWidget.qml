@@ -134,25 +134,28 @@ CustomPageScaffold {
         }
     }
 
-    HomeTourOverlay {
+    AppTourOverlay {
         id: tour
         objectName: "homeTour"
         anchors.fill: parent
-        steps: screenModel.tourKeysOn ? [
-            { target: topBar.shown ? topBar.profileButton : null, text: "Manage your profile and music", top: 140, alignRight: true },
-            { target: topBar.shown ? topBar.settingsButton : null, text: "Access additional app features and modify platform settings", top: 140, alignRight: true },
-            { target: topBar.shown ? topBar.fanmailButton : null, text: "Chat with artists an other ondrix users", top: 140, alignRight: true },
-            { target: page.mapSectionButton("mapButton"), text: "Discover artists by location", top: 220, alignRight: true },
-            { target: page.mapSectionButton("filtersButton"), text: "Filter music to your liking", top: 220, alignRight: true }
-        ] : []
+        blurSource: column
+        shadowOpacity: 0.3
+        steps: screenModel.tourKeysOn ? screenModel.tourSteps : []
+        resolveTarget: anchor => page.tourTarget(anchor)
         onFinished: screenModel.tourFinished()
-        onTargetShown: target => {
-            const flick = content.item ? content.item.flickable : null
-            if (!flick || !target)
-                return
-            const p = target.mapToItem(flick.contentItem, 0, 0)
-            if (p.y < flick.contentY || p.y + target.height > flick.contentY + flick.height)
-                flick.contentY = Math.max(0, Math.min(p.y - 20, flick.contentHeight - flick.height))
+    }
+
+    // The item carrying a tour anchor, present only while the tour keys are on.
+    function tourTarget(anchor) {
+        if (!screenModel.tourKeysOn)
+            return null
+        switch (anchor) {
+        case "profileButton": return topBar.shown ? topBar.profileButton : null
+        case "settingsButton": return topBar.shown ? topBar.settingsButton : null
+        case "fanmailButton": return topBar.shown ? topBar.fanmailButton : null
+        case "mapButton": return page.mapSectionButton("mapButtonKey")
+        case "filtersButton": return page.mapSectionButton("filtersButtonKey")
+        default: return null
         }
     }
 

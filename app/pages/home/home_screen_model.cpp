@@ -17,6 +17,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QVariantMap>
 
 HomeScreenModel::HomeScreenModel(QObject *parent)
     : FFModel(parent), m_topProfileBarModel(new TopProfileBarModel(this)), m_shownModel(new ListingsModel(this))
@@ -158,6 +159,22 @@ QCoro::Task<void> HomeScreenModel::checkPageTutorial()
         if (self && !self->isDisposed())
             Q_EMIT self->showTourRequested();
     });
+}
+
+QVariantList HomeScreenModel::tourSteps()
+{
+    auto homeTourStep = [](const char *anchor, const char *text, double top) {
+        return QVariantMap{{QStringLiteral("anchor"), QString::fromLatin1(anchor)},
+                           {QStringLiteral("text"), QString::fromLatin1(text)},
+                           {QStringLiteral("top"), top},
+                           {QStringLiteral("contentAlign"), QStringLiteral("end")},
+                           {QStringLiteral("textAlign"), QStringLiteral("end")}};
+    };
+    return {homeTourStep("profileButton", "Manage your profile and music", 140),
+            homeTourStep("settingsButton", "Access additional app features and modify platform settings", 140),
+            homeTourStep("fanmailButton", "Chat with artists an other ondrix users", 140),
+            homeTourStep("mapButton", "Discover artists by location", 220),
+            homeTourStep("filtersButton", "Filter music to your liking", 220)};
 }
 
 void HomeScreenModel::tourFinished()

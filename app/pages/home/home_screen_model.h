@@ -28,6 +28,9 @@ class HomeScreenModel : public FFModel {
     Q_PROPERTY(bool showContent READ showContent NOTIFY showContentChanged)
     Q_PROPERTY(bool showErrorBlock READ showErrorBlock NOTIFY stateChanged)
     Q_PROPERTY(bool tourKeysOn READ tourKeysOn NOTIFY tourChanged)
+    // The tour's steps in order: the anchor each lights (the view maps it to
+    // its item), the text and where the text sits.
+    Q_PROPERTY(QVariantList tourSteps READ tourSteps CONSTANT)
     Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY stateChanged)
 
 public:
@@ -46,6 +49,7 @@ public:
     bool showContent() const { return m_hasSectionList && !m_shownSections.isEmpty(); }
     bool showErrorBlock() const { return !m_isLoading && !m_hasSectionList; }
     bool tourKeysOn() const { return m_tourKeysOn; }
+    static QVariantList tourSteps();
     bool isSwipeableMediaViewShowing() const { return m_swipeable; }
     bool tourChecked() const { return m_tourChecked; }
 

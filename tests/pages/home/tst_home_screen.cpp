@@ -2,8 +2,9 @@
 // and its stop at a refused token), the greeting, the home sections (cache
 // first, staggered, their caches by the section's own request after a
 // refresh that reorders them, the platform-only apiUrl), the more-listings
-// paging and its empty state, and the switch-profile sheet. The views load in
-// both layouts without a QML warning.
+// paging and its empty state, the switch-profile sheet, and the guided tour
+// (each target lit in order, tap by tap, then gone). The views load in both
+// layouts without a QML warning.
 
 #include "support/test_registry.h"
 #include "support/api_test_support.h"
@@ -38,6 +39,7 @@
 
 using namespace ApiTestSupport;
 using OnboardingTestSupport::ToastRecorder;
+using testsupport::centreOf;
 using testsupport::findItem;
 
 namespace {
@@ -435,6 +437,45 @@ private slots:
         QVERIFY(!model->isLoading());
         QVERIFY(m_platform.waitForHeld(1));
         m_platform.releaseHeld();
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void homeTour_data() { homePage_data(); }
+    // The tour lights each target where it is, with its text, and a tap on the
+    // target or on the shade moves on; the top bar's steps only where the bar
+    // shows (narrow windows).
+    void homeTour()
+    {
+        QFETCH(int, width);
+        AppState::instance().setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
+        QQuickItem *page = show("HomeScreenWidget {}", width);
+        auto *model = page->property("model").value<HomeScreenModel *>();
+        QQuickItem *tour = findItem(page, "homeTour");
+        QVERIFY(tour);
+        QTRY_VERIFY_WITH_TIMEOUT(tour->property("running").toBool(), 15000);
+        QList<QPair<QString, QString>> lit{{"homeMapButton", "Discover artists by location"},
+                                           {"homeMapFilterButton", "Filter music to your liking"}};
+        if (width < 1080) {
+            lit.prepend({"topBarFanmailButton", "Chat with artists an other ondrix users"});
+            lit.prepend({"topBarSettingsButton", "Access additional app features and modify platform settings"});
+            lit.prepend({"topBarAvatar", "Manage your profile and music"});
+        }
+        QQuickItem *highlight = findItem(tour, "tourHighlight");
+        for (qsizetype i = 0; i < lit.size(); ++i) {
+            QQuickItem *expected = findItem(page, lit.at(i).first);
+            QVERIFY2(expected, qPrintable(lit.at(i).first));
+            QTRY_COMPARE(tour->property("currentTarget").value<QQuickItem *>(), expected);
+            QCOMPARE(findItem(tour, "tourText")->property("text").toString(), lit.at(i).second);
+            const QRectF target = expected->mapRectToItem(tour, QRectF(0, 0, expected->width(), expected->height()));
+            QTRY_VERIFY(highlight->mapRectToItem(tour, QRectF(0, 0, highlight->width(), highlight->height())).contains(target));
+            QVERIFY(QRectF(-0.5, -0.5, tour->width() + 1, tour->height() + 1).contains(target));
+            const QPointF shade(4, tour->height() - 4);
+            QTest::mouseClick(m_harness->window(), Qt::LeftButton, {},
+                              i % 2 == 0 ? centreOf(expected) : tour->mapToScene(shade).toPoint());
+        }
+        QTRY_VERIFY(!tour->property("running").toBool());
+        QTRY_VERIFY(!model->tourKeysOn());
+        homeSettle();
         CHECK_NO_MESSAGES(*m_harness);
     }
 

@@ -1,8 +1,11 @@
 // The drop pages offscreen in both layouts against the local platform and
 // without a QML warning: the public drop with its tiers and price block, the
 // private drop blurred behind its password, the drop still minting, the
-// collectible page and the minted collectible page; and the sheets the
-// pages open by name (buy and mint, claim, password, top-up).
+// collectible page and the minted collectible page; the guided tour of each
+// collectible page (each step lights its target, in order, a step without
+// its target is passed over, skipping ends it, and it runs once per
+// profile); and the sheets the pages open by name (buy and mint, claim,
+// password, top-up).
 
 #include "support/test_registry.h"
 #include "support/api_test_support.h"
@@ -11,8 +14,10 @@
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 
+#include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/sheet_presenter.h"
+#include "components/nfts/view_drop/collectible_page_tour.h"
 #include "components/nfts/view_drop/tier_container_model.h"
 #include "ff/frame_scheduler.h"
 #include "main/ondrix_app.h"
@@ -20,10 +25,13 @@
 #include "pages/nfts/view_minted_nft_screen/view_minted_nft_screen_model.h"
 #include "pages/nfts/view_nft_screen/view_nft_screen_model.h"
 
+#include <QJsonArray>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 using namespace ApiTestSupport;
+using testsupport::centreOf;
 using testsupport::findItem;
 
 namespace {
@@ -35,6 +43,40 @@ void dropViewsSettle()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+QQuickItem *firstItemOfList(QQuickItem *list)
+{
+    QQuickItem *item = nullptr;
+    if (list)
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, 0));
+    return item;
+}
+
+// The item a tour anchor names, looked up from the page's own items.
+QQuickItem *expectedTourTarget(QQuickItem *page, const QString &anchor)
+{
+    if (anchor == CollectiblePageTour::kFirstTierTab)
+        return firstItemOfList(findItem(page, "tierStrip"));
+    QQuickItem *visuals = findItem(page, "tierVisuals");
+    if (anchor == CollectiblePageTour::kFirstVisual)
+        return visuals ? firstItemOfList(visuals->property("largeStrip").value<QQuickItem *>()) : nullptr;
+    if (anchor == CollectiblePageTour::kFirstVisualThumbnail)
+        return visuals ? firstItemOfList(visuals->property("thumbnailStrip").value<QQuickItem *>()) : nullptr;
+    if (anchor == CollectiblePageTour::kViewSingleNFTButton)
+        return findItem(page, "openSingleNFTButton");
+    return findItem(page, anchor);
+}
+
+QRectF tourRectIn(QQuickItem *item, QQuickItem *in)
+{
+    return item->mapRectToItem(in, QRectF(0, 0, item->width(), item->height()));
+}
+
+CollectiblePageTour *tourOf(QQuickItem *page)
+{
+    auto *model = page->property("model").value<QObject *>();
+    return model ? model->property("tour").value<CollectiblePageTour *>() : nullptr;
 }
 
 } // namespace
@@ -82,6 +124,8 @@ private slots:
         m_router = std::make_unique<OnboardingTestSupport::RouterFixture>();
         m_router->router()->goNamed("HomeScreen");
         m_harness = std::make_unique<QmlHarness>();
+        // Every case starts with no tour seen yet.
+        AppState::instance().setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
     }
 
     void cleanup()
@@ -158,6 +202,122 @@ private slots:
         QTRY_VERIFY(minted->hasOwner());
         QTRY_VERIFY(findItem(page, "sellCollectibleButton") && findItem(page, "sellCollectibleButton")->isVisible());
         QCOMPARE(findItem(page, "ownerName")->property("text").toString(), QStringLiteral("Owned By Nova Lumen"));
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void collectibleTours_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<bool>("withoutVisuals");
+        QTest::addColumn<QStringList>("lit");
+        const QByteArray drop = "ViewDropScreenWidget { dropSlug: \"harbor-nights\"; "
+                                "dropCreatorProfileKeyword: \"the-harbor-lights\" }";
+        for (const int width : {1280, 800}) {
+            const QByteArray layout = width >= 1080 ? "wide " : "narrow ";
+            QTest::newRow(layout + "drop") << width << drop << false
+                << QStringList{"firstTierTab", "firstVisual", "firstVisualThumbnail", "viewSingleNFTButton", "nftDetailsTab"};
+            QTest::newRow(layout + "drop without visuals") << width << drop << true
+                << QStringList{"firstTierTab", "viewSingleNFTButton", "nftDetailsTab"};
+            QTest::newRow(layout + "collectible") << width << QByteArray("ViewNFTScreenWidget { nftTokenId: \"0.0.7101\" }")
+                << false << QStringList{"firstVisual", "firstVisualThumbnail", "nftDetailsTab"};
+            // Silver has one visual and so no thumbnail strip: that step is passed over.
+            QTest::newRow(layout + "collectible with one visual") << width
+                << QByteArray("ViewNFTScreenWidget { nftTokenId: \"0.0.7102\" }") << false
+                << QStringList{"firstVisual", "nftDetailsTab"};
+            QTest::newRow(layout + "minted") << width
+                << QByteArray("ViewMintedNFTScreenWidget { tokenIdWithSerial: \"0.0.7101/2\" }") << false
+                << QStringList{"firstBreadCrumb"};
+        }
+    }
+    void collectibleTours()
+    {
+        QFETCH(int, width);
+        QFETCH(QByteArray, qml);
+        QFETCH(bool, withoutVisuals);
+        QFETCH(QStringList, lit);
+        if (withoutVisuals) {
+            QJsonArray tiers = m_drops.state().value("drop_tiers").toArray();
+            for (auto &&entry : tiers) {
+                QJsonObject tier = entry.toObject();
+                tier.insert("visuals", QJsonArray());
+                entry = tier;
+            }
+            m_drops.state().insert("drop_tiers", tiers);
+        }
+        QQuickItem *page = show(qml, width);
+        QVERIFY(page);
+        CollectiblePageTour *tour = tourOf(page);
+        QVERIFY(tour);
+        QQuickItem *overlay = findItem(page, "collectibleTour");
+        QVERIFY(overlay);
+        QQuickItem *highlight = findItem(overlay, "tourHighlight");
+        QTRY_VERIFY(overlay->property("running").toBool());
+        QVERIFY(tour->isActive());
+        QCOMPARE(findItem(overlay, "tourSkip")->property("text").toString(), QStringLiteral("SKIP TUTORIAL"));
+
+        for (qsizetype i = 0; i < lit.size(); ++i) {
+            const QString anchor = lit.at(i);
+            QQuickItem *expected = expectedTourTarget(page, anchor);
+            QVERIFY2(expected, qPrintable(anchor));
+            QTRY_COMPARE(overlay->property("currentTarget").value<QQuickItem *>(), expected);
+            const QVariantMap step = tour->steps().value(overlay->property("current").toInt()).toMap();
+            QCOMPARE(step.value("anchor").toString(), anchor);
+            QCOMPARE(findItem(overlay, "tourText")->property("text").toString(), step.value("text").toString());
+            // The text block: at its top (a fraction of the window height, or
+            // pixels), between the page's side margins less 6.
+            QQuickItem *content = findItem(overlay, "tourContent");
+            const double top = step.contains("topFraction") ? step.value("topFraction").toDouble() * 800
+                                                            : step.value("top").toDouble();
+            QCOMPARE(content->y(), qMin(top, overlay->height() - content->height() - 60));
+            QCOMPARE(content->x(), GlobalConstants::pageLeftRightPadding() - 6);
+            QCOMPARE(content->width(), overlay->width() - 2 * (GlobalConstants::pageLeftRightPadding() - 6));
+            // The target is lit where it is, inside the page's view.
+            const QRectF target = tourRectIn(expected, overlay);
+            QTRY_VERIFY2(tourRectIn(highlight, overlay).contains(target), qPrintable(anchor));
+            QVERIFY2(QRectF(-0.5, -0.5, overlay->width() + 1, overlay->height() + 1).contains(target), qPrintable(anchor));
+            // A tap on the target, or on the shade away from it, moves on.
+            const QPointF shade = target.contains(QPointF(4, 4)) ? QPointF(4, overlay->height() - 4) : QPointF(4, 4);
+            QTest::mouseClick(m_harness->window(), Qt::LeftButton, {},
+                              i % 2 == 0 ? centreOf(expected) : overlay->mapToScene(shade).toPoint());
+        }
+        QTRY_VERIFY(!overlay->property("running").toBool());
+        QVERIFY(!tour->isActive());
+        CHECK_NO_MESSAGES(*m_harness);
+
+        // The same profile opens the page again: no tour.
+        m_harness.reset();
+        m_harness = std::make_unique<QmlHarness>();
+        page = show(qml, width);
+        tour = tourOf(page);
+        QTRY_VERIFY(tour->isDecided());
+        QVERIFY(!tour->isActive());
+        QVERIFY(!findItem(page, "collectibleTour")->property("running").toBool());
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void skippingEndsTheTour_data() { layouts(); }
+    void skippingEndsTheTour()
+    {
+        QFETCH(int, width);
+        QQuickItem *page = show("ViewDropScreenWidget { dropSlug: \"harbor-nights\"; "
+                                "dropCreatorProfileKeyword: \"the-harbor-lights\" }", width);
+        CollectiblePageTour *tour = tourOf(page);
+        QQuickItem *overlay = findItem(page, "collectibleTour");
+        QTRY_VERIFY(overlay->property("running").toBool());
+        auto anchorOf = [page](const QString &anchor) {
+            QVariant result;
+            QMetaObject::invokeMethod(page, "tourTarget", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, anchor));
+            return result.value<QQuickItem *>();
+        };
+        QCOMPARE(anchorOf(CollectiblePageTour::kNftDetailsTab), findItem(page, "nftDetailsTab"));
+        QTest::mouseClick(m_harness->window(), Qt::LeftButton, {}, centreOf(findItem(overlay, "tourSkip")));
+        QTRY_VERIFY(!overlay->property("running").toBool());
+        QVERIFY(!tour->isActive());
+        // The anchors are detached with it.
+        QVERIFY(!anchorOf(CollectiblePageTour::kNftDetailsTab));
+        QVERIFY(!findItem(page, "tierContainer")->property("tourActive").toBool());
+        QVERIFY(!overlay->isVisible());
         CHECK_NO_MESSAGES(*m_harness);
     }
 

@@ -10,7 +10,8 @@ Column {
     property var nft: ({})
     property bool showDropTitle: false
     property bool hideLinks: false
-    property var viewSingleNFTButtonKey: null
+    // The open-single-collectible button; none while links are hidden.
+    readonly property Item openSingleButton: hideLinks ? null : openButton
 
     readonly property NFTDetailsModel model: detailsModel
 
@@ -85,6 +86,7 @@ Column {
             anchors.right: parent.right
             spacing: 10
             MusicGlyph {
+                id: openButton
                 objectName: "openSingleNFTButton"
                 codePoint: 0xE89E
                 size: 24

@@ -20,6 +20,11 @@ Column {
     width: parent ? parent.width : viewWidth
     spacing: 10
 
+    // The first large visual and the first thumbnail (none with fewer than
+    // two visuals), when their strips have made them.
+    function firstVisual() { return root.count > 0 ? large.itemAtIndex(0) : null }
+    function firstThumbnail() { return thumbs.visible && root.count >= 2 ? thumbs.itemAtIndex(0) : null }
+
     function selectVisual(index, isThumbnailClicked) {
         root.selectedVisualIndex = index
         if (isThumbnailClicked) {

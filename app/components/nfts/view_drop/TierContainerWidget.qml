@@ -16,16 +16,29 @@ Column {
     property bool hideLinks: false
     property bool mintProcessed: false
     property bool accessDenied: false
-    property var nftDetailsTabKey: null
-    property var viewSingleNFTButtonKey: null
-    property var firstVisualKey: null
-    property var firstVisualThumbnailKey: null
+    // The page's tour runs: its anchors in this panel can be asked for.
+    property bool tourActive: false
     signal visualsLoaded(bool hasVisuals)
 
     readonly property TierContainerModel model: tier
     readonly property real windowWidth: AppState.windowSize.width
 
     width: parent ? parent.width : windowWidth
+
+    // The item carrying a tour anchor of this panel; none while no tour runs
+    // or when the panel does not show it (no visuals, one visual, links hidden).
+    function tourTarget(anchor) {
+        if (!root.tourActive)
+            return null
+        const visualsView = visualsLoader.item && visualsLoader.item.firstVisual !== undefined ? visualsLoader.item : null
+        switch (anchor) {
+        case "nftDetailsTab": return detailsTab
+        case "viewSingleNFTButton": return details.openSingleButton
+        case "firstVisual": return visualsView ? visualsView.firstVisual() : null
+        case "firstVisualThumbnail": return visualsView ? visualsView.firstThumbnail() : null
+        }
+        return null
+    }
     spacing: 10
 
     TierContainerModel {
@@ -75,12 +88,14 @@ Column {
 
             Item { width: 1; height: 0 }
             Loader {
+                id: visualsLoader
                 width: parent.width
                 active: tier.isLoadingVisuals || tier.visuals.length > 0
                 visible: active
                 sourceComponent: tier.isLoadingVisuals ? visualsPlaceholder : gallery
             }
             NFTDetailsWidget {
+                id: details
                 nft: root.nft ?? ({})
                 showDropTitle: false
                 hideLinks: root.hideLinks
@@ -132,7 +147,7 @@ Column {
                 Row {
                     id: tabsRow
                     spacing: 16
-                    NFTInfoTabItemWidget { title: "Details"; isSelected: tier.selectedTierInfoTab === "Details"; onTap: tier.selectTierInfoTab("Details") }
+                    NFTInfoTabItemWidget { id: detailsTab; objectName: "nftDetailsTab"; title: "Details"; isSelected: tier.selectedTierInfoTab === "Details"; onTap: tier.selectTierInfoTab("Details") }
                     NFTInfoTabItemWidget { visible: tier.hasListingsTab; title: "Listings"; isSelected: tier.selectedTierInfoTab === "Listings"; onTap: tier.selectTierInfoTab("Listings") }
                     NFTInfoTabItemWidget { visible: tier.hasAuctionsTab; title: "Edition Auctions"; isSelected: tier.selectedTierInfoTab === "Auctions"; onTap: tier.selectTierInfoTab("Auctions") }
                     NFTInfoTabItemWidget { title: "Edition Owners"; isSelected: tier.selectedTierInfoTab === "Owners"; onTap: tier.selectTierInfoTab("Owners") }
@@ -183,6 +198,6 @@ Column {
     }
     Component {
         id: gallery
-        NFTVisualDetailsWidget { visuals: tier.visuals }
+        NFTVisualDetailsWidget { objectName: "tierVisuals"; visuals: tier.visuals }
     }
 }

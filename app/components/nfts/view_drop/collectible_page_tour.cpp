@@ -1,37 +1,68 @@
 #include "components/nfts/view_drop/collectible_page_tour.h"
 
 #include "common/app_tour/app_tour_utils.h"
+#include "common/utils/ui_timing.h"
 
-QCoro::Task<void> CollectiblePageTour::start(QString flag, QStringList texts)
+#include <QTimer>
+#include <QVariantMap>
+
+namespace {
+
+QString collectibleTourAlignName(Qt::Alignment align)
 {
-    if (m_asked || texts.isEmpty())
+    if (align & Qt::AlignRight)
+        return QStringLiteral("end");
+    if (align & Qt::AlignHCenter)
+        return QStringLiteral("center");
+    return QStringLiteral("start");
+}
+
+} // namespace
+
+QVariantList CollectiblePageTour::steps() const
+{
+    QVariantList list;
+    for (const Step &step : m_steps) {
+        QVariantMap map{{QStringLiteral("anchor"), step.anchor},
+                        {QStringLiteral("text"), step.text},
+                        {QStringLiteral("contentAlign"), collectibleTourAlignName(step.contentAlign)},
+                        {QStringLiteral("textAlign"), collectibleTourAlignName(step.textAlign)}};
+        if (step.topFraction >= 0)
+            map.insert(QStringLiteral("topFraction"), step.topFraction);
+        else
+            map.insert(QStringLiteral("top"), step.top);
+        list.append(map);
+    }
+    return list;
+}
+
+QCoro::Task<void> CollectiblePageTour::start(QString flag, QList<Step> steps)
+{
+    if (m_asked || steps.isEmpty())
         co_return;
     m_asked = true;
     QPointer<CollectiblePageTour> self(this);
     const bool show = co_await AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed(flag);
-    if (!self || !show)
+    if (!self)
         co_return;
-    self->m_texts = texts;
-    self->m_step = 0;
-    self->m_visible = true;
+    self->m_decided = true;
+    if (show) {
+        self->m_steps = steps;
+        self->m_active = true;
+    }
     Q_EMIT self->changed();
+    if (!show)
+        co_return;
+    QTimer::singleShot(UiTiming::ms(kShowDelayMs), self, [self] {
+        if (self && self->m_active)
+            Q_EMIT self->showRequested();
+    });
 }
 
-void CollectiblePageTour::next()
+void CollectiblePageTour::finish()
 {
-    if (!m_visible)
+    if (!m_active)
         return;
-    if (m_step + 1 < m_texts.size())
-        ++m_step;
-    else
-        m_visible = false;
-    Q_EMIT changed();
-}
-
-void CollectiblePageTour::skip()
-{
-    if (!m_visible)
-        return;
-    m_visible = false;
+    m_active = false;
     Q_EMIT changed();
 }

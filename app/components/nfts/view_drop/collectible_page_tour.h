@@ -1,43 +1,73 @@
 #pragma once
-// The one-time guided tour of a collectible page: the steps' texts in order,
-// shown once per profile under the page's tour flag; a tap moves on, "SKIP
-// TUTORIAL" ends it.
+// The one-time guided tour of a collectible page: its steps in order (the
+// anchor each one lights, its text and where the text sits), shown once per
+// profile under the page's tour flag. While the tour runs the page attaches
+// its anchors (`active`); the view maps each anchor name to the item that
+// carries it and the shared tour overlay lights them one by one.
 
 #include <QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
+#include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class CollectiblePageTour : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the collectible pages")
-    Q_PROPERTY(bool visible READ isVisible NOTIFY changed)
-    Q_PROPERTY(QString text READ text NOTIFY changed)
-    Q_PROPERTY(int step READ step NOTIFY changed)
+    Q_PROPERTY(bool active READ isActive NOTIFY changed)
+    Q_PROPERTY(bool decided READ isDecided NOTIFY changed)
+    Q_PROPERTY(QVariantList steps READ steps NOTIFY changed)
     Q_PROPERTY(int stepCount READ stepCount NOTIFY changed)
+    Q_PROPERTY(double shadowOpacity READ shadowOpacity CONSTANT)
 
 public:
+    // Anchor names the collectible pages map to their items.
+    static inline const QString kFirstTierTab = QStringLiteral("firstTierTab");
+    static inline const QString kFirstVisual = QStringLiteral("firstVisual");
+    static inline const QString kFirstVisualThumbnail = QStringLiteral("firstVisualThumbnail");
+    static inline const QString kViewSingleNFTButton = QStringLiteral("viewSingleNFTButton");
+    static inline const QString kNftDetailsTab = QStringLiteral("nftDetailsTab");
+    static inline const QString kFirstBreadCrumb = QStringLiteral("firstBreadCrumb");
+    // The overlay is shown this long after the anchors are attached.
+    static constexpr int kShowDelayMs = 100;
+
+    struct Step {
+        QString anchor;
+        QString text;
+        // The text block's top: a fraction of the window height, or, when
+        // `topFraction` is negative, `top` logical pixels.
+        double topFraction = -1;
+        double top = 0;
+        Qt::Alignment contentAlign = Qt::AlignLeft;
+        Qt::Alignment textAlign = Qt::AlignLeft;
+    };
+
     explicit CollectiblePageTour(QObject *parent = nullptr) : QObject(parent) {}
 
-    bool isVisible() const { return m_visible; }
-    QString text() const { return m_step < m_texts.size() ? m_texts.at(m_step) : QString(); }
-    int step() const { return m_step; }
-    int stepCount() const { return int(m_texts.size()); }
+    bool isActive() const { return m_active; }
+    bool isDecided() const { return m_decided; }
+    QVariantList steps() const;
+    int stepCount() const { return int(m_steps.size()); }
+    double shadowOpacity() const { return 0.5; }
     bool hasRun() const { return m_asked; }
+    QList<Step> stepList() const { return m_steps; }
 
-    // Asks once whether the tour of `flag` is due and shows it with `texts`.
-    QCoro::Task<void> start(QString flag, QStringList texts);
-    Q_INVOKABLE void next();
-    Q_INVOKABLE void skip();
+    // Asks once whether the tour of `flag` is due; when it is, attaches the
+    // anchors and, a moment later, asks the view to show `steps`.
+    QCoro::Task<void> start(QString flag, QList<Step> steps);
+    // The overlay finished or was skipped: the anchors are detached.
+    Q_INVOKABLE void finish();
 
 Q_SIGNALS:
     void changed();
+    void showRequested();
 
 private:
-    QStringList m_texts;
-    int m_step = 0;
-    bool m_visible = false;
+    QList<Step> m_steps;
+    bool m_active = false;
+    bool m_decided = false;
     bool m_asked = false;
 };

@@ -67,6 +67,7 @@ CustomPageScaffold {
         }
 
         Loader {
+            id: layoutLoader
             objectName: "dropLayout"
             anchors.fill: parent
             active: screenModel.hasDrop
@@ -77,10 +78,13 @@ CustomPageScaffold {
     component TiersColumn: Column {
         id: tiers
         property var flick: null
+        readonly property Item strip: tierStrip
+        readonly property Item panel: panelLoader.item
         spacing: 30
 
         FFSpinner { visible: screenModel.isLoadingNFTs; anchors.horizontalCenter: parent.horizontalCenter }
         ListView {
+            id: tierStrip
             objectName: "tierStrip"
             visible: screenModel.hasNfts
             width: tiers.width
@@ -99,6 +103,7 @@ CustomPageScaffold {
             }
         }
         Loader {
+            id: panelLoader
             width: tiers.width
             active: screenModel.hasSelectedNFT
             visible: active
@@ -109,6 +114,7 @@ CustomPageScaffold {
                 hideLinks: false
                 mintProcessed: screenModel.mintProcessed
                 accessDenied: screenModel.accessDenied
+                tourActive: screenModel.tour.active
                 onVisualsLoaded: hasVisuals => screenModel.onVisualsLoaded(hasVisuals)
             }
         }
@@ -117,6 +123,7 @@ CustomPageScaffold {
     Component {
         id: desktopLayout
         Row {
+            readonly property Item tiers: rightColumn
             DesktopLeftSideViewDropUIWidget {
                 objectName: "dropLeftPane"
                 width: 0.3 * AppState.windowSize.width
@@ -150,6 +157,7 @@ CustomPageScaffold {
         Flickable {
             id: mobileFlick
             objectName: "dropMobileScroll"
+            readonly property Item tiers: mobileTiers
             contentWidth: width
             contentHeight: mobileColumn.implicitHeight + 40
             clip: true
@@ -161,10 +169,33 @@ CustomPageScaffold {
                 width: mobileFlick.width - 2 * page.sidePadding
                 spacing: 30
                 DropDetailsWidget { drop: screenModel.drop; refreshDrop: screenModel.handle }
-                TiersColumn { width: mobileColumn.width; flick: mobileFlick }
+                TiersColumn { id: mobileTiers; width: mobileColumn.width; flick: mobileFlick }
             }
         }
     }
 
-    CollectibleTourOverlay { tour: screenModel.tour }
+    AppTourOverlay {
+        id: tour
+        objectName: "collectibleTour"
+        anchors.fill: parent
+        blurSource: body
+        shadowOpacity: screenModel.tour.shadowOpacity
+        steps: screenModel.tour.active ? screenModel.tour.steps : []
+        resolveTarget: anchor => page.tourTarget(anchor)
+        onFinished: screenModel.tour.finish()
+    }
+    Connections {
+        target: screenModel.tour
+        function onShowRequested() { tour.start() }
+    }
+
+    // The item carrying a tour anchor; none while the tour does not run.
+    function tourTarget(anchor) {
+        const tiers = layoutLoader.item ? layoutLoader.item.tiers : null
+        if (!screenModel.tour.active || !tiers)
+            return null
+        if (anchor === "firstTierTab")
+            return tiers.strip.visible ? tiers.strip.itemAtIndex(0) : null
+        return tiers.panel ? tiers.panel.tourTarget(anchor) : null
+    }
 }

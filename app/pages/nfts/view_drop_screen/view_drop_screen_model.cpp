@@ -1,6 +1,7 @@
 #include "pages/nfts/view_drop_screen/view_drop_screen_model.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/constants/global_constants.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/api_reply.h"
@@ -298,17 +299,26 @@ void ViewDropScreenModel::onVisualsLoaded(bool hasVisuals)
 
 void ViewDropScreenModel::startTour()
 {
-    QStringList texts;
+    using Step = CollectiblePageTour::Step;
+    const bool large = GlobalConstants::isLargeScreen();
+    QList<Step> steps;
     if (!m_nfts.isEmpty())
-        texts.append(QStringLiteral("Use tabs to navigate between different collectibles that make up the drop"));
+        steps.append({CollectiblePageTour::kFirstTierTab,
+                      QStringLiteral("Use tabs to navigate between different collectibles that make up the drop"), 0.45});
     if (hasSelectedNFT() && m_hasVisuals) {
-        texts.append(QStringLiteral("Click on a visual to expand or swipe to the left to go to the next one"));
-        texts.append(QStringLiteral("Click on a thumbnail show a bigger view"));
+        steps.append({CollectiblePageTour::kFirstVisual,
+                      QStringLiteral("Click on a visual to expand or swipe to the left to go to the next one"), 0.7, 0,
+                      large ? Qt::AlignLeft : Qt::AlignHCenter});
+        steps.append({CollectiblePageTour::kFirstVisualThumbnail, QStringLiteral("Click on a thumbnail show a bigger view"),
+                      large ? 0.2 : 0.35});
     }
     if (hasSelectedNFT()) {
-        texts.append(QStringLiteral("Navigate to the dedicated collectible page"));
-        texts.append(QStringLiteral("Use these tabs to view the collectible's details, auctions or listings for sale "
-                                    "and to view the existing collectible owners"));
+        steps.append({CollectiblePageTour::kViewSingleNFTButton, QStringLiteral("Navigate to the dedicated collectible page"),
+                      0.18, 0, Qt::AlignRight, Qt::AlignRight});
+        steps.append({CollectiblePageTour::kNftDetailsTab,
+                      QStringLiteral("Use these tabs to view the collectible's details, auctions or listings for sale "
+                                     "and to view the existing collectible owners"),
+                      0.42});
     }
-    m_tour->start(kTourFlag, texts);
+    m_tour->start(kTourFlag, steps);
 }

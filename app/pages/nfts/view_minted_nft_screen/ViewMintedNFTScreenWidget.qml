@@ -30,6 +30,7 @@ CustomPageScaffold {
     SubtitleAppBarWidget { id: appBarItem; objectName: "mintedAppBar"; title: screenModel.title }
 
     Item {
+        id: body
         anchors.fill: parent
         FFSpinner { visible: screenModel.isLoading; anchors.horizontalCenter: parent.horizontalCenter; y: 10 }
         Flickable {
@@ -51,7 +52,7 @@ CustomPageScaffold {
                     objectName: "mintedBreadcrumbs"
                     width: parent.width
                     spacing: 5
-                    BreadCrumbTextWidget { title: screenModel.dropTitle; textColor: FFTheme.textTurquoise; onTapAction: () => screenModel.openDrop() }
+                    BreadCrumbTextWidget { id: firstBreadCrumb; objectName: "firstBreadCrumb"; title: screenModel.dropTitle; textColor: FFTheme.textTurquoise; onTapAction: () => screenModel.openDrop() }
                     BreadCrumbNextIconWidget {}
                     BreadCrumbTextWidget { title: screenModel.title; textColor: FFTheme.textTurquoise; onTapAction: () => screenModel.openCollectible() }
                     BreadCrumbNextIconWidget {}
@@ -155,5 +156,25 @@ CustomPageScaffold {
         }
     }
 
-    CollectibleTourOverlay { tour: screenModel.tour }
+    AppTourOverlay {
+        id: tour
+        objectName: "collectibleTour"
+        anchors.fill: parent
+        blurSource: body
+        shadowOpacity: screenModel.tour.shadowOpacity
+        steps: screenModel.tour.active ? screenModel.tour.steps : []
+        resolveTarget: anchor => page.tourTarget(anchor)
+        onFinished: screenModel.tour.finish()
+    }
+    Connections {
+        target: screenModel.tour
+        function onShowRequested() { tour.start() }
+    }
+
+    // The item carrying a tour anchor; none while the tour does not run.
+    function tourTarget(anchor) {
+        if (!screenModel.tour.active || !screenModel.hasNft)
+            return null
+        return anchor === "firstBreadCrumb" ? firstBreadCrumb : null
+    }
 }

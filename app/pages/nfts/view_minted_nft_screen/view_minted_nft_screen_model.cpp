@@ -171,9 +171,10 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getList(ListKind kind)
         if (kind == ListKind::Visuals) {
             QTimer::singleShot(UiTiming::ms(300), self, [self] {
                 if (self && !self->isDisposed() && self->hasNft())
-                    self->m_tour->start(kTourFlag,
-                                        {QStringLiteral("Use breadcrumbs to navigate back to parent drop or "
-                                                        "collectible pages")});
+                    self->m_tour->start(
+                        kTourFlag, {{CollectiblePageTour::kFirstBreadCrumb,
+                                     QStringLiteral("Use breadcrumbs to navigate back to parent drop or collectible pages"),
+                                     -1, 250}});
             });
         }
     } else {

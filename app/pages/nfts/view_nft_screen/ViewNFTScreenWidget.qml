@@ -46,6 +46,7 @@ CustomPageScaffold {
     }
 
     Item {
+        id: body
         anchors.fill: parent
         FFSpinner { visible: screenModel.isLoading; anchors.horizontalCenter: parent.horizontalCenter; y: 10 }
         Flickable {
@@ -76,6 +77,7 @@ CustomPageScaffold {
                     BreadCrumbTextWidget { title: screenModel.title }
                 }
                 Loader {
+                    id: panelLoader
                     width: parent.width
                     active: screenModel.hasNft
                     sourceComponent: TierContainerWidget {
@@ -84,6 +86,7 @@ CustomPageScaffold {
                         hideLinks: true
                         mintProcessed: true
                         accessDenied: false
+                        tourActive: screenModel.tour.active
                         onVisualsLoaded: hasVisuals => screenModel.onVisualsLoaded(hasVisuals)
                     }
                 }
@@ -91,5 +94,25 @@ CustomPageScaffold {
         }
     }
 
-    CollectibleTourOverlay { tour: screenModel.tour }
+    AppTourOverlay {
+        id: tour
+        objectName: "collectibleTour"
+        anchors.fill: parent
+        blurSource: body
+        shadowOpacity: screenModel.tour.shadowOpacity
+        steps: screenModel.tour.active ? screenModel.tour.steps : []
+        resolveTarget: anchor => page.tourTarget(anchor)
+        onFinished: screenModel.tour.finish()
+    }
+    Connections {
+        target: screenModel.tour
+        function onShowRequested() { tour.start() }
+    }
+
+    // The item carrying a tour anchor; none while the tour does not run.
+    function tourTarget(anchor) {
+        if (!screenModel.tour.active || !panelLoader.item)
+            return null
+        return panelLoader.item.tourTarget(anchor)
+    }
 }

@@ -1,6 +1,7 @@
 #include "pages/nfts/view_nft_screen/view_nft_screen_model.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/constants/global_constants.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/api_reply.h"
@@ -88,13 +89,19 @@ void ViewNFTScreenModel::onVisualsLoaded(bool hasVisuals)
     QTimer::singleShot(UiTiming::ms(300), this, [self, hasVisuals] {
         if (!self || self->isDisposed() || !self->hasNft())
             return;
-        QStringList texts;
+        using Step = CollectiblePageTour::Step;
+        QList<Step> steps;
         if (hasVisuals) {
-            texts.append(QStringLiteral("Click on a visual to expand or swipe to the left to go to the next one"));
-            texts.append(QStringLiteral("Click on a thumbnail show a bigger view"));
+            steps.append({CollectiblePageTour::kFirstVisual,
+                          QStringLiteral("Click on a visual to expand or swipe to the left to go to the next one"), 0.7, 0,
+                          GlobalConstants::isLargeScreen() ? Qt::AlignLeft : Qt::AlignHCenter});
+            steps.append({CollectiblePageTour::kFirstVisualThumbnail,
+                          QStringLiteral("Click on a thumbnail show a bigger view"), 0.35});
         }
-        texts.append(QStringLiteral("Use these tabs to view the collectible's details, auctions or listings for sale "
-                                    "and to view the existing collectible owners"));
-        self->m_tour->start(kTourFlag, texts);
+        steps.append({CollectiblePageTour::kNftDetailsTab,
+                      QStringLiteral("Use these tabs to view the collectible's details, auctions or listings for sale "
+                                     "and to view the existing collectible owners"),
+                      0.6});
+        self->m_tour->start(kTourFlag, steps);
     });
 }

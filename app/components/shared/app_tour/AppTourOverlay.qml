@@ -1,0 +1,206 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Ondrix.Kit
+import Ondrix.Common
+
+// A guided tour over a page: one target at a time is lit through a shaded,
+// blurred overlay with its text; a tap on the target or on the overlay moves
+// on (the next target is scrolled into view first), "SKIP TUTORIAL" ends it.
+// `steps`: a list of { target: Item or anchor: string, text, top or
+// topFraction (of the window height), contentAlign, textAlign } with the
+// alignments "start", "center" or "end". A step whose target is absent when
+// its turn comes is passed over. `resolveTarget(anchor)` maps an anchor name
+// to the item carrying it.
+Item {
+    id: root
+
+    property var steps: []
+    property var resolveTarget: null
+    // The page content blurred behind the shade; none: shade only.
+    property Item blurSource: null
+    property color shadowColor: FFTheme.darkerPrimary
+    property real shadowOpacity: 0.3
+    property string skipLabel: "SKIP TUTORIAL"
+
+    property int current: -1
+    readonly property bool running: current >= 0 && current < steps.length
+    readonly property var step: running ? steps[current] : null
+    property Item currentTarget: null
+    property rect targetRect: Qt.rect(0, 0, 0, 0)
+    readonly property real sideInset: GlobalConstants.pageLeftRightPadding - 6
+    readonly property real windowHeight: AppState.windowSize.height > 0 ? AppState.windowSize.height : height
+
+    signal finished()
+    signal skipped()
+
+    visible: running
+    z: 1000
+
+    function start() {
+        current = -1
+        next()
+    }
+    function targetOf(s) {
+        if (!s)
+            return null
+        if (s.target)
+            return s.target
+        return s.anchor && root.resolveTarget ? root.resolveTarget(s.anchor) : null
+    }
+    function next() {
+        let i = current + 1
+        let target = null
+        while (i < steps.length) {
+            target = targetOf(steps[i])
+            if (target && target.visible)
+                break
+            ++i
+        }
+        if (i >= steps.length) {
+            end()
+            finished()
+            return
+        }
+        Utils.scrollToWidget(target)
+        currentTarget = target
+        current = i
+        place()
+        Qt.callLater(root.place)
+    }
+    function skip() {
+        end()
+        skipped()
+        finished()
+    }
+    function end() {
+        current = -1
+        currentTarget = null
+        targetRect = Qt.rect(0, 0, 0, 0)
+    }
+    function place() {
+        const t = root.currentTarget
+        targetRect = running && t ? t.mapToItem(root, 0, 0, t.width, t.height) : Qt.rect(0, 0, 0, 0)
+    }
+    onWidthChanged: place()
+    onHeightChanged: place()
+    Connections {
+        target: root.currentTarget
+        function onWidthChanged() { root.place() }
+        function onHeightChanged() { root.place() }
+    }
+
+    readonly property rect hole: Qt.rect(targetRect.x - 6, targetRect.y - 6, targetRect.width + 12, targetRect.height + 12)
+
+    Loader {
+        anchors.fill: parent
+        active: root.running && root.blurSource !== null
+        sourceComponent: Item {
+            ShaderEffectSource {
+                id: pageImage
+                anchors.fill: parent
+                sourceItem: root.blurSource
+                sourceRect: {
+                    const p = root.blurSource ? root.mapToItem(root.blurSource, 0, 0) : Qt.point(0, 0)
+                    return Qt.rect(p.x, p.y, root.width, root.height)
+                }
+                visible: false
+            }
+            FastBlur {
+                anchors.fill: parent
+                source: pageImage
+                radius: 16
+            }
+            // The target itself stays sharp.
+            ShaderEffectSource {
+                x: root.hole.x
+                y: root.hole.y
+                width: root.hole.width
+                height: root.hole.height
+                sourceItem: root.blurSource
+                sourceRect: {
+                    const p = root.blurSource ? root.mapToItem(root.blurSource, root.hole.x, root.hole.y) : Qt.point(0, 0)
+                    return Qt.rect(p.x, p.y, root.hole.width, root.hole.height)
+                }
+            }
+        }
+    }
+
+    // The shade around the lit target.
+    Item {
+        anchors.fill: parent
+        opacity: root.shadowOpacity
+        Rectangle { x: 0; y: 0; width: root.width; height: Math.max(0, root.hole.y); color: root.shadowColor }
+        Rectangle {
+            x: 0; y: root.hole.y + root.hole.height
+            width: root.width; height: Math.max(0, root.height - y)
+            color: root.shadowColor
+        }
+        Rectangle { x: 0; y: root.hole.y; width: Math.max(0, root.hole.x); height: root.hole.height; color: root.shadowColor }
+        Rectangle {
+            x: root.hole.x + root.hole.width; y: root.hole.y
+            width: Math.max(0, root.width - x); height: root.hole.height
+            color: root.shadowColor
+        }
+    }
+    Rectangle {
+        objectName: "tourHighlight"
+        x: root.hole.x
+        y: root.hole.y
+        width: root.hole.width
+        height: root.hole.height
+        radius: 8
+        color: "transparent"
+        border.color: "white"
+        border.width: 2
+    }
+    MouseArea {
+        anchors.fill: parent
+        onClicked: root.next()
+        // The page stays where the tour put it: the light follows no scroll.
+        onWheel: wheel => { wheel.accepted = true }
+    }
+    Item {
+        objectName: "tourContent"
+        x: root.sideInset
+        width: root.width - 2 * root.sideInset
+        height: tourText.implicitHeight + 40
+        y: {
+            const s = root.step
+            const top = !s ? 0 : s.topFraction !== undefined ? s.topFraction * root.windowHeight : (s.top || 0)
+            return Math.max(0, Math.min(top, root.height - height - 60))
+        }
+        Text {
+            id: tourText
+            objectName: "tourText"
+            readonly property string contentAlign: root.step && root.step.contentAlign ? root.step.contentAlign : "start"
+            readonly property string textAlign: root.step && root.step.textAlign ? root.step.textAlign : "start"
+            y: 20
+            width: Math.min(implicitWidth, parent.width - 40)
+            x: contentAlign === "end" ? parent.width - 20 - width
+               : contentAlign === "center" ? (parent.width - width) / 2 : 20
+            horizontalAlignment: textAlign === "end" ? Text.AlignRight
+                                 : textAlign === "center" ? Text.AlignHCenter : Text.AlignLeft
+            wrapMode: Text.Wrap
+            text: root.step ? root.step.text : ""
+            font.family: "RocGrotesk"
+            font.pixelSize: 16
+            font.weight: Font.Light
+            color: "white"
+        }
+    }
+    Text {
+        objectName: "tourSkip"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 24
+        text: root.skipLabel
+        font.family: "RocGrotesk"
+        font.pixelSize: 14
+        color: "white"
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -8
+            onClicked: root.skip()
+        }
+    }
+}
