@@ -296,6 +296,22 @@ private slots:
         QCOMPARE(regions->regions().at(regions->regionAt(ll.x(), ll.y())).name, QStringLiteral("Landia"));
     }
 
+    void regionsAreDrawnTurned()
+    {
+        QTRY_COMPARE(m_view->regionCount(), 5);
+        // A quarter turn clockwise: north points right, east points down.
+        m_view->moveCamera(2, 0, 4, 90);
+        const QImage frame = m_window->grabWindow();
+        QVERIFY(!frame.isNull());
+        const double pxPerDegree = MapProjection::kTileSize / 360.0 * MapProjection::scale(4);
+        auto green = [&](QPointF offset) { return qGreen(frame.pixel((centre() + offset).toPoint())); };
+        const int sea = qGreen(m_view->fillColor().rgb());
+        // 13 degrees north of the centre is sea (north up it would be Landia's east).
+        QCOMPARE(green(QPointF(13 * pxPerDegree, 0)), sea);
+        // 10.5 degrees east, below the centre, is Landia's fill.
+        QVERIFY(green(QPointF(0, 10.5 * pxPerDegree)) > sea + 4);
+    }
+
     void fitOfATurnedMap_data()
     {
         QTest::addColumn<double>("rotation");
