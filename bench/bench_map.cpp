@@ -1,6 +1,6 @@
 // The artists map: the parse time of the two region files, the clustering
 // of 5,000 markers at every zoom level, and the frames per second of the map
-// while it pans and zooms over the regions with those markers clustered,
+// while it pans, zooms and turns over the regions with those markers clustered,
 // offscreen, for 10 seconds. Prints each figure.
 //
 //   bench_map [seconds] [markers] [width] [height]   (10 s, 5000, 1280 x 720)
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     std::printf("clustering %d markers: worst zoom step %.2f ms cpu, mean %.2f ms (target under 16 ms): %s\n",
                 markerCount, worstStep, totalSteps / steps, worstStep < 16 ? "met" : "MISSED");
 
-    // 3. Frames while panning and zooming.
+    // 3. Frames while panning, zooming and turning.
     MapRegionStore::instance().ensureLoaded();
     QElapsedTimer wait;
     wait.start();
@@ -140,12 +140,13 @@ int main(int argc, char **argv)
     int frame = 0;
     while (clock.elapsed() < seconds * 1000) {
         const double cpu = benchMapThreadCpuMs();
-        // Pan east a little every frame; zoom in and out between 1 and 7.
+        // Pan east a little every frame; zoom in and out between 1 and 7; turn
+        // the map to and fro by up to 40 degrees.
         const double zoom = 4 + 3 * std::sin(frame / 90.0);
         lng += 40.0 / std::pow(2.0, zoom);
         if (lng > 180)
             lng -= 360;
-        map->moveCamera(30 + 15 * std::sin(frame / 200.0), lng, zoom);
+        map->moveCamera(30 + 15 * std::sin(frame / 200.0), lng, zoom, 40 * std::sin(frame / 150.0));
         window.grabWindow();
         QCoreApplication::processEvents();
         frames.push_back(benchMapThreadCpuMs() - cpu);
@@ -155,7 +156,7 @@ int main(int argc, char **argv)
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
     const auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[size_t(q * (sorted.size() - 1))]; };
-    std::printf("pan and zoom %d x %d, %d markers, %d regions: %d frames in %.1f s = %.1f fps; "
+    std::printf("pan, zoom and turn %d x %d, %d markers, %d regions: %d frames in %.1f s = %.1f fps; "
                 "frame cpu median %.1f ms, p95 %.1f ms, worst %.1f ms (scene graph: %s)\n",
                 width, height, markerCount, map->regionCount(), frame, elapsed, frame / elapsed, at(0.5), at(0.95),
                 sorted.empty() ? 0.0 : sorted.back(),

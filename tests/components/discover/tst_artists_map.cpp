@@ -319,9 +319,11 @@ private slots:
         // After it: the centre of that moment, however far the map moved since.
         view.moveCamera(RegionMapView::kInitialLatitude, RegionMapView::kInitialLongitude, 1.5);
         model.onMapReady();
-        view.moveCamera(-30, -60, 9);
+        view.moveCamera(-30, -60, 9, 75);
         model.resetMap();
         QCOMPARE(view.zoom(), 0.5);
+        // It also turns the map back north up.
+        QCOMPARE(view.mapRotation(), 0.0);
         QVERIFY(qAbs(view.centerLatitude() - RegionMapView::kInitialLatitude) < 1e-6);
         QVERIFY(qAbs(view.centerLongitude() - RegionMapView::kInitialLongitude) < 1e-6);
         model.dispose();

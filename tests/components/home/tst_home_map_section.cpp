@@ -21,6 +21,7 @@
 #include "main/ondrix_app.h"
 
 #include <QJsonDocument>
+#include <QPointingDevice>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -254,6 +255,57 @@ private slots:
         model->openFilters();
         QVERIFY(AppState::instance().openFiltersDropupOnDiscoverOpen());
         homeMapSettle();
+        QVERIFY(m_router->topRoute() != QStringLiteral("VectorMapScreen"));
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void dragsOnTheMapStayOnTheMap()
+    {
+        // Every touch update straight to the items, not held for the next frame.
+        qputenv("QML_NO_TOUCH_COMPRESSION", "1");
+        // The section in a scrolling page, as the home screen holds it.
+        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        homeMapSettle();
+        QQuickItem *root = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Kit\n"
+            "Flickable { id: page; width: 1280; height: 800; contentHeight: 3000\n"
+            "  Loader { id: section; width: page.width\n"
+            "    sourceComponent: ViewRegistry.contains(\"HomeMapSectionWidget\") ? ViewRegistry.componentFor(\"HomeMapSectionWidget\", this) : null }\n"
+            "  property Item section: section.item }",
+            QSize(1280, 800));
+        homeMapSettle();
+        QVERIFY(root);
+        HomeMapSectionModel *model = modelOf(root);
+        QVERIFY(model);
+        QTRY_VERIFY(!model->coordinatesLoading() && !model->geoJsonLoading());
+        auto *view = qobject_cast<RegionMapView *>(findItem(root, "regionMapView"));
+        QVERIFY(view);
+        QTRY_VERIFY(view->isReady());
+        // Away from the markers and the controls.
+        view->moveCamera(60, -150, 3);
+        const QPoint start = view->mapToScene(QPointF(view->width() / 2, view->height() / 2)).toPoint();
+        QPointingDevice *touch = QTest::createTouchDevice();
+
+        // A finger drawn down the map moves the map north; the page stays put.
+        double latitude = view->centerLatitude();
+        QTest::touchEvent(m_harness->window(), touch).press(0, start);
+        for (int i = 1; i <= 6; ++i)
+            QTest::touchEvent(m_harness->window(), touch).move(0, start + QPoint(0, 20 * i));
+        QTest::touchEvent(m_harness->window(), touch).release(0, start + QPoint(0, 120));
+        QTRY_VERIFY(!view->isFlinging());
+        QVERIFY(view->centerLatitude() > latitude);
+        QCOMPARE(root->property("contentY").toDouble(), 0.0);
+
+        // So does the mouse.
+        latitude = view->centerLatitude();
+        QTest::mousePress(m_harness->window(), Qt::LeftButton, {}, start);
+        for (int i = 1; i <= 6; ++i)
+            QTest::mouseMove(m_harness->window(), start + QPoint(0, 20 * i));
+        QTest::mouseRelease(m_harness->window(), Qt::LeftButton, {}, start + QPoint(0, 120));
+        QTRY_VERIFY(!view->isFlinging());
+        QVERIFY(view->centerLatitude() > latitude);
+        QCOMPARE(root->property("contentY").toDouble(), 0.0);
+        // Neither was a tap: no map screen opened.
         QVERIFY(m_router->topRoute() != QStringLiteral("VectorMapScreen"));
         CHECK_NO_MESSAGES(*m_harness);
     }

@@ -166,7 +166,8 @@ void ArtistsMapState::resetMap()
         return;
     HapticFeedback::instance().lightImpact();
     const QPointF center = m_resetCenter.value_or(QPointF(m_map->centerLatitude(), m_map->centerLongitude()));
-    m_map->moveCamera(center.x(), center.y(), kZoomMin);
+    // Reset also turns the map back north up.
+    m_map->moveCamera(center.x(), center.y(), kZoomMin, 0);
 }
 
 void ArtistsMapState::findRegion(double latitude, double longitude,

@@ -5,14 +5,17 @@
 #include <QCursor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -97,6 +100,16 @@ RegionMapView::RegionMapView(QQuickItem *parent) : QQuickPaintedItem(parent)
             done();
         update();
     });
+    // The fling slows evenly: the distance covered goes as 1 - (1 - t)^2.
+    m_fling.setStartValue(0.0);
+    m_fling.setEndValue(1.0);
+    m_fling.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_fling, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        if (m_fling.state() != QAbstractAnimation::Running)
+            return;
+        setCamera(m_flingFrom - m_flingWorld * v.toDouble(), m_zoom);
+    });
+    connect(&m_fling, &QVariantAnimation::finished, this, [this] { setCamera(m_flingFrom - m_flingWorld, m_zoom); });
     connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setRegionOpacity(v.toDouble()); });
     MapRegionStore &store = MapRegionStore::instance();
     connect(&store, &MapRegionStore::loadedChanged, this, &RegionMapView::syncRegions);
@@ -200,16 +213,32 @@ void RegionMapView::setMarkers(const QVariantList &markers)
     update();
 }
 
-QPointF RegionMapView::toScreen(QPointF world) const
+// The camera turns the map by m_rotation degrees about the item's centre,
+// clockwise on screen (y points down), after scaling it to the zoom.
+QPointF RegionMapView::worldToScreenOffset(QPointF offset) const
 {
     const double s = MapProjection::scale(m_zoom);
-    return (world - m_center) * s + QPointF(width() / 2, height() / 2);
+    const double a = m_rotation * M_PI / 180.0;
+    const double c = std::cos(a), n = std::sin(a);
+    return QPointF(offset.x() * c - offset.y() * n, offset.x() * n + offset.y() * c) * s;
+}
+
+QPointF RegionMapView::screenToWorldOffset(QPointF offset, double zoom, double rotation) const
+{
+    const double s = MapProjection::scale(zoom);
+    const double a = -rotation * M_PI / 180.0;
+    const double c = std::cos(a), n = std::sin(a);
+    return QPointF(offset.x() * c - offset.y() * n, offset.x() * n + offset.y() * c) / s;
+}
+
+QPointF RegionMapView::toScreen(QPointF world) const
+{
+    return worldToScreenOffset(world - m_center) + QPointF(width() / 2, height() / 2);
 }
 
 QPointF RegionMapView::toWorld(QPointF screen) const
 {
-    const double s = MapProjection::scale(m_zoom);
-    return (screen - QPointF(width() / 2, height() / 2)) / s + m_center;
+    return m_center + screenToWorldOffset(screen - QPointF(width() / 2, height() / 2), m_zoom, m_rotation);
 }
 
 QPointF RegionMapView::screenPoint(double latitude, double longitude) const
@@ -219,15 +248,22 @@ QPointF RegionMapView::screenPoint(double latitude, double longitude) const
 
 QPointF RegionMapView::coordinateAt(QPointF position) const { return MapProjection::unproject(toWorld(position)); }
 
-void RegionMapView::setCamera(QPointF worldCenter, double zoom)
+void RegionMapView::setCamera(QPointF worldCenter, double zoom, double rotation)
 {
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
-    if (worldCenter == m_center && zoom == m_zoom)
+    rotation = std::remainder(rotation, 360.0);
+    if (rotation == -180.0)
+        rotation = 180.0;
+    if (worldCenter == m_center && zoom == m_zoom && rotation == m_rotation)
         return;
+    // Clusters are grouped by distance on screen, and turning the map keeps
+    // every distance on screen: the grouping of a level holds at any rotation,
+    // so only a change of level (never a pure rotation) regroups or closes a spread.
     if (m_spread.level >= 0 && MarkerClusterer::levelFor(zoom) != m_spread.level)
         closeSpread();
     m_center = worldCenter;
     m_zoom = zoom;
+    m_rotation = rotation;
     m_cameraMoved = true;
     Q_EMIT cameraChanged();
     Q_EMIT cameraEvent(m_zoom);
@@ -240,15 +276,39 @@ void RegionMapView::moveCamera(double latitude, double longitude, double zoom)
     setCamera(MapProjection::project(latitude, longitude), zoom);
 }
 
+void RegionMapView::moveCamera(double latitude, double longitude, double zoom, double rotation)
+{
+    stopAnimation();
+    setCamera(MapProjection::project(latitude, longitude), zoom, rotation);
+}
+
+void RegionMapView::rotateAround(QPointF position, double rotation)
+{
+    const QPointF anchor = toWorld(position);
+    const QPointF center =
+        anchor - screenToWorldOffset(position - QPointF(width() / 2, height() / 2), m_zoom, rotation);
+    setCamera(center, m_zoom, rotation);
+}
+
+void RegionMapView::panBy(QPointF screenDelta)
+{
+    setCamera(m_center - screenToWorldOffset(screenDelta, m_zoom, m_rotation), m_zoom);
+}
+
 std::pair<QPointF, double> RegionMapView::fitCamera(const QRectF &world, double padding, double maxZoom,
                                                     double minZoom) const
 {
     const double w = std::max(1.0, width() - 2 * padding);
     const double h = std::max(1.0, height() - 2 * padding);
+    // A turned map shows the box turned: fit its bounding box on screen.
+    const double a = m_rotation * M_PI / 180.0;
+    const double c = std::abs(std::cos(a)), n = std::abs(std::sin(a));
+    const double bw = world.width() * c + world.height() * n;
+    const double bh = world.width() * n + world.height() * c;
     double zoom = maxZoom;
-    if (world.width() > 0 || world.height() > 0) {
-        const double sx = world.width() > 0 ? w / world.width() : std::numeric_limits<double>::infinity();
-        const double sy = world.height() > 0 ? h / world.height() : std::numeric_limits<double>::infinity();
+    if (bw > 1e-12 || bh > 1e-12) {
+        const double sx = bw > 1e-12 ? w / bw : std::numeric_limits<double>::infinity();
+        const double sy = bh > 1e-12 ? h / bh : std::numeric_limits<double>::infinity();
         zoom = std::log2(std::min(sx, sy));
     }
     zoom = std::clamp(zoom, minZoom, maxZoom);
@@ -293,6 +353,7 @@ void RegionMapView::animateTo(QPointF worldCenter, double zoom, std::function<vo
 
 void RegionMapView::stopAnimation()
 {
+    stopFling();
     if (m_animation.state() == QAbstractAnimation::Running) {
         m_animation.stop();
         m_hull.clear();
@@ -301,6 +362,33 @@ void RegionMapView::stopAnimation()
 }
 
 bool RegionMapView::isAnimating() const { return m_animation.state() == QAbstractAnimation::Running; }
+
+bool RegionMapView::isFlinging() const { return m_fling.state() == QAbstractAnimation::Running; }
+
+void RegionMapView::stopFling()
+{
+    if (m_fling.state() == QAbstractAnimation::Running)
+        m_fling.stop();
+}
+
+void RegionMapView::startFling(QPointF velocity)
+{
+    stopFling();
+    double speed = std::hypot(velocity.x(), velocity.y());
+    if (!(speed >= kFlingMinVelocity))
+        return;
+    if (speed > kFlingMaxVelocity) {
+        velocity *= kFlingMaxVelocity / speed;
+        speed = kFlingMaxVelocity;
+    }
+    // Even deceleration: it takes v / a seconds and covers v^2 / 2a on screen.
+    const double seconds = speed / kFlingDeceleration;
+    const QPointF screenDistance = velocity * (seconds / 2);
+    m_flingFrom = m_center;
+    m_flingWorld = screenToWorldOffset(screenDistance, m_zoom, m_rotation);
+    m_fling.setDuration(std::max(1, int(std::lround(seconds * 1000))));
+    m_fling.start();
+}
 
 QList<MapMarkerCluster> RegionMapView::visibleClusters() { return m_clusterer.clustersForZoom(m_zoom); }
 
@@ -436,54 +524,139 @@ void RegionMapView::zoomAround(QPointF position, double zoom)
 {
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     const QPointF anchor = toWorld(position);
-    const double s = MapProjection::scale(zoom);
-    const QPointF center = anchor - (position - QPointF(width() / 2, height() / 2)) / s;
+    const QPointF center =
+        anchor - screenToWorldOffset(position - QPointF(width() / 2, height() / 2), zoom, m_rotation);
     setCamera(center, zoom);
+}
+
+void RegionMapView::addVelocitySample(QPointF pos, quint64 timestamp)
+{
+    m_velocity.append({pos, timestamp});
+    while (m_velocity.size() > 2 && m_velocity.first().time + kVelocityWindowMs < timestamp)
+        m_velocity.removeFirst();
+}
+
+QPointF RegionMapView::releaseVelocity() const
+{
+    if (m_velocity.size() < 2)
+        return {};
+    const VelocitySample &last = m_velocity.last();
+    // The oldest sample still inside the window before the last one.
+    qsizetype first = m_velocity.size() - 2;
+    while (first > 0 && m_velocity.at(first - 1).time + kVelocityWindowMs >= last.time)
+        --first;
+    const VelocitySample &from = m_velocity.at(first);
+    if (last.time <= from.time || from.time + kVelocityWindowMs < last.time)
+        return {};
+    return (last.pos - from.pos) * (1000.0 / double(last.time - from.time));
+}
+
+void RegionMapView::pointerPress(QPointF pos, quint64 timestamp, PointerKind kind)
+{
+    stopAnimation();
+    m_pointerKind = kind;
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPos = m_lastPos = pos;
+    m_velocity.clear();
+    addVelocitySample(pos, timestamp);
+    const auto interval = quint64(std::max(0, QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+    m_secondTap = m_hasLastTap && timestamp >= m_lastTapTime && timestamp - m_lastTapTime <= interval
+                  && QLineF(pos, m_lastTapPos).length() <= kDoubleTapSlop;
+    m_hasLastTap = false;
+    m_doubleTapStartZoom = m_zoom;
+}
+
+void RegionMapView::pointerMove(QPointF pos, quint64 timestamp)
+{
+    if (!m_pressed)
+        return;
+    const double slop = m_pointerKind == PointerKind::Mouse ? kMouseSlop : kTouchSlop;
+    if (!m_dragging && (pos - m_pressPos).manhattanLength() > slop)
+        m_dragging = true;
+    if (m_dragging) {
+        if (m_secondTap) {
+            // Double-tap-drag: down zooms in, up zooms out, about the press point.
+            zoomAround(m_pressPos, m_doubleTapStartZoom + (pos.y() - m_pressPos.y()) * kDoubleTapDragZoomPerPixel);
+        } else {
+            panBy(pos - m_lastPos);
+        }
+    }
+    m_lastPos = pos;
+    addVelocitySample(pos, timestamp);
+}
+
+void RegionMapView::pointerRelease(QPointF pos, quint64 timestamp)
+{
+    if (!m_pressed)
+        return;
+    addVelocitySample(pos, timestamp);
+    const bool dragged = m_dragging, second = m_secondTap;
+    m_pressed = m_dragging = m_secondTap = false;
+    if (second) {
+        if (dragged)
+            return;
+        // A double tap on a marker or cluster is a tap on it; on the map it zooms in a step.
+        if (hitAt(pos).kind != HitKind::None)
+            tapAt(pos);
+        else
+            zoomAround(pos, m_zoom + 1);
+        return;
+    }
+    if (!dragged) {
+        m_hasLastTap = true;
+        m_lastTapTime = timestamp;
+        m_lastTapPos = pos;
+        tapAt(pos);
+        return;
+    }
+    startFling(releaseVelocity());
+}
+
+void RegionMapView::pointerCancel()
+{
+    m_pressed = m_dragging = m_secondTap = false;
+    m_hasLastTap = false;
+    m_velocity.clear();
 }
 
 void RegionMapView::mousePressEvent(QMouseEvent *event)
 {
-    stopAnimation();
     // A drag on the map pans it; the page around it must not take it over.
     setKeepMouseGrab(true);
-    m_pressed = true;
-    m_dragging = false;
-    m_pressPos = m_lastPos = event->position();
+    pointerPress(event->position(), event->timestamp(), PointerKind::Mouse);
     event->accept();
 }
 
 void RegionMapView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_pressed)
-        return;
-    const QPointF pos = event->position();
-    if (!m_dragging && (pos - m_pressPos).manhattanLength() > 4)
-        m_dragging = true;
-    if (m_dragging) {
-        const double s = MapProjection::scale(m_zoom);
-        setCamera(m_center - (pos - m_lastPos) / s, m_zoom);
-    }
-    m_lastPos = pos;
+    pointerMove(event->position(), event->timestamp());
     event->accept();
 }
 
 void RegionMapView::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool tap = m_pressed && !m_dragging;
-    m_pressed = m_dragging = false;
     setKeepMouseGrab(false);
     event->accept();
-    if (tap)
-        tapAt(event->position());
+    pointerRelease(event->position(), event->timestamp());
 }
 
 void RegionMapView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The second press has already started the double tap; its release decides.
     event->accept();
-    if (hitAt(event->position()).kind != HitKind::None)
-        return;
-    zoomAround(event->position(), m_zoom + 1);
 }
+
+// Another item took the mouse over in the middle of a gesture (the grab also
+// ends, harmlessly, after every release). A touch keeps its grab while any
+// finger is down; every touch sequence starts afresh at its TouchBegin.
+void RegionMapView::mouseUngrabEvent()
+{
+    setKeepMouseGrab(false);
+    if (m_pressed && m_pointerKind == PointerKind::Mouse)
+        pointerCancel();
+}
+
 
 void RegionMapView::wheelEvent(QWheelEvent *event)
 {
@@ -493,40 +666,92 @@ void RegionMapView::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+void RegionMapView::applyTwoFingerStep(const MapGestureRace::Step &step)
+{
+    if (step.pinch) {
+        panBy(step.focalMove);
+        zoomAround(step.focal, m_pinchStartZoom + step.zoomChange);
+    }
+    if (step.rotate)
+        rotateAround(step.focal, m_rotation + step.turn);
+}
+
 void RegionMapView::touchEvent(QTouchEvent *event)
 {
-    const auto points = event->points();
-    if (points.size() < 2) {
-        m_pinching = false;
-        // One finger arrives here too when the platform sends no mouse events for it.
-        event->ignore();
+    event->accept();
+    if (event->type() == QEvent::TouchCancel) {
+        m_race.reset();
+        m_fingers.clear();
+        pointerCancel();
+        setKeepTouchGrab(false);
         return;
     }
-    const QPointF a = points.at(0).position(), b = points.at(1).position();
-    const QPointF mid = (a + b) / 2;
-    const double distance = std::max(1.0, QLineF(a, b).length());
-    if (!m_pinching || event->type() == QEvent::TouchBegin) {
-        stopAnimation();
-        setKeepTouchGrab(true);
-        m_pinching = true;
-        m_pinchWon = false;
-        m_pinchStartDistance = distance;
-        m_pinchStartZoom = m_zoom;
-        m_pinchStartMid = m_pinchLastMid = mid;
+    if (event->type() == QEvent::TouchBegin) {
+        m_race.reset();
+        m_fingers.clear();
+        m_pressed = m_dragging = m_secondTap = false;
     }
-    const double zoom = m_pinchStartZoom + std::log2(distance / m_pinchStartDistance);
-    // The race: a zoom change of 0.5 or a move of 40 pixels starts the pinch.
-    if (!m_pinchWon && (std::abs(zoom - m_pinchStartZoom) >= 0.5 || QLineF(mid, m_pinchStartMid).length() >= 40))
-        m_pinchWon = true;
-    if (m_pinchWon) {
-        const double s = MapProjection::scale(m_zoom);
-        setCamera(m_center - (mid - m_pinchLastMid) / s, m_zoom);
-        zoomAround(mid, zoom);
-        m_pinchLastMid = mid;
+    // The fingers down, by id: an event need not repeat a finger that stays
+    // put, and the position a still finger reports is its last one.
+    const quint64 timestamp = event->timestamp();
+    std::optional<QPointF> released;
+    for (const QEventPoint &p : event->points()) {
+        if (p.state() == QEventPoint::Released) {
+            m_fingers.remove(p.id());
+            released = p.position();
+        } else if (p.state() != QEventPoint::Stationary || !m_fingers.contains(p.id())) {
+            m_fingers.insert(p.id(), p.position());
+        }
     }
-    if (event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel)
-        m_pinching = false;
-    event->accept();
+    if (m_fingers.size() >= 2) {
+        auto it = m_fingers.cbegin();
+        const int idA = it.key();
+        const QPointF a = it.value();
+        ++it;
+        const int idB = it.key();
+        const QPointF b = it.value();
+        if (!m_race.isActive() || idA != m_raceIds[0] || idB != m_raceIds[1]) {
+            // Two fingers (or another pair): whatever one finger did ends, untapped.
+            stopAnimation();
+            pointerCancel();
+            setKeepTouchGrab(true);
+            m_race.begin(a, b);
+            m_raceIds[0] = idA;
+            m_raceIds[1] = idB;
+            m_pinchStartZoom = m_zoom;
+            return;
+        }
+        applyTwoFingerStep(m_race.update(a, b));
+        return;
+    }
+    if (m_fingers.size() == 1) {
+        const QPointF pos = m_fingers.first();
+        if (m_race.isActive()) {
+            // One of two fingers lifted: the other drags on from here, never a tap.
+            m_race.reset();
+            m_pointerKind = PointerKind::Touch;
+            m_pressed = m_dragging = true;
+            m_secondTap = false;
+            m_pressPos = m_lastPos = pos;
+            m_velocity.clear();
+            addVelocitySample(pos, timestamp);
+        } else if (!m_pressed) {
+            setKeepTouchGrab(true);
+            pointerPress(pos, timestamp, PointerKind::Touch);
+        } else {
+            pointerMove(pos, timestamp);
+        }
+        return;
+    }
+    // The last finger lifted.
+    setKeepTouchGrab(false);
+    if (m_race.isActive()) {
+        m_race.reset();
+        pointerCancel();
+        return;
+    }
+    if (m_pressed)
+        pointerRelease(released.value_or(m_lastPos), timestamp);
 }
 
 void RegionMapView::hoverMoveEvent(QHoverEvent *event)
@@ -593,12 +818,16 @@ void RegionMapView::paint(QPainter *painter)
     }
     painter->setRenderHint(QPainter::Antialiasing, true);
     const double s = MapProjection::scale(m_zoom);
-    const QRectF viewWorld(toWorld(QPointF(0, 0)), toWorld(QPointF(width(), height())));
+    // The world under the item: the bounding box of its corners, the map being turned.
+    const QPolygonF corners{toWorld(QPointF(0, 0)), toWorld(QPointF(width(), 0)), toWorld(QPointF(width(), height())),
+                            toWorld(QPointF(0, height()))};
+    const QRectF viewWorld = corners.boundingRect();
 
     if (m_regionsVisible && m_regions && !m_regions->isEmpty() && m_regionOpacity > 0) {
         painter->save();
         painter->setOpacity(m_regionOpacity);
         painter->translate(width() / 2, height() / 2);
+        painter->rotate(m_rotation);
         painter->scale(s, s);
         painter->translate(-m_center);
         QPen pen(m_borderColor, 1);
@@ -615,7 +844,8 @@ void RegionMapView::paint(QPainter *painter)
             painter->drawPath(m_regions->linePath(m_zoom));
         }
         painter->restore();
-        // Labels at the centroid, where the outline is wide enough to hold them.
+        // Labels at the centroid, upright whatever the rotation, where the
+        // outline is wide enough to hold them.
         painter->save();
         painter->setOpacity(m_regionOpacity);
         QFont font(m_fontFamily);

@@ -1,9 +1,11 @@
 #pragma once
 // The artists map: the regions (filled, bordered, labelled outlines) under the
 // markers, which are grouped into clusters by their distance on screen. It
-// keeps its own camera (centre and zoom, spherical Mercator, zoom 0.5 to 15),
-// pans by dragging, zooms by wheel, pinch and double tap, and reports every
-// camera change, its first frame, taps on the map and taps on markers. A tap
+// keeps its own camera (centre, zoom and rotation, spherical Mercator, zoom
+// 0.5 to 15), pans by dragging (with a fling on release), zooms by wheel,
+// pinch, double tap and double-tap-drag, turns with two fingers, and reports
+// every camera change, its first frame, taps on the map and taps on markers.
+// Mouse and touch drive the same gestures. A tap
 // on a cluster zooms in to its markers, or spreads them around it when zooming
 // cannot part them.
 //
@@ -11,12 +13,14 @@
 // code draws on every scene graph back end, the software one of the tests
 // included.
 
+#include "components/discover/map/map_gesture_race.h"
 #include "components/discover/map/marker_clusterer.h"
 #include "components/discover/map/map_regions.h"
 
 #include <QColor>
 #include <QPolygonF>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QPointF>
 #include <QQuickPaintedItem>
 #include <QSizeF>
@@ -32,6 +36,8 @@ class RegionMapView : public QQuickPaintedItem {
     Q_PROPERTY(double zoom READ zoom NOTIFY cameraChanged)
     Q_PROPERTY(double centerLatitude READ centerLatitude NOTIFY cameraChanged)
     Q_PROPERTY(double centerLongitude READ centerLongitude NOTIFY cameraChanged)
+    // Degrees, clockwise on screen; labels and markers stay upright.
+    Q_PROPERTY(double mapRotation READ mapRotation NOTIFY cameraChanged)
     // The zoom the camera starts at (before the first camera move).
     Q_PROPERTY(double initialZoom READ initialZoom WRITE setInitialZoom NOTIFY initialZoomChanged)
     Q_PROPERTY(bool regionsVisible READ regionsVisible WRITE setRegionsVisible NOTIFY styleChanged)
@@ -65,12 +71,27 @@ public:
     static constexpr int kAnimationMs = 500;
     static constexpr double kSpreadCircleRadius = 40.0;
     static constexpr int kSpreadCircleMax = 8;
+    // A press that moves less than this (manhattan, logical pixels) is a tap.
+    static constexpr double kMouseSlop = 4;
+    static constexpr double kTouchSlop = 8;
+    // The second press of a double tap lands within this of the first tap.
+    static constexpr double kDoubleTapSlop = 40;
+    // Double-tap-drag: zoom levels per logical pixel moved down (up zooms out).
+    static constexpr double kDoubleTapDragZoomPerPixel = 0.01;
+    // Fling: releases slower than the minimum stop dead; faster ones are capped,
+    // then slow down evenly at the deceleration (logical pixels per second).
+    static constexpr double kFlingMinVelocity = 100;
+    static constexpr double kFlingMaxVelocity = 6000;
+    static constexpr double kFlingDeceleration = 4000;
+    // Only pointer samples this recent count for the release velocity.
+    static constexpr int kVelocityWindowMs = 100;
 
     explicit RegionMapView(QQuickItem *parent = nullptr);
 
     double zoom() const { return m_zoom; }
     double centerLatitude() const;
     double centerLongitude() const;
+    double mapRotation() const { return m_rotation; }
     double initialZoom() const { return m_initialZoom; }
     void setInitialZoom(double zoom);
     bool regionsVisible() const { return m_regionsVisible; }
@@ -109,6 +130,10 @@ public:
 
     // Camera moves, clamped to the zoom range. Each one reports a camera event.
     Q_INVOKABLE void moveCamera(double latitude, double longitude, double zoom);
+    // The same, also turning the map to `rotation` degrees.
+    Q_INVOKABLE void moveCamera(double latitude, double longitude, double zoom, double rotation);
+    // Turns the map about the point of the item at `position`, which stays put.
+    Q_INVOKABLE void rotateAround(QPointF position, double rotation);
     // Fits the box (degrees) into the map less `padding` on every side, at
     // most `maxZoom`, at least `minZoom` (the zoom range still applies).
     Q_INVOKABLE void fitBounds(double south, double west, double north, double east, double padding = 0,
@@ -127,6 +152,7 @@ public:
     QList<MapMarkerCluster> visibleClusters();
     int spreadMarkerCount() const { return int(m_spread.members.size()); }
     bool isAnimating() const;
+    bool isFlinging() const;
     // Spread offsets of `count` markers around a cluster, logical pixels.
     static QList<QPointF> spreadOffsets(int count);
 
@@ -150,6 +176,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
     void wheelEvent(QWheelEvent *event) override;
     void touchEvent(QTouchEvent *event) override;
     void hoverMoveEvent(QHoverEvent *event) override;
@@ -169,10 +196,28 @@ private:
         int cluster = -1;
     };
 
-    void setCamera(QPointF worldCenter, double zoom);
+    enum class PointerKind { Mouse, Touch };
+
+    void setCamera(QPointF worldCenter, double zoom, double rotation);
+    void setCamera(QPointF worldCenter, double zoom) { setCamera(worldCenter, zoom, m_rotation); }
     void zoomAround(QPointF position, double zoom);
+    // Moves the map by a distance on screen (the content follows the pointer).
+    void panBy(QPointF screenDelta);
+    // Screen offset from the item's centre to world offset from the camera's centre, and back.
+    QPointF screenToWorldOffset(QPointF offset, double zoom, double rotation) const;
+    QPointF worldToScreenOffset(QPointF offset) const;
     void animateTo(QPointF worldCenter, double zoom, std::function<void()> done = {});
     void stopAnimation();
+    void stopFling();
+    void startFling(QPointF velocity);
+    // The one-pointer gestures, shared by mouse and a single finger.
+    void pointerPress(QPointF pos, quint64 timestamp, PointerKind kind);
+    void pointerMove(QPointF pos, quint64 timestamp);
+    void pointerRelease(QPointF pos, quint64 timestamp);
+    void pointerCancel();
+    void addVelocitySample(QPointF pos, quint64 timestamp);
+    QPointF releaseVelocity() const;
+    void applyTwoFingerStep(const MapGestureRace::Step &step);
     QPointF toScreen(QPointF world) const;
     QPointF toWorld(QPointF screen) const;
     Hit hitAt(QPointF position);
@@ -190,6 +235,7 @@ private:
     QPointF m_center;
     double m_zoom = 2.0;
     double m_initialZoom = 2.0;
+    double m_rotation = 0;
     bool m_cameraMoved = false;
     bool m_ready = false;
     bool m_readyQueued = false;
@@ -218,11 +264,31 @@ private:
     double m_animFromZoom = 0, m_animToZoom = 0;
     std::function<void()> m_animDone;
 
-    // Pointer gestures.
+    // One-pointer gestures.
+    PointerKind m_pointerKind = PointerKind::Mouse;
     QPointF m_pressPos, m_lastPos;
     bool m_pressed = false, m_dragging = false;
-    // Two-finger gesture: the race, then pinch zoom and move together.
-    bool m_pinching = false, m_pinchWon = false;
-    double m_pinchStartDistance = 0, m_pinchStartZoom = 0;
-    QPointF m_pinchStartMid, m_pinchLastMid;
+    // The last tap that may start a double tap (timestamps of the events, ms).
+    bool m_hasLastTap = false;
+    quint64 m_lastTapTime = 0;
+    QPointF m_lastTapPos;
+    // The press is the second of a double tap: a release zooms in a step, a
+    // drag zooms continuously about the press point.
+    bool m_secondTap = false;
+    double m_doubleTapStartZoom = 0;
+    struct VelocitySample {
+        QPointF pos;
+        quint64 time;
+    };
+    QList<VelocitySample> m_velocity;
+
+    // Fling: the camera coasts from its centre by `m_flingWorld` (zoom-0 pixels).
+    QVariantAnimation m_fling;
+    QPointF m_flingFrom, m_flingWorld;
+
+    // Two fingers.
+    QMap<int, QPointF> m_fingers; // down, by touch point id
+    MapGestureRace m_race;
+    int m_raceIds[2] = {-1, -1};
+    double m_pinchStartZoom = 0;
 };
