@@ -136,6 +136,33 @@ private slots:
         QCOMPARE(index < 0 ? QStringLiteral("(none)") : set->regions().at(index).name, region);
     }
 
+    // Natural Earth draws Fiji and Russia on both sides of the 180th meridian
+    // and Antarctica around the pole: neither is a band across the world.
+    void ringsAcrossTheDateLine()
+    {
+        const QByteArray text = R"({"type":"FeatureCollection","features":[
+            {"type":"Feature","properties":{"name":"Fidjia"},"geometry":{"type":"Polygon","coordinates":
+              [[[178,-16],[180,-16],[-180,-16],[-178,-16],[-178,-18],[-180,-18],[180,-18],[178,-18],[178,-16]]]}},
+            {"type":"Feature","properties":{"name":"Polaria"},"geometry":{"type":"Polygon","coordinates":
+              [[[-180,-70],[-90,-72],[0,-70],[90,-72],[180,-70],[-180,-70]]]}}]})";
+        MapRegionSet set;
+        QString error;
+        QVERIFY2(set.appendGeoJson(text, &error), qPrintable(error));
+        QCOMPARE(set.regions().size(), 2);
+        QVERIFY(set.regions().at(0).bounds.width() < 10);
+        const auto nameAt = [&set](double lat, double lng) {
+            const int i = set.regionAt(lat, lng);
+            return i < 0 ? QStringLiteral("(none)") : set.regions().at(i).name;
+        };
+        QCOMPARE(nameAt(-17, 179), QStringLiteral("Fidjia"));
+        QCOMPARE(nameAt(-17, -179), QStringLiteral("Fidjia"));
+        QCOMPARE(nameAt(-17, 0), QStringLiteral("(none)"));
+        QCOMPARE(nameAt(-17, 170), QStringLiteral("(none)"));
+        QCOMPARE(nameAt(-80, 45), QStringLiteral("Polaria"));
+        QCOMPARE(nameAt(-80, -135), QStringLiteral("Polaria"));
+        QCOMPARE(nameAt(-60, 45), QStringLiteral("(none)"));
+    }
+
     void missingFilesGiveAnEmptyMap()
     {
         QTemporaryDir empty;

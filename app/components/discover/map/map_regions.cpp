@@ -36,6 +36,32 @@ QList<QPointF> mapRegionsReadRing(const QJsonArray &ring)
     return points;
 }
 
+// A ring that crosses the 180th meridian jumps from +180 to -180 in the files:
+// it is carried on past the meridian instead, so a country lying on both sides
+// (Russia, Fiji) is drawn whole rather than as a band across the world. A ring
+// around a pole (Antarctica) crosses once and closes along that pole.
+void mapRegionsUnwrapRing(QList<QPointF> &ring)
+{
+    if (ring.size() < 2)
+        return;
+    double shift = 0;
+    for (qsizetype i = 1; i < ring.size(); ++i) {
+        const double step = ring.at(i).x() + shift - ring.at(i - 1).x();
+        if (step > 180)
+            shift -= 360;
+        else if (step < -180)
+            shift += 360;
+        ring[i].rx() += shift;
+    }
+    if (shift != 0) {
+        const double pole = ring.first().y() < 0 ? -MapProjection::kMaxLatitude : MapProjection::kMaxLatitude;
+        const QPointF first = ring.first(), last = ring.last();
+        ring.append(QPointF(last.x(), pole));
+        ring.append(QPointF(first.x(), pole));
+        ring.append(first);
+    }
+}
+
 QList<QPointF> mapRegionsToWorld(const QList<QPointF> &lngLat)
 {
     QList<QPointF> world;
@@ -145,8 +171,11 @@ bool MapRegionSet::appendGeoJson(const QByteArray &text, QString *error)
             region.outer = mapRegionsReadRing(rings.at(0).toArray());
             if (region.outer.size() < 3)
                 return;
-            for (qsizetype i = 1; i < rings.size(); ++i)
+            mapRegionsUnwrapRing(region.outer);
+            for (qsizetype i = 1; i < rings.size(); ++i) {
                 region.holes.append(mapRegionsReadRing(rings.at(i).toArray()));
+                mapRegionsUnwrapRing(region.holes.last());
+            }
             region.bounds = QPolygonF(region.outer).boundingRect();
             m_regions.append(std::move(region));
         };
@@ -244,12 +273,15 @@ int MapRegionSet::regionAt(double latitude, double longitude) const
 {
     for (int i = int(m_regions.size()) - 1; i >= 0; --i) {
         const MapRegion &region = m_regions.at(i);
-        // The box is inclusive: a point on its edge still gets the exact test.
-        if (longitude < region.bounds.left() || longitude > region.bounds.right()
-            || latitude < region.bounds.top() || latitude > region.bounds.bottom())
-            continue;
-        if (ringContains(region.outer, longitude, latitude))
-            return i;
+        // A ring carried past the 180th meridian holds the point a turn further on.
+        for (const double lng : {longitude, longitude + 360, longitude - 360}) {
+            // The box is inclusive: a point on its edge still gets the exact test.
+            if (lng < region.bounds.left() || lng > region.bounds.right() || latitude < region.bounds.top()
+                || latitude > region.bounds.bottom())
+                continue;
+            if (ringContains(region.outer, lng, latitude))
+                return i;
+        }
     }
     return -1;
 }
