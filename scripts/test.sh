@@ -6,7 +6,9 @@ build="${ONDRIX_BUILD_DIR:-$here/build}"
 bash "$here/scripts/setup.sh"
 bash "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-jobs="$(nproc)"
+# Most tests wait on the platform or on a frame, not on a core: two at a time
+# per core finish sooner without crowding each other.
+jobs="$(( $(nproc) * 2 ))"
 # Every test runs once: a failure is a failure.
 exec dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"

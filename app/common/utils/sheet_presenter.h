@@ -7,6 +7,8 @@
 // from the frame after it opens until the frame after the last such sheet
 // closed; the narrow layout hides its floating player and bottom bar meanwhile.
 
+#include "common/utils/ui_timing.h"
+
 #include <QFuture>
 #include <QList>
 #include <QObject>
@@ -62,8 +64,9 @@ public:
     bool manipulateMobileBottomPlayerDisplay() const { return m_manipulate; }
     QQuickItem *unfocusNode() const { return m_unfocusNode; }
     bool isOpen() const { return m_open; }
-    int enterMs() const { return m_sideSheet ? 200 : 250; }
-    int exitMs() const { return 200; }
+    // Scaled like the other view timings, so tests can shorten them.
+    int enterMs() const { return UiTiming::ms(m_sideSheet ? 200 : 250); }
+    int exitMs() const { return UiTiming::ms(200); }
     double cornerRadius() const { return m_sideSheet ? 28 : 0; }
     double barrierOpacity() const { return 0.54; }
 

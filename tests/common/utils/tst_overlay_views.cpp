@@ -3,6 +3,7 @@
 // no QML warning along the way.
 
 #include "support/test_registry.h"
+#include "common/utils/ui_timing.h"
 #include "support/test_views.h"
 #include "support/quick_items.h"
 #include "common/notifiers/app_state.h"
@@ -139,6 +140,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // Sheets open and close in a tenth of their time.
+        UiTiming::setScale(0.1);
         TestViews::setRootNavigatorShown(true);
         AppState::instance().setWindowSize(QSizeF(1280, 720));
         AppState::instance().setPageContainerHeight(720);

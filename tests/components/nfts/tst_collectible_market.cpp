@@ -5,6 +5,7 @@
 // and every market view in both layouts without QML warnings.
 
 #include "support/test_registry.h"
+#include "common/utils/ui_timing.h"
 #include "support/collectible_market_platform.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
@@ -122,6 +123,8 @@ class TestCollectibleMarket : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Sheets open and close in a tenth of their time.
+        UiTiming::setScale(0.1);
         QVERIFY(startPlatform(m_platform));
         DropupViews::install();
         // The drop pages bring the top-up sheet a short balance opens.

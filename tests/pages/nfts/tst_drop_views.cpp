@@ -8,6 +8,7 @@
 // password, top-up).
 
 #include "support/test_registry.h"
+#include "common/utils/ui_timing.h"
 #include "support/api_test_support.h"
 #include "support/drop_platform.h"
 #include "support/onboarding_test_support.h"
@@ -108,6 +109,8 @@ class DropViewsTest : public QObject {
 private slots:
     void initTestCase()
     {
+        // Sheets open and close in a tenth of their time.
+        UiTiming::setScale(0.1);
         QVERIFY(startPlatform(m_platform));
         m_toasts = std::make_unique<OnboardingTestSupport::ToastRecorder>();
         OndrixApp::installViews();

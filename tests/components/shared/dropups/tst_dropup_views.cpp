@@ -3,6 +3,7 @@
 // its buttons, glyphs and texts do what the sheet promises.
 
 #include "support/test_registry.h"
+#include "common/utils/ui_timing.h"
 #include "support/test_views.h"
 #include "common/notifiers/app_state.h"
 #include "common/platform/native_plugins.h"
@@ -164,6 +165,8 @@ class TestDropupViews : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Sheets open and close in a tenth of their time.
+        UiTiming::setScale(0.1);
         QVERIFY(startPlatform(m_platform));
         m_share = new RecordingShareSheetPlugin;
         m_registry.registerPlugin(QString::fromLatin1(NativePluginNames::kShare), m_share);

@@ -4,6 +4,7 @@
 // owner screens, deletes), with the player state they read.
 
 #include "support/test_registry.h"
+#include "common/utils/ui_timing.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
 
@@ -111,6 +112,8 @@ class TestMediaActionSheets : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Sheets open and close in a tenth of their time.
+        UiTiming::setScale(0.1);
         QVERIFY(startPlatform(m_platform));
         DropupViews::install();
         MediaActionViews::install();

@@ -4,6 +4,7 @@
 // "refresh" only when the platform took the report.
 
 #include "support/test_registry.h"
+#include "common/utils/ui_timing.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
 
@@ -33,6 +34,8 @@ class TestReportSongDropup : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Sheets open and close in a tenth of their time.
+        UiTiming::setScale(0.1);
         QVERIFY(startPlatform(m_platform));
         DropupViews::install();
         MediaActionViews::install();

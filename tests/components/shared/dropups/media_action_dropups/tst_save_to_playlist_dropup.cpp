@@ -5,6 +5,7 @@
 // playlists, and keeps the sheet and the name when the songs cannot be had.
 
 #include "support/test_registry.h"
+#include "common/utils/ui_timing.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
 
@@ -78,6 +79,8 @@ class TestSaveToPlaylistDropup : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Sheets open and close in a tenth of their time.
+        UiTiming::setScale(0.1);
         QVERIFY(startPlatform(m_platform));
         DropupViews::install();
         MediaActionViews::install();

@@ -4,6 +4,7 @@
 // sheet closes after a post and keeps the stars and text after a refusal.
 
 #include "support/test_registry.h"
+#include "common/utils/ui_timing.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
 
@@ -41,6 +42,8 @@ class TestPostReviewDropup : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Sheets open and close in a tenth of their time.
+        UiTiming::setScale(0.1);
         QVERIFY(startPlatform(m_platform));
         DropupViews::install();
         MediaActionViews::install();
