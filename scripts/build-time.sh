@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures what CI pays: a cold build without the compiler cache plus the whole
-# test run, on two cores (taskset, -j2), as scripts/test.sh does it. Prints the
+# test run, on two cores (taskset; the build at -j2, the tests at -j4 as scripts/test.sh runs them there). Prints the
 # wall times, the CPU-minutes of the build and the minutes per area.
 #
 #   bash scripts/build-time.sh [work-folder]     (default: a fresh temporary one)
@@ -24,7 +24,7 @@ t1=$(date +%s.%N)
 test_wall=0
 if [ "${ONDRIX_BUILD_TIME_TESTS:-1}" != 0 ]; then
   QT_QPA_PLATFORM=offscreen taskset -c "$cores" dbus-run-session -- \
-    bash "$here/scripts/with-keyring.sh" ctest --test-dir "$build" -j2 >"$work/test.log" 2>&1 ||
+    bash "$here/scripts/with-keyring.sh" ctest --test-dir "$build" -j4 >"$work/test.log" 2>&1 ||
     { tail -20 "$work/test.log"; echo "tests failed" >&2; exit 1; }
   t2=$(date +%s.%N)
   test_wall=$(echo "$t2 - $t1" | bc)
