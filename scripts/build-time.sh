@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Measures what CI pays: a cold build without the compiler cache plus the whole
-# test run, on two cores (taskset; the build at -j2, the tests at -j4 as
-# scripts/test.sh runs them there). Prints the wall times, the CPU-minutes of
-# the build and the minutes per area.
+# test run, on two cores (taskset; the build at -j2, the tests at -j4 as scripts/test.sh runs them there). Prints the
+# wall times, the CPU-minutes of the build and the minutes per area.
 #
 #   bash scripts/build-time.sh [work-folder]     (default: a fresh temporary one)
 #   ONDRIX_BUILD_CORES=0,1 picks the two cores; ONDRIX_BUILD_TIME_TESTS=0 skips the tests.
