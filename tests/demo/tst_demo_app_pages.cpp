@@ -89,13 +89,13 @@ class TestDemoAppPages : public QObject {
         if (m_screenshotDir.isEmpty())
             return;
         QImage last = window()->grabWindow();
-        bool steady = false;
-        for (int i = 0; i < 100 && !steady; ++i) {
-            QTest::qWait(100);
+        const bool steady = QTest::qWaitFor([&] {
             const QImage next = window()->grabWindow();
-            steady = next == last;
+            const bool same = next == last;
             last = next;
-        }
+            return same;
+        }, 10000);
+        QVERIFY(steady);
         QVERIFY(!last.isNull());
         QVERIFY(last.save(QDir(m_screenshotDir).filePath(name + QStringLiteral(".png"))));
     }

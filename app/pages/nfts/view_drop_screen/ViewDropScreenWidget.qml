@@ -174,19 +174,11 @@ CustomPageScaffold {
         }
     }
 
-    AppTourOverlay {
-        id: tour
-        objectName: "collectibleTour"
+    CollectiblePageTourOverlay {
         anchors.fill: parent
+        tour: screenModel.tour
         blurSource: body
-        shadowOpacity: screenModel.tour.shadowOpacity
-        steps: screenModel.tour.active ? screenModel.tour.steps : []
         resolveTarget: anchor => page.tourTarget(anchor)
-        onFinished: screenModel.tour.finish()
-    }
-    Connections {
-        target: screenModel.tour
-        function onShowRequested() { tour.start() }
     }
 
     // The item carrying a tour anchor; none while the tour does not run.
