@@ -62,7 +62,10 @@ private Q_SLOTS:
         QFETCH(bool, listedAfter);
         DropupRoute *sheet = SheetPresenter::instance().open(DropupWidget::named(PlaylistDeleteDropupModel::view()), 300);
         QVariant result = QStringLiteral("open");
-        connect(sheet, &DropupRoute::closed, this, [&result](const QVariant &r) { result = r; });
+        // A sheet left open closes after this function, in cleanup: the
+        // connection must end with `result`.
+        QObject listening;
+        connect(sheet, &DropupRoute::closed, &listening, [&result](const QVariant &r) { result = r; });
         const bool ok = await(PlaylistDeleteDropupModel::deletePlaylist(id, sheet, nullptr, {}));
         QCOMPARE(ok, deleted);
         QCOMPARE(hasPlaylist(id), listedAfter);

@@ -108,7 +108,10 @@ private Q_SLOTS:
         QVERIFY(model);
         QCOMPARE(model->title(), QStringLiteral("Report Morning Tide"));
         QVariant result = QStringLiteral("open");
-        connect(SheetPresenter::instance().top(), &DropupRoute::closed, this, [&result](const QVariant &r) { result = r; });
+        // A sheet left open closes after this function, in cleanup: the
+        // connection must end with `result`.
+        QObject listening;
+        connect(SheetPresenter::instance().top(), &DropupRoute::closed, &listening, [&result](const QVariant &r) { result = r; });
 
         if (!reason.isEmpty()) {
             // Picked from the drop-down the way a user picks it.
