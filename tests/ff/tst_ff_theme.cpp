@@ -6,9 +6,11 @@
 #include "ff/theme_controller.h"
 
 #include <QCoroTask>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QResource>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -173,7 +175,15 @@ private Q_SLOTS:
 
     void themeFamilyResolvesToABundledFace()
     {
+        // The fonts ship inside the library, uncompressed so they are read in place.
+        for (const char *name : {"NotoSans_300Light.ttf", "NotoSans_900Black.ttf", "remixicon.ttf", "ionicons.ttf"}) {
+            const QResource font(QStringLiteral(":/ondrix/fonts/") + QLatin1String(name));
+            QVERIFY2(font.isValid() && font.size() > 100'000, name);
+            QCOMPARE(font.compressionAlgorithm(), QResource::NoCompression);
+            QVERIFY(font.data());
+        }
         ThemeFonts::ensureLoaded();
+        QVERIFY(QFontDatabase::hasFamily(QStringLiteral("remixicon")));
         TextStyle light = TextStyleHelper::override(FFTheme::of().bodyMedium(), QStringLiteral("RocGrotesk"),
                                                     {.fontWeight = 300});
         const QFontInfo info(light.font());
