@@ -2,6 +2,7 @@
 
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
+#include "common/utils/ui_timing.h"
 #include "ff/ionicons.h"
 #include "ff/theme_controller.h"
 
@@ -72,6 +73,11 @@ void ToastPresenter::show(const QVariantMap &kind, const std::optional<QString> 
     Q_EMIT toastChanged();
     Q_EMIT stylesChanged();
     setVisible(true);
+}
+
+int ToastPresenter::animationMs() const
+{
+    return UiTiming::ms(kAnimationMs);
 }
 
 void ToastPresenter::dismiss()

@@ -99,7 +99,8 @@ public:
     int firstLineMaxLines() const { return kFirstLineMaxLines; }
     int secondLineMaxLines() const { return kSecondLineMaxLines; }
     int durationMs() const { return m_durationMs; }
-    int animationMs() const { return kAnimationMs; }
+    // The slide, shortened with the other animations in tests.
+    int animationMs() const;
 
     bool alignRight() const;
     double cardWidth() const;

@@ -13,6 +13,8 @@
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/playlist_functions.h"
+#include "common/utils/toast_presenter.h"
+#include "common/utils/ui_timing.h"
 #include "common/utils/utils_screens.h"
 #include "components/discover/quick_view_dropups/quick_view_dropups.h"
 #include "components/discover/quick_view_dropups/single_album_view_dropup_model.h"
@@ -144,6 +146,8 @@ class TestQuickViewDropups : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Sheets open and close in a tenth of their time.
+        UiTiming::setScale(0.1);
         QVERIFY(startPlatform(m_platform));
         // The player's output is scripted: nothing reaches a sound device.
         QVERIFY(PlayerTestSupport::scriptedBackend());
@@ -179,6 +183,10 @@ private Q_SLOTS:
     void cleanup()
     {
         m_sheets->closeAll();
+        // A toast left up covers the top right of the next case's sheet and
+        // takes its taps.
+        ToastPresenter::instance().dismiss();
+        QTRY_VERIFY(!m_sheets->item(QStringLiteral("toastBar")) || !m_sheets->item(QStringLiteral("toastBar"))->isVisible());
         CHECK_NO_MESSAGES(*m_h);
     }
     void cleanupTestCase()
