@@ -4,6 +4,7 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
+#include "ff/ff_gradient_box.h"
 #include "ff/frame_scheduler.h"
 #include "ff/form_field_controller.h"
 #include "ff/haptic_feedback.h"
@@ -124,6 +125,57 @@ private Q_SLOTS:
             << QByteArray("EmptyListingsWidget { width: 400; height: 500; message: \"No songs\" }");
         QTest::newRow("tab item") << QByteArray("TabItemWidget { title: \"Songs\"; isSelected: true }");
     }
+    void gradientBoxStops_data()
+    {
+        QTest::addColumn<QVariantList>("stops");
+        QTest::addColumn<QString>("parsed"); // position:colour, in order
+        auto stop = [](QVariant position, QVariant color) {
+            return QVariantMap{{"position", position}, {"color", color}};
+        };
+        QTest::newRow("in order") << QVariantList{stop(0, "#ff0000"), stop(1, "#0000ff")} << "0:#ff0000 1:#0000ff";
+        QTest::newRow("sorted") << QVariantList{stop(0.7, "#000000"), stop(0.2, "#ffffff")} << "0.2:#ffffff 0.7:#000000";
+        QTest::newRow("clamped") << QVariantList{stop(-1, "#000000"), stop(3, "#ffffff")} << "0:#000000 1:#ffffff";
+        QTest::newRow("bad entries left out")
+            << QVariantList{stop("x", "#000000"), stop(0.5, "not a colour"), QVariant(7), stop(0.5, "#123456")}
+            << "0.5:#123456";
+    }
+    void gradientBoxStops()
+    {
+        QFETCH(QVariantList, stops);
+        QFETCH(QString, parsed);
+        QStringList got;
+        for (const QGradientStop &s : FFGradientBox::parseStops(stops))
+            got << QString::number(s.first) + QLatin1Char(':') + s.second.name();
+        QCOMPARE(got.join(QLatin1Char(' ')), parsed);
+    }
+
+    // Painted small and stretched, the box still shows its gradient across
+    // the whole item, in both kinds.
+    void gradientBoxPaintsAcrossTheItem()
+    {
+        QQuickItem *root = make(wrap(
+            "FFGradientBox { objectName: \"linear\"; width: 400; height: 100\n"
+            "  from: Qt.point(0, 0); to: Qt.point(1, 0)\n"
+            "  stops: [{ position: 0, color: \"black\" }, { position: 1, color: \"white\" }] }\n"
+            "FFGradientBox { objectName: \"radial\"; y: 100; width: 400; height: 400\n"
+            "  kind: FFGradientBox.Radial; from: Qt.point(0.5, 0.5); centerRadius: 0.5\n"
+            "  stops: [{ position: 0, color: \"#ff0000\" }, { position: 1, color: \"#0000ff\" }] }"),
+                                QSize(400, 500));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        auto *linear = qobject_cast<FFGradientBox *>(child(root, "linear"));
+        QVERIFY(linear);
+        QCOMPARE(linear->textureSize(), QSize(100, 25));
+        QImage shot;
+        QTRY_VERIFY((shot = m_h->window()->grabWindow()).pixelColor(395, 50).lightness() > 200);
+        QVERIFY(shot.pixelColor(5, 50).lightness() < 40);
+        QVERIFY(qAbs(shot.pixelColor(200, 50).lightness() - 128) < 30);
+        const QColor centre = shot.pixelColor(200, 300);
+        QVERIFY2(centre.red() > 200 && centre.blue() < 60, qPrintable(centre.name()));
+        const QColor corner = shot.pixelColor(5, 495);
+        QVERIFY2(corner.blue() > 200 && corner.red() < 60, qPrintable(corner.name()));
+        QVERIFY(m_h->messages().isEmpty());
+    }
+
     void everyViewLoadsAndDraws()
     {
         QFETCH(QByteArray, body);
