@@ -177,8 +177,22 @@ QSize HostScreenInfoPlugin::primaryDisplaySize() const
     return screen ? screen->size() : QSize();
 }
 
-HostConnectivityPlugin::HostConnectivityPlugin(QObject *parent) : ConnectivityPlugin(parent)
+HostConnectivityPlugin::HostConnectivityPlugin(QQuickWindow *firstFrameOf, QObject *parent)
+    : ConnectivityPlugin(parent)
 {
+    if (firstFrameOf)
+        m_waitForFrame = connect(firstFrameOf, &QQuickWindow::frameSwapped, this, &HostConnectivityPlugin::loadBackend,
+                                 Qt::QueuedConnection);
+    else
+        loadBackend();
+}
+
+void HostConnectivityPlugin::loadBackend()
+{
+    disconnect(m_waitForFrame);
+    if (m_loaded)
+        return;
+    m_loaded = true;
     m_hasBackend = QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend();
     if (QNetworkInformation *info = QNetworkInformation::instance()) {
         connect(info, &QNetworkInformation::reachabilityChanged, this, &ConnectivityPlugin::connectivityChanged);
@@ -229,7 +243,7 @@ HostPlugins registerAllPlugins(PluginRegistry *registry, QQuickWindow *window, c
         host.appLinks,
         new MediaPlayerPlugin,
         new RichNotificationsPlugin,
-        new HostConnectivityPlugin,
+        new HostConnectivityPlugin(window),
         new OnDemandWebViewWindows,
         new FileSaverPlugin,
         new FileSelectorPlugin,

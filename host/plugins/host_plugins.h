@@ -64,15 +64,23 @@ public:
 };
 
 // Network changes as the system's network information backend reports them;
-// without a backend nothing is reported.
+// without a backend nothing is reported. Given a window, the backend (on
+// Linux a plugin that brings GIO and half a dozen more libraries) is loaded
+// once the window's first frame is up rather than before it; the connection
+// checker probes on its own timer meanwhile.
 class HostConnectivityPlugin : public ConnectivityPlugin {
     Q_OBJECT
 public:
-    explicit HostConnectivityPlugin(QObject *parent = nullptr);
+    explicit HostConnectivityPlugin(QQuickWindow *firstFrameOf = nullptr, QObject *parent = nullptr);
     bool hasBackend() const { return m_hasBackend; }
+    bool backendLoaded() const { return m_loaded; }
 
 private:
+    void loadBackend();
+
+    bool m_loaded = false;
     bool m_hasBackend = false;
+    QMetaObject::Connection m_waitForFrame;
 };
 
 class HostUrlLauncherPlugin : public UrlLauncherPlugin {

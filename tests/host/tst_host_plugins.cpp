@@ -65,7 +65,15 @@ private slots:
         registerAllPlugins(&registry, &window, {});
         auto *connectivity = registry.get<ConnectivityPlugin>(QString::fromLatin1(NativePluginNames::kConnectivity));
         QVERIFY(connectivity);
-        QVERIFY(qobject_cast<HostConnectivityPlugin *>(connectivity));
+        auto *host = qobject_cast<HostConnectivityPlugin *>(connectivity);
+        QVERIFY(host);
+        // The network backend waits for the window's first frame.
+        QVERIFY(!host->backendLoaded());
+        window.resize(200, 100);
+        window.show();
+        QTRY_VERIFY(host->backendLoaded());
+        // Without a window there is nothing to wait for.
+        QVERIFY(HostConnectivityPlugin().backendLoaded());
     }
 };
 
