@@ -9,56 +9,43 @@
 
 namespace {
 constexpr double kTextureScale = 0.25;
+
+QPointF pointOf(const QVariant &value, QPointF fallback)
+{
+    return value.canConvert<QPointF>() ? value.toPointF() : fallback;
+}
 } // namespace
 
 FFGradientBox::FFGradientBox(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
-    setOpaquePainting(false);
     setSmooth(true);
     updateTextureSize();
 }
 
-void FFGradientBox::setKind(Kind kind)
+void FFGradientBox::setLayers(const QVariantList &layers)
 {
-    if (m_kind == kind)
-        return;
-    m_kind = kind;
-    Q_EMIT gradientChanged();
-    update();
-}
-
-void FFGradientBox::setFrom(QPointF from)
-{
-    if (m_from == from)
-        return;
-    m_from = from;
-    Q_EMIT gradientChanged();
-    update();
-}
-
-void FFGradientBox::setTo(QPointF to)
-{
-    if (m_to == to)
-        return;
-    m_to = to;
-    Q_EMIT gradientChanged();
-    update();
-}
-
-void FFGradientBox::setCenterRadius(double radius)
-{
-    if (m_centerRadius == radius)
-        return;
-    m_centerRadius = radius;
-    Q_EMIT gradientChanged();
-    update();
-}
-
-void FFGradientBox::setStops(const QVariantList &stops)
-{
-    m_stopsValue = stops;
-    m_stops = parseStops(stops);
-    Q_EMIT gradientChanged();
+    m_layersValue = layers;
+    m_layers.clear();
+    for (const QVariant &v : layers) {
+        const QVariantMap map = v.toMap();
+        Layer layer;
+        layer.radial = map.value(QStringLiteral("kind")).toString() == QLatin1String("radial");
+        layer.from = pointOf(map.value(QStringLiteral("from")), layer.from);
+        layer.to = pointOf(map.value(QStringLiteral("to")), layer.to);
+        bool ok = false;
+        const double radius = map.value(QStringLiteral("centerRadius")).toDouble(&ok);
+        if (ok && std::isfinite(radius) && radius > 0)
+            layer.centerRadius = radius;
+        layer.stops = parseStops(map.value(QStringLiteral("stops")).toList());
+        if (!layer.stops.isEmpty())
+            m_layers.append(layer);
+    }
+    // A first layer without transparency covers the box: the renderer can
+    // draw it without blending.
+    const bool opaque = !m_layers.isEmpty() && std::all_of(m_layers.first().stops.cbegin(), m_layers.first().stops.cend(),
+                                                           [](const QGradientStop &s) { return s.second.alpha() == 255; });
+    setOpaquePainting(opaque);
+    Q_EMIT layersChanged();
     update();
 }
 
@@ -94,21 +81,21 @@ void FFGradientBox::updateTextureSize()
 
 void FFGradientBox::paint(QPainter *painter)
 {
-    if (m_stops.isEmpty() || width() <= 0 || height() <= 0)
-        return;
-    // The painted item scales a smaller texture itself: paint in item units.
     const double w = width();
     const double h = height();
-    const QPointF from(m_from.x() * w, m_from.y() * h);
-    QBrush brush;
-    if (m_kind == Kind::Radial) {
-        QRadialGradient g(from, m_centerRadius * std::max(w, h), from);
-        g.setStops(m_stops);
-        brush = QBrush(g);
-    } else {
-        QLinearGradient g(from, QPointF(m_to.x() * w, m_to.y() * h));
-        g.setStops(m_stops);
-        brush = QBrush(g);
+    if (w <= 0 || h <= 0)
+        return;
+    // The painted item scales a smaller texture itself: paint in item units.
+    for (const Layer &layer : std::as_const(m_layers)) {
+        const QPointF from(layer.from.x() * w, layer.from.y() * h);
+        if (layer.radial) {
+            QRadialGradient g(from, layer.centerRadius * std::max(w, h), from);
+            g.setStops(layer.stops);
+            painter->fillRect(QRectF(0, 0, w, h), g);
+        } else {
+            QLinearGradient g(from, QPointF(layer.to.x() * w, layer.to.y() * h));
+            g.setStops(layer.stops);
+            painter->fillRect(QRectF(0, 0, w, h), g);
+        }
     }
-    painter->fillRect(QRectF(0, 0, w, h), brush);
 }

@@ -1,16 +1,19 @@
 #pragma once
-// A square-cornered box filled with a linear or radial gradient, painted
-// into a texture. Software renderers compile a shader of their own for each
-// kind of gradient a Shape draws, which costs the first frame; this box
-// reuses the plain texture shader every image needs. A gradient has no edges
-// to keep sharp, so it is painted at a quarter of the box's size and
-// stretched: a sixteenth of the pixels and of the memory.
+// A square-cornered box filled with linear or radial gradients, painted into
+// a texture. Software renderers compile a shader of their own for each kind
+// of gradient a Shape draws, which costs the first frame; this box reuses the
+// plain texture shader every image needs, and draws its layers as one quad
+// (opaque when the first layer is). A gradient has no edges to keep sharp,
+// so it is painted at a quarter of the box's size and stretched: a sixteenth
+// of the pixels and of the memory.
 //
-// Points are fractions of the box (0,0 top left, 1,1 bottom right); a radial
-// gradient's radius is a fraction of the longer side. `stops` is a list of
-// { position, color } maps.
+// `layers` is a list of gradients painted in order, each a map:
+//   kind          "linear" or "radial"
+//   from, to      points as fractions of the box (0,0 top left, 1,1 bottom
+//                 right): a linear gradient's ends, a radial one's centre (from)
+//   centerRadius  a radial gradient's radius, a fraction of the longer side
+//   stops         a list of { position, color } maps
 
-#include <QColor>
 #include <QGradientStops>
 #include <QPointF>
 #include <QQuickPaintedItem>
@@ -20,28 +23,13 @@
 class FFGradientBox : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY gradientChanged)
-    Q_PROPERTY(QPointF from READ from WRITE setFrom NOTIFY gradientChanged)
-    Q_PROPERTY(QPointF to READ to WRITE setTo NOTIFY gradientChanged)
-    Q_PROPERTY(double centerRadius READ centerRadius WRITE setCenterRadius NOTIFY gradientChanged)
-    Q_PROPERTY(QVariantList stops READ stops WRITE setStops NOTIFY gradientChanged)
+    Q_PROPERTY(QVariantList layers READ layers WRITE setLayers NOTIFY layersChanged)
 
 public:
-    enum class Kind { Linear, Radial };
-    Q_ENUM(Kind)
-
     explicit FFGradientBox(QQuickItem *parent = nullptr);
 
-    Kind kind() const { return m_kind; }
-    void setKind(Kind kind);
-    QPointF from() const { return m_from; }
-    void setFrom(QPointF from);
-    QPointF to() const { return m_to; }
-    void setTo(QPointF to);
-    double centerRadius() const { return m_centerRadius; }
-    void setCenterRadius(double radius);
-    QVariantList stops() const { return m_stopsValue; }
-    void setStops(const QVariantList &stops);
+    QVariantList layers() const { return m_layersValue; }
+    void setLayers(const QVariantList &layers);
 
     void paint(QPainter *painter) override;
 
@@ -50,18 +38,21 @@ public:
     static QGradientStops parseStops(const QVariantList &stops);
 
 Q_SIGNALS:
-    void gradientChanged();
+    void layersChanged();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    struct Layer {
+        bool radial = false;
+        QPointF from{0, 0};
+        QPointF to{1, 1};
+        double centerRadius = 0.5;
+        QGradientStops stops;
+    };
     void updateTextureSize();
 
-    Kind m_kind = Kind::Linear;
-    QPointF m_from{0, 0};
-    QPointF m_to{1, 1};
-    double m_centerRadius = 0.5;
-    QVariantList m_stopsValue;
-    QGradientStops m_stops;
+    QVariantList m_layersValue;
+    QList<Layer> m_layers;
 };

@@ -149,30 +149,38 @@ private Q_SLOTS:
         QCOMPARE(got.join(QLatin1Char(' ')), parsed);
     }
 
-    // Painted small and stretched, the box still shows its gradient across
-    // the whole item, in both kinds.
+    // Painted small and stretched, the box still shows its gradients across
+    // the whole item, in both kinds and in the order of its layers.
     void gradientBoxPaintsAcrossTheItem()
     {
         QQuickItem *root = make(wrap(
             "FFGradientBox { objectName: \"linear\"; width: 400; height: 100\n"
-            "  from: Qt.point(0, 0); to: Qt.point(1, 0)\n"
-            "  stops: [{ position: 0, color: \"black\" }, { position: 1, color: \"white\" }] }\n"
-            "FFGradientBox { objectName: \"radial\"; y: 100; width: 400; height: 400\n"
-            "  kind: FFGradientBox.Radial; from: Qt.point(0.5, 0.5); centerRadius: 0.5\n"
-            "  stops: [{ position: 0, color: \"#ff0000\" }, { position: 1, color: \"#0000ff\" }] }"),
+            "  layers: [{ kind: \"linear\", from: Qt.point(0, 0), to: Qt.point(1, 0),\n"
+            "             stops: [{ position: 0, color: \"black\" }, { position: 1, color: \"white\" }] }] }\n"
+            "FFGradientBox { objectName: \"layered\"; y: 100; width: 400; height: 400\n"
+            "  layers: [{ kind: \"radial\", from: Qt.point(0.5, 0.5), centerRadius: 0.5,\n"
+            "             stops: [{ position: 0, color: \"#ff0000\" }, { position: 1, color: \"#0000ff\" }] },\n"
+            "           { kind: \"linear\", from: Qt.point(0, 0), to: Qt.point(0, 1),\n"
+            "             stops: [{ position: 0, color: \"transparent\" }, { position: 0.89, color: \"transparent\" },\n"
+            "                     { position: 0.9, color: \"#00ff00\" }] }] }"),
                                 QSize(400, 500));
         QVERIFY2(root, qPrintable(joined(m_h->messages())));
         auto *linear = qobject_cast<FFGradientBox *>(child(root, "linear"));
-        QVERIFY(linear);
+        auto *layered = qobject_cast<FFGradientBox *>(child(root, "layered"));
+        QVERIFY(linear && layered);
         QCOMPARE(linear->textureSize(), QSize(100, 25));
+        QVERIFY(linear->opaquePainting());
+        QVERIFY(layered->opaquePainting()); // its first layer covers it
         QImage shot;
         QTRY_VERIFY((shot = m_h->window()->grabWindow()).pixelColor(395, 50).lightness() > 200);
         QVERIFY(shot.pixelColor(5, 50).lightness() < 40);
         QVERIFY(qAbs(shot.pixelColor(200, 50).lightness() - 128) < 30);
         const QColor centre = shot.pixelColor(200, 300);
-        QVERIFY2(centre.red() > 200 && centre.blue() < 60, qPrintable(centre.name()));
-        const QColor corner = shot.pixelColor(5, 495);
+        QVERIFY2(centre.red() > 200 && centre.blue() < 60 && centre.green() < 60, qPrintable(centre.name()));
+        const QColor corner = shot.pixelColor(5, 420);
         QVERIFY2(corner.blue() > 200 && corner.red() < 60, qPrintable(corner.name()));
+        const QColor bottom = shot.pixelColor(200, 495); // the second layer, over the first
+        QVERIFY2(bottom.green() > 200 && bottom.red() < 60, qPrintable(bottom.name()));
         QVERIFY(m_h->messages().isEmpty());
     }
 

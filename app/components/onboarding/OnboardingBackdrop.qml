@@ -6,18 +6,24 @@ import Ondrix.Components
 Item {
     id: root
 
-    // The artwork: the shipped image, or glows of the brand colours.
+    readonly property bool hasArtwork: OnboardingUtils.backgroundSource.length > 0
+
+    // The artwork: the shipped image, or glows of the brand colours, which
+    // then paint the overlay in their own quad.
     Image {
         anchors.fill: parent
-        visible: OnboardingUtils.backgroundSource.length > 0
+        visible: root.hasArtwork
         source: OnboardingUtils.backgroundSource
         fillMode: Image.PreserveAspectCrop
     }
     OnboardingGlows {
         anchors.fill: parent
-        visible: OnboardingUtils.backgroundSource.length === 0
+        visible: !root.hasArtwork
+        overlay: overlayLook.look
     }
     OnboardingOverlay {
+        id: overlayLook
         anchors.fill: parent
+        visible: root.hasArtwork
     }
 }

@@ -5,30 +5,33 @@ import Ondrix.Components
 
 // The dark overlay over the onboarding artwork: from the top-left to the
 // bottom-right corner, into the page background. Square or rounded as the
-// glows beneath it (OnboardingGlows.qml).
+// glows beneath it (OnboardingGlows.qml), which can also draw it themselves.
 Item {
     id: root
 
     property real radius: 0
 
-    readonly property var stops: [
-        { position: 0.0, color: "#A3300000" },
-        { position: 0.5, color: "#A8000000" },
-        { position: 1.0, color: FFTheme.primaryBackground }
-    ]
+    readonly property var look: ({
+        kind: "linear",
+        from: Qt.point(0, 0),
+        to: Qt.point(1, 1),
+        stops: [
+            { position: 0.0, color: "#A3300000" },
+            { position: 0.5, color: "#A8000000" },
+            { position: 1.0, color: FFTheme.primaryBackground }
+        ]
+    })
 
     Loader {
         anchors.fill: parent
+        active: root.visible
         sourceComponent: root.radius > 0 ? rounded : square
     }
 
     Component {
         id: square
         FFGradientBox {
-            kind: FFGradientBox.Linear
-            from: Qt.point(0, 0)
-            to: Qt.point(1, 1)
-            stops: root.stops
+            layers: [root.look]
         }
     }
     Component {
@@ -44,9 +47,9 @@ Item {
                     y1: 0
                     x2: root.width
                     y2: root.height
-                    GradientStop { position: root.stops[0].position; color: root.stops[0].color }
-                    GradientStop { position: root.stops[1].position; color: root.stops[1].color }
-                    GradientStop { position: root.stops[2].position; color: root.stops[2].color }
+                    GradientStop { position: root.look.stops[0].position; color: root.look.stops[0].color }
+                    GradientStop { position: root.look.stops[1].position; color: root.look.stops[1].color }
+                    GradientStop { position: root.look.stops[2].position; color: root.look.stops[2].color }
                 }
             }
         }
