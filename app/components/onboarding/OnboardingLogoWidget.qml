@@ -7,37 +7,44 @@ import Ondrix.Components
 Item {
     id: root
 
+    readonly property bool hasImage: OnboardingUtils.logoSource.length > 0
+
     implicitWidth: 200
     implicitHeight: 100
 
+    // Decoded off the main thread: the splash screen's first frame does not
+    // wait for it, and the logo fades in there anyway.
     Image {
         anchors.fill: parent
-        visible: OnboardingUtils.logoSource.length > 0
+        visible: root.hasImage
         source: OnboardingUtils.logoSource
+        asynchronous: true
         fillMode: Image.PreserveAspectFit
         smooth: true
     }
 
-    Row {
-        visible: OnboardingUtils.logoSource.length === 0
+    Loader {
         anchors.centerIn: parent
-        spacing: wordMark.font.pixelSize * 0.12
+        active: !root.hasImage
+        sourceComponent: Row {
+            spacing: wordMark.font.pixelSize * 0.12
 
-        Rectangle {
-            anchors.verticalCenter: parent.verticalCenter
-            width: wordMark.font.pixelSize * 0.7
-            height: width
-            radius: width / 2
-            color: FFTheme.primary
-        }
-        Text {
-            id: wordMark
-            text: "ondrix"
-            color: FFTheme.primaryText
-            font.family: FFTheme.fontFamily
-            font.weight: Font.Bold
-            font.pixelSize: Math.max(1, Math.min(root.height * 0.8, root.width / 4.2))
-            textFormat: Text.PlainText
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: wordMark.font.pixelSize * 0.7
+                height: width
+                radius: width / 2
+                color: FFTheme.primary
+            }
+            Text {
+                id: wordMark
+                text: "ondrix"
+                color: FFTheme.primaryText
+                font.family: FFTheme.fontFamily
+                font.weight: Font.Bold
+                font.pixelSize: Math.max(1, Math.min(root.height * 0.8, root.width / 4.2))
+                textFormat: Text.PlainText
+            }
         }
     }
 }
