@@ -2,15 +2,23 @@ import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
 
-// The application frame: the router's pages, then the sheets, then the toasts
+// The application frame: its background, the router's pages, then the sheets, then the toasts
 // over everything.
-Rectangle {
+Item {
     id: root
 
     required property AppRouter router
 
-    color: FFTheme.primaryBackground
-    Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.Linear } }
+    // Seen only around a top page that leaves part of the window unpainted;
+    // under one that paints all of itself it would only be overdrawn, which
+    // a software renderer pays for in full.
+    Rectangle {
+        objectName: "frameBackground"
+        anchors.fill: parent
+        visible: !rootNavigator.topPageOpaque
+        color: FFTheme.primaryBackground
+        Behavior on color { ColorAnimation { duration: 200; easing.type: Easing.Linear } }
+    }
 
     PageStackView {
         id: rootNavigator

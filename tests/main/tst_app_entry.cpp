@@ -229,10 +229,14 @@ private slots:
         QVERIFY(Navigation::instance().isShown(Navigation::kToastHost));
         // Sheets above the pages, toasts above the sheets.
         const QList<QQuickItem *> layers = root->childItems();
-        QCOMPARE(layers.size(), 3);
-        QCOMPARE(layers.at(0)->objectName(), QStringLiteral("rootNavigator"));
-        QCOMPARE(layers.at(1)->objectName(), QStringLiteral("sheetHost"));
-        QCOMPARE(layers.at(2)->objectName(), QStringLiteral("toastHost"));
+        QCOMPARE(layers.size(), 4);
+        QCOMPARE(layers.at(0)->objectName(), QStringLiteral("frameBackground"));
+        QCOMPARE(layers.at(1)->objectName(), QStringLiteral("rootNavigator"));
+        QCOMPARE(layers.at(2)->objectName(), QStringLiteral("sheetHost"));
+        QCOMPARE(layers.at(3)->objectName(), QStringLiteral("toastHost"));
+        // The splash screen paints the whole window: nothing is drawn under it.
+        QQuickItem *frameBackground = layers.at(0);
+        QVERIFY(!frameBackground->isVisible());
 
         // The window is set up only once the host may show it.
         QVERIFY(m_plugins.windowManager->calls.filter(QStringLiteral("setSize")).isEmpty());
@@ -275,6 +279,8 @@ private slots:
         QCOMPARE(shownRouteName(root, QStringLiteral("rootNavigator")), QStringLiteral("ProfileScreen"));
         router->pop();
         QTRY_VERIFY(findItem(root, QStringLiteral("pageArea"))->isVisible());
+        // The shell paints its whole frame too.
+        QVERIFY(!frameBackground->isVisible());
     }
 
     // The whole start inside the host's window, with the host's own services.

@@ -23,6 +23,11 @@ Item {
     property var forwardSwipeActionCallback: null
     // The page's content, placed below the app bar.
     default property alias body: bodyArea.data
+    // Set by a page whose body covers all of it with opaque content (the
+    // splash screen's backdrop): the background under it would only be overdrawn.
+    property bool bodyCoversPage: false
+    // The page paints every pixel of itself, so the frame behind it need not.
+    readonly property bool paintsWholePage: true
 
     readonly property CustomPageScaffoldState scaffoldState: pageState
     readonly property alias bodyItem: bodyArea
@@ -48,6 +53,7 @@ Item {
     Rectangle {
         objectName: "pageBackground"
         anchors.fill: parent
+        visible: !root.bodyCoversPage
         color: FFTheme.primaryBackground
     }
 

@@ -12,6 +12,9 @@ Item {
     // The page item on top; null while the stack is empty.
     readonly property Item topPage: pagesRepeater.count > 0 && pagesRepeater.itemAt(pagesRepeater.count - 1)
                                     ? pagesRepeater.itemAt(pagesRepeater.count - 1).item : null
+    // The top page says it paints all of itself (a page scaffold does):
+    // whatever lies behind the stack is hidden.
+    readonly property bool topPageOpaque: topPage !== null && topPage.paintsWholePage === true
 
     Repeater {
         id: pagesRepeater

@@ -138,6 +138,20 @@ private Q_SLOTS:
                  QRgb(0xFF111111));
     }
 
+    // A page scaffold paints all of itself; a body that covers the page
+    // replaces the background instead of being drawn over it.
+    void backgroundUnlessTheBodyCoversThePage()
+    {
+        QQuickItem *root = make(page(), 1280);
+        QQuickItem *frame = frameOf(root);
+        auto *background = frame->findChild<QQuickItem *>(QStringLiteral("pageBackground"));
+        QVERIFY(frame->property("paintsWholePage").toBool());
+        QVERIFY(background->isVisible());
+        QVERIFY(frame->setProperty("bodyCoversPage", true));
+        QVERIFY(!background->isVisible());
+        QVERIFY(frame->property("paintsWholePage").toBool());
+    }
+
     // On screen, the frame holds the page context; the frame is the element.
     void holdsPageContextWhileShown()
     {

@@ -18,6 +18,8 @@ Item {
     readonly property alias sidebar: sidebar
     readonly property alias headerBar: headerBar
     readonly property alias bottomNavigationBar: bottomNavigationBar
+    // Its background fills the frame: the application frame need not paint behind it.
+    readonly property bool paintsWholePage: true
 
     ScaffoldWithNavigationBarState {
         id: frameState

@@ -16,6 +16,8 @@ CustomPageScaffold {
     showBottomNavigationBar: false
     dismissBottomPlayer: false
     appBar: titleBar
+    // The backdrop fills the page.
+    bodyCoversPage: true
     onTap: unfocusNode.forceActiveFocus()
     readonly property SplashScreenModel model: splashModel
 
