@@ -88,14 +88,9 @@ void FFGradientBox::paint(QPainter *painter)
     // The painted item scales a smaller texture itself: paint in item units.
     for (const Layer &layer : std::as_const(m_layers)) {
         const QPointF from(layer.from.x() * w, layer.from.y() * h);
-        if (layer.radial) {
-            QRadialGradient g(from, layer.centerRadius * std::max(w, h), from);
-            g.setStops(layer.stops);
-            painter->fillRect(QRectF(0, 0, w, h), g);
-        } else {
-            QLinearGradient g(from, QPointF(layer.to.x() * w, layer.to.y() * h));
-            g.setStops(layer.stops);
-            painter->fillRect(QRectF(0, 0, w, h), g);
-        }
+        QGradient g = layer.radial ? QGradient(QRadialGradient(from, layer.centerRadius * std::max(w, h), from))
+                                   : QGradient(QLinearGradient(from, QPointF(layer.to.x() * w, layer.to.y() * h)));
+        g.setStops(layer.stops);
+        painter->fillRect(QRectF(0, 0, w, h), g);
     }
 }

@@ -2,8 +2,8 @@ import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
 
-// The application frame: its background, the router's pages, then the sheets, then the toasts
-// over everything.
+// The application frame: its background, the router's pages, then the
+// sheets, then the toasts over everything.
 Item {
     id: root
 
