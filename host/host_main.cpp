@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 
+#include <cstdio>
+
 #ifdef Q_OS_WIN
 #  include <windows.h>
 #  include <objbase.h>
@@ -70,22 +72,35 @@ int runHost(const std::vector<std::string> &arguments, const QString &programDir
 {
     const QString title = QString::fromLatin1(ProductInfo::kWindowTitle);
     const QString instanceName = SingleInstance::serverName(QString::fromLatin1(ProductInfo::kWindowClass), title);
-    if (SingleInstance::handOffToRunningInstance(instanceName, toStringList(arguments)))
+    // The name is taken before the window exists, so two starts at once never
+    // both run; a later start's message waits in its socket until the loop runs.
+    SingleInstance instance;
+    switch (SingleInstance::claimOrHandOff(instance, instanceName, toStringList(arguments))) {
+    case SingleInstance::StartRole::HandedOff:
         return 0;
+    case SingleInstance::StartRole::Refused:
+        std::fprintf(stderr, "ondrixapp: another instance of Ondrix is running but does not answer; "
+                             "not starting a second one. Close it and start again.\n");
+        return 1;
+    case SingleInstance::StartRole::SocketFailed:
+        std::fprintf(stderr, "ondrixapp: cannot set up the socket that keeps Ondrix to one instance "
+                             "(\"%s\" in the temporary folder); not starting.\n", qPrintable(instanceName));
+        return 1;
+    case SingleInstance::StartRole::First:
+        break;
+    }
 
     MainWindow window(buildEngineProject(programDir, arguments), createEngine);
     if (!window.createNativeWindow(title, QPoint(10, 10), QSize(1280, 720)))
         return 1;
     window.setQuitWhenClosed(true);
 
-    // Known to later starts only while the window exists.
-    SingleInstance instance;
-    instance.listen(instanceName);
     QObject::connect(&instance, &SingleInstance::argumentsReceived, &window, [&window](const QStringList &args) {
         if (window.appLinks())
             window.appLinks()->deliver(args);
         window.bringToFront();
     });
+    // Known to later starts only while the window exists.
     QObject::connect(window.window(), &QObject::destroyed, &instance, &SingleInstance::close);
 
     const int code = QGuiApplication::exec();

@@ -1,16 +1,18 @@
 #include "host/single_instance.h"
 
 #include <QCryptographicHash>
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QLocalSocket>
-#include <QStringDecoder>
+#include <QLoggingCategory>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcSingleInstance, "ondrix.host.instance")
 
 #ifdef Q_OS_UNIX
 #  include <unistd.h>
@@ -31,39 +33,8 @@ QString currentUserId()
 
 const QByteArray kAck = "ok\n";
 
-// Arguments are addresses and options; an address carries control characters
-// only percent-encoded. Tab and line breaks are refused as well: inside one
-// argument they serve only to forge extra fields or lines wherever it is
-// shown, logged or parsed further.
-bool hasControlCharacter(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return true;
-    }
-    return false;
-}
-
-// A message is one line: a JSON array of strings without control characters.
-// Anything else is refused.
-std::optional<QStringList> decodeMessage(const QByteArray &line)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(line);
-    if (utf8.hasError())
-        return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return std::nullopt;
-    QStringList args;
-    for (const QJsonValue &v : doc.array()) {
-        if (!v.isString() || hasControlCharacter(v.toString()))
-            return std::nullopt;
-        args.append(v.toString());
-    }
-    return args;
-}
+// Between attempts of a start that found the name held but got no answer.
+constexpr std::chrono::milliseconds kRetryPause{100};
 
 void drop(QLocalSocket *socket)
 {
@@ -91,47 +62,91 @@ QString SingleInstance::serverName(const QString &windowClass, const QString &ti
         QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
 }
 
-bool SingleInstance::handOffToRunningInstance(const QString &serverName, const QStringList &arguments,
-                                              int timeoutMs)
+SingleInstance::HandOff SingleInstance::tryHandOff(const QString &serverName, const QStringList &arguments,
+                                                   int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    QByteArray message = QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
+    if (!socket.waitForConnected(timeoutMs)) {
+        const auto error = socket.error();
+        return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+            ? HandOff::NoInstance
+            : HandOff::NotAnswered;
+    }
     // Too long, or refused by the running instance: still bring the window to the front.
-    if (message.size() + 1 > kMaxMessageBytes || std::any_of(arguments.begin(), arguments.end(), hasControlCharacter))
-        message = "[]";
-    message += '\n';
+    const QByteArray message = SingleInstanceMessageReader::encode(arguments).value_or(QByteArray("[]\n"));
     socket.write(message);
     if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+        return HandOff::NotAnswered;
     // The running instance acknowledges after it took the message.
     QByteArray reply;
-    while (!reply.contains('\n')) {
+    while (!reply.contains('\n') && reply.size() < kAck.size()) {
         if (!socket.waitForReadyRead(timeoutMs))
             break;
         reply += socket.readAll();
     }
     socket.disconnectFromServer();
-    return reply == kAck;
+    return reply == kAck ? HandOff::Delivered : HandOff::NotAnswered;
+}
+
+bool SingleInstance::handOffToRunningInstance(const QString &serverName, const QStringList &arguments,
+                                              int timeoutMs)
+{
+    return tryHandOff(serverName, arguments, timeoutMs) == HandOff::Delivered;
+}
+
+SingleInstance::StartRole SingleInstance::claimOrHandOff(SingleInstance &instance, const QString &serverName,
+                                                         const QStringList &arguments,
+                                                         std::chrono::milliseconds budget)
+{
+    const QDeadlineTimer deadline(budget);
+    for (;;) {
+        const int step = int(std::clamp<qint64>(deadline.remainingTime(), 1, 2000));
+        if (tryHandOff(serverName, arguments, step) == HandOff::Delivered)
+            return StartRole::HandedOff;
+        // Nobody answered: either nobody runs (the lock is free) or the
+        // running one is starting up, busy or crowded. Only the lock decides.
+        if (instance.listen(serverName))
+            return StartRole::First;
+        // The name is ours but unusable: trying again would not change that.
+        if (instance.socketFailed())
+            return StartRole::SocketFailed;
+        if (deadline.hasExpired())
+            return StartRole::Refused;
+        // Before the event loop: nothing else waits on this thread.
+        QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 1, kRetryPause.count())));
+    }
+}
+
+QString SingleInstance::lockFilePath(const QString &serverName)
+{
+    return QDir(QDir::tempPath()).filePath(serverName + QStringLiteral(".lock"));
 }
 
 bool SingleInstance::listen(const QString &serverName)
 {
     close();
+    m_socketFailed = false;
     // The lock says who owns the name; a crashed owner's lock is taken over.
-    auto lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(serverName + QStringLiteral(".lock")));
+    auto lock = std::make_unique<QLockFile>(lockFilePath(serverName));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0))
         return false;
-    // Whatever socket file is left belongs to an instance that is gone.
-    QLocalServer::removeServer(serverName);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    if (!m_server->listen(serverName)) {
+    // Whatever socket is left under the name belongs to an instance that is
+    // gone (the lock is ours): remove it and try again once.
+    bool listening = false;
+    for (int attempt = 0; attempt < 2 && !listening; ++attempt) {
+        QLocalServer::removeServer(serverName);
+        listening = m_server->listen(serverName);
+        if (!listening)
+            qCWarning(lcSingleInstance) << "cannot listen for later starts:" << m_server->errorString();
+    }
+    if (!listening) {
         close();
+        m_socketFailed = true;
         return false;
     }
     m_lock = std::move(lock);
@@ -158,17 +173,30 @@ void SingleInstance::setConnectionDeadlineForTesting(std::chrono::milliseconds d
     m_connectionDeadline = deadline;
 }
 
+void SingleInstance::forget(QLocalSocket *socket)
+{
+    m_connections.removeOne(socket);
+    m_readers.remove(socket);
+}
+
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (m_openConnections >= kMaxOpenConnections) {
-            drop(socket);
-            continue;
+        // The newest connection is the likeliest real start: room is made by
+        // closing the oldest, which has had the longest time to speak.
+        while (m_connections.size() >= kMaxOpenConnections) {
+            QLocalSocket *oldest = m_connections.takeFirst();
+            m_readers.remove(oldest);
+            drop(oldest);
         }
-        ++m_openConnections;
-        connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
+        m_connections.append(socket);
+        m_readers.insert(socket, SingleInstanceMessageReader());
+        connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
         // A connection that never ends its message must not stay for good.
-        QTimer::singleShot(m_connectionDeadline, socket, [socket] { drop(socket); });
+        QTimer::singleShot(m_connectionDeadline, socket, [this, socket] {
+            forget(socket);
+            drop(socket);
+        });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         if (socket->bytesAvailable() > 0)
@@ -178,22 +206,19 @@ void SingleInstance::onNewConnection()
 
 void SingleInstance::onReadyRead(QLocalSocket *socket)
 {
-    QByteArray buffer = socket->property("ondrixBuffer").toByteArray() + socket->readAll();
-    const qsizetype newline = buffer.indexOf('\n');
-    if (newline < 0) {
-        if (buffer.size() > kMaxMessageBytes)
-            drop(socket);
-        else
-            socket->setProperty("ondrixBuffer", buffer);
+    const auto it = m_readers.find(socket);
+    if (it == m_readers.end())
         return;
+    const QList<QStringList> messages = it->feed(socket->readAll());
+    const bool failed = it->hasFailed();
+    // Each message is acknowledged and passed on, also those ahead of a bad one.
+    for (const QStringList &args : messages) {
+        socket->write(kAck);
+        socket->flush();
+        emit argumentsReceived(args);
     }
-    socket->setProperty("ondrixBuffer", QByteArray());
-    const std::optional<QStringList> args = decodeMessage(buffer.left(newline));
-    if (!args) {
+    if (failed) {
+        forget(socket);
         drop(socket);
-        return;
     }
-    socket->write(kAck);
-    socket->flush();
-    emit argumentsReceived(*args);
 }

@@ -7,7 +7,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QtTest>
 
@@ -48,6 +50,19 @@ bool handOffHere(const QByteArray &message)
 bool handOffHere(const QStringList &arguments)
 {
     return handOffHere(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n');
+}
+
+// The name's lock as a live instance holds it. The lock records the holder's
+// application name, and a holder whose program has another name counts as
+// stale: here the name is the test program's own, as an instance's would be.
+std::unique_ptr<QLockFile> holdNameLock()
+{
+    const QString testName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    auto lock = std::make_unique<QLockFile>(SingleInstance::lockFilePath(instanceName()));
+    const bool locked = lock->tryLock(0);
+    QCoreApplication::setApplicationName(testName);
+    return locked ? std::move(lock) : nullptr;
 }
 
 } // namespace
@@ -217,15 +232,15 @@ private slots:
         QCOMPARE(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("after")});
     }
 
-    // Connections beyond the cap are closed as they come; once held ones go,
-    // hand-offs get through again.
-    void connectionsBeyondTheCapAreClosedAtOnce()
+    // Idle connections cannot keep a later start out: each new one closes the
+    // oldest, so a real hand-off gets through while they are held.
+    void idleConnectionsDoNotKeepAHandOffOut()
     {
         SingleInstance running;
         running.setConnectionDeadlineForTesting(10min);
         QVERIFY(running.listen(instanceName()));
         QSignalSpy received(&running, &SingleInstance::argumentsReceived);
-        constexpr int extra = 20;
+        constexpr int extra = 5;
         std::vector<std::unique_ptr<QLocalSocket>> clients;
         for (int i = 0; i < SingleInstance::kMaxOpenConnections + extra; ++i) {
             clients.push_back(std::make_unique<QLocalSocket>());
@@ -238,19 +253,134 @@ private slots:
             });
         };
         QTRY_COMPARE(closedCount(), extra);
-        // The first ones are held, every later one was closed.
-        for (int i = 0; i < SingleInstance::kMaxOpenConnections; ++i)
-            QCOMPARE(clients.at(i)->state(), QLocalSocket::ConnectedState);
+        // The oldest went, the newest are held.
+        for (int i = 0; i < extra; ++i)
+            QCOMPARE(clients.at(i)->state(), QLocalSocket::UnconnectedState);
 
-        // While full, a hand-off is turned away too.
-        QVERIFY(!handOffHere(QStringList{QStringLiteral("refused")}));
-        QCOMPARE(received.count(), 0);
-
-        // Tried until one gets through (QTRY_VERIFY would send once more).
-        clients.clear();
-        QVERIFY(QTest::qWaitFor([] { return handOffHere(QStringList{QStringLiteral("after")}); }));
+        QVERIFY(handOffHere(QStringList{QStringLiteral("here")}));
         QCOMPARE(received.count(), 1);
-        QCOMPARE(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("after")});
+
+        // A whole second start, with the connections full of idle ones again.
+        for (auto &c : clients) {
+            if (c->state() == QLocalSocket::UnconnectedState) {
+                c->connectToServer(instanceName());
+                QVERIFY(c->waitForConnected(2000));
+            }
+        }
+        QProcess second;
+        QSignalSpy finished(&second, &QProcess::finished);
+        second.start(programPath(), {QStringLiteral("https://ondrix.com/@artist")});
+        QVERIFY(finished.wait(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE(received.count(), 2);
+        QCOMPARE(received.at(1).at(0).toStringList(), QStringList{QStringLiteral("https://ondrix.com/@artist")});
+    }
+
+    // Every message of a read is taken and acknowledged, in order.
+    void twoMessagesInOneReadAreBothTaken()
+    {
+        SingleInstance running;
+        running.setConnectionDeadlineForTesting(10min);
+        QVERIFY(running.listen(instanceName()));
+        QSignalSpy received(&running, &SingleInstance::argumentsReceived);
+        QLocalSocket socket;
+        socket.connectToServer(instanceName());
+        QVERIFY(socket.waitForConnected(2000));
+        socket.write("[\"one\"]\n[\"two\",\"2\"]\n");
+        QTRY_COMPARE(received.count(), 2);
+        QCOMPARE(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("one")});
+        QCOMPARE(received.at(1).at(0).toStringList(), (QStringList{QStringLiteral("two"), QStringLiteral("2")}));
+        QTRY_COMPARE(socket.bytesAvailable(), 6);
+        QCOMPARE(socket.readAll(), QByteArray("ok\nok\n"));
+        QCOMPARE(socket.state(), QLocalSocket::ConnectedState);
+    }
+
+    // A live instance holds the name (its lock) but never answers: a later
+    // start keeps trying, then ends with a message instead of running beside it.
+    void startBesideAnUnansweringInstanceEndsWithAMessage()
+    {
+        const auto held = holdNameLock();
+        QVERIFY(held);
+        QProcess second;
+        QSignalSpy finished(&second, &QProcess::finished);
+        second.start(programPath(), {QStringLiteral("a")});
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY2(second.readAllStandardError().contains("does not answer"), "no message on standard error");
+        QCOMPARE(SingleInstance::tryHandOff(instanceName(), {}, 200), SingleInstance::HandOff::NoInstance);
+    }
+
+    // The first instance is still coming up when a later start knocks: the
+    // later start tries again and runs once the name is free.
+    void startRetriesWhileTheNameIsHeld()
+    {
+        auto held = holdNameLock();
+        QVERIFY(held);
+        // Answers nothing: the later start's first attempt is seen here.
+        QLocalServer silent;
+        QLocalServer::removeServer(instanceName());
+        QVERIFY(silent.listen(instanceName()));
+        QProcess next;
+        next.start(programPath(), {QStringLiteral("a")});
+        QVERIFY(silent.waitForNewConnection(15000));
+        silent.close();
+        held.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(SingleInstance::handOffToRunningInstance(instanceName(), {QStringLiteral("b")}, 200),
+                                 15000);
+        QCOMPARE(next.state(), QProcess::Running);
+        next.kill();
+        QVERIFY(next.waitForFinished());
+    }
+
+    // What sits at the socket's place when the lock is free: a stale file is
+    // removed and the name taken; what cannot be removed makes listen fail
+    // without keeping the lock.
+    void leftoversAtTheSocketPath_data()
+    {
+        QTest::addColumn<bool>("directory");
+        QTest::addColumn<bool>("listens");
+        QTest::newRow("stale file") << false << true;
+        QTest::newRow("directory in the way") << true << false;
+    }
+    void leftoversAtTheSocketPath()
+    {
+        QFETCH(bool, directory);
+        QFETCH(bool, listens);
+        const QString path = QDir(QDir::tempPath()).filePath(instanceName());
+        // A socket an earlier instance of this run left.
+        QLocalServer::removeServer(instanceName());
+        if (directory) {
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        } else {
+            QFile stale(path);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+        }
+        const auto cleanUp = qScopeGuard([&path] {
+            QDir(path).removeRecursively();
+            QFile::remove(path);
+        });
+        SingleInstance instance;
+        QCOMPARE(instance.listen(instanceName()), listens);
+        QCOMPARE(instance.isListening(), listens);
+        QCOMPARE(instance.socketFailed(), !listens);
+        if (listens) {
+            QVERIFY(handOffHere(QStringList{QStringLiteral("reached")}));
+            return;
+        }
+        // The lock was let go: nobody is left holding the name.
+        QLockFile lock(SingleInstance::lockFilePath(instanceName()));
+        QVERIFY(lock.tryLock(0));
+        lock.unlock();
+        // A whole start ends with its message rather than run unreachable.
+        QProcess start;
+        QSignalSpy finished(&start, &QProcess::finished);
+        start.start(programPath(), {});
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(start.exitCode(), 1);
+        QVERIFY(start.readAllStandardError().contains("cannot set up the socket"));
+        QVERIFY(SingleInstance().listen(instanceName()) == false);
     }
 };
 
