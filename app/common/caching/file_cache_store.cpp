@@ -1,5 +1,7 @@
 #include "common/caching/file_cache_store.h"
 
+#include "common/services/save_file_leftovers.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -70,6 +72,11 @@ void FileCacheStore::load()
     if (m_loaded)
         return;
     m_loaded = true;
+    // Saves cut short by the end of an earlier run leave their temporaries:
+    // the index's beside it, a file's in the folder. None of this run's has
+    // started yet.
+    SaveFileLeftovers::removeFor(indexPath());
+    SaveFileLeftovers::removeIn(folder(), isStoreFileName);
     QFile file(indexPath());
     if (file.open(QIODevice::ReadOnly)) {
         const QJsonArray list = QJsonDocument::fromJson(file.readAll()).array();

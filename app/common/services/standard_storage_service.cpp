@@ -1,6 +1,10 @@
 #include "common/services/standard_storage_service.h"
 
+#include "common/services/cached_reply_store.h"
+#include "common/services/save_file_leftovers.h"
+
 #include <QCoroFuture>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +19,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QWaitCondition>
+
+#include <atomic>
 #include <QtConcurrent/QtConcurrentRun>
 
 Q_LOGGING_CATEGORY(lcPreferences, "ondrix.storage.preferences")
@@ -35,9 +42,17 @@ struct Preferences {
     quint64 generation = 0;          // bumped by every change
     quint64 attemptedGeneration = 0; // newest generation a save has tried
     bool lastAttemptOk = true;
+    // Set while someone waits for every save: the coalescing pause is skipped.
+    int flushing = 0;
+    QWaitCondition flushRequested;
 
     QMutex fileMutex; // one save at a time, also against reloads
 };
+
+std::atomic<quint64> fileWrites{0};
+
+// Changes this close together are saved in one write of the file.
+constexpr int kCoalesceMs = 25;
 
 // Never freed: a save still running at exit must find it.
 Preferences &prefs()
@@ -82,24 +97,11 @@ bool moveAside(const QString &path)
 }
 
 // A save cut short (the process killed between creating the temporary and
-// renaming it over the store) leaves QSaveFile's temporary behind: the store's
-// name, a dot and six random letters or digits. Only those go, and only next
-// to the store; the store, its ".corrupt" copies and anything else stay.
+// renaming it over the store) leaves QSaveFile's temporary behind. Only those
+// go, and only next to the store; its ".corrupt" copies and the rest stay.
 void removeLeftoverTemporaries(const QString &path)
 {
-    const QFileInfo store(path);
-    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(store.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
-    const QDir folder = store.absoluteDir();
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        if (!temporary.match(name).hasMatch())
-            continue;
-        if (QFile::remove(folder.filePath(name)))
-            qCInfo(lcPreferences) << "removed the temporary of an unfinished save:" << name;
-        else
-            qCWarning(lcPreferences) << "cannot remove the temporary of an unfinished save:" << name;
-    }
+    SaveFileLeftovers::removeFor(path);
 }
 
 QString compactText(const QJsonValue &v)
@@ -144,18 +146,20 @@ void loadLocked(Preferences &p)
         return;
     }
     const QJsonObject object = doc.object();
+    bool movedReplies = false;
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QJsonValue v = it.value();
-        p.values.insert(it.key(), v.isString() ? v.toString() : compactText(v));
+        const QString text = v.isString() ? v.toString() : compactText(v);
+        // Files of earlier versions kept cached replies here: they move to
+        // the cache folder, and leave this file only once they are there.
+        if (CachedReplyStore::isCachedReplyKey(it.key()) && CachedReplyStore::writeNow(it.key(), text)) {
+            movedReplies = true;
+            continue;
+        }
+        p.values.insert(it.key(), text);
     }
-}
-
-Preferences &loadedPrefs(QMutexLocker<QMutex> &)
-{
-    Preferences &p = prefs();
-    if (!p.loaded)
-        loadLocked(p);
-    return p;
+    if (movedReplies)
+        ++p.generation; // saved by the next save, or at once below
 }
 
 bool writeFile(const QString &path, const QHash<QString, QString> &values)
@@ -174,6 +178,7 @@ bool writeFile(const QString &path, const QHash<QString, QString> &values)
         qCWarning(lcPreferences) << "cannot save preferences:" << file.errorString();
         return false;
     }
+    ++fileWrites;
     return true;
 }
 
@@ -188,6 +193,11 @@ bool saveCovering(quint64 wanted)
     QString path;
     {
         QMutexLocker lock(&p.mutex);
+        if (p.attemptedGeneration >= wanted)
+            return p.lastAttemptOk;
+        // Let the changes of the same moment gather, so a burst costs one write.
+        if (!p.flushing)
+            p.flushRequested.wait(&p.mutex, QDeadlineTimer(kCoalesceMs));
         if (p.attemptedGeneration >= wanted)
             return p.lastAttemptOk;
         if (p.savingBlocked)
@@ -205,10 +215,31 @@ bool saveCovering(quint64 wanted)
     return ok;
 }
 
+Preferences &loadedPrefs(QMutexLocker<QMutex> &)
+{
+    Preferences &p = prefs();
+    if (!p.loaded) {
+        loadLocked(p);
+        // Replies moved out of the file at loading: the file loses them now.
+        if (p.generation > p.attemptedGeneration) {
+            const quint64 wanted = p.generation;
+            (void)QtConcurrent::run(savePool(), [wanted] { return saveCovering(wanted); });
+        }
+    }
+    return p;
+}
+
 QCoro::Task<bool> saveCoveringAsync(quint64 wanted)
 {
     QFuture<bool> saved = QtConcurrent::run(savePool(), [wanted] { return saveCovering(wanted); });
     co_return co_await saved;
+}
+
+// Moves cached replies out of an older file before the cache is asked.
+void ensureLoaded()
+{
+    QMutexLocker lock(&prefs().mutex);
+    loadedPrefs(lock);
 }
 
 } // namespace
@@ -220,6 +251,10 @@ QCoro::Task<std::optional<QString>> StandardStorageService::readData(const QStri
 
 std::optional<QString> StandardStorageService::readDataNow(const QString &key)
 {
+    if (CachedReplyStore::isCachedReplyKey(key)) {
+        ensureLoaded();
+        return CachedReplyStore::read(key);
+    }
     QMutexLocker lock(&prefs().mutex);
     Preferences &p = loadedPrefs(lock);
     const auto it = p.values.constFind(key);
@@ -230,8 +265,17 @@ std::optional<QString> StandardStorageService::readDataNow(const QString &key)
 
 QStringList StandardStorageService::keys()
 {
-    QMutexLocker lock(&prefs().mutex);
-    return loadedPrefs(lock).values.keys();
+    QStringList all;
+    {
+        QMutexLocker lock(&prefs().mutex);
+        all = loadedPrefs(lock).values.keys();
+    }
+    // A reply that could not move out of an older file is in both for now.
+    for (const QString &key : CachedReplyStore::keys()) {
+        if (!all.contains(key))
+            all.append(key);
+    }
+    return all;
 }
 
 QCoro::Task<void> StandardStorageService::writeData(const QString &key, const QString &value)
@@ -244,6 +288,10 @@ QCoro::Task<void> StandardStorageService::writeData(const QString &key, const QS
 
 QCoro::Task<bool> StandardStorageService::tryWriteData(const QString &key, const QString &value)
 {
+    if (CachedReplyStore::isCachedReplyKey(key)) {
+        ensureLoaded();
+        co_return co_await CachedReplyStore::write(key, value);
+    }
     quint64 wanted = 0;
     {
         QMutexLocker lock(&prefs().mutex);
@@ -261,6 +309,12 @@ QCoro::Task<bool> StandardStorageService::tryWriteData(const QString &key, const
 QCoro::Task<void> StandardStorageService::removeData(const QString &key)
 {
     const QString k = key;
+    if (CachedReplyStore::isCachedReplyKey(k)) {
+        ensureLoaded();
+        if (!co_await CachedReplyStore::remove(k))
+            qCWarning(lcPreferences) << "cached reply not removed from disk:" << k;
+        co_return;
+    }
     quint64 wanted = 0;
     {
         QMutexLocker lock(&prefs().mutex);
@@ -292,7 +346,9 @@ QCoro::Task<bool> StandardStorageService::clearAllData()
         }
         wanted = ++p.generation;
     }
-    co_return co_await saveCoveringAsync(wanted);
+    const bool saved = co_await saveCoveringAsync(wanted);
+    const bool cleared = co_await CachedReplyStore::clear();
+    co_return saved && cleared;
 }
 
 QString StandardStorageService::filePath()
@@ -303,7 +359,21 @@ QString StandardStorageService::filePath()
 
 void StandardStorageService::waitForSaves()
 {
+    Preferences &p = prefs();
+    {
+        QMutexLocker lock(&p.mutex);
+        ++p.flushing;
+        p.flushRequested.wakeAll();
+    }
     savePool()->waitForDone();
+    CachedReplyStore::waitForWrites();
+    QMutexLocker lock(&p.mutex);
+    --p.flushing;
+}
+
+quint64 StandardStorageService::fileWritesForTesting()
+{
+    return fileWrites.load();
 }
 
 void StandardStorageService::reloadForTesting()
@@ -318,4 +388,6 @@ void StandardStorageService::reloadForTesting()
     p.generation = 0;
     p.attemptedGeneration = 0;
     p.lastAttemptOk = true;
+    lock.unlock();
+    CachedReplyStore::reloadForTesting();
 }

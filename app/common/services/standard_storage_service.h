@@ -6,8 +6,12 @@
 // replaces the whole file atomically (QSaveFile), so a crash leaves either the
 // old or the new file, never a torn one; the temporary such a crash leaves
 // next to the file is removed the next time the store opens. Saves run on a
-// single background thread and are coalesced: a burst of writes costs one or
-// two file writes.
+// single background thread and are coalesced: the changes of a short moment
+// (25 ms) cost one file write; waitForSaves, and the end of the process, save
+// at once what is pending.
+// Cached replies are no settings: their keys go to CachedReplyStore, a file
+// per key in the cache folder, behind the same calls. A file of an earlier
+// version that still holds them hands them over when it is first read.
 // A file that cannot be read or decoded is renamed aside (".corrupt") and the
 // store starts empty; it is never silently overwritten.
 //
@@ -37,7 +41,8 @@ public:
 
     // Removes every key except the unsent listen records ("offlineListensData-…"):
     // those are paid listens that the player still has to upload, so a logout
-    // must not destroy them. False when the emptied store could not be saved.
+    // must not destroy them. The cached replies' files go too. False when the
+    // emptied store could not be saved or a cached reply's file stayed.
     static QCoro::Task<bool> clearAllData();
 
     // The same as readData without a coroutine: the store lives in memory.
@@ -52,6 +57,9 @@ public:
 
     // Blocks until every save scheduled so far has finished.
     static void waitForSaves();
+
+    // Times the file was written by this process.
+    static quint64 fileWritesForTesting();
 
     // Forgets the in-memory copy so that the next use reads the file again,
     // as a new process would. Waits for pending saves first.

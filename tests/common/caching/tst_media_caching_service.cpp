@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QtEndian>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <cmath>
@@ -444,6 +445,39 @@ private Q_SLOTS:
         QCOMPARE(store().count(), 1);
         QVERIFY(!QFile::exists(stray));
         QVERIFY(QFile::exists(file));
+    }
+
+    // A save killed before its rename leaves a temporary of the index beside
+    // it, or of a file in the folder: the next start removes them, and
+    // nothing that is not the store's.
+    void leftoverTemporariesGoAtTheNextStart()
+    {
+        m_platform.on("GET", "/left/song.wav", audio(m_wav));
+        const QString url = m_platform.origin() + "/left/song.wav";
+        QVERIFY(run(MediaCachingService::downloadAndCacheAudio(url)));
+        const QString file = run(MediaCachingService::getCachedSongFile(url));
+        store().flush();
+        QStringList leftovers;
+        for (const QString &target : {store().indexPath(), file}) {
+            QTemporaryFile partial(target);
+            partial.setAutoRemove(false);
+            QVERIFY(partial.open());
+            partial.write("half");
+            leftovers << partial.fileName();
+        }
+        const QStringList foreign = {store().indexPath() + ".corrupt", store().folder() + "/notes.txt.AbCdEf",
+                                     QFileInfo(store().indexPath()).dir().filePath("other.json.AbCdEf")};
+        for (const QString &path : foreign) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        store().reloadForTesting();
+        QCOMPARE(store().count(), 1);
+        for (const QString &path : leftovers)
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString &path : foreign)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        QCOMPARE(run(MediaCachingService::getCachedSongFile(url)), file);
     }
 
     void missingFileIsNoEntry()

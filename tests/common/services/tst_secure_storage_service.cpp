@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 #include "common/services/secure_storage_service.h"
 #include "common/services/shared_preference_utils.h"
+#include "common/services/cached_reply_store.h"
 #include "common/services/standard_storage_service.h"
 #include "common/firebase/error_log.h"
 #include "common/firebase/firebase_utils.h"
@@ -217,8 +218,11 @@ private Q_SLOTS:
         QCOMPARE(read(key), value);
         StandardStorageService::waitForSaves();
 
+        // Cached replies have files of their own in the cache folder.
+        const bool reply = CachedReplyStore::isCachedReplyKey(key);
         const QJsonObject file = prefsFileContent();
-        QCOMPARE(file.contains(key), !credential);
+        QCOMPARE(file.contains(key), !credential && !reply);
+        QCOMPARE(CachedReplyStore::keys().contains(key), reply);
         const Entry entry = keyringEntry(m_service, key);
         QCOMPARE(entry.error == QKeychain::NoError, credential);
         if (credential) {

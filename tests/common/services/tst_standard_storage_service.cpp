@@ -54,6 +54,7 @@ private Q_SLOTS:
         StandardStorageService::waitForSaves();
         QFile::remove(dataDir());
         QDir(dataDir()).removeRecursively();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).removeRecursively();
         StandardStorageService::reloadForTesting();
     }
 

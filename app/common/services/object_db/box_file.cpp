@@ -1,6 +1,7 @@
 #include "common/services/object_db/box_file.h"
 
 #include "common/services/object_db/errors.h"
+#include "common/services/save_file_leftovers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +34,8 @@ void BoxFile::open()
     if (isOpen())
         return;
     m_file.setFileName(m_path);
+    // A compaction cut short leaves its temporary beside the box.
+    SaveFileLeftovers::removeFor(m_path);
     QByteArray data;
     if (QFileInfo::exists(m_path)) {
         openHandle();

@@ -45,6 +45,12 @@ QByteArray encodeKey(const Key &key)
 
 QByteArray encode(const Key &key, const std::optional<QByteArray> &value)
 {
+    // A frame that ends after its key deletes the key: an empty value written
+    // that way would read back as a deletion. Every stored value starts with
+    // its kind byte, so only a caller's mistake gets here.
+    if (value && value->isEmpty())
+        throw Error::usage(QStringLiteral("An empty value cannot be stored under %1: it would read as a deletion")
+                               .arg(key.describe()));
     const QByteArray keyBytes = encodeKey(key);
     const qsizetype length = 4 + keyBytes.size() + (value ? value->size() : 0) + 4;
     if (quint64(length) > 0xFFFFFFFFull)

@@ -22,7 +22,8 @@ quint32 crc32(QByteArrayView bytes);
 // Throws a usage error for a text key of more than 255 UTF-8 bytes.
 QByteArray encodeKey(const Key &key);
 // A frame that stores `value` (the encoded value) under `key`, or deletes
-// `key` when `value` is none.
+// `key` when `value` is none. Throws a usage error for an empty value, which
+// the format cannot tell from a deletion.
 QByteArray encode(const Key &key, const std::optional<QByteArray> &value);
 
 struct Frame {

@@ -2,6 +2,7 @@
 // reopening, stored records, collections and the file names of boxes.
 
 #include "support/test_registry.h"
+#include "common/services/object_db/box_file.h"
 #include "common/services/object_db/box_names.h"
 #include "common/services/object_db/database.h"
 #include "common/services/object_db/errors.h"
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void unusableBoxNamesAreRefused();
     void boxesCanBeDeletedFromDisk();
     void collectionsOpenOnlyTheirBoxes();
+    void emptyValueIsNeverWrittenAsADeletion();
+    void leftoverOfACompactionGoesAtOpening();
 };
 
 void TestObjectDbBox::laterFramesReplaceAndDelete()
@@ -463,3 +466,61 @@ void TestObjectDbBox::collectionsOpenOnlyTheirBoxes()
 
 ONDRIX_TEST_GUILESS_MAIN(TestObjectDbBox)
 #include "tst_object_db_box.moc"
+
+// A frame that ends after its key deletes the key, so an empty value has no
+// frame: it is refused, and what the key held stays, on disk too. Empty
+// values of the stored kinds carry their kind byte and read back as stored.
+void TestObjectDbBox::emptyValueIsNeverWrittenAsADeletion()
+{
+    const QString path = folder() + QStringLiteral("/raw.hive");
+    {
+        BoxFile file(path, {});
+        file.open();
+        file.put(Key("k"), encodedText("before"));
+        QCOMPARE(failureOf([&] { file.put(Key("k"), QByteArray()); }), Error::Kind::Usage);
+        QCOMPARE(failureOf([&] { file.put(Key("new"), QByteArray()); }), Error::Kind::Usage);
+        QCOMPARE(file.value(Key("k")), encodedText("before"));
+        QVERIFY(!file.contains(Key("new")));
+    }
+    QCOMPARE(readAll(path), textFrame("k", "before"));
+    QCOMPARE(failureOf([] { frame::encode(Key("k"), QByteArray()); }), Error::Kind::Usage);
+    // The deletion frame itself is unchanged: length, key, checksum.
+    const QByteArray deletion = frame::encode(Key("k"), std::nullopt);
+    QCOMPARE(deletion.size(), 4 + 3 + 4);
+    const frame::ParseResult parsed = frame::parse(deletion);
+    QCOMPARE(parsed.frames.size(), 1);
+    QCOMPARE(parsed.frames.at(0).value, std::nullopt);
+
+    auto box = m_db->openBox("empties");
+    box->put("text", QString());
+    box->put("list", Value(QStringList()));
+    box = reopen().openBox("empties");
+    QCOMPARE(box->get("text").toText(), QString());
+    QVERIFY(box->containsKey("text"));
+    QVERIFY(box->containsKey("list"));
+    QCOMPARE(box->get("list").kind(), Value::Kind::TextList);
+}
+
+// A compaction killed before its rename leaves its temporary beside the box:
+// the next opening removes it and keeps the box and its neighbours.
+void TestObjectDbBox::leftoverOfACompactionGoesAtOpening()
+{
+    auto box = m_db->openBox("draft");
+    box->put("a", QStringLiteral("kept"));
+    const QString path = box->path();
+    m_db.reset();
+    QString leftover;
+    {
+        QTemporaryFile partial(path);
+        partial.setAutoRemove(false);
+        QVERIFY(partial.open());
+        partial.write(textFrame("a", "half").left(7));
+        leftover = partial.fileName();
+    }
+    const QString neighbour = path + QStringLiteral(".lock");
+    writeAll(neighbour, "x");
+    box = reopen().openBox("draft");
+    QCOMPARE(box->get("a").toText(), QStringLiteral("kept"));
+    QVERIFY(!QFileInfo::exists(leftover));
+    QVERIFY(QFileInfo::exists(neighbour));
+}
