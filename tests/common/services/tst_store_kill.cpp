@@ -8,6 +8,7 @@
 #include "common/player/player_actions.h"
 #include "common/services/cached_reply_store.h"
 #include "common/services/object_database_service.h"
+#include "common/services/object_db/frame.h"
 #include "common/services/standard_storage_service.h"
 #include "support/store_writer_rounds.h"
 
@@ -58,15 +59,19 @@ private Q_SLOTS:
     void acknowledgedWritesSurviveAKill_data()
     {
         QTest::addColumn<int>("acknowledged");
+        QTest::addColumn<bool>("compacted");
         // The child is killed just after its first round, then a few and many
-        // rounds in, when the files have grown and compactions have run.
-        QTest::newRow("first round") << 1;
-        QTest::newRow("a few rounds") << 6;
-        QTest::newRow("many rounds") << 40;
+        // rounds in, when the files have grown and the box of draft names
+        // (its whole list appended each round) has been compacted, at about
+        // round 72.
+        QTest::newRow("first round") << 1 << false;
+        QTest::newRow("a few rounds") << 6 << false;
+        QTest::newRow("after a compaction") << 90 << true;
     }
     void acknowledgedWritesSurviveAKill()
     {
         QFETCH(int, acknowledged);
+        QFETCH(bool, compacted);
         // Each row starts from empty folders, as a first run would.
         const QStringList folders = {QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                                      QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
@@ -124,9 +129,13 @@ private Q_SLOTS:
         // The database as the next start opens it.
         objectdb::Database database(HiveStorageService::dataFolder());
         database.open();
-        const QStringList drafts = database.openBox(HiveStorageService::mintNFTDropBoxNamesListAutoSaveBox)
-                                       ->get(QString::fromLatin1(HiveStorageService::mintNFTDropBoxNamesListAutoSaveKey))
-                                       .toTextList();
+        const auto box = database.openBox(HiveStorageService::mintNFTDropBoxNamesListAutoSaveBox);
+        const QStringList drafts =
+            box->get(QString::fromLatin1(HiveStorageService::mintNFTDropBoxNamesListAutoSaveKey)).toTextList();
+        // Each round appends one frame; a compaction leaves fewer.
+        QFile boxFile(box->path());
+        QVERIFY(boxFile.open(QIODevice::ReadOnly));
+        QCOMPARE(objectdb::frame::parse(boxFile.readAll()).frames.size() < drafts.size(), compacted);
         QVERIFY(drafts.size() >= lastAck + 1);
         for (int n = 0; n <= lastAck; ++n)
             QCOMPARE(drafts.at(n), StoreWriterRounds::round(n).draftName);
