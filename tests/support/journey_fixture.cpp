@@ -1,5 +1,6 @@
 #include "support/journey_fixture.h"
 
+#include "common/firebase/error_log.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/secure_storage_service.h"
 #include "common/utils/snack_bar_helper.h"
@@ -14,6 +15,8 @@
 #include "support/temporary_documents.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -169,12 +172,20 @@ void JourneyFixture::watchFaults()
     testsupport::recordedWarnings().clear();
     testsupport::recordWarnings(&notOfTheViews);
 
-    const QVariant errorColour = SnackBarType::typeError().value(QStringLiteral("backgroundColor"));
+    // The program keeps its warnings out of sight, in its error log: what
+    // the log gains from here on is read at each check.
+    QFileInfo log(ErrorLog::filePath());
+    m_errorLogOffset = log.exists() ? log.size() : 0;
+
+    // A toast is filled in first and shown after: look when it shows.
+    const QColor errorColour = SnackBarType::typeError().value(QStringLiteral("backgroundColor")).value<QColor>();
     ToastPresenter &toasts = ToastPresenter::instance();
-    m_watches << connect(&toasts, &ToastPresenter::toastChanged, this, [this, errorColour, &toasts] {
-        if (toasts.isVisible() && toasts.kind().value(QStringLiteral("backgroundColor")) == errorColour)
+    const auto seeToast = [this, errorColour, &toasts] {
+        if (toasts.isVisible() && toasts.backgroundColor() == errorColour)
             addFault(QStringLiteral("error toast: %1 / %2").arg(toasts.title(), toasts.message()));
-    });
+    };
+    m_watches << connect(&toasts, &ToastPresenter::toastChanged, this, seeToast);
+    m_watches << connect(&toasts, &ToastPresenter::visibleChanged, this, seeToast);
     m_watches << connect(&m_platform, &FakePlatform::requestAnswered, this, [this](const RecordedRequest &r) {
         if (r.status == 404 || !r.routed)
             addFault(QStringLiteral("%1 %2%3 answered %4%5")
@@ -184,11 +195,31 @@ void JourneyFixture::watchFaults()
     });
 }
 
+void JourneyFixture::readErrorLog()
+{
+    QFile log(ErrorLog::filePath());
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    // A full log starts over in a new file.
+    if (log.size() < m_errorLogOffset)
+        m_errorLogOffset = 0;
+    log.seek(m_errorLogOffset);
+    const QByteArray added = log.readAll();
+    m_errorLogOffset += added.size();
+    for (const QByteArray &line : added.split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (!notOfTheViews(text))
+            addFault(QStringLiteral("warning: ") + text);
+    }
+}
+
 bool JourneyFixture::checkNoFaults()
 {
+    // Warnings before the program took the message handler over, then its log.
     for (const QString &warning : std::as_const(testsupport::recordedWarnings()))
         addFault(QStringLiteral("warning: ") + warning);
     testsupport::recordedWarnings().clear();
+    readErrorLog();
     if (m_faults.isEmpty())
         return true;
     const QString all = m_faults.join(QLatin1Char('\n'));

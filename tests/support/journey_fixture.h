@@ -112,6 +112,7 @@ public:
 
 private:
     void watchFaults();
+    void readErrorLog();
     void addFault(const QString &fault);
 
     DemoData m_data;
@@ -121,6 +122,7 @@ private:
     QStringList m_faults;
     QString m_screenshotDir;
     bool m_platformUp = false;
+    qint64 m_errorLogOffset = 0;
     QList<QMetaObject::Connection> m_watches;
 };
 
