@@ -29,6 +29,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace journeys {
 
@@ -395,7 +396,12 @@ bool JourneyFixture::shoot(const QString &name)
         return true;
     // Fades and staggered sections are over once two frames in a row match.
     QImage last = window()->grabWindow();
+    // Two grabs with no events run between them always match: compare only
+    // once the event loop has turned (animations step on its timers).
+    bool turned = false;
     const bool steady = QTest::qWaitFor([&] {
+        if (!std::exchange(turned, true))
+            return false;
         const QImage next = window()->grabWindow();
         const bool same = next == last;
         last = next;
