@@ -152,7 +152,7 @@ bool homeShowsSections(JourneyFixture &f)
                      QStringLiteral("home showing two sections with cards"));
 }
 
-bool playHomeSong(JourneyFixture &f, const QString &sectionTitle, QString *title)
+bool playHomeSong(JourneyFixture &f, const QString &sectionTitle, QString *title, const QString &playerTitle)
 {
     if (!homeShowsSections(f))
         return false;
@@ -183,7 +183,7 @@ bool playHomeSong(JourneyFixture &f, const QString &sectionTitle, QString *title
     if (!f.click(card))
         return false;
     if (!f.waitFor([&] {
-            QQuickItem *playing = f.shown(QStringLiteral("playerTitle"));
+            QQuickItem *playing = f.shown(playerTitle);
             return playing && playing->property("text").toString() == expected;
         }, QStringLiteral("the player bar playing \"%1\"").arg(expected)))
         return false;

@@ -40,7 +40,9 @@ bool homeShowsSections(JourneyFixture &f);
 
 // Clicks the first card of the home section titled `sectionTitle`; the bar
 // then plays its title. `title` receives the title played.
-bool playHomeSong(JourneyFixture &f, const QString &sectionTitle, QString *title = nullptr);
+// `playerTitle` names the player's title: the bar's, or the mobile player's.
+bool playHomeSong(JourneyFixture &f, const QString &sectionTitle, QString *title = nullptr,
+                  const QString &playerTitle = QStringLiteral("playerTitle"));
 // The bar's elapsed time moves on while the song plays.
 bool positionMoves(JourneyFixture &f);
 // Space pauses: the elapsed time stops; Space again plays on.
