@@ -18,19 +18,23 @@ class TestJourneyCollectibles : public QObject {
     JourneyFixture f;
 
     // The tier block of the drop page whose badge reads `tierName`, once the
-    // tier strip selected it.
+    // tier strip ("Harbor Nights (Gold)", ...) selected it.
     QQuickItem *openTier(const QString &tierName)
     {
         if (QQuickItem *strip = f.shown(QStringLiteral("tierStrip"))) {
-            if (!f.clickText(tierName, strip))
+            if (!f.clickText(QStringLiteral("Harbor Nights (%1)").arg(tierName), strip))
                 return nullptr;
         }
         QQuickItem *tier = nullptr;
+        // A tier's block may reach below the window: found by its badge.
         f.waitFor([&] {
-            for (QQuickItem *t : f.allShown(QStringLiteral("tierContainer"))) {
-                QQuickItem *badge = f.shown(QStringLiteral("tierBadge"), t);
-                if (badge && f.shownTexts(badge).contains(tierName))
-                    tier = t;
+            for (QQuickItem *badge : f.allShown(QStringLiteral("tierBadge"))) {
+                if (!f.shownTexts(badge).contains(tierName))
+                    continue;
+                for (QQuickItem *up = badge; up && !tier; up = up->parentItem()) {
+                    if (up->objectName() == QStringLiteral("tierContainer"))
+                        tier = up;
+                }
             }
             return tier != nullptr;
         }, QStringLiteral("the %1 tier showing").arg(tierName));
@@ -40,8 +44,13 @@ class TestJourneyCollectibles : public QObject {
     // Runs the drop page's info tab `title` of `tier`.
     bool openInfoTab(QQuickItem *tier, const QString &title)
     {
-        QQuickItem *tabs = f.waitForShown(QStringLiteral("tierInfoTabs"), tier);
-        return tabs && f.clickText(title, tabs);
+        QQuickItem *tabs = nullptr;
+        // Below the tier's visuals: the pane scrolls them into view.
+        if (!journeys::scrollUntil(f, QStringLiteral("dropRightPane"),
+                                   [&] { return (tabs = f.shown(QStringLiteral("tierInfoTabs"), tier)) != nullptr; },
+                                   QStringLiteral("the tier's tabs"), QStringLiteral("nftTitle")))
+            return false;
+        return f.clickText(title, tabs);
     }
 
 private Q_SLOTS:
@@ -61,7 +70,7 @@ private Q_SLOTS:
         QVERIFY2(f.clickText(QStringLiteral("Collectible Drops"), strip), qPrintable(f.error()));
         QSKIP("waits for: discover results not following tab switches (Collectible Drops lists artists)");
         QVERIFY2(f.clickText(QStringLiteral("Harbor Nights"), f.shown(QStringLiteral("discoverContent"))), qPrintable(f.error()));
-        QVERIFY2(f.waitForShown(QStringLiteral("tierContainer")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("tierBadge")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("dropSpinner")), qPrintable(f.error()));
         QVERIFY2(journeys::skipTour(f, QStringLiteral("collectibleTour")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("drop")), qPrintable(f.error()));
@@ -69,7 +78,7 @@ private Q_SLOTS:
 
     void goldMintsWithDemoPlim()
     {
-        if (!f.shown(QStringLiteral("tierContainer")))
+        if (!f.shown(QStringLiteral("tierStrip")))
             QSKIP("the drop page did not open");
         QQuickItem *gold = openTier(QStringLiteral("Gold"));
         QVERIFY2(gold, qPrintable(f.error()));
@@ -85,7 +94,7 @@ private Q_SLOTS:
 
     void silverBuysFromACollector()
     {
-        if (!f.shown(QStringLiteral("tierContainer")))
+        if (!f.shown(QStringLiteral("tierStrip")))
             QSKIP("the drop page did not open");
         QQuickItem *silver = openTier(QStringLiteral("Silver"));
         QVERIFY2(silver, qPrintable(f.error()));
@@ -103,7 +112,7 @@ private Q_SLOTS:
 
     void backstageTakesABid()
     {
-        if (!f.shown(QStringLiteral("tierContainer")))
+        if (!f.shown(QStringLiteral("tierStrip")))
             QSKIP("the drop page did not open");
         QQuickItem *backstage = openTier(QStringLiteral("Backstage"));
         QVERIFY2(backstage, qPrintable(f.error()));
