@@ -2,13 +2,15 @@
 # Draws the navigation shell, the player views, the quick views and the main
 # pages in both layouts and both themes, signed in to the demo platform, on a
 # virtual X display, into build/screenshots/ (or the folder given as the first
-# argument).
+# argument). ONDRIX_SCREENSHOT_JOURNEYS=1 adds the journeys' steps.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${ONDRIX_BUILD_DIR:-$here/build}"
 out="$(realpath -m "${1:-$build/screenshots}")"
 bash "$here/scripts/setup.sh"
-bash "$here/scripts/build.sh" -j3 --target demo_platform tests_components tests_demo
+journey_targets=""
+[ "${ONDRIX_SCREENSHOT_JOURNEYS:-}" = 1 ] && journey_targets="tests_journeys"
+bash "$here/scripts/build.sh" -j3 --target demo_platform tests_components tests_demo $journey_targets
 
 origin_file="$(mktemp)"
 "$build/bin/demo_platform" --data "$here/demo/data" --origin-file "$origin_file" --quiet &
@@ -40,5 +42,13 @@ dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
 ONDRIX_SOURCE_DIR="$here" ONDRIX_MAP_REGIONS_DIR="${ONDRIX_MAP_REGIONS_DIR:-$HOME/.cache/ondrix/map-regions-1}" \
   dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_demo" tst_demo_app_pages
+# With ONDRIX_SCREENSHOT_JOURNEYS=1, the journeys too: each step a user takes,
+# as journey-*.png, against a demo platform of their own.
+if [ -n "$journey_targets" ]; then
+  for journey in $("$build/tests/tests_journeys" --list-tests); do
+    ONDRIX_SOURCE_DIR="$here" dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
+      xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_journeys" "$journey"
+  done
+fi
 echo "Screenshots in $out:"
 ls "$out"

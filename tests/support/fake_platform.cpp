@@ -617,6 +617,7 @@ void FakePlatform::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     record.body = request.body();
     record.parts = FormParsing::parseFormBody(record.header("content-type"), record.body);
     d->log.append(record);
+    const qsizetype logged = d->log.size() - 1;
     emit requestReceived(record);
 
     // A handler may change the routes while it runs: call a copy.
@@ -624,6 +625,15 @@ void FakePlatform::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     const Handler handler = route ? route->handler : Handler();
     const ScriptedReply reply = handler ? handler(record) : notFound();
     const bool head = record.method == "HEAD";
+    record.status = reply.dropConnection ? 0 : reply.status;
+    record.routed = bool(handler);
+    // The handler may have cleared the log or added to it meanwhile.
+    if (logged < d->log.size() && d->log[logged].path == record.path && d->log[logged].status == 0
+        && d->log[logged].body == record.body) {
+        d->log[logged].status = record.status;
+        d->log[logged].routed = record.routed;
+    }
+    emit requestAnswered(record);
 
     auto responder = std::make_unique<QHttpServerResponder>(
         FakeHttpServer::responderFor(request, socket));
@@ -652,8 +662,10 @@ bool FakePlatform::acceptsUpgrade(const QHttpServerRequest &request)
     record.headers = request.headers();
     if (d->socketHandler(record.path))
         return true;
+    record.status = 404;
     d->log.append(record);
     emit requestReceived(record);
+    emit requestAnswered(record);
     return false;
 }
 
@@ -674,10 +686,13 @@ void FakePlatform::acceptWebSockets()
         fillFromUrl(record, upgrade.url().isValid() ? upgrade.url() : socket->requestUrl());
         for (const QByteArray &name : upgrade.rawHeaderList())
             record.headers.append({name, upgrade.rawHeader(name)});
+        const SocketHandler handler = d->socketHandler(record.path);
+        record.status = handler ? 101 : 404;
+        record.routed = bool(handler);
         d->log.append(record);
         emit requestReceived(record);
+        emit requestAnswered(record);
 
-        const SocketHandler handler = d->socketHandler(record.path);
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         if (!handler) { // the route went away during the handshake
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Not found."));

@@ -27,6 +27,11 @@ struct RecordedRequest
     QByteArray body;
     QList<MultipartPart> parts;              // multipart or urlencoded fields, in order
     bool webSocket = false;                  // an upgrade request
+    // The status the server answered: 0 while none is decided; 404 for a path
+    // that no route serves (a WebSocket upgrade to one included); 101 for an
+    // accepted upgrade.
+    int status = 0;
+    bool routed = false;                     // a route handled it
 
     QByteArray header(const QByteArray &name) const;    // case-insensitive, first match; null when absent
     QList<QByteArray> headerValues(const QByteArray &name) const;
@@ -153,6 +158,9 @@ public:
 
 signals:
     void requestReceived(const RecordedRequest &request);
+    // The same request once its reply's status is decided (before a delay or a
+    // hold); `status` and `routed` are filled in.
+    void requestAnswered(const RecordedRequest &request);
     void socketConnected(const QString &path);
     void frameReceived(const QString &path, const QString &text);
 

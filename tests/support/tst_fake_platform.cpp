@@ -397,12 +397,19 @@ void TestFakePlatform::routeSelection()
     m_platform->on("GET", "/replaced", ScriptedReply::text("first"));
     m_platform->on("GET", "/replaced", ScriptedReply::text("second"));
 
+    QSignalSpy answered(m_platform.get(), &FakePlatform::requestAnswered);
     QNetworkReply *reply = send(method, path, method == "POST" ? QByteArray("") : QByteArray());
     QVERIFY(finish(reply));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
     QCOMPARE(reply->readAll(), body);
     QCOMPARE(m_platform->requestCount(path), 1);
-    QCOMPARE(m_platform->lastRequest(path).method, method);
+    const RecordedRequest logged = m_platform->lastRequest(path);
+    QCOMPARE(logged.method, method);
+    // The log keeps what was answered, and whether a route answered it.
+    QCOMPARE(logged.status, status);
+    QCOMPARE(logged.routed, status != 404);
+    QCOMPARE(answered.size(), 1);
+    QCOMPARE(answered.at(0).at(0).value<RecordedRequest>().status, status);
 }
 
 void TestFakePlatform::sequenceRepeatsLast()
@@ -416,6 +423,7 @@ void TestFakePlatform::sequenceRepeatsLast()
         QVERIFY(finish(reply));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), step.first);
         QCOMPARE(reply->readAll(), step.second);
+        QCOMPARE(m_platform->lastRequest("/seq").status, step.first);
     }
     QCOMPARE(m_platform->requestCount("/seq"), 4);
     QVERIFY(m_platform->waitForRequest("/seq", 4, 0));
@@ -592,6 +600,8 @@ void TestFakePlatform::webSocketRoundTrip()
     QVERIFY(log.at(1).webSocket);
     QCOMPARE(log.at(1).method, QByteArray("GET"));
     QCOMPARE(log.at(1).path, QStringLiteral("/ws/player/p42"));
+    QCOMPARE(log.at(1).status, 101);
+    QVERIFY(log.at(1).routed);
     QCOMPARE(log.at(1).query, (Pairs{{"token", "a+b"}, {"mode", "x y"}}));
     QVERIFY(!log.at(1).header("sec-websocket-key").isEmpty());
 
@@ -615,6 +625,8 @@ void TestFakePlatform::webSocketWithoutRouteIsClosed()
     QCOMPARE(m_platform->requestCount("/ws/exact/deeper"), 1);
     QVERIFY(m_platform->lastRequest("/ws/exact/deeper").webSocket);
     QCOMPARE(m_platform->lastRequest("/ws/exact/deeper").queryValue("x"), QStringLiteral("1"));
+    QCOMPARE(m_platform->lastRequest("/ws/exact/deeper").status, 404);
+    QVERIFY(!m_platform->lastRequest("/ws/exact/deeper").routed);
     QVERIFY(m_platform->sockets("/ws/").isEmpty());
 }
 

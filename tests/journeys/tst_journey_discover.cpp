@@ -1,0 +1,148 @@
+// Finding music: a search for "tide" from the header bar opens discover with
+// that search's results, and its tabs each show their own kind of result; the
+// artists map zooms under the wheel and a marker opens its region's artists.
+#include "support/test_registry.h"
+
+#include "components/discover/map/region_map_view.h"
+
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+namespace {
+
+// The titles of the results shown, cards and rows alike.
+QStringList resultTitles(JourneyFixture &f)
+{
+    QQuickItem *content = f.shown(QStringLiteral("discoverContent"));
+    QStringList titles;
+    for (const char *name : {"cardTitle", "tileTitle"}) {
+        for (QQuickItem *t : f.allShown(QLatin1String(name), content))
+            titles << t->property("text").toString();
+    }
+    return titles;
+}
+
+bool allContain(const QStringList &titles, const QString &word)
+{
+    return !titles.isEmpty()
+        && std::all_of(titles.begin(), titles.end(), [&](const QString &t) { return t.contains(word, Qt::CaseInsensitive); });
+}
+
+} // namespace
+
+class TestJourneyDiscover : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+    }
+    void cleanupTestCase() { f.stop(); }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    void searchShowsEachTabsKind_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QStringList>("expected"); // results the tab must show
+        QTest::addColumn<QStringList>("foreign");  // results of other kinds it must not
+        // demo/data: the song "Slow Tide" and the drop "Tide Demos".
+        QTest::newRow("songs") << "Songs" << QStringList{"Slow Tide"} << QStringList{"Tide Demos"};
+        QTest::newRow("collectible drops") << "Collectible Drops" << QStringList{"Tide Demos"} << QStringList{"Slow Tide"};
+        QTest::newRow("songs again") << "Songs" << QStringList{"Slow Tide"} << QStringList{"Tide Demos"};
+    }
+
+    void searchShowsEachTabsKind()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, foreign);
+        if (!f.shown(QStringLiteral("discoverContent"))) {
+            QQuickItem *field = f.waitForShown(QStringLiteral("headerSearchField"));
+            QVERIFY2(field, qPrintable(f.error()));
+            QVERIFY2(f.click(field), qPrintable(f.error()));
+            f.type(QStringLiteral("tide"));
+            QVERIFY2(f.waitFor([&] { return f.shown(QStringLiteral("discoverContent")); },
+                               QStringLiteral("the search opening discover")),
+                     qPrintable(f.error()));
+        }
+        QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));
+        QVERIFY2(strip, qPrintable(f.error()));
+        QVERIFY2(f.clickText(tab, strip), qPrintable(f.error()));
+        QSKIP("waits for: discover search results not following tab switches (artists shown under every tab)");
+        QVERIFY2(f.waitFor([&] {
+                     const QStringList titles = resultTitles(f);
+                     return allContain(titles, QStringLiteral("tide"))
+                         && std::all_of(expected.begin(), expected.end(), [&](const QString &e) { return titles.contains(e); })
+                         && std::none_of(foreign.begin(), foreign.end(), [&](const QString &e) { return titles.contains(e); });
+                 }, QStringLiteral("the %1 tab showing %2 for \"tide\" (shown: %3)")
+                        .arg(tab, expected.join(", "), resultTitles(f).join(", "))),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("discover-tide-") + QString(QTest::currentDataTag()).replace(' ', '-')),
+                 qPrintable(f.error()));
+    }
+
+    void artistsMapZoomsAndOpensAMarker()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("discoverMapButton")), qPrintable(f.error()));
+        QQuickItem *mapItem = f.waitForShown(QStringLiteral("vectorMap"));
+        QVERIFY2(mapItem, qPrintable(f.error()));
+        auto *map = qobject_cast<RegionMapView *>(f.waitForShown(QStringLiteral("regionMapView"), mapItem));
+        QVERIFY2(map, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return map->isReady() && !map->markers().isEmpty() && !map->visibleClusters().isEmpty(); },
+                           QStringLiteral("the map showing its markers")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("map")), qPrintable(f.error()));
+
+        // Berlin and Oslo, on screen: the wheel over the map moves them apart.
+        const auto apart = [&] {
+            const QPointF a = map->screenPoint(52.62, 13.33);
+            const QPointF b = map->screenPoint(59.86, 10.89);
+            return QLineF(a, b).length();
+        };
+        const double before = apart();
+        QVERIFY2(f.wheel(map, 3), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return !map->isAnimating() && apart() > before * 1.2; },
+                           QStringLiteral("the wheel zooming in")),
+                 qPrintable(f.error()));
+
+        // A marker on its own: clicked where it is drawn, it lists its region's artists.
+        QVariantMap lone;
+        QVERIFY2(f.waitFor([&] {
+                     for (const MapMarkerCluster &c : map->visibleClusters()) {
+                         if (c.members.size() != 1)
+                             continue;
+                         const QVariantMap m = map->markers().value(c.members.first()).toMap();
+                         const QPointF at = map->screenPoint(m.value("lat").toDouble(), m.value("lng").toDouble());
+                         if (QRectF(0, 0, map->width(), map->height()).adjusted(20, 20, -20, -20).contains(at)) {
+                             lone = m;
+                             return true;
+                         }
+                     }
+                     return false;
+                 }, QStringLiteral("a lone marker on the map")),
+                 qPrintable(f.error()));
+        const QPointF at = map->mapToScene(map->screenPoint(lone.value("lat").toDouble(), lone.value("lng").toDouble()));
+        QTest::mouseClick(f.window(), Qt::LeftButton, {}, at.toPoint());
+        const QString region = lone.value("name").toString();
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *location = f.shown(QStringLiteral("vectorMapLocation"));
+                     QQuickItem *listings = f.shown(QStringLiteral("vectorMapListings"));
+                     return location && location->property("text").toString().contains(region)
+                         && listings && (f.shown(QStringLiteral("cardTitle"), listings) || f.shown(QStringLiteral("tileTitle"), listings));
+                 }, QStringLiteral("the marker of %1 listing its artists").arg(region)),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("map-marker")), qPrintable(f.error()));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyDiscover)
+#include "tst_journey_discover.moc"

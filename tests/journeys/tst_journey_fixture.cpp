@@ -1,0 +1,83 @@
+// The journeys' watch: an error toast, a QML warning or binding loop, and a
+// request the platform had no route for each fail the journey that met them,
+// while an ordinary toast and served requests do not.
+#include "support/test_registry.h"
+
+#include "common/utils/snack_bar_helper.h"
+
+#include "support/journey_fixture.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+class TestJourneyFixture : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+
+    void request(const QByteArray &method, const QString &path)
+    {
+        QNetworkAccessManager nam;
+        QNetworkReply *reply = nam.sendCustomRequest(QNetworkRequest(QUrl(f.platform().origin() + path)), method);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(5000));
+        reply->deleteLater();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(f.start(JourneyFixture::Session::SignedOut), qPrintable(f.error()));
+        // What the welcome screen met on the way in is the sign-in journey's.
+        f.checkNoFaults();
+    }
+    void cleanupTestCase() { f.stop(); }
+
+    void faultsFailTheJourney_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected"); // in the failure; empty: no failure
+        QTest::newRow("error toast") << "error toast" << "error toast: Oops / The song is gated.";
+        QTest::newRow("info toast") << "info toast" << "";
+        QTest::newRow("qml warning") << "qml warning" << "qrc:/qt/qml/Ondrix/Kit/X.qml:3: Binding loop detected";
+        QTest::newRow("unrouted request") << "unrouted request" << "GET /api/v1/nowhere answered 404 (no route)";
+        QTest::newRow("served request") << "served request" << "";
+    }
+
+    void faultsFailTheJourney()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        if (kind == "error toast") {
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                                  QStringLiteral("The song is gated."), 5000);
+        } else if (kind == "info toast") {
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Sent!"), QVariant(), 5000);
+        } else if (kind == "qml warning") {
+            qWarning("qrc:/qt/qml/Ondrix/Kit/X.qml:3: Binding loop detected");
+        } else if (kind == "unrouted request") {
+            request("GET", QStringLiteral("/api/v1/nowhere"));
+        } else {
+            f.platform().on("GET", QStringLiteral("/api/v1/somewhere"), ScriptedReply::json(QJsonObject{{"success", true}}));
+            request("GET", QStringLiteral("/api/v1/somewhere"));
+        }
+        // A toast goes up after the frame.
+        if (kind.endsWith("toast"))
+            QVERIFY2(f.waitForText(kind == "error toast" ? QStringLiteral("Oops") : QStringLiteral("Sent!")), qPrintable(f.error()));
+        if (expected.isEmpty()) {
+            QVERIFY2(f.checkNoFaults(), qPrintable(f.error()));
+        } else {
+            QVERIFY(!f.checkNoFaults());
+            QVERIFY2(f.error().contains(expected), qPrintable(f.error()));
+            // Reported once: the next check starts clean.
+            QVERIFY2(f.checkNoFaults(), qPrintable(f.error()));
+        }
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyFixture)
+#include "tst_journey_fixture.moc"

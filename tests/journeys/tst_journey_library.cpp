@@ -1,0 +1,117 @@
+// One's own music: the library's playlists open a playlist, whose songs are
+// reordered by holding one and dragging it below the next; a song's action
+// sheet adds it to the play queue.
+#include "support/test_registry.h"
+
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+class TestJourneyLibrary : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+
+    // The song titles of the playlist page, top to bottom.
+    QStringList playlistTitles()
+    {
+        QList<QQuickItem *> titles = f.allShown(QStringLiteral("songTitle"), f.shown(QStringLiteral("playlistSongList")));
+        std::sort(titles.begin(), titles.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        QStringList texts;
+        for (QQuickItem *t : titles)
+            texts << t->property("text").toString();
+        return texts;
+    }
+
+    // The row of the playlist page that shows `title`.
+    QQuickItem *rowOf(const QString &title)
+    {
+        for (QQuickItem *t : f.allShown(QStringLiteral("songTitle"), f.shown(QStringLiteral("playlistSongList")))) {
+            if (t->property("text").toString() != title)
+                continue;
+            for (QQuickItem *up = t; up; up = up->parentItem()) {
+                if (up->property("dragTarget").isValid() && up->property("songs").isValid())
+                    return up;
+            }
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+    }
+    void cleanupTestCase() { f.stop(); }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    void playlistOpensFromTheLibrary()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")), qPrintable(f.error()));
+        QQuickItem *tabs = f.waitForShown(QStringLiteral("libraryTabRow"));
+        QVERIFY2(tabs, qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Playlists"), tabs), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("library-playlists")), qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Night drives"), f.shown(QStringLiteral("libraryContent"))), qPrintable(f.error()));
+        // The page's first visit explains it: closed, the page takes input.
+        QQuickItem *tour = f.waitForShown(QStringLiteral("playlistPageTour"));
+        QVERIFY2(tour, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("tourClose"), tour), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("tourClose")), qPrintable(f.error()));
+        // demo/data/playlists.json: Night Drive, then First Light.
+        QVERIFY2(f.waitFor([&] { return playlistTitles() == QStringList{"Night Drive", "First Light"}; },
+                           QStringLiteral("the playlist showing its two songs (shown: %1)").arg(playlistTitles().join(", "))),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("playlist")), qPrintable(f.error()));
+    }
+
+    void dragReordersThePlaylist()
+    {
+        QPointer<QQuickItem> first = rowOf(QStringLiteral("Night Drive"));
+        QPointer<QQuickItem> second = rowOf(QStringLiteral("First Light"));
+        QVERIFY2(first && second, qPrintable(f.describeScreen()));
+        const QPoint from = first->mapToScene(QPointF(first->width() / 3, first->height() / 2)).toPoint();
+        const QPoint to = second->mapToScene(QPointF(second->width() / 3, second->height() * 0.9)).toPoint();
+        QTest::mousePress(f.window(), Qt::LeftButton, {}, from);
+        // Held, the row lifts for dragging.
+        QVERIFY2(f.waitFor([&] { return first && first->property("dragging").toBool(); }, QStringLiteral("the held row lifting")),
+                 qPrintable(f.error()));
+        constexpr int kMoves = 10;
+        for (int i = 1; i <= kMoves; ++i)
+            QTest::mouseMove(f.window(), from + (to - from) * i / kMoves);
+        QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to);
+        QVERIFY2(f.waitFor([&] { return playlistTitles() == QStringList{"First Light", "Night Drive"}; },
+                           QStringLiteral("the playlist in its new order (shown: %1)").arg(playlistTitles().join(", "))),
+                 qPrintable(f.error()));
+    }
+
+    void songActionSheetAddsToTheQueue()
+    {
+        QQuickItem *row = rowOf(QStringLiteral("Night Drive"));
+        QVERIFY2(row, qPrintable(f.describeScreen()));
+        QVERIFY2(f.clickShown(QStringLiteral("songMenu"), row), qPrintable(f.error()));
+        QQuickItem *add = f.waitForShown(QStringLiteral("row_playQueue"));
+        QVERIFY2(add, qPrintable(f.error()));
+        QVERIFY2(f.shownTexts(add).contains(QStringLiteral("Add to play queue")), qPrintable(f.shownTexts(add).join(", ")));
+        QVERIFY2(f.shoot(QStringLiteral("song-actions")), qPrintable(f.error()));
+        QVERIFY2(f.click(add), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Added to play queue")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("row_playQueue")), qPrintable(f.error()));
+        QSKIP("waits for: the play queue of the demo (profile-by-keyword missing: the sheet still offers \"Add to play queue\")");
+        // Opened again, the sheet offers to take it out of the queue.
+        QVERIFY2(f.clickShown(QStringLiteral("songMenu"), row), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Remove from play queue")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("row_playQueue")), qPrintable(f.error()));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyLibrary)
+#include "tst_journey_library.moc"

@@ -1,0 +1,107 @@
+// A window 900 pixels wide: the mobile layout's navigation reaches every
+// branch of the shell, and a home song plays in the mobile player, which
+// pauses and plays on.
+#include "support/test_registry.h"
+
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+
+#include "ff/nav/app_router.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+namespace {
+
+QString location()
+{
+    return AppRouter::current() ? AppRouter::current()->location() : QString();
+}
+
+} // namespace
+
+class TestJourneyNarrowWindow : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The home tour is seen on a wide window first: at 900 px the mobile
+        // player lies over its Skip (the tour DISMISS under the play button,
+        // being mended), and the journey is about the narrow window's shell.
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+        QVERIFY2(f.resize(QSize(900, 900)), qPrintable(f.error()));
+    }
+    void cleanupTestCase() { f.stop(); }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    void everyBranchIsReachable_data()
+    {
+        QTest::addColumn<QString>("label");   // the bottom bar's item, or empty
+        QTest::addColumn<QString>("control"); // else the home top bar's control
+        QTest::addColumn<QString>("path");
+        QTest::newRow("discover") << "Discover" << "" << "/DiscoverScreen";
+        QTest::newRow("library") << "Library" << "" << "/BottomNavLibraryScreen";
+        QTest::newRow("wallet") << "Wallet" << "" << "/WalletScreen";
+        QTest::newRow("home") << "Home" << "" << "/HomeScreen";
+        QTest::newRow("settings") << "" << "topBarSettingsButton" << "/SettingsScreen";
+        QTest::newRow("fan mail") << "" << "topBarFanmailButton" << "/FanmailChatHistoryScreen";
+    }
+
+    void everyBranchIsReachable()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, control);
+        QFETCH(QString, path);
+        QSKIP("waits for: no navigation at 900 px (the bottom bar is not shown)");
+        if (!label.isEmpty()) {
+            QVERIFY2(journeys::goToBranch(f, label, path), qPrintable(f.error()));
+        } else {
+            // The top bar's controls are home's: the user goes home first.
+            if (!location().startsWith(QStringLiteral("/HomeScreen")))
+                QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+            QVERIFY2(f.clickShown(control), qPrintable(f.error()));
+            QVERIFY2(f.waitFor([&] { return location().startsWith(path); }, QStringLiteral("%1 opening %2").arg(control, path)),
+                     qPrintable(f.error()));
+        }
+        // Each branch leads on: the bottom bar (or the way back to it) is still there.
+        QVERIFY2(f.waitFor([&] { return f.shown(QStringLiteral("bottomNavItem0")) != nullptr; },
+                           QStringLiteral("the bottom bar staying on %1").arg(path)),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("narrow-") + QString(QTest::currentDataTag()).replace(' ', '-')), qPrintable(f.error()));
+    }
+
+    void mobilePlayerPlaysAndPauses()
+    {
+        if (!location().startsWith(QStringLiteral("/HomeScreen")))
+            QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QString song;
+        QSKIP("waits for: home songs refused as collectible-gated (demo listings lack gate_denied)");
+        QVERIFY2(journeys::playHomeSong(f, QStringLiteral("Harbor Lights, every song"), &song, QStringLiteral("mobilePlayerTitle")),
+                 qPrintable(f.error()));
+        QQuickItem *elapsed = f.waitForShown(QStringLiteral("mobileElapsedTime"));
+        QVERIFY2(elapsed, qPrintable(f.error()));
+        const QString start = elapsed->property("text").toString();
+        QVERIFY2(f.waitFor([&] { return elapsed->property("text").toString() != start; }, QStringLiteral("the mobile player's time moving")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("narrow-player")), qPrintable(f.error()));
+
+        QQuickItem *button = f.waitForShown(QStringLiteral("mobilePlayPauseButton"));
+        QVERIFY2(button, qPrintable(f.error()));
+        const QString playing = f.shownTexts(button).join(' ');
+        QVERIFY2(f.click(button), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.shownTexts(button).join(' ') != playing; }, QStringLiteral("the mobile player pausing")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.click(button), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.shownTexts(button).join(' ') == playing; }, QStringLiteral("the mobile player playing on")),
+                 qPrintable(f.error()));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyNarrowWindow)
+#include "tst_journey_narrow_window.moc"

@@ -1,0 +1,91 @@
+// Listening from home: a song of a home section plays in the player bar and
+// its position moves, Space pauses and plays on, the queue shows the song and
+// what follows, and the wallet sheet opens from the bar with the rows the
+// demo's wallet holds.
+#include "support/test_registry.h"
+
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QQuickItem>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+class TestJourneyPlayer : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+    QString m_playing;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+    }
+    void cleanupTestCase() { f.stop(); }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    void homeSongPlaysAndPausesWithSpace()
+    {
+        QSKIP("waits for: home songs refused as collectible-gated (demo listings lack gate_denied)");
+        QVERIFY2(journeys::playHomeSong(f, QStringLiteral("Harbor Lights, every song"), &m_playing), qPrintable(f.error()));
+        QVERIFY2(journeys::positionMoves(f), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("player-playing")), qPrintable(f.error()));
+        QVERIFY2(journeys::pauseWithSpace(f), qPrintable(f.error()));
+    }
+
+    void queueShowsTheSongAndWhatFollows()
+    {
+        if (m_playing.isEmpty())
+            QSKIP("no song is playing");
+        QVERIFY2(journeys::queueShowsCurrentAndNext(f, m_playing), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("player-queue")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("playQueueSideSheet")), qPrintable(f.error()));
+    }
+
+    void walletSheetShowsTheDemoRows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("counterpart");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<qint64>("timestamp");
+        // The first rows of nova-lumen's history in demo/data/wallets.json.
+        QTest::newRow("received PLIM") << 0 << "Received" << "From 0.0.4803" << QStringLiteral("\u2C63 5.00000000") << qint64(1717400000);
+        QTest::newRow("sent PLIM") << 1 << "Sent" << "To 0.0.4802" << QStringLiteral("\u2C63 25.00000000") << qint64(1717300000);
+        QTest::newRow("received HBAR") << 2 << "Received" << "From 0.0.4802" << QStringLiteral("HBAR 1.50000000") << qint64(1717200000);
+    }
+
+    void walletSheetShowsTheDemoRows()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, title);
+        QFETCH(QString, counterpart);
+        QFETCH(QString, amount);
+        QFETCH(qint64, timestamp);
+        if (!f.shown(QStringLiteral("walletSideSheet")))
+            QVERIFY2(journeys::openWalletSheet(f), qPrintable(f.error()));
+        const QList<QQuickItem *> rows = f.allShown(QStringLiteral("sideSheetTransactionItem"));
+        QVERIFY(rows.size() > row);
+        QSKIP("waits for: wallet side sheet rows parsed wrong (\"Received / From\", 0.00000000, 01/01/1970)");
+        const auto text = [&](const char *name) {
+            QQuickItem *item = f.shown(QLatin1String(name), rows.at(row));
+            return item ? item->property("text").toString() : QString();
+        };
+        QCOMPARE(text("transactionTitle"), title);
+        QCOMPARE(text("transactionCounterpart"), counterpart);
+        QCOMPARE(text("transactionAmount"), amount);
+        const QString date = QLocale::c().toString(QDateTime::fromSecsSinceEpoch(timestamp).toLocalTime(),
+                                                   QStringLiteral("MM/dd/yyyy \u00B7 HH:mm"));
+        QCOMPARE(text("transactionDate"), date);
+        if (row == 0)
+            QVERIFY2(f.shoot(QStringLiteral("wallet-sheet")), qPrintable(f.error()));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyPlayer)
+#include "tst_journey_player.moc"

@@ -1,0 +1,277 @@
+#include "support/journey_steps.h"
+
+#include "ff/nav/app_router.h"
+#include "support/quick_items.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace journeys {
+
+namespace {
+
+QString location()
+{
+    return AppRouter::current() ? AppRouter::current()->location() : QString();
+}
+
+// The nearest ancestor of `item` (or the item) named `name`.
+QQuickItem *enclosing(QQuickItem *item, const QString &name)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->objectName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+// The nearest ancestor of `item` that holds an item named `name` shown somewhere under it.
+QQuickItem *sectionHolding(JourneyFixture &f, QQuickItem *item, const QString &name)
+{
+    for (QQuickItem *up = item ? item->parentItem() : nullptr; up; up = up->parentItem()) {
+        if (f.shown(name, up))
+            return up;
+    }
+    return nullptr;
+}
+
+QString joinedText(JourneyFixture &f, QQuickItem *item)
+{
+    return item ? f.shownTexts(item).join(QLatin1Char(' ')) : QString();
+}
+
+} // namespace
+
+bool focusIsIn(JourneyFixture &f, const QString &name)
+{
+    return enclosing(f.focusItem(), name) != nullptr;
+}
+
+bool tabTo(JourneyFixture &f, const QString &name, int maxPresses)
+{
+    for (int i = 0; i < maxPresses; ++i) {
+        if (focusIsIn(f, name))
+            return true;
+        f.key(Qt::Key_Tab);
+    }
+    if (focusIsIn(f, name))
+        return true;
+    QQuickItem *focus = f.focusItem();
+    return f.fail(QStringLiteral("Tab did not reach %1 in %2 presses (focus on %3 %4)")
+                      .arg(name)
+                      .arg(maxPresses)
+                      .arg(focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("nothing"),
+                           focus ? focus->objectName() : QString()));
+}
+
+bool tabToText(JourneyFixture &f, const QString &text, int maxPresses)
+{
+    const auto focused = [&] {
+        for (QQuickItem *up = f.focusItem(); up; up = up->parentItem()) {
+            if (f.shownTexts(up).contains(text))
+                return f.shownTexts(up).size() <= 2; // the control itself, not a page around it
+        }
+        return false;
+    };
+    for (int i = 0; i < maxPresses && !focused(); ++i)
+        f.key(Qt::Key_Tab);
+    if (focused())
+        return true;
+    QQuickItem *focus = f.focusItem();
+    return f.fail(QStringLiteral("Tab did not reach \"%1\" in %2 presses (focus on %3 %4)")
+                      .arg(text)
+                      .arg(maxPresses)
+                      .arg(focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("nothing"),
+                           focus ? focus->objectName() : QString()));
+}
+
+bool scrollUntil(JourneyFixture &f, const QString &scrollerName, const std::function<bool()> &shown, const QString &what,
+                 const QString &overName)
+{
+    QQuickItem *scroller = f.waitForShown(scrollerName);
+    if (!scroller)
+        return false;
+    for (int i = 0; i < 20 && !shown(); ++i) {
+        // The page dragged up from over a part that does not scroll or zoom by itself.
+        QQuickItem *over = overName.isEmpty() ? nullptr : f.lastShown(overName, scroller);
+        const QPoint from = over ? testsupport::centreOf(over)
+                                 : scroller->mapToScene(QPointF(scroller->width() / 2, scroller->height() * 0.8)).toPoint();
+        const QPoint top = scroller->mapToScene(QPointF(0, scroller->height() * 0.1)).toPoint();
+        if (from.y() - top.y() < 40)
+            break;
+        f.drag(from, QPoint(from.x(), top.y()));
+        const bool settled = f.waitFor([&] { return !scroller->property("moving").toBool(); }, QStringLiteral("the page coming to rest"), 5000);
+        if (!settled)
+            return false;
+    }
+    return shown() || f.fail(QStringLiteral("scrolling %1 did not bring %2 into view\non screen: %3")
+                                 .arg(scrollerName, what, f.describeScreen()));
+}
+
+bool signInByKeyboard(JourneyFixture &f, const QString &email, const QString &password)
+{
+    if (!f.waitForText(QStringLiteral("Sign In")))
+        return false;
+    if (!tabToText(f, QStringLiteral("Sign In")))
+        return false;
+    f.key(Qt::Key_Return);
+    if (!f.waitFor([] { return location() == QStringLiteral("/SignInScreen"); }, QStringLiteral("Enter opening Sign In")))
+        return false;
+    if (!f.waitForShown(QStringLiteral("emailField")) || !tabTo(f, QStringLiteral("emailField")))
+        return false;
+    f.type(email);
+    if (!tabTo(f, QStringLiteral("passwordField")))
+        return false;
+    f.type(password);
+    f.key(Qt::Key_Return);
+    return f.waitFor([] { return location() == QStringLiteral("/HomeScreen"); }, QStringLiteral("Enter signing in"));
+}
+
+bool skipTour(JourneyFixture &f, const QString &tourName, int timeoutMs)
+{
+    // A tour starts once its page has settled, and slides in with it.
+    QQuickItem *skip = nullptr;
+    if (!f.waitFor([&] {
+            QQuickItem *tour = f.shown(tourName);
+            skip = tour ? f.shown(QStringLiteral("tourSkip"), tour) : nullptr;
+            return skip != nullptr;
+        }, QStringLiteral("the tour %1 showing its Skip").arg(tourName), timeoutMs))
+        return false;
+    if (!f.click(skip))
+        return false;
+    return f.waitFor([&] { return !f.shown(QStringLiteral("tourSkip")); }, QStringLiteral("the tour closing on Skip"));
+}
+
+bool homeShowsSections(JourneyFixture &f)
+{
+    if (!f.waitForShown(QStringLiteral("homeContent")))
+        return false;
+    return f.waitFor([&] { return f.allShown(QStringLiteral("homeSectionTitle")).size() >= 2
+                               && f.shown(QStringLiteral("cardTitle")); },
+                     QStringLiteral("home showing two sections with cards"));
+}
+
+bool playHomeSong(JourneyFixture &f, const QString &sectionTitle, QString *title, const QString &playerTitle)
+{
+    if (!homeShowsSections(f))
+        return false;
+    QQuickItem *heading = nullptr;
+    QQuickItem *card = nullptr;
+    // The section and its first card in view, the page scrolled down as far as needed.
+    const auto inView = [&] {
+        heading = nullptr;
+        card = nullptr;
+        for (QQuickItem *t : f.allShown(QStringLiteral("homeSectionTitle"))) {
+            if (t->property("text").toString() == sectionTitle)
+                heading = t;
+        }
+        QQuickItem *section = heading ? sectionHolding(f, heading, QStringLiteral("homeSectionRow")) : nullptr;
+        QQuickItem *row = section ? f.shown(QStringLiteral("homeSectionRow"), section) : nullptr;
+        card = row ? f.shown(QStringLiteral("cardVisual"), row) : nullptr;
+        return card != nullptr;
+    };
+    if (!scrollUntil(f, QStringLiteral("homeScroller"), inView, QStringLiteral("the section \"%1\"").arg(sectionTitle),
+                     QStringLiteral("homeSectionTitle")))
+        return false;
+    if (!card)
+        return f.fail(QStringLiteral("the section \"%1\" shows no card").arg(sectionTitle));
+    QQuickItem *cardTitle = f.shown(QStringLiteral("cardTitle"), card->parentItem());
+    const QString expected = cardTitle ? cardTitle->property("text").toString() : QString();
+    if (expected.isEmpty())
+        return f.fail(QStringLiteral("the first card of \"%1\" shows no title").arg(sectionTitle));
+    if (!f.click(card))
+        return false;
+    if (!f.waitFor([&] {
+            QQuickItem *playing = f.shown(playerTitle);
+            return playing && playing->property("text").toString() == expected;
+        }, QStringLiteral("the player bar playing \"%1\"").arg(expected)))
+        return false;
+    if (title)
+        *title = expected;
+    return true;
+}
+
+bool positionMoves(JourneyFixture &f)
+{
+    QQuickItem *elapsed = f.waitForShown(QStringLiteral("elapsedTime"));
+    if (!elapsed)
+        return false;
+    const QString start = elapsed->property("text").toString();
+    return f.waitFor([&] { return elapsed->property("text").toString() != start; },
+                     QStringLiteral("the elapsed time moving on from %1").arg(start));
+}
+
+bool pauseWithSpace(JourneyFixture &f)
+{
+    QQuickItem *button = f.waitForShown(QStringLiteral("playPauseButton"));
+    QQuickItem *elapsed = f.waitForShown(QStringLiteral("elapsedTime"));
+    if (!button || !elapsed)
+        return false;
+    const QString playingGlyph = joinedText(f, button);
+    f.key(Qt::Key_Space);
+    if (!f.waitFor([&] { return joinedText(f, button) != playingGlyph && !joinedText(f, button).isEmpty(); },
+                   QStringLiteral("Space turning the play button to play")))
+        return false;
+    const QString pausedAt = elapsed->property("text").toString();
+    f.key(Qt::Key_Space);
+    if (!f.waitFor([&] { return joinedText(f, button) == playingGlyph; }, QStringLiteral("Space playing on")))
+        return false;
+    return f.waitFor([&] { return elapsed->property("text").toString() != pausedAt; },
+                     QStringLiteral("the elapsed time moving on from %1 after Space").arg(pausedAt));
+}
+
+bool queueShowsCurrentAndNext(JourneyFixture &f, const QString &current)
+{
+    if (!f.clickShown(QStringLiteral("playQueueButton")))
+        return false;
+    QQuickItem *sheet = f.waitForShown(QStringLiteral("playQueueSideSheet"));
+    if (!sheet)
+        return false;
+    return f.waitFor([&] {
+        const QStringList texts = f.shownTexts(sheet);
+        const qsizetype at = texts.indexOf(current);
+        // The current song's row, and a song's row after it (title and artist each).
+        return at >= 0 && texts.size() >= at + 3;
+    }, QStringLiteral("the queue showing \"%1\" and a song after it").arg(current));
+}
+
+bool closeTopSheet(JourneyFixture &f, const QString &sheetName)
+{
+    if (!f.shown(sheetName))
+        return true;
+    f.key(Qt::Key_Escape);
+    return f.waitForGone(sheetName);
+}
+
+bool openWalletSheet(JourneyFixture &f)
+{
+    if (!f.clickShown(QStringLiteral("walletBlockTapArea")))
+        return false;
+    if (!f.waitForShown(QStringLiteral("walletSideSheet")))
+        return false;
+    return f.waitFor([&] { return f.allShown(QStringLiteral("sideSheetTransactionItem")).size() >= 3; },
+                     QStringLiteral("the wallet sheet showing its rows"));
+}
+
+bool goToBranch(JourneyFixture &f, const QString &label, const QString &path)
+{
+    // The side bar's entry on a wide window, the bottom bar's item on a narrow one.
+    QQuickItem *entry = nullptr;
+    const auto find = [&] {
+        for (int i = 0; !entry && i < 8; ++i) {
+            QQuickItem *item = f.shown(QStringLiteral("sidebarEntry%1").arg(i));
+            if (item && item->property("modelData").toMap().value(QStringLiteral("label")).toString() == label)
+                entry = item;
+            item = f.shown(QStringLiteral("bottomNavItem%1").arg(i));
+            if (item && item->property("label").toString() == label)
+                entry = item;
+        }
+        return entry != nullptr;
+    };
+    if (!f.waitFor(find, QStringLiteral("the navigation entry %1").arg(label)) || !f.click(entry))
+        return false;
+    return f.waitFor([&] { return location().startsWith(path); }, QStringLiteral("%1 opening %2").arg(label, path));
+}
+
+} // namespace journeys

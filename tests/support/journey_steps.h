@@ -1,0 +1,60 @@
+#pragma once
+// The steps of the journeys, each what a user does and what they then see,
+// driven by input events through a JourneyFixture. Each returns false with
+// the fixture's error() set when the user would not get there, so a bench
+// can loop them as the journey tests run them:
+//
+//     journeys::JourneyFixture f;
+//     f.start(journeys::JourneyFixture::Session::SignedIn);
+//     for (int i = 0; i < rounds; ++i)
+//         if (!journeys::playHomeSong(f) || !journeys::pauseWithSpace(f) || !f.checkNoFaults())
+//             report(f.error());
+
+#include "support/journey_fixture.h"
+
+#include <QString>
+
+#include <functional>
+
+class QQuickItem;
+
+namespace journeys {
+
+// Presses Tab until the keyboard focus is in the item named `name`; at most `maxPresses` times.
+bool tabTo(JourneyFixture &f, const QString &name, int maxPresses = 25);
+// Presses Tab until the keyboard focus is on the control that shows `text`.
+bool tabToText(JourneyFixture &f, const QString &text, int maxPresses = 25);
+// Turns the wheel down over the item named `scrollerName` until `shown` holds.
+// The wheel turns over the last item named `overName` in view, when there is one.
+bool scrollUntil(JourneyFixture &f, const QString &scrollerName, const std::function<bool()> &shown, const QString &what,
+                 const QString &overName = QString());
+// True when the focus item is `name` or inside it.
+bool focusIsIn(JourneyFixture &f, const QString &name);
+
+// The welcome screen's Sign In, the e-mail and password typed, Enter: home.
+bool signInByKeyboard(JourneyFixture &f, const QString &email, const QString &password);
+// Skips the guided tour named `tourName` that a page's first visit runs over it.
+bool skipTour(JourneyFixture &f, const QString &tourName, int timeoutMs = 20000);
+// The home page with its sections and their cards.
+bool homeShowsSections(JourneyFixture &f);
+
+// Clicks the first card of the home section titled `sectionTitle`; the bar
+// then plays its title. `title` receives the title played.
+// `playerTitle` names the player's title: the bar's, or the mobile player's.
+bool playHomeSong(JourneyFixture &f, const QString &sectionTitle, QString *title = nullptr,
+                  const QString &playerTitle = QStringLiteral("playerTitle"));
+// The bar's elapsed time moves on while the song plays.
+bool positionMoves(JourneyFixture &f);
+// Space pauses: the elapsed time stops; Space again plays on.
+bool pauseWithSpace(JourneyFixture &f);
+// The bar's queue button opens the queue sheet, which shows `current` and at least one song after it.
+bool queueShowsCurrentAndNext(JourneyFixture &f, const QString &current);
+// Closes the sheet on top (its close control, or Escape).
+bool closeTopSheet(JourneyFixture &f, const QString &sheetName);
+// The wallet block of the bar opens the wallet sheet with its rows.
+bool openWalletSheet(JourneyFixture &f);
+
+// The side bar's (or bottom bar's) entry `label` selected: its page shows.
+bool goToBranch(JourneyFixture &f, const QString &label, const QString &location);
+
+} // namespace journeys
