@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake ninja-build ccache lld pkg-config git time bc
+  # fuzz targets (tests/fuzz): clang with libFuzzer and the sanitizers
+  clang libclang-rt-14-dev
   # Qt 6.4 and its QML modules
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-websockets-dev qt6-multimedia-dev qt6-svg-dev qt6-httpserver-dev

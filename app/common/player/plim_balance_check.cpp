@@ -1,48 +1,21 @@
 #include "common/player/plim_balance_check.h"
 
-#include "ff/value_text.h"
-
-#include <cmath>
+#include "common/utils/money.h"
 
 namespace PlimBalanceCheck {
 
-namespace {
-
-std::optional<qint64> roundedUnits(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
-        return std::nullopt;
-    return qint64(std::llround(value));
-}
-
-std::optional<double> numberOf(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return value.toDouble();
-    if (value.isString())
-        return ValueText::toReal(value.toString());
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<qint64> rawAmount(const QJsonValue &value)
 {
-    if (value.isString()) {
-        // Whole numbers as text keep every digit.
-        bool ok = false;
-        const qint64 whole = value.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return whole;
-    }
-    const std::optional<double> number = numberOf(value);
-    return number ? roundedUnits(*number) : std::nullopt;
+    // Read exactly: a double or a 64-bit integer read of "123.00" would lose
+    // digits past 2^53 or refuse the text.
+    const std::optional<Money> amount = Money::fromUnitsJson(value, Money::kPlimDecimals);
+    return amount ? std::optional<qint64>(amount->units()) : std::nullopt;
 }
 
 std::optional<qint64> rawRatePerMinute(const QJsonValue &rate)
 {
-    const std::optional<double> number = numberOf(rate);
-    return number ? roundedUnits(*number * double(kUnitsPerPlim)) : std::nullopt;
+    const std::optional<Money> perMinute = Money::fromJson(rate, Money::kPlimDecimals);
+    return perMinute ? std::optional<qint64>(perMinute->units()) : std::nullopt;
 }
 
 bool exceedsAvailable(qint64 rateUnitsPerMinute, qint64 balanceUnits, qint64 unpaidUnits, qint64 creditedSeconds)
@@ -55,7 +28,19 @@ bool exceedsAvailable(qint64 rateUnitsPerMinute, qint64 balanceUnits, qint64 unp
 
 QString plimText(qint64 units)
 {
-    return ValueText::ofReal(double(units) / double(kUnitsPerPlim));
+    const Money amount = Money::plim(units);
+    // Below a millionth of a PLIM the text is in the exponent form ("1.5e-7").
+    if (units == 0 || units <= -100 || units >= 100)
+        return amount.toPlainText();
+    QString digits = QString::number(units < 0 ? -units : units);
+    const qsizetype exponent = digits.size() - 1 - Money::kPlimDecimals;
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    QString text = units < 0 ? QStringLiteral("-") : QString();
+    text += digits.at(0);
+    if (digits.size() > 1)
+        text += QLatin1Char('.') + digits.mid(1);
+    return text + QLatin1Char('e') + QString::number(exponent);
 }
 
 QString stopMessage(qint64 unpaidUnits)

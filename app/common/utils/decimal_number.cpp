@@ -10,9 +10,10 @@
 namespace {
 // Anything whose leading digit stands beyond 10^308 does not fit in a double.
 constexpr int kMaxMagnitude = 308;
-// Exponents are clamped far beyond any meaningful value so that huge exponent
-// texts cannot make huge strings.
-constexpr int kExponentClamp = 100000;
+// An exponent text is read up to this magnitude. Beyond it a non-zero value is
+// refused rather than read with a wrong exponent: a text would need 10^15
+// digits for the digits to bring it back into range.
+constexpr qint64 kExponentLimit = 1000000000000000;
 
 bool isAsciiDigit(QChar c)
 {
@@ -88,6 +89,7 @@ std::optional<DecimalNumber> DecimalNumber::parse(QStringView text)
     if (intDigits + fracDigits == 0)
         return std::nullopt;
     qint64 exponent = 0;
+    bool exponentBeyondLimit = false;
     if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
         ++i;
         bool negativeExponent = false;
@@ -98,7 +100,10 @@ std::optional<DecimalNumber> DecimalNumber::parse(QStringView text)
         if (i >= n || !isAsciiDigit(text[i]))
             return std::nullopt;
         while (i < n && isAsciiDigit(text[i])) {
-            exponent = std::min<qint64>(exponent * 10 + (text[i].unicode() - '0'), kExponentClamp);
+            if (!exponentBeyondLimit) {
+                exponent = exponent * 10 + (text[i].unicode() - '0');
+                exponentBeyondLimit = exponent > kExponentLimit;
+            }
             ++i;
         }
         if (negativeExponent)
@@ -107,9 +112,11 @@ std::optional<DecimalNumber> DecimalNumber::parse(QStringView text)
     if (i != n)
         return std::nullopt;
     d.m_digits = digits;
-    d.m_exponent = int(exponent) - fracDigits;
+    d.m_exponent = exponent - fracDigits;
     d.normalise();
-    if (!d.isZero() && d.m_digits.size() - 1 + d.m_exponent > kMaxMagnitude)
+    if (d.isZero())
+        return d;
+    if (exponentBeyondLimit || d.m_digits.size() - 1 + d.m_exponent > kMaxMagnitude)
         return std::nullopt;
     return d;
 }
@@ -176,9 +183,9 @@ QString DecimalNumber::toFixed(int decimals, bool thousandsSeparators) const
     QString fracPart;
     if (!r.isZero()) {
         if (r.m_exponent >= 0) {
-            intPart = r.m_digits + QString(r.m_exponent, QLatin1Char('0'));
+            intPart = r.m_digits + QString(qsizetype(r.m_exponent), QLatin1Char('0'));
         } else {
-            const int fracLen = -r.m_exponent;
+            const qsizetype fracLen = qsizetype(-r.m_exponent);
             QString all = r.m_digits;
             if (all.size() < fracLen)
                 all.prepend(QString(fracLen - all.size(), QLatin1Char('0')));
@@ -208,10 +215,11 @@ std::optional<qint64> DecimalNumber::toInteger() const
         return std::nullopt;
     if (isZero())
         return qint64(0);
-    const QString text = (m_negative ? QStringLiteral("-") : QString()) + m_digits
-        + QString(m_exponent, QLatin1Char('0'));
-    if (text.size() > 21)
+    // A 64-bit integer has at most 19 digits.
+    if (m_digits.size() + m_exponent > 19)
         return std::nullopt;
+    const QString text = (m_negative ? QStringLiteral("-") : QString()) + m_digits
+        + QString(qsizetype(m_exponent), QLatin1Char('0'));
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
     if (!ok)

@@ -19,7 +19,9 @@ public:
     static std::optional<DecimalNumber> fromDouble(double value);
     // A real number in text: optional surrounding white space, optional sign,
     // digits with an optional decimal point ("5", "5.", ".5"), optional exponent.
-    // Values beyond the range of a double are not numbers.
+    // Values beyond the range of a double are not numbers, nor are non-zero
+    // values whose exponent is beyond ±10^15 (no text of sensible size holds
+    // enough digits to bring such a value back into range).
     static std::optional<DecimalNumber> parse(QStringView text);
     // A JSON number, or a JSON text holding one.
     static std::optional<DecimalNumber> fromJson(const QJsonValue &value);
@@ -47,5 +49,5 @@ private:
 
     bool m_negative = false;
     QString m_digits; // no leading or trailing zeros; empty for zero
-    int m_exponent = 0;
+    qint64 m_exponent = 0;
 };

@@ -3,6 +3,7 @@
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/formatters.h"
+#include "common/utils/money.h"
 #include "common/utils/utils_links.h"
 #include "common/utils/utils_screens.h"
 #include "ff/haptic_feedback.h"
@@ -128,9 +129,14 @@ QString SideSheetTransactionItemModel::dollarText() const
     const QJsonValue price = AppState::instance().plimPrice();
     if (!transactionRowFlag(m_transaction, QStringLiteral("isPlim")) || price.isNull() || price.isUndefined())
         return {};
-    const double amount = Formatters::formatPLIMAmount(m_transaction.value(QStringLiteral("amount"))).toDouble();
-    const double rate = price.isString() ? price.toString().toDouble() : price.toDouble();
-    return QStringLiteral("$ ") + Formatters::formatDecimalNumberWithCommas(QJsonValue(amount * rate));
+    // An unreadable amount or rate counts as zero; a value past 64 bits has no line.
+    const Money amount = Money::fromUnitsJson(m_transaction.value(QStringLiteral("amount")), Money::kPlimDecimals)
+                             .value_or(Money::plim(0));
+    const Money rate = Money::fromJson(price, Money::kRateDecimals).value_or(Money());
+    const std::optional<Money> usd = amount.valueAt(rate, Money::kPlimDecimals);
+    if (!usd)
+        return {};
+    return QStringLiteral("$ ") + usd->toFixed(Money::kPlimDecimals, true);
 }
 
 QString SideSheetTransactionItemModel::secondsText() const
@@ -214,8 +220,8 @@ QString TransactionsSectionBottomBarModel::rateText() const
     const QJsonValue rate = AppState::instance().plimPerMinuteRate();
     if (rate.isNull() || rate.isUndefined())
         return {};
-    const double value = rate.isString() ? rate.toString().toDouble() : rate.toDouble();
-    return QString::number(value, 'f', 4) + QStringLiteral("/min");
+    const Money perMinute = Money::fromJson(rate, Money::kPlimDecimals).value_or(Money::plim(0));
+    return perMinute.toFixed(4) + QStringLiteral("/min");
 }
 
 void TransactionsSectionBottomBarModel::openExplorer()

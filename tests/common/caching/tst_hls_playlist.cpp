@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using Urls = QList<std::optional<QString>>;
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -131,6 +133,67 @@ private Q_SLOTS:
         QCOMPARE(c.uri, std::optional<QString>(QStringLiteral("https://other.test/x/last.m4s?sig=1")));
         QCOMPARE(c.byteRange, std::optional<HlsByteRange>());
         QCOMPARE(c.initSection, std::optional<HlsInitSection>(HlsInitSection{kDir + "init-2.mp4", HlsByteRange{64, 16}}));
+    }
+
+    // Ranges whose end lies past 64 bits are not read: no wrapped offset
+    // reaches the Range header or the cut of a whole answer.
+    void byteRangesAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("ranges");
+        QTest::addColumn<QList<std::optional<HlsByteRange>>>("read");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        using Ranges = QList<std::optional<HlsByteRange>>;
+        QTest::newRow("offset and length past the limit")
+            << "#EXT-X-BYTERANGE:9223372036854775807@9223372036854775807\n" << Ranges{std::nullopt};
+        QTest::newRow("ending exactly at the limit")
+            << "#EXT-X-BYTERANGE:9223372036854775806@1\n" << Ranges{HlsByteRange{max - 1, 1}};
+        QTest::newRow("following one that ends at the limit")
+            << "#EXT-X-BYTERANGE:9223372036854775806@1\n#EXTINF:1,\nmedia.mp4\n#EXTINF:1,\n#EXT-X-BYTERANGE:1\n"
+            << Ranges{HlsByteRange{max - 1, 1}, std::nullopt};
+        QTest::newRow("length past 64 bits") << "#EXT-X-BYTERANGE:9223372036854775808\n" << Ranges{std::nullopt};
+    }
+    void byteRangesAtTheLimit()
+    {
+        QFETCH(QString, ranges);
+        QFETCH(QList<std::optional<HlsByteRange>>, read);
+        // The first range follows an EXTINF; every segment has the same address.
+        QString text = QStringLiteral("#EXTM3U\n#EXTINF:1,\n") + ranges + QStringLiteral("media.mp4\n");
+        const auto media = HlsPlaylistParser::parseMedia(text, kBase);
+        QVERIFY(media);
+        QCOMPARE(media->segments.size(), read.size());
+        for (qsizetype i = 0; i < read.size(); ++i)
+            QCOMPARE(media->segments.at(i).byteRange, read.at(i));
+        const auto map = HlsPlaylistParser::parseMedia(
+            QStringLiteral("#EXTM3U\n#EXT-X-MAP:URI=\"i.mp4\",BYTERANGE=\"9223372036854775807@9223372036854775807\"\n"
+                           "#EXTINF:1,\na.mp4\n"),
+            kBase);
+        QVERIFY(map);
+        QCOMPARE(map->segments.at(0).initSection->byteRange, std::optional<HlsByteRange>());
+    }
+
+    void rangeEnds_data()
+    {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<qint64>("end");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        QTest::newRow("plain") << qint64(500) << qint64(1200) << true << qint64(1700);
+        QTest::newRow("at the limit") << max << qint64(0) << true << max;
+        QTest::newRow("past the limit") << max << max << false << qint64(0);
+        QTest::newRow("empty") << qint64(0) << qint64(10) << false << qint64(0);
+        QTest::newRow("negative offset") << qint64(10) << qint64(-20) << false << qint64(0);
+    }
+    void rangeEnds()
+    {
+        QFETCH(qint64, length);
+        QFETCH(qint64, offset);
+        QFETCH(bool, fits);
+        QFETCH(qint64, end);
+        const std::optional<qint64> read = HlsByteRange{length, offset}.end();
+        QCOMPARE(read.has_value(), fits);
+        if (fits)
+            QCOMPARE(*read, end);
     }
 
     void keysAndCutOffPlaylists()

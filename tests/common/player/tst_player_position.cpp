@@ -168,6 +168,14 @@ private Q_SLOTS:
         QTest::newRow("text") << QJsonValue("125075000000") << qint64(125075000000) << true;
         QTest::newRow("text past double precision") << QJsonValue("9007199254740993") << qint64(9007199254740993) << true;
         QTest::newRow("real text") << QJsonValue("1250.6") << qint64(1251) << true;
+        QTest::newRow("whole real text past double precision")
+            << QJsonValue("9007199254740993.0") << qint64(9007199254740993) << true;
+        QTest::newRow("long text with zero decimals")
+            << QJsonValue("123456789012345678.00") << qint64(123456789012345678) << true;
+        QTest::newRow("exponent text") << QJsonValue("1.25e3") << qint64(1250) << true;
+        QTest::newRow("largest amount") << QJsonValue("9223372036854775807") << qint64(9223372036854775807) << true;
+        QTest::newRow("beyond 64 bits") << QJsonValue("9223372036854775808") << qint64(0) << false;
+        QTest::newRow("not finite") << QJsonValue("Infinity") << qint64(0) << false;
         QTest::newRow("not a number") << QJsonValue("lots") << qint64(0) << false;
         QTest::newRow("a map") << QJsonValue(QJsonObject{}) << qint64(0) << false;
     }
@@ -199,6 +207,14 @@ private Q_SLOTS:
         QTest::newRow("tiny amount") << qint64(10)
                                      << "You have run out PLIM and have unpaid listens or video plays of 1e-7 PLIM. "
                                         "Please purchase more PLIM tokens to continue listening.";
+        QTest::newRow("tiny amount with two digits")
+            << qint64(15)
+            << "You have run out PLIM and have unpaid listens or video plays of 1.5e-7 PLIM. "
+               "Please purchase more PLIM tokens to continue listening.";
+        QTest::newRow("amount past double precision")
+            << qint64(9007199254740993)
+            << "You have run out PLIM and have unpaid listens or video plays of 90071992.54740993 PLIM. "
+               "Please purchase more PLIM tokens to continue listening.";
     }
 
     void stopMessages()

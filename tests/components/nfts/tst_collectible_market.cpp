@@ -28,6 +28,8 @@
 #include <QTimeZone>
 #include <QtTest>
 
+#include <limits>
+
 using namespace ApiTestSupport;
 using namespace MediaTestSupport;
 using OnboardingTestSupport::RouterFixture;
@@ -204,6 +206,35 @@ private Q_SLOTS:
             QCOMPARE(model.amountText(), QStringLiteral("12.5"));
     }
 
+    // The winning bid plus the step past the 64-bit limit has no minimum
+    // instead of a wrapped, negative one.
+    void minimumBidAtTheLimit_data()
+    {
+        QTest::addColumn<QJsonValue>("winner");
+        QTest::addColumn<QJsonValue>("increase");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<qint64>("minimum");
+        QTest::newRow("reaches the limit") << QJsonValue("92233720368.54775806") << QJsonValue("0.00000001") << true
+                                           << std::numeric_limits<qint64>::max();
+        QTest::newRow("one unit past it") << QJsonValue("92233720368.54775807") << QJsonValue("0.00000001") << false
+                                          << qint64(0);
+        QTest::newRow("large step") << QJsonValue("50000000000") << QJsonValue("50000000000") << false << qint64(0);
+        QTest::newRow("negative step near the bottom")
+            << QJsonValue("-92233720368.54775808") << QJsonValue("-0.00000001") << false << qint64(0);
+    }
+    void minimumBidAtTheLimit()
+    {
+        QFETCH(QJsonValue, winner);
+        QFETCH(QJsonValue, increase);
+        QFETCH(bool, fits);
+        QFETCH(qint64, minimum);
+        const std::optional<qint64> read =
+            CollectibleMarket::minimumBidUnits(marketTestAuction(QJsonValue(1), winner), marketTestTier(increase));
+        QCOMPARE(read.has_value(), fits);
+        if (fits)
+            QCOMPARE(*read, minimum);
+    }
+
     void amounts_data()
     {
         QTest::addColumn<QJsonValue>("plim");
@@ -217,6 +248,13 @@ private Q_SLOTS:
         QTest::newRow("rate zero") << QJsonValue(10) << QJsonValue(0) << "10.00" << "" << "10.0";
         QTest::newRow("rate text") << QJsonValue("0.3") << QJsonValue("0.1") << "0.30" << "0.03" << "0.3";
         QTest::newRow("tiny") << QJsonValue(0.00000001) << QJsonValue(2) << "0.00" << "0.00" << "0.00000001";
+        // The dollar value is past 64 bits in units of 10^-16 dollars.
+        QTest::newRow("1e8 PLIM at $1000") << QJsonValue(100000000) << QJsonValue(1000) << "100,000,000.00"
+                                           << "100,000,000,000.00" << "100000000.0";
+        QTest::newRow("dollars beyond 64 bits") << QJsonValue("92233720368.54775807") << QJsonValue(100000000)
+                                                << "92,233,720,368.55" << "" << "92233720368.54775807";
+        QTest::newRow("rate to ten places") << QJsonValue(100000000) << QJsonValue("0.0000123449")
+                                            << "100,000,000.00" << "1,234.49" << "100000000.0";
     }
     void amounts()
     {

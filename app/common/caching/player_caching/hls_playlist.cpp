@@ -73,7 +73,8 @@ QString hlsAttribute(const QList<std::pair<QString, QString>> &attributes, const
     return {};
 }
 
-// "n[@o]"; the offset stays none when absent.
+// "n[@o]"; the offset stays none when absent. A range whose end lies beyond
+// 64 bits is not read, like any other malformed one.
 std::optional<std::pair<qint64, std::optional<qint64>>> hlsParseByteRange(const QString &text)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char('@'));
@@ -84,7 +85,8 @@ std::optional<std::pair<qint64, std::optional<qint64>>> hlsParseByteRange(const 
     std::optional<qint64> offset;
     if (parts.size() == 2) {
         const qint64 o = parts.at(1).toLongLong(&ok);
-        if (!ok || o < 0)
+        qint64 end = 0;
+        if (!ok || o < 0 || __builtin_add_overflow(o, length, &end))
             return std::nullopt;
         offset = o;
     }
@@ -225,12 +227,18 @@ std::optional<HlsMediaPlaylist> parseMedia(const QString &text, const QString &b
             if (!inSegment)
                 continue; // an address without EXTINF is not a segment
             pending.uri = resolve(baseAddress, line);
-            if (pendingRange) {
-                const qint64 offset = pendingRange->second.value_or(
-                    previousRangeUri == *pending.uri ? previousRangeEnd : 0);
-                pending.byteRange = HlsByteRange{pendingRange->first, offset};
+            const std::optional<HlsByteRange> range = pendingRange
+                ? std::optional<HlsByteRange>(HlsByteRange{
+                    pendingRange->first,
+                    pendingRange->second.value_or(previousRangeUri == *pending.uri ? previousRangeEnd : 0)})
+                : std::nullopt;
+            // A range that follows on from one ending near the 64-bit limit has
+            // no end: it is not read, like a malformed one.
+            const std::optional<qint64> rangeEnd = range ? range->end() : std::nullopt;
+            if (rangeEnd) {
+                pending.byteRange = range;
                 previousRangeUri = *pending.uri;
-                previousRangeEnd = offset + pendingRange->first;
+                previousRangeEnd = *rangeEnd;
             } else {
                 previousRangeUri.clear();
             }

@@ -13,6 +13,15 @@
 struct HlsByteRange {
     qint64 length = 0;
     qint64 offset = 0;
+    // One past the last byte; none when that is beyond 64 bits (the parser
+    // never makes such a range, but a range may come from elsewhere).
+    std::optional<qint64> end() const
+    {
+        qint64 sum = 0;
+        if (length <= 0 || offset < 0 || __builtin_add_overflow(offset, length, &sum))
+            return std::nullopt;
+        return sum;
+    }
     bool operator==(const HlsByteRange &) const = default;
 };
 

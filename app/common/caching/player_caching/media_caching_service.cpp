@@ -83,8 +83,10 @@ QCoro::Task<MediaFetchReply> mediaGet(QString address, std::optional<HlsByteRang
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, cookies);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, cookies);
     if (range) {
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(range->offset) + '-'
-                                          + QByteArray::number(range->offset + range->length - 1));
+        const std::optional<qint64> end = range->end();
+        if (!end)
+            co_return MediaFetchReply{};
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(range->offset) + '-' + QByteArray::number(*end - 1));
     }
     QNetworkReply *reply = APIService::httpClient()->get(request);
     co_await reply;
@@ -122,7 +124,8 @@ QCoro::Task<std::optional<DownloadedAudio>> fetchAudio(int retries, QString addr
             if (!range)
                 co_return DownloadedAudio{reply.body, reply.mimeType};
             // A server that ignores ranges sends the whole resource.
-            if (reply.body.size() < range->offset + range->length)
+            const std::optional<qint64> end = range->end();
+            if (!end || reply.body.size() < *end)
                 co_return std::nullopt;
             co_return DownloadedAudio{reply.body.mid(range->offset, range->length), reply.mimeType};
         }

@@ -3,7 +3,7 @@
 #include "common/player/plim_balance_check.h"
 #include "common/services/api_error_messages.h"
 #include "common/services/endpoints.h"
-#include "common/utils/decimal_number.h"
+#include "common/utils/money.h"
 #include "common/utils/formatters.h"
 #include "common/utils/utils_links.h"
 
@@ -21,35 +21,21 @@ namespace CollectibleMarket {
 
 namespace {
 
-constexpr int kMarketUnitDecimals = 8;
-
-std::optional<qint64> marketUnitsOf(const std::optional<DecimalNumber> &plim)
+std::optional<qint64> marketUnitsOf(const std::optional<Money> &amount)
 {
-    if (!plim)
-        return std::nullopt;
-    return plim->scaled(kMarketUnitDecimals).rounded(0).toInteger();
-}
-
-DecimalNumber marketPlimOf(qint64 units)
-{
-    return DecimalNumber::fromInteger(units).scaled(-kMarketUnitDecimals);
+    return amount ? std::optional<qint64>(amount->units()) : std::nullopt;
 }
 
 } // namespace
 
 std::optional<qint64> unitsFromPlim(const QJsonValue &plim)
 {
-    if (plim.isNull() || plim.isUndefined() || plim.isBool())
-        return std::nullopt;
-    return marketUnitsOf(DecimalNumber::fromJson(plim));
+    return marketUnitsOf(Money::fromJson(plim, Money::kPlimDecimals));
 }
 
 std::optional<qint64> unitsFromText(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return marketUnitsOf(DecimalNumber::parse(trimmed));
+    return marketUnitsOf(Money::parse(text, Money::kPlimDecimals));
 }
 
 std::optional<qint64> unitsFromRaw(const QJsonValue &raw)
@@ -59,31 +45,20 @@ std::optional<qint64> unitsFromRaw(const QJsonValue &raw)
 
 QString plimText(qint64 units, int decimals)
 {
-    return marketPlimOf(units).toFixed(decimals, true);
+    return Money::plim(units).toFixed(decimals, true);
 }
 
 std::optional<QString> usdText(qint64 units, const QJsonValue &plimPrice, int decimals)
 {
-    const std::optional<DecimalNumber> price = plimPrice.isNull() || plimPrice.isUndefined() || plimPrice.isBool()
-                                                   ? std::nullopt
-                                                   : DecimalNumber::fromJson(plimPrice);
-    if (!price || price->isZero() || price->isNegative())
+    const std::optional<Money> rate = Money::fromJson(plimPrice, Money::kRateDecimals);
+    if (!rate || !rate->isPositive())
         return std::nullopt;
-    // Exact product of two decimals: the rate to 8 places in units, times the amount.
-    const std::optional<qint64> priceUnits = marketUnitsOf(price);
-    if (!priceUnits)
+    // Exact in 128 bits and rounded once, to the places shown; an amount
+    // whose dollar value does not fit has no dollar line.
+    const std::optional<Money> usd = Money::plim(units).valueAt(*rate, decimals);
+    if (!usd)
         return std::nullopt;
-    // units (10^-8 PLIM) x price units (10^-8 $) = 10^-16 $, exact in 128 bits,
-    // then rounded half up to 10^-8 $.
-    const __int128 product = __int128(units) * __int128(*priceUnits);
-    const __int128 scale = __int128(PlimBalanceCheck::kUnitsPerPlim);
-    qint64 dollarsUnits = qint64(product / scale);
-    const __int128 rest = product % scale;
-    if (rest * 2 >= scale)
-        ++dollarsUnits;
-    else if (rest * 2 <= -scale)
-        --dollarsUnits;
-    return marketPlimOf(dollarsUnits).toFixed(decimals, true);
+    return usd->toFixed(decimals, true);
 }
 
 QString usdFromPlatform(const QJsonValue &usd, int decimals)
@@ -93,13 +68,7 @@ QString usdFromPlatform(const QJsonValue &usd, int decimals)
 
 QString plimFieldText(qint64 units)
 {
-    const DecimalNumber plim = marketPlimOf(units);
-    if (plim.isWhole())
-        return plim.toFixed(0) + QStringLiteral(".0");
-    QString text = plim.toFixed(kMarketUnitDecimals);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    return text;
+    return Money::plim(units).toPlainText();
 }
 
 QString filterAmountInput(const QString &typed)
@@ -118,7 +87,9 @@ std::optional<qint64> minimumBidUnits(const QJsonObject &auction, const QJsonObj
         tier.value(QLatin1String("auction")).toObject().value(QLatin1String("minimum_bid_increase")));
     if (!winning)
         return std::nullopt;
-    return *winning + step.value_or(0);
+    // Amounts near the 64-bit limit have no valid next bid.
+    const std::optional<Money> minimum = Money::plim(*winning).plus(Money::plim(step.value_or(0)));
+    return minimum ? std::optional<qint64>(minimum->units()) : std::nullopt;
 }
 
 bool replyTaken(const ApiRawReply &reply)

@@ -28,8 +28,10 @@ std::optional<qint64> unitsFromRaw(const QJsonValue &raw);
 
 // "1,234.50" for `decimals` 2: units shown as PLIM with thousands separators.
 QString plimText(qint64 units, int decimals = 2);
-// The dollar value of `units` at `plimPrice`, with separators and `decimals`;
-// none while the rate is missing, not a number or not above zero.
+// The dollar value of `units` at `plimPrice` (kept to 10 places), rounded
+// once, half away from zero, to `decimals`, with separators; none while the
+// rate is missing, not a number or not above zero, and when the value does
+// not fit in 64 bits at those places.
 std::optional<QString> usdText(qint64 units, const QJsonValue &plimPrice, int decimals = 2);
 // A dollar amount as sent by the platform, with separators.
 QString usdFromPlatform(const QJsonValue &usd, int decimals = 2);
@@ -41,7 +43,7 @@ QString filterAmountInput(const QString &typed);
 
 // The smallest bid accepted on `auction`: its reserve price without a winning
 // bid, else the winning amount plus the tier's minimum increase; none when
-// the amounts are missing.
+// the amounts are missing or their sum is beyond 64 bits.
 std::optional<qint64> minimumBidUnits(const QJsonObject &auction, const QJsonObject &tier);
 
 // A reply the platform took: a JSON map whose "success" is not false. An

@@ -33,7 +33,7 @@ QString plimText(const QJsonValue &plim, int decimals);
 // none when either is unknown or the rate is zero.
 std::optional<QString> usdText(const QJsonValue &plim, const QJsonValue &plimPrice, int decimals);
 // The dollar value of `units` in units of 10^-`decimals` dollars (rounded
-// half away from zero); none without a usable rate.
+// half away from zero); none without a usable rate or when it does not fit.
 std::optional<qint64> usdUnits(qint64 units, const QJsonValue &plimPrice, int decimals);
 
 } // namespace CollectiblePrice

@@ -7,6 +7,7 @@
 #include "common/player/shared_player_functions.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
+#include "common/utils/money.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_media.h"
 #include "ff/haptic_feedback.h"
@@ -138,9 +139,13 @@ QString DesktopBottomPlayerModel::balanceTextFor(const QJsonValue &rawBalance)
 
 QString DesktopBottomPlayerModel::dollarTextFor(const QJsonValue &rawBalance, const QJsonValue &price)
 {
-    const double amount = Formatters::formatPLIMAmount(rawBalance).toDouble();
-    const double rate = price.isString() ? price.toString().toDouble() : price.toDouble();
-    return QStringLiteral("$ ") + QString::number(amount * rate, 'f', 2);
+    // An unreadable balance or rate counts as zero; a value past 64 bits has no line.
+    const Money amount = Money::fromUnitsJson(rawBalance, Money::kPlimDecimals).value_or(Money::plim(0));
+    const Money rate = Money::fromJson(price, Money::kRateDecimals).value_or(Money());
+    const std::optional<Money> usd = amount.valueAt(rate, 2);
+    if (!usd)
+        return QString();
+    return QStringLiteral("$ ") + usd->toFixed(2);
 }
 
 QString DesktopBottomPlayerModel::remixFamily() const { return QString::fromLatin1(Icons::kRemixFamily); }

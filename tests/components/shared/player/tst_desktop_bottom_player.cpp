@@ -101,6 +101,11 @@ private Q_SLOTS:
                                           << "$ 0.03";
         QTest::newRow("thousands, price as text") << QJsonValue(123456789012.0) << QJsonValue("0.5")
                                                   << QString::fromUtf8("Ᵽ 1,234.5679") << "$ 617.28";
+        // 0.145 is a little below itself as a double; the exact value rounds up.
+        QTest::newRow("half a cent") << QJsonValue(1e8) << QJsonValue("0.145") << QString::fromUtf8("Ᵽ 1.0000")
+                                     << "$ 0.15";
+        QTest::newRow("dollars past 64 bits") << QJsonValue("9223372036854775807") << QJsonValue(100000000)
+                                              << QString::fromUtf8("Ᵽ 92,233,720,368.5478") << "";
     }
 
     void walletTexts()
