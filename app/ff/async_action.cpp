@@ -36,7 +36,11 @@ void AsyncAction::run(QObject *context, const QJSValue &action, Settled settled)
     QJSEngine *engine = context ? qjsEngine(context) : nullptr;
     if (!engine && context)
         engine = qmlEngine(context);
-    const QVariant asVariant = result.isVariant() ? result.toVariant() : QVariant();
+    // A C++ task reaches script as a value-type object, not as a variant:
+    // read it as a task before taking its `then` (which takes one callback
+    // only) for a promise's.
+    const QVariant asVariant = result.isVariant() || (result.isObject() && !result.isCallable())
+                                   ? result.toVariant() : QVariant();
     const bool isTask = asVariant.metaType() == QMetaType::fromType<QCoro::QmlTask>();
     const QJSValue then = result.isObject() ? result.property(QStringLiteral("then")) : QJSValue();
     if (!engine || (!isTask && !then.isCallable())) {

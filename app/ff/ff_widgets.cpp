@@ -13,6 +13,14 @@ TextStyle withoutColor(const TextStyle &style)
     return s;
 }
 
+TextStyle FFButtonOptions::labelStyle() const
+{
+    TextStyle s = withoutColor(m_textStyle);
+    if (s.fontFamily.isEmpty())
+        s.fontFamily = QString::fromLatin1(FFTheme::kFontFamily);
+    return s;
+}
+
 template <class T>
 void FFButtonOptions::assign(T &field, const T &v)
 {

@@ -106,7 +106,9 @@ public:
     QColor foregroundColor() const;
     // The style's colour, white when it has none.
     QColor spinnerColor() const;
-    TextStyle labelStyle() const { return withoutColor(m_textStyle); }
+    // The style without its colour; a style that names no family is drawn
+    // in the theme's text family (never the system's default face).
+    TextStyle labelStyle() const;
 
     // hoverColor while hovered when given, otherwise color (also pressed or focused).
     Q_INVOKABLE QColor backgroundColor(bool hovered) const;

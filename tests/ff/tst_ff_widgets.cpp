@@ -280,7 +280,15 @@ private Q_SLOTS:
         const QJSValue action = m_engine->evaluate(QStringLiteral("(function() { return source.start(); })"));
         std::unique_ptr<FFButtonPressGuard> g(makeGuard());
 
+        // Taken as the task it is: its `then` is not called as a promise's
+        // (with a second callback it would refuse as too many arguments).
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &text) { messages.append(text); });
         QVERIFY(g->press(action));
+        qInstallMessageHandler(previous);
+        QCOMPARE(messages, QStringList());
         QCOMPARE(source.started, 1);
         QVERIFY2(g->loading(), "the spinner shows until the task completes");
         QVERIFY(!g->press(action));

@@ -5,6 +5,7 @@
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "ff/ff_gradient_box.h"
+#include "ff/ff_theme.h"
 #include "ff/frame_scheduler.h"
 #include "ff/form_field_controller.h"
 #include "ff/haptic_feedback.h"
@@ -291,6 +292,31 @@ private Q_SLOTS:
         QCOMPARE(longLabel->property("lineCount").toInt(), 1);
         QCOMPARE(evaluate(shortLabel, "fontInfo.pixelSize").toInt(), 16);
         QVERIFY(!shortLabel->property("truncated").toBool());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    // A label drawn in a bundled face whatever the style names: a button
+    // given no family used to fall back to the system's serif face.
+    void buttonLabelFace_data()
+    {
+        QTest::addColumn<QByteArray>("options");
+        QTest::newRow("no options") << QByteArray("");
+        QTest::newRow("style without a family")
+            << QByteArray("options: FFButtonOptions { textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), \"\", { fontSize: 16 }) }");
+        QTest::newRow("theme family") << QByteArray(
+            "options: FFButtonOptions { textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), \"RocGrotesk\", { fontSize: 16 }) }");
+    }
+
+    void buttonLabelFace()
+    {
+        QFETCH(QByteArray, options);
+        QQuickItem *root = make(wrap("FFButtonWidget { objectName: \"button\"; width: 200; height: 50; text: \"Mint Now\"\n"
+                                     + options + " }"),
+                                QSize(300, 100));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        auto *label = qvariant_cast<QQuickItem *>(prop(child(root, "button"), "labelItem"));
+        QVERIFY(label);
+        QCOMPARE(evaluate(label, "fontInfo.family").toString(), QString::fromLatin1(ThemeFonts::kFallbackFamily));
         CHECK_NO_MESSAGES(*m_h);
     }
 

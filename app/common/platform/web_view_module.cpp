@@ -1,12 +1,21 @@
 #include "common/platform/web_view_module.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+Q_LOGGING_CATEGORY(lcWebViewModule, "ondrix.webview")
+
 namespace {
+
+constexpr char kSandboxVariable[] = "QTWEBENGINE_DISABLE_SANDBOX";
 
 QString &importFolder()
 {
@@ -33,8 +42,20 @@ QQmlEngine *moduleEngine()
 
 namespace WebViewModule {
 
+bool disableSandboxWhenRoot(bool runningAsRoot)
+{
+    if (!runningAsRoot || qEnvironmentVariableIntValue(kSandboxVariable) != 0)
+        return false;
+    qputenv(kSandboxVariable, "1");
+    qCInfo(lcWebViewModule) << "Running as root: the web engine's sandbox is turned off";
+    return true;
+}
+
 void prepareApplication()
 {
+#ifdef Q_OS_UNIX
+    disableSandboxWhenRoot(::geteuid() == 0);
+#endif
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
     if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan

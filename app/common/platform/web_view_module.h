@@ -19,6 +19,12 @@ inline constexpr const char *kUri = "Ondrix.WebView";
 // QGuiApplication is made.
 void prepareApplication();
 
+// Chromium will not start as root with its sandbox on, and takes the whole
+// process down with it: a root process turns the sandbox off (unless it is
+// off already) and says so once in the log. True when it turned it off now.
+// prepareApplication calls it with the process's own user.
+bool disableSandboxWhenRoot(bool runningAsRoot);
+
 // The folder holding the module's folder (Ondrix/WebView); engines that may
 // show web views look there. Set at start; while empty, only the engines' own
 // import paths (and QML_IMPORT_PATH) are searched.

@@ -3,6 +3,7 @@
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
 #include "ff/frame_scheduler.h"
+#include "ff/nav/app_router.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -31,7 +32,17 @@ void DropupRoute::close(const QVariant &result)
 
 SheetPresenter &SheetPresenter::instance()
 {
-    static SheetPresenter *s = new SheetPresenter;
+    static SheetPresenter *s = [] {
+        auto *presenter = new SheetPresenter;
+        // The router's back action closes the top sheet first.
+        AppRouter::setSheetBackHandler([presenter] {
+            if (!presenter->anyOpen())
+                return false;
+            presenter->pop();
+            return true;
+        });
+        return presenter;
+    }();
     return *s;
 }
 

@@ -2,7 +2,8 @@ import QtQuick
 import Ondrix.Kit
 
 // Stands in for a screen that is not built yet: shows the route's name, its
-// location and the parameters the screen would be given.
+// location and the parameters the screen would be given, under a bar whose
+// back button leaves it (the router's one back action).
 Rectangle {
     id: page
 
@@ -11,15 +12,52 @@ Rectangle {
     property string location: ""
     // [{ name, value }] in the screen's parameter order, values as text.
     property var parameters: []
+    // It paints all of itself.
+    readonly property bool paintsWholePage: true
+    readonly property AppRouter router: CurrentRouter.router
+    readonly property alias backButton: backButton
 
     color: FFTheme.primaryBackground
     implicitWidth: 480
-    implicitHeight: column.implicitHeight + 48
+    implicitHeight: appBar.height + column.implicitHeight + 32
+
+    Item {
+        id: appBar
+        objectName: "placeholderAppBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 56
+
+        Rectangle {
+            id: backButton
+            objectName: "placeholderBackButton"
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            radius: 20
+            visible: page.router !== null && page.router.canGoBack
+            color: backHover.hovered ? FFTheme.background20 : "transparent"
+
+            FFIcon {
+                anchors.centerIn: parent
+                name: "ri-arrow-left-line"
+                size: 24
+                color: FFTheme.primaryText
+            }
+            HoverHandler { id: backHover; cursorShape: Qt.PointingHandCursor }
+            TapHandler { onTapped: page.router.back() }
+        }
+    }
 
     Column {
         id: column
-        anchors.fill: parent
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         anchors.margins: 24
+        anchors.topMargin: 8
         spacing: 8
 
         Text {

@@ -47,6 +47,39 @@ void CurrentRouter::set(AppRouter *router)
 
 // ---- AppRouter ----
 
+namespace {
+std::function<bool()> &sheetBackHandler()
+{
+    static std::function<bool()> handler;
+    return handler;
+}
+} // namespace
+
+void AppRouter::setSheetBackHandler(std::function<bool()> handler) { sheetBackHandler() = std::move(handler); }
+
+bool AppRouter::canGoBack() const
+{
+    if (canPop())
+        return true;
+    return shellActive() && m_root.last().kind == RoutePage::Kind::Shell
+           && m_currentBranch != int(NavigationShellPages::home);
+}
+
+bool AppRouter::back()
+{
+    if (const std::function<bool()> &closeSheet = sheetBackHandler(); closeSheet && closeSheet())
+        return true;
+    if (canPop()) {
+        pop();
+        return true;
+    }
+    if (canGoBack()) {
+        goBranch(int(NavigationShellPages::home));
+        return true;
+    }
+    return false;
+}
+
 struct AppRouter::ResultSlot {
     QPromise<QVariant> promise;
     QVariant result;
@@ -155,8 +188,9 @@ void AppRouter::buildProperties(RoutePage &page) const
     // The placeholder shows what the page would be given.
     QVariantList shown;
     if (page.route) {
+        // Every parameter the page reads, an absent one too.
         for (const RouteParam &p : page.route->params) {
-            if (!built.contains(p.name))
+            if (p.use == ParamUse::NotPassed)
                 continue;
             shown.append(QVariantMap{{QStringLiteral("name"), p.name},
                                      {QStringLiteral("value"), paramDisplayText(built.value(p.name))}});
@@ -254,6 +288,15 @@ void AppRouter::apply(State next)
 
     m_root = std::move(next.root);
     m_branches = std::move(next.branches);
+    // Top-level pages above the shell show inside its frame, unless they
+    // take the whole window.
+    bool aboveShell = false;
+    for (RoutePage &page : m_root) {
+        if (page.kind == RoutePage::Kind::Shell)
+            aboveShell = true;
+        else
+            page.framed = aboveShell && page.route && !page.route->fullWindow;
+    }
     m_currentBranch = next.currentBranch;
     const bool isShellActive = shellActive();
     if (isShellActive)

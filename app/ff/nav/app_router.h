@@ -19,6 +19,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AppRouter;
@@ -92,6 +93,8 @@ class AppRouter : public QObject {
     Q_PROPERTY(QString location READ location NOTIFY locationChanged)
     Q_PROPERTY(QString currentLocation READ currentLocation NOTIFY navigationChanged)
     Q_PROPERTY(bool canPop READ canPop NOTIFY navigationChanged)
+    // back() would do something other than closing a sheet.
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY navigationChanged)
     Q_PROPERTY(int currentBranchIndex READ currentBranchIndex NOTIFY currentBranchIndexChanged)
     Q_PROPERTY(bool shellActive READ shellActive NOTIFY shellActiveChanged)
     Q_PROPERTY(bool shellBuilt READ shellBuilt NOTIFY shellActiveChanged)
@@ -144,6 +147,15 @@ public:
     Q_INVOKABLE void popWithResult(const QVariant &result);
     // Pops when a page lies below, otherwise goes to "/".
     Q_INVOKABLE void safePop();
+    // The one back action of the program (back buttons, Escape and the
+    // like): closes the top sheet when one is open; else removes the top page
+    // when one lies below it; else, on the first page of a branch other than
+    // home, shows the home branch. False when there was nothing to go back from.
+    Q_INVOKABLE bool back();
+    bool canGoBack() const;
+    // Set by the layer that owns the sheets (its presenter, when it is
+    // made): closes the top sheet, false when none is open.
+    static void setSheetBackHandler(std::function<bool()> handler);
     // Shows shell branch `index` (the pages pushed over the shell go); with
     // `initialLocation` that branch starts again at its root page.
     Q_INVOKABLE void goBranch(int index, bool initialLocation = false);

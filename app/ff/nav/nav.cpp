@@ -121,7 +121,9 @@ QVariantMap FFRoute::buildPage(const FFParameters &parameters) const
         const QVariant value = parameters.getParam(p.name, p.type);
         if (p.use == ParamUse::FalseWhenAbsent)
             properties.insert(p.name, value.isValid() ? value.toBool() : false);
-        else
+        else if (value.isValid())
+            // An absent one is left out: the page keeps its own default (an
+            // undefined initial value cannot be set on a typed property).
             properties.insert(p.name, value);
     }
     return properties;

@@ -24,6 +24,7 @@ struct RoutePage {
     QString pageName;
     QString view;                    // the name of its view in the ViewRegistry
     QVariantMap properties;          // what the page view is created with
+    bool framed = false;             // shown inside the shell's frame (FFRoute::fullWindow)
 
     // The path with its query ("/ProfileScreen?profileKeyword=abc").
     QString location() const;
@@ -49,6 +50,7 @@ public:
         IsPlaceholderRole,
         IsShellRole,
         IsErrorPageRole,
+        FramedRole,
     };
     Q_ENUM(Role)
 

@@ -15,6 +15,12 @@ RouteParam p(const char *name, ParamType type, ParamUse use)
 // Every JSON parameter may be absent; the page then gets nothing.
 RouteParam json(const char *name) { return p(name, T::JSON, U::Optional); }
 
+FFRoute fullWindow(FFRoute r)
+{
+    r.fullWindow = true;
+    return r;
+}
+
 FFRoute route(const char *name, const char *pageName, QList<RouteParam> params = {})
 {
     FFRoute r;
@@ -94,10 +100,10 @@ QList<FFRoute> makeTopLevelRoutes()
                p("appLinking_playlistCreatorKeyword", T::String, U::Optional)}),
         route("GalleryScreen", "GalleryScreenWidget", {profileJSON, p("profileKeyword", T::String, U::Optional)}),
         route("PlayQueueScreen", "PlayQueueScreenWidget", {json("showAppBar")}),
-        route("VideoPlayerScreen", "VideoPlayerScreenWidget",
-              {p("videoId", T::Int, U::Optional), p("isOwnVideo", T::Bool, U::Required),
-               p("isYouTubeVideo", T::Bool, U::Required), p("videoEmbedId", T::String, U::Optional),
-               p("videoUrl", T::String, U::Optional)}),
+        fullWindow(route("VideoPlayerScreen", "VideoPlayerScreenWidget",
+                         {p("videoId", T::Int, U::Optional), p("isOwnVideo", T::Bool, U::Required),
+                          p("isYouTubeVideo", T::Bool, U::Required), p("videoEmbedId", T::String, U::Optional),
+                          p("videoUrl", T::String, U::Optional)})),
         route("ActivityScreen", "ActivityScreenWidget", {profileJSON}),
         route("OwnedDropsCollectiblesScreen", "OwnedDropsCollectiblesScreenWidget",
               {profileJSON, p("isDropsView", T::Bool, U::FalseWhenAbsent), p("pageTitle", T::String, U::Required)}),
@@ -128,12 +134,12 @@ QList<FFRoute> makeTopLevelRoutes()
               {p("dropSlug", T::String, U::Required), p("dropCreatorProfileKeyword", T::String, U::Required)}),
         route("ViewNFTScreen", "ViewNFTScreenWidget", {p("nftTokenId", T::String, U::Required)}),
         route("ViewMintedNFTScreen", "ViewMintedNFTScreenWidget", {p("tokenIdWithSerial", T::String, U::Required)}),
-        route("NFTVisualVideoPlayerScreen", "NFTVisualVideoPlayerScreenWidget",
-              {p("videoUrl", T::String, U::Optional)}),
+        fullWindow(route("NFTVisualVideoPlayerScreen", "NFTVisualVideoPlayerScreenWidget",
+                         {p("videoUrl", T::String, U::Optional)})),
         route("ScanNFTTicketScreen", "ScanNFTTicketScreenWidget",
               {p("signature", T::String, U::Required), p("tokenId", T::String, U::Required)}),
         route("ViewNFTTicketsScreen", "ViewNFTTicketsScreenWidget", {p("tokenId", T::String, U::Required)}),
-        route("MobileVisualizerScreen", "MobileVisualizerScreenWidget"),
+        fullWindow(route("MobileVisualizerScreen", "MobileVisualizerScreenWidget")),
         route("WebViewScreen", "WebViewScreenWidget",
               {p("title", T::String, U::Required), p("url", T::String, U::Required)}),
         route("SongTransactionsHistoryScreen", "SongTransactionsHistoryScreenWidget", {songJSON}),

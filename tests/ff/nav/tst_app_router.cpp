@@ -210,7 +210,8 @@ private slots:
         AppRouter router;
         QVERIFY(router.pushNamed(name, query));
         const QVariantMap page = top(router).route->buildPage(*top(router).parameters);
-        QVERIFY(page.contains(param));
+        // An absent value is left out, so a page's typed property keeps its default.
+        QCOMPARE(page.contains(param), expected.isValid());
         QCOMPARE(page.value(param), expected);
         if (name == QStringLiteral("SettingsScreen") || name == QStringLiteral("SwapTokensScreen"))
             QVERIFY(!page.contains(QStringLiteral("profileJSON")));
@@ -536,8 +537,8 @@ private slots:
         QVERIFY(!top(router).isPlaceholder());
         // A screen's own page gets the built parameters as its properties.
         QCOMPARE(top(router).properties.value("profileKeyword").toString(), QStringLiteral("kw"));
-        QVERIFY(top(router).properties.contains(QStringLiteral("profileJSON")));
-        QVERIFY(!top(router).properties.value("profileJSON").isValid());
+        // An absent one is left out: the page's typed property keeps its default.
+        QVERIFY(!top(router).properties.contains(QStringLiteral("profileJSON")));
     }
 
     void extraMapWinsOverQuery()

@@ -133,10 +133,10 @@ private slots:
         const QVariantList shown = page->property("parameters").toList();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(1).toMap().value("value").toString(), QStringLiteral("{\"name\":\"Artist\"}"));
-        // A page that does not say it paints all of itself leaves what lies
-        // behind the stack to be drawn.
+        // The placeholder paints all of itself: nothing behind the stack
+        // needs drawing.
         QCOMPARE(view->property("topPage").value<QObject *>(), page);
-        QVERIFY(!view->property("topPageOpaque").toBool());
+        QVERIFY(view->property("topPageOpaque").toBool());
 
         router.pop();
         QCOMPARE(repeater->property("count").toInt(), 1);

@@ -6,19 +6,21 @@ import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
-// The bar above the page area on large windows: the greeting on the home
-// page, the discover search, fan mail, settings and the account menu. On a
-// narrow window it takes no room and shows nothing; its state starts in both
-// layouts (token check, profile load, greeting).
+// The bar above the page area: the greeting on the home page (large windows
+// only), the discover search, fan mail, settings and the account menu. On a
+// narrow window it is lower, and leaves the search to the discover page's
+// own field while that page shows, so settings, fan mail and the account
+// menu stay reachable in both layouts.
 Item {
     id: root
 
-    readonly property bool shown: GlobalConstants.isLargeScreen
+    readonly property bool shown: true
+    readonly property bool large: GlobalConstants.isLargeScreen
     readonly property alias barState: headerState
     readonly property alias searchField: searchField
     readonly property alias accountMenu: accountMenu
 
-    implicitHeight: shown ? 80 : 0
+    implicitHeight: large ? 80 : 64
     implicitWidth: shown ? AppState.windowSize.width : 0
     visible: shown
 
@@ -35,7 +37,7 @@ Item {
         // Greeting, on the home page only.
         Column {
             objectName: "greetingBlock"
-            visible: headerState.showGreeting
+            visible: headerState.showGreeting && root.large
             Layout.alignment: Qt.AlignVCenter
             Layout.maximumWidth: Math.max(0, root.width * 0.25)
             spacing: 5
@@ -79,13 +81,14 @@ Item {
             }
         }
 
-        Item { Layout.fillWidth: true; visible: headerState.showGreeting }
+        Item { Layout.fillWidth: true; visible: headerState.showGreeting && root.large }
 
         // Search box.
         Rectangle {
             objectName: "searchBox"
-            Layout.preferredWidth: AppState.windowSize.width * 0.4
-            Layout.preferredHeight: 48
+            visible: root.large || headerState.currentRoute !== "/DiscoverScreen"
+            Layout.preferredWidth: AppState.windowSize.width * (root.large ? 0.4 : 0.55)
+            Layout.preferredHeight: root.large ? 48 : 42
             Layout.alignment: Qt.AlignVCenter
             radius: 32
             color: FFTheme.inputFieldBackground

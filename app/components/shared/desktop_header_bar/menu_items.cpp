@@ -2,6 +2,7 @@
 
 #include "common/notifiers/app_state.h"
 #include "common/utils/dropup_utils.h"
+#include "components/shared/dropups/logout_dropup_model.h"
 #include "components/shared/nav/shell_widget_slots.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
@@ -17,16 +18,17 @@ void push(const QString &routeName, const NullableParams &params = {})
         r->pushNamed(routeName, NavParamExtensions::withoutNulls(params));
 }
 
-// Opens the sheet another part provides; nobody waits for its result.
-QCoro::Task<void> openSheet(QObject *context, const QString &slot, double heightFactor,
-                            const QVariantMap &properties = {})
+// Opens a sheet; nobody waits for its result.
+QCoro::Task<void> openSheet(QObject *context, DropupWidget widget, double heightFactor)
 {
-    const QUrl url = ShellWidgetSlots::instance().url(slot);
-    if (url.isEmpty())
-        co_return;
-    co_await DropupUtils::showDropup(DropupWidget(url, properties), context,
-                                     heightFactor * AppState::instance().windowSize().height());
+    co_await DropupUtils::showDropup(widget, context, heightFactor * AppState::instance().windowSize().height());
 }
+
+const QString kBuySell = QStringLiteral("Buy/sell PLIM");
+
+// Token trading provides the buy/sell sheet; until a part has put it in its
+// slot the entry would open nothing, so it is not offered.
+bool buySellAvailable() { return !ShellWidgetSlots::instance().url(ShellWidgetSlots::kBuySellOptionsDropup).isEmpty(); }
 
 } // namespace
 
@@ -36,7 +38,7 @@ const QList<MenuItem> &MenuItems::firstItems()
         {QStringLiteral("View profile"), QStringLiteral("ri-user-3-line")},
         {QStringLiteral("Wallet"), QStringLiteral("ri-wallet-3-line")},
         {QStringLiteral("Fanmail"), QStringLiteral("ri-mail-line")},
-        {QStringLiteral("Buy/sell PLIM"), QStringLiteral("ri-exchange-dollar-line")},
+        {kBuySell, QStringLiteral("ri-exchange-dollar-line")},
         {QStringLiteral("Security"), QStringLiteral("ri-shield-check-line")},
         {QStringLiteral("Pages"), QStringLiteral("ri-pages-line")},
         {QStringLiteral("Settings"), QStringLiteral("ri-settings-3-line")},
@@ -60,8 +62,11 @@ QVariantList MenuItems::menuRows()
                            {QStringLiteral("divider"), false}};
     };
     QVariantList rows;
-    for (const MenuItem &item : firstItems())
+    for (const MenuItem &item : firstItems()) {
+        if (item.text == kBuySell && !buySellAvailable())
+            continue;
         rows.append(row(item));
+    }
     rows.append(QVariantMap{{QStringLiteral("text"), QString()},
                             {QStringLiteral("icon"), QString()},
                             {QStringLiteral("divider"), true}});
@@ -97,10 +102,14 @@ bool MenuItems::onChanged(QObject *context, const QString &text)
         push(QStringLiteral("FanmailChatHistoryScreen"));
         return true;
     }
-    if (text == QLatin1String("Buy/sell PLIM")) {
+    if (text == kBuySell) {
+        if (!buySellAvailable())
+            return false;
         haptics.lightImpact();
-        openSheet(context, ShellWidgetSlots::kBuySellOptionsDropup, 0.9,
-                           {{QStringLiteral("showSellOptions"), true}});
+        openSheet(context,
+                  DropupWidget(ShellWidgetSlots::instance().url(ShellWidgetSlots::kBuySellOptionsDropup),
+                               {{QStringLiteral("showSellOptions"), true}}),
+                  0.9);
         return true;
     }
     if (text == QLatin1String("Security")) {
@@ -120,7 +129,7 @@ bool MenuItems::onChanged(QObject *context, const QString &text)
     }
     if (text == QLatin1String("Logout")) {
         haptics.lightImpact();
-        openSheet(context, ShellWidgetSlots::kLogoutDropup, 0.5);
+        openSheet(context, LogoutDropupModel::widget(), 0.5);
         return true;
     }
     return false;

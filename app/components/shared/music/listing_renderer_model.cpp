@@ -24,6 +24,12 @@ QueryParams rendererRouteParams(const Listing::RouteTarget &target)
     const FFRoute *route = RouteTable::find(target.routeName);
     NullableParams params;
     for (auto it = target.params.cbegin(); it != target.params.cend(); ++it) {
+        // Text is already the parameter's form (an id as "12"), as the
+        // router's own QML entry points take it.
+        if (it.value().metaType().id() == QMetaType::QString) {
+            params.append({it.key(), it.value().toString()});
+            continue;
+        }
         const RouteParam *p = route ? route->param(it.key()) : nullptr;
         params.append({it.key(), serializeParam(it.value(), p ? p->type : ParamType::String)});
     }

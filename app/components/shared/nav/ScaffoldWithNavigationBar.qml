@@ -4,9 +4,11 @@ import Ondrix.Kit
 import Ondrix.Components
 
 // The frame around the six branch navigators. Large windows: side bar, header
-// bar, branch area and the desktop player below. Narrow windows: the branch
-// area alone, with the floating player, its collapsed bubble and the drop
-// target that hides it. Pages of the top-level routes cover the whole frame.
+// bar, branch area and the desktop player below. Narrow windows: the header
+// bar, the branch area and the bottom navigation bar, with the floating
+// player, its collapsed bubble and the drop target that hides it. Pages of
+// the top-level routes show in the branch area's place (framedPageHost),
+// except the full-window ones, which cover the frame.
 Item {
     id: frame
     objectName: "shellFrame"
@@ -18,6 +20,10 @@ Item {
     readonly property alias sidebar: sidebar
     readonly property alias headerBar: headerBar
     readonly property alias bottomNavigationBar: bottomNavigationBar
+    // Where the root navigator puts a top-level page shown inside the frame.
+    readonly property alias framedPageHost: framedPageHost
+    // Such a page is on top: it takes the branch area's place.
+    property bool framedPageShown: false
     // Its background fills the frame: the application frame need not paint behind it.
     readonly property bool paintsWholePage: true
 
@@ -75,12 +81,25 @@ Item {
                             Layout.preferredHeight: implicitHeight
                         }
 
-                        AnimatedStatefulShellBranchContainer {
-                            id: branchContainer
+                        Item {
                             Layout.fillWidth: true
                             Layout.fillHeight: true
-                            router: frame.router
-                            currentIndex: frame.navigationShell ? frame.navigationShell.currentIndex : 0
+
+                            AnimatedStatefulShellBranchContainer {
+                                id: branchContainer
+                                objectName: "branchContainer"
+                                anchors.fill: parent
+                                visible: !frame.framedPageShown
+                                router: frame.router
+                                currentIndex: frame.navigationShell ? frame.navigationShell.currentIndex : 0
+                            }
+
+                            FocusScope {
+                                id: framedPageHost
+                                objectName: "framedPageHost"
+                                anchors.fill: parent
+                                focus: frame.framedPageShown
+                            }
                         }
                     }
 
@@ -168,46 +187,39 @@ Item {
             }
         }
 
-        // Bottom bar slot.
-        Loader {
+        // Bottom bar slot: the desktop players, or the narrow-window
+        // navigation bar (not while a bottom sheet is up).
+        Item {
             id: bottomSlot
             objectName: "bottomBarSlot"
             Layout.fillWidth: true
-            Layout.preferredHeight: item ? item.implicitHeight : 0
+            Layout.preferredHeight: frameState.bottomSlot === ScaffoldWithNavigationBarState.MobileBottomNavigationBar
+                ? bottomNavigationBar.implicitHeight : (playerSlot.item ? playerSlot.item.implicitHeight : 0)
+
             // The view a part registered under the slot's name, unless a file
             // was given for the slot.
-            readonly property string slotName: {
-                switch (frameState.bottomSlot) {
-                case ScaffoldWithNavigationBarState.DesktopBottomPlayer:
-                    return "DesktopBottomPlayerWidget"
-                case ScaffoldWithNavigationBarState.DesktopFullScreenPlayer:
-                    return "DesktopFullScreenPlayerWidget"
-                default:
-                    return ""
-                }
+            Loader {
+                id: playerSlot
+                anchors.fill: parent
+                readonly property string slotName: frameState.bottomSlot === ScaffoldWithNavigationBarState.DesktopBottomPlayer
+                    ? "DesktopBottomPlayerWidget"
+                    : frameState.bottomSlot === ScaffoldWithNavigationBarState.DesktopFullScreenPlayer
+                      ? "DesktopFullScreenPlayerWidget" : ""
+                readonly property url slotFile: frameState.bottomSlot === ScaffoldWithNavigationBarState.DesktopBottomPlayer
+                    ? ShellWidgetSlots.desktopBottomPlayer
+                    : frameState.bottomSlot === ScaffoldWithNavigationBarState.DesktopFullScreenPlayer
+                      ? ShellWidgetSlots.desktopFullScreenPlayer : ""
+                source: slotFile
+                sourceComponent: slotFile.toString() === "" && slotName !== "" && ViewRegistry.contains(slotName)
+                    ? ViewRegistry.componentFor(slotName, playerSlot) : null
             }
-            source: {
-                switch (frameState.bottomSlot) {
-                case ScaffoldWithNavigationBarState.DesktopBottomPlayer:
-                    return ShellWidgetSlots.desktopBottomPlayer
-                case ScaffoldWithNavigationBarState.DesktopFullScreenPlayer:
-                    return ShellWidgetSlots.desktopFullScreenPlayer
-                default:
-                    return ""
-                }
-            }
-            sourceComponent: source.toString() === "" && slotName !== "" && ViewRegistry.contains(slotName)
-                ? ViewRegistry.componentFor(slotName, bottomSlot) : null
-        }
-    }
 
-    // The narrow-window bar exists for screens that place it; the frame's
-    // bottom slot does not.
-    BottomNavBarWidget {
-        id: bottomNavigationBar
-        visible: false
-        width: 0
-        height: 0
+            BottomNavBarWidget {
+                id: bottomNavigationBar
+                anchors.fill: parent
+                visible: bottomNavigationBar.shown && frameState.bottomSlot === ScaffoldWithNavigationBarState.MobileBottomNavigationBar
+            }
+        }
     }
 
     // The draggable player of narrow windows, its bottom edge
@@ -217,7 +229,8 @@ Item {
         objectName: "mobilePlayerLayer"
         anchors.fill: parent
         anchors.topMargin: frameState.topInset
-        anchors.bottomMargin: frameState.bottomInset
+        // Above the navigation bar.
+        anchors.bottomMargin: frameState.bottomInset + bottomSlot.height
         visible: frameState.mobileBottomPlayerVisible
         clip: true
         z: 5

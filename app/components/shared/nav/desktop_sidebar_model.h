@@ -30,8 +30,12 @@ protected:
     void disposeState() override {}
 };
 
-// Which entry is marked and whether the bar shows labels. The mark is the
-// entry last tapped in the bar; navigation made elsewhere leaves it alone.
+// Which entry is marked and whether the bar shows labels. The mark follows
+// the branch shown, however it was reached (the bar, the header's search or
+// menu, a link); none is marked while a top-level page or the settings or
+// fan-mail branch shows.
+class AppRouter;
+
 class SidebarController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,7 +59,6 @@ public:
     double width() const { return m_extended ? kExtendedWidth : kCollapsedWidth; }
     int toggleDurationMs() const;
 
-    Q_INVOKABLE void selectIndex(int index);
     // Flips collapsed and extended; ignored (false) while a change animates.
     Q_INVOKABLE bool toggleExtended();
 
@@ -68,7 +71,11 @@ Q_SIGNALS:
     void animatingChanged();
 
 private:
-    int m_selectedIndex = 0;
+    void follow(AppRouter *router);
+    void updateSelection();
+
+    int m_selectedIndex = -1;
+    QMetaObject::Connection m_routerConnection;
     bool m_extended = false;
     QTimer m_animation;
 };

@@ -98,8 +98,10 @@ ScaffoldWithNavigationBarState::BottomSlot ScaffoldWithNavigationBarState::botto
     if (largeScreen())
         return MusicPlayState::instance().showingFullScreenPlayerDesktop() ? BottomSlot::DesktopFullScreenPlayer
                                                                             : BottomSlot::DesktopBottomPlayer;
-    // The narrow-window bar belongs to the screens that place it, never to this slot.
-    return BottomSlot::None;
+    // Narrow windows: the navigation bar, which makes way for a bottom sheet.
+    const AppState &app = AppState::instance();
+    return app.showingMobileDropup() || !app.showMobileBottomNavigationBar() ? BottomSlot::None
+                                                                            : BottomSlot::MobileBottomNavigationBar;
 }
 
 bool ScaffoldWithNavigationBarState::showMobileBottomPlayer() const
@@ -171,7 +173,19 @@ bool ScaffoldWithNavigationBarState::rectanglesOverlap(const QRectF &target, con
 
 void ScaffoldWithNavigationBarState::onRebuild()
 {
+    if (m_notifying) {
+        if (!m_noticePending) {
+            m_noticePending = true;
+            QMetaObject::invokeMethod(this, [this] {
+                m_noticePending = false;
+                onRebuild();
+            }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    m_notifying = true;
     Q_EMIT changed();
+    m_notifying = false;
     queueAfterLayout();
 }
 

@@ -166,4 +166,9 @@ private:
     bool m_playerOverTrashTarget = false;
     bool m_showingPlayerHideConfirmation = false;
     bool m_rebuildQueued = false;
+    // A notice that arrives while the frame's views still react to the last
+    // one (a player view loaded by a binding sets shared state as it starts)
+    // is passed on from the event loop, not from inside those bindings.
+    bool m_notifying = false;
+    bool m_noticePending = false;
 };

@@ -30,7 +30,6 @@ public:
     static inline const QString kMobileCollapsedPlayer = QStringLiteral("MobileCollapsedPlayerWidget");
     static inline const QString kSwitchProfileDropup = QStringLiteral("SwitchProfileDropupWidget");
     static inline const QString kBuySellOptionsDropup = QStringLiteral("BuySellOptionsDropupWidget");
-    static inline const QString kLogoutDropup = QStringLiteral("LogoutDropupWidget");
 
     static ShellWidgetSlots &instance();
     static ShellWidgetSlots *create(QQmlEngine *, QJSEngine *);

@@ -181,8 +181,8 @@ FocusScope {
                 Text {
                     objectName: "previousButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: String.fromCodePoint(60885)
-                    font.family: playerModel.ioniconsFamily
+                    text: Icons.glyph("ion-ios-skip-backward")
+                    font.family: Icons.family("ion-ios-skip-backward")
                     font.pixelSize: 20
                     color: FFTheme.text7C
                     MouseArea { anchors.fill: parent; onClicked: playerModel.skipPrevious() }
@@ -210,8 +210,8 @@ FocusScope {
                 Text {
                     objectName: "nextButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: String.fromCodePoint(60891)
-                    font.family: playerModel.ioniconsFamily
+                    text: Icons.glyph("ion-ios-skip-forward")
+                    font.family: Icons.family("ion-ios-skip-forward")
                     font.pixelSize: 20
                     color: FFTheme.text7C
                     MouseArea { anchors.fill: parent; onClicked: playerModel.skipNext() }
@@ -257,24 +257,24 @@ FocusScope {
                 spacing: 15
                 Text {
                     objectName: "shuffleButton"
-                    text: String.fromCodePoint(61054)
-                    font.family: playerModel.ioniconsFamily
+                    text: Icons.glyph("ion-ios-shuffle")
+                    font.family: Icons.family("ion-ios-shuffle")
                     font.pixelSize: 20
                     color: playerModel.shuffle ? "white" : FFTheme.text7C
                     MouseArea { anchors.fill: parent; onClicked: playerModel.toggleShuffle() }
                 }
                 Text {
                     objectName: "repeatButton"
-                    text: String.fromCodePoint(60970)
-                    font.family: playerModel.ioniconsFamily
+                    text: Icons.glyph("ion-ios-repeat")
+                    font.family: Icons.family("ion-ios-repeat")
                     font.pixelSize: 20
                     color: playerModel.repeat ? "white" : FFTheme.text7C
                     MouseArea { anchors.fill: parent; onClicked: playerModel.toggleRepeat() }
                 }
                 Text {
                     objectName: "volumeButton"
-                    text: String.fromCodePoint(playerModel.volumeGlyph)
-                    font.family: playerModel.ioniconsFamily
+                    text: Icons.glyph(playerModel.volumeIcon)
+                    font.family: Icons.family(playerModel.volumeIcon)
                     font.pixelSize: 20
                     color: FFTheme.text7C
                     MouseArea { anchors.fill: parent; onClicked: playerModel.muteUnmute() }
@@ -317,8 +317,8 @@ FocusScope {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: String.fromCodePoint(61216)
-                        font.family: playerModel.ioniconsFamily
+                        text: Icons.glyph("ion-ios-wallet")
+                        font.family: Icons.family("ion-ios-wallet")
                         font.pixelSize: 24
                         color: "white"
                     }

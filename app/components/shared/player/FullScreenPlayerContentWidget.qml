@@ -145,8 +145,8 @@ FocusScope {
                 spacing: 10
                 Text {
                     objectName: "fullScreenVolumeButton"
-                    text: String.fromCodePoint(contentModel.volumeGlyph)
-                    font.family: contentModel.ioniconsFamily
+                    text: Icons.glyph(contentModel.volumeIcon)
+                    font.family: Icons.family(contentModel.volumeIcon)
                     font.pixelSize: 20
                     color: "white"
                     MouseArea { anchors.fill: parent; onClicked: contentModel.muteUnmute() }
@@ -198,8 +198,8 @@ FocusScope {
                 spacing: 10
                 Text {
                     objectName: "fullScreenShuffleButton"
-                    text: String.fromCodePoint(61054)
-                    font.family: contentModel.ioniconsFamily
+                    text: Icons.glyph("ion-ios-shuffle")
+                    font.family: Icons.family("ion-ios-shuffle")
                     font.pixelSize: 24
                     color: contentModel.shuffle ? "white" : "#A6A6A6"
                     MouseArea { anchors.fill: parent; onClicked: contentModel.toggleShuffle() }
@@ -207,8 +207,8 @@ FocusScope {
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "fullScreenPreviousButton"
-                    text: String.fromCodePoint(60885)
-                    font.family: contentModel.ioniconsFamily
+                    text: Icons.glyph("ion-ios-skip-backward")
+                    font.family: Icons.family("ion-ios-skip-backward")
                     font.pixelSize: 24
                     color: "#A6A6A6"
                     MouseArea { anchors.fill: parent; onClicked: contentModel.skipPrevious() }
@@ -240,8 +240,8 @@ FocusScope {
                 Text {
                     id: nextButton
                     objectName: "fullScreenNextButton"
-                    text: String.fromCodePoint(60891)
-                    font.family: contentModel.ioniconsFamily
+                    text: Icons.glyph("ion-ios-skip-forward")
+                    font.family: Icons.family("ion-ios-skip-forward")
                     font.pixelSize: 24
                     color: "#A6A6A6"
                     SequentialAnimation on color {
@@ -256,8 +256,8 @@ FocusScope {
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "fullScreenRepeatButton"
-                    text: String.fromCodePoint(60970)
-                    font.family: contentModel.ioniconsFamily
+                    text: Icons.glyph("ion-ios-repeat")
+                    font.family: Icons.family("ion-ios-repeat")
                     font.pixelSize: 24
                     color: contentModel.repeat ? "white" : "#A6A6A6"
                     MouseArea { anchors.fill: parent; onClicked: contentModel.toggleRepeat() }

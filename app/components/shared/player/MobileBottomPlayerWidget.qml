@@ -224,6 +224,17 @@ Item {
         height: parent ? parent.height : 0
         background: Rectangle { color: Qt.rgba(FFTheme.darkerPrimary.r, FFTheme.darkerPrimary.g, FFTheme.darkerPrimary.b, 0.3) }
         onClosed: playerModel.endTour()
+        // Where the player lies in the tour's content.
+        property rect playerRect: Qt.rect(0, 0, 0, 0)
+        onAboutToShow: placeAroundPlayer()
+        onWidthChanged: placeAroundPlayer()
+        onHeightChanged: placeAroundPlayer()
+        function placeAroundPlayer() {
+            if (!contentItem)
+                return
+            const p = root.mapToItem(contentItem, 0, 0)
+            playerRect = Qt.rect(p.x, p.y, root.width, root.height)
+        }
         contentItem: Item {
             TapHandler { onTapped: tour.close() }
             Text {
@@ -238,9 +249,14 @@ Item {
                 color: "white"
             }
             Text {
+                objectName: "playerTourDismiss"
+                // Clear of the player it points at: above it, or below
+                // it when the player sits too high for that.
+                readonly property real playerTop: tour.playerRect.y
+                readonly property real playerBottom: tour.playerRect.y + tour.playerRect.height
                 anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 20
+                anchors.rightMargin: 20
+                y: playerTop - height - 20 >= 0 ? playerTop - height - 20 : playerBottom + 20
                 text: "DISMISS"
                 font.family: "RocGrotesk"
                 font.pixelSize: 14

@@ -107,15 +107,15 @@ bool DesktopBottomPlayerModel::showReviews() const
     return hasSong() && !song.value(QStringLiteral("is_part_owner")).toBool();
 }
 
-int DesktopBottomPlayerModel::volumeGlyphFor(double v)
+QString DesktopBottomPlayerModel::volumeIconFor(double v)
 {
     if (v <= 0)
-        return 61207;
+        return QStringLiteral("ion-ios-volume-off");
     if (v < 0.4)
-        return 61201;
+        return QStringLiteral("ion-ios-volume-mute");
     if (v < 0.75)
-        return 61204;
-    return 61198;
+        return QStringLiteral("ion-ios-volume-low");
+    return QStringLiteral("ion-ios-volume-high");
 }
 
 bool DesktopBottomPlayerModel::walletLoaded() const

@@ -34,7 +34,7 @@ class DesktopBottomPlayerModel : public FFModel {
     Q_PROPERTY(bool isSongLiked READ isSongLiked NOTIFY changed)
     Q_PROPERTY(bool isLikeInProgress READ isLikeInProgress NOTIFY changed)
     Q_PROPERTY(bool showReviews READ showReviews NOTIFY changed)
-    Q_PROPERTY(int volumeGlyph READ volumeGlyph NOTIFY changed)
+    Q_PROPERTY(QString volumeIcon READ volumeIcon NOTIFY changed)
     Q_PROPERTY(bool walletLoaded READ walletLoaded NOTIFY changed)
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
     Q_PROPERTY(QString dollarText READ dollarText NOTIFY changed)
@@ -65,15 +65,15 @@ public:
     bool isSongLiked() const { return m_isSongLiked; }
     bool isLikeInProgress() const { return m_isLikeInProgress; }
     bool showReviews() const;
-    int volumeGlyph() const { return volumeGlyphFor(currentVolume()); }
+    QString volumeIcon() const { return volumeIconFor(currentVolume()); }
     bool walletLoaded() const;
     QString balanceText() const;
     QString dollarText() const;
     QString remixFamily() const;
     QString ioniconsFamily() const;
 
-    // The Ionicons glyph of a volume: muted, low, medium, high.
-    static int volumeGlyphFor(double volume);
+    // The kit icon name of a volume: muted, low, medium, high.
+    static QString volumeIconFor(double volume);
     // "Ᵽ " and the balance with four decimals; "$ " and its value with two.
     static QString balanceTextFor(const QJsonValue &rawBalance);
     static QString dollarTextFor(const QJsonValue &rawBalance, const QJsonValue &price);

@@ -111,9 +111,9 @@ bool FullScreenPlayerContentModel::shuffle() const { return MusicPlayState::inst
 bool FullScreenPlayerContentModel::repeat() const { return MusicPlayState::instance().repeat(); }
 bool FullScreenPlayerContentModel::isSkippingToNextSong() const { return MusicPlayState::instance().isSkippingToNextSong(); }
 
-int FullScreenPlayerContentModel::volumeGlyph() const
+QString FullScreenPlayerContentModel::volumeIcon() const
 {
-    return DesktopBottomPlayerModel::volumeGlyphFor(MusicPlayState::instance().currentVolume());
+    return DesktopBottomPlayerModel::volumeIconFor(MusicPlayState::instance().currentVolume());
 }
 
 bool FullScreenPlayerContentModel::showVisualizer() const

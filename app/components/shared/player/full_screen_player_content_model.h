@@ -34,7 +34,7 @@ class FullScreenPlayerContentModel : public FFModel {
     Q_PROPERTY(bool shuffle READ shuffle NOTIFY changed)
     Q_PROPERTY(bool repeat READ repeat NOTIFY changed)
     Q_PROPERTY(bool isSkippingToNextSong READ isSkippingToNextSong NOTIFY changed)
-    Q_PROPERTY(int volumeGlyph READ volumeGlyph NOTIFY changed)
+    Q_PROPERTY(QString volumeIcon READ volumeIcon NOTIFY changed)
     Q_PROPERTY(bool showVisualizer READ showVisualizer NOTIFY changed)
     Q_PROPERTY(bool showQueueIcon READ showQueueIcon NOTIFY changed)
     // The neighbour tiles' items (queue item maps), or null for the empty tile.
@@ -66,7 +66,7 @@ public:
     bool shuffle() const;
     bool repeat() const;
     bool isSkippingToNextSong() const;
-    int volumeGlyph() const;
+    QString volumeIcon() const;
     bool showVisualizer() const;
     bool showQueueIcon() const;
     QVariant previousItem() const { return m_previousItem.toVariant(); }

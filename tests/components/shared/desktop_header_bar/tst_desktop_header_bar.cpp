@@ -347,21 +347,24 @@ private slots:
         QTest::addColumn<bool>("acted");
         QTest::addColumn<QString>("location");
         QTest::addColumn<double>("sheetHeight");
+        QTest::addColumn<bool>("withTrading");
 
         QTest::newRow("view profile") << "/HomeScreen" << true << "View profile" << true
-                                      << "/ProfileScreen?profileKeyword=nova" << 0.0;
+                                      << "/ProfileScreen?profileKeyword=nova" << 0.0 << true;
         QTest::newRow("view profile without a profile")
-            << "/HomeScreen" << false << "View profile" << false << "/HomeScreen" << 0.0;
-        QTest::newRow("wallet") << "/DiscoverScreen" << true << "Wallet" << true << "/WalletScreen" << 0.0;
+            << "/HomeScreen" << false << "View profile" << false << "/HomeScreen" << 0.0 << true;
+        QTest::newRow("wallet") << "/DiscoverScreen" << true << "Wallet" << true << "/WalletScreen" << 0.0 << true;
         QTest::newRow("wallet on the wallet page") << "/WalletScreen" << true << "Wallet" << false << "/WalletScreen"
-                                                   << 0.0;
-        QTest::newRow("fan mail") << "/HomeScreen" << true << "Fanmail" << true << "/FanmailChatHistoryScreen" << 0.0;
-        QTest::newRow("buy or sell") << "/HomeScreen" << true << "Buy/sell PLIM" << true << "/HomeScreen" << 0.9;
-        QTest::newRow("security") << "/HomeScreen" << true << "Security" << true << "/SecuritySettingsScreen" << 0.0;
-        QTest::newRow("pages") << "/HomeScreen" << true << "Pages" << true << "/PagesScreen" << 0.0;
-        QTest::newRow("settings") << "/HomeScreen" << true << "Settings" << true << "/SettingsScreen" << 0.0;
-        QTest::newRow("logout") << "/HomeScreen" << true << "Logout" << true << "/HomeScreen" << 0.5;
-        QTest::newRow("the divider") << "/HomeScreen" << true << "" << false << "/HomeScreen" << 0.0;
+                                                   << 0.0 << true;
+        QTest::newRow("fan mail") << "/HomeScreen" << true << "Fanmail" << true << "/FanmailChatHistoryScreen" << 0.0 << true;
+        QTest::newRow("buy or sell") << "/HomeScreen" << true << "Buy/sell PLIM" << true << "/HomeScreen" << 0.9 << true;
+        QTest::newRow("security") << "/HomeScreen" << true << "Security" << true << "/SecuritySettingsScreen" << 0.0 << true;
+        QTest::newRow("pages") << "/HomeScreen" << true << "Pages" << true << "/PagesScreen" << 0.0 << true;
+        QTest::newRow("settings") << "/HomeScreen" << true << "Settings" << true << "/SettingsScreen" << 0.0 << true;
+        QTest::newRow("logout") << "/HomeScreen" << true << "Logout" << true << "/HomeScreen" << 0.5 << true;
+        QTest::newRow("buy or sell before trading exists")
+            << "/HomeScreen" << true << "Buy/sell PLIM" << false << "/HomeScreen" << 0.0 << false;
+        QTest::newRow("the divider") << "/HomeScreen" << true << "" << false << "/HomeScreen" << 0.0 << true;
     }
 
     void menuEntries()
@@ -372,10 +375,11 @@ private slots:
         QFETCH(bool, acted);
         QFETCH(QString, location);
         QFETCH(double, sheetHeight);
+        QFETCH(bool, withTrading);
 
         ShellWidgetSlots &widgetSlots = ShellWidgetSlots::instance();
-        widgetSlots.setUrl(ShellWidgetSlots::kBuySellOptionsDropup, QUrl(QStringLiteral("qrc:/tests/BuySell.qml")));
-        widgetSlots.setUrl(ShellWidgetSlots::kLogoutDropup, QUrl(QStringLiteral("qrc:/tests/Logout.qml")));
+        widgetSlots.setUrl(ShellWidgetSlots::kBuySellOptionsDropup,
+                           withTrading ? QUrl(QStringLiteral("qrc:/tests/BuySell.qml")) : QUrl());
         AppState::instance().setUserProfile(withProfile ? QJsonValue(QJsonObject{{"keyword", "nova"}})
                                                         : QJsonValue(QJsonValue::Null));
         goTo(from);
@@ -389,20 +393,36 @@ private slots:
         QCOMPARE(SheetPresenter::instance().count(), sheetHeight > 0 ? 1 : 0);
         if (sheetHeight > 0)
             QCOMPARE(SheetPresenter::instance().top()->requestedHeight(), sheetHeight * 800);
+        if (entry == "Logout")
+            QCOMPARE(SheetPresenter::instance().top()->view(), QStringLiteral("LogoutDropupWidget"));
         widgetSlots.setUrl(ShellWidgetSlots::kBuySellOptionsDropup, QUrl());
-        widgetSlots.setUrl(ShellWidgetSlots::kLogoutDropup, QUrl());
+    }
+
+    void menuRowsAreSevenADividerAndLogout_data()
+    {
+        QTest::addColumn<bool>("withTrading");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("with trading") << true
+                                      << QStringList({"View profile", "Wallet", "Fanmail", "Buy/sell PLIM", "Security",
+                                                      "Pages", "Settings", "", "Logout"});
+        // An entry that would open nothing is not offered.
+        QTest::newRow("before trading exists")
+            << false << QStringList({"View profile", "Wallet", "Fanmail", "Security", "Pages", "Settings", "", "Logout"});
     }
 
     void menuRowsAreSevenADividerAndLogout()
     {
+        QFETCH(bool, withTrading);
+        QFETCH(QStringList, texts);
+        ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kBuySellOptionsDropup,
+                                            withTrading ? QUrl(QStringLiteral("qrc:/tests/BuySell.qml")) : QUrl());
         const QVariantList rows = MenuItems::menuRows();
-        QCOMPARE(rows.size(), 9);
-        QStringList texts;
+        ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kBuySellOptionsDropup, QUrl());
+        QStringList shown;
         for (const QVariant &row : rows)
-            texts << row.toMap().value("text").toString();
-        QCOMPARE(texts, QStringList({"View profile", "Wallet", "Fanmail", "Buy/sell PLIM", "Security", "Pages",
-                                     "Settings", "", "Logout"}));
-        QVERIFY(rows.at(7).toMap().value("divider").toBool());
+            shown << row.toMap().value("text").toString();
+        QCOMPARE(shown, texts);
+        QVERIFY(rows.at(texts.indexOf("")).toMap().value("divider").toBool());
     }
 
     void aLaterHeaderReplacesTheModel()

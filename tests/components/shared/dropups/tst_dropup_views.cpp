@@ -12,6 +12,7 @@
 #include "support/api_test_support.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/toast_presenter.h"
+#include "common/services/session_hooks.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 #include "support/qml_harness.h"
@@ -233,6 +234,7 @@ private Q_SLOTS:
                 << QVariantMap{{"isErrorAlert", true}} << width;
             QTest::newRow("playlist delete" + suffix) << "PlaylistDeleteDropupWidget.qml"
                 << QVariantMap{{"playlistId", 42}} << width;
+            QTest::newRow("logout" + suffix) << "LogoutDropupWidget.qml" << QVariantMap{} << width;
         }
     }
 
@@ -549,6 +551,47 @@ private Q_SLOTS:
         FrameScheduler::flush();
         QCOMPARE(ToastPresenter::instance().title(), QStringLiteral("Success"));
         QCOMPARE(ToastPresenter::instance().message(), QStringLiteral("Playlist deleted"));
+    }
+
+    // "Logout" asks the platform once however often it is pressed, clears the
+    // stored session, goes to the welcome screen and closes the sheet.
+    void logoutSignsOutOnce()
+    {
+        m_platform.on("GET", QStringLiteral("/logout"),
+                      ScriptedReply::json(QJsonObject{{"success", true}}).withDelay(80));
+        SessionHooks &hooks = SessionHooks::instance();
+        const SessionHooks saved = hooks;
+        int welcomes = 0;
+        hooks.goToWelcomeScreen = [&] {
+            ++welcomes;
+            return true;
+        };
+        m_router->goNamed(QStringLiteral("HomeScreen"));
+        open(QStringLiteral("LogoutDropupWidget.qml"), {});
+        QCOMPARE(item(QStringLiteral("logoutTitle"))->property("text").toString(), QStringLiteral("Logout"));
+        QCOMPARE(item(QStringLiteral("logoutQuestion"))->property("text").toString(),
+                 QStringLiteral("Are you sure you want to logout?"));
+        QQuickItem *logout = button("logoutButton");
+        click(logout);
+        click(logout);
+        QVERIFY(logout->property("loading").toBool());
+        QTRY_COMPARE(m_window->property("resultCount").toInt(), 1);
+        hooks = saved;
+        QCOMPARE(welcomes, 1);
+        QCOMPARE(m_platform.requestCount(QStringLiteral("/logout")), 1);
+        QVERIFY(!stored(QStringLiteral("jwtRefreshToken")).has_value());
+        QVERIFY(!stored(QStringLiteral("jwtAccessToken")).has_value());
+        QVERIFY(!SheetPresenter::instance().anyOpen());
+    }
+
+    // Closing by the handle keeps the user signed in.
+    void logoutDismissedKeepsTheSession()
+    {
+        open(QStringLiteral("LogoutDropupWidget.qml"), {});
+        click(item(QStringLiteral("dismissChevron")));
+        QTRY_COMPARE(m_window->property("resultCount").toInt(), 1);
+        QCOMPARE(m_platform.requestCount(QStringLiteral("/logout")), 0);
+        QVERIFY(stored(QStringLiteral("jwtRefreshToken")).has_value());
     }
 
     void playlistRefusedStaysOpen()

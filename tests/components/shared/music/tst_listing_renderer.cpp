@@ -15,8 +15,11 @@
 #include "components/shared/music/listing_renderer_model.h"
 #include "components/shared/music/listing_visual_checks.h"
 #include "components/shared/music/listings_model.h"
+#include "ff/frame_scheduler.h"
+#include "ff/nav/app_router.h"
 
 #include <QJsonArray>
+#include <memory>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -219,6 +222,50 @@ private slots:
         else
             QVERIFY(sheets.top()->properties().contains("isPlayPage"));
         sheets.pop();
+    }
+
+    // A tap opens the entity's page with its parameters as the page reads
+    // them: a playlist's id travels as the number it is (it used to be
+    // dropped as text that is not an int).
+    void aTapOpensTheEntitysPage_data()
+    {
+        QTest::addColumn<QJsonObject>("item");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("playlist") << QJsonObject{{"entity", QJsonObject{{"type", "playlist"}, {"id", 9}}}}
+                                  << "/PlaylistViewScreen" << "playlistId" << "9";
+        QTest::newRow("playlist with a text id") << QJsonObject{{"entity", QJsonObject{{"type", "playlist"}, {"id", "12"}}}}
+                                                 << "/PlaylistViewScreen" << "playlistId" << "12";
+        QTest::newRow("drop") << QJsonObject{{"entity", QJsonObject{{"type", "drop"}, {"slug", "s"},
+                                                                    {"creator_profile_keyword", "c"}}}}
+                              << "/ViewDropScreen" << "dropSlug" << "s";
+        QTest::newRow("album's artist") << QJsonObject{{"entity", QJsonObject{{"type", "album"}, {"id", 3},
+                                                                              {"artistKeyword", "ana"}}}}
+                                        << "/ProfileScreen" << "profileKeyword" << "ana";
+    }
+
+    void aTapOpensTheEntitysPage()
+    {
+        QFETCH(QJsonObject, item);
+        QFETCH(QString, path);
+        QFETCH(QString, param);
+        QFETCH(QString, value);
+        std::unique_ptr<AppRouter> router(createRouter());
+        AppRouter::setCurrent(router.get());
+        router->go(QStringLiteral("/HomeScreen"));
+        ListingCardModel card;
+        card.setListing(item);
+        card.tap();
+        QTRY_COMPARE(router->location(), path);
+        const ParsedLocation at = AppRouter::parseLocation(router->currentLocation());
+        QString found;
+        for (const auto &[name, text] : at.queryParameters) {
+            if (name == param)
+                found = text;
+        }
+        QCOMPARE(found, value);
+        AppRouter::setCurrent(nullptr);
     }
 
     void aDoubleTapStartsPlaybackOnce()

@@ -131,19 +131,42 @@ private slots:
         QCOMPARE(controller.selectedIndex(), entry);
     }
 
-    void sidebarMarkStaysOnTheEntryLastTapped()
+    // The mark follows the branch shown, however it was reached; none while
+    // a top-level page or a branch without an entry (settings, fan mail) shows.
+    void sidebarMarksTheBranchShown_data()
     {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("pushed");
+        QTest::addColumn<int>("marked");
+        QTest::newRow("discover") << "/DiscoverScreen" << false << 1;
+        QTest::newRow("wallet") << "/WalletScreen" << false << 3;
+        QTest::newRow("more listings of home") << "/HomeScreen/MoreListingsScreen" << false << 0;
+        QTest::newRow("settings") << "/SettingsScreen" << false << -1;
+        QTest::newRow("fan mail") << "/FanmailChatHistoryScreen" << false << -1;
+        QTest::newRow("a page over the shell") << "/ProfileScreen?profileKeyword=nova" << true << -1;
+    }
+
+    void sidebarMarksTheBranchShown()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, pushed);
+        QFETCH(int, marked);
         DesktopSidebarModel model;
         SidebarController controller;
-        QCOMPARE(controller.selectedIndex(), 0);
-        controller.tapEntry(&model, 3);
-        QCOMPARE(router().location(), QStringLiteral("/WalletScreen"));
-
-        // Navigation made elsewhere (the header's search, a menu entry).
-        AppState::instance().navigateToShelledPage(1);
+        controller.tapEntry(&model, 2);
         FrameScheduler::flush();
-        QCOMPARE(router().location(), QStringLiteral("/DiscoverScreen"));
-        QCOMPARE(controller.selectedIndex(), 3);
+        QCOMPARE(controller.selectedIndex(), 2);
+
+        // Navigation made elsewhere (the header's search or menu, a link).
+        QSignalSpy changes(&controller, &SidebarController::selectedIndexChanged);
+        if (pushed)
+            router().push(location);
+        else
+            router().go(location);
+        FrameScheduler::flush();
+        QCOMPARE(router().currentLocation(), location);
+        QCOMPARE(controller.selectedIndex(), marked);
+        QCOMPARE(changes.size(), 1);
     }
 
     void sidebarCollapseAndExtend()

@@ -264,10 +264,27 @@ private slots:
 
         resize(1079, 800);
         QTRY_VERIFY(!shownOnScreen(item(QStringLiteral("sidebarColumn"))));
-        QTRY_VERIFY(!shownOnScreen(item(QStringLiteral("searchBox"))));
-        // The branch area takes the whole window.
+        // The branch area takes the whole width; the header bar (search, fan
+        // mail, settings, account menu) and the navigation bar stay.
         QTRY_COMPARE(item(QStringLiteral("pageArea"))->width(), 1079.0);
-        QCOMPARE(item(QStringLiteral("bottomBarSlot"))->height(), 0.0);
+        QTRY_VERIFY(shownOnScreen(item(QStringLiteral("searchBox"))));
+        QVERIFY(shownOnScreen(item(QStringLiteral("settingsButton"))));
+        QVERIFY(shownOnScreen(item(QStringLiteral("fanmailButton"))));
+        QVERIFY(shownOnScreen(item(QStringLiteral("accountMenuButton"))));
+        QVERIFY(!shownOnScreen(item(QStringLiteral("greetingText"))));
+        QQuickItem *bottomSlot = item(QStringLiteral("bottomBarSlot"));
+        QTRY_VERIFY(bottomSlot->height() > 0);
+        QVERIFY(shownOnScreen(item(QStringLiteral("bottomNavItem0"))));
+        // The wallet branch shows: its item is the marked one.
+        QCOMPARE(item(QStringLiteral("frame"))->property("bottomNavigationBar").value<QObject *>()
+                     ->property("model").value<QObject *>()->property("selectedIndex").toInt(), 3);
+        // A bottom sheet takes the bar's place.
+        AppState::instance().setShowingMobileDropup(true);
+        FrameScheduler::flush();
+        QTRY_COMPARE(bottomSlot->height(), 0.0);
+        AppState::instance().setShowingMobileDropup(false);
+        FrameScheduler::flush();
+        QTRY_VERIFY(bottomSlot->height() > 0);
 
         resize(1080, 800);
         QTRY_VERIFY(shownOnScreen(item(QStringLiteral("sidebarColumn"))));

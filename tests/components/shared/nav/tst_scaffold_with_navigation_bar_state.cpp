@@ -138,10 +138,11 @@ private slots:
         QTest::newRow("large, full-screen player")
             << 1440.0 << true << false << true << Slot::DesktopFullScreenPlayer << false;
         QTest::newRow("large, sheet open") << 1280.0 << false << true << true << Slot::DesktopBottomPlayer << false;
-        QTest::newRow("1079 is narrow") << 1079.0 << false << false << false << Slot::None << true;
-        // Nothing sets the narrow bar, so the slot stays empty in every case.
+        QTest::newRow("1079 is narrow")
+            << 1079.0 << false << false << false << Slot::MobileBottomNavigationBar << true;
         QTest::newRow("narrow, full-screen flag of the desktop")
-            << 800.0 << true << false << false << Slot::None << true;
+            << 800.0 << true << false << false << Slot::MobileBottomNavigationBar << true;
+        // A bottom sheet takes the navigation bar's place.
         QTest::newRow("narrow, sheet open") << 800.0 << false << true << false << Slot::None << true;
     }
 
@@ -165,6 +166,37 @@ private slots:
         // An open bottom sheet hides the floating player and the bubble.
         QCOMPARE(state->mobileBottomPlayerVisible(), !sheetOpen);
         QCOMPARE(state->collapsedPlayerOffstage(), sheetOpen);
+    }
+
+    // A change of shared state made while the frame's views react to the
+    // last notice (a player view that a binding loads sets state as it
+    // starts) reaches them from the event loop, not from inside their own
+    // bindings, where it read as a binding loop.
+    void noticesDuringANoticeArriveAfterIt()
+    {
+        auto state = makeState();
+        int depth = 0;
+        int deepest = 0;
+        int notices = 0;
+        connect(state.get(), &ScaffoldWithNavigationBarState::changed, this, [&] {
+            ++depth;
+            ++notices;
+            deepest = std::max(deepest, depth);
+            if (notices == 1) {
+                // Two changes while the first notice is handled: one later notice.
+                AppState::instance().setPageContainerHeight(AppState::instance().pageContainerHeight() + 1);
+                MusicPlayState::instance().setMobileBottomPlayerPositionY(5);
+            }
+            --depth;
+        });
+        AppState::instance().setPageContainerWidth(AppState::instance().pageContainerWidth() + 1);
+        FrameScheduler::flush();
+        QCOMPARE(deepest, 1);
+        QTRY_COMPARE(notices, 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(notices, 2);
+        QCOMPARE(deepest, 1);
+        QCOMPARE(state->mobileBottomPlayerPositionY(), 5.0);
     }
 
     void floatingPlayerShows_data()

@@ -5,6 +5,7 @@
 #include "common/services/endpoints.h"
 #include "components/shared/player/desktop_bottom_player_model.h"
 #include "components/shared/player/position_seek_model.h"
+#include "ff/icons.h"
 #include "support/player_test_support.h"
 
 #include <QJsonArray>
@@ -76,19 +77,20 @@ private Q_SLOTS:
     void volumeGlyphs_data()
     {
         QTest::addColumn<double>("volume");
-        QTest::addColumn<int>("glyph");
-        QTest::newRow("muted") << 0.0 << 61207;
-        QTest::newRow("low") << 0.39 << 61201;
-        QTest::newRow("0.4") << 0.4 << 61204;
-        QTest::newRow("0.75") << 0.75 << 61198;
-        QTest::newRow("full") << 1.0 << 61198;
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("muted") << 0.0 << "ion-ios-volume-off";
+        QTest::newRow("low") << 0.39 << "ion-ios-volume-mute";
+        QTest::newRow("0.4") << 0.4 << "ion-ios-volume-low";
+        QTest::newRow("0.75") << 0.75 << "ion-ios-volume-high";
+        QTest::newRow("full") << 1.0 << "ion-ios-volume-high";
     }
 
     void volumeGlyphs()
     {
         QFETCH(double, volume);
-        QFETCH(int, glyph);
-        QCOMPARE(DesktopBottomPlayerModel::volumeGlyphFor(volume), glyph);
+        QFETCH(QString, icon);
+        QCOMPARE(DesktopBottomPlayerModel::volumeIconFor(volume), icon);
+        QVERIFY(Icons::lookup(icon).has_value());
     }
 
     void walletTexts_data()
