@@ -28,10 +28,12 @@ std::optional<QJsonObject> itemWithId(const QJsonArray &items, qint64 id)
     return std::nullopt;
 }
 
-// A song as the listener gets it: whether they own part of it.
+// A song as the listener gets it: whether they own part of it, and whether
+// they may hear it (the platform always says).
 QJsonObject forListener(QJsonObject song, const QJsonObject &user)
 {
     song.insert("is_part_owner", song.value("artistKeyword") == user.value("keyword"));
+    song.insert("gate_denied", song.value("gate_denied").toBool(false));
     return song;
 }
 

@@ -1,5 +1,5 @@
-// The signed-in user's own profile, wallet ids of profiles, and the records
-// of the desktop client's use and guided tours.
+// The signed-in user's own profile, the profile map of a keyword, wallet ids
+// of profiles, and the records of the desktop client's use and guided tours.
 #include "demo/demo_bearer.h"
 #include "demo/demo_data.h"
 #include "demo/demo_reply.h"
@@ -9,6 +9,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <optional>
 
 namespace {
 
@@ -60,6 +62,69 @@ ScriptedReply walletId(const DemoData &data, const RecordedRequest &request)
     return DemoReply::ok({{"wallet_id", id.isString() ? id : QJsonValue(QJsonValue::Null)}});
 }
 
+// The profile map of a demo user or a library artist, as the signed-in
+// viewer sees it: who it is, whether it has music, the sections enabled.
+std::optional<QJsonObject> profileMap(const DemoData &data, const QString &keyword, const QString &viewer)
+{
+    QJsonObject entity{{"type", "profile"}, {"keyword", keyword}};
+    QString title;
+    bool artist = false;
+    if (const std::optional<QJsonObject> user = data.userByKeyword(keyword)) {
+        title = user->value("name").toString();
+        artist = user->value("is_artist").toBool();
+        entity.insert("id", user->value("profile_id"));
+        entity.insert("account_type", user->value("account_type"));
+        entity.insert("kyc_approved", data.object("kyc").value(keyword).toObject().value("kyc_level").toInt() == 3);
+    } else {
+        for (const QJsonValue &value : data.object("library").value("artists").toArray()) {
+            const QJsonObject a = value.toObject();
+            if (a.value("keyword").toString() != keyword)
+                continue;
+            title = a.value("name").toString();
+            artist = true;
+            entity.insert("id", a.value("id"));
+            entity.insert("account_type", "artist");
+            entity.insert("kyc_approved", a.value("kyc_approved").toBool());
+        }
+        if (!entity.contains("id"))
+            return std::nullopt;
+    }
+    bool hasMusic = false;
+    for (const QJsonValue &song : data.array("songs"))
+        hasMusic = hasMusic || song.toObject().value("artistKeyword").toString() == keyword;
+    entity.insert("has_music", hasMusic);
+    const QJsonObject library = data.object("library").value("libraries").toObject().value(keyword).toObject();
+    bool libraryEmpty = true;
+    for (auto it = library.begin(); it != library.end(); ++it)
+        libraryEmpty = libraryEmpty && it.value().toArray().isEmpty();
+    const QJsonValue account = data.object("wallets").value(keyword).toObject().value("hedera_account_id");
+    return QJsonObject{
+        {"title", title},
+        {"own", keyword == viewer},
+        {"has_songs", hasMusic},
+        {"signed_agreement", artist},
+        {"total_streams", "0"},
+        {"hedera_account_id", account.isString() ? account.toString() : QString()},
+        {"entity", entity},
+        {"info", QJsonObject{{"genres", ""}, {"instruments", ""}}},
+        {"tabs", QJsonObject{{"reviews_tab", true},
+                             {"playlists_tab", true},
+                             {"drops_tab", artist},
+                             {"nfts_tab", false},
+                             {"activity_tab", true},
+                             {"gallery_tab", false},
+                             {"fandlib_empty", libraryEmpty}}},
+    };
+}
+
+ScriptedReply profileByKeyword(const DemoData &data, const QJsonObject &user, const RecordedRequest &request)
+{
+    const std::optional<QJsonObject> profile = profileMap(data, request.queryValue("keyword"), keywordOf(user));
+    if (!profile)
+        return DemoReply::fail(QStringLiteral("Profile not found."), 404);
+    return DemoReply::ok({{"profile", *profile}});
+}
+
 ScriptedReply recordTourViews(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
     const QString text = request.field("desktop_app_page_tour_views");
@@ -86,6 +151,10 @@ void registerProfileRoutes(FakePlatform &platform, DemoData &data)
     platform.on("GET", "/api/v1/accounts/user",
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &) {
                     return DemoReply::ok({{"view", profileView(data, user)}, {"accounts", accounts(user)}});
+                }));
+    platform.on("GET", "/api/v1/profile/profile-by-keyword",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {
+                    return profileByKeyword(data, user, r);
                 }));
     platform.on("GET", "/api/v1/profile/profile-user-wallet-id",
                 withBearerUser(data, [&data](const QJsonObject &, const RecordedRequest &r) { return walletId(data, r); }));

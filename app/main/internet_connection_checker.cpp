@@ -36,8 +36,11 @@ QCoro::Task<bool> InternetConnectionChecker::hasInternetAccess()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = APIService::httpClient()->head(request);
     co_await qCoro(reply).waitForFinished();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool reachable = reply->error() == QNetworkReply::NoError && status == 200;
+    // Any HTTP answer, whatever its status, came over the network: a root
+    // that refuses HEAD (404, 405) still proves it. Only a reply without a
+    // status (refused, reset, timed out, no route) means offline.
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool reachable = status.isValid() && status.toInt() > 0;
     reply->deleteLater();
     co_return reachable;
 }

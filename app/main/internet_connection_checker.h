@@ -1,6 +1,7 @@
 #pragma once
 // The reachability checker: one probe (an HTTP HEAD request, reachable
-// exactly when the reply status is 200), repeated every check interval and
+// when any HTTP answer arrives, whatever its status; only transport errors
+// and time-outs mean offline), repeated every check interval and
 // whenever the system reports a network change. It reports a status only
 // when it differs from the last one it reported.
 //
@@ -32,8 +33,8 @@ public:
     QUrl probeUrl() const { return m_probeUrl; }
     void setProbeUrl(const QUrl &url) { m_probeUrl = url; }
 
-    // One probe now, whatever the watch is doing. A failed, refused or timed-out
-    // probe is false.
+    // One probe now, whatever the watch is doing. A refused, dropped or
+    // timed-out probe is false; an answer of any status is true.
     QCoro::Task<bool> hasInternetAccess() override;
 
     // Starts watching: a probe now, then every check interval, and on every

@@ -1,10 +1,16 @@
 // The player against the demo platform, with the scripted audio output: a
 // demo listener's play queue, an album in front of it, the listen charged by
-// the second, and the listener with too little PLIM whose paid song stops.
+// the second, the listener with too little PLIM whose paid song stops, the
+// home page's songs that say they may be heard and play alone, and the queue
+// sheet showing the current song and what follows.
 #include "support/test_registry.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/player/playlist_functions.h"
+#include "common/services/api_reply.h"
 #include "common/services/endpoints.h"
+#include "components/home/home_section_request.h"
+#include "components/shared/player/desktop_bottom_player_model.h"
+#include "components/shared/player/play_queue_model.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 #include "support/player_test_support.h"
@@ -25,6 +31,8 @@ private Q_SLOTS:
     void listenerPlaysTheQueueAndIsCharged();
     void albumPlaysBeforeTheQueue();
     void tooLittlePlimStopsAPaidSong();
+    void homeSongsSayTheyMayBeHeard();
+    void queueSheetShowsTheCurrentSongAndWhatFollows();
 
 private:
     void signIn(const QString &email, const QString &password);
@@ -158,6 +166,76 @@ void TestDemoPlayer::tooLittlePlimStopsAPaidSong()
     QVERIFY(PlayerFixture::settle());
     QVERIFY(state.isPlaying());
     QVERIFY(!ToastPresenter::instance().isVisible());
+}
+
+// Every song listing of the home page says whether the listener may hear
+// it, as the platform does; the songs of "Back to your songs" play alone.
+void TestDemoPlayer::homeSongsSayTheyMayBeHeard()
+{
+    signIn("nova@ondrix.test", "LumenDemo#1");
+    const QJsonValue sections = await(APIService::getRequest(HomeEndpoints::getHomeSections(), true));
+    QVERIFY(sections.isArray());
+    QJsonArray backToYourSongs;
+    int songs = 0;
+    for (const QJsonValue &value : sections.toArray()) {
+        const QJsonObject section = value.toObject();
+        const std::optional<QString> url = HomeSectionRequest::listingsUrl(section);
+        QVERIFY(url);
+        const ApiReply reply(await(APIService::getRequest(*url, true, HomeSectionRequest::listingsQuery(section, 12, 0))));
+        QVERIFY(reply.success());
+        const QJsonArray listings = reply.value(QLatin1String("listings")).toArray();
+        for (const QJsonValue &listing : listings) {
+            const QJsonObject entity = listing.toObject().value("entity").toObject();
+            if (entity.value("type") != QLatin1String("song"))
+                continue;
+            ++songs;
+            QVERIFY2(entity.value("gate_denied").isBool(), qPrintable(entity.value("title").toString()));
+        }
+        if (section.value("title") == QLatin1String("Back to your songs"))
+            backToYourSongs = listings;
+    }
+    QVERIFY(songs > 0);
+    QVERIFY(backToYourSongs.size() >= 2);
+    MusicPlayState &state = MusicPlayState::instance();
+    for (qsizetype i = 0; i < 2; ++i) {
+        const QJsonValue listing = backToYourSongs.at(i);
+        ToastPresenter::instance().dismiss();
+        state.setUserPlayQueue(QJsonArray());
+        const QJsonValue id = listing.toObject().value("entity").toObject().value("id");
+        await(PlayerActions::playItem(id, listing, "song"));
+        QVERIFY(waitUntilPlaying(id.toInteger()));
+        FrameScheduler::flush();
+        QVERIFY2(!ToastPresenter::instance().isVisible(), qPrintable(ToastPresenter::instance().title()));
+        QVERIFY(PlayerFixture::settle());
+    }
+}
+
+// Opened while an album plays, the queue sheet shows the album's songs from
+// the current one on, as the server keeps them, the bar counts them, and the
+// user's own profile (for "Saved Playlists") loads without an error.
+void TestDemoPlayer::queueSheetShowsTheCurrentSongAndWhatFollows()
+{
+    signIn("nova@ondrix.test", "LumenDemo#1");
+    await(PlaylistFunctions::refreshUserPlayQueue());
+    const QList<qint64> queued = songIds(MusicPlayState::instance().userPlayQueue());
+    await(PlayerActions::playItem(801, QJsonObject{{"id", 801}}, "album"));
+    QVERIFY(waitUntilPlaying(701));
+    QVERIFY(PlayerFixture::settle());
+
+    DesktopBottomPlayerModel bar;
+    PlayQueueModel sheet;
+    sheet.setIsSideSheet(true);
+    sheet.init(nullptr);
+    QTRY_VERIFY(sheet.ownProfileKnown());
+    QVERIFY(PlayerFixture::settle());
+    FrameScheduler::flush();
+    QVERIFY2(!ToastPresenter::instance().isVisible(), qPrintable(ToastPresenter::instance().title()));
+    const QList<qint64> shown = songIds(sheet.queue());
+    QCOMPARE(shown, (QList<qint64>{701, 702, 705} + queued));
+    QCOMPARE(sheet.rows().first().toMap().value("title").toString(), song(701).value("title").toString());
+    QCOMPARE(sheet.count(), shown.size());
+    QCOMPARE(bar.queueCount(), shown.size());
+    sheet.dispose();
 }
 
 ONDRIX_TEST_MAIN(TestDemoPlayer)

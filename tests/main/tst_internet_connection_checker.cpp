@@ -12,6 +12,7 @@
 #include "support/fake_platform.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 
 class InternetConnectionCheckerTest : public QObject {
@@ -44,20 +45,24 @@ private slots:
         qunsetenv("ONDRIX_CONNECTIVITY_PROBE_URL");
     }
 
-    void reachableExactlyOnStatus200_data()
+    // Any HTTP answer proves the network, also a refusal of HEAD; only a
+    // reply that never came (closed, timed out) is offline.
+    void reachableOnAnyHttpAnswer_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<bool>("drop");
         QTest::addColumn<bool>("reachable");
         QTest::newRow("200") << 200 << 0 << false << true;
-        QTest::newRow("204") << 204 << 0 << false << false;
-        QTest::newRow("404") << 404 << 0 << false << false;
-        QTest::newRow("503") << 503 << 0 << false << false;
+        QTest::newRow("204") << 204 << 0 << false << true;
+        QTest::newRow("301 without a target") << 301 << 0 << false << true;
+        QTest::newRow("404") << 404 << 0 << false << true;
+        QTest::newRow("405") << 405 << 0 << false << true;
+        QTest::newRow("503") << 503 << 0 << false << true;
         QTest::newRow("connection closed") << 200 << 0 << true << false;
         QTest::newRow("slower than the time-out") << 200 << 2000 << false << false;
     }
-    void reachableExactlyOnStatus200()
+    void reachableOnAnyHttpAnswer()
     {
         QFETCH(int, status);
         QFETCH(int, delayMs);
@@ -75,6 +80,18 @@ private slots:
         QVERIFY(!request.hasHeader("Authorization"));
     }
 
+    // Nothing listens on the port: refused, so offline.
+    void refusedConnectionIsUnreachable()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        InternetConnectionChecker checker;
+        checker.setProbeUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+        QVERIFY(!ApiTestSupport::await(checker.hasInternetAccess()));
+    }
+
     void nonWebAddressIsUnreachable()
     {
         InternetConnectionChecker checker;
@@ -84,8 +101,13 @@ private slots:
 
     void reportsOnlyChanges()
     {
-        int status = 200;
-        m_platform.on("GET", "/", [&status](const RecordedRequest &) { return ScriptedReply::text("", status); });
+        bool drop = false;
+        m_platform.on("GET", "/", [&drop](const RecordedRequest &) {
+            ScriptedReply reply = ScriptedReply::text("", 200);
+            if (drop)
+                reply.dropped();
+            return reply;
+        });
         OndrixAppTimings::setConnectivityCheckIntervalMs(15);
         InternetConnectionChecker checker;
         QSignalSpy reports(&checker, &InternetConnectionChecker::statusChanged);
@@ -96,7 +118,7 @@ private slots:
         // Many probes, one status.
         QTRY_VERIFY(m_platform.requestCount(QStringLiteral("/")) >= 5);
         QCOMPARE(reports.count(), 1);
-        status = 500;
+        drop = true;
         QTRY_COMPARE(reports.count(), 2);
         QCOMPARE(reports.at(1).at(0).toBool(), false);
         QCOMPARE(checker.lastStatus(), std::optional<bool>(false));
@@ -138,7 +160,7 @@ private slots:
         QVERIFY(!ApiTestSupport::await(InternetConnectionChecker::isDeviceConnectedToInternet()));
         QVERIFY(state.deviceHasInternetConnection());
 
-        m_platform.on("GET", "/", ScriptedReply::text("", 503));
+        m_platform.on("GET", "/", ScriptedReply::text("", 200).dropped());
         InternetConnectionChecker checker;
         state.setConnectionCheckerInstance(&checker);
         QVERIFY(!ApiTestSupport::await(InternetConnectionChecker::isDeviceConnectedToInternet()));

@@ -57,7 +57,8 @@ class OndrixAppTest : public QObject {
 
 private:
     FakePlatform m_platform;
-    int m_probeStatus = 200;
+    // Offline: the probe's connection closes without an answer.
+    bool m_probeDropped = false;
     std::unique_ptr<PluginRegistry> m_registry;
     FakeNativePlugins m_plugins;
     QQuickWindow m_window;
@@ -69,15 +70,18 @@ private:
         return m_app.get();
     }
 
-    void goOffline() { m_probeStatus = 503; }
-    void goOnline() { m_probeStatus = 200; }
+    void goOffline() { m_probeDropped = true; }
+    void goOnline() { m_probeDropped = false; }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(ApiTestSupport::startPlatform(m_platform));
         m_platform.on("GET", "/", [this](const RecordedRequest &) {
-            return ScriptedReply::text("", m_probeStatus);
+            ScriptedReply reply = ScriptedReply::text("", 200);
+            if (m_probeDropped)
+                reply.dropped();
+            return reply;
         });
         ApiTestSupport::store(QStringLiteral("jwtRefreshToken"), ApiTestSupport::validJwt());
         ApiTestSupport::store(QStringLiteral("userProfileKeyword"), QStringLiteral("mykw"));

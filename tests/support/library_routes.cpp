@@ -94,6 +94,8 @@ QJsonObject LibraryCatalogue::songEntity(qint64 id, const QString &viewer) const
         {"fanned", likes.value(viewer).contains(QStringLiteral("song:%1").arg(id))},
         {"release_id", song.value("release_id")},
         {"vidovor7", false},
+        // The platform always says whether the viewer may hear the song.
+        {"gate_denied", song.value("gate_denied").toBool(false)},
     };
     for (const char *key : {"is_song_nft", "related_nft_token_ids", "first_stream_options", "download_type", "processing"}) {
         if (song.contains(QLatin1String(key)))

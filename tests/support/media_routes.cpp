@@ -122,6 +122,8 @@ QJsonObject songEntity(const MediaCatalogue &catalogue, const QJsonObject &song,
         {"release_id", song.value(QLatin1String("release_id"))},
         {"vidovor7", song.value(QLatin1String("vidovor7")).toBool(false)},
         {"path", song.value(QLatin1String("path"))},
+        // The platform always says whether the viewer may hear the song.
+        {"gate_denied", song.value(QLatin1String("gate_denied")).toBool(false)},
     };
     if (own)
         entity.insert(QStringLiteral("private"), song.value(QLatin1String("private")).toBool(false));

@@ -63,6 +63,15 @@ void PlayerTestPlatform::clear()
     holdReorders = false;
     refuseReorders = false;
     serverQueue.clear();
+    profileMaps.clear();
+    profileMaps.insert(QStringLiteral("listener"),
+                       QJsonObject{{"title", "Listener"},
+                                   {"own", true},
+                                   {"has_songs", false},
+                                   {"entity", QJsonObject{{"type", "profile"}, {"id", 901}, {"keyword", "listener"},
+                                                          {"has_music", false}, {"account_type", "listener"}}},
+                                   {"tabs", QJsonObject{{"reviews_tab", true}, {"playlists_tab", true},
+                                                        {"fandlib_empty", true}}}});
     balanceUnits = 100000000000;
     unpaidUnits = 0;
     plimPerMinute = 0.05;
@@ -103,6 +112,12 @@ void PlayerTestPlatform::install()
 {
     FakePlatform &p = m_platform;
 
+    p.on("GET", path(ProfileEndpoints::getProfileByKeyword()), [this](const RecordedRequest &r) {
+        const QString keyword = r.queryValue(QStringLiteral("keyword"));
+        if (!profileMaps.contains(keyword))
+            return fail(QStringLiteral("Profile not found."), 404);
+        return ok(QJsonObject{{"profile", profileMaps.value(keyword)}});
+    });
     p.on("GET", path(PlaylistEndpoints::getPlayQueue()), [this](const RecordedRequest &) {
         QJsonArray entries;
         qint64 entryId = 1;

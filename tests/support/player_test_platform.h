@@ -50,6 +50,10 @@ public:
     // Saved play queues: playlist name to the "song_ids" text sent.
     QHash<QString, QString> savedQueues;
 
+    // Profile maps by keyword, as profile-by-keyword answers them; an unknown
+    // keyword is refused (404). clear() leaves the fixture's user "listener".
+    QHash<QString, QJsonObject> profileMaps;
+
     // Raw PLIM units (10^-8) and the rate in PLIM per minute.
     qint64 balanceUnits = 100000000000; // 1000 PLIM
     qint64 unpaidUnits = 0;

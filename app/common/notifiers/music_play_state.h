@@ -82,6 +82,7 @@ class MusicPlayState : public QObject {
     Q_PROPERTY(QJsonArray userPlayQueue READ userPlayQueue NOTIFY notified)
     Q_PROPERTY(QJsonArray playPagePlayableEntitiesList READ playPagePlayableEntitiesList NOTIFY notified)
     Q_PROPERTY(int playPagePlayableEntitiesCurrentIndex READ playPagePlayableEntitiesCurrentIndex NOTIFY notified)
+    Q_PROPERTY(bool isSkippingToNextSong READ isSkippingToNextSong NOTIFY notified)
     Q_PROPERTY(bool deleteSongFromUserPlayQueueAfterPlay READ deleteSongFromUserPlayQueueAfterPlay NOTIFY notified)
     // Listen bookkeeping and playability.
     Q_PROPERTY(QJsonValue listenId READ listenId NOTIFY notified)

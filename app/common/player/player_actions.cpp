@@ -57,6 +57,15 @@ bool isGated(const QJsonValue &songJson)
     return true;
 }
 
+bool isExplicitlyDenied(const QJsonValue &songJson)
+{
+    const QJsonObject json = songJson.toObject();
+    const QJsonObject entity = json.value(kSongOfItem).toObject();
+    if (json.contains(kSongOfItem) && entity.contains(QLatin1String("gate_denied")))
+        return entity.value(QLatin1String("gate_denied")) == QJsonValue(true);
+    return json.value(QLatin1String("gate_denied")) == QJsonValue(true);
+}
+
 QString titleOf(const QJsonValue &songJson)
 {
     const QJsonObject json = songJson.toObject();
@@ -253,12 +262,14 @@ QCoro::Task<void> PlayerActions::playItemBody(QJsonValue entityId, QJsonValue en
     QJsonArray queue;
 
     if (entityType == QLatin1String("song")) {
-        // A gated song is refused whether it would play alone or in front of the queue.
+        // Alone, a song must say it is not gated. In front of the queue only a
+        // song the platform marked as denied is refused: one without the
+        // flag plays there, and its play data decides.
         if (state.userPlayQueue().isEmpty()) {
             co_await playSingleSongItem(entityJson, playImmediately, songPlayStartSeconds);
             co_return;
         }
-        if (!passesSongGate(entityJson))
+        if (isExplicitlyDenied(entityJson) && !passesSongGate(entityJson))
             co_return;
         state.insertIntoUserPlayQueueWithoutNotice(0, asQueueItem(entityJson));
         state.setPlayEntityId(QJsonValue::Null);

@@ -96,14 +96,7 @@ void WindowsAudioPlayer::onMediaInfo()
 
 QString WindowsAudioPlayer::streamAddressOf(const QJsonValue &song)
 {
-    const QString path = song.toObject().value(QLatin1String("path")).toString();
-    if (path.isEmpty())
-        return QString();
-    const QUrl url(path);
-    if (!url.scheme().isEmpty() || path.startsWith(QLatin1Char('/')))
-        return path;
-    // A platform media path: on the platform origin.
-    return Formatters::formatMediaResourceUrl(path);
+    return Formatters::mediaPathToURL(song.toObject().value(QLatin1String("path")).toString());
 }
 
 QCoro::Task<void> WindowsAudioPlayer::loadAndPlaySongOnWindowsPlayer(bool playImmediately, PlayerDuration start,

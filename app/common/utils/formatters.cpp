@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <cmath>
 
@@ -97,6 +98,13 @@ QString Formatters::formatMediaResourceUrl(const QString &path)
     if (path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("https://")))
         return path;
     return endpointsBaseUrl() + QLatin1Char('/') + path;
+}
+
+QString Formatters::mediaPathToURL(const QString &path)
+{
+    if (path.isEmpty() || !QUrl(path).scheme().isEmpty())
+        return path;
+    return imagePathToURL(path);
 }
 
 QString Formatters::getFormattedSongLength(const QJsonValue &seconds)

@@ -35,6 +35,11 @@ public:
     static QString imagePathToURL(const QString &path);
     // Origin + "/" + path unless the path is already an http(s) address.
     static QString formatMediaResourceUrl(const QString &path);
+    // The address a song's audio is fetched from: an address with a scheme
+    // stays as it is; a platform-relative path ("media/a.wav", "/media/a.wav")
+    // lies on the platform origin, by the image-path rule. A song's path is
+    // never a file of this computer: the media cache gives those.
+    static QString mediaPathToURL(const QString &path);
 
     // "mm:ss" below an hour, "hh:mm:ss" from an hour on; "00:00" for anything
     // that is not a whole number of seconds (null, 215.5, other texts).

@@ -11,6 +11,7 @@
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
+#include "components/shared/player/player_song_like.h"
 #include "components/shared/player/song_tile_model.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
@@ -24,6 +25,7 @@ MobileVisualizerScreenModel::MobileVisualizerScreenModel(QObject *parent) : FFMo
 {
     m_playSync.setSingleShot(true);
     connect(&m_playSync, &QTimer::timeout, this, &MobileVisualizerScreenModel::musicPlayListener);
+    connect(&PlayerSongLike::instance(), &PlayerSongLike::changed, this, &MobileVisualizerScreenModel::changed);
 }
 
 MobileVisualizerScreenModel::~MobileVisualizerScreenModel()
@@ -326,35 +328,13 @@ void MobileVisualizerScreenModel::toggleScreenWidgetsVisibility()
     Q_EMIT changed();
 }
 
+bool MobileVisualizerScreenModel::isLikeInProgress() const { return PlayerSongLike::instance().isLikeInProgress(); }
+
+// The like every player view shares; its refusal toasts only while the
+// screen lives.
 void MobileVisualizerScreenModel::likeSong()
 {
-    MusicPlayState &state = MusicPlayState::instance();
-    if (!state.hasCurrentSong() || m_isLikeInProgress)
-        return;
-    HapticFeedback::instance().lightImpact();
-    const QJsonObject song = state.currentSong().toObject();
-    m_isLikeInProgress = true;
-    Q_EMIT changed();
-    QPointer<MobileVisualizerScreenModel> self(this);
-    auto run = [](QPointer<MobileVisualizerScreenModel> self, QJsonObject song) -> QCoro::Task<void> {
-        const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(
-            song.value(QLatin1String("id")), song, QStringLiteral("song"),
-            song.value(QLatin1String("fanned")).toBool()));
-        if (reply.success()) {
-            song.insert(QStringLiteral("fanned"), reply.value(QLatin1String("isLiked")));
-            MusicPlayState &state = MusicPlayState::instance();
-            if (state.currentSong().toObject().value(QLatin1String("id")) == song.value(QLatin1String("id")))
-                state.setCurrentSong(song);
-        } else if (self && self->m_active) {
-            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
-                                                  reply.value(QLatin1String("message")).toVariant(), 5000);
-        }
-        if (self) {
-            self->m_isLikeInProgress = false;
-            Q_EMIT self->changed();
-        }
-    };
-    FirebaseUtils::runDetached(run(self, song), "visualizer like");
+    PlayerSongLike::instance().likeCurrentSong(view() ? view() : this);
 }
 
 void MobileVisualizerScreenModel::openPlayerActions(QObject *context)

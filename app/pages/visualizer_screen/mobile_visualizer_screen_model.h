@@ -64,7 +64,7 @@ public:
     QString songUrl() const { return m_songUrl; }
     int songUrlRetryCount() const { return m_songUrlRetryCount; }
     bool isListeningToPositionData() const { return m_isListeningToPositionData; }
-    bool isLikeInProgress() const { return m_isLikeInProgress; }
+    bool isLikeInProgress() const;
     bool screenWidgetsVisible() const { return m_screenWidgetsVisible; }
     QJsonValue previousItem() const;
     QJsonValue nextItem() const;
@@ -131,7 +131,6 @@ private:
     int m_retryDelayMs = 500;
     int m_loadingCheckDelayMs = 250;
     qint64 m_lastSeekPositionMs = 0;
-    bool m_isLikeInProgress = false;
     bool m_screenWidgetsVisible = true;
     // One play-state sync waits at a time, with the latest playing state.
     QTimer m_playSync;

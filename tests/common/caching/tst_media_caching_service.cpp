@@ -168,6 +168,26 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(path), 1);
     }
 
+    // A song's platform-relative path is fetched from the platform origin
+    // and kept under the path itself, which the player asks for.
+    void platformRelativePathIsSavedFromTheOrigin_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("leading slash") << "/media/song42.wav";
+        QTest::newRow("no leading slash") << "media/song42.wav";
+    }
+    void platformRelativePathIsSavedFromTheOrigin()
+    {
+        QFETCH(QString, path);
+        m_platform.on("GET", "/media/song42.wav", audio(m_wav));
+        QCOMPARE(run(MediaCachingService::downloadAndCacheAudio(path)), std::optional<QByteArray>(m_wav));
+        QCOMPARE(m_platform.requestCount("/media/song42.wav"), 1);
+        QVERIFY(run(MediaCachingService::isFileInCache(path)));
+        const QString file = run(MediaCachingService::getCachedSongFile(path));
+        QCOMPARE(QFileInfo(file).suffix(), QStringLiteral("wav"));
+        QCOMPARE(readFile(file), m_wav);
+    }
+
     void savesOfOneSongAtOnceShareOneDownload()
     {
         m_platform.on("GET", "/media/shared.wav", audio(m_wav).withDelay(100));

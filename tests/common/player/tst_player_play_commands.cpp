@@ -203,38 +203,80 @@ private Q_SLOTS:
         QVERIFY(!state.isSkippingToNextSong());
     }
 
-    // A lone song plays only when it says it is not gated, also in front of the queue.
-    void gatedSongsAreRefused_data()
+    // A lone song plays only when it says it is not gated; in front of the
+    // queue only a song marked as denied is refused.
+    void songGate_data()
     {
         QTest::addColumn<QJsonObject>("song");
         QTest::addColumn<bool>("queueFilled");
+        QTest::addColumn<bool>("plays");
         const QJsonObject noFlag{{"id", 50}, {"title", "Secret"}, {"path", "https://media.test/secret.wav"}};
         QJsonObject denied = noFlag;
         denied.insert("gate_denied", true);
-        QTest::newRow("no flag, empty queue") << noFlag << false;
-        QTest::newRow("no flag, before the queue") << noFlag << true;
-        QTest::newRow("denied in its entity") << QJsonObject{{"entity", denied}} << true;
+        QJsonObject allowed = noFlag;
+        allowed.insert("gate_denied", false);
+        QTest::newRow("no flag, alone") << noFlag << false << false;
+        QTest::newRow("no flag, before the queue") << noFlag << true << true;
+        QTest::newRow("denied, alone") << denied << false << false;
+        QTest::newRow("denied in its entity, before the queue") << QJsonObject{{"entity", denied}} << true << false;
+        QTest::newRow("not denied, alone") << allowed << false << true;
+        QTest::newRow("not denied in its entity, alone") << QJsonObject{{"entity", allowed}} << false << true;
     }
 
-    void gatedSongsAreRefused()
+    void songGate()
     {
         QFETCH(QJsonObject, song);
         QFETCH(bool, queueFilled);
+        QFETCH(bool, plays);
         MusicPlayState &state = MusicPlayState::instance();
         if (queueFilled)
             state.setUserPlayQueue(items({7}));
         await(PlayerActions::playItem(50, song, "song"));
         FrameScheduler::flush();
+        const ToastPresenter &toast = ToastPresenter::instance();
+        if (plays) {
+            QCOMPARE(state.currentSongId(), QJsonValue(50));
+            QCOMPARE(m.backend()->source(), QStringLiteral("https://media.test/secret.wav"));
+            QVERIFY(!toast.isVisible());
+            return;
+        }
         QVERIFY(!state.hasCurrentSong());
         QVERIFY(state.activePlayerQueue().isEmpty());
         QCOMPARE(m.backend()->openCount(), 0);
         QVERIFY(!m.backend()->hasSource());
         QCOMPARE(songIds(state.userPlayQueue()), queueFilled ? IdList{7} : IdList());
-        const ToastPresenter &toast = ToastPresenter::instance();
         QVERIFY(toast.isVisible());
         QCOMPARE(toast.title(), QStringLiteral(
                                     "Secret is a collectible-gated song. You need to own the collectible to listen to it"));
         QCOMPARE(toast.durationMs(), 5000);
+    }
+
+    // A platform-relative path streams from the platform origin; the cache
+    // is asked under the path as the song gives it.
+    void songAddressOnTheOrigin_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("opened");
+        const QString origin = m.platform.origin();
+        QTest::newRow("leading slash") << "/media/song42.wav" << origin + "/media/song42.wav";
+        QTest::newRow("no leading slash") << "media/song42.wav" << origin + "/media/song42.wav";
+        QTest::newRow("two leading slashes") << "//media/song42.wav" << origin + "/media/song42.wav";
+        QTest::newRow("full address") << "https://media.test/song42.wav" << "https://media.test/song42.wav";
+    }
+
+    void songAddressOnTheOrigin()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, opened);
+        QStringList asked;
+        PlayerHooks::instance().cachedSongFile = [&asked](QString address) -> QCoro::Task<QString> {
+            asked << address;
+            co_return QString();
+        };
+        m.data.songs.insert(42, PlayerTestPlatform::makeSong(42, {{"path", path}}));
+        await(PlayerActions::playItem(42, m.data.songs.value(42), "song"));
+        QCOMPARE(m.backend()->source(), opened);
+        QCOMPARE(asked, QStringList{path});
     }
 
     // Shuffle moves the entity's songs only; the play queue behind keeps its order.

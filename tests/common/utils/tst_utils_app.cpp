@@ -28,6 +28,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QtTest>
 
 namespace {
@@ -412,15 +413,21 @@ private Q_SLOTS:
         QVERIFY(!await(Utils::isDeviceConnectedToInternet()));
         QVERIFY(state.deviceHasInternetConnection()); // untouched
 
+        // Offline: nothing listens at the probe address.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QUrl unreachable(QStringLiteral("http://127.0.0.1:%1/probe").arg(closed.serverPort()));
+        closed.close();
         InternetConnectionChecker checker;
-        checker.setProbeUrl(QUrl(m_platform.origin() + "/probe"));
+        checker.setProbeUrl(unreachable);
         state.setConnectionCheckerInstance(&checker);
-        m_platform.on("HEAD", "/probe", ScriptedReply::text("", 503));
         QVERIFY(!await(Utils::isDeviceConnectedToInternet()));
         QVERIFY(!state.deviceHasInternetConnection());
+        checker.setProbeUrl(QUrl(m_platform.origin() + "/probe"));
         m_platform.on("HEAD", "/probe", ScriptedReply::text("", 200));
         QVERIFY(await(Utils::isDeviceConnectedToInternet()));
         QVERIFY(state.deviceHasInternetConnection());
+        QVERIFY(await(Utils::isDeviceConnectedToInternet()));
         QCOMPARE(m_platform.requestCount("/probe"), 2);
         state.setConnectionCheckerInstance(nullptr);
         FrameScheduler::flush();

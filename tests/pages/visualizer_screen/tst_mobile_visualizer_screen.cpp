@@ -6,6 +6,8 @@
 #include "support/test_registry.h"
 #include "pages/visualizer_screen/mobile_visualizer_screen_model.h"
 #include "support/player_test_support.h"
+#include "support/qml_harness.h"
+#include "support/quick_items.h"
 
 #include <QtTest>
 
@@ -273,6 +275,29 @@ private Q_SLOTS:
         out->advance(3000);
         QVERIFY(PlayerFixture::settle());
         QCOMPARE(page->scripts.size(), sentBySecond);
+    }
+
+    // The skip glyph pulses while the player skips to the next song and is
+    // grey otherwise, following the player's own flag.
+    void skipGlyphFollowsTheSkip()
+    {
+        MusicPlayState &state = MusicPlayState::instance();
+        state.setCurrentSong(song(1, "https://media.test/a.wav"));
+        QmlHarness h;
+        QQuickItem *root = h.createInWindow(
+            "import QtQuick\nimport Ondrix.Common\nimport Ondrix.Pages.VisualizerScreen\n"
+            "VisualizerOverlay { width: 400; height: 700; song: MusicPlayState.currentSong }",
+            QSize(400, 700));
+        QVERIFY(root);
+        QQuickItem *next = testsupport::findItem(root, "visualizerNext");
+        QVERIFY(next);
+        const QColor grey(QStringLiteral("#FFA6A6A6"));
+        QCOMPARE(next->property("color").value<QColor>(), grey);
+        state.setIsSkippingToNextSong(true);
+        QTRY_VERIFY(next->property("color").value<QColor>() != grey);
+        state.setIsSkippingToNextSong(false);
+        QCOMPARE(next->property("color").value<QColor>(), grey);
+        QVERIFY2(h.messages().isEmpty(), qPrintable(h.messages().join("; ")));
     }
 
     void volumeLevels()

@@ -144,15 +144,10 @@ QCoro::Task<std::optional<HlsMasterPlaylist>> fetchMasterPlaylist(QString addres
     co_return HlsPlaylistParser::parseMaster(*text, address);
 }
 
-// A song's "path" may be a media path of the platform ("media/..."): it is
-// fetched from the platform origin, as the player streams it, and kept under
-// the path itself.
-QString mediaFetchAddressOf(const QString &address)
-{
-    if (!QUrl(address).scheme().isEmpty() || address.startsWith(QLatin1Char('/')))
-        return address;
-    return Formatters::formatMediaResourceUrl(address);
-}
+// A song's "path" may be a media path of the platform ("media/...",
+// "/media/..."): it is fetched from the platform origin, as the player
+// streams it, and kept under the path itself.
+QString mediaFetchAddressOf(const QString &address) { return Formatters::mediaPathToURL(address); }
 
 QCoro::Task<std::optional<DownloadedAudio>> downloadAudioOf(QString key)
 {

@@ -1,4 +1,5 @@
 #include "components/shared/player/desktop_bottom_player_model.h"
+#include "components/shared/player/player_song_like.h"
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
@@ -25,6 +26,7 @@ DesktopBottomPlayerModel::DesktopBottomPlayerModel(QObject *parent) : FFModel(pa
 {
     MusicPlayState &state = MusicPlayState::instance();
     connect(&state, &MusicPlayState::notified, this, &DesktopBottomPlayerModel::onPlayStateChanged);
+    connect(&PlayerSongLike::instance(), &PlayerSongLike::changed, this, &DesktopBottomPlayerModel::changed);
     AppState &app = AppState::instance();
     connect(&app, &AppState::plimBalanceChanged, this, &DesktopBottomPlayerModel::changed);
     connect(&app, &AppState::plimPriceChanged, this, &DesktopBottomPlayerModel::changed);
@@ -43,13 +45,6 @@ QJsonValue DesktopBottomPlayerModel::currentSong() const
 
 void DesktopBottomPlayerModel::onPlayStateChanged()
 {
-    // The like icon follows the song's own "fanned" whenever another song loads.
-    const QJsonObject song = currentSong().toObject();
-    const QJsonValue id = song.value(QStringLiteral("id"));
-    if (id != m_likedSongId) {
-        m_likedSongId = id;
-        m_isSongLiked = song.value(QStringLiteral("fanned")).toBool();
-    }
     const QString url = artworkUrlOf(currentSong());
     if (hasSong() && url != m_artworkUrl) {
         m_artworkUrl = url;
@@ -265,37 +260,15 @@ void DesktopBottomPlayerModel::openReviews()
                       }));
 }
 
+// The like every player view shares: the icon is the song's own "fanned".
+bool DesktopBottomPlayerModel::isSongLiked() const { return PlayerSongLike::isCurrentSongLiked(); }
+bool DesktopBottomPlayerModel::isLikeInProgress() const { return PlayerSongLike::instance().isLikeInProgress(); }
+
 void DesktopBottomPlayerModel::likeSong()
 {
-    if (m_isLikeInProgress || !hasSong())
+    if (!hasSong())
         return;
-    HapticFeedback::instance().lightImpact();
-    likeSongTask();
-}
-
-QCoro::Task<void> DesktopBottomPlayerModel::likeSongTask()
-{
-    QPointer<DesktopBottomPlayerModel> self(this);
-    const QJsonValue song = currentSong();
-    const QJsonValue songId = song.toObject().value(QStringLiteral("id"));
-    m_isLikeInProgress = true;
-    Q_EMIT changed();
-    const QString target = QStringLiteral("song");
-    const QJsonValue reply = co_await GlobalAPIActions::likeUnlikeItem(songId, song, target, m_isSongLiked);
-    if (!self)
-        co_return;
-    m_isLikeInProgress = false;
-    const QJsonObject map = reply.toObject();
-    if (map.value(QStringLiteral("success")) == QJsonValue(true)) {
-        // A reply for a song that is no longer current does not change the icon.
-        if (songId == m_likedSongId)
-            m_isSongLiked = map.value(QStringLiteral("isLiked")).toBool();
-    } else {
-        const QVariant message = map.contains(QStringLiteral("message"))
-            ? map.value(QStringLiteral("message")).toVariant() : QVariant();
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, 5000);
-    }
-    Q_EMIT changed();
+    PlayerSongLike::instance().likeCurrentSong(view() ? view() : this);
 }
 
 QCoro::Task<void> DesktopBottomPlayerModel::getWalletDetails()

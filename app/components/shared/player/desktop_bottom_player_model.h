@@ -62,8 +62,8 @@ public:
     bool rotateArtwork() const;
     bool shuffle() const;
     bool repeat() const;
-    bool isSongLiked() const { return m_isSongLiked; }
-    bool isLikeInProgress() const { return m_isLikeInProgress; }
+    bool isSongLiked() const;
+    bool isLikeInProgress() const;
     bool showReviews() const;
     QString volumeIcon() const { return volumeIconFor(currentVolume()); }
     bool walletLoaded() const;
@@ -119,12 +119,8 @@ private:
     double currentVolume() const;
     QJsonValue currentSong() const;
     QCoro::Task<void> playPauseTask();
-    QCoro::Task<void> likeSongTask();
     QCoro::Task<void> getWalletDetails();
 
-    QJsonValue m_likedSongId;
-    bool m_isSongLiked = false;
-    bool m_isLikeInProgress = false;
     bool m_isPlayPauseInProgress = false;
     QString m_artworkUrl;
 };

@@ -27,6 +27,7 @@ FullScreenPlayerContentModel::FullScreenPlayerContentModel(QObject *parent) : FF
 {
     connect(&MusicPlayState::instance(), &MusicPlayState::notified, this,
             &FullScreenPlayerContentModel::onPlayStateChanged);
+    connect(&PlayerSongLike::instance(), &PlayerSongLike::changed, this, &FullScreenPlayerContentModel::changed);
     AppState &app = AppState::instance();
     connect(&app, &AppState::windowSizeChanged, this, &FullScreenPlayerContentModel::changed);
     connect(&app, &AppState::deviceHasInternetConnectionChanged, this, &FullScreenPlayerContentModel::changed);
@@ -73,10 +74,8 @@ QString FullScreenPlayerContentModel::artistName() const
     return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artistName")).toString();
 }
 
-bool FullScreenPlayerContentModel::isSongLiked() const
-{
-    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("fanned")).toBool();
-}
+bool FullScreenPlayerContentModel::isSongLiked() const { return PlayerSongLike::isCurrentSongLiked(); }
+bool FullScreenPlayerContentModel::isLikeInProgress() const { return PlayerSongLike::instance().isLikeInProgress(); }
 
 QString FullScreenPlayerContentModel::artworkSource() const
 {
@@ -130,22 +129,9 @@ QString FullScreenPlayerContentModel::songLength(qint64 ms) const { return Forma
 
 void FullScreenPlayerContentModel::likeSong()
 {
-    if (m_isLikeInProgress || !hasSong())
+    if (!hasSong())
         return;
-    HapticFeedback::instance().lightImpact();
-    likeSongTask();
-}
-
-QCoro::Task<void> FullScreenPlayerContentModel::likeSongTask()
-{
-    QPointer<FullScreenPlayerContentModel> self(this);
-    m_isLikeInProgress = true;
-    Q_EMIT changed();
-    co_await PlayerSongLike::likeSong(MusicPlayState::instance().currentSong().toObject(), self.data());
-    if (!self)
-        co_return;
-    m_isLikeInProgress = false;
-    Q_EMIT changed();
+    PlayerSongLike::instance().likeCurrentSong(view() ? view() : this);
 }
 
 void FullScreenPlayerContentModel::playPause()

@@ -54,7 +54,7 @@ public:
     QString title() const;
     QString artistName() const;
     bool isSongLiked() const;
-    bool isLikeInProgress() const { return m_isLikeInProgress; }
+    bool isLikeInProgress() const;
     QString artworkSource() const;
     QString artworkUrl() const { return m_artworkUrl; }
     QString defaultArtwork() const;
@@ -104,12 +104,10 @@ protected:
 
 private:
     void onPlayStateChanged();
-    QCoro::Task<void> likeSongTask();
     QCoro::Task<void> playPauseTask();
     void skipFromKey(bool next);
 
     bool m_isDesktopPlayer = false;
-    bool m_isLikeInProgress = false;
     QString m_artworkUrl;
     QString m_videoArtworkUrl;
     QJsonValue m_previousItem;

@@ -51,6 +51,7 @@ void mobilePlayerTrackArtwork(QString &seen)
 MobileBottomPlayerModel::MobileBottomPlayerModel(QObject *parent) : FFModel(parent)
 {
     connect(&MusicPlayState::instance(), &MusicPlayState::notified, this, &MobileBottomPlayerModel::onPlayStateChanged);
+    connect(&PlayerSongLike::instance(), &PlayerSongLike::changed, this, &MobileBottomPlayerModel::changed);
     onPlayStateChanged();
 }
 
@@ -104,7 +105,8 @@ QString MobileBottomPlayerModel::artistName() const
 }
 QString MobileBottomPlayerModel::artworkSource() const { return mobilePlayerArtworkSource(); }
 QString MobileBottomPlayerModel::defaultArtwork() const { return DesktopBottomPlayerModel::kDefaultArtwork; }
-bool MobileBottomPlayerModel::isSongLiked() const { return mobilePlayerSong().value(QStringLiteral("fanned")).toBool(); }
+bool MobileBottomPlayerModel::isSongLiked() const { return PlayerSongLike::isCurrentSongLiked(); }
+bool MobileBottomPlayerModel::isLikeInProgress() const { return PlayerSongLike::instance().isLikeInProgress(); }
 bool MobileBottomPlayerModel::isPlaying() const { return MusicPlayState::instance().isPlaying(); }
 bool MobileBottomPlayerModel::rotateArtwork() const
 {
@@ -117,22 +119,9 @@ QString MobileBottomPlayerModel::songLength(qint64 ms) const { return Formatters
 
 void MobileBottomPlayerModel::likeSong()
 {
-    if (m_isLikeInProgress || !hasSong())
+    if (!hasSong())
         return;
-    HapticFeedback::instance().lightImpact();
-    likeSongTask();
-}
-
-QCoro::Task<void> MobileBottomPlayerModel::likeSongTask()
-{
-    QPointer<MobileBottomPlayerModel> self(this);
-    m_isLikeInProgress = true;
-    Q_EMIT changed();
-    co_await PlayerSongLike::likeSong(mobilePlayerSong(), self.data());
-    if (!self)
-        co_return;
-    m_isLikeInProgress = false;
-    Q_EMIT changed();
+    PlayerSongLike::instance().likeCurrentSong(view() ? view() : this);
 }
 
 void MobileBottomPlayerModel::skipNext()

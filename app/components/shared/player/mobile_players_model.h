@@ -43,7 +43,7 @@ public:
     QString artworkSource() const;
     QString defaultArtwork() const;
     bool isSongLiked() const;
-    bool isLikeInProgress() const { return m_isLikeInProgress; }
+    bool isLikeInProgress() const;
     bool isPlaying() const;
     bool rotateArtwork() const;
     QColor coverColor() const;
@@ -71,10 +71,8 @@ protected:
 
 private:
     void onPlayStateChanged();
-    QCoro::Task<void> likeSongTask();
     QCoro::Task<void> checkTour();
 
-    bool m_isLikeInProgress = false;
     bool m_showTour = false;
     QString m_artworkUrl;
 };

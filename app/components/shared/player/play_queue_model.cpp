@@ -111,8 +111,9 @@ QCoro::Task<void> PlayQueueModel::getPlayQueue(bool showLoader)
         m_loading = true;
         Q_EMIT changed();
     }
-    const QJsonArray list = co_await PlaylistFunctions::getPlayQueue();
-    MusicPlayState::instance().setUserPlayQueue(list);
+    // A failed or offline fetch keeps the queue the player plays from on
+    // screen (and in the counter); a good one is stored by the fetch.
+    co_await PlaylistFunctions::fetchPlayQueue();
     if (!self)
         co_return;
     rebuildIds();

@@ -79,7 +79,7 @@ QCoro::Task<void> PlayerActionsDropupModel::runAction(QString key)
 QCoro::Task<void> PlayerActionsDropupModel::like()
 {
     QPointer<PlayerActionsDropupModel> self(this);
-    const std::optional<bool> liked = co_await PlayerSongLike::likeSong(entity(), self.data());
+    const std::optional<bool> liked = co_await PlayerSongLike::instance().likeSong(entity(), self.data());
     if (!liked || !self || !self->mounted())
         co_return;
     // The sheet's own copy turns over, also after the player moved on.

@@ -1,9 +1,12 @@
 // The seek bar's drag and tap rules and the desktop player bar's model
-// against the local platform: its transport keys, the like state kept per
-// song, the volume icon and the wallet texts.
+// against the local platform: its transport keys, the like state of the
+// current song shared with every other player view, the volume icon and the
+// wallet texts.
 #include "support/test_registry.h"
 #include "common/services/endpoints.h"
 #include "components/shared/player/desktop_bottom_player_model.h"
+#include "components/shared/player/full_screen_player_content_model.h"
+#include "components/shared/player/mobile_players_model.h"
 #include "components/shared/player/position_seek_model.h"
 #include "ff/icons.h"
 #include "support/player_test_support.h"
@@ -164,6 +167,69 @@ private Q_SLOTS:
         await(PlayerActions::skip(SkipDirection::Next));
         QVERIFY(waitUntilPlaying(2));
         QVERIFY(!bar.isSongLiked());
+    }
+
+    // One like for every player view: a like started in one view shows as
+    // running in the others, a tap there meanwhile sends nothing more, and
+    // its result is the liked state they all show.
+    void oneLikeForEveryPlayerView_data()
+    {
+        QTest::addColumn<QString>("liker");
+        QTest::addColumn<QString>("watcher");
+        QTest::newRow("bar, seen full-screen") << "bar" << "fullScreen";
+        QTest::newRow("full-screen, seen in the bar") << "fullScreen" << "bar";
+        QTest::newRow("mobile, seen in the bar") << "mobile" << "bar";
+        QTest::newRow("bar, seen in the mobile player") << "bar" << "mobile";
+    }
+
+    void oneLikeForEveryPlayerView()
+    {
+        QFETCH(QString, liker);
+        QFETCH(QString, watcher);
+        const QString likePath = PlayerTestPlatform::path(MusicEndpoints::likeItem());
+        m.platform.on("POST", likePath, [](const RecordedRequest &r) {
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"isLiked", r.field("unfan") != "t"}}).held();
+        });
+        DesktopBottomPlayerModel bar;
+        FullScreenPlayerContentModel fullScreen;
+        MobileBottomPlayerModel mobile;
+        struct View {
+            std::function<void()> like;
+            std::function<bool()> liked;
+            std::function<bool()> running;
+        };
+        const QHash<QString, View> views{
+            {"bar", {[&] { bar.likeSong(); }, [&] { return bar.isSongLiked(); }, [&] { return bar.isLikeInProgress(); }}},
+            {"fullScreen", {[&] { fullScreen.likeSong(); }, [&] { return fullScreen.isSongLiked(); },
+                            [&] { return fullScreen.isLikeInProgress(); }}},
+            {"mobile", {[&] { mobile.likeSong(); }, [&] { return mobile.isSongLiked(); },
+                        [&] { return mobile.isLikeInProgress(); }}},
+        };
+        const View &from = views.value(liker);
+        const View &seen = views.value(watcher);
+        await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(1)));
+        QVERIFY(waitUntilPlaying(1));
+        QSignalSpy watcherChanges(watcher == "bar" ? static_cast<QObject *>(&bar)
+                                  : watcher == "mobile" ? static_cast<QObject *>(&mobile)
+                                                        : static_cast<QObject *>(&fullScreen),
+                                  SIGNAL(changed()));
+
+        for (const bool likedAfter : {true, false}) {
+            from.like();
+            QVERIFY(m.platform.waitForHeld(1));
+            QVERIFY(seen.running());
+            QVERIFY(watcherChanges.size() > 0);
+            seen.like();
+            m.platform.releaseHeld();
+            QTRY_VERIFY(!seen.running());
+            QVERIFY(!from.running());
+            QCOMPARE(seen.liked(), likedAfter);
+            QCOMPARE(from.liked(), likedAfter);
+            QCOMPARE(MusicPlayState::instance().currentSong().toObject().value("fanned").toBool(), likedAfter);
+        }
+        // Two likes in all: the taps made while one ran sent nothing.
+        QCOMPARE(m.requests(MusicEndpoints::likeItem()), 2);
+        QCOMPARE(m.platform.lastRequest(likePath).field("unfan"), "t");
     }
 
     void artworkFallsBackToTheDefaultPicture()

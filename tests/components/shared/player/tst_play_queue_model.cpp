@@ -1,7 +1,8 @@
 // The play queue page's and side sheet's model against the local platform:
 // the reorder order sent, one reorder in flight with the latest order sent
 // after each acknowledgement, a refused reorder reloading the server's queue,
-// removal and clearing.
+// removal and clearing, the user's own profile read by keyword, and a
+// failed fetch that keeps the queue the player plays from.
 #include "support/test_registry.h"
 #include "common/services/endpoints.h"
 #include "components/shared/player/play_queue_model.h"
@@ -102,6 +103,61 @@ private Q_SLOTS:
         QVERIFY(m.data.serverQueue.isEmpty());
         QCOMPARE(model.count(), 0);
         QVERIFY(model.idList().isEmpty());
+    }
+
+    // The own profile (behind "Saved Playlists") is read by the stored
+    // keyword; an unknown one is refused with the platform's message.
+    void ownProfileFromTheKeyword_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("the user's keyword") << "listener" << true;
+        QTest::newRow("a keyword the platform does not know") << "nobody" << false;
+    }
+    void ownProfileFromTheKeyword()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(bool, known);
+        store(QStringLiteral("userProfileKeyword"), keyword);
+        PlayQueueModel model;
+        model.setIsSideSheet(true);
+        model.init(nullptr);
+        QVERIFY(m.waitForRequest(ProfileEndpoints::getProfileByKeyword()));
+        QVERIFY(m.settle());
+        FrameScheduler::flush();
+        QCOMPARE(m.lastRequest(ProfileEndpoints::getProfileByKeyword()).queryValue("keyword"), keyword);
+        QCOMPARE(model.ownProfileKnown(), known);
+        const ToastPresenter &toast = ToastPresenter::instance();
+        QCOMPARE(toast.isVisible(), !known);
+        if (!known) {
+            QCOMPARE(toast.title(), QStringLiteral("Oops"));
+            QCOMPARE(toast.message(), QStringLiteral("Profile not found."));
+        }
+        model.dispose();
+        store(QStringLiteral("userProfileKeyword"), QStringLiteral("listener"));
+    }
+
+    // A fetch that fails keeps the queue on screen and in the bar's count.
+    void failedFetchKeepsTheQueue_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("offline") << false;
+        QTest::newRow("server error") << true;
+    }
+    void failedFetchKeepsTheQueue()
+    {
+        QFETCH(bool, online);
+        PlayQueueModel model;
+        await(model.getPlayQueue());
+        QCOMPARE(shown(), (IdList{4, 3, 2, 1}));
+        AppState::instance().setDeviceHasInternetConnection(online);
+        m.platform.on("GET", PlayerTestPlatform::path(PlaylistEndpoints::getPlayQueue()),
+                      ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Try later"}}, 500));
+        await(model.getPlayQueue());
+        QCOMPARE(shown(), (IdList{4, 3, 2, 1}));
+        QCOMPARE(model.count(), 4);
+        QVERIFY(!model.loading());
+        AppState::instance().setDeviceHasInternetConnection(true);
     }
 
     void reorderIdsText()
