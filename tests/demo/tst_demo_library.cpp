@@ -14,6 +14,9 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "components/shared/nfts/nft_listing_card_model.h"
+#include "ff/frame_scheduler.h"
+#include "pages/nfts/view_minted_nft_screen/view_minted_nft_screen_model.h"
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -115,6 +118,51 @@ private Q_SLOTS:
         QCOMPARE(image->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("image/svg+xml"));
         QVERIFY(image->readAll().startsWith("<svg"));
         image->deleteLater();
+    }
+
+    void heldCollectiblesOpenAndShow_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("nova-lumen") << "nova-lumen";
+        QTest::newRow("sam-rivers") << "sam-rivers";
+    }
+
+    // Each collectible of a library's "Collectibles": its card's page finds
+    // the serial and its owner, and its picture is served.
+    void heldCollectiblesOpenAndShow()
+    {
+        QFETCH(QString, keyword);
+        signIn(keyword);
+        const QString wallet = m_data.object("wallets").value(keyword).toObject().value("hedera_account_id").toString();
+        const ApiReply held = get(NFTEndpoints::getHederaAccountNFTDetails(),
+                                  ApiMap{{"accountId", wallet}, {"lastNftId", "0"}, {"lastNftSerial", "0"}, {"count", 20}});
+        QVERIFY(held.success());
+        const QJsonArray nfts = held.value("nfts").toArray();
+        QVERIFY(!nfts.isEmpty());
+        QNetworkAccessManager http;
+        for (const QJsonValue &value : nfts) {
+            NFTListingCardModel card;
+            card.setNft(value.toVariant());
+            const QString serial = card.tokenIdWithSerial().value_or(QString());
+            QVERIFY(!serial.isEmpty());
+            ViewMintedNFTScreenModel page;
+            page.setTokenIdWithSerial(serial);
+            page.init(nullptr);
+            FrameScheduler::flush();
+            QTRY_VERIFY2(page.hasOwner(), qPrintable(serial));
+            QVERIFY2(page.hasNft(), qPrintable(serial));
+            QCOMPARE(page.mintedNFT().value("owner").toObject().value("profile").toObject().value("keyword").toString(),
+                     keyword);
+            QCOMPARE(page.ownerAccountId(), wallet);
+            if (const std::optional<QString> picture = NFTListingCardModel::mediaAddressOf(value.toObject())) {
+                QNetworkReply *image = http.get(QNetworkRequest(QUrl(*picture)));
+                QTRY_VERIFY(image->isFinished());
+                QVERIFY2(image->error() == QNetworkReply::NoError, qPrintable(*picture));
+                QVERIFY(image->header(QNetworkRequest::ContentTypeHeader).toString().startsWith("image/"));
+                image->deleteLater();
+            }
+        }
+        signIn(QStringLiteral("nova-lumen"));
     }
 
     void ownerActionsAreTheOwnersAlone()
