@@ -120,6 +120,54 @@ private Q_SLOTS:
         image->deleteLater();
     }
 
+    void discoverSearchesTheKindAsked_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("songs") << "songs" << "song" << "tide";
+        QTest::newRow("albums") << "albums" << "album" << "tide";
+        QTest::newRow("collectible drops") << "drops" << "drop" << "harbor";
+    }
+
+    // The demo's discover answers a search with the kind asked for (the
+    // map's routes once answered every discover request with artists).
+    void discoverSearchesTheKindAsked()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, kind);
+        QFETCH(QString, search);
+        const ApiReply lookup = get(DiscoverEndpoints::getUrlPathFromFilters(), ApiMap{{"noun", noun}});
+        QVERIFY(lookup.success());
+        const QString path = lookup.value("path").toString();
+        const ApiReply listings = get(DiscoverEndpoints::getListings(),
+                                      ApiMap{{"enforce_has_music", false}, {"q", search}, {"path", path},
+                                             {"count", 30}, {"offset", 0}});
+        const QJsonArray found = listings.value("listings").toArray();
+        QVERIFY2(!found.isEmpty(), qPrintable(path));
+        for (const QJsonValue &l : found) {
+            QCOMPARE(l.toObject().value("entity").toObject().value("type").toString(), kind);
+            QVERIFY(l.toObject().value("title").toString().contains(search, Qt::CaseInsensitive));
+        }
+    }
+
+    // The artists map's listings of a region: the profiles whose city lies in it.
+    void theMapListsARegionsArtists()
+    {
+        const QJsonObject regions = m_data.object("map_coordinates").value("regions").toObject();
+        QVERIFY(!regions.isEmpty());
+        const QString region = regions.begin().value().toString();
+        const ApiReply lookup = get(DiscoverEndpoints::getUrlPathFromFilters(), ApiMap{{"noun", "artists"}, {"location", region}});
+        QVERIFY(lookup.success());
+        const ApiReply listings = get(DiscoverEndpoints::getListings(),
+                                      ApiMap{{"enforce_has_music", true}, {"path", lookup.value("path").toString()},
+                                             {"count", 30}, {"offset", 0}});
+        const QJsonArray found = listings.value("listings").toArray();
+        QVERIFY2(!found.isEmpty(), qPrintable(region));
+        for (const QJsonValue &l : found)
+            QCOMPARE(l.toObject().value("entity").toObject().value("type").toString(), QStringLiteral("profile"));
+    }
+
     void heldCollectiblesOpenAndShow_data()
     {
         QTest::addColumn<QString>("keyword");
