@@ -25,6 +25,9 @@ void registerDiscoverRoutes(FakePlatform &platform, DemoData &data)
     const QJsonObject categories = discover.value("categories").toObject();
     for (auto it = categories.begin(); it != categories.end(); ++it)
         catalogue->categories.insert(it.key(), it.value().toString());
+    // The artists map names regions; its listings filter by them.
+    const QJsonObject regions = data.object("map_coordinates").value("regions").toObject();
+    catalogue->regionOfLocation = [regions](const QString &city) { return regions.value(city).toString(city); };
     const QJsonObject playCounts = discover.value("play_counts").toObject();
     const QJsonArray videos = discover.value("videos").toArray();
     // The library area fills the catalogue after this one registers: the

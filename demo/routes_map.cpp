@@ -1,7 +1,7 @@
 // The artists map of the demo: the coordinates of the 30 library artists
 // (map_coordinates.json: one entry per artist, named after the region of the
-// artist's city, so a country with several artists comes several times), and
-// the map page's discover requests over those artists and their songs.
+// artist's city, so a country with several artists comes several times). The
+// map page's listings come from the discover routes.
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
@@ -39,7 +39,10 @@ void registerMapRoutes(FakePlatform &platform, DemoData &data)
     }
     catalogue->library = library;
     catalogue->regionOfLocation = [regions](const QString &city) { return regions.value(city).toString(city); };
-    installMapRoutes(platform, catalogue);
+    // The map page's listings are discover's (routes_discover.cpp), which
+    // know the regions too: listings routes of its own here would answer
+    // every discover request, whatever its kind or search, with artists.
+    installMapCoordinatesRoute(platform, catalogue);
 }
 
 const DemoRouteArea mapArea("map", registerMapRoutes);

@@ -14,6 +14,9 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "components/shared/nfts/nft_listing_card_model.h"
+#include "ff/frame_scheduler.h"
+#include "pages/nfts/view_minted_nft_screen/view_minted_nft_screen_model.h"
 
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -115,6 +118,99 @@ private Q_SLOTS:
         QCOMPARE(image->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("image/svg+xml"));
         QVERIFY(image->readAll().startsWith("<svg"));
         image->deleteLater();
+    }
+
+    void discoverSearchesTheKindAsked_data()
+    {
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("songs") << "songs" << "song" << "tide";
+        QTest::newRow("albums") << "albums" << "album" << "tide";
+        QTest::newRow("collectible drops") << "drops" << "drop" << "harbor";
+    }
+
+    // The demo's discover answers a search with the kind asked for (the
+    // map's routes once answered every discover request with artists).
+    void discoverSearchesTheKindAsked()
+    {
+        QFETCH(QString, noun);
+        QFETCH(QString, kind);
+        QFETCH(QString, search);
+        const ApiReply lookup = get(DiscoverEndpoints::getUrlPathFromFilters(), ApiMap{{"noun", noun}});
+        QVERIFY(lookup.success());
+        const QString path = lookup.value("path").toString();
+        const ApiReply listings = get(DiscoverEndpoints::getListings(),
+                                      ApiMap{{"enforce_has_music", false}, {"q", search}, {"path", path},
+                                             {"count", 30}, {"offset", 0}});
+        const QJsonArray found = listings.value("listings").toArray();
+        QVERIFY2(!found.isEmpty(), qPrintable(path));
+        for (const QJsonValue &l : found) {
+            QCOMPARE(l.toObject().value("entity").toObject().value("type").toString(), kind);
+            QVERIFY(l.toObject().value("title").toString().contains(search, Qt::CaseInsensitive));
+        }
+    }
+
+    // The artists map's listings of a region: the profiles whose city lies in it.
+    void theMapListsARegionsArtists()
+    {
+        const QJsonObject regions = m_data.object("map_coordinates").value("regions").toObject();
+        QVERIFY(!regions.isEmpty());
+        const QString region = regions.begin().value().toString();
+        const ApiReply lookup = get(DiscoverEndpoints::getUrlPathFromFilters(), ApiMap{{"noun", "artists"}, {"location", region}});
+        QVERIFY(lookup.success());
+        const ApiReply listings = get(DiscoverEndpoints::getListings(),
+                                      ApiMap{{"enforce_has_music", true}, {"path", lookup.value("path").toString()},
+                                             {"count", 30}, {"offset", 0}});
+        const QJsonArray found = listings.value("listings").toArray();
+        QVERIFY2(!found.isEmpty(), qPrintable(region));
+        for (const QJsonValue &l : found)
+            QCOMPARE(l.toObject().value("entity").toObject().value("type").toString(), QStringLiteral("profile"));
+    }
+
+    void heldCollectiblesOpenAndShow_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("nova-lumen") << "nova-lumen";
+        QTest::newRow("sam-rivers") << "sam-rivers";
+    }
+
+    // Each collectible of a library's "Collectibles": its card's page finds
+    // the serial and its owner, and its picture is served.
+    void heldCollectiblesOpenAndShow()
+    {
+        QFETCH(QString, keyword);
+        signIn(keyword);
+        const QString wallet = m_data.object("wallets").value(keyword).toObject().value("hedera_account_id").toString();
+        const ApiReply held = get(NFTEndpoints::getHederaAccountNFTDetails(),
+                                  ApiMap{{"accountId", wallet}, {"lastNftId", "0"}, {"lastNftSerial", "0"}, {"count", 20}});
+        QVERIFY(held.success());
+        const QJsonArray nfts = held.value("nfts").toArray();
+        QVERIFY(!nfts.isEmpty());
+        QNetworkAccessManager http;
+        for (const QJsonValue &value : nfts) {
+            NFTListingCardModel card;
+            card.setNft(value.toVariant());
+            const QString serial = card.tokenIdWithSerial().value_or(QString());
+            QVERIFY(!serial.isEmpty());
+            ViewMintedNFTScreenModel page;
+            page.setTokenIdWithSerial(serial);
+            page.init(nullptr);
+            FrameScheduler::flush();
+            QTRY_VERIFY2(page.hasOwner(), qPrintable(serial));
+            QVERIFY2(page.hasNft(), qPrintable(serial));
+            QCOMPARE(page.mintedNFT().value("owner").toObject().value("profile").toObject().value("keyword").toString(),
+                     keyword);
+            QCOMPARE(page.ownerAccountId(), wallet);
+            if (const std::optional<QString> picture = NFTListingCardModel::mediaAddressOf(value.toObject())) {
+                QNetworkReply *image = http.get(QNetworkRequest(QUrl(*picture)));
+                QTRY_VERIFY(image->isFinished());
+                QVERIFY2(image->error() == QNetworkReply::NoError, qPrintable(*picture));
+                QVERIFY(image->header(QNetworkRequest::ContentTypeHeader).toString().startsWith("image/"));
+                image->deleteLater();
+            }
+        }
+        signIn(QStringLiteral("nova-lumen"));
     }
 
     void ownerActionsAreTheOwnersAlone()

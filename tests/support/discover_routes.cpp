@@ -131,7 +131,9 @@ QJsonArray DiscoverCatalogue::listingsFor(const RecordedRequest &r, const QStrin
         const QJsonObject p = c.profiles.value(keyword);
         const QString location = p.value("location").isObject() ? p.value("location").toObject().value("name").toString()
                                                                  : p.value("location").toString();
-        if (!f.location.isEmpty() && slug(location) != f.location && !slug(location).startsWith(f.location + "-"))
+        const QString region = regionOfLocation ? slug(regionOfLocation(location)) : QString();
+        if (!f.location.isEmpty() && slug(location) != f.location && !slug(location).startsWith(f.location + "-")
+            && region != f.location)
             return false;
         const QStringList tags = p.value("instrument_genre_string").toString().split(QStringLiteral(" · "));
         auto hasTag = [&tags](const QString &wanted) {

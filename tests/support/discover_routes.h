@@ -44,6 +44,9 @@ struct DiscoverCatalogue {
     std::function<void(DiscoverCatalogue &)> beforeRequest;
     // Lets a test change a reply before it goes (delay it, hold it, fail it).
     std::function<ScriptedReply(const RecordedRequest &, ScriptedReply)> shape;
+    // The region a profile's location lies in ("Lisbon" -> "Portugal"), for
+    // a platform whose map names regions: a location filter matches either.
+    std::function<QString(const QString &profileLocation)> regionOfLocation;
 
     // The slug of a name: lower case, runs of other characters as one "-".
     static QString slug(const QString &name);

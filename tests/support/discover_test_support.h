@@ -166,6 +166,7 @@ private:
 inline void resetDiscoverState()
 {
     DiscoverActions::instance().cancelPendingSearch();
+    DiscoverActions::instance().forgetResolvedPaths();
     DiscoverState::instance().resetForLogout();
     AppState::instance().setDiscoverSubNounsList({});
     AppState::instance().setGlobalDiscoverFiltersModel(QVariant());

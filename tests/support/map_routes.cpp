@@ -54,12 +54,17 @@ QString mapRoutesViewer(const MapCatalogue &c, const RecordedRequest &request)
 
 } // namespace
 
-void installMapRoutes(FakePlatform &platform, std::shared_ptr<MapCatalogue> catalogue)
+void installMapCoordinatesRoute(FakePlatform &platform, std::shared_ptr<MapCatalogue> catalogue)
 {
     platform.on("GET", MapRoutes::kCoordinates, [catalogue](const RecordedRequest &request) {
         return mapRoutesShaped(*catalogue, request,
                                ScriptedReply::json(QJsonObject{{"success", true}, {"coords_json", catalogue->coordinates}}));
     });
+}
+
+void installMapRoutes(FakePlatform &platform, std::shared_ptr<MapCatalogue> catalogue)
+{
+    installMapCoordinatesRoute(platform, catalogue);
     platform.on("GET", MapRoutes::kUrlPath, [catalogue](const RecordedRequest &request) {
         const QString path = QStringLiteral("/") + request.queryValue("noun")
                              + mapRoutesPathSegment("location", request.queryValue("location"))

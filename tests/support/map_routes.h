@@ -37,6 +37,9 @@ inline const QString kPlayable = QStringLiteral("/api/v1/discover/playable-disco
 } // namespace MapRoutes
 
 void installMapRoutes(FakePlatform &platform, std::shared_ptr<MapCatalogue> catalogue);
+// The coordinates route alone, for a platform whose discover routes serve the
+// map page's listings too.
+void installMapCoordinatesRoute(FakePlatform &platform, std::shared_ptr<MapCatalogue> catalogue);
 
 // Two small region files in `dir`: countries.geo.json with Landia (-20..20
 // longitude, -10..10 latitude, a lake -2..2 as its hole), the two Isles

@@ -247,6 +247,21 @@ QJsonObject APIService::handleDioException(const ApiTransportError &error)
     return map;
 }
 
+QString APIService::errorMessageOf(const ApiRawReply &reply)
+{
+    if (reply.error && reply.error->kind == ApiTransportError::Kind::BadResponse) {
+        const QJsonValue body = reply.error->data;
+        if (body.isObject()) {
+            const QJsonValue message = body.toObject().value(QLatin1String("message"));
+            if (message.isString() && !message.toString().isEmpty())
+                return message.toString();
+        } else if (!reply.error->statusText.trimmed().isEmpty()) {
+            return reply.error->statusText.trimmed();
+        }
+    }
+    return Utils::getDefaultDioExceptionErrorMessage();
+}
+
 std::function<void()> APIService::setSessionEndHandler(std::function<void()> handler)
 {
     return std::exchange(sessionEndHandler(), std::move(handler));
@@ -542,7 +557,8 @@ QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply)
         const bool success = result.statusCode >= 200 && result.statusCode <= 299;
         if (!success) {
             result.error = ApiTransportError{ApiTransportError::Kind::BadResponse,
-                                             result.statusCode, result.data, reply->errorString()};
+                                             result.statusCode, result.data, reply->errorString(),
+                                             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()};
         } else if (error != QNetworkReply::NoError) {
             // The status arrived but the body did not.
             result.error = ApiTransportError{ApiTransportError::Kind::Connection,

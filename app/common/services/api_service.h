@@ -60,6 +60,8 @@ struct ApiTransportError {
     int statusCode = 0;
     QJsonValue data; // decoded body of a BadResponse; undefined when there was none
     QString errorString;
+    // The HTTP reason phrase of a BadResponse ("Bad Gateway"); empty otherwise.
+    QString statusText;
 };
 
 // What one exchange on the shared client gave.
@@ -95,6 +97,11 @@ public:
     static ApiMap sanitizeAPIPayload(const ApiMap &payload);
     static QJsonValue validateSuccessfulResponseData(const QJsonValue &data);
     static QJsonObject handleDioException(const ApiTransportError &error);
+    // What a failed request sent on the shared client directly shows: the
+    // error body's text "message" when the body is a JSON object; the HTTP
+    // reason phrase when a reply came whose body is not one; the default
+    // error text when there was no reply or neither gives a text.
+    static QString errorMessageOf(const ApiRawReply &reply);
 
     // Ends the session, when the platform turns the tokens down or no token is
     // left to send; started, not awaited. The session module (which uses this

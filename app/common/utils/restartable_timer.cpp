@@ -11,6 +11,9 @@ public:
     QtRestartableTimer()
     {
         m_timer.setSingleShot(true);
+        // A coarse timer may fire up to 5 % early: a debounce must never end
+        // before its full wait.
+        m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             // The callback may start the timer again.
             std::function<void()> fire = std::move(m_fire);

@@ -11,6 +11,7 @@
 #include "ff/nav/nav.h"
 #include "ff/nav/serialization_util.h"
 
+#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -45,7 +46,12 @@ SideSheetTransactionItemModel::SideSheetTransactionItemModel(QObject *parent) : 
 
 void SideSheetTransactionItemModel::setTransaction(const QVariant &value)
 {
-    setTransaction(QJsonValue::fromVariant(value).toObject());
+    // A map handed on through a view's `var` arrives as a script value:
+    // read as it is, it would be no map at all, and the row would show
+    // nothing of the transaction.
+    const QVariant plain =
+        value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    setTransaction(QJsonValue::fromVariant(plain).toObject());
 }
 
 void SideSheetTransactionItemModel::setTransaction(const QJsonObject &value)

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void replyMap();
     void defaultTextFollowsConnectivity();
     void connectionFailureGivesUnknownError();
+    void directRequestErrorMessage_data();
+    void directRequestErrorMessage();
     void errorReplyAskingForLogoutStartsIt();
     void sessionEndGoesThroughTheInstalledHandler();
 
@@ -394,6 +396,61 @@ void TestApiService::connectionFailureGivesUnknownError()
 
     m_platform.on("GET", kEchoPath, ScriptedReply().dropped());
     QCOMPARE(await(APIService::getRequest(url())), QJsonValue(unknownError()));
+}
+
+void TestApiService::directRequestErrorMessage_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("markup page: the reason phrase") << 502 << QByteArray("<html><h1>oops</h1></html>")
+                                                    << QByteArray("text/html") << "Bad Gateway";
+    QTest::newRow("plain text: the reason phrase") << 500 << QByteArray("trace") << QByteArray("text/plain")
+                                                   << "Internal Server Error";
+    QTest::newRow("empty body: the reason phrase") << 404 << QByteArray() << QByteArray() << "Not Found";
+    QTest::newRow("JSON list: the reason phrase") << 503 << QByteArray("[1]") << QByteArray("application/json")
+                                                  << "Service Unavailable";
+    QTest::newRow("JSON map with a message") << 400 << QByteArray("{\"success\":false,\"message\":\"Bad code\"}")
+                                             << QByteArray("application/json") << "Bad code";
+    QTest::newRow("JSON map without a message: the default")
+        << 400 << QByteArray("{\"detail\":\"x\"}") << QByteArray("application/json") << kClientDefaultText;
+    QTest::newRow("JSON map whose message is no text: the default")
+        << 409 << QByteArray("{\"message\":{\"a\":1}}") << QByteArray("application/json") << kClientDefaultText;
+}
+
+// Requests sent on the shared client directly (claims) read their failure
+// themselves; the reply map of the four operations keeps the default text.
+void TestApiService::directRequestErrorMessage()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, expected);
+    ScriptedReply scripted;
+    scripted.status = status;
+    scripted.body = body;
+    scripted.contentType = contentType;
+    m_platform.on("POST", kEchoPath, scripted);
+    APIService::Request request;
+    request.method = "POST";
+    request.url = url();
+    request.form = ApiMap{{"a", 1}};
+    const ApiRawReply reply = await(APIService::send(request));
+    QVERIFY(!reply.ok());
+    QCOMPARE(reply.statusCode, status);
+    QCOMPARE(APIService::errorMessageOf(reply), expected);
+    // No reply at all: the default text.
+    quint16 closedPort = 0;
+    {
+        FakePlatform gone;
+        QVERIFY(gone.start());
+        closedPort = gone.port();
+    }
+    APIService::Request refused;
+    refused.method = "GET";
+    refused.url = QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort);
+    QCOMPARE(APIService::errorMessageOf(await(APIService::send(refused))), kClientDefaultText);
 }
 
 void TestApiService::errorReplyAskingForLogoutStartsIt()

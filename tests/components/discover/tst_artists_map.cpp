@@ -111,6 +111,36 @@ private slots:
         QCOMPARE(set->lines().size(), 1);
     }
 
+    // A country of many islands shows its name once, on its largest part;
+    // two features of one name (a country and a state) each keep theirs.
+    void oneLabelPerFeature()
+    {
+        const QByteArray text = R"({"type":"FeatureCollection","features":[
+            {"type":"Feature","properties":{"name":"Archipela"},"geometry":{"type":"MultiPolygon","coordinates":[
+              [[[0,0],[2,0],[2,2],[0,2],[0,0]]],
+              [[[10,0],[20,0],[20,10],[10,10],[10,0]]],
+              [[[30,0],[35,0],[35,5],[30,5],[30,0]]]]}},
+            {"type":"Feature","properties":{"name":"Solo"},"geometry":{"type":"Polygon","coordinates":
+              [[[40,0],[41,0],[41,1],[40,1],[40,0]]]}},
+            {"type":"Feature","properties":{"name":"Solo"},"geometry":{"type":"Polygon","coordinates":
+              [[[50,0],[51,0],[51,1],[50,1],[50,0]]]}}]})";
+        MapRegionSet set;
+        QString error;
+        QVERIFY2(set.appendGeoJson(text, &error), qPrintable(error));
+        set.finish();
+        QCOMPARE(set.regions().size(), 5);
+        QStringList labelled;
+        for (const MapRegion &r : set.regions())
+            labelled.append(r.carriesLabel ? r.name : QStringLiteral("-"));
+        QCOMPARE(labelled, (QStringList{"-", "Archipela", "-", "Solo", "Solo"}));
+        // The fixture map's islands: one label for both.
+        const MapRegionSetPtr fixture = MapRegionStore::instance().regions();
+        int isles = 0;
+        for (const MapRegion &r : fixture->regions())
+            isles += r.name == QLatin1String("Isles") && r.carriesLabel;
+        QCOMPARE(isles, 1);
+    }
+
     void regionUnderPoint_data()
     {
         QTest::addColumn<double>("latitude");
@@ -228,6 +258,39 @@ private slots:
         view.fitBounds(1, 1, 1.000001, 1.000001);
         QCOMPARE(view.zoom(), RegionMapView::kMaxZoom);
         QVERIFY(!view.fitRegion(99));
+    }
+
+    // A label shows whole or not at all: one whose box would cross the
+    // map's edge is left out; the islands' feature is named once.
+    void regionLabelsStayWhole()
+    {
+        RegionMapView view;
+        view.setSize(QSizeF(400, 300));
+        QTRY_VERIFY(view.regionCount() == 5);
+        QVERIFY(view.fitRegion(0)); // Landia, its centroid in the middle
+        const auto names = [&view] {
+            QStringList out;
+            for (const RegionMapView::RegionLabel &label : view.visibleRegionLabels()) {
+                out.append(label.name);
+                const QRectF inside(0, 0, view.width(), view.height());
+                if (!inside.contains(label.box))
+                    out.append(QStringLiteral("(cut)"));
+            }
+            return out;
+        };
+        QVERIFY(names().contains(QStringLiteral("Landia")));
+        // The same centroid two pixels under the top edge.
+        const QPointF anchor = view.screenPoint(0, 0);
+        const QPointF moved = view.coordinateAt(QPointF(view.width() / 2, view.height() / 2 + (anchor.y() - 2)));
+        view.moveCamera(moved.x(), moved.y(), view.zoom());
+        QVERIFY(qAbs(view.screenPoint(0, 0).y() - 2) < 1.0);
+        QVERIFY(!names().contains(QStringLiteral("Landia")));
+        QVERIFY(!names().contains(QStringLiteral("(cut)")));
+        // Zoomed out to the whole fixture: every name once at most.
+        view.moveCamera(0, 10, 3);
+        const QStringList all = names();
+        QCOMPARE(all.count(QStringLiteral("Isles")) <= 1, true);
+        QVERIFY(!all.contains(QStringLiteral("(cut)")));
     }
 
     void clusterTaps()

@@ -18,6 +18,7 @@
 #include "components/nfts/view_drop/details_tab_models.h"
 #include "components/nfts/view_drop/listing_item_model.h"
 #include "components/nfts/view_drop/market_paged_tab_model.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/nfts/nft_listing_card_model.h"
 #include "ff/frame_scheduler.h"
@@ -40,6 +41,7 @@ namespace {
 const QString kBids = QStringLiteral("/api/v1/bids");
 const QString kAuctions = QStringLiteral("/api/v1/auctions");
 const QString kDelist = QStringLiteral("/api/v1/nft/delist-nft");
+const QString kListingsPage = QStringLiteral("/api/v1/listings");
 
 QJsonObject marketTestAuction(const QJsonValue &reserve, const QJsonValue &winnerAmount)
 {
@@ -505,6 +507,56 @@ private Q_SLOTS:
         else
             QTRY_VERIFY(tab.count() == 3 && !tab.isLoading());
         QCOMPARE(marketRequestCount(m_platform, "POST", kDelist), 1);
+    }
+
+    void delistThroughTheSheetReloadsPageOneOnce_data()
+    {
+        QTest::addColumn<QByteArray>("viewer");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("delisted") << CollectibleMarketPlatform::kHarbor << true << true;
+        QTest::newRow("refused") << CollectibleMarketPlatform::kNova << true << false;
+        QTest::newRow("not now") << CollectibleMarketPlatform::kHarbor << false << false;
+    }
+    // However the sheet ends, page 1 is asked for once: a delist that went
+    // through has reloaded it before the sheet closed.
+    void delistThroughTheSheetReloadsPageOneOnce()
+    {
+        QFETCH(QByteArray, viewer);
+        QFETCH(bool, confirm);
+        QFETCH(bool, removed);
+        signIn(viewer);
+        ListingsTabModel tab;
+        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        ListingItemModel item;
+        item.setListing(listing(9101).toVariantMap());
+        item.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        item.setTab(&tab);
+        m_platform.clearRequests();
+        bool done = false;
+        [](ListingItemModel *m, bool &flag) -> QCoro::Task<void> {
+            co_await m->confirmDelist();
+            flag = true;
+        }(&item, done);
+        QVERIFY(m_sheets->waitForSheets(1));
+        QPointer<DropupRoute> sheet(SheetPresenter::instance().top());
+        QVERIFY(sheet);
+        if (confirm) {
+            QObject owner;
+            QCoro::waitFor(ConfirmationDropupModel::confirm(sheet, &owner, sheet->properties().value("confirmCallback")));
+        } else {
+            SheetPresenter::instance().pop();
+        }
+        QTRY_VERIFY(done);
+        QTRY_VERIFY(!tab.isLoading() && marketRequestCount(m_platform, "GET", kListingsPage) >= 1);
+        FrameScheduler::flush();
+        QCoreApplication::processEvents();
+        QCOMPARE(marketRequestCount(m_platform, "GET", kListingsPage), 1);
+        QCOMPARE(marketRequestCount(m_platform, "POST", kDelist), confirm ? 1 : 0);
+        bool present = false;
+        for (const QJsonValue &l : tab.itemArray())
+            present |= l.toObject().value("id").toInteger() == 9101;
+        QCOMPARE(present, !removed);
     }
 
     // ---- the bid history and the item ----

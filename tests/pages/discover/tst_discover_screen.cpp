@@ -12,6 +12,8 @@
 #include "support/quick_items.h"
 
 #include "common/caching/offline_listings_caching_actions.h"
+#include "common/notifiers/desktop_header_bar_model.h"
+#include "common/notifiers/desktop_header_bar_state.h"
 #include "common/notifiers/discover_state.h"
 #include "common/utils/utils_preferences.h"
 #include "components/discover/discover_filters_dropup/discover_filters_dropup_model.h"
@@ -254,6 +256,101 @@ private slots:
         QCOMPARE(model->highlightedTabIndex(), 0);
         discoverScreenSettle();
         CHECK_NO_QML_MESSAGES(*m_harness);
+    }
+
+    // The entity types of the listings on show.
+    QStringList shownKinds(DiscoverScreenWidgetState *model)
+    {
+        QStringList kinds;
+        for (int i = 0; i < model->listings()->count(); ++i) {
+            const QString type = model->listings()->get(i).value("entity").toObject().value("type").toString();
+            if (!kinds.contains(type))
+                kinds.append(type);
+        }
+        return kinds;
+    }
+
+    void aTabDuringASearchShowsThatTabsKind_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("noun");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        for (int width : {1280, 800}) {
+            const QByteArray w = width >= 1080 ? " (header search)" : " (the page's field)";
+            QTest::newRow("songs" + w) << width << 1 << "songs" << "song" << "Search Results · Songs";
+            QTest::newRow("albums" + w) << width << 2 << "albums" << "album" << "Search Results · Albums";
+            QTest::newRow("drops" + w) << width << 3 << "drops" << "drop" << "Search Results · Drops";
+        }
+    }
+
+    // "1" finds artists, songs, albums and drops; a tab then narrows the
+    // search to its kind, and the page shows only that kind.
+    void aTabDuringASearchShowsThatTabsKind()
+    {
+        QFETCH(int, width);
+        QFETCH(int, tab);
+        QFETCH(QString, noun);
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        ManualTimers timers;
+        QQuickItem header;
+        DesktopHeaderBarModel *headerModel = nullptr;
+        DiscoverScreenWidgetState *model = show(width);
+        QTRY_COMPARE(model->listings()->count(), 20);
+        if (width >= 1080) {
+            headerModel = new DesktopHeaderBarModel(&header);
+            DesktopHeaderBarState::instance().setDesktopHeaderBarModel(headerModel);
+            headerModel->ensureSearchTextController()->setText(QStringLiteral("1"));
+        } else {
+            model->screenModel()->setSearchText(QStringLiteral("1"));
+        }
+        model->runSearch(false);
+        timers.advance(1200);
+        QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities() && state().isShowingSearchResults());
+        QCOMPARE(model->pageTitle(), QStringLiteral("Search Results · All"));
+        QVERIFY(shownKinds(model).size() > 1);
+
+        model->selectTab(tab);
+        QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities());
+        discoverScreenSettle();
+        QCOMPARE(model->pageTitle(), title);
+        QCOMPARE(m_platform.lastRequest(kDiscoverPathLookup).queryValue("noun"), noun);
+        QCOMPARE(m_platform.lastRequest(kDiscoverListings).queryValue("q"), QStringLiteral("1"));
+        QVERIFY(model->listings()->count() > 0);
+        QCOMPARE(shownKinds(model), QStringList{kind});
+        QCOMPARE(model->highlightedTabIndex(), tab);
+        if (headerModel) {
+            DesktopHeaderBarState::instance().clearSearchText();
+            DesktopHeaderBarState::instance().setDesktopHeaderBarModel(nullptr);
+        }
+        discoverScreenSettle();
+        CHECK_NO_QML_MESSAGES(*m_harness);
+    }
+
+    // The platform is asked for each path once: the listing and
+    // playable-songs loads of a change share the lookup, later loads reuse it.
+    void onePathLookupPerChange()
+    {
+        DiscoverScreenWidgetState *model = show(1280);
+        QTRY_VERIFY(model->listings()->count() == 20 && !state().isLoadingPlayableEntities());
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 1);
+        QCOMPARE(m_platform.lastRequest(kDiscoverPlayable).queryValue("path"),
+                 m_platform.lastRequest(kDiscoverListings).queryValue("path"));
+        model->selectTab(1);
+        QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities() && model->listings()->count() > 0);
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 2);
+        QCOMPARE(m_platform.lastRequest(kDiscoverPathLookup).queryValue("noun"), QStringLiteral("songs"));
+        QCOMPARE(m_platform.lastRequest(kDiscoverPlayable).queryValue("path"), QStringLiteral("/discover/songs"));
+        // A path once named is not asked for again: paging, or the first tab again.
+        model->loadMoreData();
+        QTRY_VERIFY(m_platform.requestCount(kDiscoverListings) >= 3 && !state().isLoading()
+                    && !state().isLoadingPlayableEntities());
+        model->selectTab(0);
+        QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities() && model->listings()->count() == 20);
+        QCOMPARE(m_platform.lastRequest(kDiscoverListings).queryValue("path"), QStringLiteral("/discover/artists"));
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 2);
     }
 
     void singleResultOpensItsSheetByName()

@@ -11,6 +11,7 @@
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
 
+#include "common/constants/constants.h"
 #include "components/discover/map/map_regions.h"
 #include "components/discover/map/region_map_view.h"
 #include "components/shared/music/listings_model.h"
@@ -21,6 +22,7 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <functional>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -38,6 +40,17 @@ void vectorMapSettle()
 }
 
 QString vectorMapJson(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+
+// The visible items at or under `root` that match.
+int vectorMapCount(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)
+{
+    if (!root || !root->isVisible())
+        return 0;
+    int n = matches(root) ? 1 : 0;
+    for (QQuickItem *child : root->childItems())
+        n += vectorMapCount(child, matches);
+    return n;
+}
 
 } // namespace
 
@@ -167,6 +180,11 @@ private slots:
         QCOMPARE(model->title(), QStringLiteral("Artists Map"));
         QVERIFY(!model->showEmptyState());
         vectorMapSettle();
+        // The list toggle and "Filter" show once each, under the map.
+        QCOMPARE(vectorMapCount(page, [](QQuickItem *i) { return i->objectName() == QLatin1String("gridListToggleBox"); }), 1);
+        QCOMPARE(vectorMapCount(page, [](QQuickItem *i) { return i->property("label").toString() == QLatin1String("Filter"); }),
+                 1);
+        QVERIFY(findItem(page, "vectorMapPlayButton")->isVisible());
         CHECK_NO_MESSAGES(*m_harness);
     }
 
@@ -213,6 +231,47 @@ private slots:
         QCOMPARE(first.queryValue("path"), QStringLiteral("/artists"));
         QTRY_COMPARE(model->filtersLine(), QStringLiteral("Hottest Today"));
         CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    void presetParameters_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("ranking"); // "": the key is left out
+        QTest::addColumn<QString>("time");
+        QTest::newRow("hottest this week") << "Hottest This Week" << "hottest" << "week";
+        QTest::newRow("newest has no time") << "Newest" << "newest" << "";
+        QTest::newRow("collectibles") << "Collectibles" << "" << "";
+        QTest::newRow("promoted") << "Promoted" << "" << "";
+        QTest::newRow("free") << "Free" << "" << "";
+    }
+
+    // A preset without a ranking or a time leaves the key out: a key sent
+    // empty is a filter by nothing.
+    void presetParameters()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, ranking);
+        QFETCH(QString, time);
+        VectorMapScreenModel *model = open(1280, "preselectedLocationName: \"Landia\"");
+        QTRY_COMPARE(listingTitles(model), (QStringList{"ANA", "BEN"}));
+        QJsonObject standard;
+        for (const QJsonValue &f : DiscoverConstants::dropDownFilters())
+            if (f.toObject().value("title").toString() == preset)
+                standard = f.toObject();
+        QVERIFY(!standard.isEmpty());
+        DiscoverFiltersModel filters = model->filters();
+        filters.standardFilter = standard;
+        const int before = m_platform.requestCount(MapRoutes::kListings);
+        model->setSelectedFilters(filters);
+        QTRY_COMPARE(m_platform.requestCount(MapRoutes::kListings), before + 1);
+        const RecordedRequest request = m_platform.requests(MapRoutes::kListings).last();
+        QCOMPARE(request.hasQuery("ranking"), !ranking.isEmpty());
+        QCOMPARE(request.queryValue("ranking"), ranking);
+        QCOMPARE(request.hasQuery("time"), !time.isEmpty());
+        QCOMPARE(request.queryValue("time"), time);
+        for (const char *flag : {"has_free_songs", "has_promoted_songs", "has_nft_songs"})
+            QVERIFY2(!request.hasQuery(QLatin1String(flag)), flag);
+        QCOMPARE(request.queryValue("path"), QStringLiteral("/artists/location/Landia"));
     }
 
     void staleListingsAreDropped()

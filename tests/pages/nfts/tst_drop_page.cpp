@@ -1,6 +1,6 @@
 // The drop pages' state against the local platform: money in integer units
-// (a table), the load order, the selection kept across a refresh and a
-// refresh skipped while one runs, the private password (a wrong one never
+// (a table), the load order, the selection kept across a refresh, refreshes
+// asked while a load runs made once after it, the private password (a wrong one never
 // replaces one that works; a right one is kept in the credential store and
 // unblurs), replies that say "success" false, the purchase never sent again
 // after the top-up sheet, the three claims, the identity gate, the
@@ -228,26 +228,60 @@ private slots:
         QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Gold"));
     }
 
-    void aRefreshTickWhileALoadRunsIsSkipped()
+    void refreshesAskedWhileALoadRunsComeOnceAfterIt_data()
     {
-        auto model = openLoaded(QStringLiteral("harbor-nights"));
-        m_drops.setShape([](const RecordedRequest &r, ScriptedReply reply) {
-            if (r.path == DropRoutes::kDropDetails)
-                reply.held();
-            return reply;
-        });
-        const int before = m_platform.requestCount(DropRoutes::kDropDetails);
-        model->refreshDrop();
+        QTest::addColumn<bool>("duringFirstLoad");
+        // The end of the sale seen while the page is still loading.
+        QTest::newRow("during the first load") << true;
+        // A minting tick while the previous refresh is out.
+        QTest::newRow("during a refresh") << false;
+    }
+
+    void refreshesAskedWhileALoadRunsComeOnceAfterIt()
+    {
+        QFETCH(bool, duringFirstLoad);
+        const auto holdDetails = [this] {
+            m_drops.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+                if (r.path == DropRoutes::kDropDetails)
+                    reply.held();
+                return reply;
+            });
+        };
+        std::unique_ptr<ViewDropScreenModel> model;
+        if (duringFirstLoad) {
+            holdDetails();
+            model = openDrop(QStringLiteral("harbor-nights"));
+        } else {
+            model = openLoaded(QStringLiteral("harbor-nights"));
+            holdDetails();
+            model->refreshDrop();
+        }
         QVERIFY(m_platform.waitForHeld(1));
+        const int before = m_platform.requestCount(DropRoutes::kDropDetails);
+        QVERIFY(model->loadInFlight());
         model->refreshDrop();
         model->handle()->refreshDrop();
         dropSettle();
-        QCOMPARE(m_platform.requestCount(DropRoutes::kDropDetails), before + 1);
+        // Nothing overlaps the running load.
+        QCOMPARE(m_platform.requestCount(DropRoutes::kDropDetails), before);
+        // What the platform says after the change the refresh was asked for.
         m_drops.setShape(nullptr);
+        QJsonArray drops = m_drops.state().value("drops").toArray();
+        for (qsizetype i = 0; i < drops.size(); ++i) {
+            QJsonObject drop = drops.at(i).toObject();
+            if (drop.value("slug").toString() == QLatin1String("harbor-nights")) {
+                drop.insert("name", QStringLiteral("Harbor Nights (sold out)"));
+                drops[i] = drop;
+            }
+        }
+        m_drops.state().insert("drops", drops);
         m_platform.releaseHeld();
-        QTRY_VERIFY(!model->loadInFlight());
-        model->refreshDrop();
-        QTRY_COMPARE(m_platform.requestCount(DropRoutes::kDropDetails), before + 2);
+        QTRY_VERIFY(m_platform.requestCount(DropRoutes::kDropDetails) == before + 1 && !model->loadInFlight());
+        QTRY_COMPARE(model->title(), QStringLiteral("Harbor Nights (sold out)"));
+        dropSettle();
+        // The two asks made one refresh.
+        QCOMPARE(m_platform.requestCount(DropRoutes::kDropDetails), before + 1);
+        QVERIFY(!model->loadInFlight());
     }
 
     void aDropStillMintingRefreshesUntilItIsMinted()
@@ -529,6 +563,53 @@ private slots:
     }
 
     // ---- claiming ----
+
+    void aRefusedClaimSaysWhy_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("markup page: the reason phrase") << 502 << QByteArray("<html>upstream</html>")
+                                                        << QByteArray("text/html") << "Bad Gateway";
+        QTest::newRow("no body: the reason phrase") << 503 << QByteArray() << QByteArray() << "Service Unavailable";
+        QTest::newRow("the platform's message") << 400 << QByteArray(R"({"success":false,"message":"Not yours."})")
+                                                << QByteArray("application/json") << "Not yours.";
+        QTest::newRow("JSON without a message: the default") << 400 << QByteArray(R"({"detail":"x"})")
+                                                             << QByteArray("application/json")
+                                                             << "An error occurred, please try again";
+    }
+
+    // A claim the platform refuses shows why: its message, else the reply's
+    // reason phrase when the body is no JSON map, else the default text.
+    void aRefusedClaimSaysWhy()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
+        QFETCH(QString, message);
+        dropSignInAs(DropPlatform::kHarbor);
+        auto model = openLoaded(QStringLiteral("harbor-nights"));
+        m_drops.setShape([=](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path != DropRoutes::kClaimAll)
+                return reply;
+            ScriptedReply refused;
+            refused.status = status;
+            refused.body = body;
+            refused.contentType = type;
+            return refused;
+        });
+        ClaimNFTDropupModel all;
+        all.setNft(tierOf(*model, "Gold"));
+        all.init(nullptr);
+        QPointer<DropupRoute> sheet = openSheet(ClaimNFTDropupModel::widget({}, all.nft()));
+        QVERIFY(!await(all.claimNFT(sheet)));
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QCOMPARE(m_toasts->last().message, message);
+        QVERIFY(DropupActions::isOpen(sheet));
+        sheet->close();
+        m_drops.setShape(nullptr);
+    }
 
     void theThreeClaims()
     {

@@ -242,7 +242,12 @@ QCoro::Task<QJsonValue> GlobalAPIActions::getUserWalletIdByProfileKeyword(QStrin
 QCoro::Task<bool> GlobalAPIActions::confirmProfileUserOwnsCollectibles(QString profileKeyword)
 {
     const QJsonValue walletId = co_await getUserWalletIdByProfileKeyword(std::move(profileKeyword));
-    if (walletId.isNull())
+    co_return co_await confirmWalletOwnsCollectibles(walletId);
+}
+
+QCoro::Task<bool> GlobalAPIActions::confirmWalletOwnsCollectibles(QJsonValue walletId)
+{
+    if (walletId.isNull() || walletId.isUndefined())
         co_return false;
     const ApiReply reply(co_await nftDetailsPage(walletId, 1));
     co_return reply.success() && !reply.value(QLatin1String("nfts")).toArray().isEmpty();

@@ -53,6 +53,8 @@ public:
     static QCoro::Task<QJsonValue> getUserWalletIdByProfileKeyword(QString profileKeyword);
     // The profile's wallet holds at least one collectible; false on any failure.
     static QCoro::Task<bool> confirmProfileUserOwnsCollectibles(QString profileKeyword);
+    // The same check for a wallet id already looked up (null: false).
+    static QCoro::Task<bool> confirmWalletOwnsCollectibles(QJsonValue walletId);
 
     // Both do nothing while AppState holds no wallet.
     static QCoro::Task<void> preloadUserWalletTransactions();

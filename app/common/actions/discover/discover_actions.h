@@ -18,6 +18,7 @@
 #include "common/services/api_payload.h"
 #include "common/utils/restartable_timer.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <QCoroSignal>
 #include <QCoroTask>
 
 #include <memory>
@@ -32,6 +34,18 @@
 
 class DiscoverState;
 class DiscoverScreenModel;
+
+// One path lookup under way, awaited by every load that asks the same.
+class DiscoverPathLookup : public QObject {
+    Q_OBJECT
+
+public:
+    std::optional<QString> path;
+    bool done = false;
+
+Q_SIGNALS:
+    void finished();
+};
 
 class DiscoverActions : public QObject {
     Q_OBJECT
@@ -57,6 +71,8 @@ public:
     bool searchPending() const;
     // The pending search goes (the discover screen closes, the user logs out).
     void cancelPendingSearch();
+    // The paths looked up so far are asked for again (the user logs out).
+    void forgetResolvedPaths();
 
     // One page of listings into DiscoverState.
     QCoro::Task<void> getDiscoverListingsData(DiscoverScreenModel *discoverModel = nullptr,
@@ -67,7 +83,9 @@ public:
                                                bool getDataFromCache = false, bool storeDataInCache = false);
     // The URL path for a noun (and the filters in force when `applyFilters`),
     // without its outer slashes; none on failure. Without a network request:
-    // the JSON text of the lookup's parameters.
+    // the JSON text of the lookup's parameters. The platform is asked once
+    // per parameters: a lookup under way is awaited and a path it named is
+    // kept (until logout).
     QCoro::Task<std::optional<QString>> getUrlPathFromFilters(QString noun, bool applyFilters,
                                                               bool makeNetworkRequest = true);
     // Merges a reply's sub-noun counts into AppState's sub-noun list.
@@ -114,6 +132,7 @@ private:
     bool isPlaylistsCase(const QString &tab, const QString &searchText, bool fromTab, bool hasSubNoun) const;
     bool isFavoritesCase(const QString &tab, const QString &searchText, bool fromTab, bool hasSubNoun) const;
     void showErrorWhenMounted(const QJsonValue &reply) const;
+    QCoro::Task<std::optional<QString>> lookUpPath(ApiMap params);
 
     std::unique_ptr<RestartableTimer> m_debounce;
     std::unique_ptr<RestartableTimer> m_settle;
@@ -123,4 +142,8 @@ private:
     // Every store of a request key; a load that stores after an await does
     // so only when no other load has stored one meanwhile.
     quint64 m_keyStamps = 0;
+    // The path lookups under way, by the JSON text of their parameters.
+    QHash<QString, std::shared_ptr<DiscoverPathLookup>> m_pathLookups;
+    // The paths the platform named, by the same text.
+    QHash<QString, QString> m_resolvedPaths;
 };

@@ -146,7 +146,14 @@ QCoro::Task<void> LibraryActions::confirmUserOwnsCollectibles()
         s.setOwnsCollectibles(false);
         co_return;
     }
-    const bool owns = co_await GlobalAPIActions::confirmProfileUserOwnsCollectibles(*keyword);
+    // The wallet id found here is the one the collectibles load would ask
+    // for again: it is kept for this library.
+    const QJsonValue walletId = co_await GlobalAPIActions::getUserWalletIdByProfileKeyword(*keyword);
+    if (libraryLoadsKeywordOf(s) != keyword)
+        co_return;
+    if (walletId.isString() && !walletId.toString().isEmpty() && !s.userWalletId())
+        s.setUserWalletId(walletId.toString());
+    const bool owns = co_await GlobalAPIActions::confirmWalletOwnsCollectibles(walletId);
     // An answer about the previous library changes nothing of this one.
     if (libraryLoadsKeywordOf(s) == keyword)
         s.setOwnsCollectibles(owns);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtConcurrent/QtConcurrentRun>
@@ -124,6 +125,17 @@ void mapRegionsAddPolygon(QPainterPath &path, const QList<QPointF> &ring)
     path.closeSubpath();
 }
 
+// The area a ring encloses (shoelace), whichever way it runs.
+double mapRegionsArea(const QList<QPointF> &world)
+{
+    double a = 0;
+    for (qsizetype i = 0, n = world.size(); i < n; ++i) {
+        const QPointF p = world.at(i), q = world.at((i + 1) % n);
+        a += p.x() * q.y() - q.x() * p.y();
+    }
+    return std::abs(a) / 2;
+}
+
 QPointF mapRegionsCentroid(const QList<QPointF> &world)
 {
     double a = 0, cx = 0, cy = 0;
@@ -156,6 +168,7 @@ bool MapRegionSet::appendGeoJson(const QByteArray &text, QString *error)
     }
     const QJsonArray features = root.value(QLatin1String("features")).toArray();
     for (const QJsonValue &f : features) {
+        const int featureIndex = m_features++;
         const QJsonObject feature = f.toObject();
         const QJsonObject properties = feature.value(QLatin1String("properties")).toObject();
         const QJsonObject geometry = feature.value(QLatin1String("geometry")).toObject();
@@ -177,6 +190,7 @@ bool MapRegionSet::appendGeoJson(const QByteArray &text, QString *error)
                 mapRegionsUnwrapRing(region.holes.last());
             }
             region.bounds = QPolygonF(region.outer).boundingRect();
+            region.feature = featureIndex;
             m_regions.append(std::move(region));
         };
         if (type == QLatin1String("Polygon")) {
@@ -198,13 +212,21 @@ void MapRegionSet::finish()
 {
     for (auto &level : m_paths)
         level.clear();
-    for (MapRegion &region : m_regions) {
+    // Per feature, the part of the largest area on the map carries the name.
+    QHash<int, std::pair<int, double>> largest;
+    for (int i = 0; i < m_regions.size(); ++i) {
+        MapRegion &region = m_regions[i];
         const QList<QPointF> outer = mapRegionsToWorld(region.outer);
         QList<QList<QPointF>> holes;
         for (const QList<QPointF> &hole : region.holes)
             holes.append(mapRegionsToWorld(hole));
         region.worldBounds = QPolygonF(outer).boundingRect();
         region.labelAnchor = mapRegionsCentroid(outer);
+        region.carriesLabel = false;
+        const double area = mapRegionsArea(outer);
+        const auto best = largest.constFind(region.feature);
+        if (best == largest.constEnd() || area > best->second)
+            largest.insert(region.feature, {i, area});
         for (size_t level = 0; level < m_paths.size(); ++level) {
             const double tolerance = level < kSimplifiedLevels.size()
                                          ? kSimplifyTolerance / MapProjection::scale(kSimplifiedLevels[level])
@@ -217,6 +239,8 @@ void MapRegionSet::finish()
             m_paths[level].append(path);
         }
     }
+    for (const auto &[index, area] : std::as_const(largest))
+        m_regions[index].carriesLabel = true;
     for (size_t level = 0; level < m_linePaths.size(); ++level) {
         const double tolerance = level < kSimplifiedLevels.size()
                                      ? kSimplifyTolerance / MapProjection::scale(kSimplifiedLevels[level])

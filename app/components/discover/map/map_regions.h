@@ -29,6 +29,10 @@ struct MapRegion {
     QRectF bounds;     // of the outer ring, (longitude, latitude)
     QRectF worldBounds; // of the outer ring in zoom-0 map pixels
     QPointF labelAnchor; // centroid of the outer ring, zoom-0 map pixels
+    int feature = -1;     // the feature it is a part of, in file order
+    // The one part of its feature that shows the name: the largest. A
+    // country of many islands is named once, not on every island.
+    bool carriesLabel = false;
 };
 
 class MapRegionSet {
@@ -64,6 +68,7 @@ public:
 private:
     QList<MapRegion> m_regions;
     QList<QList<QPointF>> m_lines;
+    int m_features = 0;
     // Per simplification level, then per region; the last level is the full outline.
     std::array<QList<QPainterPath>, kSimplifiedLevels.size() + 1> m_paths;
     std::array<QPainterPath, kSimplifiedLevels.size() + 1> m_linePaths;

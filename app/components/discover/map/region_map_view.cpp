@@ -806,6 +806,38 @@ void RegionMapView::drawCluster(QPainter *painter, QPointF at, int count)
     painter->drawText(box, Qt::AlignCenter, QString::number(count));
 }
 
+QFont RegionMapView::regionLabelFont() const
+{
+    QFont font(m_fontFamily);
+    font.setPixelSize(10);
+    return font;
+}
+
+QList<RegionMapView::RegionLabel> RegionMapView::visibleRegionLabels() const
+{
+    QList<RegionLabel> labels;
+    if (!m_regionsVisible || !m_regions || m_regions->isEmpty() || width() <= 0 || height() <= 0)
+        return labels;
+    const double s = MapProjection::scale(m_zoom);
+    const QPolygonF corners{toWorld(QPointF(0, 0)), toWorld(QPointF(width(), 0)), toWorld(QPointF(width(), height())),
+                            toWorld(QPointF(0, height()))};
+    const QRectF viewWorld = corners.boundingRect();
+    const QRectF inside = boundingRect();
+    const QFontMetricsF fm(regionLabelFont());
+    for (const MapRegion &region : m_regions->regions()) {
+        if (region.name.isEmpty() || !region.carriesLabel || !region.worldBounds.intersects(viewWorld))
+            continue;
+        const double w = fm.horizontalAdvance(region.name);
+        if (region.worldBounds.width() * s < w)
+            continue;
+        const QPointF at = toScreen(region.labelAnchor);
+        const QRectF box(at.x() - w / 2, at.y() - fm.height() / 2, w, fm.height());
+        if (inside.contains(box))
+            labels.append({region.name, box});
+    }
+    return labels;
+}
+
 void RegionMapView::paint(QPainter *painter)
 {
     if (!m_readyQueued && width() > 0 && height() > 0) {
@@ -844,25 +876,13 @@ void RegionMapView::paint(QPainter *painter)
             painter->drawPath(m_regions->linePath(m_zoom));
         }
         painter->restore();
-        // Labels at the centroid, upright whatever the rotation, where the
-        // outline is wide enough to hold them.
+        // Labels at the centroid, upright whatever the rotation.
         painter->save();
         painter->setOpacity(m_regionOpacity);
-        QFont font(m_fontFamily);
-        font.setPixelSize(10);
-        painter->setFont(font);
+        painter->setFont(regionLabelFont());
         painter->setPen(Qt::white);
-        const QFontMetricsF fm(font);
-        for (const MapRegion &region : regions) {
-            if (region.name.isEmpty() || !region.worldBounds.intersects(viewWorld))
-                continue;
-            const double w = fm.horizontalAdvance(region.name);
-            if (region.worldBounds.width() * s < w)
-                continue;
-            const QPointF at = toScreen(region.labelAnchor);
-            painter->drawText(QRectF(at.x() - w / 2, at.y() - fm.height() / 2, w, fm.height()), Qt::AlignCenter,
-                              region.name);
-        }
+        for (const RegionLabel &label : visibleRegionLabels())
+            painter->drawText(label.box, Qt::AlignCenter, label.name);
         painter->restore();
     }
 

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QPointF>
+#include <QFont>
 #include <QQuickPaintedItem>
 #include <QSizeF>
 #include <QVariantAnimation>
@@ -156,6 +157,16 @@ public:
     // Spread offsets of `count` markers around a cluster, logical pixels.
     static QList<QPointF> spreadOffsets(int count);
 
+    // The region names drawn at the present camera, each with its box in
+    // item coordinates: one per feature, where its outline is wide enough,
+    // and only where the whole box lies inside the item (no label cut by an
+    // edge).
+    struct RegionLabel {
+        QString name;
+        QRectF box;
+    };
+    QList<RegionLabel> visibleRegionLabels() const;
+
     void paint(QPainter *painter) override;
 
 Q_SIGNALS:
@@ -219,6 +230,7 @@ private:
     QPointF releaseVelocity() const;
     void applyTwoFingerStep(const MapGestureRace::Step &step);
     QPointF toScreen(QPointF world) const;
+    QFont regionLabelFont() const;
     QPointF toWorld(QPointF screen) const;
     Hit hitAt(QPointF position);
     void onClusterTap(const MapMarkerCluster &cluster);

@@ -50,6 +50,7 @@ QCoro::Task<CollectibleRequestOutcome> postForm(QString url, ApiMap fields)
     const QJsonValue message = outcome.body.value(QLatin1String("message"));
     outcome.message = message.isString() && !message.toString().isEmpty() ? message.toString()
                                                                            : Utils::getDefaultDioExceptionErrorMessage();
+    outcome.claimMessage = reply.ok() ? outcome.message : APIService::errorMessageOf(reply);
     co_return outcome;
 }
 

@@ -18,6 +18,9 @@ struct CollectibleRequestOutcome {
     QJsonObject body;
     // What the toast shows: the map's text "message", else the default error text.
     QString message;
+    // What a refused claim shows: as `message`, but an error reply whose body
+    // is no JSON map gives its HTTP reason phrase (APIService::errorMessageOf).
+    QString claimMessage;
     int status = 0;
     // No reply at all (refused, cancelled, offline).
     bool noReply = false;

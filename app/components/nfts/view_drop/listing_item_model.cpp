@@ -15,6 +15,8 @@
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "ff/haptic_feedback.h"
 
+#include <memory>
+
 using namespace CollectibleMarket;
 
 ListingItemModel::ListingItemModel(QObject *parent) : FFModel(parent)
@@ -128,11 +130,14 @@ QCoro::Task<bool> ListingItemModel::delistNFT()
 QCoro::Task<void> ListingItemModel::confirmDelist()
 {
     QPointer<ListingItemModel> self(this);
+    // A delist that went through has reloaded page 1 already: the sheet's
+    // closing asks for it only when nothing did.
+    auto reloaded = std::make_shared<bool>(false);
     const QVariant onConfirm = DropupCallback::wrap(
-        [self]() -> QCoro::Task<void> {
+        [self, reloaded]() -> QCoro::Task<void> {
             HapticFeedback::instance().lightImpact();
             if (self)
-                co_await self->delistNFT();
+                *reloaded = co_await self->delistNFT();
         },
         this);
     const DropupWidget widget = ConfirmationDropupModel::widget(
@@ -140,7 +145,7 @@ QCoro::Task<void> ListingItemModel::confirmDelist()
         QStringLiteral("Are you sure you want to delist collectible ") + mintedNft() + QStringLiteral("?"),
         QStringLiteral("Delist Collectible"), onConfirm);
     co_await DropupUtils::showDropup(widget, this, 0.5 * AppState::instance().windowSize().height());
-    if (self && !self->isDisposed())
+    if (self && !self->isDisposed() && !*reloaded)
         self->refreshTab();
 }
 

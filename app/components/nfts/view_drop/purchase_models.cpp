@@ -400,7 +400,7 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
         FirebaseAnalyticsUtils::instance().logScreenView(event);
         DropupActions::close(sheet);
     } else if (DropupActions::isOpen(sheet)) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.message,
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.claimMessage,
                                               5000);
     }
     self->setBusy(false);

@@ -92,18 +92,11 @@ CustomPageScaffold {
                             font.pixelSize: 13
                         }
                     }
+                    // The list toggle and "Filter" stand once, in the filters row
+                    // under the map; the header keeps the play button.
                     Row {
                         visible: screenModel.playableCount > 0
                         spacing: 12
-                        GridListToggleButtonItemWidget {
-                            isListView: screenModel.isListViewSelected
-                            onToggle: screenModel.toggleListingsViewStyle()
-                        }
-                        MapHeaderButtonWidget {
-                            icon: "material-tune"
-                            label: "Filter"
-                            onClicked: screenModel.openFiltersDropup()
-                        }
                         Rectangle {
                             objectName: "vectorMapPlayButton"
                             width: 45
@@ -172,10 +165,12 @@ CustomPageScaffold {
                         }
                     }
                     GridListToggleButtonItemWidget {
+                        objectName: "vectorMapListToggle"
                         isListView: screenModel.isListViewSelected
                         onToggle: screenModel.toggleListingsViewStyle()
                     }
                     MapHeaderButtonWidget {
+                        objectName: "vectorMapFilterButton"
                         icon: "material-tune"
                         label: "Filter"
                         onClicked: screenModel.openFiltersDropup()

@@ -343,10 +343,12 @@ QCoro::Task<std::optional<ApiMap>> VectorMapScreenModel::getDiscoverRequestParam
     ApiMap params;
     const QJsonObject preset = filters.standardFilter.toObject();
     // Only the ranking and the time of the preset: the has-flags are discover's own.
-    if (preset.contains(QLatin1String("ranking")))
-        params.set(QStringLiteral("ranking"), preset.value(QLatin1String("ranking")).toString());
-    if (preset.contains(QLatin1String("time")))
-        params.set(QStringLiteral("time"), preset.value(QLatin1String("time")).toString());
+    // A preset without one holds null there, which is no value to send.
+    for (const QString key : {QStringLiteral("ranking"), QStringLiteral("time")}) {
+        const QJsonValue value = preset.value(key);
+        if (value.isString() && !value.toString().isEmpty())
+            params.set(key, value.toString());
+    }
     params.set(QStringLiteral("enforce_has_music"), filters.enforceHasMusic);
     params.set(QStringLiteral("path"), QStringLiteral("/") + *path);
     params.set(QStringLiteral("count"), count);

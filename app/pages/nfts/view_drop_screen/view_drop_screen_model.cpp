@@ -140,11 +140,11 @@ QCoro::Task<void> ViewDropScreenModel::getDropDetails(bool showLoader)
     }
     if (!self || self->isDisposed())
         co_return;
-    --self->m_loadsInFlight;
     if (showLoader) {
         self->m_isLoading = false;
         Q_EMIT self->loadingChanged();
     }
+    self->loadEnded();
 }
 
 QCoro::Task<void> ViewDropScreenModel::getDropAccessStatus(QJsonObject drop)
@@ -197,11 +197,11 @@ QCoro::Task<void> ViewDropScreenModel::getDropNFTs(QJsonObject drop, bool showLo
     } else {
         reply.showErrorToast(5000);
     }
-    --self->m_loadsInFlight;
     if (showLoader) {
         self->m_isLoadingNFTs = false;
         Q_EMIT self->loadingChanged();
     }
+    self->loadEnded();
 }
 
 void ViewDropScreenModel::select(const QJsonObject &nft)
@@ -233,10 +233,24 @@ void ViewDropScreenModel::setAccessDenied(bool denied)
 
 void ViewDropScreenModel::refreshDrop()
 {
-    if (isDisposed() || loadInFlight())
+    if (isDisposed())
         return;
+    // The running load may have read the drop before what this refresh is
+    // for (the sale's end, a mint): one more runs when it is done.
+    if (loadInFlight()) {
+        m_refreshPending = true;
+        return;
+    }
+    m_refreshPending = false;
     GlobalAPIActions::getPLIMRate(false);
     getDropDetails(false);
+}
+
+void ViewDropScreenModel::loadEnded()
+{
+    --m_loadsInFlight;
+    if (m_loadsInFlight == 0 && m_refreshPending)
+        refreshDrop();
 }
 
 QCoro::Task<bool> ViewDropScreenModel::submitAccessPassword(QString password)

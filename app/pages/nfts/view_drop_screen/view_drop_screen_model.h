@@ -2,7 +2,9 @@
 // The drop page: loads the drop, then the user's access status, then its
 // tiers, and shows one tier at a time. A refresh (the header's 10 s tick
 // while minting, the end of the sale window) reloads all three without
-// spinners; a tick that comes while a load still runs is skipped. The tier
+// spinners; one asked for while a load still runs comes right after it
+// (several such asks make one refresh), since that load may have read the
+// drop before the change the refresh is for. The tier
 // the user picked stays selected across a refresh (by its "id"); a new
 // list without it selects the first tier.
 //
@@ -72,7 +74,7 @@ public:
     QString shareLink() const;
 
     QCoro::Task<void> getDropDetails(bool showLoader = true);
-    // Loads again without spinners, unless a load still runs.
+    // Loads again without spinners; while a load runs, once it has ended.
     Q_INVOKABLE void refreshDrop();
     Q_INVOKABLE void selectNFTTab(int index);
     Q_INVOKABLE void share(QObject *context);
@@ -100,6 +102,8 @@ private:
     QCoro::Task<void> getDropAccessStatus(QJsonObject drop);
     QCoro::Task<void> getDropNFTs(QJsonObject drop, bool showLoader);
     void select(const QJsonObject &nft);
+    // One load of the drop, its access status or its tiers has ended.
+    void loadEnded();
     void setAccessDenied(bool denied);
     void startTour();
 
@@ -115,6 +119,7 @@ private:
     bool m_isLoading = false;
     bool m_isLoadingNFTs = false;
     int m_loadsInFlight = 0;
+    bool m_refreshPending = false;
     // Bumped by an accepted password: access replies asked before it are dropped.
     int m_accessGeneration = 0;
     bool m_visualsLoaded = false;

@@ -197,7 +197,7 @@ QCoro::Task<bool> ViewMintedNFTScreenModel::claimThisNFT()
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), outcome.message,
                                               3000);
     else
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.message,
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.claimMessage,
                                               5000);
     co_return outcome.succeeded;
 }

@@ -224,8 +224,8 @@ private slots:
 
         QCOMPARE(m_platform.requestCount(kDiscoverListings), 1);
         QCOMPARE(m_platform.requestCount(kDiscoverPlayable), 1);
-        // Each load looks its path up.
-        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 2);
+        // The two loads of one change share one lookup of their path.
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 1);
         QCOMPARE(discoverTestQuery(m_platform.requests(kDiscoverPathLookup).first()), lookup);
         QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverListings)), listing);
         QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverPlayable)), listing);
@@ -332,7 +332,8 @@ private slots:
         holdReplies(kDiscoverPathLookup);
         actions().getDiscoverListingsData(m_model.get());
         actions().getPlayableDiscoverSongs(m_model.get());
-        QVERIFY(m_platform.waitForHeld(2));
+        // The two loads wait on one lookup.
+        QVERIFY(m_platform.waitForHeld(1));
         m_discover.setShape({});
         state().setLocalDiscoverFiltersModel(DiscoverFiltersModel{.standardFilter = preset("Hottest Today"),
                                                                   .requestInitiatedFromSelectingTab = false});

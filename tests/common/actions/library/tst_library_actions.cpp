@@ -144,6 +144,45 @@ private slots:
         QVERIFY(preferenceKeysWithPrefix("libraryPlayableSongsPreloadData").isEmpty());
     }
 
+    void eachLibraryAsksForItsWalletIdOnce_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("opens on its collectibles") << LibraryPlatform::kCaraKeyword;
+        QTest::newRow("own library, collectibles chosen later") << LibraryPlatform::kLenaKeyword;
+    }
+
+    // The ownership check of the tabs and the collectibles load share one
+    // lookup; another library looks its own wallet up again.
+    void eachLibraryAsksForItsWalletIdOnce()
+    {
+        QFETCH(QString, keyword);
+        const auto lookupsOf = [this](const QString &who) {
+            return queryValues(m_platform, kWalletId, "keyword").count(who);
+        };
+        actions().loadLibrary(false, std::nullopt, profileJSON(keyword), false);
+        QTRY_VERIFY(state().selectedLibrarySection().has_value() && !state().isLoading());
+        if (*state().selectedLibrarySection() != QLatin1String("owned_collectibles"))
+            selectSection(QStringLiteral("owned_collectibles"));
+        QTRY_VERIFY(state().listingsCount() > 0 && !state().isLoading());
+        QCOMPARE(lookupsOf(keyword), 1);
+        const QString wallet = state().userWalletId().value_or(QString());
+        QVERIFY(!wallet.isEmpty());
+        QCOMPARE(m_platform.lastRequest(kNfts).queryValue("accountId"), wallet);
+
+        // Another profile's library: its own wallet, looked up once.
+        const QString other = keyword == LibraryPlatform::kCaraKeyword ? LibraryPlatform::kLenaKeyword
+                                                                         : LibraryPlatform::kCaraKeyword;
+        actions().loadLibrary(false, std::nullopt, profileJSON(other), false);
+        QTRY_VERIFY(state().libraryProfileKeyword() == other && state().selectedLibrarySection().has_value()
+                    && !state().isLoading());
+        if (*state().selectedLibrarySection() != QLatin1String("owned_collectibles"))
+            selectSection(QStringLiteral("owned_collectibles"));
+        QTRY_VERIFY(state().listingsCount() > 0 && !state().isLoading());
+        QCOMPARE(lookupsOf(other), 1);
+        QVERIFY(state().userWalletId().value_or(QString()) != wallet);
+        QCOMPARE(m_platform.lastRequest(kNfts).queryValue("accountId"), *state().userWalletId());
+    }
+
     void ownLibraryIsCachedAndShownOffline()
     {
         openLibrary(QJsonValue(), false, true);
