@@ -110,6 +110,7 @@ Item {
                     TextField {
                         id: searchField
                         objectName: "headerSearchField"
+                        FFFocusRing {}
                         text: root.searchController ? root.searchController.text : ""
                         placeholderText: "Search by artist, song, album e.t.c"
                         placeholderTextColor: FFTheme.secondaryText
@@ -148,8 +149,9 @@ Item {
                     color: "#999999"
                     Layout.alignment: Qt.AlignVCenter
 
-                    TapHandler {
-                        onTapped: headerState.clearSearch()
+                    FFTapArea {
+                        anchors.fill: parent
+                        onActivated: headerState.clearSearch()
                     }
                 }
             }
@@ -185,7 +187,7 @@ Item {
                     radius: 3
                     color: FFTheme.primary
                 }
-                TapHandler { onTapped: headerState.openFanmail() }
+                FFTapArea { anchors.fill: parent; onActivated: headerState.openFanmail() }
             }
 
             Item {
@@ -200,7 +202,7 @@ Item {
                     size: 22
                     color: "white"
                 }
-                TapHandler { onTapped: headerState.openSettings() }
+                FFTapArea { anchors.fill: parent; onActivated: headerState.openSettings() }
             }
 
             Item {
@@ -246,8 +248,9 @@ Item {
                     maskSource: circleMask
                 }
 
-                TapHandler {
-                    onTapped: accountMenu.opened ? accountMenu.close() : accountMenu.open()
+                FFTapArea {
+                    anchors.fill: parent
+                    onActivated: accountMenu.opened ? accountMenu.close() : accountMenu.open()
                 }
 
                 Popup {
