@@ -5,7 +5,8 @@ import Ondrix.Kit
 // `action` is a function that may return a promise or a C++ task. While the
 // action of a press runs, the label gives way to a spinner and presses are
 // ignored (unless showLoadingIndicator is false: then every press runs the
-// action and nothing waits).
+// action and nothing waits). It is a stop of the Tab order; Enter and Space
+// press it.
 Item {
     id: root
 
@@ -105,11 +106,13 @@ Item {
         color: root.options.spinnerColor
     }
 
-    MouseArea {
+    FFTapArea {
         id: pointer
+        objectName: "buttonTapArea"
         anchors.fill: parent
         hoverEnabled: true
-        cursorShape: Qt.PointingHandCursor
-        onClicked: root.press()
+        ringRadius: Math.min(Math.max(root.options.radii.topLeft, root.options.radii.bottomRight),
+                             Math.min(root.width, root.height) / 2)
+        onActivated: root.press()
     }
 }

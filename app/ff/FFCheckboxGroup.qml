@@ -62,10 +62,10 @@ Column {
                     color: root.checkColor
                 }
 
-                MouseArea {
+                FFTapArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: logic.setChecked(row.index, !row.checked)
+                    onActivated: logic.setChecked(row.index, !row.checked)
                 }
             }
 

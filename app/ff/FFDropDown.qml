@@ -123,11 +123,11 @@ Item {
             sourceComponent: root.icon
         }
 
-        MouseArea {
+        FFTapArea {
             anchors.fill: parent
             enabled: !root.disabled
             cursorShape: root.disabled ? Qt.ArrowCursor : Qt.PointingHandCursor
-            onClicked: root.openMenu()
+            onActivated: root.openMenu()
         }
     }
 
@@ -159,6 +159,7 @@ Item {
 
                     TextField {
                         id: searchField
+                        FFFocusRing {}
                         text: logic.searchController.text
                         onTextEdited: logic.searchController.text = text
                         placeholderText: root.searchHintText

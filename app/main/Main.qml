@@ -1,13 +1,27 @@
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
+import Ondrix.Main
 
 // The application frame: its background, the router's pages, then the
-// sheets, then the toasts over everything.
-Item {
+// sheets, then the toasts over everything. Keys that no control inside took
+// come up to it: the window's close, back and play keys.
+FocusScope {
     id: root
 
     required property AppRouter router
+
+    focus: true
+
+    AppKeys {
+        id: appKeys
+        window: root.Window.window
+    }
+
+    Keys.onPressed: (event) => {
+        event.accepted = appKeys.keyPressed(event.key, event.modifiers, event.isAutoRepeat)
+    }
+
 
     // Seen only around a top page that leaves part of the window unpainted;
     // under one that paints all of itself it would only be overdrawn, which

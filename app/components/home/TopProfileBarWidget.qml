@@ -90,7 +90,7 @@ Item {
                     anchors.right: parent.right
                     anchors.top: parent.top
                 }
-                TapHandler { onTapped: if (root.model) root.model.openFanmail() }
+                FFTapArea { anchors.fill: parent; onActivated: if (root.model) root.model.openFanmail() }
             }
             Item {
                 id: settings
@@ -99,7 +99,7 @@ Item {
                 height: 28
                 anchors.verticalCenter: parent.verticalCenter
                 FFIcon { anchors.centerIn: parent; name: "ri-settings-3-line"; size: 24 }
-                TapHandler { onTapped: if (root.model) root.model.openSettings() }
+                FFTapArea { anchors.fill: parent; onActivated: if (root.model) root.model.openSettings() }
             }
             Item {
                 id: avatar
@@ -122,7 +122,7 @@ Item {
                     source: root.model && root.model.showPhoto ? root.model.photoUrl : ""
                     onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
                 }
-                TapHandler { onTapped: if (root.model) root.model.openOwnProfile() }
+                FFTapArea { anchors.fill: parent; onActivated: if (root.model) root.model.openOwnProfile() }
             }
         }
     }

@@ -7,9 +7,9 @@ FFText {
 
     signal tapped()
 
-    MouseArea {
+    FFTapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.tapped()
+        onActivated: root.tapped()
     }
 }

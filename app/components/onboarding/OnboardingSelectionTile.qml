@@ -46,8 +46,8 @@ Item {
         color: "#FF0057"
         textFormat: Text.PlainText
     }
-    MouseArea {
+    FFTapArea {
         anchors.fill: parent
-        onClicked: root.tapped()
+        onActivated: root.tapped()
     }
 }

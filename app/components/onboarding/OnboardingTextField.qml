@@ -42,6 +42,10 @@ TextFormFieldWrapper {
             radius: Math.min(45, height / 2)
             color: FFTheme.inputFieldBackground
         }
+        FFFocusRing {
+            control: input
+            controlRadius: Math.min(45, height / 2)
+        }
 
         FFText {
             id: labelText

@@ -37,9 +37,9 @@ Item {
         color: root.fillColor
     }
 
-    MouseArea {
+    FFTapArea {
         anchors.fill: parent
-        onClicked: root.tap(root.name)
+        onActivated: root.tap(root.name)
     }
 
     Row {
@@ -80,9 +80,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
 
-            MouseArea {
+            FFTapArea {
                 anchors.fill: parent
-                onClicked: {
+                onActivated: {
                     HapticFeedback.lightImpact()
                     root.remove(root.name)
                 }

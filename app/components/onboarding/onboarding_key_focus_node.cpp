@@ -1,6 +1,7 @@
 #include "components/onboarding/onboarding_key_focus_node.h"
 
 #include "common/notifiers/app_state.h"
+#include "ff/ff_keyboard.h"
 #include "ff/nav/app_router.h"
 #include "ff/theme_controller.h"
 
@@ -63,8 +64,14 @@ void OnboardingKeyFocusNode::componentComplete()
 
 bool OnboardingKeyFocusNode::event(QEvent *event)
 {
-    // No shortcut of the window sees a key meant for the form.
+    // No shortcut of the window sees a key meant for the form; the window's
+    // own keys (focus moves, close and back) are not the form's.
     if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (FFKeyboard::isWindowKey(key->key(), int(key->modifiers()))) {
+            event->ignore();
+            return false;
+        }
         event->accept();
         return true;
     }
@@ -73,12 +80,30 @@ bool OnboardingKeyFocusNode::event(QEvent *event)
 
 void OnboardingKeyFocusNode::keyPressEvent(QKeyEvent *event)
 {
+    if (FFKeyboard::isWindowKey(event->key(), int(event->modifiers()))) {
+        // Tab goes on from the node's place, the first field of the form after it.
+        const bool forward = event->key() == Qt::Key_Tab && !event->modifiers().testFlag(Qt::ShiftModifier);
+        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+            QQuickItem *next = nextItemInFocusChain(forward);
+            if (next && next != this) {
+                next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                event->accept();
+                return;
+            }
+        }
+        event->ignore();
+        return;
+    }
     event->accept();
     handleSubmitKey(event);
 }
 
 void OnboardingKeyFocusNode::keyReleaseEvent(QKeyEvent *event)
 {
+    if (FFKeyboard::isWindowKey(event->key(), int(event->modifiers()))) {
+        event->ignore();
+        return;
+    }
     event->accept();
     handleSubmitKey(event);
 }

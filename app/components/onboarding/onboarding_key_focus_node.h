@@ -2,7 +2,8 @@
 // The keyboard node of an onboarding form screen. It takes the focus when the
 // screen is made and again whenever the window, the theme or the router
 // changes while the screen's own route is on top. Every key that reaches it
-// ends here.
+// ends here, but for the window's own: Tab moves on to the form's first
+// control, the close and back keys go on to the window.
 //
 // The main Enter key (not the keypad's) asks for a submit on its release,
 // once per press: at the node, and from anywhere inside `form`. A field

@@ -54,6 +54,7 @@ Column {
 
                 TextField {
                     id: input
+                    FFFocusRing {}
                     property var suggestions: []
                     objectName: "filterField"
                     Component.onCompleted: text = root.controller ? root.controller.text : ""

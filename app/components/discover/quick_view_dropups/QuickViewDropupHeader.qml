@@ -58,12 +58,12 @@ Column {
                 clip: true
             }
         }
-        MouseArea {
+        FFTapArea {
             objectName: "coverTapArea"
             anchors.fill: parent
             enabled: root.sheetModel ? root.sheetModel.coverTappable : false
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: root.sheetModel.tapCover()
+            onActivated: root.sheetModel.tapCover()
         }
 
         Row {
@@ -95,11 +95,11 @@ Column {
                         font.family: FFTheme.fontFamily
                         font.pixelSize: 10
                     }
-                    MouseArea {
+                    FFTapArea {
                         anchors.fill: parent
                         enabled: modelData.tappable === true
                         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                        onClicked: root.sheetModel.tapBadge(modelData.key)
+                        onActivated: root.sheetModel.tapBadge(modelData.key)
                     }
                 }
             }
@@ -145,12 +145,12 @@ Column {
             font.family: FFTheme.fontFamily
             font.pixelSize: 26
         }
-        MouseArea {
+        FFTapArea {
             objectName: "titleTapArea"
             anchors.fill: parent
             enabled: root.sheetModel ? root.sheetModel.titleTappable : false
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: root.sheetModel.tapTitle()
+            onActivated: root.sheetModel.tapTitle()
         }
     }
 
@@ -170,12 +170,12 @@ Column {
         minimumPixelSize: 12
         color: FFTheme.secondaryText
         text: root.subtitle
-        MouseArea {
+        FFTapArea {
             objectName: "subtitleTapArea"
             anchors.fill: parent
             enabled: root.sheetModel ? root.sheetModel.subtitleTappable : false
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: root.sheetModel.tapSubtitle()
+            onActivated: root.sheetModel.tapSubtitle()
         }
     }
 }

@@ -37,6 +37,7 @@ Item {
         TextField {
             id: field
             objectName: "dropPasswordField"
+            FFFocusRing {}
             width: parent.width
             height: 50
             placeholderText: "Enter private access password"

@@ -40,6 +40,7 @@ Item {
                 TextField {
                     id: field
                     objectName: "bidAmountField"
+                    FFFocusRing {}
                     width: parent.width - 40 - usd.width
                     anchors.verticalCenter: parent.verticalCenter
                     placeholderText: "Enter Bid Amount (PLIM)"

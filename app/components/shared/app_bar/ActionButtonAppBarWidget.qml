@@ -90,12 +90,12 @@ AppBarFrame {
             }
         }
 
-        MouseArea {
+        FFTapArea {
             objectName: "appBarActionArea"
             anchors.fill: action
             enabled: action.visible
             cursorShape: Qt.PointingHandCursor
-            onClicked: if (typeof root.actionTapCallback === "function") root.actionTapCallback()
+            onActivated: if (typeof root.actionTapCallback === "function") root.actionTapCallback()
         }
     }
 }

@@ -47,10 +47,11 @@ Item {
         textFormat: Text.PlainText
     }
 
-    MouseArea {
+    FFTapArea {
+        ringRadius: Math.min(width, height) / 2
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
+        onActivated: {
             root.resolveModel()
             root.model.tap(root, root.pressedCallback)
         }

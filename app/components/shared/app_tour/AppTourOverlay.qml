@@ -36,6 +36,13 @@ Item {
     visible: running
     z: 1000
 
+    // Escape ends the tour as "SKIP TUTORIAL" does.
+    FFEscapeTarget {
+        objectName: "tourEscape"
+        active: root.running
+        onDismissRequested: root.skip()
+    }
+
     function start() {
         current = -1
         next()
@@ -197,10 +204,10 @@ Item {
         font.family: "RocGrotesk"
         font.pixelSize: 14
         color: "white"
-        MouseArea {
+        FFTapArea {
             anchors.fill: parent
             anchors.margins: -8
-            onClicked: root.skip()
+            onActivated: root.skip()
         }
     }
 }

@@ -56,10 +56,10 @@ Item {
         })
     }
 
-    MouseArea {
+    FFTapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: {
+        onActivated: {
             HapticFeedback.lightImpact()
             root.tap()
         }

@@ -46,9 +46,10 @@ Item {
         }
     }
 
-    MouseArea {
+    FFTapArea {
+        ringRadius: Math.min(width, height) / 2
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: arrowState.press()
+        onActivated: arrowState.press()
     }
 }

@@ -113,6 +113,7 @@ Item {
                     TextField {
                         id: searchField
                         objectName: "headerSearchField"
+                        FFFocusRing {}
                         text: root.searchController ? root.searchController.text : ""
                         placeholderText: "Search by artist, song, album e.t.c"
                         placeholderTextColor: FFTheme.secondaryText
@@ -151,8 +152,9 @@ Item {
                     color: "#999999"
                     Layout.alignment: Qt.AlignVCenter
 
-                    TapHandler {
-                        onTapped: headerState.clearSearch()
+                    FFTapArea {
+                        anchors.fill: parent
+                        onActivated: headerState.clearSearch()
                     }
                 }
             }
@@ -188,7 +190,7 @@ Item {
                     radius: 3
                     color: FFTheme.primary
                 }
-                TapHandler { onTapped: headerState.openFanmail() }
+                FFTapArea { anchors.fill: parent; onActivated: headerState.openFanmail() }
             }
 
             Item {
@@ -203,7 +205,7 @@ Item {
                     size: 22
                     color: "white"
                 }
-                TapHandler { onTapped: headerState.openSettings() }
+                FFTapArea { anchors.fill: parent; onActivated: headerState.openSettings() }
             }
 
             Item {
@@ -249,8 +251,9 @@ Item {
                     maskSource: circleMask
                 }
 
-                TapHandler {
-                    onTapped: accountMenu.opened ? accountMenu.close() : accountMenu.open()
+                FFTapArea {
+                    anchors.fill: parent
+                    onActivated: accountMenu.opened ? accountMenu.close() : accountMenu.open()
                 }
 
                 Popup {

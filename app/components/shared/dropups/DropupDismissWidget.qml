@@ -50,10 +50,10 @@ Item {
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
 
-        MouseArea {
+        FFTapArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: root.model.dismiss(root, root.dismissIconClickCallback)
+            onActivated: root.model.dismiss(root, root.dismissIconClickCallback)
         }
     }
 }

@@ -31,6 +31,7 @@ Item {
         TextField {
             id: field
             objectName: "playlistNameField"
+            FFFocusRing {}
             width: parent.width
             height: 50
             placeholderText: "Enter playlist name"

@@ -51,10 +51,10 @@ Item {
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
 
-        MouseArea {
+        FFTapArea {
             anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onClicked: root.copy()
+            onActivated: root.copy()
         }
     }
 }

@@ -51,9 +51,10 @@ Item {
         textFormat: Text.PlainText
     }
 
-    MouseArea {
+    FFTapArea {
+        ringRadius: Math.min(width, height) / 2
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.tap()
+        onActivated: root.tap()
     }
 }

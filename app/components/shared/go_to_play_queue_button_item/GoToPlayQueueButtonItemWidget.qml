@@ -55,9 +55,9 @@ Item {
         })
     }
 
-    MouseArea {
+    FFTapArea {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.model.openPlayQueue()
+        onActivated: root.model.openPlayQueue()
     }
 }

@@ -34,9 +34,9 @@ Item {
     }
 
     // Below the badges, which take their own taps.
-    MouseArea {
+    FFTapArea {
         anchors.fill: parent
-        onClicked: cardModel.tap()
+        onActivated: cardModel.tap()
         onPressAndHold: cardModel.longPress()
     }
 

@@ -33,9 +33,9 @@ Item {
     }
 
     // Below the badges, which take their own taps.
-    MouseArea {
+    FFTapArea {
         anchors.fill: parent
-        onClicked: tileModel.tap()
+        onActivated: tileModel.tap()
         onPressAndHold: tileModel.longPress()
     }
 

@@ -107,13 +107,13 @@ Item {
             }
         }
 
-        MouseArea {
+        FFTapArea {
             id: tapArea
             property bool dragging: false
             anchors.fill: parent
             drag.target: dragging ? root.dragTarget : null
             drag.axis: Drag.YAxis
-            onClicked: songModel.tap()
+            onActivated: songModel.tap()
             onPressAndHold: {
                 if (songModel.hasLongPress) {
                     songModel.openSongActions()
@@ -221,7 +221,7 @@ Item {
                         codePoint: 0xE037
                         size: 22
                     }
-                    MouseArea { anchors.fill: parent; onClicked: songModel.tap() }
+                    FFTapArea { anchors.fill: parent; onActivated: songModel.tap() }
                 }
                 FFSpinner {
                     anchors.centerIn: parent
@@ -236,7 +236,7 @@ Item {
                     visible: songModel.isOwnSong && songModel.showImage && !songModel.artworkIsPlaceholder
                     codePoint: 0xE872
                     size: 16
-                    MouseArea { anchors.fill: parent; onClicked: songModel.deleteCoverImage() }
+                    FFTapArea { anchors.fill: parent; onActivated: songModel.deleteCoverImage() }
                 }
                 MusicGlyph {
                     objectName: "deleteCoverVideo"
@@ -245,7 +245,7 @@ Item {
                     visible: songModel.isOwnSong && songModel.videoUrl.length > 0
                     codePoint: 0xE872
                     size: 16
-                    MouseArea { anchors.fill: parent; onClicked: songModel.deleteCoverVideo() }
+                    FFTapArea { anchors.fill: parent; onActivated: songModel.deleteCoverVideo() }
                 }
             }
 
@@ -266,7 +266,7 @@ Item {
                     font.family: FFTheme.fontFamily
                     font.pixelSize: 11
                 }
-                MouseArea { anchors.fill: parent; onClicked: songModel.changeCover() }
+                FFTapArea { anchors.fill: parent; onActivated: songModel.changeCover() }
             }
         }
 
@@ -315,7 +315,7 @@ Item {
                         color: FFTheme.tertiary
                         font.family: FFTheme.fontFamily
                         font.pixelSize: root.fontSize - 2
-                        MouseArea { anchors.fill: parent; onClicked: songModel.openArtist() }
+                        FFTapArea { anchors.fill: parent; onActivated: songModel.openArtist() }
                     }
                 }
                 MusicGlyph {
@@ -324,7 +324,7 @@ Item {
                     visible: songModel.isOwnSong
                     codePoint: 0xE3C9
                     size: 16
-                    MouseArea { anchors.fill: parent; onClicked: songModel.editName() }
+                    FFTapArea { anchors.fill: parent; onActivated: songModel.editName() }
                 }
             }
 
@@ -345,7 +345,7 @@ Item {
                 color: FFTheme.tertiary
                 font.family: FFTheme.fontFamily
                 font.pixelSize: root.fontSize - 2
-                MouseArea { anchors.fill: parent; onClicked: songModel.showPrivateInfo() }
+                FFTapArea { anchors.fill: parent; onActivated: songModel.showPrivateInfo() }
             }
 
             Row {
@@ -360,7 +360,7 @@ Item {
                 MusicGlyph {
                     codePoint: 0xE5D5
                     size: 16
-                    MouseArea { anchors.fill: parent; onClicked: songModel.refreshProcessing() }
+                    FFTapArea { anchors.fill: parent; onActivated: songModel.refreshProcessing() }
                 }
                 FFSpinner { width: 16; height: 16; visible: songModel.isRefreshing }
             }
@@ -383,7 +383,7 @@ Item {
                     color: FFTheme.nFTSongText
                     font.family: FFTheme.fontFamily
                     font.pixelSize: root.compact ? 10 : 12
-                    MouseArea { anchors.fill: parent; onClicked: songModel.openCollectible() }
+                    FFTapArea { anchors.fill: parent; onActivated: songModel.openCollectible() }
                 }
                 Text {
                     objectName: "songFreeLabel"
@@ -405,7 +405,7 @@ Item {
                 objectName: "songMenu"
                 codePoint: 0xE5D4
                 size: root.compact ? 16 : 20
-                MouseArea { anchors.fill: parent; onClicked: songModel.openSongActions() }
+                FFTapArea { anchors.fill: parent; onActivated: songModel.openSongActions() }
             }
         }
     }

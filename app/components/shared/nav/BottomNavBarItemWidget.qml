@@ -52,7 +52,8 @@ Item {
         }
     }
 
-    TapHandler {
-        onTapped: root.tap()
+    FFTapArea {
+        anchors.fill: parent
+        onActivated: root.tap()
     }
 }

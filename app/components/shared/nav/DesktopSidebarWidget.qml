@@ -144,8 +144,9 @@ Item {
                     }
 
                     HoverHandler { id: hover }
-                    TapHandler {
-                        onTapped: sidebarController.tapEntry(sidebarModel, entry.index)
+                    FFTapArea {
+                        anchors.fill: parent
+                        onActivated: sidebarController.tapEntry(sidebarModel, entry.index)
                     }
                 }
             }
@@ -166,8 +167,9 @@ Item {
                 size: 24
                 color: "white"
             }
-            TapHandler {
-                onTapped: sidebarController.toggleExtended()
+            FFTapArea {
+                anchors.fill: parent
+                onActivated: sidebarController.toggleExtended()
             }
         }
     }

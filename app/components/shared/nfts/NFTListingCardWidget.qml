@@ -16,9 +16,9 @@ Item {
 
     NFTListingCardModel { id: cardModel; nft: root.nft }
 
-    MouseArea {
+    FFTapArea {
         anchors.fill: parent
-        onClicked: cardModel.tap()
+        onActivated: cardModel.tap()
     }
 
     NFTListingMedia {

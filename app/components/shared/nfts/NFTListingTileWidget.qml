@@ -15,9 +15,9 @@ Item {
 
     NFTListingTileModel { id: tileModel; nft: root.nft }
 
-    MouseArea {
+    FFTapArea {
         anchors.fill: parent
-        onClicked: tileModel.tap()
+        onActivated: tileModel.tap()
     }
 
     NFTListingMedia {

@@ -27,7 +27,8 @@ FocusScope {
             playerModel.keyReleased(event.key)
         event.accepted = true
     }
-    Keys.onPressed: (event) => { event.accepted = true }
+    // Tab and the close and back keys are the window's.
+    Keys.onPressed: (event) => { event.accepted = !FFKeyboard.isWindowKey(event.key, event.modifiers) }
 
     onHeightChanged: playerModel.reportHeight(height, largeWindow)
     Component.onCompleted: {

@@ -1,4 +1,5 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
@@ -19,12 +20,20 @@ FocusScope {
 
     DesktopFullScreenPlayerModel { id: frameModel }
 
+    // Escape closes it, unless a sheet opened over it.
+    FFEscapeTarget {
+        objectName: "fullScreenPlayerEscape"
+        active: frameModel.shown
+        onDismissRequested: frameModel.close()
+    }
+
     Keys.onReleased: (event) => {
         if (!event.isAutoRepeat)
             frameModel.keyReleased(event.key)
         event.accepted = true
     }
-    Keys.onPressed: (event) => { event.accepted = true }
+    // Tab and the close and back keys are the window's.
+    Keys.onPressed: (event) => { event.accepted = !FFKeyboard.isWindowKey(event.key, event.modifiers) }
     Component.onCompleted: forceActiveFocus()
 
     Rectangle {
@@ -60,6 +69,6 @@ FocusScope {
         font.family: frameModel.remixFamily
         font.pixelSize: 24
         color: "white"
-        MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: frameModel.close() }
+        FFTapArea { anchors.fill: parent; anchors.margins: -8; ringRadius: width / 2; onActivated: frameModel.close() }
     }
 }

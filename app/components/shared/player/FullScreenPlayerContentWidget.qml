@@ -34,7 +34,8 @@ FocusScope {
             contentModel.keyReleased(event.key)
         event.accepted = true
     }
-    Keys.onPressed: (event) => { event.accepted = true }
+    // Tab and the close and back keys are the window's.
+    Keys.onPressed: (event) => { event.accepted = !FFKeyboard.isWindowKey(event.key, event.modifiers) }
     Component.onCompleted: forceActiveFocus()
 
     Flickable {

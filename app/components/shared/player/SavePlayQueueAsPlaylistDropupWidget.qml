@@ -33,6 +33,7 @@ Item {
             TextField {
                 id: nameField
                 objectName: "playlistNameField"
+                FFFocusRing {}
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20

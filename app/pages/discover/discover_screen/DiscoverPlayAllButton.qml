@@ -35,10 +35,10 @@ Item {
         }
     }
 
-    MouseArea {
+    FFTapArea {
         objectName: "discoverPlayAllArea"
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.model.playAll()
+        onActivated: root.model.playAll()
     }
 }

@@ -125,6 +125,7 @@ CustomPageScaffold {
                         TextField {
                             id: searchField
                             objectName: "discoverSearchField"
+                            FFFocusRing {}
                             text: discover.screenModel.searchTextController
                                   ? discover.screenModel.searchTextController.text : ""
                             placeholderText: "Search"
@@ -152,7 +153,7 @@ CustomPageScaffold {
                         name: "ri-close-circle-fill"
                         size: 18
                         color: "#999999"
-                        TapHandler { onTapped: discover.clearSearchField() }
+                        FFTapArea { anchors.fill: parent; onActivated: discover.clearSearchField() }
                     }
                 }
             }

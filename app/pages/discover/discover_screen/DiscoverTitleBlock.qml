@@ -36,7 +36,7 @@ Column {
             font.family: "RocGrotesk"
             font.pixelSize: 13
             font.underline: true
-            TapHandler { onTapped: root.model.clearSearch() }
+            FFTapArea { anchors.fill: parent; onActivated: root.model.clearSearch() }
         }
         Text {
             id: ranking

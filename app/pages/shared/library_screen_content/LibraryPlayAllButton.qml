@@ -36,10 +36,10 @@ Item {
         }
     }
 
-    MouseArea {
+    FFTapArea {
         objectName: "playAllArea"
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: root.model.playAll()
+        onActivated: root.model.playAll()
     }
 }

@@ -62,10 +62,10 @@ Item {
         }
     }
 
-    MouseArea {
+    FFTapArea {
         objectName: "rowTapArea"
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onClicked: rowModel.tap(root.action)
+        onActivated: rowModel.tap(root.action)
     }
 }

@@ -51,12 +51,12 @@ Column {
         MediaArtworkVisual {
             url: root.visualUrl
             radius: 20
-            MouseArea {
+            FFTapArea {
                 objectName: "visualTapArea"
                 anchors.fill: parent
                 enabled: root.visualOpensViewer
                 cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                onClicked: {
+                onActivated: {
                     HapticFeedback.lightImpact()
                     // Over the whole window, above the sheets.
                     viewer.parent = Overlay.overlay
@@ -110,11 +110,11 @@ Column {
             font.family: FFTheme.fontFamily
             font.pixelSize: 26
         }
-        MouseArea {
+        FFTapArea {
             anchors.fill: parent
             enabled: root.titleTappable
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: root.titleTapped()
+            onActivated: root.titleTapped()
         }
     }
 
@@ -135,12 +135,12 @@ Column {
         minimumPixelSize: 12
         color: FFTheme.secondaryText
         text: root.subtitle
-        MouseArea {
+        FFTapArea {
             objectName: "subtitleTapArea"
             anchors.fill: parent
             enabled: root.subtitleTappable
             cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: root.subtitleTapped()
+            onActivated: root.subtitleTapped()
         }
     }
 }

@@ -128,10 +128,10 @@ Item {
                             name: "ri-checkbox-circle-fill"
                             size: 20
                         }
-                        MouseArea {
+                        FFTapArea {
                             anchors.fill: parent
                             cursorShape: Qt.PointingHandCursor
-                            onClicked: sheetModel.tapPlaylist(pill.modelData)
+                            onActivated: sheetModel.tapPlaylist(pill.modelData)
                         }
                     }
                 }
@@ -162,10 +162,10 @@ Item {
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
                                          { "fontSize": 15, "color": FFTheme.primary })
             text: sheetModel.switchText
-            MouseArea {
+            FFTapArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: sheetModel.toggleMode()
+                onActivated: sheetModel.toggleMode()
             }
         }
     }

@@ -40,6 +40,10 @@ TextFormFieldWrapper {
             radius: root.multiLine ? 16 : height / 2
             color: FFTheme.inputFieldBackground
         }
+        FFFocusRing {
+            control: root.multiLine ? area : line
+            controlRadius: root.multiLine ? 16 : height / 2
+        }
         TextField {
             id: line
             objectName: "sheetTextField"

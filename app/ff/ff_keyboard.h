@@ -1,0 +1,80 @@
+#pragma once
+// Keyboard use shared by every control of the kit.
+//
+// FFKeyboard tells whether focus should show: a focus ring appears only once
+// the keyboard moves the focus (Tab, Shift+Tab, arrows) and goes away at the
+// next mouse or touch press, so a mouse user sees the controls as they were.
+//
+// FFEscapeTarget marks something that Escape closes (a sheet, a tour, the
+// full-screen player): while it is active and shown, dismissTop() asks the one
+// activated last to close.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+class FFKeyboard : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool focusVisible READ focusVisible NOTIFY focusVisibleChanged)
+
+public:
+    static FFKeyboard &instance();
+    static FFKeyboard *create(QQmlEngine *, QJSEngine *);
+
+    bool focusVisible() const { return m_focusVisible; }
+    void setFocusVisible(bool visible);
+
+    // Enter, the keypad's Enter and Space: what activates a focused control.
+    Q_INVOKABLE static bool isActivationKey(int key, int modifiers);
+    // Keys a container that takes every other key leaves to the window: focus
+    // moves (Tab, Shift+Tab) and the close and back keys.
+    Q_INVOKABLE static bool isWindowKey(int key, int modifiers);
+    // Escape, Backspace, Alt+Left and the Back key.
+    static bool isBackKey(int key, int modifiers);
+
+    // Asks the open sheet, tour or full-screen view on top to close; false
+    // when none is open.
+    Q_INVOKABLE static bool dismissTop();
+
+Q_SIGNALS:
+    void focusVisibleChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    FFKeyboard();
+    bool m_focusVisible = false;
+};
+
+class FFEscapeTarget : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // Open: Escape may close it (while it is shown as well).
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+
+public:
+    explicit FFEscapeTarget(QQuickItem *parent = nullptr);
+    ~FFEscapeTarget() override;
+
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+
+    // Active targets, the one activated last at the end.
+    static QList<FFEscapeTarget *> openTargets();
+
+Q_SIGNALS:
+    void activeChanged();
+    // Escape asks it to close.
+    void dismissRequested();
+
+private:
+    bool m_active = false;
+};

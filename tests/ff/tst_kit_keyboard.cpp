@@ -1,0 +1,212 @@
+// Keyboard use of the kit's controls in a window: Tab and Shift+Tab go
+// through the controls in reading order (hidden and skipped ones left out),
+// the focused one shows its ring only while the keyboard leads, Enter and
+// Space press it, and Escape reaches the open target shown on top.
+
+#include "support/test_registry.h"
+#include "ff/ff_keyboard.h"
+#include "support/qml_harness.h"
+#include "support/quick_items.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using testsupport::centreOf;
+
+namespace {
+
+const QByteArray kControls = R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix.Kit
+Column {
+    property var log: []
+    function note(what) { log = log.concat([what]) }
+    FFButtonWidget { objectName: "firstButton"; width: 120; height: 40; text: "One"
+                     action: function() { parent.note("button") } }
+    TextField { objectName: "field"; width: 120; FFFocusRing {} }
+    Item {
+        width: 40; height: 40
+        FFTapArea { objectName: "tap"; anchors.fill: parent; onActivated: parent.parent.note("tap") }
+    }
+    Item {
+        width: 40; height: 40
+        FFTapArea { objectName: "hiddenTap"; visible: false; anchors.fill: parent }
+    }
+    Item {
+        width: 40; height: 40
+        FFTapArea { objectName: "skippedTap"; focusable: false; anchors.fill: parent }
+    }
+    Item {
+        width: 40; height: 40
+        FFTapArea { objectName: "disabledTap"; enabled: false; anchors.fill: parent }
+    }
+    FFButtonWidget { objectName: "lastButton"; width: 120; height: 40; text: "Two"; showLoadingIndicator: false
+                     action: function() { parent.note("last") } }
+}
+)";
+
+// The item that takes the keys of a control: a button's tap area, a field itself.
+QQuickItem *focusTarget(QQuickItem *root, const QString &name)
+{
+    QQuickItem *control = testsupport::findItem(root, name);
+    if (!control)
+        return nullptr;
+    if (QQuickItem *area = testsupport::findItem(control, QStringLiteral("buttonTapArea")))
+        return area;
+    return control;
+}
+
+bool ringShown(QQuickItem *control)
+{
+    QQuickItem *ring = control ? testsupport::findItem(control, QStringLiteral("focusRing")) : nullptr;
+    return ring && ring->isVisible();
+}
+
+} // namespace
+
+class TestKitKeyboard : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_h;
+    QPointer<QQuickItem> m_root;
+
+    QQuickWindow *window() const { return m_h->window(); }
+    QQuickItem *focused() const { return window()->activeFocusItem(); }
+
+private Q_SLOTS:
+    void initTestCase() { m_h = std::make_unique<QmlHarness>(); }
+    void init()
+    {
+        m_h->clearMessages();
+        m_root = m_h->createInWindow(kControls, QSize(300, 400));
+        QVERIFY(m_root);
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+    }
+    void cleanup()
+    {
+        CHECK_NO_MESSAGES(*m_h);
+        delete m_root.data();
+        QCoreApplication::processEvents();
+    }
+    void cleanupTestCase() { m_h.reset(); }
+
+    void tabGoesThroughTheControlsInReadingOrder()
+    {
+        const QStringList order = {"firstButton", "field", "tap", "lastButton"};
+        for (const QString &name : order) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QQuickItem *expected = focusTarget(m_root, name);
+            QVERIFY(expected);
+            QTRY_COMPARE(focused(), expected);
+            QVERIFY2(ringShown(expected), qPrintable(name));
+            // Only the focused control shows a ring.
+            for (const QString &other : order) {
+                if (other != name)
+                    QVERIFY2(!ringShown(focusTarget(m_root, other)), qPrintable(other));
+            }
+        }
+        // Round again from the first, and back with Shift+Tab.
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_COMPARE(focused(), focusTarget(m_root, "firstButton"));
+        QTest::keyClick(window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(focused(), focusTarget(m_root, "lastButton"));
+        QTest::keyClick(window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(focused(), focusTarget(m_root, "tap"));
+    }
+
+    void theRingShowsOnlyWhileTheKeyboardLeads()
+    {
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QQuickItem *first = focusTarget(m_root, "firstButton");
+        QTRY_COMPARE(focused(), first);
+        QVERIFY(ringShown(first));
+        // A click elsewhere keeps the focus where it is but hides the ring.
+        QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(250, 380));
+        QTRY_VERIFY(!ringShown(first));
+        QVERIFY(!FFKeyboard::instance().focusVisible());
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_COMPARE(focused(), focusTarget(m_root, "field"));
+        QVERIFY(ringShown(focusTarget(m_root, "field")));
+        // A field clicked into shows no ring.
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(focusTarget(m_root, "field")));
+        QVERIFY(focusTarget(m_root, "field")->hasActiveFocus());
+        QTRY_VERIFY(!ringShown(focusTarget(m_root, "field")));
+    }
+
+    void keysPressTheFocusedControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("Enter on a button") << "firstButton" << int(Qt::Key_Return) << 0 << QStringList{"button"};
+        QTest::newRow("keypad Enter on a button") << "firstButton" << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                                  << QStringList{"button"};
+        QTest::newRow("Space on a button") << "lastButton" << int(Qt::Key_Space) << 0 << QStringList{"last"};
+        QTest::newRow("Enter on a tap area") << "tap" << int(Qt::Key_Return) << 0 << QStringList{"tap"};
+        QTest::newRow("Space on a tap area") << "tap" << int(Qt::Key_Space) << 0 << QStringList{"tap"};
+        QTest::newRow("a letter does nothing") << "tap" << int(Qt::Key_A) << 0 << QStringList{};
+        QTest::newRow("Ctrl+Enter does nothing") << "tap" << int(Qt::Key_Return) << int(Qt::ControlModifier)
+                                                 << QStringList{};
+    }
+    void keysPressTheFocusedControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, log);
+        QQuickItem *target = focusTarget(m_root, control);
+        QVERIFY(target);
+        target->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(m_root->property("log").toStringList(), log);
+        // A held key presses once.
+        m_root->setProperty("log", QVariant(QStringList()));
+        QTest::keyPress(window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(), true);
+        QCoreApplication::sendEvent(window(), &repeat);
+        QTest::keyRelease(window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(m_root->property("log").toStringList(), log);
+        QCOMPARE(focused(), target);
+    }
+
+    void escapeReachesTheTargetOpenedLastThatShows()
+    {
+        QQuickItem *targets = m_h->createInWindow(R"(
+import QtQuick
+import Ondrix.Kit
+Item {
+    property var log: []
+    FFEscapeTarget { objectName: "below"; active: true; onDismissRequested: { parent.log = parent.log.concat(["below"]); active = false } }
+    FFEscapeTarget { objectName: "above"; onDismissRequested: { parent.log = parent.log.concat(["above"]); active = false } }
+    Item {
+        objectName: "hiddenPage"
+        visible: false
+        FFEscapeTarget { objectName: "hidden"; onDismissRequested: parent.parent.log = parent.parent.log.concat(["hidden"]) }
+    }
+}
+)", QSize(100, 100));
+        QVERIFY(targets);
+        // Opened last, but on a page that does not show: passed over.
+        testsupport::findItem(targets, "above")->setProperty("active", true);
+        testsupport::findItem(targets, "hidden")->setProperty("active", true);
+        QVERIFY(FFKeyboard::dismissTop());
+        QCOMPARE(targets->property("log").toStringList(), QStringList{"above"});
+        QVERIFY(FFKeyboard::dismissTop());
+        QCOMPARE(targets->property("log").toStringList(), (QStringList{"above", "below"}));
+        QVERIFY(!FFKeyboard::dismissTop());
+        // Shown again, the page's target is the one open.
+        testsupport::findItem(targets, "hiddenPage")->setVisible(true);
+        QVERIFY(FFKeyboard::dismissTop());
+        QCOMPARE(targets->property("log").toStringList(), (QStringList{"above", "below", "hidden"}));
+        delete targets;
+        // A target gone while open is forgotten.
+        QVERIFY(!FFKeyboard::dismissTop());
+    }
+};
+
+ONDRIX_TEST_MAIN(TestKitKeyboard)
+#include "tst_kit_keyboard.moc"
