@@ -278,24 +278,32 @@ bool discover(Soak &s)
         s.clickNamed(QStringLiteral("searchClearButton"));
         s.waitFor([&] { return discoverReady(s); }, "the listings after the search");
     }
-    // Every tab once.
-    QQuickItem *strip = findItem(s.root(), QStringLiteral("discoverTabStrip"));
-    auto *content = strip ? strip->property("contentItem").value<QQuickItem *>() : nullptr;
-    if (!content)
+    // Every tab once. A tap may make the strip's items anew: they are looked
+    // up again before each tap.
+    const auto currentTabs = [&s] {
+        QList<QQuickItem *> tabs;
+        QQuickItem *strip = findItem(s.root(), QStringLiteral("discoverTabStrip"));
+        auto *content = strip ? strip->property("contentItem").value<QQuickItem *>() : nullptr;
+        if (!content)
+            return tabs;
+        for (QQuickItem *tab : content->childItems()) {
+            if (!tab->property("title").toString().isEmpty())
+                tabs.append(tab);
+        }
+        std::sort(tabs.begin(), tabs.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+        return tabs;
+    };
+    const qsizetype tabCount = currentTabs().size();
+    if (tabCount == 0)
         return false;
-    QList<QQuickItem *> tabs;
-    for (QQuickItem *tab : content->childItems()) {
-        if (!tab->property("title").toString().isEmpty())
-            tabs.append(tab);
-    }
-    std::sort(tabs.begin(), tabs.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
-    for (QQuickItem *tab : tabs) {
-        if (!s.click(tab))
+    for (qsizetype i = 0; i <= tabCount; ++i) {
+        const QList<QQuickItem *> tabs = currentTabs();
+        // The last tap goes back to the first tab.
+        const qsizetype at = i < tabCount ? i : 0;
+        if (at >= tabs.size() || !s.click(tabs.at(at)))
             continue;
         s.waitFor([&] { return discoverReady(s); }, "a tab's listings");
     }
-    if (!tabs.isEmpty())
-        s.click(tabs.first());
     return s.waitFor([&] { return discoverReady(s); }, "the first tab's listings");
 }
 
