@@ -59,7 +59,7 @@ Item {
                 anchors.fill: parent
                 visible: status === Image.Ready
                 fillMode: Image.PreserveAspectCrop
-                sourceSize: Qt.size(Math.max(1, root.width * 2), Math.max(1, root.height * 2))
+                sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
                 asynchronous: true
                 cache: true
                 source: root.source

@@ -51,7 +51,7 @@ Item {
             visible: !itemModel.isLoading && itemModel.isImage
             asynchronous: true
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(root.width * 2, root.height * 2)
+            sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
             source: visible ? itemModel.mediaUrl : ""
         }
         Loader {

@@ -24,14 +24,14 @@ Item {
         visible: false
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
-        sourceSize: Qt.size(root.width * 2, root.height * 2)
+        sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
         source: root.isImage ? root.source : ""
     }
     Image {
         id: shipped
         anchors.fill: parent
         visible: false
-        sourceSize: Qt.size(root.width * 2, root.height * 2)
+        sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
         source: root.fallback
     }
     Rectangle { id: mask; anchors.fill: parent; radius: root.radius; visible: false }

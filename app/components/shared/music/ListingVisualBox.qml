@@ -37,7 +37,7 @@ Item {
                 asynchronous: true
                 cache: true
                 fillMode: Image.PreserveAspectCrop
-                sourceSize: Qt.size(root.width * 2, root.height * 2)
+                sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
                 source: root.model ? root.model.visualUrl : ""
                 onStatusChanged: if (status === Image.Error && root.model) root.model.visualLoadFailed()
             }

@@ -168,7 +168,7 @@ Item {
                     height: songModel.imageHeight
                     asynchronous: true
                     fillMode: Image.PreserveAspectCrop
-                    sourceSize: Qt.size(width * 2, height * 2)
+                    sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
                     // The default artwork when there is none or it cannot be loaded.
                     property bool failed: false
                     source: failed || songModel.artworkUrl.length === 0

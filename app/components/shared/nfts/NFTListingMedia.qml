@@ -44,7 +44,7 @@ Item {
                 visible: false
                 asynchronous: true
                 fillMode: Image.PreserveAspectCrop
-                sourceSize: Qt.size(width * 2, height * 2)
+                sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
                 source: root.model.mediaUrl
                 onStatusChanged: if (status === Image.Error) Qt.callLater(() => { if (root.model) root.model.mediaFailed() })
             }

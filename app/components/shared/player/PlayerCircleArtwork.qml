@@ -29,7 +29,7 @@ Item {
             asynchronous: true
             cache: true
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(Math.max(1, root.width * 2), Math.max(1, root.height * 2))
+            sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
             source: root.source
             onStatusChanged: if (status === Image.Error && root.defaultSource !== "" && source != root.defaultSource)
                                  source = root.defaultSource

@@ -44,7 +44,7 @@ Item {
         // the software renderer draws the image square.
         visible: status === Image.Ready && GraphicsInfo.api === GraphicsInfo.Software
         fillMode: Image.PreserveAspectCrop
-        sourceSize: Qt.size(Math.max(1, root.width * 2), Math.max(1, root.height * 2))
+        sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
         asynchronous: true
         cache: true
         source: root.showsDefault ? root.defaultSource : root.url

@@ -1,0 +1,531 @@
+// The whole program in its window, signed in to the demo platform, going
+// round a user's paths again and again for a while: home, a song played,
+// discover (a search and every tab), the artists map, a drop page, the
+// library and a playlist, the wallet sheet and the play queue. After each
+// round it prints the resident memory with its parts, and at the end the
+// growth after the second round (the first two fill what stays: fonts,
+// compiled views, the caches' first entries).
+//
+//   bench_soak [--minutes N | --seconds N] [--rounds N] [--data DIR]
+//              [--width W] [--height H]
+//
+// 20 minutes unless told; --rounds stops after that many rounds. The demo
+// platform (bin/demo_platform, beside this program) runs as a process of its
+// own so that its memory is not counted. The credentials go to the system
+// keyring: run it inside a session bus with an unlocked keyring, e.g.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
+//     bash scripts/with-keyring.sh build-release/bin/bench_soak --minutes 5
+//
+// (QT_QPA_PLATFORM=offscreen works too.) Each path is a name and a function
+// that drives the window and waits for what it shows; the list is all there
+// is to change to go round other paths.
+
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/platform/product_info.h"
+#include "common/platform/web_view_module.h"
+#include "common/player/player_actions.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_service.h"
+#include "common/services/secure_storage_service.h"
+#include "ff/nav/app_router.h"
+#include "host/main_window.h"
+#include "support/quick_items.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <QCoroTask>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using testsupport::centreOf;
+using testsupport::findItem;
+using testsupport::findLastItem;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// The process's memory as the kernel and the allocator see it, in KiB.
+struct MemorySample {
+    qint64 rss = 0;
+    qint64 anon = 0;
+    qint64 file = 0;
+    qint64 shmem = 0;
+    qint64 heapUsed = 0;
+    qint64 heapFree = 0;
+};
+
+MemorySample sampleMemory()
+{
+    MemorySample s;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() < 2)
+                continue;
+            const qint64 kb = parts.at(1).toLongLong();
+            if (parts.at(0) == "VmRSS:")
+                s.rss = kb;
+            else if (parts.at(0) == "RssAnon:")
+                s.anon = kb;
+            else if (parts.at(0) == "RssFile:")
+                s.file = kb;
+            else if (parts.at(0) == "RssShmem:")
+                s.shmem = kb;
+        }
+    }
+    const struct mallinfo2 info = mallinfo2();
+    s.heapUsed = qint64(info.uordblks + info.hblkhd) / 1024;
+    s.heapFree = qint64(info.fordblks) / 1024;
+    return s;
+}
+
+double mb(qint64 kb)
+{
+    return double(kb) / 1024.0;
+}
+
+class Soak {
+public:
+    struct Path {
+        QString name;
+        std::function<bool(Soak &)> run;
+    };
+
+    explicit Soak(MainWindow &host) : m_host(host) {}
+
+    QQuickWindow *window() const { return m_host.window(); }
+    QQuickItem *root() const { return window()->contentItem(); }
+    AppRouter *router() const { return AppRouter::current(); }
+
+    bool waitFor(const std::function<bool()> &condition, const char *what, int timeoutMs = kWaitMs)
+    {
+        if (QTest::qWaitFor(condition, timeoutMs))
+            return true;
+        std::fprintf(stderr, "  waited in vain for %s\n", what);
+        return false;
+    }
+
+    bool visible(const QString &name) const
+    {
+        QQuickItem *item = findItem(root(), name);
+        return shown(item);
+    }
+
+    static bool shown(QQuickItem *item)
+    {
+        if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
+            return false;
+        for (QQuickItem *p = item; p; p = p->parentItem()) {
+            if (p->opacity() <= 0)
+                return false;
+        }
+        return true;
+    }
+
+    int countOf(const QString &name) const
+    {
+        QQuickItem *item = findItem(root(), name);
+        return item && shown(item) ? item->property("count").toInt() : -1;
+    }
+
+    // The page on top of the root navigator or of the shell's current branch.
+    QString topRouteName() const
+    {
+        auto *stack = findItem(root(), QStringLiteral("rootNavigator"));
+        if (!stack)
+            return {};
+        auto *page = stack->property("topPage").value<QQuickItem *>();
+        if (page && page->property("item").value<QQuickItem *>())
+            page = page->property("item").value<QQuickItem *>();
+        return page ? page->property("routeName").toString() : QString();
+    }
+
+    bool click(QQuickItem *item)
+    {
+        if (!shown(item))
+            return false;
+        const QPoint at = centreOf(item);
+        if (!QRect(QPoint(0, 0), window()->size()).contains(at))
+            return false;
+        QTest::mouseClick(window(), Qt::LeftButton, {}, at);
+        return true;
+    }
+
+    bool clickNamed(const QString &name)
+    {
+        QQuickItem *item = nullptr;
+        if (!waitFor([&] { return shown(item = findLastItem(root(), name)); }, qPrintable(name)))
+            return false;
+        return click(item);
+    }
+
+    // A page's first visit runs its tour; it is skipped as a user would.
+    void skipTourIfShown()
+    {
+        QQuickItem *skip = findLastItem(root(), QStringLiteral("tourSkip"));
+        if (!shown(skip))
+            return;
+        // The page slides in first; the control is pressed once it is in the window.
+        waitFor([&] { return QRect(QPoint(0, 0), window()->size()).contains(centreOf(skip)); }, "the tour's skip control");
+        click(skip);
+        waitFor([&] { return !shown(findLastItem(root(), QStringLiteral("tourSkip"))); }, "the tour to close");
+    }
+
+    // Taps the dimmed barrier beside a side sheet; it is gone once `sheet` is.
+    bool closeSheet(const QString &sheet)
+    {
+        QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(40, window()->height() / 2));
+        return waitFor([&] { return !findItem(root(), sheet); }, "the sheet to close");
+    }
+
+    // Frames drawn since the last call.
+    int takeFrames()
+    {
+        const int n = m_frames;
+        m_frames = 0;
+        return n;
+    }
+
+    void countFrames()
+    {
+        QObject::connect(window(), &QQuickWindow::frameSwapped, window(), [this] { ++m_frames; });
+    }
+
+private:
+    MainWindow &m_host;
+    int m_frames = 0;
+};
+
+bool homeReady(Soak &s)
+{
+    QQuickItem *home = findItem(s.root(), QStringLiteral("homeContent"));
+    auto *page = home ? home->parentItem() : nullptr;
+    while (page && !page->property("model").value<QObject *>())
+        page = page->parentItem();
+    QObject *model = page ? page->property("model").value<QObject *>() : nullptr;
+    return s.router()->location() == QStringLiteral("/HomeScreen") && Soak::shown(home) && model
+        && model->property("shownSections").toList().size() >= 2 && !model->property("isLoading").toBool();
+}
+
+bool home(Soak &s)
+{
+    s.router()->goNamed(QStringLiteral("HomeScreen"));
+    if (!s.waitFor([&] { return homeReady(s); }, "the home sections"))
+        return false;
+    s.skipTourIfShown();
+    return true;
+}
+
+// The demo's albums and songs in turn, a different one each round.
+bool playSong(Soak &s)
+{
+    static int round = 0;
+    const QList<std::pair<qint64, QString>> items = {{801, QStringLiteral("album")}, {702, QStringLiteral("song")},
+                                                     {802, QStringLiteral("album")}, {705, QStringLiteral("song")}};
+    const auto &[id, type] = items.at(round++ % items.size());
+    QCoro::waitFor(PlayerActions::playItem(id, QJsonObject{{"id", id}}, type));
+    // Without an audio output the song may not start; the rest goes on.
+    s.waitFor([] { return MusicPlayState::instance().isPlaying(); }, "the song to play", 10000);
+    return true;
+}
+
+bool discoverReady(Soak &s)
+{
+    QObject *state = nullptr;
+    if (QQuickItem *content = findItem(s.root(), QStringLiteral("discoverContent"))) {
+        for (QQuickItem *p = content; p && !state; p = p->parentItem())
+            state = p->property("model").value<QObject *>();
+    }
+    if (!state || state->property("isLoading").toBool())
+        return false;
+    return s.countOf(QStringLiteral("discoverGridView")) > 0 || s.countOf(QStringLiteral("discoverListView")) > 0
+        || s.visible(QStringLiteral("discoverEmptyState"));
+}
+
+bool discover(Soak &s)
+{
+    s.router()->goNamed(QStringLiteral("DiscoverScreen"));
+    if (!s.waitFor([&] { return s.router()->location() == QStringLiteral("/DiscoverScreen") && discoverReady(s); },
+                   "the discover listings"))
+        return false;
+    // A search typed into the header's field, then cleared.
+    if (s.clickNamed(QStringLiteral("headerSearchField"))) {
+        for (const char key : QByteArrayLiteral("nova"))
+            QTest::keyClick(s.window(), key);
+        s.waitFor([&] { return discoverReady(s); }, "the search results");
+        s.clickNamed(QStringLiteral("searchClearButton"));
+        s.waitFor([&] { return discoverReady(s); }, "the listings after the search");
+    }
+    // Every tab once. A tap may make the strip's items anew: they are looked
+    // up again before each tap.
+    const auto currentTabs = [&s] {
+        QList<QQuickItem *> tabs;
+        QQuickItem *strip = findItem(s.root(), QStringLiteral("discoverTabStrip"));
+        auto *content = strip ? strip->property("contentItem").value<QQuickItem *>() : nullptr;
+        if (!content)
+            return tabs;
+        for (QQuickItem *tab : content->childItems()) {
+            if (!tab->property("title").toString().isEmpty())
+                tabs.append(tab);
+        }
+        std::sort(tabs.begin(), tabs.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+        return tabs;
+    };
+    const qsizetype tabCount = currentTabs().size();
+    if (tabCount == 0)
+        return false;
+    for (qsizetype i = 0; i <= tabCount; ++i) {
+        const QList<QQuickItem *> tabs = currentTabs();
+        // The last tap goes back to the first tab.
+        const qsizetype at = i < tabCount ? i : 0;
+        if (at >= tabs.size() || !s.click(tabs.at(at)))
+            continue;
+        s.waitFor([&] { return discoverReady(s); }, "a tab's listings");
+    }
+    return s.waitFor([&] { return discoverReady(s); }, "the first tab's listings");
+}
+
+bool artistsMap(Soak &s)
+{
+    s.router()->pushNamed(QStringLiteral("VectorMapScreen"), {});
+    const bool ready = s.waitFor([&] {
+        QQuickItem *map = findItem(s.root(), QStringLiteral("vectorMap"));
+        QQuickItem *view = map ? findItem(map, QStringLiteral("regionMapView")) : nullptr;
+        return s.topRouteName() == QStringLiteral("VectorMapScreen") && view && view->property("ready").toBool()
+            && view->property("markers").toList().size() > 0;
+    }, "the map's regions and markers");
+    s.router()->pop();
+    return ready && s.waitFor([&] { return s.topRouteName() != QStringLiteral("VectorMapScreen"); }, "the map to close");
+}
+
+bool dropPage(Soak &s)
+{
+    s.router()->pushNamed(QStringLiteral("ViewDropScreen"),
+                          {{QStringLiteral("dropSlug"), QStringLiteral("harbor-nights")},
+                           {QStringLiteral("dropCreatorProfileKeyword"), QStringLiteral("the-harbor-lights")}});
+    const bool ready = s.waitFor([&] {
+        return s.topRouteName() == QStringLiteral("ViewDropScreen") && s.visible(QStringLiteral("tierContainer"))
+            && !s.visible(QStringLiteral("dropSpinner"));
+    }, "the drop's tiers");
+    s.skipTourIfShown();
+    s.router()->pop();
+    return ready && s.waitFor([&] { return s.topRouteName() != QStringLiteral("ViewDropScreen"); }, "the drop page to close");
+}
+
+bool libraryAndPlaylist(Soak &s)
+{
+    s.router()->goNamed(QStringLiteral("BottomNavLibraryScreen"));
+    if (!s.waitFor([&] {
+            return s.countOf(QStringLiteral("libraryGridView")) > 0 || s.countOf(QStringLiteral("libraryListView")) > 0
+                || s.visible(QStringLiteral("libraryEmptyState"));
+        }, "the library"))
+        return false;
+    s.router()->pushNamed(QStringLiteral("PlaylistViewScreen"), {{QStringLiteral("playlistId"), QStringLiteral("501")}});
+    const bool ready = s.waitFor([&] {
+        return s.topRouteName() == QStringLiteral("PlaylistViewScreen") && s.countOf(QStringLiteral("playlistSongList")) > 0;
+    }, "the playlist's songs");
+    s.router()->pop();
+    return ready && s.waitFor([&] { return s.topRouteName() != QStringLiteral("PlaylistViewScreen"); }, "the playlist to close");
+}
+
+bool walletSheet(Soak &s)
+{
+    if (!s.clickNamed(QStringLiteral("walletBlockTapArea")))
+        return false;
+    const bool ready = s.waitFor([&] { return s.countOf(QStringLiteral("walletTransactionsList")) > 0; }, "the wallet's history");
+    return s.closeSheet(QStringLiteral("walletSideSheet")) && ready;
+}
+
+bool playQueue(Soak &s)
+{
+    if (!s.clickNamed(QStringLiteral("playQueueButton")))
+        return false;
+    const bool ready = s.waitFor([&] { return s.visible(QStringLiteral("playQueueList")); }, "the play queue");
+    return s.closeSheet(QStringLiteral("playQueueSideSheet")) && ready;
+}
+
+const QList<Soak::Path> &userPaths()
+{
+    static const QList<Soak::Path> paths = {
+        {QStringLiteral("home"), home},
+        {QStringLiteral("play"), playSong},
+        {QStringLiteral("discover"), discover},
+        {QStringLiteral("map"), artistsMap},
+        {QStringLiteral("drop"), dropPage},
+        {QStringLiteral("library"), libraryAndPlaylist},
+        {QStringLiteral("wallet"), walletSheet},
+        {QStringLiteral("queue"), playQueue},
+    };
+    return paths;
+}
+
+// The demo platform as a process of its own; its address once it listens.
+std::optional<QString> startDemoPlatform(QProcess &process, const QString &dataDir, const QString &originFile)
+{
+    process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("demo_platform")));
+    process.setArguments({QStringLiteral("--data"), dataDir, QStringLiteral("--origin-file"), originFile,
+                          QStringLiteral("--quiet")});
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start();
+    if (!process.waitForStarted())
+        return std::nullopt;
+    QFile file(originFile);
+    if (!QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 20000))
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Folders and a keyring service of this run only: nothing of a real
+    // user's is read or left behind.
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/ondrix-soak-XXXXXX"));
+    if (!scratch.isValid())
+        return 1;
+    const QByteArray homePath = scratch.path().toUtf8();
+    qputenv("HOME", homePath);
+    qputenv("XDG_CONFIG_HOME", homePath + "/.config");
+    qputenv("XDG_CACHE_HOME", homePath + "/.cache");
+    qputenv("XDG_DATA_HOME", homePath + "/.local/share");
+    qputenv("XDG_STATE_HOME", homePath + "/.local/state");
+    qputenv("ONDRIX_KEYRING_SERVICE", "OndrixSoak-" + QUuid::createUuid().toByteArray(QUuid::Id128));
+    qputenv("ONDRIX_INSTANCE_SCOPE", "soak-" + QUuid::createUuid().toByteArray(QUuid::Id128));
+
+    // As the host program starts.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    WebViewModule::prepareApplication();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("ondrixapp"));
+    QGuiApplication::setOrganizationName(QString::fromLatin1(ProductInfo::kCompanyName));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption minutesOption(QStringLiteral("minutes"), QStringLiteral("How long to go round (20)."),
+                                           QStringLiteral("N"), QStringLiteral("20"));
+    const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("How long, in seconds."),
+                                           QStringLiteral("N"));
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Stop after N rounds."),
+                                          QStringLiteral("N"));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("The demo data folder."),
+                                        QStringLiteral("DIR"), QStringLiteral(ONDRIX_SOAK_DEMO_DATA));
+    const QCommandLineOption widthOption(QStringLiteral("width"), QStringLiteral("Window width (1440)."),
+                                         QStringLiteral("W"), QStringLiteral("1440"));
+    const QCommandLineOption heightOption(QStringLiteral("height"), QStringLiteral("Window height (900)."),
+                                          QStringLiteral("H"), QStringLiteral("900"));
+    parser.addOptions({minutesOption, secondsOption, roundsOption, dataOption, widthOption, heightOption});
+    parser.process(app);
+    const qint64 durationMs = parser.isSet(secondsOption) ? qint64(parser.value(secondsOption).toDouble() * 1000)
+                                                          : qint64(parser.value(minutesOption).toDouble() * 60000);
+    const int maxRounds = parser.isSet(roundsOption) ? parser.value(roundsOption).toInt() : -1;
+    const QSize size(parser.value(widthOption).toInt(), parser.value(heightOption).toInt());
+
+    QProcess demo;
+    const std::optional<QString> origin =
+        startDemoPlatform(demo, parser.value(dataOption), scratch.filePath(QStringLiteral("origin")));
+    if (!origin) {
+        std::fprintf(stderr, "the demo platform did not start\n");
+        return 1;
+    }
+    qputenv("ONDRIX_PLATFORM_ORIGIN", origin->toUtf8());
+    std::printf("demo platform at %s\n", qPrintable(*origin));
+
+    // Signed in as the demo's listener, the session stored as a sign-in stores it.
+    const QJsonObject reply = QCoro::waitFor(APIService::postRequest(
+        *origin + QStringLiteral("/api/v1/auth/login"), false,
+        ApiMap{{QStringLiteral("email"), QStringLiteral("nova@ondrix.test")},
+               {QStringLiteral("password"), QStringLiteral("LumenDemo#1")}})).toObject();
+    if (!reply.value(QStringLiteral("success")).toBool()) {
+        std::fprintf(stderr, "the demo sign-in failed\n");
+        return 1;
+    }
+    QCoro::waitFor(APIService::storeJWTTokens(reply.value(QStringLiteral("access_token")).toString(),
+                                              reply.value(QStringLiteral("refresh_token")).toString()));
+    QCoro::waitFor(SecureStorageService::writeData(QStringLiteral("userProfileKeyword"),
+                                                   reply.value(QStringLiteral("profile_keyword")).toString()));
+
+    int code = 0;
+    {
+        auto host = std::make_unique<MainWindow>(EngineProject{});
+        if (!host->createNativeWindow(QString::fromLatin1(ProductInfo::kWindowTitle), QPoint(0, 0), size))
+            return 1;
+        Soak soak(*host);
+        soak.countFrames();
+        host->window()->resize(size);
+        if (!soak.waitFor([&] { return soak.router() && soak.router()->location() == QStringLiteral("/HomeScreen"); },
+                          "the splash screen to go home", 60000)
+            || !home(soak)) {
+            code = 1;
+        }
+
+        const MemorySample start = sampleMemory();
+        std::printf("signed in, at home: %.1f MB RSS\n", mb(start.rss));
+        std::printf("%-6s %8s %8s %8s %8s %9s %9s %7s %7s %s\n", "round", "seconds", "RSS MB", "anon", "file",
+                    "heap used", "heap free", "frames", "failed", "");
+        std::fflush(stdout);
+
+        QList<MemorySample> samples;
+        QElapsedTimer clock;
+        clock.start();
+        int round = 0;
+        while (code == 0 && clock.elapsed() < durationMs && (maxRounds < 0 || round < maxRounds)) {
+            ++round;
+            QStringList failed;
+            for (const Soak::Path &path : userPaths()) {
+                if (!path.run(soak))
+                    failed.append(path.name);
+            }
+            // Measured at home, where every round ends, as it stands.
+            if (!home(soak))
+                failed.append(QStringLiteral("home"));
+            const MemorySample m = sampleMemory();
+            samples.append(m);
+            std::printf("%-6d %8.0f %8.1f %8.1f %8.1f %9.1f %9.1f %7d %7lld %s\n", round, clock.elapsed() / 1000.0,
+                        mb(m.rss), mb(m.anon), mb(m.file), mb(m.heapUsed), mb(m.heapFree), soak.takeFrames(),
+                        qlonglong(failed.size()), qPrintable(failed.join(QLatin1Char(' '))));
+            std::fflush(stdout);
+        }
+
+        if (samples.size() >= 3) {
+            const MemorySample &second = samples.at(1);
+            const MemorySample &last = samples.last();
+            std::printf("\nafter round 2: %.1f MB; after round %lld: %.1f MB; growth %+.1f MB (%+.1f %%)\n",
+                        mb(second.rss), qlonglong(samples.size()), mb(last.rss), mb(last.rss - second.rss),
+                        100.0 * double(last.rss - second.rss) / double(second.rss));
+        } else {
+            std::printf("\nfewer than three rounds: no growth to report\n");
+        }
+        host.reset();
+    }
+
+    QCoro::waitFor(SecureStorageService::clearAllData());
+    demo.terminate();
+    demo.waitForFinished(5000);
+    return code;
+}
