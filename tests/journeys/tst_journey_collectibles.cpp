@@ -68,7 +68,6 @@ private Q_SLOTS:
         QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));
         QVERIFY2(strip, qPrintable(f.error()));
         QVERIFY2(f.clickText(QStringLiteral("Collectible Drops"), strip), qPrintable(f.error()));
-        QSKIP("waits for: discover results not following tab switches (Collectible Drops lists artists)");
         QVERIFY2(f.clickText(QStringLiteral("Harbor Nights"), f.shown(QStringLiteral("discoverContent"))), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("tierBadge")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("dropSpinner")), qPrintable(f.error()));
@@ -138,7 +137,6 @@ private Q_SLOTS:
         QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")), qPrintable(f.error()));
         QQuickItem *tabs = f.waitForShown(QStringLiteral("libraryTabRow"));
         QVERIFY2(tabs, qPrintable(f.error()));
-        QSKIP("waits for: library pictures 404 (lumen-1.png) and own collectible \"Collectible not found\"");
         QVERIFY2(f.clickText(QStringLiteral("Collectibles"), tabs), qPrintable(f.error()));
         // demo/data/wallets.json: nova-lumen holds Lantern Row #3.
         QVERIFY2(f.clickText(QStringLiteral("Lantern Row #3"), f.shown(QStringLiteral("libraryContent"))), qPrintable(f.error()));

@@ -77,7 +77,6 @@ private Q_SLOTS:
         QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));
         QVERIFY2(strip, qPrintable(f.error()));
         QVERIFY2(f.clickText(tab, strip), qPrintable(f.error()));
-        QSKIP("waits for: discover search results not following tab switches (artists shown under every tab)");
         QVERIFY2(f.waitFor([&] {
                      const QStringList titles = resultTitles(f);
                      return allContain(titles, QStringLiteral("tide"))

@@ -105,7 +105,6 @@ private Q_SLOTS:
         QVERIFY2(f.click(add), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Added to play queue")), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("row_playQueue")), qPrintable(f.error()));
-        QSKIP("waits for: the play queue of the demo (profile-by-keyword missing: the sheet still offers \"Add to play queue\")");
         // Opened again, the sheet offers to take it out of the queue.
         QVERIFY2(f.clickShown(QStringLiteral("songMenu"), row), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Remove from play queue")), qPrintable(f.error()));

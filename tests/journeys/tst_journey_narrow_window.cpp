@@ -58,7 +58,6 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, control);
         QFETCH(QString, path);
-        QSKIP("waits for: no navigation at 900 px (the bottom bar is not shown)");
         if (!label.isEmpty()) {
             QVERIFY2(journeys::goToBranch(f, label, path), qPrintable(f.error()));
         } else {
@@ -81,7 +80,6 @@ private Q_SLOTS:
         if (!location().startsWith(QStringLiteral("/HomeScreen")))
             QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
         QString song;
-        QSKIP("waits for: home songs refused as collectible-gated (demo listings lack gate_denied)");
         QVERIFY2(journeys::playHomeSong(f, QStringLiteral("Harbor Lights, every song"), &song, QStringLiteral("mobilePlayerTitle")),
                  qPrintable(f.error()));
         QQuickItem *elapsed = f.waitForShown(QStringLiteral("mobileElapsedTime"));

@@ -31,7 +31,6 @@ private Q_SLOTS:
 
     void homeSongPlaysAndPausesWithSpace()
     {
-        QSKIP("waits for: home songs refused as collectible-gated (demo listings lack gate_denied)");
         QVERIFY2(journeys::playHomeSong(f, QStringLiteral("Harbor Lights, every song"), &m_playing), qPrintable(f.error()));
         QVERIFY2(journeys::positionMoves(f), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("player-playing")), qPrintable(f.error()));
@@ -71,7 +70,6 @@ private Q_SLOTS:
             QVERIFY2(journeys::openWalletSheet(f), qPrintable(f.error()));
         const QList<QQuickItem *> rows = f.allShown(QStringLiteral("sideSheetTransactionItem"));
         QVERIFY(rows.size() > row);
-        QSKIP("waits for: wallet side sheet rows parsed wrong (\"Received / From\", 0.00000000, 01/01/1970)");
         const auto text = [&](const char *name) {
             QQuickItem *item = f.shown(QLatin1String(name), rows.at(row));
             return item ? item->property("text").toString() : QString();

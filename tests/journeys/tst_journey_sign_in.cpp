@@ -23,7 +23,6 @@ private Q_SLOTS:
     {
         QVERIFY2(f.shoot(QStringLiteral("welcome")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Sign In")), qPrintable(f.error()));
-        QSKIP("waits for: Tab/Shift+Tab focus order (Tab never reaches the welcome screen's Sign In)");
         QVERIFY2(journeys::signInByKeyboard(f, QStringLiteral("nova@ondrix.test"), QStringLiteral("LumenDemo#1")),
                  qPrintable(f.error()));
         QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
