@@ -128,6 +128,7 @@ private Q_SLOTS:
         QTest::newRow("songs") << "songs" << "song" << "tide";
         QTest::newRow("albums") << "albums" << "album" << "tide";
         QTest::newRow("collectible drops") << "drops" << "drop" << "harbor";
+        QTest::newRow("collectible drops by tide") << "drops" << "drop" << "tide";
     }
 
     // The demo's discover answers a search with the kind asked for (the
@@ -149,6 +150,31 @@ private Q_SLOTS:
             QCOMPARE(l.toObject().value("entity").toObject().value("type").toString(), kind);
             QVERIFY(l.toObject().value("title").toString().contains(search, Qt::CaseInsensitive));
         }
+    }
+
+    // Every drop the Collectible Drops tab lists opens its drop page (the
+    // tab once listed drops no drop page knew).
+    void discoverDropsOpenTheirPages()
+    {
+        const ApiReply lookup = get(DiscoverEndpoints::getUrlPathFromFilters(), ApiMap{{"noun", "drops"}});
+        QVERIFY(lookup.success());
+        const ApiReply listings = get(DiscoverEndpoints::getListings(),
+                                      ApiMap{{"path", lookup.value("path").toString()}, {"count", 30}, {"offset", 0}});
+        const QJsonArray found = listings.value("listings").toArray();
+        QStringList titles;
+        for (const QJsonValue &l : found) {
+            const QJsonObject listing = l.toObject();
+            const QJsonObject entity = listing.value("entity").toObject();
+            titles << listing.value("title").toString();
+            const ApiReply drop = post(NFTEndpoints::getDropDetails(),
+                                       ApiMap{{"drop_slug", entity.value("slug").toString()},
+                                              {"drop_creator_profile_keyword", entity.value("creator_profile_keyword").toString()}});
+            QVERIFY2(drop.success(), qPrintable(titles.last()));
+            QCOMPARE(drop.value("name").toString(), titles.last());
+        }
+        QVERIFY2(titles.contains("Harbor Nights") && titles.contains("Tide Demos"), qPrintable(titles.join(", ")));
+        // A private drop is found by its link alone.
+        QVERIFY2(!titles.contains("Lighthouse VIP"), qPrintable(titles.join(", ")));
     }
 
     // The artists map's listings of a region: the profiles whose city lies in it.

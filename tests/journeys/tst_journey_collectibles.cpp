@@ -6,9 +6,12 @@
 
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
+#include "support/quick_items.h"
 
 #include <QQuickItem>
 #include <QtTest>
+
+#include <functional>
 
 using journeys::JourneyFixture;
 
@@ -17,16 +20,57 @@ class TestJourneyCollectibles : public QObject {
 
     JourneyFixture f;
 
+    // Drags the drop page's right pane a part of its height at a time, as a user would,
+    // until `found` gives an item in view or the pane reaches its end
+    // (`down` false: its top).
+    QQuickItem *dragPaneTo(const std::function<QQuickItem *()> &found, bool down, const QString &what)
+    {
+        QQuickItem *pane = f.waitForShown(QStringLiteral("dropRightPane"));
+        if (!pane)
+            return nullptr;
+        const char *end = down ? "atYEnd" : "atYBeginning";
+        for (int i = 0; i < 60; ++i) {
+            if (QQuickItem *item = found())
+                return item;
+            if (pane->property(end).toBool())
+                break;
+            const qreal before = pane->property("contentY").toReal();
+            // A drag held still before it ends, so the pane stops where it is
+            // let go (a fling would carry the item past the window); begun
+            // over the tier's title where it shows, since the visuals keep
+            // drags to themselves.
+            const QPoint low = pane->mapToScene(QPointF(pane->width() / 2, pane->height() * 0.75)).toPoint();
+            const QPoint high = pane->mapToScene(QPointF(pane->width() / 2, pane->height() * 0.35)).toPoint();
+            QQuickItem *title = f.lastShown(QStringLiteral("nftTitle"), pane);
+            QPoint from = down ? low : high;
+            if (title && down) {
+                const QPoint at = testsupport::centreOf(title);
+                if (at.y() - high.y() >= 40)
+                    from = at;
+            }
+            const QPoint to(from.x(), down ? std::min(high.y(), from.y() - 40) : low.y());
+            QTest::mousePress(f.window(), Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 8; ++step)
+                QTest::mouseMove(f.window(), from + (to - from) * step / 8, 20);
+            QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to, 400);
+            if (!f.waitFor([&] { return !pane->property("moving").toBool() && pane->property("contentY").toReal() != before; },
+                           QStringLiteral("the pane scrolling"), 5000))
+                break;
+        }
+        if (QQuickItem *item = found())
+            return item;
+        f.fail(QStringLiteral("dragging dropRightPane did not bring %1 into view\non screen: %2").arg(what, f.describeScreen()));
+        return nullptr;
+    }
+
     // The tier block of the drop page whose badge reads `tierName`, once the
-    // tier strip ("Harbor Nights (Gold)", ...) selected it.
+    // tier strip ("Harbor Nights (Gold)", ...) at the pane's top selected it.
     QQuickItem *openTier(const QString &tierName)
     {
-        if (QQuickItem *strip = f.shown(QStringLiteral("tierStrip"))) {
-            if (!f.clickText(QStringLiteral("Harbor Nights (%1)").arg(tierName), strip))
-                return nullptr;
-        }
+        QQuickItem *strip = dragPaneTo([&] { return f.shown(QStringLiteral("tierStrip")); }, false, QStringLiteral("the tier strip"));
+        if (!strip || !f.clickText(QStringLiteral("Harbor Nights (%1)").arg(tierName), strip))
+            return nullptr;
         QQuickItem *tier = nullptr;
-        // A tier's block may reach below the window: found by its badge.
         f.waitFor([&] {
             for (QQuickItem *badge : f.allShown(QStringLiteral("tierBadge"))) {
                 if (!f.shownTexts(badge).contains(tierName))
@@ -41,16 +85,17 @@ class TestJourneyCollectibles : public QObject {
         return tier;
     }
 
+    // An item of `tier` below its visuals, wheeled into view.
+    QQuickItem *inTier(QQuickItem *tier, const QString &name)
+    {
+        return dragPaneTo([&] { return f.shown(name, tier); }, true, name);
+    }
+
     // Runs the drop page's info tab `title` of `tier`.
     bool openInfoTab(QQuickItem *tier, const QString &title)
     {
-        QQuickItem *tabs = nullptr;
-        // Below the tier's visuals: the pane scrolls them into view.
-        if (!journeys::scrollUntil(f, QStringLiteral("dropRightPane"),
-                                   [&] { return (tabs = f.shown(QStringLiteral("tierInfoTabs"), tier)) != nullptr; },
-                                   QStringLiteral("the tier's tabs"), QStringLiteral("nftTitle")))
-            return false;
-        return f.clickText(title, tabs);
+        QQuickItem *tabs = inTier(tier, QStringLiteral("tierInfoTabs"));
+        return tabs && f.clickText(title, tabs);
     }
 
 private Q_SLOTS:
@@ -77,11 +122,12 @@ private Q_SLOTS:
 
     void goldMintsWithDemoPlim()
     {
-        if (!f.shown(QStringLiteral("tierStrip")))
+        // The strip may be scrolled out of view: the pane tells the page is open.
+        if (!f.shown(QStringLiteral("dropRightPane")))
             QSKIP("the drop page did not open");
         QQuickItem *gold = openTier(QStringLiteral("Gold"));
         QVERIFY2(gold, qPrintable(f.error()));
-        QQuickItem *price = f.waitForShown(QStringLiteral("mintPrice"), gold);
+        QQuickItem *price = inTier(gold, QStringLiteral("mintPrice"));
         QVERIFY2(price, qPrintable(f.error()));
         QVERIFY2(price->property("text").toString().contains(QStringLiteral("12.5")), qPrintable(price->property("text").toString()));
         QVERIFY2(f.clickShown(QStringLiteral("mintNowButton"), gold), qPrintable(f.error()));
@@ -93,13 +139,14 @@ private Q_SLOTS:
 
     void silverBuysFromACollector()
     {
-        if (!f.shown(QStringLiteral("tierStrip")))
+        // The strip may be scrolled out of view: the pane tells the page is open.
+        if (!f.shown(QStringLiteral("dropRightPane")))
             QSKIP("the drop page did not open");
         QQuickItem *silver = openTier(QStringLiteral("Silver"));
         QVERIFY2(silver, qPrintable(f.error()));
         QVERIFY2(openInfoTab(silver, QStringLiteral("Listings")), qPrintable(f.error()));
         // Sam's serial #1 at 3.75 PLIM (demo/data/drops.json).
-        QQuickItem *listingPrice = f.waitForShown(QStringLiteral("listingPrice"), silver);
+        QQuickItem *listingPrice = inTier(silver, QStringLiteral("listingPrice"));
         QVERIFY2(listingPrice, qPrintable(f.error()));
         QVERIFY2(listingPrice->property("text").toString().contains(QStringLiteral("3.75")),
                  qPrintable(listingPrice->property("text").toString()));
@@ -111,12 +158,15 @@ private Q_SLOTS:
 
     void backstageTakesABid()
     {
-        if (!f.shown(QStringLiteral("tierStrip")))
+        // The strip may be scrolled out of view: the pane tells the page is open.
+        if (!f.shown(QStringLiteral("dropRightPane")))
             QSKIP("the drop page did not open");
         QQuickItem *backstage = openTier(QStringLiteral("Backstage"));
         QVERIFY2(backstage, qPrintable(f.error()));
         QVERIFY2(openInfoTab(backstage, QStringLiteral("Edition Auctions")), qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("placeBidButton"), backstage), qPrintable(f.error()));
+        QQuickItem *bid = inTier(backstage, QStringLiteral("placeBidButton"));
+        QVERIFY2(bid, qPrintable(f.error()));
+        QVERIFY2(f.click(bid), qPrintable(f.error()));
         QQuickItem *field = f.waitForShown(QStringLiteral("bidAmountField"));
         QVERIFY2(field, qPrintable(f.error()));
         QVERIFY2(f.click(field), qPrintable(f.error()));
@@ -143,7 +193,9 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return f.shown(QStringLiteral("mintedAppBar")) || f.shown(QStringLiteral("nftAppBar")); },
                            QStringLiteral("the collectible page opening")),
                  qPrintable(f.error()));
-        QVERIFY2(f.waitForText(QStringLiteral("Lantern Row #3")), qPrintable(f.error()));
+        // The page names the tier and the serial (the card's name is the
+        // wallet's metadata, which the page does not show).
+        QVERIFY2(f.waitForText(QStringLiteral("0.0.7102/3")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("own-collectible")), qPrintable(f.error()));
     }
 };
