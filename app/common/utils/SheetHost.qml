@@ -37,15 +37,19 @@ Item {
         function leave() {
             if (closing)
                 return
-            closing = true
-            shown = false
+            // The focus goes back before the panel stops taking input, which drops it.
             if (activeFocus && previousFocus)
                 previousFocus.forceActiveFocus()
+            closing = true
+            shown = false
             removal.start()
         }
 
         anchors.fill: parent
         z: sheetId
+        // A leaving panel takes no more input: a tap while it slides away
+        // reaches what it uncovers, never one of its rows.
+        enabled: !closing
 
         Keys.onEscapePressed: {
             if (layer.dropupRoute)

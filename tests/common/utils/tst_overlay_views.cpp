@@ -44,6 +44,9 @@ Window {
 
     Item { id: unfocusTarget; objectName: "unfocusTarget" }
     TextInput { objectName: "pageField"; width: 200; height: 30 }
+    // A page control where a side sheet's choose button lies.
+    property int pageTaps: 0
+    MouseArea { x: 1200; y: 144; width: 80; height: 60; onClicked: win.pageTaps += 1 }
 
     SheetHost { anchors.fill: parent }
     ToastHost { anchors.fill: parent }
@@ -285,6 +288,23 @@ private Q_SLOTS:
         QTRY_COMPARE(panel->x(), 768.0);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(100, 100));
         QTRY_COMPARE(m_window->property("resultCount").toInt(), 1);
+        QVERIFY(!m_window->property("result").isValid());
+        QTRY_VERIFY(!item(QStringLiteral("sheetPanel")));
+    }
+
+    void leavingSheetTakesNoTaps()
+    {
+        m_window->setProperty("pageTaps", 0);
+        openSheet(QString(), 300, {{QStringLiteral("properties"), QVariantMap{{QStringLiteral("label"), QStringLiteral("picked")}}}});
+        QTRY_VERIFY(allSettled(m_window->contentItem(), 768.0));
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(m_window->property("resultCount").toInt(), 1);
+        // Still over the page while it slides away, the panel lets a tap through.
+        QQuickItem *panel = item(QStringLiteral("sheetPanel"));
+        QVERIFY(panel);
+        QVERIFY(panel->x() < 1200);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(1240, 164));
+        QCOMPARE(m_window->property("pageTaps").toInt(), 1);
         QVERIFY(!m_window->property("result").isValid());
         QTRY_VERIFY(!item(QStringLiteral("sheetPanel")));
     }
