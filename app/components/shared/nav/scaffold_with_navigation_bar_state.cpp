@@ -16,6 +16,10 @@
 ScaffoldWithNavigationBarState::ScaffoldWithNavigationBarState(QObject *parent)
     : QObject(parent), m_deviceOrientation(AppState::instance().deviceOrientation())
 {
+    m_announcedBottomSlot = bottomSlot();
+    m_announcedMobileBottomPlayer = showMobileBottomPlayer();
+    m_announcedCollapsedPlayer = showCollapsedPlayer();
+    m_announcedFloatingPlayerKey = m_floatingPlayerKey;
     m_dragHapticTimer.setInterval(UiTiming::ms(kDragHapticIntervalMs));
     connect(&m_dragHapticTimer, &QTimer::timeout, this, [this] {
         if (m_playerIsDragging)
@@ -184,9 +188,30 @@ void ScaffoldWithNavigationBarState::onRebuild()
         return;
     }
     m_notifying = true;
-    Q_EMIT changed();
+    emitChanged();
     m_notifying = false;
     queueAfterLayout();
+}
+
+void ScaffoldWithNavigationBarState::emitChanged()
+{
+    Q_EMIT changed();
+    const BottomSlot slot = bottomSlot();
+    if (slot != m_announcedBottomSlot) {
+        m_announcedBottomSlot = slot;
+        Q_EMIT bottomSlotChanged();
+    }
+    const bool mobilePlayer = showMobileBottomPlayer();
+    if (mobilePlayer != m_announcedMobileBottomPlayer) {
+        m_announcedMobileBottomPlayer = mobilePlayer;
+        Q_EMIT showMobileBottomPlayerChanged();
+    }
+    const bool collapsed = showCollapsedPlayer();
+    if (collapsed != m_announcedCollapsedPlayer || m_floatingPlayerKey != m_announcedFloatingPlayerKey) {
+        m_announcedCollapsedPlayer = collapsed;
+        m_announcedFloatingPlayerKey = m_floatingPlayerKey;
+        Q_EMIT collapsedPlayerChanged();
+    }
 }
 
 void ScaffoldWithNavigationBarState::queueAfterLayout()
@@ -220,7 +245,7 @@ void ScaffoldWithNavigationBarState::updateMobileBottomPlayerTopOffset()
     if (top == m_mobileBottomPlayerTopOffset)
         return;
     m_mobileBottomPlayerTopOffset = top;
-    Q_EMIT changed();
+    emitChanged();
 }
 
 void ScaffoldWithNavigationBarState::updateMobileBottomPlayerDragStatus(bool dragged)
@@ -228,7 +253,7 @@ void ScaffoldWithNavigationBarState::updateMobileBottomPlayerDragStatus(bool dra
     if (dragged == m_mobileBottomPlayerDragged)
         return;
     m_mobileBottomPlayerDragged = dragged;
-    Q_EMIT changed();
+    emitChanged();
     if (!dragged) {
         MusicPlayState &player = MusicPlayState::instance();
         player.setMobileBottomPlayerPositionY(player.initialMobileBottomPlayerPositionY());
@@ -244,7 +269,7 @@ void ScaffoldWithNavigationBarState::updateDeviceOrientation(AppState::DeviceOri
         AppState::instance().setDeviceOrientation(orientation);
         // The bubble starts afresh.
         ++m_floatingPlayerKey;
-        Q_EMIT changed();
+        emitChanged();
     }, this);
 }
 
@@ -274,7 +299,7 @@ void ScaffoldWithNavigationBarState::setPlayerDragStatus(bool held, bool isDragg
             HapticFeedback::instance().lightImpact();
         m_playerHeld = held;
         m_playerIsDragging = isDragging;
-        Q_EMIT changed();
+        emitChanged();
         checkIfPlayerDraggedToTrashIcon();
     }, this);
 }
@@ -292,7 +317,7 @@ void ScaffoldWithNavigationBarState::checkIfPlayerDraggedToTrashIcon()
         if (over == m_playerOverTrashTarget)
             return;
         m_playerOverTrashTarget = over;
-        Q_EMIT changed();
+        emitChanged();
         if (over) {
             HapticFeedback::instance().lightImpact();
             showPlayerDeleteConfirmationDropup();
@@ -306,7 +331,7 @@ void ScaffoldWithNavigationBarState::startPlayerDragHapticFeedback()
         return;
     m_dragHapticTimer.setInterval(UiTiming::ms(kDragHapticIntervalMs));
     m_dragHapticTimer.start();
-    Q_EMIT changed();
+    emitChanged();
 }
 
 void ScaffoldWithNavigationBarState::stopPlayerDragHapticFeedback()
@@ -314,7 +339,7 @@ void ScaffoldWithNavigationBarState::stopPlayerDragHapticFeedback()
     if (!m_dragHapticTimer.isActive())
         return;
     m_dragHapticTimer.stop();
-    Q_EMIT changed();
+    emitChanged();
 }
 
 // ---- hiding the player ----
@@ -335,7 +360,7 @@ QCoro::Task<void> ScaffoldWithNavigationBarState::showPlayerDeleteConfirmationDr
     if (m_showingPlayerHideConfirmation)
         co_return;
     m_showingPlayerHideConfirmation = true;
-    Q_EMIT changed();
+    emitChanged();
     QPointer<ScaffoldWithNavigationBarState> self(this);
     const DropupCallback::Function hide = [self] { return hidePlayer(self); };
     QObject *context = m_frame ? static_cast<QObject *>(m_frame.data()) : this;
@@ -348,7 +373,7 @@ QCoro::Task<void> ScaffoldWithNavigationBarState::showPlayerDeleteConfirmationDr
         co_return;
     if (m_showingPlayerHideConfirmation) {
         m_showingPlayerHideConfirmation = false;
-        Q_EMIT changed();
+        emitChanged();
     }
 }
 
@@ -358,5 +383,5 @@ void ScaffoldWithNavigationBarState::onPlayerDeleted()
     m_playerOverTrashTarget = false;
     m_playerHeld = false;
     m_playerIsDragging = false;
-    Q_EMIT changed();
+    emitChanged();
 }

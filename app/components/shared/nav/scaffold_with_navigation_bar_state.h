@@ -31,13 +31,16 @@ class ScaffoldWithNavigationBarState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double bottomInset READ bottomInset WRITE setBottomInset NOTIFY insetsChanged)
 
     Q_PROPERTY(bool largeScreen READ largeScreen NOTIFY changed)
-    Q_PROPERTY(BottomSlot bottomSlot READ bottomSlot NOTIFY changed)
-    Q_PROPERTY(bool showMobileBottomPlayer READ showMobileBottomPlayer NOTIFY changed)
+    // The three that make the frame load a view have their own notices, sent only
+    // when they differ: a loaded view sets shared state as it starts, and a
+    // notice of every change would re-run the binding that loaded it.
+    Q_PROPERTY(BottomSlot bottomSlot READ bottomSlot NOTIFY bottomSlotChanged)
+    Q_PROPERTY(bool showMobileBottomPlayer READ showMobileBottomPlayer NOTIFY showMobileBottomPlayerChanged)
     Q_PROPERTY(bool mobileBottomPlayerVisible READ mobileBottomPlayerVisible NOTIFY changed)
     Q_PROPERTY(double mobileBottomPlayerPositionY READ mobileBottomPlayerPositionY NOTIFY changed)
-    Q_PROPERTY(bool showCollapsedPlayer READ showCollapsedPlayer NOTIFY changed)
+    Q_PROPERTY(bool showCollapsedPlayer READ showCollapsedPlayer NOTIFY collapsedPlayerChanged)
     Q_PROPERTY(bool collapsedPlayerOffstage READ collapsedPlayerOffstage NOTIFY changed)
-    Q_PROPERTY(int floatingPlayerKey READ floatingPlayerKey NOTIFY changed)
+    Q_PROPERTY(int floatingPlayerKey READ floatingPlayerKey NOTIFY collapsedPlayerChanged)
     Q_PROPERTY(double collapsedPlayerInitialX READ collapsedPlayerInitialX NOTIFY changed)
     Q_PROPERTY(double collapsedPlayerInitialY READ collapsedPlayerInitialY NOTIFY changed)
 
@@ -144,11 +147,16 @@ Q_SIGNALS:
     void itemsChanged();
     void insetsChanged();
     void changed();
+    void bottomSlotChanged();
+    void showMobileBottomPlayerChanged();
+    void collapsedPlayerChanged();
 
 private:
     void onRebuild();
     void queueAfterLayout();
     void confirmHide();
+    // changed(), then the notices of the view-loading values that differ.
+    void emitChanged();
 
     QPointer<QQuickItem> m_frame;
     QPointer<QQuickItem> m_trashTarget;
@@ -171,4 +179,9 @@ private:
     // is passed on from the event loop, not from inside those bindings.
     bool m_notifying = false;
     bool m_noticePending = false;
+    // The view-loading values last announced.
+    BottomSlot m_announcedBottomSlot = BottomSlot::None;
+    bool m_announcedMobileBottomPlayer = false;
+    bool m_announcedCollapsedPlayer = false;
+    int m_announcedFloatingPlayerKey = 1;
 };

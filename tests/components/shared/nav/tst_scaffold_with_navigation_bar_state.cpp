@@ -199,6 +199,54 @@ private slots:
         QCOMPARE(state->mobileBottomPlayerPositionY(), 5.0);
     }
 
+    // The frame loads its player views on these notices, and a loaded view
+    // sets shared state as it starts (the desktop bar reports its height):
+    // such a change, and any other notice of the frame, leaves the values as
+    // they are and so must not announce them again while the view loads.
+    void viewLoadingValuesAreAnnouncedOnlyWhenTheyDiffer()
+    {
+        auto state = makeState();
+        int slotNotices = 0;
+        int depth = 0;
+        int deepest = 0;
+        connect(state.get(), &ScaffoldWithNavigationBarState::bottomSlotChanged, this, [&] {
+            ++depth;
+            ++slotNotices;
+            deepest = std::max(deepest, depth);
+            AppState::instance().setDesktopBottomPlayerHeight(AppState::instance().desktopBottomPlayerHeight() + 90);
+            movePlayerTo(m_player->y() - 7);
+            state->updateMobileBottomPlayerTopOffset();
+            --depth;
+        });
+        int mobileNotices = 0;
+        connect(state.get(), &ScaffoldWithNavigationBarState::showMobileBottomPlayerChanged, this,
+                [&] { ++mobileNotices; });
+
+        setWindow(1440, 900);
+        QCOMPARE(state->bottomSlot(), Slot::DesktopBottomPlayer);
+        QCOMPARE(slotNotices, 1);
+        QCOMPARE(deepest, 1);
+        QCOMPARE(mobileNotices, 1);
+        QCOMPARE(state->showMobileBottomPlayer(), false);
+
+        // Notices that leave the slot alone.
+        AppState::instance().setPageContainerWidth(AppState::instance().pageContainerWidth() + 1);
+        MusicPlayState::instance().setMobileBottomPlayerPositionY(3);
+        FrameScheduler::flush();
+        QCOMPARE(slotNotices, 1);
+        QCOMPARE(mobileNotices, 1);
+
+        MusicPlayState::instance().setShowingFullScreenPlayerDesktop(true);
+        QCOMPARE(state->bottomSlot(), Slot::DesktopFullScreenPlayer);
+        QCOMPARE(slotNotices, 2);
+        setWindow(800, 1000);
+        QCOMPARE(state->bottomSlot(), Slot::MobileBottomNavigationBar);
+        QCOMPARE(slotNotices, 3);
+        QCOMPARE(mobileNotices, 2);
+        QCOMPARE(state->showMobileBottomPlayer(), true);
+        QCOMPARE(deepest, 1);
+    }
+
     void floatingPlayerShows_data()
     {
         QTest::addColumn<bool>("song");
