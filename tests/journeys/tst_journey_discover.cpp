@@ -77,6 +77,24 @@ private Q_SLOTS:
         QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));
         QVERIFY2(strip, qPrintable(f.error()));
         QVERIFY2(f.clickText(tab, strip), qPrintable(f.error()));
+        // A search with a single hit shows it in its quick-view sheet: the
+        // user reads the hit there and closes the sheet.
+        const auto quickViewTitle = [&] {
+            QQuickItem *title = f.shown(QStringLiteral("headerTitle"));
+            return title ? title->property("text").toString() : QString();
+        };
+        if (expected.size() == 1) {
+            QVERIFY2(f.waitFor([&] { return quickViewTitle() == expected.first() || resultTitles(f).contains(expected.first()); },
+                               QStringLiteral("the %1 tab showing %2").arg(tab, expected.first())),
+                     qPrintable(f.error()));
+            if (quickViewTitle() == expected.first()) {
+                QVERIFY2(f.shoot(QStringLiteral("discover-tide-quick-view")), qPrintable(f.error()));
+                f.key(Qt::Key_Escape);
+                QVERIFY2(f.waitFor([&] { return !f.shown(QStringLiteral("headerTitle")); },
+                                   QStringLiteral("the quick view closing")),
+                         qPrintable(f.error()));
+            }
+        }
         QVERIFY2(f.waitFor([&] {
                      const QStringList titles = resultTitles(f);
                      return allContain(titles, QStringLiteral("tide"))
