@@ -37,15 +37,19 @@ Item {
         function leave() {
             if (closing)
                 return
-            closing = true
-            shown = false
+            // The focus goes back first: a closing panel is disabled and would drop it.
             if (activeFocus && previousFocus)
                 previousFocus.forceActiveFocus()
+            closing = true
+            shown = false
             removal.start()
         }
 
         anchors.fill: parent
         z: sheetId
+        // A panel sliding away takes no more taps or keys: what is under it
+        // (the player bar, the page) gets them at once.
+        enabled: !closing
 
         Keys.onEscapePressed: {
             if (layer.dropupRoute)
