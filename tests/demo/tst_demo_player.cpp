@@ -33,6 +33,7 @@ private Q_SLOTS:
     void tooLittlePlimStopsAPaidSong();
     void homeSongsSayTheyMayBeHeard();
     void queueSheetShowsTheCurrentSongAndWhatFollows();
+    void queueSheetShowsASongPlayedFromAPageAboveTheQueue();
 
 private:
     void signIn(const QString &email, const QString &password);
@@ -234,7 +235,43 @@ void TestDemoPlayer::queueSheetShowsTheCurrentSongAndWhatFollows()
     QCOMPARE(shown, (QList<qint64>{701, 702, 705} + queued));
     QCOMPARE(sheet.rows().first().toMap().value("title").toString(), song(701).value("title").toString());
     QCOMPARE(sheet.count(), shown.size());
+    // The queue holds the current song: it is not shown a second time above it.
+    QVERIFY(!sheet.showsCurrentSong());
+    QCOMPARE(sheet.shownCount(), shown.size());
     QCOMPARE(bar.queueCount(), shown.size());
+    sheet.dispose();
+}
+
+// A song played from a page of listings is not in the server's queue: the
+// sheet shows it above the queue that follows it, and the bar counts both.
+void TestDemoPlayer::queueSheetShowsASongPlayedFromAPageAboveTheQueue()
+{
+    signIn("nova@ondrix.test", "LumenDemo#1");
+    // The song to play is out of the server's queue (an earlier case may have queued it).
+    ApiMap fields;
+    fields.set(QStringLiteral("songid"), QStringLiteral("705"));
+    QVERIFY(ApiReply(await(APIService::postRequest(PlaylistEndpoints::removeSongFromPlayQueue(), true, fields))).success());
+    await(PlaylistFunctions::refreshUserPlayQueue());
+    const QList<qint64> queued = songIds(MusicPlayState::instance().userPlayQueue());
+    QVERIFY(!queued.isEmpty());
+    QVERIFY(!queued.contains(705));
+    const QJsonArray page{QJsonObject{{"entity_type", "song"}, {"entity_id", 705}, {"song", QJsonObject{{"entity", song(705)}}}}};
+    await(PlayerActions::playPageSongs(page, nullptr, "home"));
+    QVERIFY(waitUntilPlaying(705));
+    QVERIFY(PlayerFixture::settle());
+
+    DesktopBottomPlayerModel bar;
+    PlayQueueModel sheet;
+    sheet.setIsSideSheet(true);
+    sheet.init(nullptr);
+    QTRY_VERIFY(sheet.ownProfileKnown());
+    QVERIFY(PlayerFixture::settle());
+    QCOMPARE(songIds(sheet.queue()), queued);
+    QVERIFY(sheet.showsCurrentSong());
+    QCOMPARE(sheet.currentTitle(), song(705).value("title").toString());
+    QCOMPARE(sheet.currentArtist(), song(705).value("artistName").toString());
+    QCOMPARE(sheet.shownCount(), queued.size() + 1);
+    QCOMPARE(bar.queueCount(), queued.size() + 1);
     sheet.dispose();
 }
 

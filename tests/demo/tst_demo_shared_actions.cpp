@@ -187,16 +187,19 @@ void TestDemoSharedActions::likesAndPlayQueue()
         const QJsonValue reply = co_await APIService::getRequest(m_platform.origin() + "/api/v1/playlist/queue/playlist-queue");
         queueLength = int(reply.toObject().value("queue").toArray().size());
     };
+    // The listener's queue as the demo seeds it; the playlist's two songs go on top of it.
+    const int seeded = int(await(APIService::getRequest(m_platform.origin() + "/api/v1/playlist/queue/playlist-queue"))
+                               .toObject().value("queue").toArray().size());
     QObject page;
     await(GlobalAPIActions::addItemToPlayQueue(&page, 501, QJsonObject{{"id", 501}}, "playlist"));
     FrameScheduler::flush();
     QCOMPARE(ToastPresenter::instance().message(), "Added to play queue");
-    QTRY_COMPARE(queueLength, 2);
+    QTRY_COMPARE(queueLength, seeded + 2);
 
     await(GlobalAPIActions::removeSongsFromPlayQueue(&page, QJsonArray{701, 702}));
     FrameScheduler::flush();
     QCOMPARE(ToastPresenter::instance().message(), "Removed from play queue");
-    QTRY_COMPARE(queueLength, 0);
+    QTRY_COMPARE(queueLength, seeded);
 
     await(GlobalAPIActions::addItemToPlayQueue(&page, 999, QJsonObject{}, "album"));
     FrameScheduler::flush();

@@ -12,6 +12,8 @@
 #include <QQuickItem>
 #include <QtTest>
 
+#include <algorithm>
+
 using journeys::JourneyFixture;
 
 class TestJourneyPlayer : public QObject {
@@ -68,8 +70,13 @@ private Q_SLOTS:
         QFETCH(qint64, timestamp);
         if (!f.shown(QStringLiteral("walletSideSheet")))
             QVERIFY2(journeys::openWalletSheet(f), qPrintable(f.error()));
-        const QList<QQuickItem *> rows = f.allShown(QStringLiteral("sideSheetTransactionItem"));
+        // The rows top to bottom as the list shows them; the asked one scrolled wholly into view.
+        QList<QQuickItem *> rows = f.allShown(QStringLiteral("sideSheetTransactionItem"));
+        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+        });
         QVERIFY(rows.size() > row);
+        QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("walletTransactionsList"), rows.at(row)), qPrintable(f.error()));
         const auto text = [&](const char *name) {
             QQuickItem *item = f.shown(QLatin1String(name), rows.at(row));
             return item ? item->property("text").toString() : QString();

@@ -3,6 +3,7 @@
 #include "ff/nav/app_router.h"
 #include "support/quick_items.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -248,10 +249,42 @@ bool openWalletSheet(JourneyFixture &f)
 {
     if (!f.clickShown(QStringLiteral("walletBlockTapArea")))
         return false;
-    if (!f.waitForShown(QStringLiteral("walletSideSheet")))
+    QPointer<QQuickItem> sheet = f.waitForShown(QStringLiteral("walletSideSheet"));
+    if (!sheet)
+        return false;
+    // The sheet slides in from the right edge: what sits at its right (the
+    // dates) is only in the window once it has come to rest there.
+    const qreal right = f.window()->width();
+    if (!f.waitFor([&] { return sheet && sheet->mapToScene(QPointF(sheet->width(), 0)).x() <= right + 0.5; },
+                   QStringLiteral("the wallet sheet coming to rest at the window's edge")))
         return false;
     return f.waitFor([&] { return f.allShown(QStringLiteral("sideSheetTransactionItem")).size() >= 3; },
                      QStringLiteral("the wallet sheet showing its rows"));
+}
+
+bool scrollIntoView(JourneyFixture &f, const QString &scrollerName, QQuickItem *item)
+{
+    QQuickItem *scroller = f.waitForShown(scrollerName);
+    if (!scroller)
+        return false;
+    QPointer<QQuickItem> target(item);
+    const auto inside = [&] {
+        const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        return target && view.contains(target->mapRectToScene(QRectF(0, 0, target->width(), target->height())));
+    };
+    for (int i = 0; i < 20 && target && !inside(); ++i) {
+        const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        const bool below = target->mapToScene(QPointF(0, target->height())).y() > view.bottom();
+        // One wheel notch down for an item cut at the bottom, up for one cut at the top.
+        if (!f.wheel(scroller, below ? -1 : 1))
+            return false;
+        if (!f.waitFor([&] { return !scroller->property("moving").toBool(); }, QStringLiteral("%1 coming to rest").arg(scrollerName), 5000))
+            return false;
+    }
+    if (!target)
+        return f.fail(QStringLiteral("the item to bring into view in %1 went away while scrolling").arg(scrollerName));
+    return inside() || f.fail(QStringLiteral("scrolling %1 did not bring the whole of %2 into view\non screen: %3")
+                                  .arg(scrollerName, target->objectName(), f.describeScreen()));
 }
 
 bool goToBranch(JourneyFixture &f, const QString &label, const QString &path)

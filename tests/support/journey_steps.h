@@ -53,6 +53,8 @@ bool queueShowsCurrentAndNext(JourneyFixture &f, const QString &current);
 bool closeTopSheet(JourneyFixture &f, const QString &sheetName);
 // The wallet block of the bar opens the wallet sheet with its rows.
 bool openWalletSheet(JourneyFixture &f);
+// Scrolls the named list or page by wheel notches until the whole item is in its view.
+bool scrollIntoView(JourneyFixture &f, const QString &scrollerName, QQuickItem *item);
 
 // The side bar's (or bottom bar's) entry `label` selected: its page shows.
 bool goToBranch(JourneyFixture &f, const QString &label, const QString &location);

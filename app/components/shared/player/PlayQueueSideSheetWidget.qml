@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Ondrix.Kit
 import Ondrix.Components
 
-// The play queue beside the desktop player: the title, the queue (or a
-// spinner or "No songs in queue"), and Clear, Save and Saved Playlists.
+// The play queue beside the desktop player: the title, the song playing when
+// the queue does not hold it, the queue (or a spinner or "No songs in
+// queue"), and Clear, Save and Saved Playlists.
 Rectangle {
     id: root
     objectName: "playQueueSideSheet"
@@ -26,6 +27,15 @@ Rectangle {
             font.weight: 500
             color: "white"
         }
+        PlayQueueSongRowWidget {
+            objectName: "playQueueCurrentSong"
+            visible: queueModel.showsCurrentSong
+            Layout.fillWidth: true
+            title: queueModel.currentTitle
+            artistName: queueModel.currentArtist
+            artwork: queueModel.currentArtwork
+            removable: false
+        }
         FFSpinner {
             visible: queueModel.loading
             Layout.preferredWidth: 20
@@ -35,7 +45,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Text {
-                visible: !queueModel.loading && queueModel.count === 0
+                visible: !queueModel.loading && queueModel.shownCount === 0
                 anchors.centerIn: parent
                 text: queueModel.emptyText
                 font.pixelSize: 13

@@ -1,4 +1,5 @@
 #include "components/shared/player/desktop_bottom_player_model.h"
+#include "components/shared/player/play_queue_model.h"
 #include "components/shared/player/player_song_like.h"
 
 #include "common/actions/api/global_api_actions.h"
@@ -84,7 +85,8 @@ QString DesktopBottomPlayerModel::artworkSource() const
     return url;
 }
 
-int DesktopBottomPlayerModel::queueCount() const { return int(MusicPlayState::instance().userPlayQueue().size()); }
+// As many as the queue sheet lists: the current song counts when the queue does not hold it.
+int DesktopBottomPlayerModel::queueCount() const { return PlayQueueModel::shownSongCount(); }
 bool DesktopBottomPlayerModel::isLoading() const { return MusicPlayState::instance().isLoading(); }
 bool DesktopBottomPlayerModel::isPlaying() const { return MusicPlayState::instance().isPlaying(); }
 bool DesktopBottomPlayerModel::rotateArtwork() const

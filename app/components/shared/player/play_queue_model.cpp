@@ -50,6 +50,42 @@ QString PlayQueueModel::emptyText() const
     return m_isSideSheet ? QStringLiteral("No songs in queue") : QStringLiteral("No songs added to play queue");
 }
 
+bool PlayQueueModel::currentSongOutsideQueue()
+{
+    const MusicPlayState &state = MusicPlayState::instance();
+    const QJsonObject song = state.currentSong().toObject();
+    if (song.isEmpty())
+        return false;
+    const QJsonValue id = song.value(QStringLiteral("id"));
+    for (const QJsonValue &item : state.userPlayQueue()) {
+        if (item.toObject().value(QStringLiteral("entity")).toObject().value(QStringLiteral("id")) == id)
+            return false;
+    }
+    return true;
+}
+
+int PlayQueueModel::shownSongCount()
+{
+    return int(MusicPlayState::instance().userPlayQueue().size()) + (currentSongOutsideQueue() ? 1 : 0);
+}
+
+QString PlayQueueModel::currentTitle() const
+{
+    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("title")).toString();
+}
+
+QString PlayQueueModel::currentArtist() const
+{
+    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artistName")).toString();
+}
+
+QString PlayQueueModel::currentArtwork() const
+{
+    const QString path = MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artwork")).toString();
+    return path.isEmpty() ? QStringLiteral("qrc:/ondrix/images/default_music_listing.svg")
+                          : Formatters::imagePathToURL(path);
+}
+
 QString PlayQueueModel::reorderQueueIds(const QList<QJsonValue> &ids)
 {
     QStringList parts;

@@ -31,6 +31,14 @@ class PlayQueueModel : public FFModel {
     Q_PROPERTY(bool ownProfileKnown READ ownProfileKnown NOTIFY changed)
     Q_PROPERTY(bool reorderInFlight READ reorderInFlight NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // The song the player holds, shown above the queue when the queue does
+    // not list it (a song played alone or from a page of listings).
+    Q_PROPERTY(bool showsCurrentSong READ showsCurrentSong NOTIFY changed)
+    Q_PROPERTY(QString currentTitle READ currentTitle NOTIFY changed)
+    Q_PROPERTY(QString currentArtist READ currentArtist NOTIFY changed)
+    Q_PROPERTY(QString currentArtwork READ currentArtwork NOTIFY changed)
+    // Every song shown: the current song's row, when shown, and the queue.
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY changed)
 
 public:
     explicit PlayQueueModel(QObject *parent = nullptr);
@@ -44,6 +52,15 @@ public:
     bool ownProfileKnown() const { return m_ownProfile.isObject(); }
     bool reorderInFlight() const { return m_reorderInFlight; }
     QString emptyText() const;
+    bool showsCurrentSong() const { return currentSongOutsideQueue(); }
+    QString currentTitle() const;
+    QString currentArtist() const;
+    QString currentArtwork() const;
+    int shownCount() const { return shownSongCount(); }
+    // True when a song is loaded and the user's queue does not hold it.
+    static bool currentSongOutsideQueue();
+    // The queue's length, plus one for a current song it does not hold.
+    static int shownSongCount();
     // The entity ids in queue order, as the last edit left them.
     QList<QJsonValue> idList() const { return m_ids; }
 
