@@ -66,6 +66,8 @@ private Q_SLOTS:
         QVERIFY2(tour, qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("tourClose"), tour), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("tourClose")), qPrintable(f.error()));
+        // The overlay takes presses until it has faded out.
+        QVERIFY2(f.waitForGone(QStringLiteral("playlistPageTour")), qPrintable(f.error()));
         // demo/data/playlists.json: Night Drive, then First Light.
         QVERIFY2(f.waitFor([&] { return playlistTitles() == QStringList{"Night Drive", "First Light"}; },
                            QStringLiteral("the playlist showing its two songs (shown: %1)").arg(playlistTitles().join(", "))),
