@@ -8,6 +8,7 @@
 #include "support/fake_platform.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QRegularExpression>
 
 namespace {
@@ -33,11 +34,62 @@ ScriptedReply dropPicture(const QString &name)
     return ScriptedReply::text(svg.toUtf8(), 200, "image/svg+xml");
 }
 
+// The demo is one platform: the listings a tier sells are the market's
+// (collectible_market.json), so what the Listings tab shows is what the buy
+// route sells. They reach the drop routes in their own shape, each serial
+// ("<token>/<serial>") found among the minted serials of its tier.
+QJsonArray listingsOfMarket(const QJsonObject &drops, const QJsonObject &market)
+{
+    QJsonArray out;
+    for (const QJsonValue &v : market.value("listings").toArray()) {
+        const QJsonObject listing = v.toObject();
+        const qint64 serial = listing.value("minted_nft").toString().section(QLatin1Char('/'), -1).toLongLong();
+        QJsonValue mintedId;
+        for (const QJsonValue &m : drops.value("minted_nfts").toArray()) {
+            const QJsonObject minted = m.toObject();
+            if (minted.value("tier_id") == listing.value("nft") && minted.value("serial").toInteger() == serial)
+                mintedId = minted.value("id");
+        }
+        out.append(QJsonObject{{"id", listing.value("id")},
+                               {"tier_id", listing.value("nft")},
+                               {"minted_id", mintedId},
+                               {"price_plim", listing.value("price")},
+                               {"seller_keyword", listing.value("seller")},
+                               {"active", true}});
+    }
+    return out;
+}
+
+// A listing the drop routes closed (sold) leaves the market.
+void closeSoldListings(DemoData &data, const QJsonArray &dropListings)
+{
+    QJsonObject market = data.object("collectible_market");
+    QJsonArray listings = market.value("listings").toArray();
+    for (const QJsonValue &v : dropListings) {
+        const QJsonObject closed = v.toObject();
+        if (closed.value("active").toBool())
+            continue;
+        for (qsizetype i = listings.size() - 1; i >= 0; --i) {
+            if (listings.at(i).toObject().value("id") == closed.value("id"))
+                listings.removeAt(i);
+        }
+    }
+    market.insert("listings", listings);
+    data.setValue("collectible_market", market);
+}
+
 void registerDropRoutes(FakePlatform &platform, DemoData &data)
 {
     DropCatalogue catalogue;
-    catalogue.read = [&data] { return data.object("drops"); };
-    catalogue.write = [&data](const QJsonObject &value) { data.setValue("drops", value); };
+    catalogue.read = [&data] {
+        QJsonObject drops = data.object("drops");
+        drops.insert("drop_listings", listingsOfMarket(drops, data.object("collectible_market")));
+        return drops;
+    };
+    catalogue.write = [&data](QJsonObject value) {
+        closeSoldListings(data, value.take("drop_listings").toArray());
+        data.setValue("drops", value);
+    };
     catalogue.readWallets = [&data] { return data.object("wallets"); };
     catalogue.writeWallets = [&data](const QJsonObject &value) { data.setValue("wallets", value); };
     catalogue.viewer = [&data](const RecordedRequest &request) { return data.bearerUser(request); };

@@ -1,7 +1,7 @@
 // The collectible market of the demo platform as the drop pages call it
 // after signing in with a demo account: paged auctions and listings, a bid
 // with demo PLIM, the short balance and the minimum refused, delisting only
-// by the seller, and the minted collectible's songs and perks.
+// by the seller, buying the listings the tab shows, and the minted collectible's songs and perks.
 #include "support/test_registry.h"
 #include "support/test_views.h"
 #include "common/services/api_reply.h"
@@ -90,6 +90,27 @@ private Q_SLOTS:
         const ApiReply own(await(APIService::postRequest(NFTEndpoints::delistNFT(), true, ApiMap{{"listing", 9105}, {"nft", 9102}})));
         QVERIFY(own.success());
         QCOMPARE(page(NFTEndpoints::getNFTListingsByNFTId(), 9102, 2).value("results").toArray().size(), 1);
+    }
+
+    // The listings the tab shows are the ones the buy route sells: a bought
+    // one leaves the market, one's own is refused.
+    void listingsAreBuyable()
+    {
+        signInAs("nova-lumen");
+        const ApiReply own(await(APIService::postRequest(NFTEndpoints::buyNFT(), true, ApiMap{{"nft", 9102}, {"listing", 9103}})));
+        QVERIFY(!own.success());
+        QCOMPARE(own.message().toString(), QStringLiteral("You cannot buy your own listing."));
+        const ApiReply bought(await(APIService::postRequest(NFTEndpoints::buyNFT(), true, ApiMap{{"nft", 9102}, {"listing", 9102}})));
+        QVERIFY2(bought.success(), qPrintable(bought.message().toString()));
+        QStringList listed;
+        for (int p = 1; p <= 2; ++p) {
+            for (const QJsonValue &v : page(NFTEndpoints::getNFTListingsByNFTId(), 9102, p).value("results").toArray())
+                listed << v.toObject().value("minted_nft").toString();
+        }
+        QVERIFY2(listed.contains("0.0.7102/1") && !listed.contains("0.0.7102/2"), qPrintable(listed.join(", ")));
+        const ApiReply again(await(APIService::postRequest(NFTEndpoints::buyNFT(), true, ApiMap{{"nft", 9102}, {"listing", 9102}})));
+        QVERIFY(!again.success());
+        QCOMPARE(again.message().toString(), QStringLiteral("This listing is no longer available."));
     }
 
     void songsAndPerks()

@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using journeys::JourneyFixture;
@@ -61,6 +62,18 @@ class TestJourneyCollectibles : public QObject {
             return item;
         f.fail(QStringLiteral("dragging dropRightPane did not bring %1 into view\non screen: %2").arg(what, f.describeScreen()));
         return nullptr;
+    }
+
+    // Whether an item named `name` is under `item`, seen or not (a leaving
+    // sheet is off screen while it still lies over the page).
+    static bool anyItem(QQuickItem *item, const QString &name)
+    {
+        if (!item)
+            return false;
+        if (item->objectName() == name)
+            return true;
+        const QList<QQuickItem *> children = item->childItems();
+        return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return anyItem(child, name); });
     }
 
     // The tier block of the drop page whose badge reads `tierName`, once the
@@ -145,15 +158,28 @@ private Q_SLOTS:
         QQuickItem *silver = openTier(QStringLiteral("Silver"));
         QVERIFY2(silver, qPrintable(f.error()));
         QVERIFY2(openInfoTab(silver, QStringLiteral("Listings")), qPrintable(f.error()));
-        // Sam's serial #1 at 3.75 PLIM (demo/data/drops.json).
-        QQuickItem *listingPrice = inTier(silver, QStringLiteral("listingPrice"));
+        // The-harbor-lights' serial #2 at 15.00 PLIM (demo/data/collectible_market.json),
+        // bought with the Buy of its own row.
+        QQuickItem *listingPrice = dragPaneTo([&]() -> QQuickItem * {
+            for (QQuickItem *price : f.allShown(QStringLiteral("listingPrice"), silver)) {
+                if (price->property("text").toString().contains(QStringLiteral("15.00")))
+                    return price;
+            }
+            return nullptr;
+        }, true, QStringLiteral("the listing at 15.00 PLIM"));
         QVERIFY2(listingPrice, qPrintable(f.error()));
-        QVERIFY2(listingPrice->property("text").toString().contains(QStringLiteral("3.75")),
-                 qPrintable(listingPrice->property("text").toString()));
-        QVERIFY2(f.clickShown(QStringLiteral("buyButton"), silver), qPrintable(f.error()));
+        QQuickItem *buy = nullptr;
+        for (QQuickItem *up = listingPrice->parentItem(); up && up != silver && !buy; up = up->parentItem())
+            buy = f.shown(QStringLiteral("buyButton"), up);
+        QVERIFY2(buy, "the listing at 15.00 PLIM shows no Buy");
+        QVERIFY2(f.click(buy), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("buySheetButton")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Success")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("buySheetButton")), qPrintable(f.error()));
+        // The sheet has slid away before the next step drags the pane.
+        QVERIFY2(f.waitFor([&] { return !anyItem(f.root(), QStringLiteral("sheetPanel")); },
+                           QStringLiteral("the buy sheet leaving")),
+                 qPrintable(f.error()));
     }
 
     void backstageTakesABid()
