@@ -43,7 +43,16 @@ QJsonObject dropSeed()
     QFile file(qEnvironmentVariable("ONDRIX_SOURCE_DIR") + QStringLiteral("/demo/data/drops.json"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("drops.json of the demo data set is missing (ONDRIX_SOURCE_DIR)");
-    return QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject seed = QJsonDocument::fromJson(file.readAll()).object();
+    // The demo takes its listings from its market; the drop tests keep two of
+    // their own: Sam's Silver #1 and Nova's Gold #2.
+    if (!seed.contains(QStringLiteral("drop_listings"))) {
+        seed.insert(QStringLiteral("drop_listings"), QJsonDocument::fromJson(R"([
+            {"id": 1, "tier_id": 9102, "minted_id": 2, "price_plim": 3.75, "seller_keyword": "sam-rivers", "active": true},
+            {"id": 2, "tier_id": 9101, "minted_id": 5, "price_plim": 20, "seller_keyword": "nova-lumen", "active": true}
+        ])").array());
+    }
+    return seed;
 }
 
 } // namespace
