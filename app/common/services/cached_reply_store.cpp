@@ -1,4 +1,5 @@
 #include "common/services/cached_reply_store.h"
+#include "common/services/serial_pool.h"
 
 #include "common/services/save_file_leftovers.h"
 
@@ -15,7 +16,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -53,17 +53,7 @@ Store &store()
 }
 
 // One thread, so the writes of a key land in the order they were made.
-QThreadPool *writePool()
-{
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(1);
-        pool.setExpiryTimeout(5000);
-        return true;
-    }();
-    Q_UNUSED(configured);
-    return &pool;
-}
+QThreadPool *writePool() { return serialPool<struct ReplyWrites>(); }
 
 QString fileNameOf(const QString &key)
 {

@@ -1,4 +1,5 @@
 #include "common/services/standard_storage_service.h"
+#include "common/services/serial_pool.h"
 
 #include "common/services/cached_reply_store.h"
 #include "common/services/save_file_leftovers.h"
@@ -18,7 +19,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <QWaitCondition>
 
 #include <atomic>
@@ -63,17 +63,7 @@ Preferences &prefs()
 
 // One thread, so saves run in the order they were asked for. Destroyed at
 // exit, which waits for the saves still queued.
-QThreadPool *savePool()
-{
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(1);
-        pool.setExpiryTimeout(5000);
-        return true;
-    }();
-    Q_UNUSED(configured);
-    return &pool;
-}
+QThreadPool *savePool() { return serialPool<struct PreferenceSaves>(); }
 
 QString locateFile()
 {
