@@ -276,17 +276,17 @@ bool DiscoverState::showFilterButton() const
 
 DiscoverFiltersModel DiscoverState::withoutLinkData(const DiscoverFiltersModel &filters)
 {
-    return DiscoverFiltersModel{
-        .standardFilter = filters.standardFilter,
-        .locationFilter = filters.locationFilter,
-        .genreFilter = filters.genreFilter,
-        .instrumentFilter = filters.instrumentFilter,
-        .subNoun = filters.subNoun,
-        .enforceHasMusic = filters.enforceHasMusic,
-        .requestInitiatedFromSelectingTab = true,
-        .hasAppLinkingSongOrAlbumFilters = false,
-        .hasStandardAppLinkingDiscoverFilters = false,
-    };
+    DiscoverFiltersModel out;
+    out.standardFilter = filters.standardFilter;
+    out.locationFilter = filters.locationFilter;
+    out.genreFilter = filters.genreFilter;
+    out.instrumentFilter = filters.instrumentFilter;
+    out.subNoun = filters.subNoun;
+    out.enforceHasMusic = filters.enforceHasMusic;
+    out.requestInitiatedFromSelectingTab = true;
+    out.hasAppLinkingSongOrAlbumFilters = false;
+    out.hasStandardAppLinkingDiscoverFilters = false;
+    return out;
 }
 
 void DiscoverState::resetDiscoverAppLinkingData()

@@ -679,13 +679,12 @@ void DiscoverActions::setDefaultFilters(bool shouldNotifyListeners)
 {
     DiscoverState &s = discoverState();
     const QJsonObject today = discoverLoadsTodayFilter();
-    DiscoverFiltersModel filters{
-        .standardFilter = today.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(today),
-        .enforceHasMusic = true,
-        .requestInitiatedFromSelectingTab = true,
-        .hasAppLinkingSongOrAlbumFilters = false,
-        .hasStandardAppLinkingDiscoverFilters = false,
-    };
+    DiscoverFiltersModel filters;
+    filters.standardFilter = today.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(today);
+    filters.enforceHasMusic = true;
+    filters.requestInitiatedFromSelectingTab = true;
+    filters.hasAppLinkingSongOrAlbumFilters = false;
+    filters.hasStandardAppLinkingDiscoverFilters = false;
     if (const std::optional<DiscoverFiltersModel> &link = s.appLinkingDiscoverFiltersModel()) {
         filters.appLinkingEntityKeywordToLoad = link->appLinkingEntityKeywordToLoad;
         filters.appLinkingEntityTypeForLoadedKeyword = link->appLinkingEntityTypeForLoadedKeyword;

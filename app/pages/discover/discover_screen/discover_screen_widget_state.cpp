@@ -302,17 +302,16 @@ DiscoverFiltersModel DiscoverScreenWidgetState::tabFilters(const std::optional<Q
 {
     const std::optional<DiscoverFiltersModel> &now = discoverScreenState().localDiscoverFiltersModel();
     const DiscoverFiltersModel old = now.value_or(DiscoverFiltersModel{});
-    DiscoverFiltersModel filters{
-        .standardFilter = old.standardFilter.isObject() ? old.standardFilter : QJsonValue(discoverScreenHottestToday()),
-        .locationFilter = old.locationFilter,
-        .genreFilter = old.genreFilter,
-        .instrumentFilter = old.instrumentFilter,
-        .subNoun = subNoun,
-        .enforceHasMusic = old.enforceHasMusic,
-        .requestInitiatedFromSelectingTab = true,
-        .hasAppLinkingSongOrAlbumFilters = false,
-        .hasStandardAppLinkingDiscoverFilters = false,
-    };
+    DiscoverFiltersModel filters;
+    filters.standardFilter = old.standardFilter.isObject() ? old.standardFilter : QJsonValue(discoverScreenHottestToday());
+    filters.locationFilter = old.locationFilter;
+    filters.genreFilter = old.genreFilter;
+    filters.instrumentFilter = old.instrumentFilter;
+    filters.subNoun = subNoun;
+    filters.enforceHasMusic = old.enforceHasMusic;
+    filters.requestInitiatedFromSelectingTab = true;
+    filters.hasAppLinkingSongOrAlbumFilters = false;
+    filters.hasStandardAppLinkingDiscoverFilters = false;
     return filters;
 }
 
