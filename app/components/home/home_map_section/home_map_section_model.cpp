@@ -22,7 +22,10 @@ void homeMapPush(const QueryParams &params)
 }
 } // namespace
 
-HomeMapSectionModel::HomeMapSectionModel(QObject *parent) : ArtistsMapState(kInitialZoom, parent) {}
+HomeMapSectionModel::HomeMapSectionModel(QObject *parent) : ArtistsMapState(kInitialZoom, parent)
+{
+    setInitialLatitudes(kInitialSouth, kInitialNorth);
+}
 
 void HomeMapSectionModel::startCoordinatesLoad() { getMapCoordinates(true); }
 
