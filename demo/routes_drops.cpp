@@ -60,15 +60,27 @@ QJsonArray listingsOfMarket(const QJsonObject &drops, const QJsonObject &market)
     return out;
 }
 
-// A listing the drop routes closed (sold) leaves the market.
+// A listing the drop routes closed (sold) leaves the market; one a resale
+// opened joins it.
 void closeSoldListings(DemoData &data, const QJsonArray &dropListings)
 {
     QJsonObject market = data.object("collectible_market");
     QJsonArray listings = market.value("listings").toArray();
     for (const QJsonValue &v : dropListings) {
         const QJsonObject closed = v.toObject();
-        if (closed.value("active").toBool())
+        if (closed.value("active").toBool()) {
+            bool known = false;
+            for (const QJsonValue &m : listings)
+                known = known || m.toObject().value("id") == closed.value("id");
+            if (!known && closed.contains("minted_nft"))
+                listings.append(QJsonObject{{"id", closed.value("id")},
+                                            {"nft", closed.value("tier_id")},
+                                            {"minted_nft", closed.value("minted_nft")},
+                                            {"price", closed.value("price_plim")},
+                                            {"available_to", closed.value("available_to")},
+                                            {"seller", closed.value("seller_keyword")}});
             continue;
+        }
         for (qsizetype i = listings.size() - 1; i >= 0; --i) {
             if (listings.at(i).toObject().value("id") == closed.value("id"))
                 listings.removeAt(i);

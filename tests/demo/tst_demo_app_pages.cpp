@@ -11,6 +11,7 @@
 #include "demo/demo_routes.h"
 
 #include "common/notifiers/app_state.h"
+#include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
 #include "ff/theme_controller.h"
 #include "host/main_window.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -265,6 +267,41 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
         checkBothLayouts(ready);
         shootEverywhere(QStringLiteral("minted-collectible"), ready);
+        router()->pop();
+    }
+
+    void ticketListShowsItsCodes()
+    {
+        router()->pushNamed(QStringLiteral("ViewNFTTicketsScreen"), {{QStringLiteral("tokenId"), QStringLiteral("0.0.7103")}});
+        const auto ready = [this] {
+            return topRouteName(root()) == QStringLiteral("ViewNFTTicketsScreen") && visibleItem(root(), QStringLiteral("ticketQrCode"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("tickets"), ready);
+        router()->pop();
+    }
+
+    void resellSheetShowsItsFees()
+    {
+        router()->pushNamed(QStringLiteral("ViewMintedNFTScreen"),
+                            {{QStringLiteral("tokenIdWithSerial"), QStringLiteral("0.0.7101/3")}});
+        QQuickItem *sell = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sell = findLastItem(root(), QStringLiteral("sellCollectibleButton"))) && sell->isVisible(), 20000);
+        // The button's own action, wherever the page has scrolled it.
+        QJSValue action = sell->property("action").value<QJSValue>();
+        QVERIFY(action.isCallable());
+        action.call();
+        const auto ready = [this] {
+            QQuickItem *total = findLastItem(root(), QStringLiteral("resellTotalPlim"));
+            return visibleItem(root(), QStringLiteral("resellBody")) && total
+                && !total->property("text").toString().endsWith(QStringLiteral(" 0.0000"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("resell-sheet"), ready);
+        SheetPresenter::instance().pop();
+        QTRY_VERIFY(!visibleItem(root(), QStringLiteral("resellBody")));
         router()->pop();
     }
 };

@@ -141,7 +141,10 @@ void DropPlatform::install(FakePlatform &platform)
     }));
     platform.on("GET", "/api/v1/nft/nft-constants", wrap([](const RecordedRequest &) {
         return ScriptedReply::json(QJsonObject{
-            {"saleTypes", QJsonObject{{"AUCTION", "Auction"}, {"FIXED_PRICE", "Fixed price"}, {"NOT_FOR_SALE", "Not for sale"}}}});
+            {"saleTypes", QJsonObject{{"AUCTION", "Auction"}, {"FIXED_PRICE", "Fixed price"}, {"NOT_FOR_SALE", "Not for sale"}}},
+            {"resellFeesDescription", "Each serial pays a listing fee."},
+            {"resellDisclaimer", "Listing fees are not refunded."},
+            {"relistAllNFTsDescription", "Relist every serial you hold at one price."}});
     }));
     // The drops' media: pictures by extension or content type, and a video without extension.
     platform.onPrefix("GET", QStringLiteral("/media/drops/"), wrap([](const RecordedRequest &r) {

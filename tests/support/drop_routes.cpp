@@ -1,5 +1,7 @@
 #include "support/drop_routes.h"
 
+#include "support/resale_routes.h"
+
 #include <QJsonArray>
 #include <QLocale>
 
@@ -175,6 +177,21 @@ QJsonObject tierMap(const DropState &state, const QJsonObject &tier, const QStri
         map.insert("drop_usd_price", tier.value("usd_price"));
     if (tier.contains("has_event"))
         map.insert("has_event", tier.value("has_event"));
+    // What the viewer holds of the tier, and the event's scan link for its creator only.
+    QJsonArray ownedSerials;
+    for (const QJsonValue &v : state.list("minted_nfts")) {
+        const QJsonObject minted = v.toObject();
+        if (minted.value("tier_id") == tier.value("id") && !viewer.isEmpty()
+            && minted.value("owner_keyword").toString() == viewer)
+            ownedSerials.append(minted.value("serial"));
+    }
+    map.insert("is_owned_by_me", ownsAny);
+    map.insert("owned_nft_serials", ownedSerials);
+    if (tier.value("has_event").toBool() && !viewer.isEmpty() && viewer == creator
+        && tier.contains("event_signature"))
+        map.insert("event_scan_url", QStringLiteral("/ScanNFTTicketScreen?signature=")
+                                         + tier.value("event_signature").toString()
+                                         + QStringLiteral("&tokenId=") + tier.value("token_id").toString());
     if (tier.contains("collectible_url"))
         map.insert("collectible_url", tier.value("collectible_url"));
     return map;
@@ -212,7 +229,10 @@ ScriptedReply mediaList(const DropCatalogue &catalogue, const RecordedRequest &r
     if (!tier)
         return dropFail(QStringLiteral("Collectible not found."), 404);
     const QJsonObject drop = state.dropOf(*tier).value_or(QJsonObject());
-    const bool denied = dropAccessDenied(drop, request.queryValue("access_password"));
+    // The password comes in a header; older clients put it in the query.
+    const QByteArray header = request.header("X-Drop-Access-Password");
+    const QString password = header.isNull() ? request.queryValue("access_password") : QString::fromUtf8(header);
+    const bool denied = dropAccessDenied(drop, password);
     return dropOk({{QLatin1String(key), denied ? QJsonArray() : tier->value(QLatin1String(key)).toArray()}});
 }
 
@@ -489,6 +509,8 @@ void installAll(FakePlatform &platform, const DropCatalogue &catalogue)
         state.save();
         return dropOk({{"message", QStringLiteral("The collectible is on its way to your wallet.")}});
     }));
+
+    ResaleRoutes::installAll(platform, catalogue);
 }
 
 } // namespace DropRoutes

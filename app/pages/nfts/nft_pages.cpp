@@ -11,6 +11,10 @@ void install()
     views.registerView(QStringLiteral("ViewNFTScreen"), QStringLiteral("ViewNFTScreenWidget"), QmlModule::kPagesNfts);
     views.registerView(QStringLiteral("ViewMintedNFTScreen"), QStringLiteral("ViewMintedNFTScreenWidget"),
                        QmlModule::kPagesNfts);
+    views.registerView(QStringLiteral("ViewNFTTicketsScreen"), QStringLiteral("ViewNFTTicketsScreenWidget"),
+                       QmlModule::kPagesNfts);
+    views.registerView(QStringLiteral("ScanNFTTicketScreen"), QStringLiteral("ScanNFTTicketScreenWidget"),
+                       QmlModule::kPagesNfts);
 }
 
 } // namespace NFTPages

@@ -107,11 +107,11 @@ Column {
                 viewName: "NFTAudioDetailsWidget"
                 viewProperties: ({ songs: tier.songs, mutedLine: true })
             }
-            EmbeddedNamedView {
+            Loader {
                 width: parent.width
-                visible: available && tier.showEvent
-                viewName: "NFTEventWidget"
-                viewProperties: ({ nft: root.nft })
+                active: tier.showEvent
+                visible: active
+                sourceComponent: NFTEventWidget { nft: root.nft ?? ({}) }
             }
             Loader {
                 width: parent.width
@@ -131,11 +131,11 @@ Column {
                 visible: active
                 sourceComponent: ClaimNFTWidget { nft: root.nft }
             }
-            EmbeddedNamedView {
+            Loader {
                 width: parent.width
-                visible: available && tier.showRelistAll
-                viewName: "RelistAllNFTsWidget"
-                viewProperties: ({ nft: root.nft })
+                active: tier.showRelistAll
+                visible: active
+                sourceComponent: RelistAllNFTsWidget { nft: root.nft ?? ({}) }
             }
             Flickable {
                 objectName: "tierInfoTabs"

@@ -9,7 +9,8 @@ void install()
     ViewRegistry &views = ViewRegistry::instance();
     for (const char *name : {"BuyNFTDropupWidget", "ClaimNFTDropupWidget", "DropPrivateAccessPasswordDropupWidget",
                              "MintNewDropButtonWidget", "TierContainerWidget", "NFTDetailsWidget",
-                             "NFTVisualDetailsWidget", "TierSectionTitleWidget"})
+                             "NFTVisualDetailsWidget", "TierSectionTitleWidget", "ResellNFTDropupWidget",
+                             "OwnersTabWidget", "RelistAllNFTsWidget", "NFTEventWidget"})
         views.registerView(QString::fromLatin1(name), QString::fromLatin1(name), QmlModule::kComponents);
     // The token trading sheet replaces this one when it is registered.
     if (!views.contains(QStringLiteral("BuySellOptionsDropupWidget")))

@@ -1,5 +1,7 @@
 #include "pages/nfts/view_minted_nft_screen/view_minted_nft_screen_model.h"
 
+#include "components/nfts/view_drop/tier_widgets/resell_sheet_model.h"
+
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
@@ -204,26 +206,10 @@ QCoro::Task<bool> ViewMintedNFTScreenModel::claimThisNFT()
 
 QCoro::QmlTask ViewMintedNFTScreenModel::claim() { return claimThisNFT(); }
 
-namespace {
-
-// The resale sheet belongs to the resale screens; until they register it nothing opens.
-QCoro::Task<void> mintedOpenResellSheet(QPointer<QObject> context, QJsonObject nft, QString tokenIdWithSerial)
-{
-    const QString name = QStringLiteral("ResellNFTDropupWidget");
-    if (!ViewRegistry::instance().contains(name))
-        co_return;
-    const QVariantMap properties{{QStringLiteral("nft"), nft},
-                                 {QStringLiteral("tokenIdWithSerial"), tokenIdWithSerial},
-                                 {QStringLiteral("relistAll"), false}};
-    co_await DropupUtils::showDropup(DropupWidget::named(name, properties), context,
-                                     0.9 * AppState::instance().windowSize().height());
-}
-
-} // namespace
 
 QCoro::QmlTask ViewMintedNFTScreenModel::sell(QObject *context)
 {
-    return mintedOpenResellSheet(QPointer<QObject>(context), m_nft, m_tokenIdWithSerial);
+    return ResellNFTDropupModel::open(QPointer<QObject>(context), m_nft, m_tokenIdWithSerial, false);
 }
 
 void ViewMintedNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(m_nft); }

@@ -1,0 +1,164 @@
+// Text results as UTF-8 (the reader's coming default).
+#define ZX_USE_UTF8 1
+
+#include "common/utils/qr_code.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/CharacterSet.h>
+#include <ZXing/DecodeHints.h>
+#include <ZXing/ImageView.h>
+#include <ZXing/MultiFormatWriter.h>
+#include <ZXing/ReadBarcode.h>
+
+#include <cmath>
+#include <exception>
+
+namespace QrCode {
+
+namespace {
+
+// Modules of quiet zone each side: readers need four.
+constexpr int kQuietModules = 4;
+constexpr double kCentreImageShare = 0.2;
+
+bool finderModule(int x, int y, int size)
+{
+    const auto inFinder = [](int px, int py) { return px >= 0 && px < 7 && py >= 0 && py < 7; };
+    return inFinder(x, y) || inFinder(x - (size - 7), y) || inFinder(x, y - (size - 7));
+}
+
+} // namespace
+
+Modules encode(const QString &text)
+{
+    Modules modules;
+    if (text.isEmpty())
+        return modules;
+    try {
+        // Level M: the centre picture covers a fifth of the code's width,
+        // more than level L recovers on short codes.
+        const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                                            .setEncoding(ZXing::CharacterSet::UTF8)
+                                            .setEccLevel(3)
+                                            .setMargin(0)
+                                            .encode(text.toStdString(), 0, 0);
+        if (matrix.width() != matrix.height() || matrix.width() == 0)
+            return modules;
+        modules.size = matrix.width();
+        modules.dark.resize(size_t(modules.size) * size_t(modules.size));
+        for (int y = 0; y < modules.size; ++y)
+            for (int x = 0; x < modules.size; ++x)
+                modules.dark[size_t(y) * size_t(modules.size) + size_t(x)] = matrix.get(x, y);
+    } catch (const std::exception &) {
+        // Too long for a QR code: nothing to draw.
+        modules = {};
+    }
+    return modules;
+}
+
+QImage render(const QString &text, int side, const QColor &module, const QColor &plate, bool withCentreImage)
+{
+    const Modules modules = encode(text);
+    const int cells = modules.size + 2 * kQuietModules;
+    if (modules.size == 0 || side < cells * 2)
+        return {};
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Whole pixels a module keep its edges sharp for readers; what is left
+    // over goes to the margin.
+    const double cell = std::floor(double(side) / cells);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(plate);
+    painter.drawRoundedRect(QRectF(0, 0, side, side), cell * 2, cell * 2);
+    painter.setBrush(module);
+    const double origin = (side - modules.size * cell) / 2;
+    for (int y = 0; y < modules.size; ++y) {
+        for (int x = 0; x < modules.size; ++x) {
+            if (!modules.at(x, y))
+                continue;
+            const QRectF r(origin + x * cell, origin + y * cell, cell, cell);
+            // The finder squares stay square so every reader finds them; the
+            // data modules are rounded.
+            if (finderModule(x, y, modules.size))
+                painter.drawRect(r.adjusted(-0.02, -0.02, 0.02, 0.02));
+            else
+                painter.drawRoundedRect(r.adjusted(cell * 0.04, cell * 0.04, -cell * 0.04, -cell * 0.04), cell * 0.35,
+                                        cell * 0.35);
+        }
+    }
+    if (withCentreImage) {
+        static const QImage icon(QStringLiteral(":/ondrix/images/app_launcher_icon_simple.png"));
+        if (!icon.isNull()) {
+            const double codeSide = modules.size * cell;
+            const double iconSide = codeSide * kCentreImageShare;
+            const QRectF target(origin + (codeSide - iconSide) / 2, origin + (codeSide - iconSide) / 2, iconSide,
+                                iconSide);
+            painter.setBrush(plate);
+            painter.drawRoundedRect(target.adjusted(-cell * 0.5, -cell * 0.5, cell * 0.5, cell * 0.5), cell, cell);
+            painter.drawImage(target, icon);
+        }
+    }
+    painter.end();
+    return image;
+}
+
+std::optional<Decoded> decodeCode(const QImage &image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    // Light plate behind any transparency, then grey levels for the reader.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    const QImage grey = flat.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                int(grey.bytesPerLine()));
+    ZXing::DecodeHints hints;
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    hints.setFormats(ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::Aztec | ZXing::BarcodeFormat::DataMatrix
+                     | ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::Code93
+                     | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13
+                     | ZXing::BarcodeFormat::ITF);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid())
+        return std::nullopt;
+    return Decoded{QString::fromStdString(result.text()), QString::fromStdString(result.ecLevel())};
+}
+
+std::optional<QString> decode(const QImage &image)
+{
+    const std::optional<Decoded> code = decodeCode(image);
+    return code ? std::optional<QString>(code->text) : std::nullopt;
+}
+
+} // namespace QrCode
+
+QrCodeItem::QrCodeItem(QQuickItem *parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+
+void QrCodeItem::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    Q_EMIT textChanged();
+    update();
+}
+
+void QrCodeItem::paint(QPainter *painter)
+{
+    const int side = int(std::min(width(), height()));
+    const QImage image = QrCode::render(m_text, side);
+    if (image.isNull())
+        return;
+    painter->drawImage(QPointF((width() - side) / 2, (height() - side) / 2), image);
+}

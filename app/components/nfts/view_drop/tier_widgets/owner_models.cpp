@@ -1,0 +1,271 @@
+#include "components/nfts/view_drop/tier_widgets/owner_models.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/platform_config.h"
+#include "common/utils/dropup_utils.h"
+#include "common/services/api_error_messages.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_links.h"
+#include "components/nfts/view_drop/collectible_market.h"
+#include "components/nfts/view_drop/tier_widgets/resell_sheet_model.h"
+#include "components/shared/dropups/share_dropup_model.h"
+#include "ff/frame_scheduler.h"
+#include "ff/nav/app_router.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+QString textOf(const QJsonObject &json, const char *key)
+{
+    const QJsonValue value = json.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+QString signedInAccount()
+{
+    return AppState::instance().userProfile().toObject().value(QLatin1String("hedera_account_id")).toString();
+}
+
+// Links from replies open only over https.
+bool isSecureLink(const QString &address)
+{
+    const QUrl url(address);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+} // namespace
+
+NFTOwner NFTOwner::fromJson(const QJsonObject &json)
+{
+    return {textOf(json, "profilePhoto"), textOf(json, "profileName"),  textOf(json, "accountId"),
+            textOf(json, "accountIdUrl"), textOf(json, "tokenId"),      textOf(json, "profileKeyword")};
+}
+
+QVariantMap NFTOwner::toVariant(bool isMine) const
+{
+    const QString photo = profilePhoto.isEmpty() ? QString() : Formatters::imagePathToURL(profilePhoto);
+    return {{QStringLiteral("profileName"), profileName},   {QStringLiteral("accountId"), accountId},
+            {QStringLiteral("accountIdUrl"), accountIdUrl}, {QStringLiteral("tokenId"), tokenId},
+            {QStringLiteral("profileKeyword"), profileKeyword}, {QStringLiteral("photoUrl"), photo},
+            {QStringLiteral("isMine"), isMine}};
+}
+
+OwnersTabModel::OwnersTabModel(QObject *parent) : FFModel(parent)
+{
+    // The sell button follows the signed-in profile.
+    connect(&AppState::instance(), &AppState::userProfileChanged, this, &OwnersTabModel::ownersChanged);
+}
+
+void OwnersTabModel::setNft(const QJsonObject &nft)
+{
+    if (CollectibleMarket::sameJson(nft, m_nft))
+        return;
+    m_nft = nft;
+    m_pager.reset();
+    m_owners.clear();
+    m_totalPages = 1;
+    Q_EMIT nftChanged();
+    Q_EMIT ownersChanged();
+    Q_EMIT loadingChanged();
+    if (isInitialized() && !isDisposed())
+        scheduleFirstLoad();
+}
+
+QVariantList OwnersTabModel::owners() const
+{
+    const QString mine = signedInAccount();
+    QVariantList rows;
+    for (const NFTOwner &owner : m_owners)
+        rows.append(owner.toVariant(!mine.isEmpty() && owner.accountId == mine));
+    return rows;
+}
+
+void OwnersTabModel::initState(QObject *) { scheduleFirstLoad(); }
+
+void OwnersTabModel::scheduleFirstLoad()
+{
+    if (m_nft.isEmpty())
+        return;
+    QPointer<OwnersTabModel> self(this);
+    const quint64 generation = m_pager.generation();
+    FrameScheduler::afterFrame(
+        [self, generation] {
+            if (self && !self->isDisposed() && self->m_pager.generation() == generation)
+                self->loadNext();
+        },
+        this);
+}
+
+void OwnersTabModel::loadMore()
+{
+    if (m_pager.loading() || m_pager.atEnd())
+        return;
+    loadNext();
+}
+
+QCoro::Task<void> OwnersTabModel::loadNext()
+{
+    const std::optional<Pager::Page> page = m_pager.next();
+    if (!page)
+        co_return;
+    QPointer<OwnersTabModel> self(this);
+    Q_EMIT loadingChanged();
+    Q_EMIT ownersChanged();
+    const ApiMap form{{QStringLiteral("token_id"), m_nft.value(QLatin1String("token_id"))},
+                      {QStringLiteral("max_supply"), m_nft.value(QLatin1String("max_supply"))},
+                      {QStringLiteral("page_num"), page->pageNumber},
+                      {QStringLiteral("count"), page->pageSize}};
+    // postRequest logs out when the reply asks for it.
+    const QJsonValue raw = co_await APIService::postRequest(NFTEndpoints::getNFTOwnersByNFTId(), true, form);
+    const ApiReply reply(raw);
+    if (!self || self->isDisposed() || !m_pager.isCurrent(*page))
+        co_return;
+    const QJsonValue results = reply.hasData() ? reply.value(QLatin1String("results")) : QJsonValue();
+    if (!results.isArray()) {
+        m_pager.fail(*page);
+        reply.showErrorToast(5000, Utils::getDefaultDioExceptionErrorMessage());
+        Q_EMIT loadingChanged();
+        Q_EMIT ownersChanged();
+        co_return;
+    }
+    const QJsonArray rows = results.toArray();
+    m_totalPages = std::max(1, reply.value(QLatin1String("total_pages")).toInt(1));
+    QStringList ids;
+    QList<NFTOwner> parsed;
+    for (const QJsonValue &row : rows) {
+        parsed.append(NFTOwner::fromJson(row.toObject()));
+        ids.append(parsed.last().tokenId);
+    }
+    const std::optional<Pager::Applied> applied = m_pager.accept(*page, ids, page->pageNumber >= m_totalPages);
+    if (applied) {
+        if (applied->replaces)
+            m_owners.clear();
+        for (qsizetype i : applied->fresh)
+            m_owners.append(parsed.at(i));
+    }
+    Q_EMIT loadingChanged();
+    Q_EMIT ownersChanged();
+}
+
+void OwnersTabModel::openProfile(int index) const
+{
+    if (index < 0 || index >= m_owners.size() || m_owners.at(index).profileKeyword.isEmpty())
+        return;
+    if (AppRouter *router = AppRouter::current())
+        router->pushNamed(QStringLiteral("ProfileScreen"),
+                          {{QStringLiteral("profileKeyword"), m_owners.at(index).profileKeyword}});
+}
+
+void OwnersTabModel::openAccount(QObject *context, int index) const
+{
+    if (index < 0 || index >= m_owners.size() || !isSecureLink(m_owners.at(index).accountIdUrl))
+        return;
+    Utils::launchUrlOnExternalApplication(context, m_owners.at(index).accountIdUrl);
+}
+
+void OwnersTabModel::openToken(int index) const
+{
+    if (index < 0 || index >= m_owners.size() || m_owners.at(index).tokenId.isEmpty())
+        return;
+    if (AppRouter *router = AppRouter::current())
+        router->pushNamed(QStringLiteral("ViewMintedNFTScreen"),
+                          {{QStringLiteral("tokenIdWithSerial"), m_owners.at(index).tokenId}});
+}
+
+QCoro::QmlTask OwnersTabModel::sell(QObject *context, int index) const
+{
+    if (index < 0 || index >= m_owners.size())
+        return ResellNFTDropupModel::open(nullptr, {}, {}, false);
+    return ResellNFTDropupModel::open(QPointer<QObject>(context), m_nft, m_owners.at(index).tokenId, false);
+}
+
+// ---- relist all ----
+
+RelistAllNFTsModel::RelistAllNFTsModel(QObject *parent) : FFModel(parent)
+{
+    connect(&AppState::instance(), &AppState::nftConstantsChanged, this, &RelistAllNFTsModel::changed);
+}
+
+void RelistAllNFTsModel::setNft(const QJsonObject &nft)
+{
+    if (nft == m_nft)
+        return;
+    m_nft = nft;
+    Q_EMIT changed();
+}
+
+QString RelistAllNFTsModel::description() const
+{
+    return AppState::instance().nftConstants().toObject().value(QLatin1String("relistAllNFTsDescription")).toString();
+}
+
+bool RelistAllNFTsModel::hasDescription() const { return AppState::instance().nftConstants().isObject(); }
+
+void RelistAllNFTsModel::initState(QObject *)
+{
+    if (!AppState::instance().nftConstants().isObject())
+        GlobalAPIActions::getNFTConstants();
+}
+
+QCoro::QmlTask RelistAllNFTsModel::relistAll(QObject *context)
+{
+    return [](QPointer<RelistAllNFTsModel> self, QPointer<QObject> context) -> QCoro::Task<void> {
+        if (!self || self->m_sheetOpen)
+            co_return;
+        self->m_sheetOpen = true;
+        Q_EMIT self->sheetOpenChanged();
+        co_await ResellNFTDropupModel::open(context, self->m_nft, QString(), true);
+        if (!self)
+            co_return;
+        self->m_sheetOpen = false;
+        Q_EMIT self->sheetOpenChanged();
+    }(this, QPointer<QObject>(context));
+}
+
+// ---- event panel ----
+
+void NFTEventModel::setNft(const QJsonObject &nft)
+{
+    if (nft == m_nft)
+        return;
+    m_nft = nft;
+    Q_EMIT changed();
+}
+
+bool NFTEventModel::showViewTicket() const { return m_nft.value(QLatin1String("is_owned_by_me")) == QJsonValue(true); }
+
+bool NFTEventModel::showShareScanUrl() const
+{
+    return m_nft.value(QLatin1String("is_created_by_me")) == QJsonValue(true);
+}
+
+QString NFTEventModel::scanUrl() const
+{
+    return PlatformConfig::origin() + m_nft.value(QLatin1String("event_scan_url")).toString();
+}
+
+void NFTEventModel::viewTicket() const
+{
+    const QString tokenId = m_nft.value(QLatin1String("token_id")).toString();
+    if (tokenId.isEmpty())
+        return;
+    if (AppRouter *router = AppRouter::current())
+        router->pushNamed(QStringLiteral("ViewNFTTicketsScreen"), {{QStringLiteral("tokenId"), tokenId}});
+}
+
+QCoro::QmlTask NFTEventModel::shareScanUrl(QObject *context) const
+{
+    return [](QPointer<QObject> context, QString url) -> QCoro::Task<void> {
+        if (!context)
+            co_return;
+        const DropupWidget sheet =
+            WhatsAppSmsShareDropupModel::widget(QStringLiteral("Share ticket scan url"), QString(), url);
+        co_await DropupUtils::showDropup(sheet, context, 0.6 * AppState::instance().windowSize().height());
+    }(QPointer<QObject>(context), scanUrl());
+}

@@ -1,0 +1,71 @@
+#include "components/nfts/view_drop/tier_widgets/resale_fees.h"
+
+namespace ResaleFees {
+
+std::optional<Money> rate(const QJsonValue &price)
+{
+    const std::optional<Money> value = Money::fromJson(price, Money::kRateDecimals);
+    if (!value || !value->isPositive())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Money> hbarCost(const QJsonValue &quote)
+{
+    const std::optional<Money> cost = Money::fromJson(quote, Money::kPlimDecimals);
+    if (!cost || cost->isNegative())
+        return std::nullopt;
+    return cost;
+}
+
+std::optional<Money> plimOfUsd(const Money &usd, const QJsonValue &plimPrice)
+{
+    const std::optional<Money> perPlim = rate(plimPrice);
+    if (!perPlim)
+        return std::nullopt;
+    // PLIM units = dollars / (dollars per PLIM), at 8 places, rounded half
+    // away from zero: (usd * 10^(8 + rateDecimals - usdDecimals)) / rate.
+    const std::optional<Money> dollars = usd.rescaled(kUsdDecimals);
+    if (!dollars)
+        return std::nullopt;
+    const int shift = Money::kPlimDecimals + Money::kRateDecimals - kUsdDecimals;
+    __int128 numerator = dollars->units();
+    for (int i = 0; i < shift; ++i)
+        numerator *= 10;
+    const __int128 denominator = perPlim->units();
+    const bool negative = numerator < 0;
+    const __int128 magnitude = negative ? -numerator : numerator;
+    __int128 quotient = magnitude / denominator;
+    if ((magnitude % denominator) * 2 >= denominator)
+        ++quotient;
+    if (quotient > std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return Money::plim(qint64(negative ? -quotient : quotient));
+}
+
+Fee convert(const Money &hbar, const QJsonValue &hbarPrice, const QJsonValue &plimPrice)
+{
+    Fee fee;
+    if (const std::optional<Money> perHbar = rate(hbarPrice))
+        fee.usd = hbar.valueAt(*perHbar, kUsdDecimals);
+    if (fee.usd)
+        fee.plim = plimOfUsd(*fee.usd, plimPrice);
+    return fee;
+}
+
+Fee times(const Fee &fee, qint64 copies)
+{
+    Fee out;
+    if (fee.usd)
+        out.usd = fee.usd->times(copies);
+    if (fee.plim)
+        out.plim = fee.plim->times(copies);
+    return out;
+}
+
+QString text(const std::optional<Money> &amount, int places)
+{
+    return amount ? amount->toFixed(places, true) : QStringLiteral("unknown");
+}
+
+} // namespace ResaleFees

@@ -1,0 +1,464 @@
+#include "components/nfts/view_drop/tier_widgets/resell_sheet_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_preferences.h"
+#include "components/nfts/view_drop/collectible_market.h"
+#include "components/nfts/view_drop/tier_widgets/resale_fees.h"
+#include "components/nfts/view_drop/tier_widgets/resale_requests.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "ff/nav/app_router.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+namespace {
+
+const QString kAuction = QStringLiteral("AUCTION");
+const QString kFixedPrice = QStringLiteral("FIXED_PRICE");
+
+QString idOf(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toInteger());
+    return value.toString();
+}
+
+std::optional<Money> typedAmount(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return Money::parse(trimmed, Money::kPlimDecimals);
+}
+
+QString usdLine(const std::optional<Money> &plim)
+{
+    const std::optional<Money> perPlim = ResaleFees::rate(AppState::instance().plimPrice());
+    const Money amount = plim.value_or(Money::plim(0));
+    const std::optional<Money> usd = perPlim ? amount.valueAt(*perPlim, 4) : std::nullopt;
+    return QStringLiteral("$ ") + (usd ? usd->toFixed(4, true) : QStringLiteral("unknown"));
+}
+
+QString utcIso(const QDateTime &local)
+{
+    return local.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+}
+
+void infoToast(const QString &message)
+{
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"), message, 3000);
+}
+
+} // namespace
+
+DropupWidget ResellNFTDropupModel::widget(const QJsonObject &nft, const QString &tokenIdWithSerial, bool relistAll)
+{
+    QVariantMap properties{{QStringLiteral("nft"), nft}, {QStringLiteral("relistAll"), relistAll}};
+    if (!relistAll)
+        properties.insert(QStringLiteral("tokenIdWithSerial"), tokenIdWithSerial);
+    return DropupWidget::named(view(), properties);
+}
+
+QCoro::Task<void> ResellNFTDropupModel::open(QPointer<QObject> context, QJsonObject nft, QString tokenIdWithSerial,
+                                             bool relistAll)
+{
+    if (!context)
+        co_return;
+    co_await DropupUtils::showDropup(widget(nft, tokenIdWithSerial, relistAll), context,
+                                     0.9 * AppState::instance().windowSize().height());
+}
+
+ResellNFTDropupModel::ResellNFTDropupModel(QObject *parent) : FFModel(parent)
+{
+    AppState &state = AppState::instance();
+    connect(&state, &AppState::nftConstantsChanged, this, &ResellNFTDropupModel::constantsChanged);
+    connect(&state, &AppState::plimPriceChanged, this, &ResellNFTDropupModel::termsChanged);
+    connect(&state, &AppState::plimPriceChanged, this, &ResellNFTDropupModel::feesChanged);
+    connect(&state, &AppState::hbarPriceChanged, this, &ResellNFTDropupModel::feesChanged);
+    connect(&state, &AppState::plimBalanceChanged, this, &ResellNFTDropupModel::feesChanged);
+}
+
+void ResellNFTDropupModel::setNft(const QJsonObject &nft)
+{
+    if (nft == m_nft)
+        return;
+    m_nft = nft;
+    Q_EMIT inputsChanged();
+    Q_EMIT feesChanged();
+}
+
+void ResellNFTDropupModel::setTokenIdWithSerial(const QString &value)
+{
+    if (value == m_tokenIdWithSerial)
+        return;
+    m_tokenIdWithSerial = value;
+    Q_EMIT inputsChanged();
+    Q_EMIT feesChanged();
+}
+
+void ResellNFTDropupModel::setRelistAll(bool value)
+{
+    if (value == m_relistAll)
+        return;
+    m_relistAll = value;
+    // Relisting every serial is always at a fixed price.
+    m_saleType = value ? kFixedPrice : kAuction;
+    Q_EMIT inputsChanged();
+    Q_EMIT termsChanged();
+    Q_EMIT feesChanged();
+    if (isInitialized() && !isDisposed())
+        fetchFee();
+}
+
+QString ResellNFTDropupModel::heading() const
+{
+    return QStringLiteral("Create a listing to resell ")
+        + (m_relistAll ? QStringLiteral("all your collectibles") : QStringLiteral("your collectible"));
+}
+
+QString ResellNFTDropupModel::buttonText() const
+{
+    return m_relistAll ? QStringLiteral("Resell all collectibles") : QStringLiteral("Resell collectible");
+}
+
+bool ResellNFTDropupModel::constantsPresent() const { return AppState::instance().nftConstants().isObject(); }
+
+QString ResellNFTDropupModel::feesDescription() const
+{
+    return AppState::instance().nftConstants().toObject().value(QLatin1String("resellFeesDescription")).toString();
+}
+
+QString ResellNFTDropupModel::disclaimer() const
+{
+    return AppState::instance().nftConstants().toObject().value(QLatin1String("resellDisclaimer")).toString();
+}
+
+QString ResellNFTDropupModel::selectSaleType(const QString &type)
+{
+    if (type != kAuction && type != kFixedPrice)
+        return QString();
+    const QString label = type == kAuction ? QStringLiteral("Auction") : QStringLiteral("Fixed Price");
+    if (!saleTypeChangeable())
+        return type == m_saleType ? label + QStringLiteral(" is the default sale type and unchangeable")
+                                  : QStringLiteral("Selection disabled");
+    if (type == m_saleType)
+        return QString();
+    m_saleType = type;
+    Q_EMIT termsChanged();
+    Q_EMIT feesChanged();
+    if (isInitialized() && !isDisposed())
+        fetchFee();
+    return QString();
+}
+
+void ResellNFTDropupModel::setPriceText(const QString &text)
+{
+    const QString filtered = CollectibleMarket::filterAmountInput(text);
+    if (filtered == m_priceText)
+        return;
+    m_priceText = filtered;
+    Q_EMIT termsChanged();
+}
+
+void ResellNFTDropupModel::setBidIncreaseText(const QString &text)
+{
+    const QString filtered = CollectibleMarket::filterAmountInput(text);
+    if (filtered == m_bidIncreaseText)
+        return;
+    m_bidIncreaseText = filtered;
+    Q_EMIT termsChanged();
+}
+
+std::optional<Money> ResellNFTDropupModel::price() const { return typedAmount(m_priceText); }
+std::optional<Money> ResellNFTDropupModel::bidIncrease() const { return typedAmount(m_bidIncreaseText); }
+
+QString ResellNFTDropupModel::priceUsd() const { return usdLine(price()); }
+QString ResellNFTDropupModel::bidIncreaseUsd() const { return usdLine(bidIncrease()); }
+
+bool ResellNFTDropupModel::priceIsZero() const
+{
+    if (m_priceText.trimmed().isEmpty())
+        return false;
+    const std::optional<Money> value = price();
+    return !value || value->isZero();
+}
+
+QString ResellNFTDropupModel::dateText(const QDateTime &local)
+{
+    if (!local.isValid())
+        return QString();
+    return QLocale(QLocale::English).toString(local, QStringLiteral("ddd MMM d, yyyy HH:mm"));
+}
+
+QString ResellNFTDropupModel::startText() const { return dateText(m_start); }
+QString ResellNFTDropupModel::endText() const { return dateText(m_end); }
+
+void ResellNFTDropupModel::setStartDateTime(const QDateTime &local)
+{
+    if (!local.isValid())
+        return;
+    m_start = QDateTime(local.date(), QTime(local.time().hour(), local.time().minute()), Qt::LocalTime);
+    Q_EMIT datesChanged();
+}
+
+void ResellNFTDropupModel::setEndDateTime(const QDateTime &local)
+{
+    if (!local.isValid())
+        return;
+    m_end = QDateTime(local.date(), QTime(local.time().hour(), local.time().minute()), Qt::LocalTime);
+    Q_EMIT datesChanged();
+}
+
+QStringList ResellNFTDropupModel::serialTokens() const
+{
+    if (!m_relistAll)
+        return m_tokenIdWithSerial.isEmpty() ? QStringList() : QStringList{m_tokenIdWithSerial};
+    QStringList tokens;
+    const QString tokenId = m_nft.value(QLatin1String("token_id")).toString();
+    for (const QJsonValue &serial : m_nft.value(QLatin1String("owned_nft_serials")).toArray())
+        tokens.append(tokenId + QLatin1Char('/') + idOf(serial));
+    return tokens;
+}
+
+QVariantList ResellNFTDropupModel::feeRows() const
+{
+    const ResaleFees::Fee fee = m_feeHbar ? ResaleFees::convert(*m_feeHbar, AppState::instance().hbarPrice(),
+                                                                AppState::instance().plimPrice())
+                                          : ResaleFees::Fee{};
+    const QString label = m_saleType == kAuction ? QStringLiteral("Auction") : QStringLiteral("Fixed price");
+    QVariantList rows;
+    const QStringList tokens = serialTokens();
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        rows.append(QVariantMap{{QStringLiteral("serialIndex"), int(i)},
+                                {QStringLiteral("tokenText"), tokens.at(i)},
+                                {QStringLiteral("title"), m_nft.value(QLatin1String("title")).toString()},
+                                {QStringLiteral("saleTypeLabel"), label},
+                                {QStringLiteral("plimText"), ResaleFees::text(fee.plim)},
+                                {QStringLiteral("usdText"), ResaleFees::text(fee.usd)}});
+    }
+    return rows;
+}
+
+std::optional<Money> ResellNFTDropupModel::totalUsd() const
+{
+    if (!m_feeHbar)
+        return Money(0, ResaleFees::kUsdDecimals);
+    const ResaleFees::Fee one =
+        ResaleFees::convert(*m_feeHbar, AppState::instance().hbarPrice(), AppState::instance().plimPrice());
+    return ResaleFees::times(one, serialTokens().size()).usd;
+}
+
+std::optional<Money> ResellNFTDropupModel::totalPlim() const
+{
+    const std::optional<Money> usd = totalUsd();
+    if (!usd)
+        return std::nullopt;
+    // The PLIM total follows from the dollar sum, as each row's share does.
+    return ResaleFees::plimOfUsd(*usd, AppState::instance().plimPrice());
+}
+
+QString ResellNFTDropupModel::totalPlimText() const { return QStringLiteral("~Ᵽ ") + ResaleFees::text(totalPlim()); }
+QString ResellNFTDropupModel::totalUsdText() const { return QStringLiteral("$ ") + ResaleFees::text(totalUsd()); }
+
+bool ResellNFTDropupModel::hasBalance() const
+{
+    return Money::fromUnitsJson(AppState::instance().plimBalance(), Money::kPlimDecimals).has_value();
+}
+
+bool ResellNFTDropupModel::balanceSufficient() const
+{
+    const std::optional<Money> balance =
+        Money::fromUnitsJson(AppState::instance().plimBalance(), Money::kPlimDecimals);
+    const std::optional<Money> total = totalPlim();
+    // An unknown fee is not called short.
+    return balance && (!total || balance->compare(*total) >= 0);
+}
+
+QString ResellNFTDropupModel::balanceText() const
+{
+    const std::optional<Money> balance =
+        Money::fromUnitsJson(AppState::instance().plimBalance(), Money::kPlimDecimals);
+    if (!balance)
+        return QString();
+    return (balanceSufficient() ? QStringLiteral("Current") : QStringLiteral("Insufficient"))
+        + QStringLiteral(" PLIM Balance: Ᵽ ") + balance->toFixed(4, true);
+}
+
+QString ResellNFTDropupModel::validationMessage() const
+{
+    const std::optional<Money> amount = price();
+    if (!amount || !amount->isPositive())
+        return QStringLiteral("Price cannot be less than 0 or equal to 0");
+    if (m_saleType == kAuction) {
+        const std::optional<Money> increase = bidIncrease();
+        if (!increase || !increase->isPositive())
+            return QStringLiteral("Minimum bid increase amount cannot be less than 0 or equal to 0");
+    }
+    if (!m_start.isValid())
+        return QStringLiteral("Please enter start date");
+    if (!m_end.isValid())
+        return QStringLiteral("Please enter end date");
+    if (m_start > m_end)
+        return QStringLiteral("Start date cannot be higher than end date");
+    if (m_start == m_end)
+        return QStringLiteral("End date should be higher than start date");
+    return QString();
+}
+
+QList<QPair<QString, QString>> ResellNFTDropupModel::formFields() const
+{
+    QList<QPair<QString, QString>> fields;
+    fields.append({QStringLiteral("token_id"),
+                   m_relistAll ? m_nft.value(QLatin1String("token_id")).toString() : m_tokenIdWithSerial});
+    fields.append({QStringLiteral("available_from"), m_start.isValid() ? utcIso(m_start) : QString()});
+    fields.append({QStringLiteral("available_to"), m_end.isValid() ? utcIso(m_end) : QString()});
+    fields.append({QStringLiteral("nft_type"), m_saleType});
+    const QString priceValue = price().value_or(Money::plim(0)).toPlainText();
+    if (m_saleType == kFixedPrice) {
+        fields.append({QStringLiteral("nft_price"), priceValue});
+    } else {
+        fields.append({QStringLiteral("auction_reserve_price"), priceValue});
+        fields.append({QStringLiteral("auction_minimum_bid_increase"),
+                       bidIncrease().value_or(Money::plim(0)).toPlainText()});
+    }
+    return fields;
+}
+
+QString ResellNFTDropupModel::dropId() const
+{
+    return idOf(m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject().value(
+        QLatin1String("drop_id")));
+}
+
+void ResellNFTDropupModel::initState(QObject *)
+{
+    ensureConstants();
+    loadRateAndBalance();
+    loadList(NFTEndpoints::getNFTVisuals(), QStringLiteral("visuals"), &m_visuals, &m_loadingVisuals);
+    loadList(NFTEndpoints::getNFTSongs(), QStringLiteral("songs"), &m_songs, &m_loadingSongs);
+    loadList(NFTEndpoints::getNFTUnlockables(), QStringLiteral("unlockables"), &m_unlockables, &m_loadingUnlockables);
+    fetchFee();
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("drop_name"), m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title"))},
+         {QStringLiteral("nft_name"), m_nft.value(QLatin1String("title"))}});
+}
+
+void ResellNFTDropupModel::disposeState() { ++m_feeGeneration; }
+
+QCoro::Task<void> ResellNFTDropupModel::ensureConstants()
+{
+    if (AppState::instance().nftConstants().isObject())
+        co_return;
+    QPointer<ResellNFTDropupModel> self(this);
+    m_loadingConstants = true;
+    Q_EMIT constantsChanged();
+    co_await GlobalAPIActions::getNFTConstants();
+    if (!self || self->isDisposed())
+        co_return;
+    m_loadingConstants = false;
+    Q_EMIT constantsChanged();
+}
+
+QCoro::Task<void> ResellNFTDropupModel::loadRateAndBalance()
+{
+    co_await GlobalAPIActions::getPLIMRate(false);
+    co_await GlobalAPIActions::getPLIMBalance(false);
+}
+
+QCoro::Task<void> ResellNFTDropupModel::loadList(QString url, QString key, QJsonArray *target, bool *loading)
+{
+    QPointer<ResellNFTDropupModel> self(this);
+    *loading = true;
+    Q_EMIT mediaChanged();
+    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId());
+    if (!self || self->isDisposed())
+        co_return;
+    const ApiMap query{{QStringLiteral("token_id"), m_nft.value(QLatin1String("token_id"))}};
+    const ApiReply reply = co_await ResaleRequests::getWithAccessPassword(url, query, password);
+    if (!self || self->isDisposed())
+        co_return;
+    if (reply.success())
+        *target = reply.value(key).toArray();
+    else
+        reply.showErrorToast(5000);
+    *loading = false;
+    Q_EMIT mediaChanged();
+}
+
+QCoro::Task<void> ResellNFTDropupModel::fetchFee()
+{
+    QPointer<ResellNFTDropupModel> self(this);
+    const quint64 generation = ++m_feeGeneration;
+    m_loadingFee = true;
+    Q_EMIT feesChanged();
+    const ApiMap query{{QStringLiteral("nft_type"), m_saleType}, {QStringLiteral("supply"), 1}};
+    const QJsonValue raw = co_await APIService::getRequest(NFTEndpoints::getNFTFees(), true, query);
+    const ApiReply reply(raw);
+    // A reply for an earlier sale type, or one after the sheet closed, is dropped.
+    if (!self || self->isDisposed() || self->m_feeGeneration != generation)
+        co_return;
+    m_loadingFee = false;
+    if (const std::optional<Money> cost = ResaleFees::hbarCost(reply.value(QLatin1String("hbar_nft_cost"))))
+        m_feeHbar = cost;
+    Q_EMIT feesChanged();
+}
+
+QCoro::QmlTask ResellNFTDropupModel::submit(QObject *content)
+{
+    return submitTask(QPointer<DropupRoute>(DropupActions::routeOf(content)));
+}
+
+QCoro::Task<bool> ResellNFTDropupModel::submitTask(QPointer<DropupRoute> sheet)
+{
+    if (m_submitting)
+        co_return false;
+    QPointer<ResellNFTDropupModel> self(this);
+    m_submitting = true;
+    Q_EMIT submittingChanged();
+    const QString problem = validationMessage();
+    if (!problem.isEmpty()) {
+        infoToast(problem);
+        m_submitting = false;
+        Q_EMIT submittingChanged();
+        co_return false;
+    }
+    ApiMap form;
+    for (const auto &[name, value] : formFields())
+        form.set(name, value);
+    const QString url = m_relistAll ? NFTEndpoints::relistAllNFTs() : NFTEndpoints::sellNFT();
+    const QJsonValue raw = co_await APIService::postRequest(url, true, form);
+    const ApiReply reply(raw);
+    if (!self || self->isDisposed() || !DropupActions::isOpen(sheet))
+        co_return reply.success();
+    m_submitting = false;
+    Q_EMIT submittingChanged();
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(),
+                                          5000);
+    const QString slug = reply.value(QLatin1String("drop_slug")).toString();
+    const QString creator = reply.value(QLatin1String("creator_profile_keyword")).toString();
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"),
+          m_relistAll ? QStringLiteral("resell_all_nfts_success") : QStringLiteral("sell_single_nft_success")},
+         {QStringLiteral("drop_name"), m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title"))},
+         {QStringLiteral("nft_name"), m_nft.value(QLatin1String("title"))}});
+    // The sheet goes first, so the drop page that replaces the page under it
+    // is the one left on screen.
+    DropupActions::close(sheet);
+    if (!slug.isEmpty() && !creator.isEmpty()) {
+        if (AppRouter *router = AppRouter::current())
+            router->replaceNamed(QStringLiteral("ViewDropScreen"),
+                                 {{QStringLiteral("dropSlug"), slug}, {QStringLiteral("dropCreatorProfileKeyword"), creator}});
+    }
+    co_return true;
+}

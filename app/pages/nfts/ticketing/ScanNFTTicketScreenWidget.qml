@@ -1,0 +1,232 @@
+import QtQuick
+import QtMultimedia
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Nfts
+
+// The door scanner of an event: the camera reads a ticket's code, the
+// platform says whether it is valid and whose it is.
+CustomPageScaffold {
+    id: page
+
+    readonly property string routeName: "ScanNFTTicketScreen"
+    property string signature: ""
+    property string tokenId: ""
+
+    readonly property ScanNFTTicketScreenModel model: screenModel
+
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: true
+    appBar: appBarItem
+    onTap: unfocusNode.forceActiveFocus()
+
+    function goBack() {
+        if (!screenModel.goBack() && !screenModel.scanningQROn && !screenModel.showingScanResults)
+            CurrentRouter.router.safePop()
+    }
+
+    ScanNFTTicketScreenModel { id: screenModel; view: page; signature: page.signature; tokenId: page.tokenId }
+
+    Item { id: unfocusNode; width: 0; height: 0 }
+
+    Rectangle {
+        id: appBarItem
+        width: page.width
+        height: 56
+        color: "#111111"
+        FFTapArea {
+            objectName: "scanBackButton"
+            x: 12
+            width: 40
+            height: 40
+            anchors.verticalCenter: parent.verticalCenter
+            ringRadius: 20
+            onActivated: page.goBack()
+            MusicGlyph { anchors.centerIn: parent; codePoint: 0xE5C4; size: 22; color: "white" }
+        }
+    }
+
+    Column {
+        id: body
+        anchors.fill: parent
+        anchors.leftMargin: GlobalConstants.pageLeftRightPadding
+        anchors.rightMargin: GlobalConstants.pageLeftRightPadding
+        spacing: 15
+
+        Item { width: 1; height: 20; visible: !screenModel.showingScanResults }
+        Text {
+            visible: !screenModel.showingScanResults
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Scan Ticket QR"
+            color: "white"
+            font.family: FFTheme.fontFamily
+            font.pixelSize: 22
+        }
+        FFText {
+            visible: !screenModel.showingScanResults
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Scan the QR code of a collectible ticket"
+            color: FFTheme.secondaryText
+        }
+
+        // Idle.
+        Item {
+            width: parent.width
+            height: 0.4 * AppState.windowSize.height
+            visible: !screenModel.scanningQROn && !screenModel.isCheckingTicket && !screenModel.showingScanResults
+            MusicGlyph { anchors.centerIn: parent; codePoint: 0xE4F7; size: parent.height * 0.8; color: "#575757" }
+        }
+
+        // Scanning.
+        Rectangle {
+            objectName: "scannerBox"
+            width: parent.width
+            height: 0.4 * AppState.windowSize.height
+            visible: screenModel.scanningQROn
+            radius: 24
+            color: "black"
+            clip: true
+            Loader {
+                anchors.fill: parent
+                active: screenModel.scanningQROn && screenModel.showScanner && screenModel.usesCamera
+                sourceComponent: VideoOutput {
+                    fillMode: VideoOutput.PreserveAspectCrop
+                    Component.onCompleted: screenModel.attachVideoSink(videoSink)
+                    Component.onDestruction: screenModel.attachVideoSink(null)
+                }
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 12
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: state.implicitWidth + 24
+                height: 30
+                radius: 15
+                color: "#CC111111"
+                FFText {
+                    id: state
+                    objectName: "scannerState"
+                    anchors.centerIn: parent
+                    text: screenModel.hasDetected ? "Detected" : "Scanning..."
+                    color: "white"
+                }
+            }
+        }
+
+        // Checking.
+        Column {
+            width: parent.width
+            visible: screenModel.isCheckingTicket
+            spacing: 20
+            FFSpinner { anchors.horizontalCenter: parent.horizontalCenter; width: 30; height: 30 }
+            FFText {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "Checking ticket validity..."
+                color: FFTheme.secondaryText
+            }
+        }
+
+        // Results.
+        Column {
+            objectName: "scanResults"
+            width: parent.width
+            visible: screenModel.showingScanResults
+            spacing: 15
+            Item { width: 1; height: 20 }
+            Text {
+                objectName: "scanVerdict"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: screenModel.isTicketValid ? "Ticket Is Valid" : "Scan Error"
+                color: screenModel.isTicketValid ? FFTheme.amountGreen : FFTheme.amountRed
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 22
+            }
+            FFText {
+                visible: screenModel.isTicketValid
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "View ticket details"
+                color: FFTheme.secondaryText
+            }
+            MusicGlyph {
+                anchors.horizontalCenter: parent.horizontalCenter
+                codePoint: screenModel.isTicketValid ? 0xE86C : 0xE000
+                size: 0.1 * AppState.windowSize.height
+                color: screenModel.isTicketValid ? FFTheme.amountGreen : FFTheme.amountRed
+            }
+            FFText {
+                objectName: "scanErrorMessage"
+                visible: !screenModel.isTicketValid
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: screenModel.scanErrorMessage
+                color: FFTheme.secondaryText
+            }
+            ResultLine { label: "Last Scan"; value: screenModel.lastScanTime }
+            ResultLine { objectName: "scanOwner"; visible: screenModel.isTicketValid; label: "Attendee"; value: screenModel.ticketOwner }
+            ResultLine { visible: screenModel.isTicketValid; label: "Event Token ID"; value: page.tokenId }
+        }
+
+        Item { width: 1; height: 10 }
+        Item {
+            width: parent.width
+            height: 50
+            FFButtonWidget {
+                objectName: "scanGoBack"
+                visible: screenModel.scanningQROn || screenModel.showingScanResults
+                width: 130
+                text: "Go back"
+                options: FFButtonOptions { height: 50; color: FFTheme.inputFieldBackground; borderRadius: 25 }
+                action: () => page.goBack()
+            }
+            FFButtonWidget {
+                objectName: "scanMainButton"
+                visible: !screenModel.scanningQROn
+                anchors.right: parent.right
+                width: screenModel.showingScanResults ? parent.width - 150 : parent.width
+                text: (screenModel.showingScanResults ? "Scan again" : "Click to scan").toUpperCase()
+                options: FFButtonOptions { height: 50; color: FFTheme.darkerPrimary; borderRadius: 25 }
+                action: () => screenModel.setScanningQROn(true)
+            }
+            Rectangle {
+                visible: screenModel.scanningQROn && !screenModel.showingScanResults
+                anchors.right: parent.right
+                width: 40
+                height: 40
+                radius: 20
+                color: FFTheme.inputFieldBackground
+                MusicGlyph { anchors.centerIn: parent; codePoint: 0xE41E; size: 14; color: "white" }
+                FFTapArea {
+                    objectName: "scanSwitchCamera"
+                    anchors.fill: parent
+                    ringRadius: 20
+                    onActivated: screenModel.toggleScanningCamera()
+                }
+            }
+        }
+    }
+
+    component ResultLine: Rectangle {
+        id: line
+        property string label
+        property string value
+        width: parent ? parent.width : 0
+        height: lineColumn.implicitHeight + 40
+        radius: 24
+        color: FFTheme.inputFieldBackground
+        Column {
+            id: lineColumn
+            anchors.centerIn: parent
+            spacing: 25
+            FFText { anchors.horizontalCenter: parent.horizontalCenter; text: line.label; color: "white" }
+            FFText { anchors.horizontalCenter: parent.horizontalCenter; text: line.value; color: FFTheme.secondaryText }
+        }
+    }
+}

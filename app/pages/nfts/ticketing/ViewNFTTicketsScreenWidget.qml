@@ -1,0 +1,85 @@
+import QtQuick
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Nfts
+
+// The tickets of an event collectible, one QR card each, to show at the door.
+CustomPageScaffold {
+    id: page
+
+    readonly property string routeName: "ViewNFTTicketsScreen"
+    property string tokenId: ""
+
+    readonly property ViewNFTTicketsScreenModel model: screenModel
+    readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
+
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: true
+    appBar: appBarItem
+    onTap: unfocusNode.forceActiveFocus()
+
+    ViewNFTTicketsScreenModel { id: screenModel; view: page; tokenId: page.tokenId }
+
+    Item { id: unfocusNode; width: 0; height: 0 }
+
+    SubtitleAppBarWidget {
+        id: appBarItem
+        objectName: "ticketsAppBar"
+        title: "Collectible Tickets"
+        subTitle: screenModel.subtitle
+    }
+
+    Item {
+        anchors.fill: parent
+        anchors.leftMargin: page.sidePadding
+        anchors.rightMargin: page.sidePadding
+
+        FFSpinner {
+            objectName: "ticketsLoading"
+            visible: screenModel.isLoading
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 20
+            height: 20
+        }
+
+        LiquidPullToRefresh {
+            id: pull
+            anchors.fill: parent
+            visible: !screenModel.hasMessage
+            refreshHeight: 70
+            onRefresh: screenModel.refresh().then(() => pull.finishRefresh())
+            ListView {
+                id: list
+                objectName: "ticketList"
+                anchors.fill: parent
+                clip: true
+                spacing: 10
+                header: Item { width: 1; height: 20 }
+                model: screenModel.tickets
+                delegate: TicketItemWidget {
+                    required property var modelData
+                    width: list.width
+                    tokenId: page.tokenId
+                    tokenName: screenModel.tokenName
+                    qrData: modelData.qrData
+                    attendeeName: screenModel.attendeeName
+                    attendeeImage: screenModel.attendeeImage
+                    isScanned: modelData.isScanned
+                    scannedText: modelData.scannedText
+                }
+            }
+        }
+
+        EmptyListingsWidget {
+            objectName: "ticketsEmpty"
+            anchors.fill: parent
+            visible: !screenModel.isLoading && screenModel.hasMessage
+            message: screenModel.message
+            pullToRefresh: true
+            scrollable: true
+            refreshAction: () => screenModel.refresh()
+        }
+    }
+}
