@@ -277,7 +277,7 @@ private Q_SLOTS:
         app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::wallet));
         const auto tabReady = [this](const char *list) {
             return [this, list] {
-                return topRouteName(root()) == QStringLiteral("WalletScreen") && visibleItem(root(), QString::fromLatin1(list));
+                return visibleItem(root(), QStringLiteral("walletScreen")) && visibleItem(root(), QString::fromLatin1(list));
             };
         };
         QTRY_VERIFY_WITH_TIMEOUT(tabReady("walletTokensList")(), 20000);

@@ -29,7 +29,7 @@ QJsonObject record(const QString &account)
     return {{"success", true},
             {"hedera_account_id", account},
             {"assets", QJsonArray{QJsonObject{{"type", "FUNGIBLE_COMMON"}, {"assetName", "PLIM"}, {"tokenId", "0.0.731861"},
-                                              {"symbol", "PLIM"}, {"balance", 12.5}, {"decimals", 8}, {"isPlim", true}}}}}};
+                                              {"symbol", "PLIM"}, {"balance", 12.5}, {"decimals", 8}, {"isPlim", true}}}}};
 }
 
 } // namespace
@@ -141,7 +141,9 @@ private Q_SLOTS:
             QVERIFY(header);
             QMetaObject::invokeMethod(header, "activated");
         }
-        QTRY_VERIFY(testsupport::findItem(page, "tokensEmpty") && testsupport::findItem(page, "tokensEmpty")->isVisible());
+        // The one PLIM row, without a price.
+        QTRY_VERIFY(testsupport::findItem(page, "walletTokensList") && testsupport::findItem(page, "walletTokensList")->isVisible());
+        QTRY_COMPARE(testsupport::findItem(page, "walletTokensList")->property("count").toInt(), 1);
         QVERIFY(testsupport::findItem(page, "sendButton")->isVisible());
         delete page;
         CHECK_NO_MESSAGES(*m_harness);
