@@ -31,6 +31,7 @@
 #include "pages/discover/vector_map_screen/vector_map_pages.h"
 #include "pages/webview_route/web_view_pages.h"
 #include "pages/home/home_pages.h"
+#include "pages/wallet/wallet_pages.h"
 #include "pages/discover/discover_pages.h"
 #include "pages/library/library_pages.h"
 #include "pages/nfts/nft_pages.h"
@@ -121,6 +122,7 @@ void OndrixApp::installViews()
     ReviewsScreenPages::install();
     LibraryPages::install();
     HomePages::install();
+    WalletPages::install();
     HomeMapSectionViews::install();
     VectorMapPages::install();
     ViewDropViews::install();

@@ -1,7 +1,8 @@
 // The whole program in the host's window, signed in to the demo platform as
 // nova@ondrix.test: the splash screen leads to a populated home page, and
-// discover, the artists map, a drop page and a minted collectible page fill
-// from the demo's data, in both layouts, without a QML warning.
+// discover, the artists map, a drop page, a minted collectible page and the
+// wallet with its send and receive sheets fill from the demo's data, in both
+// layouts, without a QML warning.
 //
 // Screenshots: with ONDRIX_SCREENSHOT_DIR set (scripts/screenshots.sh), each
 // page is also drawn in both layouts and both themes into that folder.
@@ -11,7 +12,9 @@
 #include "demo/demo_routes.h"
 
 #include "common/notifiers/app_state.h"
+#include "common/utils/dropup_utils.h"
 #include "common/utils/sheet_presenter.h"
+#include "ff/nav/navigation_shell_pages.h"
 #include "ff/nav/app_router.h"
 #include "ff/theme_controller.h"
 #include "host/main_window.h"
@@ -303,6 +306,46 @@ private Q_SLOTS:
         SheetPresenter::instance().pop();
         QTRY_VERIFY(!visibleItem(root(), QStringLiteral("resellBody")));
         router()->pop();
+    }
+
+    void walletPageShowsEachTabAndItsSheets()
+    {
+        AppState &app = AppState::instance();
+        app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::wallet));
+        const auto tabReady = [this](const char *list) {
+            return [this, list] {
+                return visibleItem(root(), QStringLiteral("walletScreen")) && visibleItem(root(), QString::fromLatin1(list));
+            };
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(tabReady("walletTokensList")(), 20000);
+        skipTour(QStringLiteral("wallet"));
+        checkBothLayouts(tabReady("walletTokensList"));
+        shootEverywhere(QStringLiteral("wallet-credits"), tabReady("walletTokensList"));
+        const auto selectTab = [this](const char *name) {
+            QQuickItem *header = findItem(root(), QString::fromLatin1(name));
+            QVERIFY(header);
+            QTest::mouseClick(window(), Qt::LeftButton, {}, testsupport::centreOf(header));
+        };
+        selectTab("walletTabCollectibles");
+        QTRY_VERIFY_WITH_TIMEOUT(countOf(root(), QStringLiteral("walletNftsGrid")) > 0, 20000);
+        shootEverywhere(QStringLiteral("wallet-collectibles"), tabReady("walletNftsGrid"));
+        selectTab("walletTabHistory");
+        QTRY_VERIFY_WITH_TIMEOUT(countOf(root(), QStringLiteral("walletHistoryList")) > 0, 20000);
+        shootEverywhere(QStringLiteral("wallet-history"), tabReady("walletHistoryList"));
+        selectTab("walletTabCredits");
+        QTRY_VERIFY_WITH_TIMEOUT(tabReady("walletTokensList")(), 20000);
+        for (const char *sheet : {"SendDropupWidget", "ReceiveDropupWidget"}) {
+            const QString content = QString::fromLatin1(sheet) == QLatin1String("SendDropupWidget") ? QStringLiteral("sendDropup")
+                                                                                                   : QStringLiteral("receiveDropup");
+            DropupUtils::showDropup(DropupWidget::named(QString::fromLatin1(sheet)), root(), 0.9 * window()->height());
+            const auto ready = [this, content] { return visibleItem(root(), content); };
+            QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+            checkBothLayouts(ready);
+            shootEverywhere(content == QLatin1String("sendDropup") ? QStringLiteral("wallet-send") : QStringLiteral("wallet-receive"),
+                            ready);
+            SheetPresenter::instance().pop();
+            QTRY_VERIFY(!findItem(root(), content));
+        }
     }
 };
 

@@ -58,7 +58,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!sheet.loading() && sheet.count() > 0, 10000);
         QCOMPARE(sheet.count(), 8);
         QVERIFY(sheet.showBottomBar());
-        for (int page = 0; page < 10 && sheet.hasMore(); ++page) {
+        for (int page = 0; page < 100 && sheet.hasMore(); ++page) {
             sheet.loadMoreData();
             QTRY_VERIFY_WITH_TIMEOUT(!sheet.loading(), 10000);
         }

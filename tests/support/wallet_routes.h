@@ -18,4 +18,10 @@ int compareTimestamps(const QString &a, const QString &b);
 // row whose timestamp is at or before `startTimestamp`.
 QJsonArray historyPage(const QJsonArray &newestFirst, const QString &startTimestamp, int count);
 
+// As historyPage, with `skip` rows at `startTimestamp` left out first (the
+// client's count of the rows it holds at its cursor) and only the rows of
+// `type` ("" or "ALL": every row).
+QJsonArray historyPageAfter(const QJsonArray &newestFirst, const QString &startTimestamp, int skip, int count,
+                            const QString &type = {});
+
 } // namespace WalletRoutes

@@ -3,6 +3,7 @@
 
 #include "common/utils/qr_code.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -139,6 +140,18 @@ std::optional<QString> decode(const QImage &image)
 {
     const std::optional<Decoded> code = decodeCode(image);
     return code ? std::optional<QString>(code->text) : std::nullopt;
+}
+
+QString dataUrl(const QString &text, int side)
+{
+    const QImage image = render(text, side);
+    if (image.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
 } // namespace QrCode

@@ -31,6 +31,9 @@ Modules encode(const QString &text);
 QImage render(const QString &text, int side, const QColor &module = QColor(0x11, 0x11, 0x11),
               const QColor &plate = Qt::white, bool withCentreImage = true);
 
+// The same picture as a "data:image/png;base64," address an Image shows.
+QString dataUrl(const QString &text, int side);
+
 // The first QR code (or other supported code) found in `image`; none when
 // there is none.
 struct Decoded {

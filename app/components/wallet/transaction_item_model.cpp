@@ -1,6 +1,7 @@
 #include "components/wallet/transaction_item_model.h"
 
 #include "common/firebase/firebase_analytics_utils.h"
+#include "common/models/wallet_values.h"
 #include "common/notifiers/app_state.h"
 #include "common/utils/formatters.h"
 #include "common/utils/money.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-bool transactionRowFlag(const QJsonObject &map, const QString &key) { return map.value(key) == QJsonValue(true); }
-
 double transactionRowSeconds(const QJsonValue &value)
 {
     return value.isString() ? value.toString().toDouble() : value.toDouble();
@@ -32,6 +31,9 @@ QString transactionRowAvatar(const QJsonObject &owner)
 
 void transactionRowOpen(QObject *context, const QString &address, const QString &title)
 {
+    // A server-given link opens only over https (http on loopback).
+    if (!WalletValues::isOpenableLink(address))
+        return;
     Utils::LaunchOptions options;
     options.title = title;
     Utils::launchUrlOnExternalApplication(context, address, options);
@@ -69,14 +71,13 @@ void SideSheetTransactionItemModel::setTransaction(const QJsonObject &value)
 void SideSheetTransactionItemModel::derive()
 {
     ++m_derivations;
-    const QJsonObject wallet = AppState::instance().userWallet().toObject();
-    m_isSender = !wallet.isEmpty()
-        && m_transaction.value(QStringLiteral("sender")).toString()
-               == wallet.value(QStringLiteral("hedera_account_id")).toString();
+    m_row = WalletTransaction::fromJson(m_transaction);
+    const WalletRecord wallet = WalletRecord::fromJson(AppState::instance().userWallet());
+    m_isSender = wallet.valid && !m_row.sender.isEmpty() && m_row.sender == wallet.hederaAccountId;
     m_datesDiffer = false;
     m_transactionDateText =
         Formatters::timestampToDateAndTime(transactionRowSeconds(m_transaction.value(QStringLiteral("timestamp"))));
-    m_listenOrVideoPlay = m_transaction.value(QStringLiteral("listen_or_video_play")).toObject();
+    m_listenOrVideoPlay = m_row.listenOrVideoPlay;
     m_listenerAvatarUrl.clear();
     m_artistAvatarUrl.clear();
     m_listenDateText.clear();
@@ -113,33 +114,30 @@ QString SideSheetTransactionItemModel::counterpartText() const
 {
     if (isListenOrPlay())
         return QStringLiteral("by ") + mediaMap().value(QStringLiteral("profile")).toObject().value(QStringLiteral("name")).toString();
-    return m_isSender ? QStringLiteral("To ") + m_transaction.value(QStringLiteral("receiver")).toString()
-                      : QStringLiteral("From ") + m_transaction.value(QStringLiteral("sender")).toString();
+    return m_isSender ? QStringLiteral("To ") + m_row.receiver : QStringLiteral("From ") + m_row.sender;
 }
 
 QString SideSheetTransactionItemModel::amountPrefix() const
 {
-    if (transactionRowFlag(m_transaction, QStringLiteral("isPlim")))
+    if (m_row.isPlim)
         return QStringLiteral("Ᵽ ");
-    return m_transaction.value(QStringLiteral("symbol")).toString() + QLatin1Char(' ');
+    return m_row.symbol + QLatin1Char(' ');
 }
 
 QString SideSheetTransactionItemModel::amountText() const
 {
-    return Formatters::formatDecimalNumberWithCommas(
-        QJsonValue(Formatters::formatPLIMAmount(m_transaction.value(QStringLiteral("amount")))));
+    if (!m_row.amount)
+        return QStringLiteral("0.0");
+    return m_row.amount->toFixed(m_row.amount->decimals(), true);
 }
 
 QString SideSheetTransactionItemModel::dollarText() const
 {
-    const QJsonValue price = AppState::instance().plimPrice();
-    if (!transactionRowFlag(m_transaction, QStringLiteral("isPlim")) || price.isNull() || price.isUndefined())
+    // An unknown (missing, zero, unreadable) rate or amount has no dollar line.
+    const std::optional<Money> rate = Money::fromJson(AppState::instance().plimPrice(), Money::kRateDecimals);
+    if (!m_row.isPlim || !m_row.amount || !rate || !rate->isPositive())
         return {};
-    // An unreadable amount or rate counts as zero; a value past 64 bits has no line.
-    const Money amount = Money::fromUnitsJson(m_transaction.value(QStringLiteral("amount")), Money::kPlimDecimals)
-                             .value_or(Money::plim(0));
-    const Money rate = Money::fromJson(price, Money::kRateDecimals).value_or(Money());
-    const std::optional<Money> usd = amount.valueAt(rate, Money::kPlimDecimals);
+    const std::optional<Money> usd = m_row.amount->valueAt(*rate, Money::kPlimDecimals);
     if (!usd)
         return {};
     return QStringLiteral("$ ") + usd->toFixed(Money::kPlimDecimals, true);
@@ -183,18 +181,17 @@ void SideSheetTransactionItemModel::openCounterpart()
         return;
     }
     HapticFeedback::instance().lightImpact();
-    const QString account = m_transaction.value(m_isSender ? QStringLiteral("receiver") : QStringLiteral("sender")).toString();
-    transactionRowOpen(this,
-        m_transaction.value(m_isSender ? QStringLiteral("receiver_account_url") : QStringLiteral("sender_account_url")).toString(),
-        QStringLiteral("Account · ") + account);
+    const QString account = m_isSender ? m_row.receiver : m_row.sender;
+    transactionRowOpen(this, m_isSender ? m_row.receiverAccountUrl : m_row.senderAccountUrl,
+                       QStringLiteral("Account · ") + account);
 }
 
 void SideSheetTransactionItemModel::openLink(int index)
 {
     HapticFeedback::instance().lightImpact();
-    const QString title = QStringLiteral("TX · ") + m_transaction.value(QStringLiteral("transaction_id")).toString();
+    const QString title = QStringLiteral("TX · ") + m_row.transactionId;
     if (!isListenOrPlay()) {
-        transactionRowOpen(this, m_transaction.value(QStringLiteral("transaction_url")).toString(), title);
+        transactionRowOpen(this, m_row.transactionUrl, title);
         return;
     }
     const QJsonArray ids = m_listenOrVideoPlay.value(QStringLiteral("transfer_tx_ids")).toArray();
@@ -234,8 +231,7 @@ void TransactionsSectionBottomBarModel::openExplorer()
 {
     HapticFeedback::instance().lightImpact();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("plim_explorer_button_click")}});
-    const QString address =
-        AppState::instance().userWallet().toObject().value(QStringLiteral("plim_explorer_url")).toString();
+    const QString address = WalletRecord::fromJson(AppState::instance().userWallet()).plimExplorerUrl;
     if (address.isEmpty())
         return;
     transactionRowOpen(this, address, QStringLiteral("PLIM Token Explorer"));

@@ -3,6 +3,7 @@
 // or the song or video a listen paid for; the amount with its dollar value,
 // the explorer links and the dates. It reads the transaction map only.
 
+#include "common/models/wallet_values.h"
 #include "ff/ff_model.h"
 
 #include <QJsonObject>
@@ -44,6 +45,7 @@ public:
     void setTransaction(const QVariant &value);
     void setTransaction(const QJsonObject &value);
     int derivations() const { return m_derivations; }
+    const WalletTransaction &row() const { return m_row; }
 
     bool isSender() const { return m_isSender; }
     bool isListenOrPlay() const { return !m_listenOrVideoPlay.isEmpty(); }
@@ -83,6 +85,7 @@ private:
     QJsonObject mediaMap() const;
 
     QJsonObject m_transaction;
+    WalletTransaction m_row;
     QByteArray m_text;
     QJsonObject m_listenOrVideoPlay;
     bool m_isSender = false;

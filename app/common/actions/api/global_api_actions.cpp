@@ -1,4 +1,5 @@
 #include "common/actions/api/global_api_actions.h"
+#include "common/actions/wallet/wallet_reads.h"
 
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/app_tour/app_tour_utils.h"
@@ -155,9 +156,11 @@ QCoro::Task<void> GlobalAPIActions::getPLIMBalance(bool getDataFromCache)
 
 QCoro::Task<void> GlobalAPIActions::getUserWallet(bool getDataFromCache)
 {
+    // A read that started earlier than one already applied is dropped.
+    const quint64 ticket = WalletReads::startTicket();
     co_await loadCached(
         getDataFromCache, true, kWalletCacheKey, [] { return APIService::getRequest(WalletEndpoints::getWallet()); },
-        &ApiReply::success, [](const QJsonValue &reply) { AppState::instance().setUserWallet(reply); });
+        &ApiReply::success, [ticket](const QJsonValue &reply) { WalletReads::applyWallet(ticket, ApiReply(reply)); });
 }
 
 QCoro::Task<void> GlobalAPIActions::getSaucerSwapTokens(bool getDataFromCache)

@@ -1,6 +1,7 @@
 #include "components/shared/player/wallet_side_sheet_model.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/models/wallet_values.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -16,20 +17,10 @@
 
 namespace {
 
-// What tells two rows apart: the ledger's transaction id, else the whole row.
-QString walletRowIdentity(const QJsonObject &row)
-{
-    const QString id = row.value(QStringLiteral("transaction_id")).toString();
-    if (!id.isEmpty())
-        return id;
-    return QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
-}
+// Rows are told apart, and paged, by the wallet's one transaction value.
+QString walletRowIdentity(const QJsonObject &row) { return WalletTransaction::fromJson(row).identity(); }
 
-QString walletRowTimestamp(const QJsonObject &row)
-{
-    const QJsonValue at = row.value(QStringLiteral("timestamp"));
-    return at.isString() ? at.toString() : at.toVariant().toString();
-}
+QString walletRowTimestamp(const QJsonObject &row) { return WalletTransaction::fromJson(row).timestamp; }
 
 } // namespace
 
@@ -142,7 +133,7 @@ QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
     const bool firstPage = cursor == QLatin1String("0");
     ApiMap fields;
     fields.set(QStringLiteral("account_id"),
-               ApiValue(AppState::instance().userWallet().toObject().value(QStringLiteral("hedera_account_id"))));
+               ApiValue(WalletRecord::fromJson(AppState::instance().userWallet()).hederaAccountId));
     fields.set(QStringLiteral("start_timestamp"), ApiValue(cursor));
     // The rows held at the cursor come again first; ask for a full page more.
     fields.set(QStringLiteral("count"), ApiValue(kPageSize + (firstPage ? 0 : m_heldAtCursor)));

@@ -1,0 +1,221 @@
+#include "common/models/wallet_values.h"
+
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+QString walletText(const QJsonObject &map, QLatin1String key)
+{
+    const QJsonValue value = map.value(key);
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return value.toVariant().toString();
+    return {};
+}
+
+bool walletFlag(const QJsonObject &map, QLatin1String key) { return map.value(key) == QJsonValue(true); }
+
+// A balance with no decimals of its own is read at the places a balance shows.
+constexpr int kDefaultBalanceDecimals = 8;
+
+} // namespace
+
+namespace WalletValues {
+
+bool isLedgerId(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9]+$"));
+    return pattern.match(text).hasMatch();
+}
+
+bool isOpenableLink(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    const QHostAddress host(url.host());
+    return url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || (!host.isNull() && host.isLoopback());
+}
+
+std::optional<Money> parseTypedAmount(const QString &text, int decimals)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString whole = match.captured(1);
+    const QString fraction = match.captured(2);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    if (fraction.size() > decimals)
+        return std::nullopt;
+    return Money::parse(text, decimals);
+}
+
+} // namespace WalletValues
+
+ExchangeToken ExchangeToken::fromJson(const QJsonObject &map)
+{
+    ExchangeToken token;
+    token.id = walletText(map, QLatin1String("id"));
+    token.name = walletText(map, QLatin1String("name"));
+    token.symbol = walletText(map, QLatin1String("symbol"));
+    token.decimals = qBound(0, map.value(QLatin1String("decimals")).toInt(0), Money::kMaxDecimals);
+    token.priceText = walletText(map, QLatin1String("price"));
+    token.icon = walletText(map, QLatin1String("icon"));
+    const std::optional<Money> usd = Money::fromJson(map.value(QLatin1String("priceUsd")), Money::kRateDecimals);
+    if (usd && usd->isPositive())
+        token.priceUsd = usd;
+    return token;
+}
+
+QList<ExchangeToken> ExchangeToken::listFromJson(const QJsonValue &tokens)
+{
+    QList<ExchangeToken> list;
+    for (const QJsonValue &entry : tokens.toArray())
+        if (entry.isObject())
+            list.append(fromJson(entry.toObject()));
+    return list;
+}
+
+bool WalletAsset::isFungible() const
+{
+    return type == QLatin1String("FUNGIBLE_COMMON") || assetName == QLatin1String("HBAR");
+}
+
+QString WalletAsset::displaySymbol() const { return isPlim ? QStringLiteral("PLIM") : symbol; }
+
+QString WalletAsset::optionText() const
+{
+    return displaySymbol() + QStringLiteral(" (") + assetName + QStringLiteral(") \u00b7 ") + tokenId;
+}
+
+WalletAsset WalletAsset::fromJson(const QJsonObject &map)
+{
+    WalletAsset asset;
+    asset.type = walletText(map, QLatin1String("type"));
+    asset.assetName = walletText(map, QLatin1String("assetName"));
+    asset.tokenId = walletText(map, QLatin1String("tokenId"));
+    asset.symbol = walletText(map, QLatin1String("symbol"));
+    asset.tokenImage = walletText(map, QLatin1String("tokenImage"));
+    asset.tokenUrl = walletText(map, QLatin1String("tokenUrl"));
+    asset.isPlim = walletFlag(map, QLatin1String("isPlim"));
+    const QJsonValue decimals = map.value(QLatin1String("decimals"));
+    asset.hasDecimals = decimals.isDouble();
+    if (asset.isCollectible())
+        asset.decimals = 0;
+    else if (asset.hasDecimals)
+        asset.decimals = qBound(0, decimals.toInt(), Money::kMaxDecimals);
+    else
+        asset.decimals = asset.isPlim ? Money::kPlimDecimals : kDefaultBalanceDecimals;
+    // A collection's balance counts serials: whole numbers only.
+    asset.balance = Money::fromJson(map.value(QLatin1String("balance")), asset.decimals);
+    return asset;
+}
+
+std::optional<Money> WalletToken::usdValue() const
+{
+    if (!asset.balance || !exchange || !exchange->priceUsd)
+        return std::nullopt;
+    return asset.balance->valueAt(*exchange->priceUsd, Money::kPlimDecimals);
+}
+
+WalletRecord WalletRecord::fromJson(const QJsonValue &reply)
+{
+    WalletRecord record;
+    if (!reply.isObject())
+        return record;
+    const QJsonObject map = reply.toObject();
+    record.valid = true;
+    record.hederaAccountId = walletText(map, QLatin1String("hedera_account_id"));
+    record.plimExplorerUrl = walletText(map, QLatin1String("plim_explorer_url"));
+    for (const QJsonValue &entry : map.value(QLatin1String("assets")).toArray())
+        if (entry.isObject())
+            record.assets.append(WalletAsset::fromJson(entry.toObject()));
+    return record;
+}
+
+QList<WalletToken> WalletRecord::tokens(const QList<ExchangeToken> &exchange, bool hideZero) const
+{
+    QList<WalletToken> rows;
+    for (const WalletAsset &asset : assets) {
+        if (!asset.isFungible())
+            continue;
+        if (hideZero && (!asset.balance || asset.balance->isZero()))
+            continue;
+        WalletToken row{asset, std::nullopt};
+        for (const ExchangeToken &entry : exchange) {
+            if (entry.id == asset.tokenId) {
+                row.exchange = entry;
+                break;
+            }
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<WalletAsset> WalletRecord::sendable() const
+{
+    QList<WalletAsset> list;
+    for (const WalletAsset &asset : assets)
+        if (asset.assetName != QLatin1String("HBAR"))
+            list.append(asset);
+    return list;
+}
+
+std::optional<WalletAsset> WalletRecord::plimAsset() const
+{
+    for (const WalletAsset &asset : assets)
+        if (asset.isPlim)
+            return asset;
+    return std::nullopt;
+}
+
+QString WalletTransaction::identity() const
+{
+    return transactionId.isEmpty() ? timestamp + QLatin1Char('|') + sender + QLatin1Char('|') + receiver : transactionId;
+}
+
+WalletTransaction WalletTransaction::fromJson(const QJsonObject &map)
+{
+    WalletTransaction row;
+    row.transactionId = walletText(map, QLatin1String("transaction_id"));
+    row.timestamp = walletText(map, QLatin1String("timestamp"));
+    row.sender = walletText(map, QLatin1String("sender"));
+    row.receiver = walletText(map, QLatin1String("receiver"));
+    row.isPlim = walletFlag(map, QLatin1String("isPlim"));
+    row.isNft = walletFlag(map, QLatin1String("isNFT"));
+    row.symbol = walletText(map, QLatin1String("symbol"));
+    row.memo = walletText(map, QLatin1String("memo"));
+    row.transactionUrl = walletText(map, QLatin1String("transaction_url"));
+    row.senderAccountUrl = walletText(map, QLatin1String("sender_account_url"));
+    row.receiverAccountUrl = walletText(map, QLatin1String("receiver_account_url"));
+    row.amount = Money::fromUnitsJson(map.value(QLatin1String("amount")), row.isNft ? 0 : Money::kPlimDecimals);
+    row.listenOrVideoPlay = map.value(QLatin1String("listen_or_video_play")).toObject();
+    return row;
+}
+
+QList<WalletTransactionType> WalletTransactionType::listFromJson(const QJsonValue &types)
+{
+    QList<WalletTransactionType> list;
+    for (const QJsonValue &entry : types.toArray()) {
+        const QJsonObject map = entry.toObject();
+        const QString type = walletText(map, QLatin1String("type"));
+        if (type.isEmpty())
+            continue;
+        list.append({walletText(map, QLatin1String("title")), type});
+    }
+    return list;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The wallet as typed values, read once from the platform's replies: the
+// record (account id, explorer page, assets), each asset with its balance as
+// Money at the token's decimals, the exchange's price of a token, and one
+// history row. Every amount stays in integer units; a price that is missing,
+// zero or not finite is unknown and never divides or multiplies anything.
+
+#include "common/utils/money.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace WalletValues {
+// "shard.realm.number", the whole text.
+bool isLedgerId(const QString &text);
+// A link from a reply opens only over https; plain http only on loopback
+// (the local platform of tests and the demo).
+bool isOpenableLink(const QString &address);
+// An amount the user typed, in whole tokens: digits with at most one ".",
+// at least one digit, no more places than `decimals`. None otherwise.
+std::optional<Money> parseTypedAmount(const QString &text, int decimals);
+} // namespace WalletValues
+
+// One entry of the exchange's token list.
+struct ExchangeToken {
+    QString id;
+    QString name;
+    QString symbol;
+    int decimals = 0;
+    // Dollars per whole token; none when unknown (missing, zero, not finite).
+    std::optional<Money> priceUsd;
+    // The exchange's own price figure as it came (shown, never computed with).
+    QString priceText;
+    QString icon;
+
+    static ExchangeToken fromJson(const QJsonObject &map);
+    static QList<ExchangeToken> listFromJson(const QJsonValue &tokens);
+};
+
+struct WalletAsset {
+    QString type;
+    QString assetName;
+    QString tokenId;
+    QString symbol;
+    // The decimals of the token as the record gives them (0 for a collection).
+    int decimals = 0;
+    bool hasDecimals = false;
+    // The amount held at `decimals`; none when absent, null or unreadable.
+    std::optional<Money> balance;
+    QString tokenImage;
+    QString tokenUrl;
+    bool isPlim = false;
+
+    // A fungible token; the network's own coin counts as one whatever its type.
+    bool isFungible() const;
+    bool isCollectible() const { return type == QLatin1String("NON_FUNGIBLE_UNIQUE"); }
+    // "PLIM" for the platform's token whatever its symbol, else the symbol.
+    QString displaySymbol() const;
+    // "<symbol> (<name>) · <token id>": the send sheet's option text.
+    QString optionText() const;
+
+    static WalletAsset fromJson(const QJsonObject &map);
+};
+
+// A fungible asset joined with its exchange entry: one row of the credits.
+struct WalletToken {
+    WalletAsset asset;
+    std::optional<ExchangeToken> exchange;
+
+    // Dollars (8 places) of the balance; none when the price or balance is unknown.
+    std::optional<Money> usdValue() const;
+};
+
+struct WalletRecord {
+    QString hederaAccountId;
+    QString plimExplorerUrl;
+    QList<WalletAsset> assets;
+    bool valid = false;
+
+    static WalletRecord fromJson(const QJsonValue &reply);
+    // The fungible assets in the server's order, each with the first exchange
+    // entry of its token id; zero or missing balances left out when asked.
+    QList<WalletToken> tokens(const QList<ExchangeToken> &exchange, bool hideZero) const;
+    // What the send sheet offers: every asset but the network's own coin.
+    QList<WalletAsset> sendable() const;
+    std::optional<WalletAsset> plimAsset() const;
+};
+
+struct WalletTransaction {
+    QString transactionId;
+    // Ledger seconds as text ("1717400000.000000001"), kept exactly: the cursor.
+    QString timestamp;
+    QString sender;
+    QString receiver;
+    // In units of 10^-8 for PLIM (as the platform sends them); none when unreadable.
+    std::optional<Money> amount;
+    bool isPlim = false;
+    bool isNft = false;
+    QString symbol;
+    QString memo;
+    QString transactionUrl;
+    QString senderAccountUrl;
+    QString receiverAccountUrl;
+    // The listen or video play that the row paid for; empty for a transfer.
+    QJsonObject listenOrVideoPlay;
+
+    // The ledger's id, else the row's own text: what tells two rows apart.
+    QString identity() const;
+    bool isListenOrPlay() const { return !listenOrVideoPlay.isEmpty(); }
+
+    static WalletTransaction fromJson(const QJsonObject &map);
+};
+
+// One entry of the history's type filter.
+struct WalletTransactionType {
+    QString title;
+    QString type;
+    static QList<WalletTransactionType> listFromJson(const QJsonValue &types);
+};

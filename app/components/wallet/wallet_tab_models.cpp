@@ -1,0 +1,411 @@
+#include "components/wallet/wallet_tab_models.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/actions/wallet/wallet_reads.h"
+#include "common/notifiers/app_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/shared_preference_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_grids.h"
+#include "common/utils/utils_links.h"
+#include "common/utils/utils_preferences.h"
+#include "ff/haptic_feedback.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+QString walletLogoOf(const QString &address)
+{
+    static const QStringList images = {".png", ".jpg", ".jpeg", ".gif", ".webp", ".svg"};
+    for (const QString &ending : images)
+        if (address.endsWith(ending, Qt::CaseInsensitive))
+            return address.startsWith(QLatin1String("http")) ? address : Formatters::imagePathToURL(address);
+    return QStringLiteral("qrc:/ondrix/images/default_music_listing.svg");
+}
+
+QString walletTextOf(const QJsonValue &value)
+{
+    return value.isString() ? value.toString() : value.toVariant().toString();
+}
+
+} // namespace
+
+// ---- credits ---------------------------------------------------------------
+
+WalletTokensModel::WalletTokensModel(QObject *parent) : FFModel(parent) {}
+
+void WalletTokensModel::initState(QObject *) { process(); }
+
+QString WalletTokensModel::toggleText() const
+{
+    return QStringLiteral("Zero balance credits ") + (m_hideZero ? QStringLiteral("hidden") : QStringLiteral("shown"));
+}
+
+QVariantList WalletTokensModel::rows() const
+{
+    QVariantList list;
+    for (const WalletToken &token : m_tokens) {
+        const WalletAsset &a = token.asset;
+        const std::optional<Money> usd = token.usdValue();
+        list.append(QVariantMap{
+            {"name", a.assetName},
+            {"tokenId", a.tokenId},
+            {"symbol", a.displaySymbol()},
+            {"balanceText", a.balance ? a.balance->toFixed(8, true) : QStringLiteral("0.0")},
+            {"usdText", usd ? QStringLiteral("$ ") + usd->toFixed(8, true) : QString()},
+            {"imageUrl", walletLogoOf(a.tokenImage)},
+            {"hasLink", WalletValues::isOpenableLink(a.tokenUrl)},
+        });
+    }
+    return list;
+}
+
+QCoro::QmlTask WalletTokensModel::reload() { return process(); }
+
+QCoro::Task<void> WalletTokensModel::process()
+{
+    QPointer<WalletTokensModel> self(this);
+    // Overlapping runs: only the latest one writes the rows.
+    const quint64 generation = ++m_generation;
+    const std::optional<QString> stored = co_await Utils::getHideZeroBalanceAssets();
+    if (!self || self->isDisposed() || generation != self->m_generation)
+        co_return;
+    m_hideZero = !(stored && !stored->trimmed().isEmpty()) || *stored == QLatin1String("1");
+    Q_EMIT changed();
+    AppState &app = AppState::instance();
+    if (!app.userWallet().isObject()) {
+        co_await WalletReads::readWallet();
+        if (!self || self->isDisposed() || generation != self->m_generation)
+            co_return;
+    }
+    if (app.saucerSwapTokens().toArray().isEmpty()) {
+        m_loading = true;
+        Q_EMIT changed();
+        co_await GlobalAPIActions::getSaucerSwapTokens();
+        if (!self || self->isDisposed())
+            co_return;
+        if (generation != self->m_generation)
+            co_return;
+        m_loading = false;
+    }
+    const WalletRecord record = WalletRecord::fromJson(app.userWallet());
+    m_tokens = record.tokens(ExchangeToken::listFromJson(app.saucerSwapTokens()), m_hideZero);
+    m_processed = true;
+    Q_EMIT changed();
+}
+
+void WalletTokensModel::toggleZeroBalance()
+{
+    if (m_toggling)
+        return;
+    HapticFeedback::instance().lightImpact();
+    toggle();
+}
+
+QCoro::Task<void> WalletTokensModel::toggle()
+{
+    QPointer<WalletTokensModel> self(this);
+    m_toggling = true;
+    m_hideZero = !m_hideZero;
+    Q_EMIT changed();
+    co_await Utils::setHideZeroBalanceAssets(m_hideZero);
+    if (!self || self->isDisposed())
+        co_return;
+    co_await process();
+    if (!self)
+        co_return;
+    m_toggling = false;
+    Q_EMIT changed();
+}
+
+QCoro::QmlTask WalletTokensModel::pullToRefresh() { return refresh(); }
+
+QCoro::Task<void> WalletTokensModel::refresh()
+{
+    QPointer<WalletTokensModel> self(this);
+    HapticFeedback::instance().lightImpact();
+    co_await GlobalAPIActions::getPLIMRate();
+    co_await WalletReads::readWallet();
+    if (!self || self->isDisposed())
+        co_return;
+    co_await process();
+}
+
+void WalletTokensModel::openToken(int index)
+{
+    if (index < 0 || index >= m_tokens.size())
+        return;
+    const WalletAsset &a = m_tokens.at(index).asset;
+    if (!WalletValues::isOpenableLink(a.tokenUrl))
+        return;
+    Utils::LaunchOptions options;
+    options.title = a.assetName + QStringLiteral(" Explorer");
+    Utils::launchUrlOnExternalApplication(this, a.tokenUrl, options);
+}
+
+// ---- collectibles ----------------------------------------------------------
+
+WalletNFTsModel::WalletNFTsModel(QObject *parent) : FFModel(parent)
+{
+    m_pager.setPageSize(qMax(1, Utils::calculateDefaultListingsCountForGrid()));
+}
+
+void WalletNFTsModel::initState(QObject *)
+{
+    const QJsonObject preload = AppState::instance().preloadedUserWalletNFTDetails().toObject();
+    if (preload.value(QLatin1String("success")) != QJsonValue(true)) {
+        loadPage(true);
+        return;
+    }
+    // The preload is the first page: the pager takes it as its own.
+    const std::optional<Pager::Page> page = m_pager.next();
+    const QJsonArray items = preload.value(QLatin1String("nfts")).toArray();
+    QStringList ids;
+    for (const QJsonValue &item : items)
+        ids << walletTextOf(item[QLatin1String("token_id")]) + QLatin1Char(' ') + walletTextOf(item[QLatin1String("serial_number")]);
+    const bool serverEnd = preload.value(QLatin1String("has_more_data")) != QJsonValue(true);
+    if (page)
+        m_pager.accept(*page, ids, serverEnd, ids.isEmpty() ? QStringLiteral("0 0") : ids.last());
+    m_nfts = items;
+    Q_EMIT changed();
+}
+
+void WalletNFTsModel::loadMore()
+{
+    if (m_loading || !m_pager.hasMore() || m_pager.loading())
+        return;
+    loadPage(true);
+}
+
+QCoro::QmlTask WalletNFTsModel::pullToRefresh()
+{
+    HapticFeedback::instance().lightImpact();
+    m_pager.reset();
+    return loadPage(false);
+}
+
+QCoro::Task<void> WalletNFTsModel::loadPage(bool showLoader)
+{
+    QPointer<WalletNFTsModel> self(this);
+    const std::optional<Pager::Page> page = m_pager.next();
+    if (!page)
+        co_return;
+    if (showLoader) {
+        m_loading = true;
+        Q_EMIT changed();
+    }
+    const QString cursor = page->cursor.isEmpty() ? QStringLiteral("0 0") : page->cursor;
+    const QStringList parts = cursor.split(QLatin1Char(' '));
+    ApiMap query;
+    query.set(QStringLiteral("accountId"),
+              ApiValue(WalletRecord::fromJson(AppState::instance().userWallet()).hederaAccountId));
+    query.set(QStringLiteral("lastNftId"), ApiValue(parts.value(0)));
+    query.set(QStringLiteral("lastNftSerial"), ApiValue(parts.value(1)));
+    query.set(QStringLiteral("count"), ApiValue(page->pageSize));
+    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getHederaAccountNFTDetails(), true, query));
+    if (!self || self->isDisposed())
+        co_return;
+    if (!reply.success()) {
+        if (m_pager.fail(*page)) {
+            reply.showErrorToast(5000);
+            if (showLoader)
+                m_loading = false;
+            Q_EMIT changed();
+        }
+        co_return;
+    }
+    const QJsonArray items = reply.value(QLatin1String("nfts")).toArray();
+    QStringList ids;
+    for (const QJsonValue &item : items)
+        ids << walletTextOf(item[QLatin1String("token_id")]) + QLatin1Char(' ') + walletTextOf(item[QLatin1String("serial_number")]);
+    const bool serverEnd = reply.value(QLatin1String("has_more_data")) != QJsonValue(true);
+    const std::optional<Pager::Applied> applied =
+        m_pager.accept(*page, ids, serverEnd, ids.isEmpty() ? page->cursor : ids.last());
+    if (!applied)
+        co_return; // an earlier generation's page
+    QJsonArray next = applied->replaces ? QJsonArray() : m_nfts;
+    for (qsizetype index : applied->fresh)
+        next.append(items.at(index));
+    m_nfts = next;
+    if (applied->replaces)
+        AppState::instance().setPreloadedUserWalletNFTDetails(reply.map());
+    if (showLoader)
+        m_loading = false;
+    Q_EMIT changed();
+}
+
+// ---- history ---------------------------------------------------------------
+
+WalletTransactionsModel::WalletTransactionsModel(QObject *parent) : FFModel(parent) {}
+
+void WalletTransactionsModel::initState(QObject *) { start(); }
+
+QStringList WalletTransactionsModel::typeTitles() const
+{
+    QStringList titles;
+    for (const WalletTransactionType &type : m_types)
+        titles << type.title;
+    return titles;
+}
+
+QString WalletTransactionsModel::selectedTypeValue() const
+{
+    return m_selectedType >= 0 && m_selectedType < m_types.size() ? m_types.at(m_selectedType).type : QString();
+}
+
+QCoro::Task<void> WalletTransactionsModel::start()
+{
+    QPointer<WalletTransactionsModel> self(this);
+    // The first page kept from the last visit shows at once.
+    const QJsonValue cached = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey());
+    if (!self || self->isDisposed())
+        co_return;
+    const QJsonArray cachedRows = cached.toObject().value(QLatin1String("transactions")).toArray();
+    if (cached.toObject().value(QLatin1String("success")) == QJsonValue(true)) {
+        m_showingCache = true;
+        m_transactions = cachedRows;
+        m_rows.reset(m_transactions);
+    } else {
+        m_loading = true;
+    }
+    Q_EMIT changed();
+    // The filter's types come first, so the first page asked for is the one shown.
+    const ApiReply types(co_await APIService::getRequest(WalletEndpoints::getWalletTransactionTypes()));
+    if (!self || self->isDisposed())
+        co_return;
+    if (types.success()) {
+        m_types = WalletTransactionType::listFromJson(types.value(QLatin1String("transaction_types")));
+        m_selectedType = m_types.isEmpty() ? -1 : 0;
+        Q_EMIT changed();
+    }
+    co_await loadPage(!m_showingCache, true);
+}
+
+void WalletTransactionsModel::loadMore()
+{
+    if (m_loading || !m_pager.hasMore() || m_pager.loading())
+        return;
+    loadPage(true, false);
+}
+
+void WalletTransactionsModel::selectType(int index)
+{
+    if (index < 0 || index >= m_types.size() || index == m_selectedType)
+        return;
+    HapticFeedback::instance().lightImpact();
+    m_selectedType = index;
+    m_pager.reset();
+    m_transactions = {};
+    m_rows.reset(m_transactions);
+    m_showingCache = false;
+    Q_EMIT changed();
+    loadPage(true, false);
+}
+
+QCoro::QmlTask WalletTransactionsModel::pullToRefresh()
+{
+    HapticFeedback::instance().lightImpact();
+    m_pager.reset();
+    return loadPage(false, false);
+}
+
+QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeInCache)
+{
+    QPointer<WalletTransactionsModel> self(this);
+    const std::optional<Pager::Page> page = m_pager.next();
+    if (!page)
+        co_return;
+    if (showLoader) {
+        m_loading = true;
+        Q_EMIT changed();
+    }
+    // The cursor is the last row's timestamp and how many rows held carry it:
+    // the platform starts at that timestamp and skips those, so rows sharing a
+    // timestamp across pages are neither skipped nor repeated.
+    const qsizetype hash = page->cursor.indexOf(QLatin1Char('#'));
+    const QString startTimestamp = hash < 0 ? QStringLiteral("0") : page->cursor.left(hash);
+    const QString held = hash < 0 ? QStringLiteral("0") : page->cursor.mid(hash + 1);
+    const QString type = selectedTypeValue();
+    if (!AppState::instance().userWallet().isObject())
+        co_await WalletReads::readWallet();
+    if (!self || self->isDisposed())
+        co_return;
+    const WalletRecord record = WalletRecord::fromJson(AppState::instance().userWallet());
+    ApiReply reply;
+    if (record.valid) {
+        ApiMap fields;
+        fields.set(QStringLiteral("account_id"), ApiValue(record.hederaAccountId));
+        fields.set(QStringLiteral("start_timestamp"), ApiValue(startTimestamp));
+        fields.set(QStringLiteral("offset"), ApiValue(held.toInt()));
+        fields.set(QStringLiteral("count"), ApiValue(kPageSize));
+        if (!type.isEmpty())
+            fields.set(QStringLiteral("type"), ApiValue(type));
+        reply = ApiReply(co_await APIService::postRequest(WalletEndpoints::getWalletTransactions(), true, fields));
+        if (!self || self->isDisposed())
+            co_return;
+    }
+    if (!reply.success()) {
+        if (m_pager.fail(*page)) {
+            reply.showErrorToast(5000, QStringLiteral("Error fetching transactions. Please pull to refresh page"));
+            if (showLoader)
+                m_loading = false;
+            Q_EMIT changed();
+        }
+        co_return;
+    }
+    const QJsonArray items = reply.value(QLatin1String("transactions")).toArray();
+    QStringList ids;
+    QString lastTimestamp = startTimestamp;
+    for (const QJsonValue &row : items) {
+        const WalletTransaction tx = WalletTransaction::fromJson(row.toObject());
+        ids << tx.identity();
+        lastTimestamp = tx.timestamp;
+    }
+    // Rows at the new cursor's timestamp, counted once each.
+    int atCursor = 0;
+    QSet<QString> counted;
+    auto count = [&](const QJsonValue &row) {
+        const WalletTransaction tx = WalletTransaction::fromJson(row.toObject());
+        if (tx.timestamp == lastTimestamp && !counted.contains(tx.identity())) {
+            counted.insert(tx.identity());
+            ++atCursor;
+        }
+    };
+    if (!page->first)
+        for (const QJsonValue &row : std::as_const(m_transactions))
+            count(row);
+    for (const QJsonValue &row : items)
+        count(row);
+    const QString nextCursor = items.isEmpty() ? page->cursor : lastTimestamp + QLatin1Char('#') + QString::number(atCursor);
+    const bool serverEnd = reply.value(QLatin1String("has_more_data")) == QJsonValue(false);
+    const std::optional<Pager::Applied> applied = m_pager.accept(*page, ids, serverEnd, nextCursor);
+    if (!applied)
+        co_return;
+    if (storeInCache && page->first)
+        SharedPreferenceUtils::storeJSONDataInSharedPreferences(reply.map(), cacheKey());
+    apply(items, applied->replaces, applied->fresh);
+    m_showingCache = false;
+    if (showLoader)
+        m_loading = false;
+    Q_EMIT changed();
+}
+
+void WalletTransactionsModel::apply(const QJsonArray &page, bool replaces, const QList<qsizetype> &fresh)
+{
+    QJsonArray added;
+    for (qsizetype index : fresh)
+        added.append(page.at(index));
+    if (replaces) {
+        m_transactions = added;
+        m_rows.reset(m_transactions);
+        return;
+    }
+    for (const QJsonValue &row : std::as_const(added))
+        m_transactions.append(row);
+    m_rows.append(added);
+}

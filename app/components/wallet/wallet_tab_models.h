@@ -1,0 +1,161 @@
+#pragma once
+// The wallet page's three tabs: the credits (fungible tokens joined with the
+// exchange's prices, zero balances hidden by the stored choice), the
+// collectibles paged by their token-and-serial cursor, and the history paged
+// by timestamp with its type filter and cached first page. Each list drops
+// replies of an earlier generation and changes only while its tab lives.
+
+#include "common/models/wallet_values.h"
+#include "common/utils/pager.h"
+#include "components/shared/player/wallet_side_sheet_model.h"
+#include "ff/ff_model.h"
+
+#include <QJsonArray>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+
+class WalletTokensModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool hideZero READ hideZero NOTIFY changed)
+    Q_PROPERTY(bool toggling READ toggling NOTIFY changed)
+    Q_PROPERTY(QString toggleText READ toggleText NOTIFY changed)
+    // One map per row: name, tokenId, symbol, balanceText, usdText (""
+    // without a price), imageUrl, hasLink.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
+
+public:
+    explicit WalletTokensModel(QObject *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    bool hideZero() const { return m_hideZero; }
+    bool toggling() const { return m_toggling; }
+    QString toggleText() const;
+    QVariantList rows() const;
+    bool showEmpty() const { return !m_loading && m_tokens.isEmpty() && m_processed; }
+    const QList<WalletToken> &tokens() const { return m_tokens; }
+
+    // Builds the rows again from AppState's wallet and exchange list.
+    Q_INVOKABLE QCoro::QmlTask reload();
+    QCoro::Task<void> process();
+    Q_INVOKABLE void toggleZeroBalance();
+    // Re-reads the wallet (and the rate) from the platform, then the rows.
+    Q_INVOKABLE QCoro::QmlTask pullToRefresh();
+    QCoro::Task<void> refresh();
+    Q_INVOKABLE void openToken(int index);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    QCoro::Task<void> toggle();
+
+    bool m_loading = false;
+    bool m_hideZero = true;
+    bool m_toggling = false;
+    bool m_processed = false;
+    quint64 m_generation = 0;
+    QList<WalletToken> m_tokens;
+};
+
+// The collectibles the account holds, by the platform's token-and-serial cursor.
+class WalletNFTsModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList nfts READ nfts NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
+    Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
+    Q_PROPERTY(int pageSize READ pageSize CONSTANT)
+
+public:
+    explicit WalletNFTsModel(QObject *parent = nullptr);
+
+    QVariantList nfts() const { return m_nfts.toVariantList(); }
+    int count() const { return int(m_nfts.size()); }
+    bool isLoading() const { return m_loading; }
+    bool hasMore() const { return m_pager.hasMore(); }
+    bool showEmpty() const { return !m_loading && m_nfts.isEmpty(); }
+    int pageSize() const { return m_pager.pageSize(); }
+    void setPageSize(int size) { m_pager.setPageSize(size); }
+
+    Q_INVOKABLE void loadMore();
+    // Starts over from the first page; the old grid stays until it lands.
+    Q_INVOKABLE QCoro::QmlTask pullToRefresh();
+    QCoro::Task<void> loadPage(bool showLoader);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    Pager m_pager{Pager::Kind::Cursor, 12};
+    QJsonArray m_nfts;
+    bool m_loading = false;
+};
+
+// The history with its type filter.
+class WalletTransactionsModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QAbstractListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
+    Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
+    Q_PROPERTY(QStringList typeTitles READ typeTitles NOTIFY changed)
+    Q_PROPERTY(int selectedType READ selectedType NOTIFY changed)
+
+public:
+    static constexpr int kPageSize = 20;
+    static QString cacheKey() { return QStringLiteral("walletTransactionsData"); }
+
+    explicit WalletTransactionsModel(QObject *parent = nullptr);
+
+    QAbstractListModel *rows() { return &m_rows; }
+    int count() const { return int(m_transactions.size()); }
+    QJsonArray transactions() const { return m_transactions; }
+    bool isLoading() const { return m_loading; }
+    bool hasMore() const { return m_pager.hasMore(); }
+    bool showEmpty() const { return !m_loading && m_transactions.isEmpty(); }
+    QStringList typeTitles() const;
+    int selectedType() const { return m_selectedType; }
+    QString selectedTypeValue() const;
+
+    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE void selectType(int index);
+    Q_INVOKABLE QCoro::QmlTask pullToRefresh();
+    QCoro::Task<void> loadPage(bool showLoader, bool storeInCache);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+    void disposeState() override {}
+
+private:
+    QCoro::Task<void> start();
+    void apply(const QJsonArray &page, bool replaces, const QList<qsizetype> &fresh);
+
+    Pager m_pager{Pager::Kind::Cursor, kPageSize};
+    QList<WalletTransactionType> m_types;
+    int m_selectedType = -1;
+    QJsonArray m_transactions;
+    WalletTransactionRows m_rows;
+    bool m_loading = false;
+    bool m_showingCache = false;
+};

@@ -1,0 +1,204 @@
+import QtQuick
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Wallet
+
+// The wallet page: the title with the Keys button, the Credits, Collectibles
+// and History tabs switched by their headers or a swipe, each with its bar,
+// the empty state when no wallet could be read, and the page's tour.
+CustomPageScaffold {
+    id: page
+    objectName: "walletScreen"
+
+    readonly property string routeName: "WalletScreen"
+    readonly property WalletScreenModel model: screenModel
+    readonly property alias tabContent: content
+    readonly property alias actionBar: actionBar
+
+    pageKey: routeName
+    pageName: routeName
+    dismissBottomPlayer: AppState.currentRouterLocation === "/WalletScreen"
+    backSwipeActionCallback: () => screenModel.swipe(1)
+    onTap: unfocusNode.forceActiveFocus()
+
+    WalletScreenModel {
+        id: screenModel
+        view: page
+        onShowTourRequested: tour.start()
+    }
+
+    Item { id: unfocusNode; width: 0; height: 0 }
+
+    Item {
+        id: column
+        anchors.fill: parent
+        anchors.leftMargin: GlobalConstants.pageLeftRightPadding
+        anchors.rightMargin: GlobalConstants.pageLeftRightPadding
+
+        Item {
+            id: titleRow
+            width: parent.width
+            height: 50
+            Text {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Wallet"
+                font.family: "RocGrotesk"; font.pixelSize: 25; color: "white"
+            }
+            FFTapArea {
+                id: keys
+                objectName: "walletKeysButton"
+                visible: !screenModel.isLoading && screenModel.walletLoaded
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: keysRow.implicitWidth
+                height: 30
+                onActivated: screenModel.openKeys(page)
+                Row {
+                    id: keysRow
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 6
+                    Text { text: "Keys"; font.family: "RocGrotesk"; font.pixelSize: 13; color: "#999999" }
+                    Text { text: "\u26BF"; font.pixelSize: 16; color: "#999999" }
+                }
+            }
+        }
+
+        FFSpinner {
+            objectName: "walletLoading"
+            visible: screenModel.isLoading
+            anchors.top: titleRow.bottom
+            anchors.topMargin: 20
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 30; height: 30
+            strokeWidth: 2
+        }
+
+        Row {
+            id: tabs
+            visible: !screenModel.isLoading && screenModel.walletLoaded
+            anchors.top: titleRow.bottom
+            anchors.topMargin: 30
+            height: 43
+            spacing: 25
+            Repeater {
+                id: tabHeaders
+                model: screenModel.tabTitles
+                delegate: FFTapArea {
+                    id: header
+                    required property string modelData
+                    required property int index
+                    objectName: "walletTab" + modelData
+                    width: headerText.implicitWidth
+                    height: 43
+                    onActivated: screenModel.selectTab(index)
+                    Text {
+                        id: headerText
+                        text: header.modelData
+                        font.family: "RocGrotesk"; font.pixelSize: 20; font.weight: 300
+                        color: screenModel.selectedTabIndex === header.index ? "white" : "#999999"
+                    }
+                    Rectangle {
+                        visible: screenModel.selectedTabIndex === header.index
+                        anchors.top: headerText.bottom
+                        anchors.topMargin: 10
+                        width: 70; height: 2; radius: 1
+                        color: FFTheme.background30
+                    }
+                }
+            }
+        }
+
+        Loader {
+            id: content
+            objectName: "walletTabContent"
+            active: !screenModel.isLoading && screenModel.walletLoaded
+            anchors.top: tabs.bottom
+            anchors.topMargin: 10
+            anchors.bottom: bar.top
+            width: parent.width
+            sourceComponent: screenModel.selectedTabIndex === 0 ? tokensTab
+                           : screenModel.selectedTabIndex === 1 ? nftsTab : historyTab
+            DragHandler {
+                target: null
+                xAxis.enabled: true
+                yAxis.enabled: false
+                onActiveChanged: if (!active) screenModel.swipe(centroid.velocity.x)
+            }
+        }
+
+        Item {
+            id: bar
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: content.active ? (screenModel.selectedTabIndex === 2 ? historyBar.implicitHeight : actionBar.implicitHeight) : 0
+            AssetsSectionBottomBarWidget {
+                id: actionBar
+                anchors.fill: parent
+                visible: content.active && screenModel.selectedTabIndex !== 2
+                isNFTsTab: screenModel.selectedTabIndex === 1
+                approved: screenModel.kycApproved
+                onSendPressed: screenModel.openSend(page)
+                onReceivePressed: screenModel.openReceive(page)
+                onThirdPressed: screenModel.openBuySell(page)
+            }
+            TransactionsSectionBottomBarWidget {
+                id: historyBar
+                anchors.fill: parent
+                visible: content.active && screenModel.selectedTabIndex === 2
+            }
+        }
+
+        Text {
+            objectName: "walletEmpty"
+            visible: !screenModel.isLoading && !screenModel.walletLoaded
+            anchors.centerIn: parent
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: screenModel.noWalletMessage
+            font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: "#999999"
+        }
+        FFTapArea {
+            objectName: "walletEmptyRetry"
+            visible: !screenModel.isLoading && !screenModel.walletLoaded
+            anchors.top: parent.verticalCenter
+            anchors.topMargin: 30
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: retry.implicitWidth; height: 30
+            onActivated: screenModel.reloadWallet()
+            Text { id: retry; text: "Try again"; font.family: "RocGrotesk"; font.pixelSize: 13; color: "white" }
+        }
+    }
+
+    Component { id: tokensTab; WalletTokensWidget { refreshFlag: screenModel.refreshTokens } }
+    Component { id: nftsTab; WalletNFTsWidget { refreshFlag: screenModel.refreshNfts } }
+    Component { id: historyTab; WalletTransactionsWidget {} }
+
+    AppTourOverlay {
+        id: tour
+        objectName: "walletTour"
+        anchors.fill: parent
+        blurSource: column
+        shadowOpacity: 0.3
+        steps: screenModel.tourKeysOn ? screenModel.tourSteps : []
+        resolveTarget: anchor => page.tourTarget(anchor)
+        onFinished: screenModel.tourFinished()
+    }
+
+    function tourTarget(anchor) {
+        if (!screenModel.tourKeysOn)
+            return null
+        switch (anchor) {
+        case "keysButton": return keys.visible ? keys : null
+        case "creditsTab": return tabHeaders.itemAt(0)
+        case "collectiblesTab": return tabHeaders.itemAt(1)
+        case "historyTab": return tabHeaders.itemAt(2)
+        case "sendButton": return actionBar.visible && actionBar.sendButton.visible ? actionBar.sendButton : null
+        case "receiveButton": return actionBar.visible ? actionBar.receiveButton : null
+        case "buyButton": return actionBar.visible && actionBar.buyButton.visible ? actionBar.buyButton : null
+        default: return null
+        }
+    }
+}

@@ -1,0 +1,208 @@
+#include "pages/wallet/wallet_screen_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/actions/wallet/wallet_reads.h"
+#include "common/app_tour/app_tour_utils.h"
+#include "common/constants/global_constants.h"
+#include "common/notifiers/app_state.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/utils_identity.h"
+#include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/navigation_shell_pages.h"
+
+#include <QPointer>
+#include <QTimer>
+
+WalletScreenModel::WalletScreenModel(QObject *parent) : FFModel(parent)
+{
+    connect(&AppState::instance(), &AppState::userWalletChanged, this, &WalletScreenModel::changed);
+}
+
+void WalletScreenModel::initState(QObject *)
+{
+    getWallet(true, false, true);
+    GlobalAPIActions::getUserProfile(false);
+}
+
+bool WalletScreenModel::walletLoaded() const { return AppState::instance().userWallet().isObject(); }
+
+bool WalletScreenModel::kycApproved() const { return Utils::userIsKYCApproved(); }
+
+QStringList WalletScreenModel::tabTitles() const
+{
+    return {QStringLiteral("Credits"), QStringLiteral("Collectibles"), QStringLiteral("History")};
+}
+
+QCoro::Task<void> WalletScreenModel::getWallet(bool firstLoad, bool refresh, bool showLoader)
+{
+    QPointer<WalletScreenModel> self(this);
+    if (showLoader) {
+        m_loading = true;
+        Q_EMIT changed();
+    }
+    AppState &app = AppState::instance();
+    if (app.plimPerMinuteRate().isNull() || app.plimPerMinuteRate().isUndefined() || refresh)
+        co_await GlobalAPIActions::getPLIMRate();
+    else
+        GlobalAPIActions::getPLIMRate();
+    if (!self || self->isDisposed())
+        co_return;
+    if (firstLoad && !refresh && app.userWallet().isObject()) {
+        // The record preloaded at sign-in shows at once; a fresh one follows.
+        WalletReads::readWallet();
+    } else {
+        const ApiReply reply = co_await WalletReads::readWallet();
+        if (!self || self->isDisposed())
+            co_return;
+        if (!reply.success()) {
+            m_noWalletMessage = reply.message().toString();
+            reply.showErrorToast(5000);
+        }
+    }
+    checkTour();
+    if (showLoader)
+        m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> WalletScreenModel::checkTour()
+{
+    if (m_tourChecked)
+        co_return;
+    m_tourChecked = true;
+    QPointer<WalletScreenModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self)
+            self->askTour();
+    }, this);
+}
+
+QCoro::Task<void> WalletScreenModel::askTour()
+{
+    QPointer<WalletScreenModel> self(this);
+    const bool show = co_await AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed(QStringLiteral("seenWalletPageTour"));
+    if (!self || self->isDisposed())
+        co_return;
+    m_tourKeysOn = show;
+    Q_EMIT changed();
+    if (show)
+        QTimer::singleShot(100, this, [self] {
+            if (self && !self->isDisposed())
+                Q_EMIT self->showTourRequested();
+        });
+}
+
+QVariantList WalletScreenModel::tourSteps() const
+{
+    const bool large = GlobalConstants::isLargeScreen();
+    const bool approved = kycApproved();
+    auto step = [](const char *anchor, const QString &text, double top, const char *align) {
+        return QVariantMap{{QStringLiteral("anchor"), QString::fromLatin1(anchor)},
+                           {QStringLiteral("text"), text},
+                           {QStringLiteral("top"), top},
+                           {QStringLiteral("contentAlign"), QString::fromLatin1(align)},
+                           {QStringLiteral("textAlign"), QString::fromLatin1(align)}};
+    };
+    const double height = AppState::instance().windowSize().height();
+    QVariantList steps;
+    if (!m_loading && walletLoaded())
+        steps << step("keysButton", QStringLiteral("Download your wallet keys"), 150, "end");
+    steps << step("creditsTab", QStringLiteral("Manage your credits. Send, receive and buy"), 250, "start");
+    steps << step("collectiblesTab", QStringLiteral("Access collectibles you own"), 250, large ? "start" : "center");
+    steps << step("historyTab", QStringLiteral("Access your streaming history and credits transaction history"), 250,
+                  large ? "start" : "end");
+    if (approved) {
+        steps << step("sendButton", QStringLiteral("Send credits or collectibles"), 0.7 * height, large ? "end" : "start");
+        steps << step("receiveButton", QStringLiteral("Receive credits or collectibles"), 0.7 * height,
+                      large ? "end" : "center");
+    }
+    steps << step("buyButton",
+                  approved ? QStringLiteral("Buy or sell credits")
+                           : QStringLiteral("Verify your ID to get PLIM credits and for additional security"),
+                  0.65 * height, "end");
+    return steps;
+}
+
+void WalletScreenModel::tourFinished()
+{
+    m_tourKeysOn = false;
+    Q_EMIT changed();
+}
+
+void WalletScreenModel::selectTab(int index)
+{
+    if (index < 0 || index >= kTabCount || index == m_tab)
+        return;
+    HapticFeedback::instance().lightImpact();
+    m_tab = index;
+    Q_EMIT changed();
+}
+
+void WalletScreenModel::swipe(double velocity)
+{
+    if (!(velocity > 0) && !(velocity < 0))
+        return; // none, zero or not a number
+    if (velocity < 0) {
+        if (m_tab + 1 < kTabCount)
+            selectTab(m_tab + 1);
+        return;
+    }
+    if (m_tab > 0) {
+        selectTab(m_tab - 1);
+        return;
+    }
+    if (!GlobalConstants::isLargeScreen()) {
+        HapticFeedback::instance().lightImpact();
+        AppState &app = AppState::instance();
+        app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::library));
+    }
+}
+
+QCoro::QmlTask WalletScreenModel::reloadWallet() { return getWallet(false, false, false); }
+
+QCoro::QmlTask WalletScreenModel::refreshAfterSheet() { return refreshShown(); }
+
+QCoro::Task<void> WalletScreenModel::refreshShown()
+{
+    if (m_tab == 1)
+        ++m_refreshNfts;
+    else
+        ++m_refreshTokens;
+    Q_EMIT changed();
+    co_await getWallet(false, true, false);
+}
+
+QCoro::Task<void> WalletScreenModel::openSheet(QObject *context, QString name, bool refreshAfter, bool needsApproval)
+{
+    QPointer<WalletScreenModel> self(this);
+    HapticFeedback::instance().lightImpact();
+    if (needsApproval && !Utils::userIsKYCApproved()) {
+        co_await Utils::showKYCRequiredDropup(context ? context : this);
+        co_return;
+    }
+    const double height = AppState::instance().windowSize().height();
+    co_await DropupUtils::showDropup(DropupWidget::named(name), context ? context : this,
+                                     (name == QLatin1String("DownloadWalletKeysDropupWidget") ? 0.5 : 0.9) * height);
+    if (self && refreshAfter && !self->isDisposed())
+        co_await self->refreshShown();
+}
+
+void WalletScreenModel::openKeys(QObject *context)
+{
+    openSheet(context, QStringLiteral("DownloadWalletKeysDropupWidget"), false, true);
+}
+void WalletScreenModel::openSend(QObject *context) { openSheet(context, QStringLiteral("SendDropupWidget"), true, true); }
+void WalletScreenModel::openReceive(QObject *context)
+{
+    openSheet(context, QStringLiteral("ReceiveDropupWidget"), true, false);
+}
+void WalletScreenModel::openBuySell(QObject *context)
+{
+    if (!Utils::userIsKYCApproved()) {
+        HapticFeedback::instance().lightImpact();
+        Utils::showKYCRequiredDropup(context ? context : this, false);
+        return;
+    }
+    openSheet(context, QStringLiteral("BuySellOptionsDropupWidget"), true, true);
+}
