@@ -61,7 +61,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> fetchListingsDataFromAPI(bool cachedDataLoaded);

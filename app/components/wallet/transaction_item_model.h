@@ -76,7 +76,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     void derive();
@@ -118,5 +117,4 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };

@@ -76,7 +76,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     void scheduleInit();

@@ -273,7 +273,7 @@ private slots:
         QVERIFY(firstKey.endsWith(QLatin1String("400.0300.0truefalsetruefalse")));
 
         root->setWidth(320);
-        QCOMPARE(state->webviewKey(), m_fake->origin() + QStringLiteral("/sized320.0300.0truefalsetruefalse"));
+        QCOMPARE(state->webviewKey(), m_fake->origin() + QStringLiteral("/sized320.0300.0"));
         QTRY_VERIFY(first.isNull());
         QTRY_VERIFY(pageOf(root));
         QTRY_COMPARE_WITH_TIMEOUT(m_fake->requestCount(QStringLiteral("/sized")), 2, 20000);

@@ -90,7 +90,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> readProfileKeyword();
