@@ -23,7 +23,6 @@ class DesktopBottomPlayerModel : public FFModel {
     // The picture to draw: the song's artwork, or the default asset.
     Q_PROPERTY(QString artworkSource READ artworkSource NOTIFY changed)
     Q_PROPERTY(QString defaultArtwork READ defaultArtwork CONSTANT)
-    Q_PROPERTY(bool artworkIsDefault READ artworkIsDefault NOTIFY changed)
     Q_PROPERTY(int queueCount READ queueCount NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
@@ -38,7 +37,6 @@ class DesktopBottomPlayerModel : public FFModel {
     Q_PROPERTY(bool walletLoaded READ walletLoaded NOTIFY changed)
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
     Q_PROPERTY(QString dollarText READ dollarText NOTIFY changed)
-    Q_PROPERTY(QString remixFamily READ remixFamily CONSTANT)
     Q_PROPERTY(QString ioniconsFamily READ ioniconsFamily CONSTANT)
 
 public:
@@ -54,7 +52,6 @@ public:
     QString artistName() const;
     QString artworkSource() const;
     QString defaultArtwork() const { return kDefaultArtwork; }
-    bool artworkIsDefault() const { return artworkSource() == kDefaultArtwork; }
     int queueCount() const;
     bool isLoading() const;
     bool isPlaying() const;
@@ -69,7 +66,6 @@ public:
     bool walletLoaded() const;
     QString balanceText() const;
     QString dollarText() const;
-    QString remixFamily() const;
     QString ioniconsFamily() const;
 
     // The kit icon name of a volume: muted, low, medium, high.
@@ -112,7 +108,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     void onPlayStateChanged();

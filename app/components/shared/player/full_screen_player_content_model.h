@@ -42,7 +42,6 @@ class FullScreenPlayerContentModel : public FFModel {
     Q_PROPERTY(QVariant nextItem READ nextItem NOTIFY changed)
     Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY changed)
     Q_PROPERTY(bool hasNext READ hasNext NOTIFY changed)
-    Q_PROPERTY(QString remixFamily READ remixFamily CONSTANT)
     Q_PROPERTY(QString ioniconsFamily READ ioniconsFamily CONSTANT)
 
 public:
@@ -73,7 +72,6 @@ public:
     QVariant nextItem() const { return m_nextItem.toVariant(); }
     bool hasPrevious() const { return m_previousItem.isObject(); }
     bool hasNext() const { return m_nextItem.isObject(); }
-    QString remixFamily() const;
     QString ioniconsFamily() const;
 
     Q_INVOKABLE QString songLength(qint64 ms) const;
@@ -100,7 +98,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     void onPlayStateChanged();
