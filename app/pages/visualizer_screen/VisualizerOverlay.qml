@@ -51,12 +51,12 @@ Item {
                     objectName: "visualizerPreviousPreset"
                     visible: root.screenModel && root.screenModel.canLoadPreviousPreset
                     name: "ri-arrow-left-s-line"
-                    TapHandler { onTapped: root.screenModel.loadPreviousVisualizerPreset() }
+                    FFTapArea { anchors.fill: parent; onActivated: root.screenModel.loadPreviousVisualizerPreset() }
                 }
                 FFIcon {
                     objectName: "visualizerNextPreset"
                     name: "ri-arrow-right-s-line"
-                    TapHandler { onTapped: root.screenModel.loadNextVisualizerPreset() }
+                    FFTapArea { anchors.fill: parent; onActivated: root.screenModel.loadNextVisualizerPreset() }
                 }
                 Text {
                     objectName: "visualizerShuffle"
@@ -64,7 +64,7 @@ Item {
                     font.family: Icons.family("ion-ios-shuffle")
                     font.pixelSize: 20
                     color: root.screenModel && root.screenModel.isVisualizerShuffleOn ? FFTheme.amountRed : root.grey
-                    TapHandler { onTapped: root.screenModel.shuffleVisualizer() }
+                    FFTapArea { anchors.fill: parent; onActivated: root.screenModel.shuffleVisualizer() }
                 }
             }
         }
@@ -80,7 +80,7 @@ Item {
                     objectName: "visualizerLike"
                     visible: !(root.screenModel && root.screenModel.isLikeInProgress)
                     name: root.hasSong && root.song.fanned === true ? "ri-heart-fill" : "ri-heart-line"
-                    TapHandler { onTapped: root.screenModel.likeSong() }
+                    FFTapArea { anchors.fill: parent; onActivated: root.screenModel.likeSong() }
                 }
                 FFSpinner {
                     visible: root.screenModel && root.screenModel.isLikeInProgress
@@ -106,7 +106,7 @@ Item {
                 font.family: Icons.family("ri-more-fill")
                 color: "white"
                 font.pixelSize: 24
-                TapHandler { onTapped: root.screenModel.openPlayerActions(root) }
+                FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openPlayerActions(root) }
             }
         }
         Text {
@@ -119,7 +119,7 @@ Item {
             font.family: "RocGrotesk"
             font.pixelSize: 16
             elide: Text.ElideRight
-            TapHandler { onTapped: root.screenModel.openArtistProfile() }
+            FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openArtistProfile() }
         }
 
         RowLayout {
@@ -151,7 +151,7 @@ Item {
                 font.family: Icons.family("ion-ios-volume-high")
                 color: "white"
                 font.pixelSize: 18
-                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.muteUnmute() } }
+                FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.muteUnmute() } }
             }
         }
 
@@ -165,7 +165,7 @@ Item {
                 font.family: Icons.family("ion-ios-shuffle")
                 font.pixelSize: 22
                 color: MusicPlayState.shuffle ? "white" : root.grey
-                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.toggleShuffle() } }
+                FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.toggleShuffle() } }
             }
             Text {
                 objectName: "visualizerPrevious"
@@ -175,7 +175,7 @@ Item {
                 font.family: Icons.family("ion-ios-skip-backward")
                 font.pixelSize: 22
                 color: "white"
-                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.skipPrevious() } }
+                FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.skipPrevious() } }
             }
             Item {
                 Layout.fillWidth: true
@@ -201,8 +201,11 @@ Item {
                         color: "black"
                         size: 28
                     }
-                    TapHandler {
-                        onTapped: {
+                    FFTapArea {
+                        objectName: "visualizerPlayPauseTapArea"
+                        anchors.fill: parent
+                        ringRadius: width / 2
+                        onActivated: {
                             if (MusicPlayState.isLoading)
                                 return
                             HapticFeedback.lightImpact()
@@ -225,7 +228,7 @@ Item {
                     ColorAnimation { to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
                     ColorAnimation { to: "#FF2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
                 }
-                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.skipNext() } }
+                FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.skipNext() } }
             }
             Text {
                 objectName: "visualizerRepeat"
@@ -235,7 +238,7 @@ Item {
                 font.family: Icons.family("ion-ios-repeat")
                 font.pixelSize: 22
                 color: MusicPlayState.repeat ? "white" : root.grey
-                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.toggleRepeat() } }
+                FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.toggleRepeat() } }
             }
         }
 
@@ -250,7 +253,7 @@ Item {
             FFIcon {
                 objectName: "visualizerQueue"
                 name: "ri-play-list-add-line"
-                TapHandler { onTapped: root.screenModel.openPlayQueue() }
+                FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openPlayQueue() }
             }
             NextSongWidget {
                 objectName: "visualizerNextTile"

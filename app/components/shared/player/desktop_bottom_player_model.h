@@ -37,7 +37,6 @@ class DesktopBottomPlayerModel : public FFModel {
     Q_PROPERTY(bool walletLoaded READ walletLoaded NOTIFY changed)
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
     Q_PROPERTY(QString dollarText READ dollarText NOTIFY changed)
-    Q_PROPERTY(QString ioniconsFamily READ ioniconsFamily CONSTANT)
 
 public:
     static inline const QString kPlayQueueSideSheet = QStringLiteral("PlayQueueSideSheetWidget");
@@ -66,7 +65,6 @@ public:
     bool walletLoaded() const;
     QString balanceText() const;
     QString dollarText() const;
-    QString ioniconsFamily() const;
 
     // The kit icon name of a volume: muted, low, medium, high.
     static QString volumeIconFor(double volume);

@@ -42,7 +42,6 @@ class FullScreenPlayerContentModel : public FFModel {
     Q_PROPERTY(QVariant nextItem READ nextItem NOTIFY changed)
     Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY changed)
     Q_PROPERTY(bool hasNext READ hasNext NOTIFY changed)
-    Q_PROPERTY(QString ioniconsFamily READ ioniconsFamily CONSTANT)
 
 public:
     explicit FullScreenPlayerContentModel(QObject *parent = nullptr);
@@ -72,7 +71,6 @@ public:
     QVariant nextItem() const { return m_nextItem.toVariant(); }
     bool hasPrevious() const { return m_previousItem.isObject(); }
     bool hasNext() const { return m_nextItem.isObject(); }
-    QString ioniconsFamily() const;
 
     Q_INVOKABLE QString songLength(qint64 ms) const;
     Q_INVOKABLE void likeSong();
