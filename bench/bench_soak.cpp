@@ -16,6 +16,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session --
 //     bash scripts/with-keyring.sh build-release/bin/bench_soak --minutes 5
+//   (one command line)
 //
 // (QT_QPA_PLATFORM=offscreen works too.) Each path is a name and a function
 // that drives the window and waits for what it shows; the list is all there

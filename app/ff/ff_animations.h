@@ -51,7 +51,6 @@ public:
 
 struct AnimationInfo {
     Q_GADGET
-    Q_PROPERTY(bool applyInitialState MEMBER applyInitialState)
     Q_PROPERTY(bool loop MEMBER loop)
     QML_VALUE_TYPE(animationInfo)
 
@@ -59,7 +58,6 @@ public:
     // Played together, each after its own delay.
     QList<AnimationEffect> effects;
     // Kept for the screens that set them; nothing depends on them.
-    bool applyInitialState = false;
     bool loop = false;
 
     // A list of effect maps (see AnimationEffect::fromVariant), or an AnimationInfo.

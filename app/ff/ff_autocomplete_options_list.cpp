@@ -90,14 +90,6 @@ QString FFAutocompleteHighlighter::richText(const QString &text, const QString &
     return html;
 }
 
-QVariantList FFAutocompleteHighlighter::highlightRanges(const QString &text, const QString &term) const
-{
-    QVariantList out;
-    for (const HighlightRange &r : ranges(text, term))
-        out.append(QVariantMap{{QStringLiteral("start"), r.start}, {QStringLiteral("length"), r.length}});
-    return out;
-}
-
 QStringList FFAutocompleteController::matching(const QStringList &all, const QString &text)
 {
     if (text.isEmpty())

@@ -40,8 +40,6 @@ public:
                             const TextStyle &highlight);
     static QString css(const TextStyle &style);
 
-    // [{"start", "length"}, ...]
-    Q_INVOKABLE QVariantList highlightRanges(const QString &text, const QString &term) const;
     Q_INVOKABLE QString highlightedText(const QString &text, const QString &term, const TextStyle &normal,
                                         const TextStyle &highlight) const
     {

@@ -22,7 +22,6 @@ class ImageZoomController : public QObject {
     // Offset of the content's centre from the viewport's centre.
     Q_PROPERTY(double offsetX READ offsetX NOTIFY transformChanged)
     Q_PROPERTY(double offsetY READ offsetY NOTIFY transformChanged)
-    Q_PROPERTY(bool gestureActive READ gestureActive NOTIFY gestureActiveChanged)
 
 public:
     explicit ImageZoomController(QObject *parent = nullptr) : QObject(parent) {}
@@ -41,7 +40,6 @@ public:
     double scale() const { return m_scale; }
     double offsetX() const { return m_offset.x(); }
     double offsetY() const { return m_offset.y(); }
-    bool gestureActive() const { return m_active; }
 
     // A pinch: `factor` is the scale since the pinch began, `centroid` the
     // fingers' centre in viewport coordinates and `translation` how far that

@@ -135,22 +135,15 @@ void FFModel::maybeDispose()
         dispose();
 }
 
-FFModel *FFModel::setOnUpdate(const std::function<void()> &)
-{
-    m_updateOnChange = false;
-    return this;
-}
-
 FFModel *ffmodel_detail::findProvided(QObject *context, const QMetaObject *type)
 {
     return findNearest(context, [type](const FFModel *m) { return m->metaObject() == type; });
 }
 
-QObject *wrapWithModel(FFModel *model, QObject *child, const std::function<void()> &updateCallback)
+QObject *wrapWithModel(FFModel *model, QObject *child)
 {
     if (!model || !child)
         return child;
-    model->setOnUpdate(updateCallback);
     model->setDisposeWithComponent(false);
     ProvidedModels *p = providedOn(child);
     if (!p)

@@ -26,7 +26,6 @@ class FFModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool isInitialized READ isInitialized NOTIFY lifecycleChanged)
     Q_PROPERTY(bool isDisposed READ isDisposed NOTIFY lifecycleChanged)
     Q_PROPERTY(bool disposeWithComponent READ disposeWithComponent NOTIFY disposeWithComponentChanged)
-    Q_PROPERTY(bool updateOnChange READ updateOnChange CONSTANT)
     Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
 
 public:
@@ -44,7 +43,6 @@ public:
     // True until a parent hands the model down (wrapWithModel).
     bool disposeWithComponent() const { return m_disposeWithComponent; }
     void setDisposeWithComponent(bool value);
-    bool updateOnChange() const { return m_updateOnChange; }
 
     // Runs initState the first time only (never on a disposed model).
     Q_INVOKABLE void init(QObject *context);
@@ -53,9 +51,6 @@ public:
     Q_INVOKABLE void dispose();
     // What a component calls when it goes away: disposes only a model it owns.
     Q_INVOKABLE void maybeDispose();
-    // The parent's update hook. A child never asks its parent to rebuild, so the
-    // callback is not kept; returns the model itself.
-    FFModel *setOnUpdate(const std::function<void()> &callback);
 
     void classBegin() override {}
     void componentComplete() override;
@@ -71,8 +66,9 @@ protected:
 
     // Creates controllers and child models (with createModel and the same context).
     virtual void initState(QObject *context) = 0;
-    // Releases them, child models included.
-    virtual void disposeState() = 0;
+    // Releases them, child models included; a model whose state goes with it
+    // has nothing to do.
+    virtual void disposeState() {}
 
 private:
     Q_SLOT void viewGoes();
@@ -81,7 +77,6 @@ private:
     QPointer<QObject> m_view;
     bool m_isInitialized = false;
     bool m_disposeWithComponent = true;
-    bool m_updateOnChange = false;
     bool m_isDisposed = false;
     bool m_followsView = false;
     QMetaObject::Connection m_viewDestroyed;
@@ -96,7 +91,7 @@ FFModel *findProvided(QObject *context, const QMetaObject *type);
 
 // Hands `model` down to `child` and its subtree: the child's createModel finds it
 // instead of building a second one, and the child no longer disposes it.
-QObject *wrapWithModel(FFModel *model, QObject *child, const std::function<void()> &updateCallback = {});
+QObject *wrapWithModel(FFModel *model, QObject *child);
 
 // The model of class T handed down to `context` or above, or a new one from
 // `builder`; either way initialised (once) with `context`.

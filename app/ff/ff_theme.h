@@ -106,11 +106,11 @@ public:
 
 // The attributes `override` may replace; what is left unset keeps the style's value.
 struct TextStyleOverride {
-    std::optional<QColor> color;
-    std::optional<TextDecoration> decoration;
-    std::optional<double> fontSize;
-    std::optional<int> fontWeight;
-    std::optional<double> lineHeight;
+    std::optional<QColor> color{};
+    std::optional<TextDecoration> decoration{};
+    std::optional<double> fontSize{};
+    std::optional<int> fontWeight{};
+    std::optional<double> lineHeight{};
 };
 
 class TextStyleHelper {

@@ -26,7 +26,7 @@ public:
     // A key press nothing else took; true when it was the window's.
     Q_INVOKABLE bool keyPressed(int key, int modifiers, bool autoRepeat);
     // The mouse's back button anywhere in the window.
-    Q_INVOKABLE bool backButtonPressed();
+    bool backButtonPressed();
 
 Q_SIGNALS:
     void windowChanged();

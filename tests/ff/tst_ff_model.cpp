@@ -61,7 +61,6 @@ private Q_SLOTS:
         QCOMPARE(model->inits, 1);
         QCOMPARE(model->initContext, &component);
         QVERIFY(model->disposeWithComponent());
-        QVERIFY(!model->updateOnChange());
         model->maybeDispose(); // the component goes away
         QCOMPARE(model->disposals, 1);
         model->maybeDispose();
@@ -139,15 +138,6 @@ private Q_SLOTS:
         model.init(&page);
         QCOMPARE(model.inits, 1);
         QCOMPARE(model.disposals, 1);
-    }
-
-    void setOnUpdateReturnsTheModel()
-    {
-        CountingModel model;
-        bool called = false;
-        QCOMPARE(model.setOnUpdate([&] { called = true; }), &model);
-        QVERIFY(!model.updateOnChange());
-        QVERIFY(!called);
     }
 };
 

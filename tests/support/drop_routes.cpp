@@ -197,12 +197,6 @@ QJsonObject tierMap(const DropState &state, const QJsonObject &tier, const QStri
     return map;
 }
 
-QString viewerKeyword(const DropCatalogue &catalogue, const RecordedRequest &request)
-{
-    const std::optional<QJsonObject> viewer = catalogue.viewer(request);
-    return viewer ? viewer->value("keyword").toString() : QString();
-}
-
 template<typename Fn>
 Handler signedIn(const DropCatalogue &catalogue, Fn fn)
 {

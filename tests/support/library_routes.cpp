@@ -53,8 +53,6 @@ qint64 libraryIdArg(const QString &text)
     return okay ? id : -1;
 }
 
-QString libraryCoverPath(int seed) { return QStringLiteral("/media/library/covers/%1.svg").arg(seed); }
-
 } // namespace
 
 QByteArray libraryCoverSvg(int seed)

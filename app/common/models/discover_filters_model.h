@@ -17,20 +17,20 @@ struct DiscoverFiltersModel {
     QJsonValue standardFilter = QJsonValue::Undefined;
     // A location name, or the location entry taken from a web address.
     QJsonValue locationFilter = QJsonValue::Undefined;
-    std::optional<QString> genreFilter;
-    std::optional<QString> instrumentFilter;
-    std::optional<QString> subNoun;
+    std::optional<QString> genreFilter{};
+    std::optional<QString> instrumentFilter{};
+    std::optional<QString> subNoun{};
     bool enforceHasMusic = true;
     bool requestInitiatedFromSelectingTab = true;
     bool hasAppLinkingSongOrAlbumFilters = false;
-    std::optional<QString> appLinkingEntityKeywordToLoad;
+    std::optional<QString> appLinkingEntityKeywordToLoad{};
     // "song" or "album".
-    std::optional<QString> appLinkingEntityTypeForLoadedKeyword;
-    std::optional<QString> appLinkingEntityOwnerProfileKeyword;
+    std::optional<QString> appLinkingEntityTypeForLoadedKeyword{};
+    std::optional<QString> appLinkingEntityOwnerProfileKeyword{};
     bool hasStandardAppLinkingDiscoverFilters = false;
     // One of the maps of the discover tabs.
     QJsonValue selectedAppLinkingDiscoverTab = QJsonValue::Undefined;
-    std::optional<QString> appLinkingDiscoverSearchTerm;
+    std::optional<QString> appLinkingDiscoverSearchTerm{};
 
     QString toString() const;
 

@@ -11,10 +11,10 @@
 #include <optional>
 
 struct LibraryPageDataModel {
-    QString libraryProfileKeyword;
+    QString libraryProfileKeyword{};
     bool libraryIsOwn = false;
     // One of the profile library tabs; none opens the default section.
-    std::optional<QString> selectedLibrarySection;
+    std::optional<QString> selectedLibrarySection{};
 
     QString toString() const;
 

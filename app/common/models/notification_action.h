@@ -22,14 +22,14 @@ enum class NotificationActionType {
 
 struct NotificationAction {
     // The notification's id, used to dismiss it.
-    std::optional<int> id;
+    std::optional<int> id{};
     // Absent when the notification had none.
-    std::optional<NotificationPayload> payload;
+    std::optional<NotificationPayload> payload{};
     NotificationActionType actionType = NotificationActionType::Default;
     // Key of the pressed button ("" for a tap).
-    QString buttonKeyPressed;
+    QString buttonKeyPressed{};
     // Text typed into an input button ("" when none).
-    QString buttonKeyInput;
+    QString buttonKeyInput{};
 
     // A JSON object read as a payload: texts as they stand, other values as
     // their compact JSON text. None for empty text or anything but an object.

@@ -171,12 +171,6 @@ void LibraryState::setSelectedLibrarySection(const std::optional<QString> &secti
     Q_EMIT notified();
 }
 
-void LibraryState::setSelectedLibrarySectionValue(const QVariant &section)
-{
-    setSelectedLibrarySection(section.isValid() && !section.isNull() ? std::optional<QString>(section.toString())
-                                                                     : std::nullopt);
-}
-
 void LibraryState::setSelectedLibraryTabIndex(int index)
 {
     m_selectedTabIndex = index;
@@ -248,8 +242,3 @@ void LibraryState::resetMainPageModelData()
     setLibraryPageDataModel(std::nullopt);
 }
 
-void LibraryState::resetAllLibraryModelData()
-{
-    resetMainPageModelData();
-    resetAppLinkingData(true);
-}

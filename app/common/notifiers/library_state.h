@@ -134,7 +134,6 @@ public:
     QVariant selectedLibrarySectionValue() const;
     // Another section starts a new list.
     void setSelectedLibrarySection(const std::optional<QString> &section);
-    Q_INVOKABLE void setSelectedLibrarySectionValue(const QVariant &section);
     int selectedLibraryTabIndex() const { return m_selectedTabIndex; }
     Q_INVOKABLE void setSelectedLibraryTabIndex(int index);
 
@@ -173,9 +172,7 @@ public:
     // they open the library branch.
     Q_INVOKABLE void resetAppLinkingData(bool shouldNotifyListeners = false);
     // No page model (notifies).
-    Q_INVOKABLE void resetMainPageModelData();
-    // Both page models go; the profile screen calls it before it opens another library.
-    Q_INVOKABLE void resetAllLibraryModelData();
+    void resetMainPageModelData();
 
 Q_SIGNALS:
     // Every change notice.

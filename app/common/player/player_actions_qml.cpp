@@ -72,7 +72,3 @@ void PlayerActionsQml::setVolume(double volume) const
     MusicPlayState::instance().setCurrentVolume(volume);
 }
 
-QJsonValue PlayerActionsQml::firstSongOnNextPlayableEntityForPlayPage() const
-{
-    return PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage();
-}

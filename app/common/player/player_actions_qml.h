@@ -32,7 +32,6 @@ public:
     // The seek bar's chosen position, once a drag or tap has ended.
     Q_INVOKABLE void seek(double positionMs) const;
     Q_INVOKABLE void setVolume(double volume) const;
-    Q_INVOKABLE QJsonValue firstSongOnNextPlayableEntityForPlayPage() const;
 
 private:
     PlayerActionsQml() = default;

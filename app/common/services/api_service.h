@@ -58,10 +58,10 @@ struct ApiTransportError {
     };
     Kind kind = Kind::Connection;
     int statusCode = 0;
-    QJsonValue data; // decoded body of a BadResponse; undefined when there was none
-    QString errorString;
+    QJsonValue data{}; // decoded body of a BadResponse; undefined when there was none
+    QString errorString{};
     // The HTTP reason phrase of a BadResponse ("Bad Gateway"); empty otherwise.
-    QString statusText;
+    QString statusText{};
 };
 
 // What one exchange on the shared client gave.

@@ -22,7 +22,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#111111"
+        color: FFTheme.primaryBackground
     }
 
     Column {

@@ -53,7 +53,7 @@ Item {
                     text: root.model ? root.model.profileName : ""
                     font.family: "RocGrotesk"
                     font.pixelSize: 13
-                    color: "#999999"
+                    color: FFTheme.tertiary
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -62,7 +62,7 @@ Item {
                     visible: root.model ? root.model.hasMultipleAccounts : false
                     name: "ri-arrow-down-s-line"
                     size: 20
-                    color: "#575757"
+                    color: FFTheme.secondaryText
                 }
                 TapHandler { onTapped: if (root.model) root.model.tapSwitchProfile() }
             }
@@ -86,7 +86,7 @@ Item {
                     width: 8
                     height: 8
                     radius: 4
-                    color: "#FF0057"
+                    color: FFTheme.primary
                     anchors.right: parent.right
                     anchors.top: parent.top
                 }

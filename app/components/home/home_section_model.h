@@ -64,7 +64,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> fetchListingsDataFromAPI(Pager::Page page, bool cachedDataLoaded);

@@ -45,7 +45,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     QJsonValue m_actingId;

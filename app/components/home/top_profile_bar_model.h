@@ -23,7 +23,6 @@ class TopProfileBarModel : public FFModel {
     Q_PROPERTY(bool showUnreadDot READ showUnreadDot NOTIFY profileChanged)
     Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY profileChanged)
     Q_PROPERTY(bool showPhoto READ showPhoto NOTIFY profileChanged)
-    Q_PROPERTY(bool bootstrapStarted READ bootstrapStarted NOTIFY bootstrapChanged)
     Q_PROPERTY(bool bootstrapStopped READ bootstrapStopped NOTIFY bootstrapChanged)
 
 public:
@@ -40,7 +39,6 @@ public:
     bool showUnreadDot() const;
     QString photoUrl() const;
     bool showPhoto() const;
-    bool bootstrapStarted() const { return m_started; }
     // The token check ended the session: nothing after it was started.
     bool bootstrapStopped() const { return m_stopped; }
 
@@ -59,7 +57,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> runBootstrap();

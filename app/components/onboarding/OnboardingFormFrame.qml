@@ -105,7 +105,6 @@ CustomPageScaffold {
         Column {
             id: column
             width: scroller.width
-            opacity: 0
             NumberAnimation on opacity {
                 from: 0
                 to: 1
@@ -146,7 +145,6 @@ CustomPageScaffold {
                 id: linkRowLoader
                 anchors.horizontalCenter: parent.horizontalCenter
                 sourceComponent: frame.linkRow
-                opacity: 0
                 NumberAnimation on opacity {
                     from: 0
                     to: 1

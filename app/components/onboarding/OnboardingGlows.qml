@@ -21,10 +21,10 @@ Item {
         from: Qt.point(0.72, 0.28),
         centerRadius: 0.75,
         stops: [
-            { position: 0.0, color: "#FF0057" },
+            { position: 0.0, color: FFTheme.primary },
             { position: 0.35, color: "#7A0030" },
             { position: 0.7, color: "#1A0A14" },
-            { position: 1.0, color: "#000000" }
+            { position: 1.0, color: FFTheme.black }
         ]
     })
 

@@ -15,9 +15,8 @@ Item {
 
     Text {
         anchors.centerIn: parent
-        // Material Icons: visibility and visibility_off.
-        text: root.shown ? "\ue8f4" : "\ue8f5"
-        font.family: Icons.family("material-close")
+        text: Icons.glyph(root.shown ? "material-visibility" : "material-visibility-off")
+        font.family: Icons.family("material-visibility")
         font.pixelSize: 20
         color: root.color
         textFormat: Text.PlainText

@@ -39,11 +39,10 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 24
         visible: root.selected
-        // Material Icons: check_circle.
-        text: "\ue86c"
-        font.family: Icons.family("material-close")
+        text: Icons.glyph("material-check-circle")
+        font.family: Icons.family("material-check-circle")
         font.pixelSize: 24
-        color: "#FF0057"
+        color: FFTheme.primary
         textFormat: Text.PlainText
     }
     FFTapArea {

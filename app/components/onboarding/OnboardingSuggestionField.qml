@@ -77,8 +77,8 @@ Item {
             textController: field.input
             options: root.options
             highlightedIndex: root.highlightedIndex
-            optionBackgroundColor: "#111111"
-            optionHighlightColor: "#111111"
+            optionBackgroundColor: FFTheme.primaryBackground
+            optionHighlightColor: FFTheme.primaryBackground
             maxHeight: root.maxHeight
             elevation: 4
             onSelected: (option) => root.pick(option)

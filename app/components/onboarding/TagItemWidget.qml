@@ -71,11 +71,10 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 22
             height: 22
-            // Material Icons: cancel.
-            text: "\ue5c9"
-            font.family: Icons.family("material-close")
+            text: Icons.glyph("material-cancel")
+            font.family: Icons.family("material-cancel")
             font.pixelSize: 22
-            color: "#575757"
+            color: FFTheme.secondaryText
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

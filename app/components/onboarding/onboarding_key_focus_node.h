@@ -35,7 +35,7 @@ public:
     void setForm(QQuickItem *form);
 
     // Takes the focus back when the screen's route is the router's current one.
-    Q_INVOKABLE void refocusIfCurrent();
+    void refocusIfCurrent();
     Q_INVOKABLE void requestFocus() { forceActiveFocus(Qt::OtherFocusReason); }
 
 Q_SIGNALS:

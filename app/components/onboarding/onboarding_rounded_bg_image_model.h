@@ -15,5 +15,4 @@ public:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };

@@ -17,7 +17,6 @@ class OnboardingUtils : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     // A nominal size N is drawn at N * fontScale.
-    Q_PROPERTY(double fontScale READ fontScale NOTIFY layoutChanged)
     Q_PROPERTY(double layoutWidth READ layoutWidth NOTIFY layoutChanged)
     Q_PROPERTY(double layoutHeight READ layoutHeight NOTIFY layoutChanged)
     Q_PROPERTY(TextStyle titleStyle READ titleStyle NOTIFY layoutChanged)
@@ -45,7 +44,6 @@ public:
 
     Q_INVOKABLE double scaledSize(double nominal) const { return scaled(nominal); }
     Q_INVOKABLE double percentHeight(double percent) const { return layoutHeight() * percent / 100.0; }
-    Q_INVOKABLE double percentWidth(double percent) const { return layoutWidth() * percent / 100.0; }
 
 Q_SIGNALS:
     void layoutChanged();

@@ -18,7 +18,7 @@ Rectangle {
     implicitWidth: 380
     implicitHeight: content.implicitHeight + 24
     radius: 24
-    color: "#1B1B1B"
+    color: FFTheme.background1B
 
     SideSheetTransactionItemModel {
         id: rowModel
@@ -84,7 +84,7 @@ Rectangle {
                         font.family: "RocGrotesk"
                         font.pixelSize: 11
                         font.weight: 300
-                        color: "#999999"
+                        color: FFTheme.tertiary
                         FFTapArea { anchors.fill: parent; onActivated: rowModel.openCounterpart() }
                     }
                     PlayerCircleArtwork {
@@ -102,7 +102,7 @@ Rectangle {
                 spacing: 2
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: rowModel.isListenOrPlay ? String.fromCodePoint(rowModel.isVideo ? 61311 : 60933)
+                    text: rowModel.isListenOrPlay ? Icons.glyph(rowModel.isVideo ? "ri-movie-2-line" : "ri-headphone-line")
                                                   : (rowModel.isSender ? "\u2197" : "\u2199")
                     font.family: rowModel.isListenOrPlay ? Icons.family("ri-heart-line") : ""
                     font.pixelSize: 12
@@ -112,7 +112,7 @@ Rectangle {
                     visible: rowModel.isListenOrPlay
                     text: rowModel.secondsText
                     font.pixelSize: 9
-                    color: "#999999"
+                    color: FFTheme.tertiary
                 }
                 ToolTip.text: rowModel.tooltipText
                 ToolTip.visible: typeTap.toggled
@@ -145,7 +145,7 @@ Rectangle {
                     visible: rowModel.dollarText !== ""
                     text: rowModel.dollarText
                     font.pixelSize: 10
-                    color: "#999999"
+                    color: FFTheme.tertiary
                 }
             }
             ColumnLayout {
@@ -171,7 +171,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignRight
                     text: rowModel.transactionDateText
                     font.pixelSize: 10
-                    color: "#999999"
+                    color: FFTheme.tertiary
                     FFTapArea { anchors.fill: parent; onActivated: rowModel.showCompletedText() }
                 }
                 Text {
@@ -179,7 +179,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignRight
                     text: rowModel.listenDateText
                     font.pixelSize: 10
-                    color: "#999999"
+                    color: FFTheme.tertiary
                     FFTapArea { anchors.fill: parent; onActivated: rowModel.showStreamedText() }
                 }
             }

@@ -25,7 +25,7 @@ Item {
 
         Column {
             spacing: 4
-            Text { text: "PLIM Price"; font.pixelSize: 10; color: "#999999" }
+            Text { text: "PLIM Price"; font.pixelSize: 10; color: FFTheme.tertiary }
             Text {
                 objectName: "plimPriceText"
                 text: barModel.priceText
@@ -36,7 +36,7 @@ Item {
         Item { Layout.fillWidth: true }
         Column {
             spacing: 4
-            Text { text: "Rate/Minute"; font.pixelSize: 10; color: "#999999" }
+            Text { text: "Rate/Minute"; font.pixelSize: 10; color: FFTheme.tertiary }
             Row {
                 Text {
                     text: barModel.rateText !== "" ? "Ᵽ " : ""
@@ -56,7 +56,7 @@ Item {
         Column {
             objectName: "plimExplorerButton"
             spacing: 4
-            Text { text: "PLIM Explorer"; font.pixelSize: 10; color: "#999999" }
+            Text { text: "PLIM Explorer"; font.pixelSize: 10; color: FFTheme.tertiary }
             FFIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "ri-file-info-line"

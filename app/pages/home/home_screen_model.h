@@ -20,7 +20,6 @@ class HomeScreenModel : public FFModel {
     QML_ELEMENT
     Q_PROPERTY(TopProfileBarModel *topProfileBarModel READ topProfileBarModel CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool hasSectionList READ hasSectionList NOTIFY stateChanged)
     // The sections appended so far, each the object it was appended with.
     Q_PROPERTY(QVariantList shownSections READ shownSectionsList NOTIFY shownSectionsChanged)
     // The same as rows for the views: a row is added, never reset.
@@ -41,7 +40,6 @@ public:
 
     TopProfileBarModel *topProfileBarModel() const { return m_topProfileBarModel; }
     bool isLoading() const { return m_isLoading; }
-    bool hasSectionList() const { return m_hasSectionList; }
     QJsonArray sectionList() const { return m_sectionList; }
     QList<QJsonObject> shownSections() const { return m_shownSections; }
     ListingsModel *shownSectionsModel() const { return m_shownModel; }
@@ -74,7 +72,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> fetchHomeSectionsFromAPI(bool cacheUsable, QString cacheKey);

@@ -34,7 +34,6 @@ protected:
     // What the screen's submit does: read the fields, await the action.
     virtual QCoro::Task<void> submitAction() = 0;
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     bool m_submitting = false;

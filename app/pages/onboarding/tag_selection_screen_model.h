@@ -26,7 +26,7 @@ public:
     Q_INVOKABLE QStringList matchingSuggestions(const QString &text) const;
     // A suggestion was picked: it is added unless already there, and the search clears.
     Q_INVOKABLE void pickSuggestion(const QString &name);
-    Q_INVOKABLE void addSelection(const QString &name);
+    void addSelection(const QString &name);
     Q_INVOKABLE void removeSelection(const QString &name);
 
     QCoro::Task<void> getAutoCompleteSuggestions();

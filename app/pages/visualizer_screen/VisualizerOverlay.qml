@@ -15,7 +15,7 @@ Item {
     property var song: null
 
     readonly property bool hasSong: song !== null && song !== undefined && typeof song === "object"
-    readonly property color grey: "#FFA6A6A6"
+    readonly property color grey: FFTheme.tertiaryLighter
 
     opacity: visible ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 300 } }
@@ -24,7 +24,7 @@ Item {
         anchors.fill: parent
         gradient: Gradient {
             orientation: Gradient.Vertical
-            GradientStop { position: 0.0; color: "#00000000" }
+            GradientStop { position: 0.0; color: FFTheme.transparent }
             GradientStop { position: 1.0; color: "#CC000000" }
         }
     }
@@ -60,7 +60,8 @@ Item {
                 }
                 Text {
                     objectName: "visualizerShuffle"
-                    text: "\u21C4"
+                    text: Icons.glyph("ion-ios-shuffle")
+                    font.family: Icons.family("ion-ios-shuffle")
                     font.pixelSize: 20
                     color: root.screenModel && root.screenModel.isVisualizerShuffleOn ? FFTheme.amountRed : root.grey
                     FFTapArea { anchors.fill: parent; onActivated: root.screenModel.shuffleVisualizer() }
@@ -101,7 +102,8 @@ Item {
             }
             Text {
                 objectName: "visualizerMore"
-                text: "\u22EF"
+                text: Icons.glyph("ri-more-fill")
+                font.family: Icons.family("ri-more-fill")
                 color: "white"
                 font.pixelSize: 24
                 FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openPlayerActions(root) }
@@ -145,7 +147,8 @@ Item {
             Text {
                 objectName: "visualizerVolume"
                 readonly property string level: root.screenModel ? root.screenModel.volumeLevel(MusicPlayState.currentVolume) : "high"
-                text: level === "muted" ? "\uD83D\uDD07" : level === "low" ? "\uD83D\uDD08" : level === "medium" ? "\uD83D\uDD09" : "\uD83D\uDD0A"
+                text: Icons.glyph(level === "muted" ? "ion-ios-volume-off" : level === "low" ? "ion-ios-volume-mute" : level === "medium" ? "ion-ios-volume-low" : "ion-ios-volume-high")
+                font.family: Icons.family("ion-ios-volume-high")
                 color: "white"
                 font.pixelSize: 18
                 FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.muteUnmute() } }
@@ -158,7 +161,8 @@ Item {
                 objectName: "visualizerPlayerShuffle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "\u21C4"
+                text: Icons.glyph("ion-ios-shuffle")
+                font.family: Icons.family("ion-ios-shuffle")
                 font.pixelSize: 22
                 color: MusicPlayState.shuffle ? "white" : root.grey
                 FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.toggleShuffle() } }
@@ -167,7 +171,8 @@ Item {
                 objectName: "visualizerPrevious"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "\u23EE"
+                text: Icons.glyph("ion-ios-skip-backward")
+                font.family: Icons.family("ion-ios-skip-backward")
                 font.pixelSize: 22
                 color: "white"
                 FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.skipPrevious() } }
@@ -213,13 +218,14 @@ Item {
                 objectName: "visualizerNext"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "\u23ED"
+                text: Icons.glyph("ion-ios-skip-forward")
+                font.family: Icons.family("ion-ios-skip-forward")
                 font.pixelSize: 22
                 color: MusicPlayState.isSkippingToNextSong ? skipColor : root.grey
                 property color skipColor: "#FF2196F3"
                 SequentialAnimation on skipColor {
                     loops: Animation.Infinite
-                    ColorAnimation { to: "#FFF85554"; duration: 1000; easing.type: Easing.InOutQuad }
+                    ColorAnimation { to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
                     ColorAnimation { to: "#FF2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
                 }
                 FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.skipNext() } }
@@ -228,7 +234,8 @@ Item {
                 objectName: "visualizerRepeat"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "\u21BB"
+                text: Icons.glyph("ion-ios-repeat")
+                font.family: Icons.family("ion-ios-repeat")
                 font.pixelSize: 22
                 color: MusicPlayState.repeat ? "white" : root.grey
                 FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.toggleRepeat() } }

@@ -1,4 +1,5 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.WebView
 
 // The title bar of a web-view window: back, forward, reload (stop while the
@@ -20,10 +21,10 @@ Rectangle {
 
         Repeater {
             model: [
-                { "name": "back", "glyph": 0xEA60, "enabled": root.controller.canGoBack },
-                { "name": "forward", "glyph": 0xEA6C, "enabled": root.controller.canGoForward },
+                { "name": "back", "icon": "ri-arrow-left-line", "enabled": root.controller.canGoBack },
+                { "name": "forward", "icon": "ri-arrow-right-line", "enabled": root.controller.canGoForward },
                 { "name": root.controller.isLoading ? "stop" : "reload",
-                  "glyph": root.controller.isLoading ? 0xEB99 : 0xF064, "enabled": true }
+                  "icon": root.controller.isLoading ? "ri-close-line" : "ri-refresh-line", "enabled": true }
             ]
 
             delegate: Item {
@@ -35,8 +36,8 @@ Rectangle {
 
                 Text {
                     anchors.centerIn: parent
-                    text: String.fromCodePoint(parent.modelData.glyph)
-                    font.family: "remixicon"
+                    text: Icons.glyph(parent.modelData.icon)
+                    font.family: Icons.family(parent.modelData.icon)
                     font.pixelSize: 18
                     color: root.controller.textColor
                 }

@@ -13,10 +13,6 @@ Item {
 
     property string content: ""
     // Only part of the identity key; every user passes true, false, true, false.
-    property bool keyFlag1: true
-    property bool keyFlag2: false
-    property bool keyFlag3: true
-    property bool keyFlag4: false
 
     readonly property FFWebViewState viewState: webState
     // The page's view while it exists.
@@ -34,10 +30,6 @@ Item {
         content: root.content
         viewWidth: root.width
         viewHeight: root.height
-        keyFlag1: root.keyFlag1
-        keyFlag2: root.keyFlag2
-        keyFlag3: root.keyFlag3
-        keyFlag4: root.keyFlag4
         onCreated: controller => root.created(controller)
         onPageLoaded: root.pageLoaded()
     }

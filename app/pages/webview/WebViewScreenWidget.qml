@@ -53,10 +53,6 @@ Item {
                 content: page.url
                 width: page.windowWidth
                 height: page.windowHeight
-                keyFlag1: true
-                keyFlag2: false
-                keyFlag3: true
-                keyFlag4: false
             }
         }
     }

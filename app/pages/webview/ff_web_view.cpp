@@ -15,11 +15,6 @@ T *plugin(const char *name)
     return registry ? registry->get<T>(QString::fromLatin1(name)) : nullptr;
 }
 
-QString flagText(bool on)
-{
-    return on ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 } // namespace
 
 FFWebViewState::FFWebViewState(QObject *parent)
@@ -67,19 +62,9 @@ void FFWebViewState::setViewHeight(double height)
     keyMayHaveChanged();
 }
 
-void FFWebViewState::setFlag(int index, bool on)
-{
-    if (m_flags[index] == on)
-        return;
-    m_flags[index] = on;
-    emit keyPartChanged();
-    keyMayHaveChanged();
-}
-
 QString FFWebViewState::webviewKey() const
 {
-    return m_content + ValueText::ofReal(m_width) + ValueText::ofReal(m_height) + flagText(m_flags[0])
-           + flagText(m_flags[1]) + flagText(m_flags[2]) + flagText(m_flags[3]);
+    return m_content + ValueText::ofReal(m_width) + ValueText::ofReal(m_height);
 }
 
 void FFWebViewState::keyMayHaveChanged()

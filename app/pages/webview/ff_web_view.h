@@ -18,11 +18,6 @@ class FFWebViewState : public QObject {
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY contentChanged)
     Q_PROPERTY(double viewWidth READ viewWidth WRITE setViewWidth NOTIFY keyPartChanged)
     Q_PROPERTY(double viewHeight READ viewHeight WRITE setViewHeight NOTIFY keyPartChanged)
-    // Four flags that only enter the identity key.
-    Q_PROPERTY(bool keyFlag1 READ keyFlag1 WRITE setKeyFlag1 NOTIFY keyPartChanged)
-    Q_PROPERTY(bool keyFlag2 READ keyFlag2 WRITE setKeyFlag2 NOTIFY keyPartChanged)
-    Q_PROPERTY(bool keyFlag3 READ keyFlag3 WRITE setKeyFlag3 NOTIFY keyPartChanged)
-    Q_PROPERTY(bool keyFlag4 READ keyFlag4 WRITE setKeyFlag4 NOTIFY keyPartChanged)
     // The page is made anew whenever this changes.
     Q_PROPERTY(QString webviewKey READ webviewKey NOTIFY webviewKeyChanged)
 
@@ -48,14 +43,6 @@ public:
     void setViewWidth(double width);
     double viewHeight() const { return m_height; }
     void setViewHeight(double height);
-    bool keyFlag1() const { return m_flags[0]; }
-    bool keyFlag2() const { return m_flags[1]; }
-    bool keyFlag3() const { return m_flags[2]; }
-    bool keyFlag4() const { return m_flags[3]; }
-    void setKeyFlag1(bool on) { setFlag(0, on); }
-    void setKeyFlag2(bool on) { setFlag(1, on); }
-    void setKeyFlag3(bool on) { setFlag(2, on); }
-    void setKeyFlag4(bool on) { setFlag(3, on); }
     QString webviewKey() const;
 
     bool isLoading() const { return m_isLoading; }
@@ -95,7 +82,6 @@ Q_SIGNALS:
     void launchedExternally(const QUrl &url);
 
 private:
-    void setFlag(int index, bool on);
     void keyMayHaveChanged();
     // Applies `change` after the current frame while mounted, then tells the view.
     void later(std::function<void()> change);
@@ -106,7 +92,6 @@ private:
     QString m_content;
     double m_width = 0;
     double m_height = 0;
-    bool m_flags[4] = {true, false, true, false};
     QString m_lastKey;
 
     bool m_isLoading = true;

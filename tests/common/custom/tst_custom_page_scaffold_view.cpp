@@ -222,7 +222,7 @@ private Q_SLOTS:
     void taps()
     {
         QQuickItem *root = make(page(), 1280);
-        QTest::qWaitForWindowExposed(m_h->window());
+        QVERIFY(QTest::qWaitForWindowExposed(m_h->window()));
         tapAt(QPointF(700, 500));
         QCOMPARE(root->property("taps").toInt(), 1);
 

@@ -33,7 +33,7 @@ void TestJwtUtils::expiry_data()
     // Payload lengths that need one and two padding characters restored.
     QTest::newRow("padding 1") << token("{\"exp\":1}") << true;
     QTest::newRow("padding 2") << token("{\"exp\":12}") << true;
-    QTest::newRow("url alphabet") << token("{\"n\":\"???>>>\",\"exp\":99999999999}") << false;
+    QTest::newRow("url alphabet") << token("{\"n\":\"\?\?\?>>>\",\"exp\":99999999999}") << false;
     QTest::newRow("two parts") << QStringLiteral("a.b") << true;
     QTest::newRow("not base64") << QStringLiteral("a.!!!.c") << true;
     QTest::newRow("not json") << QStringLiteral("a.") + QString::fromLatin1(QByteArray("xyz").toBase64()) + ".c" << true;

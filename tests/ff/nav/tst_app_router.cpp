@@ -627,7 +627,7 @@ private slots:
             });
         };
         AsyncParams loaders{{"a", slowLoader(QStringLiteral("A"))}, {"b", slowLoader(42)}};
-        FFParameters params(RouterMatchState{{}, {{"a", "x"}, {"b", "y"}, {"c", "z"}}}, loaders);
+        FFParameters params(RouterMatchState{{}, {{"a", "x"}, {"b", "y"}, {"c", "z"}}, {}}, loaders);
         QVERIFY(params.hasFutures());
         bool done = false;
         bool result = false;
@@ -647,7 +647,7 @@ private slots:
             {"a", slowLoader(QStringLiteral("A"))},
             {"b", [](const QString &) -> QCoro::Task<QVariant> { throw std::runtime_error("down"); co_return {}; }},
             {"c", slowLoader(QVariant())}};
-        FFParameters partly(RouterMatchState{{}, {{"a", "x"}, {"b", "y"}, {"c", "z"}}}, failing);
+        FFParameters partly(RouterMatchState{{}, {{"a", "x"}, {"b", "y"}, {"c", "z"}}, {}}, failing);
         done = false;
         QCoro::connect(partly.completeFutures(), this, [&](bool ok) {
             done = true;
@@ -660,7 +660,7 @@ private slots:
         // Only text values start loaders.
         FFParameters notText(RouterMatchState{{}, {}, {{"a", 5}}}, loaders);
         QVERIFY(!notText.hasFutures());
-        QVERIFY(!FFParameters(RouterMatchState{{}, {{"a", "x"}}}).hasFutures());
+        QVERIFY(!FFParameters(RouterMatchState{{}, {{"a", "x"}}, {}}).hasFutures());
     }
 
     // The application state switches branches through the application's router,

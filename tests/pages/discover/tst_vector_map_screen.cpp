@@ -19,7 +19,6 @@
 #include "main/ondrix_app.h"
 #include "pages/discover/vector_map_screen/vector_map_screen_model.h"
 
-#include <QJsonDocument>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <functional>
@@ -38,8 +37,6 @@ void vectorMapSettle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
-
-QString vectorMapJson(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 
 // The visible items at or under `root` that match.
 int vectorMapCount(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches)

@@ -270,10 +270,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!state->isLoading(), 20000);
         QPointer<QQuickItem> first = pageOf(root);
         const QString firstKey = state->webviewKey();
-        QVERIFY(firstKey.endsWith(QLatin1String("400.0300.0truefalsetruefalse")));
+        QVERIFY(firstKey.endsWith(QLatin1String("400.0300.0")));
 
         root->setWidth(320);
-        QCOMPARE(state->webviewKey(), m_fake->origin() + QStringLiteral("/sized320.0300.0truefalsetruefalse"));
+        QCOMPARE(state->webviewKey(), m_fake->origin() + QStringLiteral("/sized320.0300.0"));
         QTRY_VERIFY(first.isNull());
         QTRY_VERIFY(pageOf(root));
         QTRY_COMPARE_WITH_TIMEOUT(m_fake->requestCount(QStringLiteral("/sized")), 2, 20000);

@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(view->width(), 900.0);
         QCOMPARE(view->height(), 700.0);
         auto *state = qvariant_cast<FFWebViewState *>(view->property("viewState"));
-        QVERIFY(state->webviewKey().endsWith(QLatin1String("900.0700.0truefalsetruefalse")));
+        QVERIFY(state->webviewKey().endsWith(QLatin1String("900.0700.0")));
         QTRY_VERIFY_WITH_TIMEOUT(findItem(page, QStringLiteral("ffWebViewPage")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(findItem(page, QStringLiteral("ffWebViewPage"))->property("title").toString(),
                                   QStringLiteral("Terms page"), 20000);

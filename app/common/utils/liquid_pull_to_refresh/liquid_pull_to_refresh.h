@@ -41,10 +41,7 @@ class LiquidPullToRefreshState : public QObject {
     Q_PROPERTY(double position READ position NOTIFY animationChanged)
     Q_PROPERTY(double spring READ spring NOTIFY animationChanged)
     Q_PROPERTY(double progressing READ progressing NOTIFY animationChanged)
-    Q_PROPERTY(double ringDisappear READ ringDisappear NOTIFY animationChanged)
     Q_PROPERTY(double showPeak READ showPeak NOTIFY animationChanged)
-    Q_PROPERTY(double indicatorMoveWithPeak READ indicatorMoveWithPeak NOTIFY animationChanged)
-    Q_PROPERTY(double indicatorTranslateInOut READ indicatorTranslateInOut NOTIFY animationChanged)
     Q_PROPERTY(double radius READ radius NOTIFY animationChanged)
 
     // What the view draws.

@@ -79,7 +79,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             name: "ri-close-circle-fill"
             size: 18
-            color: "#999999"
+            color: FFTheme.tertiary
             TapHandler {
                 onTapped: {
                     HapticFeedback.lightImpact()

@@ -24,7 +24,7 @@ Rectangle {
     readonly property bool geoJsonLoading: mapState ? mapState.geoJsonLoading : true
     readonly property bool coordinatesLoading: mapState ? mapState.coordinatesLoading : true
 
-    color: "#FF111111"
+    color: FFTheme.primaryBackground
     clip: true
 
     RegionMapView {

@@ -59,7 +59,7 @@ public:
     Q_INVOKABLE void resetMap();
 
     // The map view's callbacks.
-    Q_INVOKABLE void onMapEvent(double cameraZoom);
+    void onMapEvent(double cameraZoom);
     Q_INVOKABLE void onMapReady();
     Q_INVOKABLE virtual void onPolygonTap(double latitude, double longitude) = 0;
     Q_INVOKABLE virtual void onMarkerTap(const QVariantMap &entry) = 0;

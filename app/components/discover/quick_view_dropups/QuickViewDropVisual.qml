@@ -39,7 +39,7 @@ Item {
         radius: root.radius
         color: "transparent"
         border.width: 1
-        border.color: "#FF111111"
+        border.color: FFTheme.primaryBackground
     }
     FFIcon {
         objectName: "videoMark"

@@ -91,7 +91,7 @@ Column {
                         anchors.centerIn: parent
                         text: parent.label
                         textFormat: Text.PlainText
-                        color: "#FFFFFFFF"
+                        color: FFTheme.primaryText
                         font.family: FFTheme.fontFamily
                         font.pixelSize: 10
                     }

@@ -1,9 +1,10 @@
 import QtQuick
 import Ondrix.Components
+import Ondrix.Kit
 
 // The separator between breadcrumb steps.
 MusicGlyph {
-    codePoint: 0xE5CC
+    name: "material-chevron-right"
     size: 13
-    color: "#999999"
+    color: FFTheme.tertiary
 }

@@ -6,8 +6,8 @@ Text {
     id: root
 
     property string title
-    property color textColor: "#999999"
-    property var onTapAction: null
+    property color textColor: FFTheme.tertiary
+    property var tapAction: null
 
     text: title
     color: textColor
@@ -19,11 +19,11 @@ Text {
 
     MouseArea {
         anchors.fill: parent
-        enabled: root.onTapAction !== null
+        enabled: root.tapAction !== null
         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
             HapticFeedback.lightImpact()
-            root.onTapAction()
+            root.tapAction()
         }
     }
 }

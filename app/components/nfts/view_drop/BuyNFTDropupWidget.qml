@@ -36,7 +36,7 @@ Item {
             text: root.model ? root.model.heading : ""
         }
         Item { width: 1; height: 16 }
-        MusicGlyph { anchors.horizontalCenter: parent.horizontalCenter; codePoint: 0xE8CC; size: 45; color: "#575757" }
+        MusicGlyph { anchors.horizontalCenter: parent.horizontalCenter; name: "material-shopping-cart"; size: 45; color: FFTheme.secondaryText }
         Item { width: 1; height: 24 }
         Item {
             width: parent.width
@@ -50,7 +50,7 @@ Item {
                     width: parent.width
                     elide: Text.ElideRight
                     text: root.model ? root.model.serialText : ""
-                    color: "#999999"
+                    color: FFTheme.tertiary
                     font.family: FFTheme.fontFamily
                     font.pixelSize: 12
                 }
@@ -80,7 +80,7 @@ Item {
                     anchors.right: parent.right
                     visible: root.model && root.model.usdText !== ""
                     text: root.model ? root.model.usdText : ""
-                    color: "#999999"
+                    color: FFTheme.tertiary
                     font.family: FFTheme.fontFamily
                     font.pixelSize: 12
                 }

@@ -21,7 +21,7 @@ CollectiblePriceBox {
         height: 50
         Column {
             anchors.verticalCenter: parent.verticalCenter
-            Text { text: "Available Supply"; color: "#999999"; font.family: FFTheme.fontFamily; font.pixelSize: 12 }
+            Text { text: "Available Supply"; color: FFTheme.tertiary; font.family: FFTheme.fontFamily; font.pixelSize: 12 }
             Text {
                 objectName: "buySupply"
                 text: blockModel.supplyText
@@ -30,7 +30,7 @@ CollectiblePriceBox {
                 font.pixelSize: 16
             }
         }
-        Rectangle { anchors.centerIn: parent; width: 1; height: 50; color: "#575757" }
+        Rectangle { anchors.centerIn: parent; width: 1; height: 50; color: FFTheme.secondary }
         Column {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
@@ -46,7 +46,7 @@ CollectiblePriceBox {
                 anchors.right: parent.right
                 visible: blockModel.usdText !== ""
                 text: blockModel.usdText
-                color: "#999999"
+                color: FFTheme.tertiary
                 font.family: FFTheme.fontFamily
                 font.pixelSize: 12
             }

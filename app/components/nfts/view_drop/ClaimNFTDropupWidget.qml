@@ -30,7 +30,7 @@ Item {
             text: "Claim Collectible"
         }
         Item { width: 1; height: 16 }
-        MusicGlyph { anchors.horizontalCenter: parent.horizontalCenter; codePoint: 0xE8D0; size: 45; color: "#575757" }
+        MusicGlyph { anchors.horizontalCenter: parent.horizontalCenter; name: "material-stars"; size: 45; color: FFTheme.secondaryText }
         Item { width: 1; height: 16 }
         Text {
             objectName: "claimSubtitle"
@@ -52,7 +52,7 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.model ? root.model.title : ""
-            color: "#999999"
+            color: FFTheme.tertiary
             font.family: FFTheme.fontFamily
             font.pixelSize: 13
         }
@@ -62,7 +62,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: "By clicking the button below, you will receive all of the minted collectibles in your account."
-            color: "#999999"
+            color: FFTheme.tertiary
             font.family: FFTheme.fontFamily
             font.pixelSize: 12
         }

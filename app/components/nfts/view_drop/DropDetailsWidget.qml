@@ -41,7 +41,7 @@ Column {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: details.description
-            color: "#999999"
+            color: FFTheme.tertiary
             lineHeight: 1.5
             font.family: FFTheme.fontFamily
             font.pixelSize: 13

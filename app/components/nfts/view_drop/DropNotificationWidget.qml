@@ -26,7 +26,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Get notified when the drop starts!"
-            color: "#999999"
+            color: FFTheme.tertiary
             font.family: FFTheme.fontFamily
             font.pixelSize: 12
         }

@@ -55,9 +55,9 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
-                codePoint: root.model && root.model.passwordFieldVisibility ? 0xE8F4 : 0xE8F5
+                name: root.model && root.model.passwordFieldVisibility ? "material-visibility" : "material-visibility-off"
                 size: 16
-                color: "#575757"
+                color: FFTheme.secondaryText
                 MouseArea {
                     anchors.fill: parent
                     onClicked: root.model.passwordFieldVisibility = !root.model.passwordFieldVisibility

@@ -35,7 +35,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text !== ""
                 text: countdown.heading
-                color: "#999999"
+                color: FFTheme.tertiary
                 font.family: FFTheme.fontFamily
                 font.pixelSize: 12
             }
@@ -45,7 +45,7 @@ Rectangle {
                 width: badgeText.implicitWidth + 16
                 height: badgeText.implicitHeight + 8
                 radius: 6
-                color: countdown.badgeGreen ? FFTheme.amountGreen : "#999999"
+                color: countdown.badgeGreen ? FFTheme.amountGreen : FFTheme.tertiary
                 Text {
                     id: badgeText
                     objectName: "countdownBadge"
@@ -84,7 +84,7 @@ Rectangle {
                 id: startColumn
                 width: parent.width / 2 - 10
                 anchors.verticalCenter: parent.verticalCenter
-                Text { text: countdown.startLabel; color: "#999999"; font.family: FFTheme.fontFamily; font.pixelSize: 12 }
+                Text { text: countdown.startLabel; color: FFTheme.tertiary; font.family: FFTheme.fontFamily; font.pixelSize: 12 }
                 Text {
                     width: parent.width
                     elide: Text.ElideRight
@@ -97,14 +97,14 @@ Rectangle {
             Column {
                 anchors.centerIn: parent
                 spacing: 3
-                Repeater { model: 10; delegate: Rectangle { width: 1; height: 2; color: "#575757" } }
+                Repeater { model: 10; delegate: Rectangle { width: 1; height: 2; color: FFTheme.secondary } }
             }
             Column {
                 id: endColumn
                 anchors.right: parent.right
                 width: parent.width / 2 - 10
                 anchors.verticalCenter: parent.verticalCenter
-                Text { anchors.right: parent.right; text: countdown.endLabel; color: "#999999"; font.family: FFTheme.fontFamily; font.pixelSize: 12 }
+                Text { anchors.right: parent.right; text: countdown.endLabel; color: FFTheme.tertiary; font.family: FFTheme.fontFamily; font.pixelSize: 12 }
                 Text {
                     anchors.right: parent.right
                     width: parent.width

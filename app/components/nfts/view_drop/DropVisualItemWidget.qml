@@ -6,13 +6,13 @@ import Ondrix.Components
 
 // One large visual of a collectible (or the drop's cover image): a
 // placeholder while its kind is decided, then the image, an inline video that
-// plays while fully on screen, or the default picture. A tap runs `onTapAction`
+// plays while fully on screen, or the default picture. A tap runs `tapAction`
 // and opens the visual full screen.
 Item {
     id: root
 
     property var visual: null
-    property var onTapAction: null
+    property var tapAction: null
     property real offeredWidth: AppState.windowSize.width
     property real offeredHeight: 280
     property string defaultImage: ""
@@ -77,8 +77,8 @@ Item {
         enabled: !itemModel.isLoading
         cursorShape: Qt.PointingHandCursor
         onClicked: {
-            if (root.onTapAction)
-                root.onTapAction()
+            if (root.tapAction)
+                root.tapAction()
             if (itemModel.isVideo) {
                 CurrentRouter.router.pushRoute("NFTVisualVideoPlayerScreen", { videoUrl: itemModel.mediaUrl })
             } else {

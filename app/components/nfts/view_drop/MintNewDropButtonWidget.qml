@@ -19,7 +19,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 10
         Text { text: "Mint Collectible Drop"; color: "white"; font.family: FFTheme.fontFamily; font.pixelSize: 12; font.weight: Font.Light }
-        MusicGlyph { codePoint: 0xE145; size: 14; anchors.verticalCenter: parent.verticalCenter }
+        MusicGlyph { name: "material-add"; size: 14; anchors.verticalCenter: parent.verticalCenter }
     }
     MouseArea {
         anchors.fill: parent

@@ -22,7 +22,7 @@ CollectiblePriceBox {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Current Price"
-            color: "#999999"
+            color: FFTheme.tertiary
             font.family: FFTheme.fontFamily
             font.pixelSize: 12
         }
@@ -39,7 +39,7 @@ CollectiblePriceBox {
             visible: blockModel.usdText !== ""
             anchors.horizontalCenter: parent.horizontalCenter
             text: blockModel.usdText
-            color: "#999999"
+            color: FFTheme.tertiary
             font.family: FFTheme.fontFamily
             font.pixelSize: 12
         }

@@ -63,17 +63,17 @@ Column {
                 visible: detailsModel.saleType !== ""
                 spacing: 6
                 MusicGlyph {
-                    codePoint: detailsModel.saleType === "AUCTION" ? 0xE90E
+                    name: detailsModel.saleType === "AUCTION" ? "material-gavel"
                         : detailsModel.saleType === "FIXED_PRICE" ? 0xE54E
                         : detailsModel.saleType === "NOT_FOR_SALE" ? 0xE14B : 0xE887
                     size: 18
-                    color: "#575757"
+                    color: FFTheme.secondaryText
                 }
                 Text {
                     objectName: "nftSaleTypeLabel"
                     anchors.verticalCenter: parent.verticalCenter
                     text: detailsModel.saleTypeLabel
-                    color: "#999999"
+                    color: FFTheme.tertiary
                     font.family: FFTheme.fontFamily
                     font.pixelSize: 11
                 }
@@ -88,9 +88,9 @@ Column {
             MusicGlyph {
                 id: openButton
                 objectName: "openSingleNFTButton"
-                codePoint: 0xE89E
+                name: "material-open-in-new"
                 size: 24
-                color: "#999999"
+                color: FFTheme.tertiary
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
@@ -99,9 +99,9 @@ Column {
             }
             MusicGlyph {
                 objectName: "shareNFTButton"
-                codePoint: 0xE80D
+                name: "material-share"
                 size: 24
-                color: "#999999"
+                color: FFTheme.tertiary
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
@@ -148,7 +148,7 @@ Column {
             Text {
                 width: parent.width
                 text: detailsModel.creatorAccountType
-                color: "#999999"
+                color: FFTheme.tertiary
                 elide: Text.ElideRight
                 font.family: FFTheme.fontFamily
                 font.pixelSize: 12
@@ -158,7 +158,7 @@ Column {
             objectName: "creatorActions"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            codePoint: 0xE5D4
+            name: "material-more-vert"
             size: 24
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: detailsModel.openCreatorActions(root) }
         }

@@ -55,7 +55,7 @@ Column {
             visual: root.visuals[index]
             offeredWidth: root.viewWidth
             offeredHeight: 280
-            onTapAction: () => root.selectVisual(index, false)
+            tapAction: () => root.selectVisual(index, false)
         }
     }
 

@@ -28,7 +28,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.subtitle
-            color: "#999999"
+            color: FFTheme.tertiary
             font.family: FFTheme.fontFamily
             font.pixelSize: 13
         }

@@ -183,7 +183,7 @@ Column {
         Rectangle {
             anchors.fill: content
             visible: tier.blurContent
-            color: "#111111"
+            color: FFTheme.primaryBackground
             opacity: 0.5
         }
     }

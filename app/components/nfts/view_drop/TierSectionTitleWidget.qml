@@ -8,7 +8,7 @@ Column {
     id: root
 
     property string title
-    property int iconCodePoint: 0
+    property string iconName
     property bool showOptional: false
     property bool mutedLine: false
 
@@ -21,7 +21,7 @@ Column {
         Row {
             spacing: 10
             anchors.verticalCenter: parent.verticalCenter
-            MusicGlyph { codePoint: root.iconCodePoint; size: 16; visible: root.iconCodePoint > 0 }
+            MusicGlyph { name: root.iconName; size: 16; visible: root.iconName !== "" }
             Text {
                 id: titleText
                 text: root.title
@@ -36,7 +36,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             visible: root.showOptional
             text: "Optional"
-            color: "#999999"
+            color: FFTheme.tertiary
             font.family: FFTheme.fontFamily
             font.pixelSize: 14
             font.weight: Font.Light
@@ -45,6 +45,6 @@ Column {
     Rectangle {
         width: root.width
         height: 0.5
-        color: root.mutedLine ? "#999999" : FFTheme.darkerPrimary
+        color: root.mutedLine ? FFTheme.tertiary : FFTheme.darkerPrimary
     }
 }

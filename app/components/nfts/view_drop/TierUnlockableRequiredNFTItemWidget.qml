@@ -14,7 +14,7 @@ Rectangle {
     width: parent ? parent.width : implicitWidth
     implicitHeight: 56
     radius: height / 2
-    color: "#80111111"
+    color: FFTheme.primaryBackgroundLighter
 
     Column {
         anchors.left: parent.left
@@ -41,8 +41,8 @@ Rectangle {
         height: 22
         Text {
             anchors.centerIn: parent
-            text: String.fromCodePoint(0xf22e)
-            font.family: "Ionicons"
+            text: Icons.glyph("ion-md-link")
+            font.family: Icons.family("ion-md-link")
             font.pixelSize: 18
             color: FFTheme.primary
         }

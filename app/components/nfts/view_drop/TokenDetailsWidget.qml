@@ -53,8 +53,8 @@ Column {
                 }
                 Text {
                     visible: row.modelData.showLinkIcon
-                    text: String.fromCodePoint(0xf22e)
-                    font.family: "Ionicons"
+                    text: Icons.glyph("ion-md-link")
+                    font.family: Icons.family("ion-md-link")
                     font.pixelSize: 16
                     color: FFTheme.textTurquoise
                     MouseArea { anchors.fill: parent; onClicked: detailsModel.tapRow(row.index) }

@@ -10,7 +10,7 @@ Column {
         width: parent.width
         wrapMode: Text.Wrap
         text: "This NFT is USD-pegged. PLIM price will automatically adjust regularly."
-        color: "#999999"
+        color: FFTheme.tertiary
         font.family: FFTheme.fontFamily
         font.pixelSize: 12
     }

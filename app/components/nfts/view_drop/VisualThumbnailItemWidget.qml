@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Components
+import Ondrix.Kit
 
 // One 80 by 80 thumbnail of a collectible's visuals, bordered when selected.
 Item {
@@ -28,7 +29,7 @@ Item {
         color: "transparent"
         clip: true
         border.width: root.isSelected ? 1.5 : 0
-        border.color: "#999999"
+        border.color: FFTheme.tertiary
 
         VisualItemPlaceholderWidget {
             anchors.fill: parent

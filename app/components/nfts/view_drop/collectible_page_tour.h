@@ -20,7 +20,6 @@ class CollectiblePageTour : public QObject {
     Q_PROPERTY(bool active READ isActive NOTIFY changed)
     Q_PROPERTY(bool decided READ isDecided NOTIFY changed)
     Q_PROPERTY(QVariantList steps READ steps NOTIFY changed)
-    Q_PROPERTY(int stepCount READ stepCount NOTIFY changed)
     Q_PROPERTY(double shadowOpacity READ shadowOpacity CONSTANT)
 
 public:
@@ -50,7 +49,6 @@ public:
     bool isActive() const { return m_active; }
     bool isDecided() const { return m_decided; }
     QVariantList steps() const;
-    int stepCount() const { return int(m_steps.size()); }
     double shadowOpacity() const { return 0.5; }
     bool hasRun() const { return m_asked; }
     QList<Step> stepList() const { return m_steps; }

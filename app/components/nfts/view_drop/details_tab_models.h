@@ -47,7 +47,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override { scheduleLoad(); }
-    void disposeState() override {}
 
 private:
     void scheduleLoad();
@@ -85,7 +84,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     QJsonObject m_nft;
@@ -125,7 +123,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     struct Row {
@@ -183,7 +180,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     QJsonObject m_unlockable;

@@ -170,7 +170,6 @@ public:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };
 
 class DropPrivateAccessPasswordDropupModel : public FFModel {
@@ -204,7 +203,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     bool m_visible = false;

@@ -23,7 +23,6 @@ class DropVisualItemModel : public FFModel {
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY kindChanged)
     Q_PROPERTY(bool isImage READ isImage NOTIFY kindChanged)
     Q_PROPERTY(bool isVideo READ isVideo NOTIFY kindChanged)
-    Q_PROPERTY(bool isSvg READ isSvg NOTIFY kindChanged)
     // The address shown as image or video; "" shows the default picture.
     Q_PROPERTY(QString mediaUrl READ mediaUrl NOTIFY kindChanged)
 
@@ -54,7 +53,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override {}
 
 private:
     void restart();

@@ -70,7 +70,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> showBuySheet();

@@ -104,14 +104,6 @@ QCoro::Task<void> MarketPagedTabModel::refresh()
     co_await loadPage(*m_list.pager().next());
 }
 
-QCoro::QmlTask MarketPagedTabModel::refreshTask()
-{
-    return [](QPointer<MarketPagedTabModel> self) -> QCoro::Task<void> {
-        if (self)
-            co_await self->refresh();
-    }(this);
-}
-
 QString AuctionsTabModel::endpoint() const { return NFTEndpoints::getNFTAuctions(); }
 
 QString ListingsTabModel::endpoint() const { return NFTEndpoints::getNFTListingsByNFTId(); }

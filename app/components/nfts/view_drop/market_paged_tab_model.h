@@ -52,7 +52,6 @@ public:
     QCoro::Task<void> loadMoreTask();
     // Page 1 again; the rows stay until its reply replaces them.
     QCoro::Task<void> refresh();
-    Q_INVOKABLE QCoro::QmlTask refreshTask();
 
 Q_SIGNALS:
     void nftChanged();
@@ -63,7 +62,6 @@ protected:
     virtual QString endpoint() const = 0;
     virtual QString noItemsText() const = 0;
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     void scheduleFirstLoad();
@@ -134,7 +132,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     QJsonValue term(const char *key) const;

@@ -16,8 +16,6 @@ class NFTDetailsModel : public FFModel {
     Q_PROPERTY(QString title READ title NOTIFY nftChanged)
     Q_PROPERTY(QString dropTitle READ dropTitle NOTIFY nftChanged)
     Q_PROPERTY(QString saleType READ saleType NOTIFY nftChanged)
-    Q_PROPERTY(int saleTypeIcon READ saleTypeIcon NOTIFY nftChanged)
-    Q_PROPERTY(bool saleTypeIconIsRemix READ saleTypeIconIsRemix NOTIFY nftChanged)
     Q_PROPERTY(QString saleTypeLabel READ saleTypeLabel NOTIFY labelChanged)
     Q_PROPERTY(QString creatorTitle READ creatorTitle NOTIFY nftChanged)
     Q_PROPERTY(QString creatorAccountType READ creatorAccountType NOTIFY nftChanged)
@@ -35,7 +33,6 @@ public:
     QString dropTitle() const;
     QString saleType() const;
     int saleTypeIcon() const;
-    bool saleTypeIconIsRemix() const { return saleType() == QLatin1String("AUCTION"); }
     QString saleTypeLabel() const;
     QString creatorTitle() const;
     QString creatorAccountType() const;
@@ -57,7 +54,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     QJsonObject m_nft;

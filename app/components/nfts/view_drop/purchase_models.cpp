@@ -24,13 +24,6 @@ namespace {
 
 double purchaseWindowHeight() { return AppState::instance().windowSize().height(); }
 
-QString purchaseIdText(const QJsonValue &id)
-{
-    if (id.isDouble())
-        return QString::number(id.toInteger());
-    return id.toString();
-}
-
 } // namespace
 
 namespace CollectibleLinks {

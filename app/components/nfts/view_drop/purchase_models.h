@@ -60,7 +60,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     QJsonObject m_nft;
@@ -123,7 +122,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     void setBusy(bool busy);
@@ -142,7 +140,6 @@ class ClaimNFTDropupModel : public FFModel {
     QML_ELEMENT
     Q_PROPERTY(QJsonValue auction READ auction WRITE setAuction NOTIFY changed)
     Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
-    Q_PROPERTY(bool hasAuction READ hasAuction NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString tokenIdText READ tokenIdText NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -182,7 +179,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     void setBusy(bool busy);
@@ -208,5 +204,4 @@ public:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };

@@ -196,7 +196,6 @@ QCoro::Task<void> TierContainerModel::getNFTVisuals()
         co_return;
     if (reply.success()) {
         self->m_visuals = reply.value(QLatin1String("visuals")).toArray();
-        ++self->m_visualsGeneration;
     } else {
         reply.showErrorToast(5000);
     }

@@ -43,7 +43,6 @@ class TierContainerModel : public FFModel {
     Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY mediaChanged)
     Q_PROPERTY(QJsonArray songs READ songs NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY mediaChanged)
-    Q_PROPERTY(int visualsGeneration READ visualsGeneration NOTIFY mediaChanged)
 
     Q_PROPERTY(QString selectedTierInfoTab READ selectedTierInfoTab NOTIFY tabChanged)
     Q_PROPERTY(bool showListingsTab READ showListingsTab NOTIFY tabChanged)
@@ -84,7 +83,6 @@ public:
     bool isLoadingVisuals() const { return m_isLoadingVisuals; }
     QJsonArray songs() const { return m_songs; }
     bool isLoadingSongs() const { return m_isLoadingSongs; }
-    int visualsGeneration() const { return m_visualsGeneration; }
 
     QString selectedTierInfoTab() const { return m_selectedTab; }
     bool showListingsTab() const { return m_showListingsTab; }
@@ -107,7 +105,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override {}
 
 private:
     void loadMedia();
@@ -123,7 +120,6 @@ private:
     QJsonArray m_songs;
     bool m_isLoadingVisuals = false;
     bool m_isLoadingSongs = false;
-    int m_visualsGeneration = 0;
     int m_visualsRequest = 0;
     int m_songsRequest = 0;
     QString m_selectedTab = QStringLiteral("Details");

@@ -75,7 +75,7 @@ AppBarFrame {
                 height: 35
                 radius: 17.5
                 color: "transparent"
-                border.color: "#FF999999"
+                border.color: FFTheme.tertiary
                 border.width: 1
                 Loader {
                     anchors.centerIn: parent

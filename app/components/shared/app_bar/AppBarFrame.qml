@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Common
+import Ondrix.Kit
 
 // The frame of the visible app bars: a transparent strip across the window
 // with the page's side padding, 10 above and the bar padding below. On a large
@@ -31,7 +32,7 @@ Item {
         visible: !root.large
         width: parent.width
         height: root.narrowToolbarHeight
-        color: "#FF111111"
+        color: FFTheme.primaryBackground
     }
 
     Item {

@@ -40,8 +40,8 @@ Item {
         x: 7.5 + (root.width - 7.5 - width) / 2
         anchors.verticalCenter: parent.verticalCenter
         // Material Icons: arrow_back_ios.
-        text: String.fromCodePoint(0xE5E0)
-        font.family: "Material Icons"
+        text: Icons.glyph("material-arrow-back-ios")
+        font.family: Icons.family("material-arrow-back-ios")
         font.pixelSize: 16
         color: "white"
         textFormat: Text.PlainText

@@ -109,7 +109,7 @@ AppBarFrame {
                     style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
                         "fontSize": 12,
                         "fontWeight": 300,
-                        "color": "#FF575757"
+                        "color": FFTheme.secondaryText
                     })
                     text: fanmail.statusLine
                 }
@@ -126,10 +126,10 @@ AppBarFrame {
             objectName: "fanmailMoreActions"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: String.fromCodePoint(0xEF77)
-            font.family: "remixicon"
+            text: Icons.glyph("ri-more-2-line")
+            font.family: Icons.family("ri-more-2-line")
             font.pixelSize: 22
-            color: "#FF575757"
+            color: FFTheme.secondaryText
             textFormat: Text.PlainText
 
             FFTapArea {

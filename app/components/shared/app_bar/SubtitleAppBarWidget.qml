@@ -66,7 +66,7 @@ AppBarFrame {
                 style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
                     "fontSize": 12,
                     "fontWeight": 300,
-                    "color": "#FF999999"
+                    "color": FFTheme.tertiary
                 })
                 text: root.hasSubtitle ? String(root.subTitle) : ""
                 // Takes the tap and does nothing with it.

@@ -18,7 +18,6 @@ public:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };
 
 // Base of the bars with a back button.

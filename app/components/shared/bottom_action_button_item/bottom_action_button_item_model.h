@@ -36,5 +36,4 @@ public:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };

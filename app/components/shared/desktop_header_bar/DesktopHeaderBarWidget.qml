@@ -62,7 +62,7 @@ Item {
                     font.family: "RocGrotesk"
                     font.pixelSize: 13
                     font.weight: 400
-                    color: "#999999"
+                    color: FFTheme.tertiary
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -72,7 +72,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "ri-arrow-down-s-line"
                     size: 28
-                    color: "#575757"
+                    color: FFTheme.secondaryText
                 }
                 TapHandler {
                     onTapped: headerState.tapProfileName()
@@ -148,7 +148,7 @@ Item {
                     visible: searchField.text.length > 0
                     name: "ri-close-circle-fill"
                     size: 18
-                    color: "#999999"
+                    color: FFTheme.tertiary
                     Layout.alignment: Qt.AlignVCenter
 
                     FFTapArea {

@@ -39,7 +39,7 @@ Item {
             topPadding: 8
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": "#FFA6A6A6" })
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiaryLighter })
             text: visible ? String(root.message) : ""
         }
         Item { width: 1; height: 30 }

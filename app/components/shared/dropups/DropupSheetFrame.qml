@@ -33,7 +33,7 @@ Item {
         FFRoundedBox {
             objectName: "sheetFrameBackground"
             anchors.fill: parent
-            color: "#FF111111"
+            color: FFTheme.primaryBackground
             radii: ({ "topLeft": 32, "topRight": 32 })
             borderColor: FFTheme.dropupBackground
             borderWidth: 1

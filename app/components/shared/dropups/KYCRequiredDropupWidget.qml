@@ -37,7 +37,7 @@ Item {
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
                 "fontSize": 14,
                 "fontWeight": 300,
-                "color": "#FFA6A6A6",
+                "color": FFTheme.tertiaryLighter,
                 "lineHeight": 1.5
             })
             text: root.model ? root.model.message : ""

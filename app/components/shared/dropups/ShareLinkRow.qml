@@ -7,7 +7,7 @@ Item {
     id: root
 
     property string link
-    property color glyphColor: "#FF999999"
+    property color glyphColor: FFTheme.tertiary
 
     readonly property alias linkText: linkLabel
     readonly property alias copyGlyph: glyph
@@ -30,7 +30,7 @@ Item {
         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
             "fontSize": 12,
             "fontWeight": 300,
-            "color": "#FF999999"
+            "color": FFTheme.tertiary
         })
         text: root.link
     }
@@ -43,8 +43,8 @@ Item {
         width: 20
         height: 20
         // Material Icons: content_copy.
-        text: String.fromCodePoint(0xE14D)
-        font.family: "Material Icons"
+        text: Icons.glyph("material-content-copy")
+        font.family: Icons.family("material-content-copy")
         font.pixelSize: 20
         color: root.glyphColor
         horizontalAlignment: Text.AlignHCenter

@@ -44,8 +44,8 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 20
         anchors.verticalCenter: parent.verticalCenter
-        text: String.fromCodePoint(0xF0F6)
-        font.family: "remixicon"
+        text: Icons.glyph("ri-share-circle-line")
+        font.family: Icons.family("ri-share-circle-line")
         font.pixelSize: 24
         color: root.glyphColor
         textFormat: Text.PlainText

@@ -38,7 +38,7 @@ Item {
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
                 "fontSize": 15,
                 "fontWeight": 300,
-                "color": "#FF999999"
+                "color": FFTheme.tertiary
             })
             text: root.message
         }
@@ -51,7 +51,7 @@ Item {
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
                 "fontSize": 12,
                 "fontWeight": 300,
-                "color": "#FF575757"
+                "color": FFTheme.secondaryText
             })
             text: root.model ? root.model.description : ""
         }
@@ -59,7 +59,7 @@ Item {
         ShareLinkRow {
             id: row
             link: root.url
-            glyphColor: "#FF575757"
+            glyphColor: FFTheme.secondary
             onCopy: root.model.copyUrl(root, root.url)
         }
         Item { width: 1; height: 36 }

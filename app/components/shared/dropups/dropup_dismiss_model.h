@@ -30,5 +30,4 @@ public:
 protected:
     // Reports the screen view (nothing leaves this client).
     void initState(QObject *) override;
-    void disposeState() override {}
 };

@@ -41,5 +41,4 @@ public:
 protected:
     // Reports the screen view (nothing leaves this client).
     void initState(QObject *) override;
-    void disposeState() override {}
 };

@@ -32,5 +32,4 @@ public:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };

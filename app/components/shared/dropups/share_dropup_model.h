@@ -59,7 +59,6 @@ public:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };
 
 class WhatsAppSmsShareDropupModel : public FFModel {
@@ -85,5 +84,4 @@ public:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };

@@ -14,5 +14,4 @@ public:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };

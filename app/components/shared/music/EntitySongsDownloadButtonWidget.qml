@@ -73,7 +73,7 @@ Item {
 
         MusicGlyph {
             anchors.centerIn: parent
-            codePoint: 0xE2C4
+            name: "material-file-download"
             size: root.iconSize
             color: root.iconColor
         }

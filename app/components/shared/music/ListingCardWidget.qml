@@ -40,7 +40,6 @@ Item {
         onPressAndHold: cardModel.longPress()
     }
 
-    opacity: 0
     NumberAnimation on opacity { from: 0; to: 1; duration: 1100; easing.type: Easing.InOutCirc }
 
     Item {
@@ -93,7 +92,7 @@ Item {
             height: 36
             radius: 18
             color: Qt.rgba(0, 0, 0, 0.5)
-            MusicGlyph { anchors.centerIn: parent; codePoint: 0xE037; size: 22 }
+            MusicGlyph { anchors.centerIn: parent; name: "material-play-arrow"; size: 22 }
         }
     }
 
@@ -151,16 +150,16 @@ Item {
             MusicGlyph {
                 id: featured
                 visible: cardModel.showFeaturedMark
-                codePoint: 0xE838
+                name: "material-star"
                 size: GlobalConstants.listingCardTitleIconDimensions
                 color: FFTheme.goldenColor
             }
             MusicGlyph {
                 id: verified
                 visible: cardModel.showVerifiedMark
-                codePoint: 0xE8E8
+                name: "material-verified-user"
                 size: GlobalConstants.listingCardTitleIconDimensions
-                color: "#3656FF"
+                color: FFTheme.linkText
             }
         }
 

@@ -39,7 +39,6 @@ Item {
         onPressAndHold: tileModel.longPress()
     }
 
-    opacity: 0
     NumberAnimation on opacity { from: 0; to: 1; duration: 1100; easing.type: Easing.InOutCirc }
 
     Item {
@@ -76,7 +75,7 @@ Item {
             height: 30
             radius: 15
             color: Qt.rgba(0, 0, 0, 0.5)
-            MusicGlyph { anchors.centerIn: parent; codePoint: 0xE037; size: 18 }
+            MusicGlyph { anchors.centerIn: parent; name: "material-play-arrow"; size: 18 }
         }
     }
 
@@ -121,16 +120,16 @@ Item {
             MusicGlyph {
                 id: featured
                 visible: tileModel.showFeaturedMark
-                codePoint: 0xE838
+                name: "material-star"
                 size: 14
                 color: FFTheme.goldenColor
             }
             MusicGlyph {
                 id: verified
                 visible: tileModel.showVerifiedMark
-                codePoint: 0xE8E8
+                name: "material-verified-user"
                 size: 14
-                color: "#3656FF"
+                color: FFTheme.linkText
             }
         }
 

@@ -21,7 +21,7 @@ Item {
 
         MusicGlyph {
             anchors.centerIn: parent
-            codePoint: 0xE2C4
+            name: "material-file-download"
             size: root.iconSize
             color: Qt.rgba(1, 1, 1, 0.7)
         }

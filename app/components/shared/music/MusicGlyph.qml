@@ -1,15 +1,16 @@
 import QtQuick
+import Ondrix.Kit
 
-// One glyph of the Material icon font by its code point, for the music views
-// (play 0xE037, pause 0xE034, download 0xE2C4, more 0xE5D4, ...).
+// One icon of the kit's catalogue by name ("material-play-arrow"), at the
+// music views' size and colour.
 Text {
-    property int codePoint: 0
+    property string name
     property real size: 16
 
     width: size
     height: size
-    text: codePoint > 0 ? String.fromCodePoint(codePoint) : ""
-    font.family: "Material Icons"
+    text: Icons.glyph(name)
+    font.family: Icons.family(name)
     font.pixelSize: size
     color: "white"
     horizontalAlignment: Text.AlignHCenter

@@ -69,7 +69,7 @@ Item {
             anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            MusicGlyph { codePoint: 0xE872; size: 18 }
+            MusicGlyph { name: "material-delete"; size: 18 }
             Text {
                 text: songModel.swipeText
                 color: "white"
@@ -145,7 +145,7 @@ Item {
                 visible: songModel.showPlaceholder
                 radius: songModel.coverRadius
                 color: "transparent"
-                border.color: "#FF111111"
+                border.color: FFTheme.primaryBackground
                 border.width: 1
                 ListingCardGradientBox {
                     anchors.fill: parent
@@ -218,7 +218,7 @@ Item {
                     MusicGlyph {
                         anchors.centerIn: parent
                         visible: !songModel.playerLoading
-                        codePoint: 0xE037
+                        name: "material-play-arrow"
                         size: 22
                     }
                     FFTapArea { anchors.fill: parent; onActivated: songModel.tap() }
@@ -234,7 +234,7 @@ Item {
                     anchors.right: parent.right
                     anchors.top: parent.top
                     visible: songModel.isOwnSong && songModel.showImage && !songModel.artworkIsPlaceholder
-                    codePoint: 0xE872
+                    name: "material-delete"
                     size: 16
                     FFTapArea { anchors.fill: parent; onActivated: songModel.deleteCoverImage() }
                 }
@@ -243,7 +243,7 @@ Item {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     visible: songModel.isOwnSong && songModel.videoUrl.length > 0
-                    codePoint: 0xE872
+                    name: "material-delete"
                     size: 16
                     FFTapArea { anchors.fill: parent; onActivated: songModel.deleteCoverVideo() }
                 }
@@ -322,7 +322,7 @@ Item {
                     id: edit
                     objectName: "editSongName"
                     visible: songModel.isOwnSong
-                    codePoint: 0xE3C9
+                    name: "material-edit"
                     size: 16
                     FFTapArea { anchors.fill: parent; onActivated: songModel.editName() }
                 }
@@ -358,7 +358,7 @@ Item {
                     font.pixelSize: root.fontSize - 2
                 }
                 MusicGlyph {
-                    codePoint: 0xE5D5
+                    name: "material-refresh"
                     size: 16
                     FFTapArea { anchors.fill: parent; onActivated: songModel.refreshProcessing() }
                 }
@@ -403,7 +403,7 @@ Item {
             MusicGlyph {
                 id: menu
                 objectName: "songMenu"
-                codePoint: 0xE5D4
+                name: "material-more-vert"
                 size: root.compact ? 16 : 20
                 FFTapArea { anchors.fill: parent; onActivated: songModel.openSongActions() }
             }

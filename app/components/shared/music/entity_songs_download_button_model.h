@@ -54,7 +54,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     void toast(const QVariantMap &kind, const QString &title, const QString &message);

@@ -64,17 +64,14 @@ class ListingRendererModel : public FFModel {
     Q_PROPERTY(bool hasVisual READ hasVisual NOTIFY visualChanged)
     Q_PROPERTY(bool visualIsImage READ visualIsImage NOTIFY visualChanged)
     Q_PROPERTY(bool visualIsVideo READ visualIsVideo NOTIFY visualChanged)
-    Q_PROPERTY(bool visualIsSvg READ visualIsSvg NOTIFY visualChanged)
     Q_PROPERTY(QString visualUrl READ visualUrl NOTIFY visualChanged)
     Q_PROPERTY(GradientColor gradient READ gradient CONSTANT)
-    Q_PROPERTY(bool isVideoOutOfView READ isVideoOutOfView NOTIFY videoChanged)
     Q_PROPERTY(bool videoAutoplay READ videoAutoplay NOTIFY listingChanged)
     Q_PROPERTY(bool videoPaused READ videoPaused NOTIFY videoChanged)
 
     // Player.
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playingChanged)
     Q_PROPERTY(bool isStartingPlayback READ isStartingPlayback NOTIFY playingChanged)
-    Q_PROPERTY(bool isPlayPageListing READ isPlayPageListing NOTIFY playPageChanged)
 
 public:
     explicit ListingRendererModel(Listing::Form form, QObject *parent = nullptr);
@@ -124,7 +121,6 @@ public:
     bool visualIsSvg() const;
     QString visualUrl() const { return m_visual.url; }
     GradientColor gradient() const { return m_gradient; }
-    bool isVideoOutOfView() const { return m_videoOutOfView; }
     // A card does not play a video entity's own video; a tile does.
     bool videoAutoplay() const { return m_form == Listing::Form::Tile || !isVideoEntity(); }
     bool videoPaused() const { return videoAutoplay() && m_videoOutOfView; }
@@ -155,7 +151,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private Q_SLOTS:
     void updatePlayingSlot();

@@ -84,8 +84,6 @@ void ListingsModel::fetchMore(const QModelIndex &parent)
         m_more();
 }
 
-void ListingsModel::requestMore() { fetchMore(QModelIndex()); }
-
 void ListingsModel::setItems(const QJsonArray &items)
 {
     beginResetModel();

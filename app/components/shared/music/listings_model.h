@@ -67,8 +67,6 @@ public:
     // The owner's answer changed (a load ended, paging ended).
     void moreAvailabilityChanged() { Q_EMIT moreAvailableChanged(); }
 
-    // For views: asks for the next page when more may come.
-    Q_INVOKABLE void requestMore();
     // The row's listing as a view reads it (small lists only).
     Q_INVOKABLE QJsonObject get(int row) const { return at(row); }
 

@@ -48,7 +48,6 @@ class SongItemModel : public FFModel {
     Q_PROPERTY(bool isProcessing READ isProcessing NOTIFY songChanged)
     Q_PROPERTY(QString artworkUrl READ artworkUrl NOTIFY songChanged)
     Q_PROPERTY(bool artworkIsPlaceholder READ artworkIsPlaceholder NOTIFY songChanged)
-    Q_PROPERTY(bool artworkIsSvg READ artworkIsSvg NOTIFY songChanged)
     Q_PROPERTY(bool showImage READ showImage NOTIFY songChanged)
     Q_PROPERTY(QString videoUrl READ videoUrl NOTIFY songChanged)
     Q_PROPERTY(bool showCover READ showCover NOTIFY songChanged)
@@ -161,7 +160,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     bool isListContext() const

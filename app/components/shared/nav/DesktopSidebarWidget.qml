@@ -35,7 +35,7 @@ Item {
         width: root.barWidth
         height: root.height - (sidebarController.extended ? 0 : 20)
         radius: sidebarController.extended ? 0 : 12
-        color: "#111111"
+        color: FFTheme.primaryBackground
         clip: true
 
         // Head: the small icon collapsed, the wide logo extended.
@@ -117,7 +117,7 @@ Item {
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
                             GradientStop { position: 0.0; color: "#99101827" }
-                            GradientStop { position: 1.0; color: "#111111" }
+                            GradientStop { position: 1.0; color: FFTheme.primaryBackground }
                         }
                     }
 
@@ -130,7 +130,7 @@ Item {
                             id: icon
                             name: entry.modelData.iconName
                             size: 20
-                            color: entry.selected ? "#D4024A" : "white"
+                            color: entry.selected ? FFTheme.darkerPrimary : "white"
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Text {

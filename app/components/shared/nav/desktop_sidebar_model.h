@@ -23,11 +23,10 @@ public:
     // The entry's action: nothing on the entry's own first page; otherwise
     // one light haptic impact, the library's extra step, and the switch to
     // the entry's branch. False when nothing was done.
-    Q_INVOKABLE bool runEntryAction(int index) const;
+    bool runEntryAction(int index) const;
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 };
 
 // Which entry is marked and whether the bar shows labels. The mark follows

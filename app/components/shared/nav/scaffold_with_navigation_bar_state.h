@@ -128,14 +128,14 @@ public:
     Q_INVOKABLE void onRelease() { setPlayerDragStatus(false, false); }
     Q_INVOKABLE void onVerticalDragUpdate(double deltaY);
 
-    Q_INVOKABLE void setPlayerDragStatus(bool held, bool isDragging = false);
+    void setPlayerDragStatus(bool held, bool isDragging = false);
     Q_INVOKABLE void checkIfPlayerDraggedToTrashIcon();
     Q_INVOKABLE void updateMobileBottomPlayerTopOffset();
-    Q_INVOKABLE void updateMobileBottomPlayerDragStatus(bool dragged);
-    Q_INVOKABLE void updateDeviceOrientation(AppState::DeviceOrientation orientation);
+    void updateMobileBottomPlayerDragStatus(bool dragged);
+    void updateDeviceOrientation(AppState::DeviceOrientation orientation);
     // What follows every build: measure the player, or on a turned window
     // put it back, measure it and take the new orientation.
-    Q_INVOKABLE void afterLayout();
+    void afterLayout();
 
     QCoro::Task<void> showPlayerDeleteConfirmationDropup();
     void onPlayerDeleted();

@@ -57,7 +57,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override { scheduleMedia(); }
-    void disposeState() override {}
 
 private:
     void initTokenDetails();

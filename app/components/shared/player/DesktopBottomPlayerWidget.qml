@@ -67,8 +67,8 @@ FocusScope {
                     id: queueButtonRow
                     spacing: 4
                     Text {
-                        text: String.fromCodePoint(61457)
-                        font.family: playerModel.remixFamily
+                        text: Icons.glyph("ri-play-list-line")
+                        font.family: Icons.family("ri-play-list-line")
                         font.pixelSize: 24
                         color: "white"
                     }
@@ -129,7 +129,7 @@ FocusScope {
                     Layout.preferredHeight: 14
                     text: playerModel.artistName
                     gap: root.width * 0.2
-                    color: "#999999"
+                    color: FFTheme.tertiary
                     font.pixelSize: 10
                     font.weight: 300
                     FFTapArea { anchors.fill: parent; onActivated: playerModel.openArtistProfile() }
@@ -145,8 +145,8 @@ FocusScope {
                         objectName: "likeButton"
                         visible: !playerModel.isLikeInProgress
                         anchors.centerIn: parent
-                        text: String.fromCodePoint(playerModel.isSongLiked ? 60942 : 60943)
-                        font.family: playerModel.remixFamily
+                        text: Icons.glyph(playerModel.isSongLiked ? "ri-heart-fill" : "ri-heart-line")
+                        font.family: Icons.family("ri-heart-fill")
                         font.pixelSize: 18
                         color: FFTheme.text7C
                         FFTapArea { anchors.fill: parent; onActivated: playerModel.likeSong() }
@@ -160,8 +160,8 @@ FocusScope {
                 }
                 Text {
                     visible: playerModel.showReviews
-                    text: String.fromCodePoint(60237)
-                    font.family: playerModel.remixFamily
+                    text: Icons.glyph("ri-chat-1-line")
+                    font.family: Icons.family("ri-chat-1-line")
                     font.pixelSize: 18
                     color: FFTheme.text7C
                     FFTapArea { anchors.fill: parent; onActivated: playerModel.openReviews() }
@@ -200,8 +200,8 @@ FocusScope {
                     Text {
                         visible: !playerModel.playButtonBusy
                         anchors.centerIn: parent
-                        text: String.fromCodePoint(playerModel.isPlaying ? 61399 : 61450)
-                        font.family: playerModel.remixFamily
+                        text: Icons.glyph(playerModel.isPlaying ? "ri-pause-fill" : "ri-play-fill")
+                        font.family: Icons.family("ri-pause-fill")
                         font.pixelSize: 16
                         color: "white"
                     }
@@ -226,7 +226,7 @@ FocusScope {
                     objectName: "elapsedTime"
                     text: playerModel.songLength(WindowsAudioPlayer.positionMs)
                     font.pixelSize: 11
-                    color: "#A6A6A6"
+                    color: FFTheme.tertiaryLighter
                 }
                 PositionSeekWidget {
                     Layout.fillWidth: true
@@ -240,7 +240,7 @@ FocusScope {
                     objectName: "totalTime"
                     text: playerModel.songLength(WindowsAudioPlayer.durationMs)
                     font.pixelSize: 11
-                    color: "#A6A6A6"
+                    color: FFTheme.tertiaryLighter
                 }
             }
         }
@@ -312,7 +312,7 @@ FocusScope {
                             text: playerModel.dollarText
                             font.pixelSize: 10
                             font.weight: 300
-                            color: "#999999"
+                            color: FFTheme.tertiary
                         }
                     }
                     Text {

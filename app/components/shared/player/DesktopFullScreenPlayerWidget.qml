@@ -41,7 +41,7 @@ FocusScope {
         visible: frameModel.shown
         gradient: Gradient {
             GradientStop { position: 0; color: frameModel.backgroundTopColor }
-            GradientStop { position: 1; color: "#FF111111" }
+            GradientStop { position: 1; color: FFTheme.primaryBackground }
         }
     }
 
@@ -65,8 +65,8 @@ FocusScope {
         anchors.right: parent.right
         anchors.rightMargin: 20
         y: 0.025 * root.windowHeight
-        text: String.fromCodePoint(60313)
-        font.family: frameModel.remixFamily
+        text: Icons.glyph("ri-close-line")
+        font.family: Icons.family("ri-close-line")
         font.pixelSize: 24
         color: "white"
         FFTapArea { anchors.fill: parent; anchors.margins: -8; ringRadius: width / 2; onActivated: frameModel.close() }

@@ -84,8 +84,8 @@ FocusScope {
                             objectName: "fullScreenLikeButton"
                             visible: !contentModel.isLikeInProgress
                             anchors.centerIn: parent
-                            text: String.fromCodePoint(contentModel.isSongLiked ? 60942 : 60943)
-                            font.family: contentModel.remixFamily
+                            text: Icons.glyph(contentModel.isSongLiked ? "ri-heart-fill" : "ri-heart-line")
+                            font.family: Icons.family("ri-heart-fill")
                             font.pixelSize: 20
                             color: "white"
                             FFTapArea { anchors.fill: parent; onActivated: contentModel.likeSong() }
@@ -114,8 +114,8 @@ FocusScope {
                     }
                     Text {
                         objectName: "fullScreenActionsButton"
-                        text: String.fromCodePoint(61302)
-                        font.family: contentModel.remixFamily
+                        text: Icons.glyph("ri-more-2-fill")
+                        font.family: Icons.family("ri-more-2-fill")
                         font.pixelSize: 20
                         color: "white"
                         FFTapArea { anchors.fill: parent; onActivated: contentModel.openActions() }
@@ -131,7 +131,7 @@ FocusScope {
                         width: Math.min(parent.width, implicitWidth)
                         text: contentModel.artistName
                         gap: 0.2 * root.windowWidth
-                        color: "#999999"
+                        color: FFTheme.tertiary
                         font.family: "RocGrotesk"
                         font.pixelSize: 16
                         font.weight: 300
@@ -179,15 +179,15 @@ FocusScope {
                     id: visualizerButton
                     objectName: "fullScreenVisualizerButton"
                     visible: contentModel.showVisualizer
-                    text: String.fromCodePoint(60933)
-                    font.family: contentModel.remixFamily
+                    text: Icons.glyph("ri-headphone-line")
+                    font.family: Icons.family("ri-headphone-line")
                     font.pixelSize: 22
                     color: "#2196F3"
                     SequentialAnimation on color {
                         running: visualizerButton.visible && root.visible
                         loops: Animation.Infinite
-                        ColorAnimation { from: "#2196F3"; to: "#F85554"; duration: 1000; easing.type: Easing.InOutQuad }
-                        ColorAnimation { from: "#F85554"; to: "#2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
+                        ColorAnimation { from: "#2196F3"; to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
+                        ColorAnimation { from: FFTheme.amountRed; to: "#2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
                     }
                     FFTapArea { anchors.fill: parent; onActivated: contentModel.openVisualizer() }
                 }
@@ -202,7 +202,7 @@ FocusScope {
                     text: Icons.glyph("ion-ios-shuffle")
                     font.family: Icons.family("ion-ios-shuffle")
                     font.pixelSize: 24
-                    color: contentModel.shuffle ? "white" : "#A6A6A6"
+                    color: contentModel.shuffle ? "white" : FFTheme.tertiaryLighter
                     FFTapArea { anchors.fill: parent; onActivated: contentModel.toggleShuffle() }
                 }
                 Item { Layout.fillWidth: true }
@@ -211,7 +211,7 @@ FocusScope {
                     text: Icons.glyph("ion-ios-skip-backward")
                     font.family: Icons.family("ion-ios-skip-backward")
                     font.pixelSize: 24
-                    color: "#A6A6A6"
+                    color: FFTheme.tertiaryLighter
                     FFTapArea { anchors.fill: parent; onActivated: contentModel.skipPrevious() }
                 }
                 Item { Layout.fillWidth: true }
@@ -230,8 +230,8 @@ FocusScope {
                     Text {
                         visible: !contentModel.isLoading
                         anchors.centerIn: parent
-                        text: String.fromCodePoint(contentModel.isPlaying ? 61399 : 61450)
-                        font.family: contentModel.remixFamily
+                        text: Icons.glyph(contentModel.isPlaying ? "ri-pause-fill" : "ri-play-fill")
+                        font.family: Icons.family("ri-pause-fill")
                         font.pixelSize: 20
                         color: "white"
                     }
@@ -244,13 +244,13 @@ FocusScope {
                     text: Icons.glyph("ion-ios-skip-forward")
                     font.family: Icons.family("ion-ios-skip-forward")
                     font.pixelSize: 24
-                    color: "#A6A6A6"
+                    color: FFTheme.tertiaryLighter
                     SequentialAnimation on color {
                         running: contentModel.isSkippingToNextSong && root.visible
                         loops: Animation.Infinite
-                        onRunningChanged: if (!running) nextButton.color = "#A6A6A6"
-                        ColorAnimation { from: "#2196F3"; to: "#F85554"; duration: 1000; easing.type: Easing.InOutQuad }
-                        ColorAnimation { from: "#F85554"; to: "#2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
+                        onRunningChanged: if (!running) nextButton.color = FFTheme.tertiaryLighter
+                        ColorAnimation { from: "#2196F3"; to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
+                        ColorAnimation { from: FFTheme.amountRed; to: "#2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
                     }
                     FFTapArea { anchors.fill: parent; onActivated: contentModel.skipNext() }
                 }
@@ -260,7 +260,7 @@ FocusScope {
                     text: Icons.glyph("ion-ios-repeat")
                     font.family: Icons.family("ion-ios-repeat")
                     font.pixelSize: 24
-                    color: contentModel.repeat ? "white" : "#A6A6A6"
+                    color: contentModel.repeat ? "white" : FFTheme.tertiaryLighter
                     FFTapArea { anchors.fill: parent; onActivated: contentModel.toggleRepeat() }
                 }
             }
@@ -291,8 +291,8 @@ FocusScope {
                     objectName: "fullScreenQueueButton"
                     visible: contentModel.showQueueIcon
                     Layout.alignment: Qt.AlignBottom
-                    text: String.fromCodePoint(61457)
-                    font.family: contentModel.remixFamily
+                    text: Icons.glyph("ri-play-list-line")
+                    font.family: Icons.family("ri-play-list-line")
                     font.pixelSize: 25
                     color: "white"
                     FFTapArea { anchors.fill: parent; onActivated: contentModel.openPlayQueue() }

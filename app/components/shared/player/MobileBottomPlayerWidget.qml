@@ -60,7 +60,7 @@ Item {
                 radius: 45
                 gradient: Gradient {
                     GradientStop { position: 0; color: playerModel.coverColor }
-                    GradientStop { position: 1; color: "#FF111111" }
+                    GradientStop { position: 1; color: FFTheme.primaryBackground }
                 }
             }
 
@@ -113,7 +113,7 @@ Item {
                             Layout.preferredHeight: 14
                             text: playerModel.artistName
                             gap: 0.2 * root.windowWidth
-                            color: "#999999"
+                            color: FFTheme.tertiary
                             font.family: "RocGrotesk"
                             font.pixelSize: 10
                             font.weight: 300
@@ -127,10 +127,10 @@ Item {
                                     objectName: "mobileLikeButton"
                                     visible: !playerModel.isLikeInProgress
                                     anchors.centerIn: parent
-                                    text: String.fromCodePoint(playerModel.isSongLiked ? 60942 : 60943)
-                                    font.family: playerModel.remixFamily
+                                    text: Icons.glyph(playerModel.isSongLiked ? "ri-heart-fill" : "ri-heart-line")
+                                    font.family: Icons.family("ri-heart-fill")
                                     font.pixelSize: 20
-                                    color: "#A6A6A6"
+                                    color: FFTheme.tertiaryLighter
                                 }
                                 FFSpinner {
                                     visible: playerModel.isLikeInProgress
@@ -142,24 +142,24 @@ Item {
                             }
                             Text {
                                 objectName: "mobileNextButton"
-                                text: String.fromCodePoint(62309)
-                                font.family: playerModel.remixFamily
+                                text: Icons.glyph("ri-skip-right-line")
+                                font.family: Icons.family("ri-skip-right-line")
                                 font.pixelSize: 24
-                                color: "#A6A6A6"
+                                color: FFTheme.tertiaryLighter
                                 FFTapArea { anchors.fill: parent; anchors.margins: -4; onActivated: playerModel.skipNext() }
                             }
                             Text {
                                 objectName: "mobileActionsButton"
-                                text: String.fromCodePoint(61302)
-                                font.family: playerModel.remixFamily
+                                text: Icons.glyph("ri-more-2-fill")
+                                font.family: Icons.family("ri-more-2-fill")
                                 font.pixelSize: 20
-                                color: "#A6A6A6"
+                                color: FFTheme.tertiaryLighter
                                 FFTapArea { anchors.fill: parent; anchors.margins: -4; onActivated: playerModel.openActions() }
                             }
                             Text {
                                 objectName: "mobilePlayPauseButton"
-                                text: String.fromCodePoint(playerModel.isPlaying ? 61399 : 61450)
-                                font.family: playerModel.remixFamily
+                                text: Icons.glyph(playerModel.isPlaying ? "ri-pause-fill" : "ri-play-fill")
+                                font.family: Icons.family("ri-pause-fill")
                                 font.pixelSize: 25
                                 color: "white"
                                 FFTapArea { anchors.fill: parent; anchors.margins: -4; onActivated: playerModel.playPause() }
@@ -177,7 +177,7 @@ Item {
                             text: playerModel.songLength(WindowsAudioPlayer.positionMs)
                             font.pixelSize: 10
                             font.weight: 300
-                            color: "#999999"
+                            color: FFTheme.tertiary
                         }
                         PositionSeekWidget {
                             Layout.fillWidth: true
@@ -193,7 +193,7 @@ Item {
                             text: playerModel.songLength(WindowsAudioPlayer.durationMs)
                             font.pixelSize: 10
                             font.weight: 300
-                            color: "#999999"
+                            color: FFTheme.tertiary
                         }
                     }
                 }

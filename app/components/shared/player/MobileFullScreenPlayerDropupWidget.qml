@@ -1,6 +1,7 @@
 import QtQuick
 import Ondrix.Common
 import Ondrix.Components
+import Ondrix.Kit
 
 // The full-screen player of narrow windows, in a bottom sheet: the cover
 // colour or the looping video artwork behind the same content as the desktop
@@ -35,7 +36,7 @@ Item {
             radius: 32
             gradient: Gradient {
                 GradientStop { position: 0; color: sheetModel.backgroundTopColor }
-                GradientStop { position: 1; color: "#FF111111" }
+                GradientStop { position: 1; color: FFTheme.primaryBackground }
             }
         }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Ondrix.Components
+import Ondrix.Kit
 
 // The "UP NEXT" tile: the song after the playing one, aligned to the end,
 // picture last.
@@ -57,7 +58,7 @@ Item {
                     font.family: "RocGrotesk"
                     font.pixelSize: 10
                     font.weight: 300
-                    color: "#999999"
+                    color: FFTheme.tertiary
                 }
             }
             PlayerCircleArtwork {

@@ -10,7 +10,7 @@ Rectangle {
     id: root
     objectName: "playQueueSideSheet"
 
-    color: "#111111"
+    color: FFTheme.primaryBackground
     implicitWidth: 420
     implicitHeight: 500
 

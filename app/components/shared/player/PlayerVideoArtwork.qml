@@ -52,9 +52,9 @@ Item {
             fillGradient: LinearGradient {
                 x1: 0; y1: 0
                 x2: root.width; y2: root.height
-                GradientStop { position: 0; color: "#00000000" }
+                GradientStop { position: 0; color: FFTheme.transparent }
                 GradientStop { position: 0.5; color: "#A8000000" }
-                GradientStop { position: 1; color: "#FF111111" }
+                GradientStop { position: 1; color: FFTheme.primaryBackground }
             }
             startX: 0; startY: 0
             PathLine { x: root.width; y: 0 }

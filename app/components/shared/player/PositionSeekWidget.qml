@@ -80,7 +80,7 @@ Item {
                 width: parent.thumbX
                 height: root.trackHeight
                 radius: 2
-                color: "#FF0057"
+                color: FFTheme.primary
             }
             // The value bubble.
             Rectangle {
@@ -91,7 +91,7 @@ Item {
                 width: bubbleText.implicitWidth + 12
                 height: bubbleText.implicitHeight + 8
                 radius: height / 2
-                color: "#FF0057"
+                color: FFTheme.primary
                 Text {
                     id: bubbleText
                     anchors.centerIn: parent

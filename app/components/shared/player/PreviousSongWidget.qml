@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Ondrix.Components
+import Ondrix.Kit
 
 // The "PREVIOUS" tile: the song before the playing one, picture first.
 Item {
@@ -59,7 +60,7 @@ Item {
                     font.family: "RocGrotesk"
                     font.pixelSize: 10
                     font.weight: 300
-                    color: "#999999"
+                    color: FFTheme.tertiary
                 }
             }
         }

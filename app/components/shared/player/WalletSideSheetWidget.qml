@@ -13,7 +13,7 @@ Rectangle {
 
     readonly property alias sheetModel: sheetModel
 
-    color: "#111111"
+    color: FFTheme.primaryBackground
     implicitWidth: 420
     implicitHeight: 500
 
@@ -50,14 +50,14 @@ Rectangle {
                     font.family: "RocGrotesk"
                     font.pixelSize: 10
                     font.weight: 300
-                    color: "#999999"
+                    color: FFTheme.tertiary
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: String.fromCodePoint(60591)
-                    font.family: Icons.family("ri-heart-line")
+                    text: Icons.glyph("ri-external-link-line")
+                    font.family: Icons.family("ri-external-link-line")
                     font.pixelSize: 14
-                    color: "#999999"
+                    color: FFTheme.tertiary
                 }
             }
             FFTapArea {
@@ -117,7 +117,7 @@ Rectangle {
                 font.family: "RocGrotesk"
                 font.pixelSize: 14
                 font.weight: 300
-                color: "#999999"
+                color: FFTheme.tertiary
             }
         }
 

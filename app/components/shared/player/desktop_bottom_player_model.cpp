@@ -145,7 +145,6 @@ QString DesktopBottomPlayerModel::dollarTextFor(const QJsonValue &rawBalance, co
     return QStringLiteral("$ ") + usd->toFixed(2);
 }
 
-QString DesktopBottomPlayerModel::remixFamily() const { return QString::fromLatin1(Icons::kRemixFamily); }
 
 QString DesktopBottomPlayerModel::songLength(qint64 ms) const
 {

@@ -23,7 +23,6 @@ class DesktopBottomPlayerModel : public FFModel {
     // The picture to draw: the song's artwork, or the default asset.
     Q_PROPERTY(QString artworkSource READ artworkSource NOTIFY changed)
     Q_PROPERTY(QString defaultArtwork READ defaultArtwork CONSTANT)
-    Q_PROPERTY(bool artworkIsDefault READ artworkIsDefault NOTIFY changed)
     Q_PROPERTY(int queueCount READ queueCount NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
@@ -38,7 +37,6 @@ class DesktopBottomPlayerModel : public FFModel {
     Q_PROPERTY(bool walletLoaded READ walletLoaded NOTIFY changed)
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
     Q_PROPERTY(QString dollarText READ dollarText NOTIFY changed)
-    Q_PROPERTY(QString remixFamily READ remixFamily CONSTANT)
 
 public:
     static inline const QString kPlayQueueSideSheet = QStringLiteral("PlayQueueSideSheetWidget");
@@ -53,7 +51,6 @@ public:
     QString artistName() const;
     QString artworkSource() const;
     QString defaultArtwork() const { return kDefaultArtwork; }
-    bool artworkIsDefault() const { return artworkSource() == kDefaultArtwork; }
     int queueCount() const;
     bool isLoading() const;
     bool isPlaying() const;
@@ -68,7 +65,6 @@ public:
     bool walletLoaded() const;
     QString balanceText() const;
     QString dollarText() const;
-    QString remixFamily() const;
 
     // The kit icon name of a volume: muted, low, medium, high.
     static QString volumeIconFor(double volume);
@@ -110,7 +106,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     void onPlayStateChanged();

@@ -5,7 +5,6 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/utils/utils_colors.h"
-#include "ff/icons.h"
 
 #include <QJsonObject>
 
@@ -46,8 +45,6 @@ void DesktopFullScreenPlayerModel::onPlayStateChanged()
 
 bool DesktopFullScreenPlayerModel::shown() const { return GlobalConstants::isLargeScreen(); }
 bool DesktopFullScreenPlayerModel::isPlaying() const { return MusicPlayState::instance().isPlaying(); }
-QString DesktopFullScreenPlayerModel::remixFamily() const { return QString::fromLatin1(Icons::kRemixFamily); }
-
 void DesktopFullScreenPlayerModel::close() { MusicPlayState::instance().setShowingFullScreenPlayerDesktop(false); }
 
 bool DesktopFullScreenPlayerModel::keyReleased(int key)

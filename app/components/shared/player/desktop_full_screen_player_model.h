@@ -22,7 +22,6 @@ class DesktopFullScreenPlayerModel : public FFModel {
     Q_PROPERTY(QColor backgroundTopColor READ backgroundTopColor NOTIFY changed)
     Q_PROPERTY(QString videoArtworkUrl READ videoArtworkUrl NOTIFY changed)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY changed)
-    Q_PROPERTY(QString remixFamily READ remixFamily CONSTANT)
 
 public:
     explicit DesktopFullScreenPlayerModel(QObject *parent = nullptr);
@@ -31,7 +30,6 @@ public:
     QColor backgroundTopColor() const { return FullScreenPlayerBackground::topColor(); }
     QString videoArtworkUrl() const { return m_videoArtworkUrl; }
     bool isPlaying() const;
-    QString remixFamily() const;
 
     Q_INVOKABLE void close();
     // The frame's keys, when the content does not take them: Space and the
@@ -43,7 +41,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     void onPlayStateChanged();

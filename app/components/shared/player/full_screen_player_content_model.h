@@ -42,7 +42,6 @@ class FullScreenPlayerContentModel : public FFModel {
     Q_PROPERTY(QVariant nextItem READ nextItem NOTIFY changed)
     Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY changed)
     Q_PROPERTY(bool hasNext READ hasNext NOTIFY changed)
-    Q_PROPERTY(QString remixFamily READ remixFamily CONSTANT)
 
 public:
     explicit FullScreenPlayerContentModel(QObject *parent = nullptr);
@@ -72,7 +71,6 @@ public:
     QVariant nextItem() const { return m_nextItem.toVariant(); }
     bool hasPrevious() const { return m_previousItem.isObject(); }
     bool hasNext() const { return m_nextItem.isObject(); }
-    QString remixFamily() const;
 
     Q_INVOKABLE QString songLength(qint64 ms) const;
     Q_INVOKABLE void likeSong();
@@ -98,7 +96,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     void onPlayStateChanged();

@@ -14,7 +14,6 @@
 #include "components/shared/player/player_actions_dropup_model.h"
 #include "components/shared/player/player_song_like.h"
 #include "ff/haptic_feedback.h"
-#include "ff/icons.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -114,7 +113,6 @@ bool MobileBottomPlayerModel::rotateArtwork() const
     return s.isPlaying() && !s.isLoading() && !s.mobileBottomPlayerDismissedFromView();
 }
 QColor MobileBottomPlayerModel::coverColor() const { return MusicPlayState::instance().playerBackgroundPrimaryColor(); }
-QString MobileBottomPlayerModel::remixFamily() const { return QString::fromLatin1(Icons::kRemixFamily); }
 QString MobileBottomPlayerModel::songLength(qint64 ms) const { return Formatters::getFormattedSongLength(ms / 1000); }
 
 void MobileBottomPlayerModel::likeSong()

@@ -29,7 +29,6 @@ class MobileBottomPlayerModel : public FFModel {
     // The guided tour over the player, the first time for the user.
     Q_PROPERTY(bool showTour READ showTour NOTIFY changed)
     Q_PROPERTY(QString tourText READ tourText CONSTANT)
-    Q_PROPERTY(QString remixFamily READ remixFamily CONSTANT)
 
 public:
     static inline const QString kTourKey = QStringLiteral("seenPlayerTour");
@@ -49,7 +48,6 @@ public:
     QColor coverColor() const;
     bool showTour() const { return m_showTour; }
     QString tourText() const;
-    QString remixFamily() const;
 
     Q_INVOKABLE QString songLength(qint64 ms) const;
     Q_INVOKABLE void likeSong();
@@ -67,7 +65,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     void onPlayStateChanged();
@@ -101,7 +98,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     void onPlayStateChanged();

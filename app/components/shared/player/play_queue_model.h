@@ -68,9 +68,9 @@ public:
     static QString reorderQueueIds(const QList<QJsonValue> &ids);
 
     // A title and cover of row `index`, for the row view.
-    Q_INVOKABLE QString titleAt(int index) const;
-    Q_INVOKABLE QString artistAt(int index) const;
-    Q_INVOKABLE QString artworkAt(int index) const;
+    QString titleAt(int index) const;
+    QString artistAt(int index) const;
+    QString artworkAt(int index) const;
 
     // Fetches the queue; the loading state only for an empty queue.
     Q_INVOKABLE void reload(bool showLoader = true);
@@ -94,7 +94,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     void rebuildIds();

@@ -49,7 +49,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     qint64 m_positionMs = 0;

@@ -23,7 +23,6 @@ class SavePlayQueueAsPlaylistDropupModel : public FFModel {
     Q_PROPERTY(QVariant savedCallback READ savedCallback WRITE setSavedCallback NOTIFY changed)
     Q_PROPERTY(QString playlistName READ playlistName WRITE setPlaylistName NOTIFY changed)
     Q_PROPERTY(QStringList matchingPlaylistNames READ matchingPlaylistNames NOTIFY changed)
-    Q_PROPERTY(bool isExistingPlaylistSelected READ isExistingPlaylistSelected NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
 
@@ -39,7 +38,6 @@ public:
     QString playlistName() const { return m_name; }
     void setPlaylistName(const QString &name);
     QStringList matchingPlaylistNames() const { return m_matches; }
-    bool isExistingPlaylistSelected() const { return m_existingSelected; }
     bool saving() const { return m_saving; }
     QString buttonText() const;
 
@@ -62,7 +60,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     QJsonArray m_songs;

@@ -80,7 +80,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> getWallet();

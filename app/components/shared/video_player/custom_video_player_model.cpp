@@ -102,7 +102,6 @@ void CustomVideoPlayerModel::disposeState()
 
 void CustomVideoPlayerModel::initializePlayer()
 {
-    ++m_videoViewKey;
     ++m_playersCreated;
     VideoPlayback *player = VideoPlayback::create(this);
     m_player = player;

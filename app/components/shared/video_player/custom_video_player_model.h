@@ -24,7 +24,6 @@ class CustomVideoPlayerModel : public FFModel {
     Q_PROPERTY(QObject *videoOutput READ videoOutput WRITE setVideoOutput NOTIFY videoOutputChanged)
     Q_PROPERTY(bool hasController READ hasController NOTIFY playerChanged)
     // Made anew with every player, so the view is rebuilt for it.
-    Q_PROPERTY(int videoViewKey READ videoViewKey NOTIFY playerChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playingChanged)
 
 public:
@@ -47,7 +46,6 @@ public:
     QObject *videoOutput() const { return m_videoOutput; }
     void setVideoOutput(QObject *output);
     bool hasController() const { return m_player != nullptr; }
-    int videoViewKey() const { return m_videoViewKey; }
     bool isPlaying() const { return m_player && m_player->isPlaying(); }
     VideoPlayback *player() const { return m_player; }
     // Players made so far (a new address makes one more).
@@ -75,7 +73,6 @@ private:
     bool m_paused = false;
     QPointer<QObject> m_videoOutput;
     QPointer<VideoPlayback> m_player;
-    int m_videoViewKey = 0;
     int m_playersCreated = 0;
     bool m_active = false;
     QString m_pageLocation;

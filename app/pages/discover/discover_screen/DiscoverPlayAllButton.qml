@@ -30,7 +30,7 @@ Item {
             objectName: "discoverPlayAllGlyph"
             anchors.centerIn: parent
             visible: root.model && !root.model.isStartingPlayback
-            codePoint: root.model && root.model.playAllShowsPause ? 0xE034 : 0xE037
+            name: root.model && root.model.playAllShowsPause ? "material-pause" : "material-play-arrow"
             size: 24
         }
     }

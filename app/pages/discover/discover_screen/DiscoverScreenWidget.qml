@@ -58,7 +58,7 @@ CustomPageScaffold {
             visible: actions.showMap
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
-            MusicGlyph { anchors.horizontalCenter: parent.horizontalCenter; codePoint: 0xE55B; size: 20 }
+            MusicGlyph { anchors.horizontalCenter: parent.horizontalCenter; name: "material-map"; size: 20 }
             Text { text: "Map"; color: "white"; font.family: "RocGrotesk"; font.pixelSize: 11 }
             TapHandler { onTapped: actions.model.openMap() }
         }
@@ -67,7 +67,7 @@ CustomPageScaffold {
             visible: actions.model !== null && actions.model.showFilterButton
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
-            MusicGlyph { anchors.horizontalCenter: parent.horizontalCenter; codePoint: 0xE429; size: 20 }
+            MusicGlyph { anchors.horizontalCenter: parent.horizontalCenter; name: "material-tune"; size: 20 }
             Text { text: "Filter"; color: "white"; font.family: "RocGrotesk"; font.pixelSize: 11 }
             TapHandler { onTapped: actions.model.openFiltersDropup() }
         }
@@ -152,7 +152,7 @@ CustomPageScaffold {
                         visible: searchField.text.length > 0
                         name: "ri-close-circle-fill"
                         size: 18
-                        color: "#999999"
+                        color: FFTheme.tertiary
                         FFTapArea { anchors.fill: parent; onActivated: discover.clearSearchField() }
                     }
                 }

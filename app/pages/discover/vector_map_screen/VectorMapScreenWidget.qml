@@ -87,7 +87,7 @@ CustomPageScaffold {
                         Text {
                             visible: screenModel.locationName.length > 0
                             text: screenModel.locationName
-                            color: "#FF999999"
+                            color: FFTheme.tertiary
                             font.family: "RocGrotesk"
                             font.pixelSize: 13
                         }
@@ -130,7 +130,7 @@ CustomPageScaffold {
                         visible: screenModel.playableCount === 0
                         name: "material-map"
                         size: 24
-                        color: "#FF999999"
+                        color: FFTheme.tertiary
                     }
                 }
 
@@ -244,7 +244,7 @@ CustomPageScaffold {
                         objectName: "vectorMapEmptyText"
                         anchors.centerIn: parent
                         text: "No artists found"
-                        color: "#FF999999"
+                        color: FFTheme.tertiary
                         font.family: "RocGrotesk"
                         font.pixelSize: 16
                         font.weight: Font.Light

@@ -344,7 +344,7 @@ QCoro::Task<std::optional<ApiMap>> VectorMapScreenModel::getDiscoverRequestParam
     const QJsonObject preset = filters.standardFilter.toObject();
     // Only the ranking and the time of the preset: the has-flags are discover's own.
     // A preset without one holds null there, which is no value to send.
-    for (const QString key : {QStringLiteral("ranking"), QStringLiteral("time")}) {
+    for (const QString &key : {QStringLiteral("ranking"), QStringLiteral("time")}) {
         const QJsonValue value = preset.value(key);
         if (value.isString() && !value.toString().isEmpty())
             params.set(key, value.toString());

@@ -45,7 +45,7 @@ CustomPageScaffold {
         id: shareIcon
         MusicGlyph {
             objectName: "shareDropButton"
-            codePoint: 0xE80D
+            name: "material-share"
             size: 22
             MouseArea {
                 anchors.fill: parent

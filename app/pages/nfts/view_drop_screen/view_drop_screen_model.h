@@ -95,7 +95,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override {}
 
 private:
     QString dropIdText() const;

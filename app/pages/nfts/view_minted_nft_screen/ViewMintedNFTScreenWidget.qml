@@ -52,9 +52,9 @@ CustomPageScaffold {
                     objectName: "mintedBreadcrumbs"
                     width: parent.width
                     spacing: 5
-                    BreadCrumbTextWidget { id: firstBreadCrumb; objectName: "firstBreadCrumb"; title: screenModel.dropTitle; textColor: FFTheme.textTurquoise; onTapAction: () => screenModel.openDrop() }
+                    BreadCrumbTextWidget { id: firstBreadCrumb; objectName: "firstBreadCrumb"; title: screenModel.dropTitle; textColor: FFTheme.textTurquoise; tapAction: () => screenModel.openDrop() }
                     BreadCrumbNextIconWidget {}
-                    BreadCrumbTextWidget { title: screenModel.title; textColor: FFTheme.textTurquoise; onTapAction: () => screenModel.openCollectible() }
+                    BreadCrumbTextWidget { title: screenModel.title; textColor: FFTheme.textTurquoise; tapAction: () => screenModel.openCollectible() }
                     BreadCrumbNextIconWidget {}
                     BreadCrumbTextWidget { title: screenModel.tokenIdWithSerial }
                 }
@@ -99,7 +99,7 @@ CustomPageScaffold {
                             width: parent.width
                             elide: Text.ElideRight
                             text: screenModel.ownerAccountId
-                            color: "#999999"
+                            color: FFTheme.tertiary
                             font.family: FFTheme.fontFamily
                             font.pixelSize: 12
                             MouseArea { anchors.fill: parent; onClicked: screenModel.openOwnerAccount(page) }
@@ -109,7 +109,7 @@ CustomPageScaffold {
                         visible: screenModel.ownerAccountId !== ""
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        codePoint: 0xE5CC
+                        name: "material-chevron-right"
                         size: 20
                     }
                 }
@@ -123,7 +123,7 @@ CustomPageScaffold {
                 CollectiblePriceBox {
                     objectName: "claimThisPanel"
                     visible: screenModel.showClaim
-                    Text { text: "Claim this collectible"; color: "#999999"; font.family: FFTheme.fontFamily; font.pixelSize: 13 }
+                    Text { text: "Claim this collectible"; color: FFTheme.tertiary; font.family: FFTheme.fontFamily; font.pixelSize: 13 }
                     DropupActionButton { objectName: "claimThisButton"; accent: true; text: "Claim collectible"; action: () => screenModel.claim() }
                 }
                 FFSpinner { visible: screenModel.isLoadingSongs; anchors.horizontalCenter: parent.horizontalCenter }

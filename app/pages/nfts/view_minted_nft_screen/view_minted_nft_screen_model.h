@@ -96,7 +96,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override {}
 
 private:
     enum class ListKind { Visuals, Songs, Unlockables };

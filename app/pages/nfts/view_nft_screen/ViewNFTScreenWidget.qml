@@ -35,7 +35,7 @@ CustomPageScaffold {
     Component {
         id: shareIcon
         MusicGlyph {
-            codePoint: 0xE80D
+            name: "material-share"
             size: 22
             MouseArea {
                 anchors.fill: parent
@@ -71,7 +71,7 @@ CustomPageScaffold {
                     BreadCrumbTextWidget {
                         title: screenModel.dropTitle
                         textColor: FFTheme.textTurquoise
-                        onTapAction: () => screenModel.openDrop()
+                        tapAction: () => screenModel.openDrop()
                     }
                     BreadCrumbNextIconWidget {}
                     BreadCrumbTextWidget { title: screenModel.title }

@@ -21,7 +21,7 @@ OnboardingFormFrame {
     ForgotPasswordScreenModel { id: resetModel; view: page }
 
     readonly property var noteStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-        { color: "#575757", fontSize: OnboardingUtils.scaledSize(6), fontWeight: 300 })
+        { color: FFTheme.secondaryText, fontSize: OnboardingUtils.scaledSize(6), fontWeight: 300 })
 
     OnboardingTextField {
         objectName: "emailField"
@@ -56,7 +56,7 @@ OnboardingFormFrame {
             text: "Resend email verification code"
             horizontalAlignment: Text.AlignRight
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                         { color: "#575757", fontSize: OnboardingUtils.scaledSize(6.5), fontWeight: 400 })
+                                         { color: FFTheme.secondaryText, fontSize: OnboardingUtils.scaledSize(6.5), fontWeight: 400 })
             onTapped: resetModel.resendCode()
         }
     }
@@ -70,7 +70,7 @@ OnboardingFormFrame {
         obscured: !resetModel.newPasswordFieldVisibility
         trailing: Component {
             OnboardingPasswordEye {
-                color: "#575757"
+                color: FFTheme.secondary
                 shown: resetModel.newPasswordFieldVisibility
                 onToggled: resetModel.toggleNewPasswordVisibility()
             }
@@ -86,7 +86,7 @@ OnboardingFormFrame {
         obscured: !resetModel.confirmNewPasswordFieldVisibility
         trailing: Component {
             OnboardingPasswordEye {
-                color: "#575757"
+                color: FFTheme.secondary
                 shown: resetModel.confirmNewPasswordFieldVisibility
                 onToggled: resetModel.toggleConfirmNewPasswordVisibility()
             }
@@ -130,7 +130,7 @@ OnboardingFormFrame {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Please note:"
-                style: FFTheme.overrideStyle(page.noteStyle, FFTheme.fontFamily, { color: "#999999" })
+                style: FFTheme.overrideStyle(page.noteStyle, FFTheme.fontFamily, { color: FFTheme.tertiary })
             }
             Column {
                 width: parent.width

@@ -130,15 +130,14 @@ OnboardingFormFrame {
             width: 22
             height: 22
             radius: 11
-            color: signUpModel.termsAccepted ? "#FF0057" : "transparent"
+            color: signUpModel.termsAccepted ? FFTheme.primary : "transparent"
             border.width: signUpModel.termsAccepted ? 0 : 2
-            border.color: "#575757"
+            border.color: FFTheme.secondary
             Text {
                 anchors.centerIn: parent
                 visible: signUpModel.termsAccepted
-                // Material Icons: check.
-                text: "\ue5ca"
-                font.family: Icons.family("material-close")
+                text: Icons.glyph("material-check")
+                font.family: Icons.family("material-check")
                 font.pixelSize: 16
                 color: "white"
                 textFormat: Text.PlainText
@@ -152,7 +151,7 @@ OnboardingFormFrame {
         FFText {
             text: "I accept the"
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                         { color: "#999999", fontSize: 14, fontWeight: 300, lineHeight: 1.5 })
+                                         { color: FFTheme.tertiary, fontSize: 14, fontWeight: 300, lineHeight: 1.5 })
         }
         OnboardingLink {
             text: "terms of use"
@@ -185,7 +184,7 @@ OnboardingFormFrame {
         text: "Please remember your password and write it down somewhere safe. Your password is used to encrypt "
               + "your private keys to your new PLIM token wallet. \n\nTreat your password as if it is the private key"
         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                     { color: "#999999", fontSize: OnboardingUtils.scaledSize(5.8), fontWeight: 300,
+                                     { color: FFTheme.tertiary, fontSize: OnboardingUtils.scaledSize(5.8), fontWeight: 300,
                                        lineHeight: 1.3 })
     }
 

@@ -40,7 +40,6 @@ CustomPageScaffold {
         anchors.centerIn: parent
         width: page.width * 0.7
         height: Math.max(24, page.height * 0.06)
-        opacity: 0
         NumberAnimation on opacity {
             from: 0
             to: 1

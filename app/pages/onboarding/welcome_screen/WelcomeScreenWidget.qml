@@ -69,7 +69,6 @@ CustomPageScaffold {
         Column {
             anchors.centerIn: parent
             width: parent.width
-            opacity: 0
             NumberAnimation on opacity { from: 0; to: 1; duration: 700; easing.type: Easing.OutQuart }
 
             OnboardingLogoWidget {
@@ -95,7 +94,6 @@ CustomPageScaffold {
             height: narrowSignUp.height
             // 0.85 on the scale from -1 (top) to 1 (bottom).
             y: (parent.height - height) * (1 + 0.85) / 2
-            opacity: 0
             NumberAnimation on opacity { from: 0; to: 1; duration: 1200; easing.type: Easing.InOutQuad }
 
             WelcomeButton {
@@ -138,7 +136,6 @@ CustomPageScaffold {
             id: leftPane
             width: page.width * 0.45
             height: parent.height
-            opacity: 0
             NumberAnimation on opacity { from: 0; to: 1; duration: 700; easing.type: Easing.OutQuart }
 
             Column {
@@ -162,7 +159,6 @@ CustomPageScaffold {
                 Flow {
                     width: parent.width
                     spacing: 30
-                    opacity: 0
                     NumberAnimation on opacity { from: 0; to: 1; duration: 1200; easing.type: Easing.InOutQuad }
 
                     WelcomeButton {

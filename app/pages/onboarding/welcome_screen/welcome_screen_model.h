@@ -26,7 +26,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> loadVersion();

@@ -56,9 +56,9 @@ CustomPageScaffold {
                 }
                 MusicGlyph {
                     visible: !contentModel.showPlayAll
-                    codePoint: 0xE030
+                    name: "material-library-music"
                     size: 24
-                    color: "#FF575757"
+                    color: FFTheme.secondaryText
                 }
             }
         }

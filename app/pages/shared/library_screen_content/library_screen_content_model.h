@@ -98,7 +98,7 @@ public:
     double gridChildAspectRatio() const;
 
     // The page sets itself up (at start and on a new configuration).
-    Q_INVOKABLE void initPage();
+    void initPage();
     Q_INVOKABLE void selectLibraryTab(int index);
     // Scrolling reached the end: the next page of the section.
     Q_INVOKABLE void loadMoreData();

@@ -44,11 +44,11 @@ CustomPageScaffold {
 
     component RoundAction: Item {
         id: action
-        property int codePoint
+        property string iconName
         signal tapped()
         width: 28
         height: 28
-        MusicGlyph { anchors.centerIn: parent; codePoint: action.codePoint; size: 24 }
+        MusicGlyph { anchors.centerIn: parent; name: action.iconName; size: 24 }
         FFTapArea { anchors.fill: parent; onActivated: action.tapped() }
     }
 
@@ -65,7 +65,7 @@ CustomPageScaffold {
                     visible: !screenModel.isOwnPlaylist
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    codePoint: 0xE05F
+                    name: "material-playlist-play"
                     size: 22
                     color: FFTheme.tertiary
                 }
@@ -88,7 +88,7 @@ CustomPageScaffold {
                                 font.family: FFTheme.fontFamily
                                 font.pixelSize: 12
                             }
-                            MusicGlyph { codePoint: 0xE3C9; size: 14; color: FFTheme.tertiary }
+                            MusicGlyph { name: "material-edit"; size: 14; color: FFTheme.tertiary }
                         }
                         FFTapArea {
                             anchors.fill: parent
@@ -97,7 +97,7 @@ CustomPageScaffold {
                     }
                     MusicGlyph {
                         objectName: "privacyLock"
-                        codePoint: screenModel.isPlaylistPrivate ? 0xE897 : 0xE898
+                        name: screenModel.isPlaylistPrivate ? "material-lock" : "material-lock-open"
                         size: 18
                         // Disabled until the real state is known.
                         opacity: screenModel.privacyKnown ? 1 : 0.35
@@ -257,7 +257,7 @@ CustomPageScaffold {
                             MusicGlyph {
                                 anchors.centerIn: parent
                                 visible: !screenModel.isPlayLoading
-                                codePoint: screenModel.playButtonShowsPause ? 0xE034 : 0xE037
+                                name: screenModel.playButtonShowsPause ? "material-pause" : "material-play-arrow"
                                 size: 26
                             }
                             FFTapArea { anchors.fill: parent; onActivated: screenModel.play() }
@@ -266,7 +266,7 @@ CustomPageScaffold {
                             objectName: "likeButton"
                             anchors.verticalCenter: parent.verticalCenter
                             visible: !screenModel.isLiking
-                            codePoint: screenModel.isLiked ? 0xE87D : 0xE87E
+                            iconName: screenModel.isLiked ? "material-favorite" : "material-favorite-border"
                             onTapped: screenModel.likePlaylist()
                         }
                         FFSpinner {
@@ -278,7 +278,7 @@ CustomPageScaffold {
                             objectName: "saveToPlaylistButton"
                             anchors.verticalCenter: parent.verticalCenter
                             visible: !screenModel.isSavingToPlaylist
-                            codePoint: 0xE03B
+                            iconName: "material-playlist-add"
                             onTapped: screenModel.savePlaylistSongsToPlaylist()
                         }
                         FFSpinner {
@@ -290,13 +290,13 @@ CustomPageScaffold {
                             objectName: "playQueueButton"
                             anchors.verticalCenter: parent.verticalCenter
                             visible: !screenModel.isUpdatingPlayQueue
-                            codePoint: screenModel.allSongsInPlayQueue ? 0xE065 : 0xE03D
+                            iconName: screenModel.allSongsInPlayQueue ? "material-playlist-add-check" : "material-queue-music"
                             onTapped: screenModel.togglePlayQueue()
                         }
                         RoundAction {
                             objectName: "shareButton"
                             anchors.verticalCenter: parent.verticalCenter
-                            codePoint: 0xE80D
+                            iconName: "material-share"
                             onTapped: screenModel.share()
                         }
                         Rectangle {

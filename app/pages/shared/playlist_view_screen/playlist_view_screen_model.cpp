@@ -36,14 +36,6 @@ namespace {
 
 double playlistViewWindowHeight() { return AppState::instance().windowSize().height(); }
 
-QString playlistViewIdText(const QVariant &id)
-{
-    const QJsonValue value = QJsonValue::fromVariant(id);
-    if (value.isDouble())
-        return QString::number(value.toInteger());
-    return value.toString();
-}
-
 QJsonValue playlistViewIdValue(const QVariant &id)
 {
     const QJsonValue value = QJsonValue::fromVariant(id);
@@ -202,8 +194,6 @@ void PlaylistViewScreenModel::setPlaylistDetails(const QJsonObject &record)
 }
 
 // ---- loading ----
-
-QCoro::QmlTask PlaylistViewScreenModel::getPlaylistById() { return loadById(); }
 
 QCoro::Task<void> PlaylistViewScreenModel::loadById()
 {

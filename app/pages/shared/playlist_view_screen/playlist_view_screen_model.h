@@ -61,7 +61,6 @@ class PlaylistViewScreenModel : public FFModel {
     Q_PROPERTY(QString countText READ countText NOTIFY playlistChanged)
     Q_PROPERTY(QString coverImageUrl READ coverImageUrl NOTIFY playlistChanged)
     Q_PROPERTY(bool coverIsImage READ coverIsImage NOTIFY playlistChanged)
-    Q_PROPERTY(bool coverIsSvg READ coverIsSvg NOTIFY playlistChanged)
     Q_PROPERTY(ListingsModel *songs READ songs CONSTANT)
     Q_PROPERTY(SongRowHolder *songRowHolder READ songRowHolder CONSTANT)
     Q_PROPERTY(int songCount READ songCount NOTIFY playlistChanged)
@@ -129,7 +128,6 @@ public:
     bool showPageTour() const { return m_showPageTour; }
 
     // ---- the listener's actions ----
-    Q_INVOKABLE QCoro::QmlTask getPlaylistById();
     Q_INVOKABLE QCoro::QmlTask play();
     Q_INVOKABLE QCoro::QmlTask likePlaylist();
     Q_INVOKABLE QCoro::QmlTask togglePlayQueue();
@@ -172,7 +170,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override {}
 
 private:
     friend class PlaylistSongRowHolder;

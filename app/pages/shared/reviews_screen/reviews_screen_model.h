@@ -92,7 +92,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> readProfileKeyword();

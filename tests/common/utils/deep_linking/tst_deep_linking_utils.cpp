@@ -66,7 +66,7 @@ DiscoverFiltersModel albumFilter(const QString &keyword, const QString &owner)
 }
 
 struct Discover {
-    std::optional<QString> location, tab, subNoun, genre, instrument, term;
+    std::optional<QString> location{}, tab{}, subNoun{}, genre{}, instrument{}, term{};
 };
 
 DiscoverFiltersModel discoverFilter(const Discover &d)

@@ -586,7 +586,7 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         QVERIFY(open<SingleDropViewDropupModel>(widgetFor("drop", quickViewDropListing({}, entity))));
         QStringList shown;
-        for (const QString &key : {"live", "sale"}) {
+        for (const QString &key : {QStringLiteral("live"), QStringLiteral("sale")}) {
             if (QQuickItem *chip = m_sheets->item("badge_" + key))
                 shown << chip->property("label").toString();
         }

@@ -43,8 +43,9 @@ class TestAppBarViews : public QObject {
         AppState::instance().setWindowSize(QSizeF(width, 720));
         FrameScheduler::flush();
         QQuickItem *root = m_h->createInWindow(wrap(body), QSize(width, 720));
-        if (root)
-            QTest::qWaitForWindowExposed(m_h->window());
+        // A window never shown fails the caller's check of the root.
+        if (root && !QTest::qWaitForWindowExposed(m_h->window()))
+            return nullptr;
         return root;
     }
     static QQuickItem *bar(QQuickItem *root) { return root->findChild<QQuickItem *>(QStringLiteral("bar")); }
@@ -180,7 +181,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, shown);
         QFETCH(bool, top);
-        for (const QByteArray kind : {QByteArray("SubtitleAppBarWidget { subTitle: "),
+        for (const QByteArray &kind : {QByteArray("SubtitleAppBarWidget { subTitle: "),
                                       QByteArray("SubtitleActionButtonAppBarWidget { actionWidget: " + kIcon + "\n subtitle: ")}) {
             QQuickItem *root = make(kind + subtitle + "; objectName: \"bar\"; title: \"Security\" }", width);
             QVERIFY2(root, qPrintable(joined(m_h->messages())));

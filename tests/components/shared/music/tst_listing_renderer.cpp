@@ -182,8 +182,7 @@ private slots:
         await(MediaCachingService::putFile(a, QByteArray(100, 'a'), "audio/mpeg"));
         ListingCardModel first;
         first.setListing(album);
-        QTest::qWaitFor([&] { return first.allEntitySongsDownloaded(); }, 300);
-        QVERIFY(!first.allEntitySongsDownloaded());
+        QVERIFY(!QTest::qWaitFor([&] { return first.allEntitySongsDownloaded(); }, 300));
         await(MediaCachingService::putFile(b, QByteArray(100, 'b'), "audio/mpeg"));
         ListingCardModel second;
         second.setListing(album);

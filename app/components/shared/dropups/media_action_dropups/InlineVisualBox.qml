@@ -43,7 +43,7 @@ Item {
         radius: root.radius
         color: "transparent"
         border.width: 1
-        border.color: "#FF111111"
+        border.color: FFTheme.primaryBackground
     }
     Loader {
         objectName: "visualImageLoader"

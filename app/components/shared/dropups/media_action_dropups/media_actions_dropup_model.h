@@ -117,7 +117,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override {}
 
     // The sheet's values from the listing (entity() and listing() are set).
     virtual void deriveState() {}

@@ -100,7 +100,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override {}
 
 private:
     DropupRoute *sheet() const;

@@ -285,7 +285,7 @@ private Q_SLOTS:
         QFETCH(QString, releaseId);
         QFETCH(bool, tellsOpener);
         const QJsonObject listing = listingFor(kind, id, "lena-listener");
-        DropupWidget widget = kind == "song"       ? SongActionsDropupModel::widget(listing, {false, false, counting()})
+        DropupWidget widget = kind == "song"       ? SongActionsDropupModel::widget(listing, {false, false, counting(), {}, {}})
                               : kind == "album"    ? AlbumActionsDropupModel::widget(listing, counting())
                               : kind == "playlist" ? PlaylistActionsDropupModel::widget(listing, counting())
                               : kind == "profile"  ? ProfileActionsDropupModel::widget(listing, counting())
@@ -571,7 +571,7 @@ private Q_SLOTS:
         }
         if (kind == "song")
             QVERIFY(open<SongActionsDropupModel>(
-                SongActionsDropupModel::widget(m_media.song(901, "omar-artist"), {false, false, counting()})));
+                SongActionsDropupModel::widget(m_media.song(901, "omar-artist"), {false, false, counting(), {}, {}})));
         else
             QVERIFY(open<AlbumActionsDropupModel>(
                 AlbumActionsDropupModel::widget(m_media.album(951, "omar-artist"), {}, counting())));
