@@ -10,7 +10,7 @@
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/nav/app_router.h"
 #include "ff/theme_controller.h"
 #include "host/main_window.h"
@@ -79,7 +79,7 @@ class TestDemoAppPages : public QObject {
     void resize(const QSize &size)
     {
         window()->resize(size);
-        QTRY_COMPARE(AppState::instance().windowSize(), QSizeF(size));
+        QTRY_COMPARE(WindowMetrics::instance().windowSize(), QSizeF(size));
     }
 
     // Draws the window until two frames in a row come out the same (fades and

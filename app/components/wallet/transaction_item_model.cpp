@@ -1,7 +1,7 @@
 #include "components/wallet/transaction_item_model.h"
 
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/utils/formatters.h"
 #include "common/utils/money.h"
 #include "common/utils/utils_links.h"
@@ -41,7 +41,7 @@ void transactionRowOpen(QObject *context, const QString &address, const QString 
 
 SideSheetTransactionItemModel::SideSheetTransactionItemModel(QObject *parent) : FFModel(parent)
 {
-    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &SideSheetTransactionItemModel::priceChanged);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &SideSheetTransactionItemModel::priceChanged);
 }
 
 void SideSheetTransactionItemModel::setTransaction(const QVariant &value)
@@ -69,7 +69,7 @@ void SideSheetTransactionItemModel::setTransaction(const QJsonObject &value)
 void SideSheetTransactionItemModel::derive()
 {
     ++m_derivations;
-    const QJsonObject wallet = AppState::instance().userWallet().toObject();
+    const QJsonObject wallet = WalletState::instance().userWallet().toObject();
     m_isSender = !wallet.isEmpty()
         && m_transaction.value(QStringLiteral("sender")).toString()
                == wallet.value(QStringLiteral("hedera_account_id")).toString();
@@ -132,7 +132,7 @@ QString SideSheetTransactionItemModel::amountText() const
 
 QString SideSheetTransactionItemModel::dollarText() const
 {
-    const QJsonValue price = AppState::instance().plimPrice();
+    const QJsonValue price = WalletState::instance().plimPrice();
     if (!transactionRowFlag(m_transaction, QStringLiteral("isPlim")) || price.isNull() || price.isUndefined())
         return {};
     // An unreadable amount or rate counts as zero; a value past 64 bits has no line.
@@ -207,15 +207,14 @@ void SideSheetTransactionItemModel::showStreamedText() { Utils::showBottomSnackb
 
 TransactionsSectionBottomBarModel::TransactionsSectionBottomBarModel(QObject *parent) : FFModel(parent)
 {
-    AppState &app = AppState::instance();
-    connect(&app, &AppState::plimPriceChanged, this, &TransactionsSectionBottomBarModel::changed);
-    connect(&app, &AppState::plimPerMinuteRateChanged, this, &TransactionsSectionBottomBarModel::changed);
-    connect(&app, &AppState::userWalletChanged, this, &TransactionsSectionBottomBarModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &TransactionsSectionBottomBarModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimPerMinuteRateChanged, this, &TransactionsSectionBottomBarModel::changed);
+    connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &TransactionsSectionBottomBarModel::changed);
 }
 
 QString TransactionsSectionBottomBarModel::priceText() const
 {
-    const QJsonValue price = AppState::instance().plimPrice();
+    const QJsonValue price = WalletState::instance().plimPrice();
     if (price.isNull() || price.isUndefined())
         return {};
     return QStringLiteral("$ ") + price.toVariant().toString();
@@ -223,7 +222,7 @@ QString TransactionsSectionBottomBarModel::priceText() const
 
 QString TransactionsSectionBottomBarModel::rateText() const
 {
-    const QJsonValue rate = AppState::instance().plimPerMinuteRate();
+    const QJsonValue rate = WalletState::instance().plimPerMinuteRate();
     if (rate.isNull() || rate.isUndefined())
         return {};
     const Money perMinute = Money::fromJson(rate, Money::kPlimDecimals).value_or(Money::plim(0));
@@ -235,7 +234,7 @@ void TransactionsSectionBottomBarModel::openExplorer()
     HapticFeedback::instance().lightImpact();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("plim_explorer_button_click")}});
     const QString address =
-        AppState::instance().userWallet().toObject().value(QStringLiteral("plim_explorer_url")).toString();
+        WalletState::instance().userWallet().toObject().value(QStringLiteral("plim_explorer_url")).toString();
     if (address.isEmpty())
         return;
     transactionRowOpen(this, address, QStringLiteral("PLIM Token Explorer"));

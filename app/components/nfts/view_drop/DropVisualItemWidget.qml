@@ -13,7 +13,7 @@ Item {
 
     property var visual: null
     property var onTapAction: null
-    property real offeredWidth: AppState.windowSize.width
+    property real offeredWidth: WindowMetrics.windowSize.width
     property real offeredHeight: 280
     property string defaultImage: ""
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Common
+import Ondrix.Kit
 
 // The frame of the visible app bars: a transparent strip across the window
 // with the page's side padding, 10 above and the bar padding below. On a large
@@ -23,7 +24,7 @@ Item {
     readonly property real naturalHeight: large ? topPadding + contentHeight + bottomPadding : narrowToolbarHeight
     readonly property alias stripItem: strip
 
-    implicitWidth: AppState.windowSize.width
+    implicitWidth: WindowMetrics.windowSize.width
     implicitHeight: preferredHeight !== undefined ? preferredHeight : naturalHeight
 
     Rectangle {

@@ -107,7 +107,7 @@ AppBarFrame {
 
                 FFText {
                     objectName: "fanmailName"
-                    width: Math.min(implicitWidth, AppState.windowSize.width * 0.5)
+                    width: Math.min(implicitWidth, WindowMetrics.windowSize.width * 0.5)
                     maximumLineCount: 1
                     elide: Text.ElideRight
                     wrapMode: Text.NoWrap
@@ -116,7 +116,7 @@ AppBarFrame {
                 }
                 FFText {
                     objectName: "fanmailStatus"
-                    width: Math.min(implicitWidth, AppState.windowSize.width * 0.5)
+                    width: Math.min(implicitWidth, WindowMetrics.windowSize.width * 0.5)
                     maximumLineCount: 1
                     elide: Text.ElideRight
                     wrapMode: Text.NoWrap

@@ -1,6 +1,7 @@
 import QtQuick
 import Ondrix.Common
 import Ondrix.Components
+import Ondrix.Kit
 
 // The full-screen player of narrow windows, in a bottom sheet: the cover
 // colour or the looping video artwork behind the same content as the desktop
@@ -12,8 +13,8 @@ Item {
 
     readonly property alias sheetModel: sheetModel
 
-    implicitWidth: AppState.windowSize.width > 0 ? AppState.windowSize.width : 400
-    implicitHeight: 0.92 * (AppState.windowSize.height > 0 ? AppState.windowSize.height : 800)
+    implicitWidth: WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : 400
+    implicitHeight: 0.92 * (WindowMetrics.windowSize.height > 0 ? WindowMetrics.windowSize.height : 800)
     anchors.fill: parent
 
     MobileFullScreenPlayerDropupModel { id: sheetModel }

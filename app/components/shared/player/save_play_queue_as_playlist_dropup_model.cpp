@@ -1,7 +1,7 @@
 #include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
 
 #include "common/actions/api/global_api_actions.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/snack_bar_helper.h"
@@ -71,7 +71,7 @@ void SavePlayQueueAsPlaylistDropupModel::search(const QString &text)
         return;
     }
     m_existingSelected = false;
-    m_matches = matchingNames(AppState::instance().existingUserPlaylists(), text);
+    m_matches = matchingNames(UserSession::instance().existingUserPlaylists(), text);
     Q_EMIT changed();
 }
 
