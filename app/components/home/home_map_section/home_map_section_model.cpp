@@ -1,4 +1,5 @@
 #include "components/home/home_map_section/home_map_section_model.h"
+#include "common/services/api_reply.h"
 
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/filters_state.h"
@@ -22,7 +23,10 @@ void homeMapPush(const QueryParams &params)
 }
 } // namespace
 
-HomeMapSectionModel::HomeMapSectionModel(QObject *parent) : ArtistsMapState(kInitialZoom, parent) {}
+HomeMapSectionModel::HomeMapSectionModel(QObject *parent) : ArtistsMapState(kInitialZoom, parent)
+{
+    setInitialLatitudes(kInitialSouth, kInitialNorth);
+}
 
 void HomeMapSectionModel::startCoordinatesLoad() { getMapCoordinates(true); }
 
@@ -36,7 +40,7 @@ QCoro::Task<void> HomeMapSectionModel::getMapCoordinates(bool getDataFromCache)
         const QJsonValue cached = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(key);
         if (!self || !isLive())
             co_return;
-        if (cached.isObject() && cached.toObject().value(QLatin1String("success")) == QJsonValue(true)) {
+        if (ApiReply(cached).success()) {
             setMapData(cached.toObject());
             // The refresh replaces the cached markers silently when it arrives.
             getMapCoordinates(false);
