@@ -11,7 +11,7 @@
 // Each frame is a full synchronous render (grabWindow): its time is what one
 // frame of scrolling costs, without the display's pacing.
 
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/frame_scheduler.h"
 #include "support/fake_platform.h"
@@ -104,9 +104,9 @@ int main(int argc, char **argv)
         return 1;
     installLibraryRoutes(platform, std::make_shared<LibraryCatalogue>());
     qputenv("ONDRIX_PLATFORM_ORIGIN", platform.origin().toUtf8());
-    AppState::instance().setWindowSize(QSizeF(width, height));
-    AppState::instance().setPageContainerWidth(width);
-    AppState::instance().setPageContainerHeight(height);
+    WindowMetrics::instance().setWindowSize(QSizeF(width, height));
+    WindowMetrics::instance().setPageContainerWidth(width);
+    WindowMetrics::instance().setPageContainerHeight(height);
 
     // The model's memory: the heap it takes for N listings.
     const size_t before = heapInUse();

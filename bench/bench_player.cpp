@@ -7,7 +7,7 @@
 //     time, the socket threshold and the PLIM balance check run on each).
 //
 //   bin/bench_player [runs]
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/player_hooks.h"
 #include "common/player/shared_player_functions.h"
@@ -135,10 +135,9 @@ int main(int argc, char **argv)
     MusicPlayState &state = MusicPlayState::instance();
     state.setCurrentSong(cached);
     state.setIsPlaying(true);
-    AppState &appState = AppState::instance();
-    appState.setPLIMBalance(100000000000.0);
-    appState.setUnpaidPLIMAmount(0.0);
-    appState.setPlimPerMinuteRate(0.05);
+    WalletState::instance().setPLIMBalance(100000000000.0);
+    WalletState::instance().setUnpaidPLIMAmount(0.0);
+    WalletState::instance().setPlimPerMinuteRate(0.05);
     const int reports = 200000;
     QElapsedTimer clock;
     clock.start();

@@ -11,7 +11,8 @@
 // has run the animations and the audio clock; its time is what one frame
 // costs, without the display's pacing.
 
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/player_hooks.h"
@@ -80,12 +81,11 @@ int main(int argc, char **argv)
     QCoro::waitFor(SharedPlayerFunctions::initAudioPlayer());
     auto *backend = qobject_cast<ScriptedAudioPlayerBackend *>(WindowsAudioPlayer::instance().player());
 
-    AppState &appState = AppState::instance();
-    appState.setWindowSize(QSizeF(width, height));
-    appState.setPLIMBalance(100000000000.0);
-    appState.setUnpaidPLIMAmount(0.0);
-    appState.setPlimPrice(0.02);
-    appState.setPlimPerMinuteRate(0.05);
+    WindowMetrics::instance().setWindowSize(QSizeF(width, height));
+    WalletState::instance().setPLIMBalance(100000000000.0);
+    WalletState::instance().setUnpaidPLIMAmount(0.0);
+    WalletState::instance().setPlimPrice(0.02);
+    WalletState::instance().setPlimPerMinuteRate(0.05);
     // A title far wider than its room, so the marquee scrolls.
     const QJsonObject song = PlayerTestPlatform::makeSong(
         1, {{"title", QStringLiteral("A very long song title that never fits in the player bar's left zone, on and on")},

@@ -251,7 +251,7 @@ bool isMobileWidth(double windowWidth)
 
 bool isMobileWidth()
 {
-    return isMobileWidth(WindowMetrics::windowSize().width());
+    return isMobileWidth(WindowMetrics::instance().windowSize().width());
 }
 
 void RouteObserver::subscribe(RouteAware *subscriber, QObject *route)

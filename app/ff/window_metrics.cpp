@@ -1,17 +1,83 @@
 #include "ff/window_metrics.h"
 
-namespace WindowMetrics {
+#include "ff/frame_scheduler.h"
+
+#include <QJSEngine>
+
+WindowMetrics &WindowMetrics::instance()
+{
+    // Lives until the process ends, like every process-wide notifier.
+    static WindowMetrics *s = new WindowMetrics;
+    return *s;
+}
+
+WindowMetrics *WindowMetrics::create(QQmlEngine *, QJSEngine *)
+{
+    WindowMetrics *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
+}
+
+void WindowMetrics::announceAfterFrame(bool &pending, void (WindowMetrics::*signal)())
+{
+    if (pending)
+        return;
+    pending = true;
+    FrameScheduler::afterFrame([this, &pending, signal] {
+        pending = false;
+        Q_EMIT(this->*signal)();
+    }, this);
+}
+
+void WindowMetrics::setWindowSize(const QSizeF &value)
+{
+    if (m_windowSize == value)
+        return;
+    m_windowSize = value;
+    announceAfterFrame(m_windowSizeNoticePending, &WindowMetrics::windowSizeChanged);
+}
+
+void WindowMetrics::setDeviceOrientation(WindowMetrics::DeviceOrientation value)
+{
+    if (m_deviceOrientation == value)
+        return;
+    m_deviceOrientation = value;
+    announceAfterFrame(m_orientationNoticePending, &WindowMetrics::deviceOrientationChanged);
+}
+
 namespace {
-QSizeF s_windowSize{0, 0};
+// Plain equality: a NaN on either side never equals, so it counts as a change.
+bool sameDouble(double a, double b) { return a == b; }
+} // namespace
+
+void WindowMetrics::setPageContainerWidth(double value)
+{
+    if (sameDouble(m_pageContainerWidth, value))
+        return;
+    m_pageContainerWidth = value;
+    Q_EMIT pageContainerWidthChanged();
 }
 
-QSizeF windowSize()
+void WindowMetrics::setPageContainerHeight(double value)
 {
-    return s_windowSize;
+    if (sameDouble(m_pageContainerHeight, value))
+        return;
+    m_pageContainerHeight = value;
+    Q_EMIT pageContainerHeightChanged();
 }
 
-void setWindowSize(const QSizeF &size)
+void WindowMetrics::setDesktopBottomPlayerHeight(double value)
 {
-    s_windowSize = size;
+    if (sameDouble(m_desktopBottomPlayerHeight, value))
+        return;
+    m_desktopBottomPlayerHeight = value;
+    Q_EMIT desktopBottomPlayerHeightChanged();
 }
-} // namespace WindowMetrics
+
+void WindowMetrics::setShowMobileBottomNavigationBar(bool value)
+{
+    if (m_showMobileBottomNavigationBar == value)
+        return;
+    m_showMobileBottomNavigationBar = value;
+    Q_EMIT showMobileBottomNavigationBarChanged();
+}

@@ -4,6 +4,7 @@
 #include "common/firebase/fcm/fcm_service.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "common/services/session_hooks.h"
@@ -278,11 +279,10 @@ void OndrixApp::initAudioAndVideoPlayer()
 void OndrixApp::didChangeMetrics()
 {
     setWindowSize();
-    AppState &appState = AppState::instance();
-    const QSizeF size = appState.windowSize();
-    appState.setDeviceOrientationWithoutNotice(size.width() > size.height() ? AppState::DeviceOrientation::Landscape
-                                                                            : AppState::DeviceOrientation::Portrait);
-    appState.setDeviceType(AppState::DeviceType::Desktop);
+    const QSizeF size = WindowMetrics::instance().windowSize();
+    WindowMetrics::instance().setDeviceOrientationWithoutNotice(size.width() > size.height() ? WindowMetrics::DeviceOrientation::Landscape
+                                                                            : WindowMetrics::DeviceOrientation::Portrait);
+    WindowMetrics::instance().setDeviceType(WindowMetrics::DeviceType::Desktop);
 }
 
 void OndrixApp::setWindowSize()
@@ -290,7 +290,7 @@ void OndrixApp::setWindowSize()
     if (!m_window)
         return;
     // Logical pixels: the toolkit already divides by the pixel ratio.
-    AppState::instance().setWindowSize(QSizeF(m_window->size()));
+    WindowMetrics::instance().setWindowSize(QSizeF(m_window->size()));
 }
 
 // ---- connectivity ----

@@ -14,9 +14,9 @@
 
 namespace {
 
-// The home screen's session bootstrap is where the player socket belongs;
-// until that screen exists the socket opens here: at start for a stored
-// session, and after each sign-in.
+// The one place the player socket opens: once the audio player exists (the
+// socket restores the last song into it), at start for a stored session, and
+// after each sign-in.
 QCoro::Task<void> openPlayerSocketIfSignedIn()
 {
     {

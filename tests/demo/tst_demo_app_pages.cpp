@@ -15,6 +15,7 @@
 #include "common/utils/dropup_utils.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/nav/navigation_shell_pages.h"
+#include "ff/window_metrics.h"
 #include "ff/nav/app_router.h"
 #include "ff/theme_controller.h"
 #include "host/main_window.h"
@@ -84,7 +85,7 @@ class TestDemoAppPages : public QObject {
     void resize(const QSize &size)
     {
         window()->resize(size);
-        QTRY_COMPARE(AppState::instance().windowSize(), QSizeF(size));
+        QTRY_COMPARE(WindowMetrics::instance().windowSize(), QSizeF(size));
     }
 
     // Draws the window until two frames in a row come out the same (fades and

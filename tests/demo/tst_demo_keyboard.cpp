@@ -7,7 +7,7 @@
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/nav/app_router.h"
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(m_host->createNativeWindow(QStringLiteral("Ondrix"), QPoint(0, 0), QSize(1440, 900)));
         QVERIFY(firstFrame.wait(20000));
         window()->resize(1440, 900);
-        QTRY_COMPARE(AppState::instance().windowSize(), QSizeF(1440, 900));
+        QTRY_COMPARE(WindowMetrics::instance().windowSize(), QSizeF(1440, 900));
         window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         QTRY_COMPARE_WITH_TIMEOUT(router()->location(), QStringLiteral("/WelcomeScreen"), 20000);
@@ -178,7 +178,7 @@ private Q_SLOTS:
     {
         // The window set-up sized the window for the display meanwhile.
         window()->resize(1440, 900);
-        QTRY_COMPARE(AppState::instance().windowSize(), QSizeF(1440, 900));
+        QTRY_COMPARE(WindowMetrics::instance().windowSize(), QSizeF(1440, 900));
         MusicPlayState &state = MusicPlayState::instance();
         QVERIFY(!state.isPlaying());
         QTest::keyClick(window(), Qt::Key_Space);

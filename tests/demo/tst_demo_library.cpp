@@ -225,8 +225,7 @@ private Q_SLOTS:
             FrameScheduler::flush();
             QTRY_VERIFY2(page.hasOwner(), qPrintable(serial));
             QVERIFY2(page.hasNft(), qPrintable(serial));
-            QCOMPARE(page.mintedNFT().value("owner").toObject().value("profile").toObject().value("keyword").toString(),
-                     keyword);
+            QCOMPARE(page.mintedSerial()->owner->keyword, keyword);
             QCOMPARE(page.ownerAccountId(), wallet);
             if (const std::optional<QString> picture = NFTListingCardModel::mediaAddressOf(value.toObject())) {
                 QNetworkReply *image = http.get(QNetworkRequest(QUrl(*picture)));

@@ -4,6 +4,8 @@
 // home page's songs that say they may be heard and play alone, and the queue
 // sheet showing the current song and what follows.
 #include "support/test_registry.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/player/playlist_functions.h"
 #include "common/services/api_reply.h"
@@ -75,7 +77,7 @@ void TestDemoPlayer::init()
     PlayerSession::installHooks();
     TestViews::setRootNavigatorShown(true);
     TestViews::setToastHostShown(true);
-    AppState::instance().setWindowSize(QSizeF(1280, 800));
+    WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
     FrameScheduler::flush();
     ToastPresenter::instance().dismiss();
     resetPlayer();
@@ -113,7 +115,7 @@ void TestDemoPlayer::listenerPlaysTheQueueAndIsCharged()
     QVERIFY(PlayerFixture::settle());
     // 20 s at 5,000,000 units a minute.
     QCOMPARE(walletBalance("sam-rivers"), before - 1666667);
-    QCOMPARE(AppState::instance().plimBalance().toInteger(), before - 1666667);
+    QCOMPARE(WalletState::instance().plimBalance().toInteger(), before - 1666667);
     // The played song left the server's queue.
     QCOMPARE(songIds(MusicPlayState::instance().userPlayQueue()), QList<qint64>{704});
 }

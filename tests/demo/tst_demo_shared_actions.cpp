@@ -6,6 +6,9 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/app_tour/app_tour_utils.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/services/api_service.h"
 #include "common/services/shared_preference_utils.h"
 #include "ff/frame_scheduler.h"
@@ -63,8 +66,8 @@ void TestDemoSharedActions::init()
     SessionHooks::instance() = SessionHooks{};
     SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
     GlobalAPIActionHooks::instance() = GlobalAPIActionHooks{};
-    AppState &s = AppState::instance();
-    s.resetUserDerivedState();
+    UserSession::instance().reset();
+    WalletState::instance().reset();
     TestViews::setRootNavigatorShown(true);
     FrameScheduler::flush();
     ToastPresenter::instance().dismiss();
@@ -99,32 +102,32 @@ void TestDemoSharedActions::sessionBootstrap()
 
     AppState &s = AppState::instance();
     const QJsonObject wallet = seededWallet("nova-lumen");
-    QCOMPARE(s.userProfileObject().value("keyword"), QJsonValue("nova-lumen"));
-    QCOMPARE(s.userProfileObject().value("name"), QJsonValue("Nova Lumen"));
-    QCOMPARE(s.userProfileAccounts().toArray().size(), 1);
+    QCOMPARE(UserSession::instance().userProfileObject().value("keyword"), QJsonValue("nova-lumen"));
+    QCOMPARE(UserSession::instance().userProfileObject().value("name"), QJsonValue("Nova Lumen"));
+    QCOMPARE(UserSession::instance().userProfileAccounts().toArray().size(), 1);
     // Balances stay whole 10^-8 units.
-    QCOMPARE(s.plimBalance().toInteger(), wallet.value("plim_balance").toInteger());
-    QCOMPARE(s.unpaidTokens().toInteger(), wallet.value("unpaid_tokens").toInteger());
-    QCOMPARE(s.plimPrice(), m_data.object("plim_rate").value("plim_price"));
-    QCOMPARE(s.plimPerMinuteRate(), m_data.object("plim_rate").value("plim_per_minute"));
-    QCOMPARE(s.hbarPrice(), m_data.object("plim_rate").value("hbar_price"));
-    QCOMPARE(s.userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
+    QCOMPARE(WalletState::instance().plimBalance().toInteger(), wallet.value("plim_balance").toInteger());
+    QCOMPARE(WalletState::instance().unpaidTokens().toInteger(), wallet.value("unpaid_tokens").toInteger());
+    QCOMPARE(WalletState::instance().plimPrice(), m_data.object("plim_rate").value("plim_price"));
+    QCOMPARE(WalletState::instance().plimPerMinuteRate(), m_data.object("plim_rate").value("plim_per_minute"));
+    QCOMPARE(WalletState::instance().hbarPrice(), m_data.object("plim_rate").value("hbar_price"));
+    QCOMPARE(WalletState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
     QStringList symbols;
-    for (const QJsonValue &asset : s.userWallet().toObject().value("assets").toArray())
+    for (const QJsonValue &asset : WalletState::instance().userWallet().toObject().value("assets").toArray())
         symbols << asset.toObject().value("symbol").toString();
     QVERIFY(symbols.contains("PLIM") && symbols.contains("HBAR"));
-    QCOMPARE(s.saucerSwapTokens().toArray(), m_data.array("saucerswap_tokens"));
-    QVERIFY(s.userSettings().toObject().value("user_settings").isObject());
-    QCOMPARE(s.userKYCData().toObject().value("kyc_status"), QJsonValue("APPROVED"));
+    QCOMPARE(WalletState::instance().saucerSwapTokens().toArray(), m_data.array("saucerswap_tokens"));
+    QVERIFY(UserSession::instance().userSettings().toObject().value("user_settings").isObject());
+    QCOMPARE(UserSession::instance().userKYCData().toObject().value("kyc_status"), QJsonValue("APPROVED"));
     QCOMPARE(s.nftConstants().toObject().value("saleTypes").toObject().value("AUCTION"), QJsonValue("Auction"));
-    QCOMPARE(s.existingUserPlaylists(), (QStringList{"Night drives", "Studio focus"}));
-    QCOMPARE(s.preloadedUserWalletNFTDetails().toObject().value("nfts").toArray(), wallet.value("nfts").toArray());
+    QCOMPARE(UserSession::instance().existingUserPlaylists(), (QStringList{"Night drives", "Studio focus"}));
+    QCOMPARE(WalletState::instance().preloadedUserWalletNFTDetails().toObject().value("nfts").toArray(), wallet.value("nfts").toArray());
     const QJsonObject transactions =
         QCoro::waitFor(SharedPreferenceUtils::getJSONDataFromSharedPreferences("walletTransactionsData")).toObject();
     // The first page of the history, as many rows as a listing page holds.
     const QJsonArray seeded = wallet.value("transactions").toArray();
     const QJsonArray firstPage = transactions.value("transactions").toArray();
-    QCOMPARE(firstPage.size(), qMin(seeded.size(), qsizetype(s.defaultListingsCount())));
+    QCOMPARE(firstPage.size(), qMin(seeded.size(), qsizetype(FiltersState::instance().defaultListingsCount())));
     for (qsizetype i = 0; i < firstPage.size(); ++i)
         QCOMPARE(firstPage.at(i), seeded.at(i));
     QVERIFY(!s.firebaseAppCheckEnabled());
@@ -141,10 +144,10 @@ void TestDemoSharedActions::cacheFormsShowTheLastReplies()
     FrameScheduler::flush();
 
     // A new start: the state is empty, the caches are filled.
-    AppState &s = AppState::instance();
-    s.resetUserDerivedState();
-    for (auto setter : {&AppState::setPlimPrice, &AppState::setSaucerSwapTokens})
-        (s.*setter)(QJsonValue::Null);
+    UserSession::instance().reset();
+    WalletState::instance().reset();
+    for (auto setter : {&WalletState::setPlimPrice, &WalletState::setSaucerSwapTokens})
+        (WalletState::instance().*setter)(QJsonValue::Null);
     m_platform.clearRequests();
     await(GlobalAPIActions::getPLIMBalance(true));
     await(GlobalAPIActions::getPLIMRate(true));
@@ -152,14 +155,14 @@ void TestDemoSharedActions::cacheFormsShowTheLastReplies()
     await(GlobalAPIActions::getSaucerSwapTokens(true));
     FrameScheduler::flush();
     QCOMPARE(m_platform.requests().size(), 0);
-    QCOMPARE(s.plimBalance().toInteger(), seededWallet("sam-rivers").value("plim_balance").toInteger());
-    QCOMPARE(s.userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4803"));
-    QVERIFY(!s.plimPrice().isNull());
-    QVERIFY(!s.saucerSwapTokens().toArray().isEmpty());
+    QCOMPARE(WalletState::instance().plimBalance().toInteger(), seededWallet("sam-rivers").value("plim_balance").toInteger());
+    QCOMPARE(WalletState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4803"));
+    QVERIFY(!WalletState::instance().plimPrice().isNull());
+    QVERIFY(!WalletState::instance().saucerSwapTokens().toArray().isEmpty());
 
     // The profile shows its cached value at once and is then refreshed.
     await(GlobalAPIActions::getUserProfile(true));
-    QCOMPARE(s.userProfileObject().value("keyword"), QJsonValue("sam-rivers"));
+    QCOMPARE(UserSession::instance().userProfileObject().value("keyword"), QJsonValue("sam-rivers"));
     QVERIFY(m_platform.waitForRequest("/api/v1/accounts/user"));
 }
 
@@ -217,7 +220,8 @@ void TestDemoSharedActions::tourRecordFollowsTheUser()
 
     // Another installation of the same user: nothing stored locally.
     QCoro::waitFor(SecureStorageService::clearAllData());
-    AppState::instance().resetUserDerivedState();
+    UserSession::instance().reset();
+    WalletState::instance().reset();
     signIn("harbor@ondrix.test", "HarborDemo#1");
     await(GlobalAPIActions::getUserProfile(false));
     QVERIFY(!QCoro::waitFor(AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed("seenWalletPageTour")));
@@ -229,13 +233,13 @@ void TestDemoSharedActions::signedOutReadsAreRefused()
     // No session: every read of the user's data is refused and nothing is kept.
     await(GlobalAPIActions::getUserWallet());
     await(GlobalAPIActions::getPLIMBalance());
-    QVERIFY(AppState::instance().userWallet().isNull());
-    QVERIFY(AppState::instance().plimBalance().isNull());
+    QVERIFY(WalletState::instance().userWallet().isNull());
+    QVERIFY(WalletState::instance().plimBalance().isNull());
     QVERIFY(QCoro::waitFor(SharedPreferenceUtils::getJSONDataFromSharedPreferences("walletPageData")).isNull());
     // The rate is public.
     await(GlobalAPIActions::getPLIMRate());
     FrameScheduler::flush();
-    QCOMPARE(AppState::instance().plimPrice(), m_data.object("plim_rate").value("plim_price"));
+    QCOMPARE(WalletState::instance().plimPrice(), m_data.object("plim_rate").value("plim_price"));
 }
 
 ONDRIX_TEST_MAIN(TestDemoSharedActions)

@@ -7,7 +7,7 @@
 // Without a GStreamer pipeline that plays the clip, the playing steps are
 // skipped and say why.
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/services/api_service.h"
 #include "common/services/session_hooks.h"
 #include "components/shared/video_player/gallery_video_player_model.h"
@@ -112,7 +112,7 @@ private Q_SLOTS:
         const double perMinute = m_data.object("plim_rate").value("plim_per_minute").toDouble();
         const qint64 cost = qint64(std::llround(perMinute * 100000000.0 * 30 / 60.0));
         QTRY_COMPARE(balanceOf(), before - std::min(cost, before));
-        QTRY_COMPARE(AppState::instance().plimBalance().toInteger(), balanceOf());
+        QTRY_COMPARE(WalletState::instance().plimBalance().toInteger(), balanceOf());
     }
 };
 

@@ -2,8 +2,10 @@
 // whole history, page by page, with the rows that share one timestamp across
 // the first page's end neither skipped nor shown twice.
 #include "support/test_registry.h"
+#include "common/notifiers/user_session.h"
 #include "support/test_views.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/services/api_service.h"
 #include "common/services/session_hooks.h"
 #include "common/services/session_state.h"
@@ -43,7 +45,8 @@ private Q_SLOTS:
         QCoro::waitFor(SecureStorageService::clearAllData());
         SessionHooks::instance() = SessionHooks{};
         SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
-        AppState::instance().resetUserDerivedState();
+        UserSession::instance().reset();
+        WalletState::instance().reset();
         TestViews::setRootNavigatorShown(true);
         FrameScheduler::flush();
         ApiMap form{{"email", "nova@ondrix.test"}, {"password", "LumenDemo#1"}};
@@ -81,7 +84,7 @@ private Q_SLOTS:
             await(APIService::postRequest(m_platform.origin() + "/api/v1/auth/login", false, std::move(form))).toObject();
         QVERIFY(reply.value("success").toBool());
         await(APIService::storeJWTTokens(reply.value("access_token").toString(), reply.value("refresh_token").toString()));
-        AppState::instance().setPlimPrice(QJsonValue(0.5));
+        WalletState::instance().setPlimPrice(QJsonValue(0.5));
 
         QmlHarness harness;
         QQuickItem *sheet = harness.createInWindow("import QtQuick\nimport Ondrix.Components\nWalletSideSheetWidget {}",

@@ -3,12 +3,12 @@
 
 #include "support/test_registry.h"
 #include "support/fake_native_plugins.h"
-#include "common/notifiers/app_state.h"
 #include "ff/frame_scheduler.h"
 #include "ff/ff_util.h"
 #include "ff/text_editing_controller.h"
 #include "ff/window_metrics.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -140,29 +140,28 @@ private Q_SLOTS:
 
         QVERIFY(isMobileWidth(478.9));
         QVERIFY(!isMobileWidth(479.0));
-        AppState::instance().setWindowSize(QSizeF(400, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(400, 800));
         QVERIFY(isMobileWidth());
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         QVERIFY(!isMobileWidth());
         FrameScheduler::flush();
     }
 
-    void windowWidthComesFromTheKitsOwnCopy()
+    void windowWidthIsReadAtOnce()
     {
-        // The kit's copy decides, whoever feeds it.
-        WindowMetrics::setWindowSize(QSizeF(478, 900));
+        // The narrow-width test reads the size as soon as it is stored, not
+        // after the frame its notice waits for.
+        WindowMetrics &window = WindowMetrics::instance();
+        QSignalSpy told(&window, &WindowMetrics::windowSizeChanged);
+        window.setWindowSize(QSizeF(478, 900));
         QVERIFY(isMobileWidth());
         QVERIFY(FFUtil::instance().isMobileWidth());
-        WindowMetrics::setWindowSize(QSizeF(479, 900));
+        window.setWindowSize(QSizeF(479, 900));
         QVERIFY(!isMobileWidth());
-
-        // The application state feeds it as soon as the window is measured,
-        // not after the frame its own notice waits for.
-        AppState::instance().setWindowSize(QSizeF(320, 640));
-        QCOMPARE(WindowMetrics::windowSize(), QSizeF(320, 640));
-        QVERIFY(isMobileWidth());
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
-        QCOMPARE(WindowMetrics::windowSize(), QSizeF(1280, 800));
+        QCOMPARE(told.count(), 0);
+        FrameScheduler::flush();
+        QCOMPARE(told.count(), 1);
+        window.setWindowSize(QSizeF(1280, 800));
         QVERIFY(!FFUtil::instance().isMobileWidth());
         FrameScheduler::flush();
     }

@@ -3,7 +3,7 @@
 // what the views promise.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/ff_gradient_box.h"
 #include "ff/ff_theme.h"
 #include "ff/frame_scheduler.h"
@@ -34,7 +34,7 @@ QVariant prop(QObject *o, const char *name) { return o ? o->property(name) : QVa
 
 void setWindowWidth(double w)
 {
-    AppState::instance().setWindowSize(QSizeF(w, 800));
+    WindowMetrics::instance().setWindowSize(QSizeF(w, 800));
     FrameScheduler::flush();
 }
 

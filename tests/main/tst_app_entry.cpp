@@ -5,6 +5,7 @@
 #include "support/test_registry.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "common/notifiers/discover_state.h"
 #include "common/notifiers/library_state.h"
@@ -304,7 +305,7 @@ private slots:
         QCOMPARE(w->color(), QColor(Qt::white));
         // Centred on the screen's work area.
         QCOMPARE(w->geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
-        QTRY_COMPARE(AppState::instance().windowSize(), QSizeF(expected.size));
+        QTRY_COMPARE(WindowMetrics::instance().windowSize(), QSizeF(expected.size));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "support/test_views.h"
 #include "common/firebase/error_log.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/platform/plugin_registry.h"
 #include "common/services/endpoints.h"
 #include "common/services/session_hooks.h"
@@ -152,9 +153,9 @@ private slots:
         QCOMPARE(AppRouter::current(), app->router());
         FrameScheduler::flush();
         QCOMPARE(state.currentRouterLocation(), QStringLiteral("/SplashScreen"));
-        QCOMPARE(state.windowSize(), QSizeF(1300, 800));
-        QCOMPARE(state.deviceOrientation(), AppState::DeviceOrientation::Landscape);
-        QCOMPARE(state.deviceType(), AppState::DeviceType::Desktop);
+        QCOMPARE(WindowMetrics::instance().windowSize(), QSizeF(1300, 800));
+        QCOMPARE(WindowMetrics::instance().deviceOrientation(), WindowMetrics::DeviceOrientation::Landscape);
+        QCOMPARE(WindowMetrics::instance().deviceType(), WindowMetrics::DeviceType::Desktop);
 
         // A route change ends the narrow-window sheet state; the same route again does not.
         state.setShowingMobileDropup(true);
@@ -170,10 +171,10 @@ private slots:
         state.setShowingMobileDropup(false);
 
         // Resizing: stored at once, told after the frame.
-        QSignalSpy sized(&state, &AppState::windowSizeChanged);
+        QSignalSpy sized(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged);
         m_window.resize(700, 900);
-        QCOMPARE(state.windowSize(), QSizeF(700, 900));
-        QCOMPARE(state.deviceOrientation(), AppState::DeviceOrientation::Portrait);
+        QCOMPARE(WindowMetrics::instance().windowSize(), QSizeF(700, 900));
+        QCOMPARE(WindowMetrics::instance().deviceOrientation(), WindowMetrics::DeviceOrientation::Portrait);
         QCOMPARE(sized.count(), 0);
         FrameScheduler::flush();
         QVERIFY(sized.count() >= 1);

@@ -7,7 +7,7 @@
 // for required properties it does not name, a plain value of their type.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "pages/webview/desktop_webview_windows.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
@@ -311,7 +311,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, width);
 
-        AppState::instance().setWindowSize(QSizeF(width, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         m_window->resize(width, 800);
         settle();
         m_harness->clearMessages();

@@ -5,6 +5,7 @@
 // put back to a new process's state between cases.
 
 #include "support/discover_routes.h"
+#include "common/notifiers/filters_state.h"
 #include "support/library_test_support.h"
 
 #include "common/actions/discover/discover_actions.h"
@@ -168,10 +169,7 @@ inline void resetDiscoverState()
     DiscoverActions::instance().cancelPendingSearch();
     DiscoverActions::instance().forgetResolvedPaths();
     DiscoverState::instance().resetForLogout();
-    AppState::instance().setDiscoverSubNounsList({});
-    AppState::instance().setGlobalDiscoverFiltersModel(QVariant());
-    AppState::instance().setMapPageFiltersModel(QVariant());
-    AppState::instance().setOpenFiltersDropupOnDiscoverOpen(false);
+    FiltersState::instance().reset();
 }
 
 // The tab of DiscoverConstants::allTabs with `pathValue`.

@@ -1,7 +1,7 @@
 #include "support/journey_fixture.h"
 
 #include "common/firebase/error_log.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/secure_storage_service.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
@@ -386,7 +386,7 @@ QQuickItem *JourneyFixture::focusItem() const
 bool JourneyFixture::resize(const QSize &size)
 {
     window()->resize(size);
-    return waitFor([&] { return AppState::instance().windowSize() == QSizeF(size); },
+    return waitFor([&] { return WindowMetrics::instance().windowSize() == QSizeF(size); },
                    QStringLiteral("the program taking the size %1x%2").arg(size.width()).arg(size.height()));
 }
 

@@ -9,6 +9,7 @@
 #include "support/quick_items.h"
 
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/frame_scheduler.h"
 
@@ -53,10 +54,9 @@ public:
     void resize(int width, int height = 720)
     {
         m_window->resize(width, height);
-        AppState &s = AppState::instance();
-        s.setWindowSize(QSizeF(width, height));
-        s.setPageContainerHeight(height);
-        s.setDesktopBottomPlayerHeight(0);
+        WindowMetrics::instance().setWindowSize(QSizeF(width, height));
+        WindowMetrics::instance().setPageContainerHeight(height);
+        WindowMetrics::instance().setDesktopBottomPlayerHeight(0);
         FrameScheduler::flush();
         QTRY_COMPARE(m_window->contentItem()->width(), double(width));
     }

@@ -4,6 +4,8 @@
 // with its own clock, and a player state back at its start between tests.
 
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/player_hooks.h"
@@ -122,8 +124,7 @@ public:
         PlayerSession::installHooks();
         TestViews::setRootNavigatorShown(true);
         TestViews::setToastHostShown(true);
-        AppState &app = AppState::instance();
-        app.setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         setAmounts(data.balanceUnits, data.unpaidUnits, data.plimPerMinute);
         FrameScheduler::flush();
         ToastPresenter::instance().dismiss();
@@ -143,10 +144,9 @@ public:
     // AppState's balance, unpaid amount and rate, as the platform's loaders leave them.
     static void setAmounts(qint64 balanceUnits, qint64 unpaidUnits, double perMinute)
     {
-        AppState &app = AppState::instance();
-        app.setPLIMBalance(QJsonValue(double(balanceUnits)));
-        app.setUnpaidPLIMAmount(QJsonValue(double(unpaidUnits)));
-        app.setPlimPerMinuteRate(perMinute);
+        WalletState::instance().setPLIMBalance(QJsonValue(double(balanceUnits)));
+        WalletState::instance().setUnpaidPLIMAmount(QJsonValue(double(unpaidUnits)));
+        WalletState::instance().setPlimPerMinuteRate(perMinute);
     }
 
     ScriptedAudioPlayerBackend *backend() const { return scriptedBackend(); }

@@ -3,6 +3,7 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::optional<AppTourViewsTrackerModel> recordInAppState()
 {
-    const QJsonValue held = AppState::instance().userDesktopAppPageTourViewsModel();
+    const QJsonValue held = UserSession::instance().userDesktopAppPageTourViewsModel();
     if (!held.isObject())
         return std::nullopt;
     return AppTourViewsTrackerModel::fromJSON(held.toObject());
@@ -22,7 +23,7 @@ std::optional<AppTourViewsTrackerModel> recordInAppState()
 
 bool hasProfile()
 {
-    const QJsonValue profile = AppState::instance().userProfile();
+    const QJsonValue profile = UserSession::instance().userProfile();
     return !profile.isNull() && !profile.isUndefined();
 }
 
@@ -54,7 +55,7 @@ QCoro::Task<bool> shouldShowAndMarkViewed(QString flagName, bool mayLoadProfile)
     if (haveMap) {
         map.insert(flagName, true);
         if (const auto marked = AppTourViewsTrackerModel::fromJSON(map))
-            AppState::instance().setUserDesktopAppPageTourViewsModel(marked->toJsonObject());
+            UserSession::instance().setUserDesktopAppPageTourViewsModel(marked->toJsonObject());
         const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
         co_await SharedPreferenceUtils::tryStoreJSONDataInSharedPreferences(
             map, AppTourUtils::formatAppTourSharedPreferencesKey(keyword));
@@ -75,7 +76,7 @@ QCoro::Task<std::optional<AppTourViewsTrackerModel>> AppTourUtils::getLatestAppT
     if (!co_await Utils::userIsLoggedIn())
         co_return std::nullopt;
     const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
-    if (!AppState::instance().userDesktopAppPageTourViewsModel().isNull())
+    if (!UserSession::instance().userDesktopAppPageTourViewsModel().isNull())
         co_return recordInAppState();
     const QJsonValue stored =
         co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(formatAppTourSharedPreferencesKey(keyword));
@@ -94,7 +95,7 @@ QCoro::Task<std::optional<AppTourViewsTrackerModel>> AppTourUtils::createNewAppT
     // reached AppState first stays, so a flag just marked is not reset.
     if (const auto held = recordInAppState())
         co_return held;
-    AppState::instance().setUserDesktopAppPageTourViewsModel(record.toJsonObject());
+    UserSession::instance().setUserDesktopAppPageTourViewsModel(record.toJsonObject());
     const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
     const bool stored = co_await SharedPreferenceUtils::tryStoreJSONDataInSharedPreferences(
         record.toJsonObject(), formatAppTourSharedPreferencesKey(keyword));
@@ -133,13 +134,13 @@ QCoro::Task<void> AppTourUtils::processAppTourDetailsFromProfileJSON(QJsonObject
         const QJsonValue decoded = SharedPreferenceUtils::decodeJSON(views.toString());
         if (decoded.isObject() && decoded.toObject().contains(QLatin1String("hasStartedAppTour"))) {
             if (const auto record = AppTourViewsTrackerModel::fromJSON(decoded.toObject())) {
-                AppState::instance().setUserDesktopAppPageTourViewsModel(record->toJsonObject());
+                UserSession::instance().setUserDesktopAppPageTourViewsModel(record->toJsonObject());
                 co_await SharedPreferenceUtils::tryStoreJSONDataInSharedPreferences(
                     decoded, formatAppTourSharedPreferencesKey(keyword));
             }
         }
     }
-    if (AppState::instance().userDesktopAppPageTourViewsModel().isNull())
+    if (UserSession::instance().userDesktopAppPageTourViewsModel().isNull())
         createNewAppTourViewTrackerModelAndStore(); // started, not awaited
 }
 

@@ -62,11 +62,11 @@ public:
     // "desktopAppPageTourViewsJSONString-<keyword>"
     static QString formatAppTourSharedPreferencesKey(const QString &profileKeyword);
 
-    // The record in AppState, else the one stored for the signed-in profile;
+    // The record in UserSession, else the one stored for the signed-in profile;
     // none when signed out or on any failure.
     static QCoro::Task<std::optional<AppTourViewsTrackerModel>> getLatestAppTourViewTrackerModel();
-    // A record with only hasStartedAppTour set, kept in AppState and stored
-    // when signed in. When a record reached AppState meanwhile, that one is
+    // A record with only hasStartedAppTour set, kept in UserSession and stored
+    // when signed in. When a record reached UserSession meanwhile, that one is
     // kept and returned. None when it could not be stored.
     static QCoro::Task<std::optional<AppTourViewsTrackerModel>> createNewAppTourViewTrackerModelAndStore();
     static QCoro::Task<void> saveNewAppTourPageViewsJSONToSharedPreferences(QJsonObject map);

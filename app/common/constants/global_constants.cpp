@@ -1,6 +1,7 @@
 #include "common/constants/global_constants.h"
 
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -14,19 +15,19 @@ double pick(double large, double narrow) { return GlobalConstants::isLargeScreen
 
 bool GlobalConstants::isLargeScreen()
 {
-    return AppState::instance().windowSize().width() >= kLargeScreenMinWidth;
+    return WindowMetrics::instance().windowSize().width() >= kLargeScreenMinWidth;
 }
 
 bool GlobalConstants::isLandscapeMode()
 {
-    return AppState::instance().deviceOrientation() == AppState::DeviceOrientation::Landscape;
+    return WindowMetrics::instance().deviceOrientation() == WindowMetrics::DeviceOrientation::Landscape;
 }
 
 bool GlobalConstants::isTablet()
 {
     // Read from the platform's first window rather than AppState; without a
     // window (a headless run) AppState's size stands in.
-    QSizeF size = AppState::instance().windowSize();
+    QSizeF size = WindowMetrics::instance().windowSize();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         const QWindowList windows = QGuiApplication::topLevelWindows();
         if (!windows.isEmpty())
@@ -72,7 +73,6 @@ GlobalConstantsQml *GlobalConstantsQml::create(QQmlEngine *, QJSEngine *)
 
 GlobalConstantsQml::GlobalConstantsQml()
 {
-    AppState &state = AppState::instance();
-    connect(&state, &AppState::windowSizeChanged, this, &GlobalConstantsQml::layoutChanged);
-    connect(&state, &AppState::deviceOrientationChanged, this, &GlobalConstantsQml::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &GlobalConstantsQml::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &GlobalConstantsQml::layoutChanged);
 }

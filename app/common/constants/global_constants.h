@@ -1,6 +1,6 @@
 #pragma once
 // Layout sizes and colours shared by many screens. The window-dependent ones are
-// computed from AppState on every read: the window can cross the large/narrow
+// computed from WindowMetrics on every read: the window can cross the large/narrow
 // line at any time, so never cache them.
 
 #include <QColor>

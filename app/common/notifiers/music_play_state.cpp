@@ -2,7 +2,7 @@
 
 #include "common/constants/global_constants.h"
 #include "common/firebase/firebase_utils.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/session_hooks.h"
 #include "common/utils/color_palette.h"
 #include "common/utils/utils_colors.h"
@@ -29,7 +29,10 @@ MusicPlayState *MusicPlayState::create(QQmlEngine *, QJSEngine *)
 MusicPlayState::MusicPlayState()
 {
     // The players' visibility depends on the window's width.
-    connect(&AppState::instance(), &AppState::windowSizeChanged, this, &MusicPlayState::notified);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, [this] {
+        updatePlayerVisibility();
+        Q_EMIT notified();
+    });
 
     // What the logout and the player removal do to this state, unless the
     // player has put its own steps in place.
@@ -80,7 +83,7 @@ bool MusicPlayState::showDesktopBottomPlayer() const
 bool MusicPlayState::showMobileFloatingPlayer() const
 {
     return m_showBottomPlayer && hasCurrentSong()
-        && AppState::instance().windowSize().width() < GlobalConstants::kLargeScreenMinWidth;
+        && WindowMetrics::instance().windowSize().width() < GlobalConstants::kLargeScreenMinWidth;
 }
 
 bool MusicPlayState::bottomPlayerHiddenOnThisPage(const QString &location, const QStringList &routes)
@@ -95,58 +98,107 @@ bool MusicPlayState::bottomPlayerHiddenOnThisPage() const
 
 // ---- setters ----
 
-#define ONDRIX_SETTER(Name, Type, member)  \
-    void MusicPlayState::Name(Type value)  \
-    {                                      \
-        member = value;                    \
-        Q_EMIT notified();                 \
+void MusicPlayState::changed(void (MusicPlayState::*signal)())
+{
+    if (signal)
+        Q_EMIT(this->*signal)();
+    Q_EMIT notified();
+}
+
+void MusicPlayState::updatePlayerVisibility()
+{
+    const bool desktop = showDesktopBottomPlayer();
+    const bool mobile = showMobileFloatingPlayer();
+    if (desktop != m_showDesktopBottomPlayer) {
+        m_showDesktopBottomPlayer = desktop;
+        Q_EMIT showDesktopBottomPlayerChanged();
+    }
+    if (mobile != m_showMobileFloatingPlayer) {
+        m_showMobileFloatingPlayer = mobile;
+        Q_EMIT showMobileFloatingPlayerChanged();
+    }
+}
+
+// Stores and, only on a change, tells the field's watchers (fields without
+// a property only the general notice).
+#define ONDRIX_SETTER(Name, Type, member, signal) \
+    void MusicPlayState::Name(Type value)          \
+    {                                              \
+        if (member == value)                       \
+            return;                                \
+        member = value;                            \
+        changed(signal);                           \
     }
 
-ONDRIX_SETTER(setShowBottomPlayer, bool, m_showBottomPlayer)
-ONDRIX_SETTER(setShowingFullScreenPlayerDesktop, bool, m_fullScreenDesktop)
-ONDRIX_SETTER(setIsPlayItemFnProcessing, bool, m_isPlayItemFnProcessing)
-ONDRIX_SETTER(setIsLoading, bool, m_isLoading)
-ONDRIX_SETTER(setIsPlaying, bool, m_isPlaying)
-ONDRIX_SETTER(setIsPlayCompleted, bool, m_isPlayCompleted)
-ONDRIX_SETTER(setIsMusicPlayEndedFnProcessing, bool, m_isMusicPlayEndedFnProcessing)
-ONDRIX_SETTER(setPlayPageType, std::optional<QString>, m_playPageType)
-ONDRIX_SETTER(setOriginalPlayPageType, std::optional<QString>, m_originalPlayPageType)
-ONDRIX_SETTER(setPlayEntityId, const QJsonValue &, m_playEntityId)
-ONDRIX_SETTER(setPlayEntityType, std::optional<QString>, m_playEntityType)
-ONDRIX_SETTER(setOriginalPlayEntityId, const QJsonValue &, m_originalPlayEntityId)
-ONDRIX_SETTER(setOriginalPlayEntityType, std::optional<QString>, m_originalPlayEntityType)
-ONDRIX_SETTER(setCurrentSong, const QJsonValue &, m_currentSong)
-ONDRIX_SETTER(setCurrentSongDuration, PlayerDuration, m_currentSongDuration)
-ONDRIX_SETTER(setCurrentVolume, double, m_currentVolume)
-ONDRIX_SETTER(setShuffle, bool, m_shuffle)
-ONDRIX_SETTER(setRepeat, bool, m_repeat)
-ONDRIX_SETTER(setSeekPerformed, bool, m_seekPerformed)
-ONDRIX_SETTER(setSongListenStartPosted, bool, m_songListenStartPosted)
-ONDRIX_SETTER(setSongListenEndPosted, bool, m_songListenEndPosted)
-ONDRIX_SETTER(setListenId, const QJsonValue &, m_listenId)
-ONDRIX_SETTER(setListenSongId, const QJsonValue &, m_listenSongId)
-ONDRIX_SETTER(setActivePlayerQueue, const QJsonArray &, m_activePlayerQueue)
-ONDRIX_SETTER(setUnshuffledPlayerQueue, const QJsonArray &, m_unshuffledPlayerQueue)
-ONDRIX_SETTER(setUserPlayQueue, const QJsonArray &, m_userPlayQueue)
-ONDRIX_SETTER(setPlayPagePlayableEntitiesList, const QJsonArray &, m_playPagePlayableEntitiesList)
-ONDRIX_SETTER(setActivePlayerQueueIndex, int, m_activePlayerQueueIndex)
-ONDRIX_SETTER(setActiveQueueNonPlayQueueSongCount, int, m_activeQueueNonPlayQueueSongCount)
-ONDRIX_SETTER(setPlayPagePlayableEntitiesCurrentIndex, int, m_playPagePlayableEntitiesCurrentIndex)
-ONDRIX_SETTER(setIsSkippingToNextSong, bool, m_isSkippingToNextSong)
-ONDRIX_SETTER(setDeleteSongFromUserPlayQueueAfterPlay, bool, m_deleteSongFromUserPlayQueueAfterPlay)
-ONDRIX_SETTER(setSongPlayabilityCallReturnedError, bool, m_songPlayabilityCallReturnedError)
-ONDRIX_SETTER(setSongPlayabilityCallErrorMessage, const QString &, m_songPlayabilityCallErrorMessage)
-ONDRIX_SETTER(setNextSongOnQueuePreloaded, bool, m_nextSongOnQueuePreloaded)
-ONDRIX_SETTER(setPlayerBackgroundPrimaryColor, const QColor &, m_playerBackgroundPrimaryColor)
-ONDRIX_SETTER(setPlayerBgColorSongId, const QJsonValue &, m_playerBgColorSongId)
-ONDRIX_SETTER(setMobileBottomPlayerPositionY, double, m_mobileBottomPlayerPositionY)
+ONDRIX_SETTER(setShowingFullScreenPlayerDesktop, bool, m_fullScreenDesktop, &MusicPlayState::showingFullScreenPlayerDesktopChanged)
+ONDRIX_SETTER(setIsPlayItemFnProcessing, bool, m_isPlayItemFnProcessing, &MusicPlayState::isPlayItemFnProcessingChanged)
+ONDRIX_SETTER(setIsLoading, bool, m_isLoading, &MusicPlayState::isLoadingChanged)
+ONDRIX_SETTER(setIsPlaying, bool, m_isPlaying, &MusicPlayState::isPlayingChanged)
+ONDRIX_SETTER(setIsPlayCompleted, bool, m_isPlayCompleted, &MusicPlayState::isPlayCompletedChanged)
+ONDRIX_SETTER(setIsMusicPlayEndedFnProcessing, bool, m_isMusicPlayEndedFnProcessing, nullptr)
+ONDRIX_SETTER(setPlayPageType, std::optional<QString>, m_playPageType, &MusicPlayState::playPageTypeChanged)
+ONDRIX_SETTER(setOriginalPlayPageType, std::optional<QString>, m_originalPlayPageType, nullptr)
+ONDRIX_SETTER(setPlayEntityId, const QJsonValue &, m_playEntityId, &MusicPlayState::playEntityIdChanged)
+ONDRIX_SETTER(setPlayEntityType, std::optional<QString>, m_playEntityType, &MusicPlayState::playEntityTypeChanged)
+ONDRIX_SETTER(setOriginalPlayEntityId, const QJsonValue &, m_originalPlayEntityId, nullptr)
+ONDRIX_SETTER(setOriginalPlayEntityType, std::optional<QString>, m_originalPlayEntityType, nullptr)
+ONDRIX_SETTER(setCurrentSongDuration, PlayerDuration, m_currentSongDuration, &MusicPlayState::currentSongDurationChanged)
+ONDRIX_SETTER(setCurrentVolume, double, m_currentVolume, &MusicPlayState::currentVolumeChanged)
+ONDRIX_SETTER(setShuffle, bool, m_shuffle, &MusicPlayState::shuffleChanged)
+ONDRIX_SETTER(setRepeat, bool, m_repeat, &MusicPlayState::repeatChanged)
+ONDRIX_SETTER(setSeekPerformed, bool, m_seekPerformed, nullptr)
+ONDRIX_SETTER(setSongListenStartPosted, bool, m_songListenStartPosted, nullptr)
+ONDRIX_SETTER(setSongListenEndPosted, bool, m_songListenEndPosted, nullptr)
+ONDRIX_SETTER(setListenId, const QJsonValue &, m_listenId, &MusicPlayState::listenIdChanged)
+ONDRIX_SETTER(setListenSongId, const QJsonValue &, m_listenSongId, nullptr)
+ONDRIX_SETTER(setActivePlayerQueue, const QJsonArray &, m_activePlayerQueue, &MusicPlayState::activePlayerQueueChanged)
+ONDRIX_SETTER(setUnshuffledPlayerQueue, const QJsonArray &, m_unshuffledPlayerQueue, nullptr)
+ONDRIX_SETTER(setUserPlayQueue, const QJsonArray &, m_userPlayQueue, &MusicPlayState::userPlayQueueChanged)
+ONDRIX_SETTER(setPlayPagePlayableEntitiesList, const QJsonArray &, m_playPagePlayableEntitiesList, &MusicPlayState::playPagePlayableEntitiesListChanged)
+ONDRIX_SETTER(setActivePlayerQueueIndex, int, m_activePlayerQueueIndex, &MusicPlayState::activePlayerQueueIndexChanged)
+ONDRIX_SETTER(setActiveQueueNonPlayQueueSongCount, int, m_activeQueueNonPlayQueueSongCount, &MusicPlayState::activeQueueNonPlayQueueSongCountChanged)
+ONDRIX_SETTER(setPlayPagePlayableEntitiesCurrentIndex, int, m_playPagePlayableEntitiesCurrentIndex, &MusicPlayState::playPagePlayableEntitiesCurrentIndexChanged)
+ONDRIX_SETTER(setIsSkippingToNextSong, bool, m_isSkippingToNextSong, &MusicPlayState::isSkippingToNextSongChanged)
+ONDRIX_SETTER(setDeleteSongFromUserPlayQueueAfterPlay, bool, m_deleteSongFromUserPlayQueueAfterPlay, &MusicPlayState::deleteSongFromUserPlayQueueAfterPlayChanged)
+ONDRIX_SETTER(setSongPlayabilityCallReturnedError, bool, m_songPlayabilityCallReturnedError, &MusicPlayState::songPlayabilityCallReturnedErrorChanged)
+ONDRIX_SETTER(setSongPlayabilityCallErrorMessage, const QString &, m_songPlayabilityCallErrorMessage, &MusicPlayState::songPlayabilityCallErrorMessageChanged)
+ONDRIX_SETTER(setNextSongOnQueuePreloaded, bool, m_nextSongOnQueuePreloaded, &MusicPlayState::nextSongOnQueuePreloadedChanged)
+ONDRIX_SETTER(setPlayerBackgroundPrimaryColor, const QColor &, m_playerBackgroundPrimaryColor, &MusicPlayState::playerBackgroundPrimaryColorChanged)
+ONDRIX_SETTER(setPlayerBgColorSongId, const QJsonValue &, m_playerBgColorSongId, nullptr)
+ONDRIX_SETTER(setMobileBottomPlayerPositionY, double, m_mobileBottomPlayerPositionY, &MusicPlayState::mobileBottomPlayerPositionYChanged)
 
 #undef ONDRIX_SETTER
 
+void MusicPlayState::setShowBottomPlayer(bool value)
+{
+    if (m_showBottomPlayer == value)
+        return;
+    m_showBottomPlayer = value;
+    updatePlayerVisibility();
+    changed(&MusicPlayState::showBottomPlayerChanged);
+}
+
+void MusicPlayState::setCurrentSong(const QJsonValue &song)
+{
+    if (m_currentSong == song)
+        return;
+    m_currentSong = song;
+    updatePlayerVisibility();
+    changed(&MusicPlayState::currentSongChanged);
+}
+
 void MusicPlayState::setMobileMobileBottomPlayerDismissedFromView(bool value, bool setDuringNavigation)
 {
+    const bool fromView = m_dismissedFromView != value;
+    const bool duringNavigation = m_dismissedDuringNavigation != setDuringNavigation;
+    if (!fromView && !duringNavigation)
+        return;
     m_dismissedFromView = value;
     m_dismissedDuringNavigation = setDuringNavigation;
+    if (fromView)
+        Q_EMIT mobileBottomPlayerDismissedFromViewChanged();
+    if (duringNavigation)
+        Q_EMIT mobileBottomPlayerDismissedDuringNavigationChanged();
     Q_EMIT notified();
 }
 
@@ -155,25 +207,29 @@ void MusicPlayState::setShowingFullScreenPlayerMobile(bool value)
     if (m_fullScreenMobile == value)
         return;
     m_fullScreenMobile = value;
-    Q_EMIT notified();
+    changed(&MusicPlayState::showingFullScreenPlayerMobileChanged);
 }
 
 void MusicPlayState::setVisualizerPositionAfterSeek(PlayerDuration value, bool callNotifyListeners)
 {
+    if (m_visualizerPositionAfterSeek == value)
+        return;
     m_visualizerPositionAfterSeek = value;
     if (callNotifyListeners)
-        Q_EMIT notified();
+        changed(&MusicPlayState::visualizerPositionAfterSeekChanged);
 }
 
 void MusicPlayState::setLoadMoreMusicForPlayPageFn(LoadMoreFn fn)
 {
+    // Callbacks cannot be compared: a new one always counts as a change.
     m_loadMoreMusicForPlayPageFn = std::move(fn);
-    Q_EMIT notified();
+    changed(nullptr);
 }
 
-void MusicPlayState::insertIntoUserPlayQueueWithoutNotice(qsizetype index, const QJsonValue &item)
+void MusicPlayState::insertIntoUserPlayQueue(qsizetype index, const QJsonValue &item)
 {
     m_userPlayQueue.insert(std::clamp<qsizetype>(index, 0, m_userPlayQueue.size()), item);
+    changed(&MusicPlayState::userPlayQueueChanged);
 }
 
 // ---- pages that hide the floating player ----
@@ -183,13 +239,13 @@ void MusicPlayState::addRouteToListOfScreensToHideMobileBottomPlayer(const QStri
     if (m_hidingRoutes.contains(route))
         return;
     m_hidingRoutes.append(route);
-    Q_EMIT notified();
+    changed(&MusicPlayState::listOfScreensToHideMobileBottomPlayerChanged);
 }
 
 void MusicPlayState::removeRouteFromListOfScreensToHideMobileBottomPlayer(const QString &route)
 {
     if (m_hidingRoutes.removeAll(route) > 0)
-        Q_EMIT notified();
+        changed(&MusicPlayState::listOfScreensToHideMobileBottomPlayerChanged);
 }
 
 // ---- cover colour ----

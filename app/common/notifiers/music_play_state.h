@@ -5,8 +5,8 @@
 // current song and the pages that hide the floating player. One instance per
 // process, made on first use, never freed.
 //
-// A plain notifier: setters store and notify at once (`notified()`), unless
-// they say otherwise. The few fields without a setter (credited time, last
+// Setters store and, only when the value changed, send the property's own
+// signal and `notified()` at once. The few fields without a setter (credited time, last
 // position, seek target, last position sent over the socket) are written by
 // their owners with the ...WithoutNotice writers: the position handler runs
 // on every report and must not rebuild every view each time.
@@ -51,48 +51,48 @@ class MusicPlayState : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     // Visibility of the players.
-    Q_PROPERTY(bool showBottomPlayer READ showBottomPlayer NOTIFY notified)
-    Q_PROPERTY(bool showDesktopBottomPlayer READ showDesktopBottomPlayer NOTIFY notified)
-    Q_PROPERTY(bool showMobileFloatingPlayer READ showMobileFloatingPlayer NOTIFY notified)
-    Q_PROPERTY(bool mobileBottomPlayerDismissedFromView READ mobileBottomPlayerDismissedFromView NOTIFY notified)
-    Q_PROPERTY(bool mobileBottomPlayerDismissedDuringNavigation READ mobileBottomPlayerDismissedDuringNavigation NOTIFY notified)
-    Q_PROPERTY(bool showingFullScreenPlayerMobile READ showingFullScreenPlayerMobile NOTIFY notified)
-    Q_PROPERTY(bool showingFullScreenPlayerDesktop READ showingFullScreenPlayerDesktop NOTIFY notified)
-    Q_PROPERTY(double mobileBottomPlayerPositionY READ mobileBottomPlayerPositionY NOTIFY notified)
+    Q_PROPERTY(bool showBottomPlayer READ showBottomPlayer NOTIFY showBottomPlayerChanged)
+    Q_PROPERTY(bool showDesktopBottomPlayer READ showDesktopBottomPlayer NOTIFY showDesktopBottomPlayerChanged)
+    Q_PROPERTY(bool showMobileFloatingPlayer READ showMobileFloatingPlayer NOTIFY showMobileFloatingPlayerChanged)
+    Q_PROPERTY(bool mobileBottomPlayerDismissedFromView READ mobileBottomPlayerDismissedFromView NOTIFY mobileBottomPlayerDismissedFromViewChanged)
+    Q_PROPERTY(bool mobileBottomPlayerDismissedDuringNavigation READ mobileBottomPlayerDismissedDuringNavigation NOTIFY mobileBottomPlayerDismissedDuringNavigationChanged)
+    Q_PROPERTY(bool showingFullScreenPlayerMobile READ showingFullScreenPlayerMobile NOTIFY showingFullScreenPlayerMobileChanged)
+    Q_PROPERTY(bool showingFullScreenPlayerDesktop READ showingFullScreenPlayerDesktop NOTIFY showingFullScreenPlayerDesktopChanged)
+    Q_PROPERTY(double mobileBottomPlayerPositionY READ mobileBottomPlayerPositionY NOTIFY mobileBottomPlayerPositionYChanged)
     Q_PROPERTY(double initialMobileBottomPlayerPositionY READ initialMobileBottomPlayerPositionY CONSTANT)
-    Q_PROPERTY(QStringList listOfScreensToHideMobileBottomPlayer READ listOfScreensToHideMobileBottomPlayer NOTIFY notified)
+    Q_PROPERTY(QStringList listOfScreensToHideMobileBottomPlayer READ listOfScreensToHideMobileBottomPlayer NOTIFY listOfScreensToHideMobileBottomPlayerChanged)
     // The loaded song and how it plays.
-    Q_PROPERTY(QJsonValue currentSong READ currentSong NOTIFY notified)
-    Q_PROPERTY(bool isPlayItemFnProcessing READ isPlayItemFnProcessing NOTIFY notified)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY notified)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY notified)
-    Q_PROPERTY(bool isPlayCompleted READ isPlayCompleted NOTIFY notified)
-    Q_PROPERTY(double currentVolume READ currentVolume NOTIFY notified)
-    Q_PROPERTY(bool shuffle READ shuffle NOTIFY notified)
-    Q_PROPERTY(bool repeat READ repeat NOTIFY notified)
-    Q_PROPERTY(qint64 currentSongDurationMs READ currentSongDurationMs NOTIFY notified)
-    Q_PROPERTY(qint64 visualizerPositionAfterSeekMs READ visualizerPositionAfterSeekMs NOTIFY notified)
+    Q_PROPERTY(QJsonValue currentSong READ currentSong NOTIFY currentSongChanged)
+    Q_PROPERTY(bool isPlayItemFnProcessing READ isPlayItemFnProcessing NOTIFY isPlayItemFnProcessingChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    Q_PROPERTY(bool isPlayCompleted READ isPlayCompleted NOTIFY isPlayCompletedChanged)
+    Q_PROPERTY(double currentVolume READ currentVolume NOTIFY currentVolumeChanged)
+    Q_PROPERTY(bool shuffle READ shuffle NOTIFY shuffleChanged)
+    Q_PROPERTY(bool repeat READ repeat NOTIFY repeatChanged)
+    Q_PROPERTY(qint64 currentSongDurationMs READ currentSongDurationMs NOTIFY currentSongDurationChanged)
+    Q_PROPERTY(qint64 visualizerPositionAfterSeekMs READ visualizerPositionAfterSeekMs NOTIFY visualizerPositionAfterSeekChanged)
     // What plays: the entity, the play page and the queues.
-    Q_PROPERTY(QVariant playPageType READ playPageTypeValue NOTIFY notified)
-    Q_PROPERTY(QVariant playEntityType READ playEntityTypeValue NOTIFY notified)
-    Q_PROPERTY(QJsonValue playEntityId READ playEntityId NOTIFY notified)
-    Q_PROPERTY(QJsonArray activePlayerQueue READ activePlayerQueue NOTIFY notified)
-    Q_PROPERTY(int activePlayerQueueIndex READ activePlayerQueueIndex NOTIFY notified)
-    Q_PROPERTY(int activeQueueNonPlayQueueSongCount READ activeQueueNonPlayQueueSongCount NOTIFY notified)
-    Q_PROPERTY(QJsonArray userPlayQueue READ userPlayQueue NOTIFY notified)
-    Q_PROPERTY(QJsonArray playPagePlayableEntitiesList READ playPagePlayableEntitiesList NOTIFY notified)
-    Q_PROPERTY(int playPagePlayableEntitiesCurrentIndex READ playPagePlayableEntitiesCurrentIndex NOTIFY notified)
-    Q_PROPERTY(bool isSkippingToNextSong READ isSkippingToNextSong NOTIFY notified)
-    Q_PROPERTY(bool deleteSongFromUserPlayQueueAfterPlay READ deleteSongFromUserPlayQueueAfterPlay NOTIFY notified)
+    Q_PROPERTY(QVariant playPageType READ playPageTypeValue NOTIFY playPageTypeChanged)
+    Q_PROPERTY(QVariant playEntityType READ playEntityTypeValue NOTIFY playEntityTypeChanged)
+    Q_PROPERTY(QJsonValue playEntityId READ playEntityId NOTIFY playEntityIdChanged)
+    Q_PROPERTY(QJsonArray activePlayerQueue READ activePlayerQueue NOTIFY activePlayerQueueChanged)
+    Q_PROPERTY(int activePlayerQueueIndex READ activePlayerQueueIndex NOTIFY activePlayerQueueIndexChanged)
+    Q_PROPERTY(int activeQueueNonPlayQueueSongCount READ activeQueueNonPlayQueueSongCount NOTIFY activeQueueNonPlayQueueSongCountChanged)
+    Q_PROPERTY(QJsonArray userPlayQueue READ userPlayQueue NOTIFY userPlayQueueChanged)
+    Q_PROPERTY(QJsonArray playPagePlayableEntitiesList READ playPagePlayableEntitiesList NOTIFY playPagePlayableEntitiesListChanged)
+    Q_PROPERTY(int playPagePlayableEntitiesCurrentIndex READ playPagePlayableEntitiesCurrentIndex NOTIFY playPagePlayableEntitiesCurrentIndexChanged)
+    Q_PROPERTY(bool isSkippingToNextSong READ isSkippingToNextSong NOTIFY isSkippingToNextSongChanged)
+    Q_PROPERTY(bool deleteSongFromUserPlayQueueAfterPlay READ deleteSongFromUserPlayQueueAfterPlay NOTIFY deleteSongFromUserPlayQueueAfterPlayChanged)
     // Listen bookkeeping and playability.
-    Q_PROPERTY(QJsonValue listenId READ listenId NOTIFY notified)
-    Q_PROPERTY(bool songPlayabilityCallReturnedError READ songPlayabilityCallReturnedError NOTIFY notified)
-    Q_PROPERTY(QString songPlayabilityCallErrorMessage READ songPlayabilityCallErrorMessage NOTIFY notified)
-    Q_PROPERTY(bool nextSongOnQueuePreloaded READ nextSongOnQueuePreloaded NOTIFY notified)
+    Q_PROPERTY(QJsonValue listenId READ listenId NOTIFY listenIdChanged)
+    Q_PROPERTY(bool songPlayabilityCallReturnedError READ songPlayabilityCallReturnedError NOTIFY songPlayabilityCallReturnedErrorChanged)
+    Q_PROPERTY(QString songPlayabilityCallErrorMessage READ songPlayabilityCallErrorMessage NOTIFY songPlayabilityCallErrorMessageChanged)
+    Q_PROPERTY(bool nextSongOnQueuePreloaded READ nextSongOnQueuePreloaded NOTIFY nextSongOnQueuePreloadedChanged)
     // Cover colour.
     Q_PROPERTY(QColor defaultPlayerBackgroundColor READ defaultPlayerBackgroundColor CONSTANT)
-    Q_PROPERTY(QColor playerBackgroundPrimaryColor READ playerBackgroundPrimaryColor NOTIFY notified)
-    Q_PROPERTY(bool hasCoverColor READ hasCoverColor NOTIFY notified)
+    Q_PROPERTY(QColor playerBackgroundPrimaryColor READ playerBackgroundPrimaryColor NOTIFY playerBackgroundPrimaryColorChanged)
+    Q_PROPERTY(bool hasCoverColor READ hasCoverColor NOTIFY playerBackgroundPrimaryColorChanged)
 
 public:
     // The page callback that returns a longer list of play-page entities.
@@ -184,7 +184,6 @@ public:
     // ---- setters: store and notify at once ----
     Q_INVOKABLE void setShowBottomPlayer(bool value);
     Q_INVOKABLE void setMobileMobileBottomPlayerDismissedFromView(bool value, bool setDuringNavigation = false);
-    // Notifies only on a change.
     Q_INVOKABLE void setShowingFullScreenPlayerMobile(bool value);
     Q_INVOKABLE void setShowingFullScreenPlayerDesktop(bool value);
     void setIsPlayItemFnProcessing(bool value);
@@ -204,7 +203,8 @@ public:
     void setShuffle(bool value);
     void setRepeat(bool value);
     void setSeekPerformed(bool value);
-    // Notifies only when asked to.
+    // Notifies only when asked to (the seek itself announces it; the
+    // position handler stores it silently).
     void setVisualizerPositionAfterSeek(PlayerDuration value, bool callNotifyListeners = false);
     void setSongListenStartPosted(bool value);
     void setSongListenEndPosted(bool value);
@@ -226,8 +226,6 @@ public:
     void setPlayerBgColorSongId(const QJsonValue &value);
     Q_INVOKABLE void setMobileBottomPlayerPositionY(double value);
     void setLoadMoreMusicForPlayPageFn(LoadMoreFn fn);
-    // A notice with no change, for writers that changed fields without one.
-    void notifyListeners() { Q_EMIT notified(); }
 
     // ---- written directly, without a notice ----
     void setListenedDurationWithoutNotice(PlayerDuration value) { m_listenedDuration = value; }
@@ -236,9 +234,9 @@ public:
     void setSeekTargetPendingWithoutNotice(bool value) { m_seekTargetPending = value; }
     void setLastWebSocketSentPositionWithoutNotice(PlayerDuration value) { m_lastWebSocketSentPosition = value; }
     void setVisualizerPositionAfterSeekWithoutNotice(PlayerDuration value) { m_visualizerPositionAfterSeek = value; }
-    // A song put at `index` of the user play queue in place (a play of one
-    // song in front of the queue); the views learn of it with the next notice.
-    void insertIntoUserPlayQueueWithoutNotice(qsizetype index, const QJsonValue &item);
+    // A song put at `index` of the user play queue (a play of one song in
+    // front of the queue).
+    void insertIntoUserPlayQueue(qsizetype index, const QJsonValue &item);
 
     // ---- pages that hide the floating player ----
     Q_INVOKABLE void addRouteToListOfScreensToHideMobileBottomPlayer(const QString &route);
@@ -257,11 +255,52 @@ public:
     static std::optional<QColor> dominantColorForBackground(const QImage &image);
 
 Q_SIGNALS:
-    // Every change notice.
+    // After any change of any field, for views that redraw from the whole
+    // state; each property also has its own signal. Neither is sent when a
+    // setter is given the value it holds.
     void notified();
+    void showBottomPlayerChanged();
+    void showDesktopBottomPlayerChanged();
+    void showMobileFloatingPlayerChanged();
+    void mobileBottomPlayerDismissedFromViewChanged();
+    void mobileBottomPlayerDismissedDuringNavigationChanged();
+    void showingFullScreenPlayerMobileChanged();
+    void showingFullScreenPlayerDesktopChanged();
+    void mobileBottomPlayerPositionYChanged();
+    void listOfScreensToHideMobileBottomPlayerChanged();
+    void currentSongChanged();
+    void isPlayItemFnProcessingChanged();
+    void isLoadingChanged();
+    void isPlayingChanged();
+    void isPlayCompletedChanged();
+    void currentVolumeChanged();
+    void shuffleChanged();
+    void repeatChanged();
+    void currentSongDurationChanged();
+    void visualizerPositionAfterSeekChanged();
+    void playPageTypeChanged();
+    void playEntityTypeChanged();
+    void playEntityIdChanged();
+    void activePlayerQueueChanged();
+    void activePlayerQueueIndexChanged();
+    void activeQueueNonPlayQueueSongCountChanged();
+    void userPlayQueueChanged();
+    void playPagePlayableEntitiesListChanged();
+    void playPagePlayableEntitiesCurrentIndexChanged();
+    void isSkippingToNextSongChanged();
+    void deleteSongFromUserPlayQueueAfterPlayChanged();
+    void listenIdChanged();
+    void songPlayabilityCallReturnedErrorChanged();
+    void songPlayabilityCallErrorMessageChanged();
+    void nextSongOnQueuePreloadedChanged();
+    void playerBackgroundPrimaryColorChanged();
 
 private:
     MusicPlayState();
+    // Sends `signal` and the general notice.
+    void changed(void (MusicPlayState::*signal)());
+    // The players' visibility follows the song, the flag and the window.
+    void updatePlayerVisibility();
 
     bool m_showBottomPlayer = false;
     bool m_dismissedFromView = false;
@@ -312,4 +351,6 @@ private:
     QStringList m_hidingRoutes;
     double m_mobileBottomPlayerPositionY = 0.0;
     LoadMoreFn m_loadMoreMusicForPlayPageFn;
+    bool m_showDesktopBottomPlayer = false;
+    bool m_showMobileFloatingPlayer = false;
 };

@@ -271,7 +271,7 @@ QCoro::Task<void> PlayerActions::playItemBody(QJsonValue entityId, QJsonValue en
         }
         if (isExplicitlyDenied(entityJson) && !passesSongGate(entityJson))
             co_return;
-        state.insertIntoUserPlayQueueWithoutNotice(0, asQueueItem(entityJson));
+        state.insertIntoUserPlayQueue(0, asQueueItem(entityJson));
         state.setPlayEntityId(QJsonValue::Null);
         state.setOriginalPlayEntityId(QJsonValue::Null);
         state.setPlayEntityType(QStringLiteral("playQueue"));
@@ -328,7 +328,7 @@ QCoro::Task<void> PlayerActions::playSongOnList(QJsonValue entityId, QJsonValue 
     if (listing.songs.size() <= 1 && allSongsIncluded && !userQueue.isEmpty()
         && entityType != QLatin1String("playQueue") && hasSongItem) {
         // A list of one song: it plays in front of the user play queue.
-        state.insertIntoUserPlayQueueWithoutNotice(0, songItem);
+        state.insertIntoUserPlayQueue(0, songItem);
         state.setPlayEntityId(QJsonValue::Null);
         state.setOriginalPlayEntityId(QJsonValue::Null);
         state.setPlayEntityType(QStringLiteral("playQueue"));

@@ -4,6 +4,7 @@
 #include "common/player/player_actions.h"
 
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/player/player_hooks.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -144,7 +145,7 @@ QCoro::Task<bool> PlayerActions::recordListenEndViaAPI(QJsonObject record)
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayEnd(), true, endRecordPayload(record)));
     if (!reply.success())
         co_return false;
-    AppState::instance().setPLIMBalance(reply.value(QLatin1String("balance")));
+    WalletState::instance().setPLIMBalance(reply.value(QLatin1String("balance")));
     co_return true;
 }
 

@@ -5,7 +5,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_utils.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -13,7 +13,6 @@
 void PlayerActions::resetSongPlayabilityStates(QJsonValue song)
 {
     MusicPlayState &state = MusicPlayState::instance();
-    state.notifyListeners();
     // The message of an earlier refusal stays until the next one.
     state.setSongPlayabilityCallReturnedError(false);
     FirebaseUtils::runDetached(getSongPlayabilityData(song.toObject().value(QLatin1String("id"))), "song play data");
@@ -31,7 +30,7 @@ QCoro::Task<void> PlayerActions::getSongPlayabilityData(QJsonValue songId)
     if (!state.hasCurrentSong() || state.currentSongId() != songId)
         co_return;
     if (reply.success()) {
-        AppState::instance().setPLIMBalance(
+        WalletState::instance().setPLIMBalance(
             reply.value(QLatin1String("song")).toObject().value(QLatin1String("wallet_balance")));
         state.setSongPlayabilityCallReturnedError(false);
     } else if (reply.map().contains(QLatin1String("isUnknownError"))) {
@@ -44,5 +43,4 @@ QCoro::Task<void> PlayerActions::getSongPlayabilityData(QJsonValue songId)
     } else {
         state.setSongPlayabilityCallReturnedError(false);
     }
-    state.notifyListeners();
 }

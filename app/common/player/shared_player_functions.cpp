@@ -3,6 +3,7 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/player_hooks.h"
 #include "common/player/plim_balance_check.h"
@@ -179,18 +180,17 @@ QCoro::Task<void> SharedPlayerFunctions::confirmUserHasAdequatePLIMToContinuePla
     MusicPlayState &state = MusicPlayState::instance();
     if (!state.hasCurrentSong())
         co_return;
-    AppState &appState = AppState::instance();
-    QJsonValue rate = appState.plimPerMinuteRate();
-    QJsonValue balance = appState.plimBalance();
-    QJsonValue unpaid = appState.unpaidTokens();
+    QJsonValue rate = WalletState::instance().plimPerMinuteRate();
+    QJsonValue balance = WalletState::instance().plimBalance();
+    QJsonValue unpaid = WalletState::instance().unpaidTokens();
     if (amountUnknown(balance) || amountUnknown(unpaid)) {
         co_await GlobalAPIActions::getPLIMBalance();
-        balance = appState.plimBalance();
-        unpaid = appState.unpaidTokens();
+        balance = WalletState::instance().plimBalance();
+        unpaid = WalletState::instance().unpaidTokens();
     }
     if (amountUnknown(rate)) {
         co_await GlobalAPIActions::getPLIMRate();
-        rate = appState.plimPerMinuteRate();
+        rate = WalletState::instance().plimPerMinuteRate();
     }
     // Unknown amounts: no check, the song plays on.
     if (amountUnknown(rate) || amountUnknown(balance) || amountUnknown(unpaid))

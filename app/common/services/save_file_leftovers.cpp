@@ -9,11 +9,11 @@ Q_LOGGING_CATEGORY(lcSaveLeftovers, "ondrix.storage.leftovers")
 
 namespace {
 
-constexpr qsizetype kSuffix = 7; // ".XXXXXX"
+constexpr qsizetype kTempSuffixLength = 7; // ".XXXXXX"
 
 bool isSuffix(QStringView suffix)
 {
-    if (suffix.size() != kSuffix || suffix.front() != QLatin1Char('.'))
+    if (suffix.size() != kTempSuffixLength || suffix.front() != QLatin1Char('.'))
         return false;
     for (const QChar c : suffix.sliced(1)) {
         const char16_t u = c.unicode();
@@ -37,7 +37,7 @@ bool removeOne(const QDir &folder, const QString &name)
 
 bool SaveFileLeftovers::isTemporaryOf(const QString &name, const QString &targetName)
 {
-    return !targetName.isEmpty() && name.size() == targetName.size() + kSuffix && name.startsWith(targetName)
+    return !targetName.isEmpty() && name.size() == targetName.size() + kTempSuffixLength && name.startsWith(targetName)
         && isSuffix(QStringView(name).sliced(targetName.size()));
 }
 
@@ -56,9 +56,9 @@ int SaveFileLeftovers::removeIn(const QString &folder, const std::function<bool(
     int removed = 0;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &name : names) {
-        if (name.size() <= kSuffix || !isSuffix(QStringView(name).last(kSuffix)))
+        if (name.size() <= kTempSuffixLength || !isSuffix(QStringView(name).last(kTempSuffixLength)))
             continue;
-        if (isTarget(name.first(name.size() - kSuffix)) && removeOne(dir, name))
+        if (isTarget(name.first(name.size() - kTempSuffixLength)) && removeOne(dir, name))
             ++removed;
     }
     return removed;

@@ -4,17 +4,18 @@
 //
 //   const QVariant picked = co_await DropupUtils::showDropup(
 //       DropupWidget::named("SomeDropup", {{"title", title}}),
-//       this, 0.6 * AppState::instance().windowSize().height());
+//       this, 0.6 * WindowMetrics::instance().windowSize().height());
 // where "SomeDropup" is the name its view registered in the ViewRegistry.
 //
 // From views:
-//   DropupUtils.showDropup(someDropupComponent, root, 0.6 * AppState.windowSize.height,
+//   DropupUtils.showDropup(someDropupComponent, root, 0.6 * WindowMetrics.windowSize.height,
 //                          {manipulateMobileBottomPlayerDisplay: true, unfocusNode: field,
 //                           properties: {title: "..."}})
 //       .then(result => { ... })
 // and inside the panel's content: Dropup.close(result), or Dropup.close() for no value.
 
 #include "common/utils/sheet_presenter.h"
+#include "ff/window_metrics.h"
 
 #include <QCoroQmlTask>
 #include <QCoroTask>
@@ -32,7 +33,7 @@ public:
     // Opens `widget` at once and completes with the value its panel is closed
     // with, or an invalid QVariant when it is dismissed without one. `context`
     // is the opener (its QML context resolves a relative source); the form and
-    // geometry follow AppState's window and page sizes.
+    // geometry follow WindowMetrics' window and page sizes.
     static QCoro::Task<QVariant> showDropup(const DropupWidget &widget, QObject *context, double height,
                                             DropupOptions options = {});
 };

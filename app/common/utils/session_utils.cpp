@@ -1,6 +1,8 @@
 #include "common/utils/session_utils.h"
 
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/services/endpoints.h"
 #include "common/services/api_service.h"
 #include "common/services/secure_storage_service.h"
@@ -98,7 +100,6 @@ QCoro::Task<void> logoutUser()
         {
             SessionState::setLoggingOut(false);
             SessionState::bumpGeneration();
-            AppState::instance().setUserIsLoggingOut(false);
             if (s_logoutInProgress == done)
                 s_logoutInProgress.reset();
             done->set();
@@ -109,7 +110,6 @@ QCoro::Task<void> logoutUser()
     SessionState::setLoggingOut(true);
     SessionState::bumpGeneration();
     const quint64 generation = SessionState::generation();
-    AppState::instance().setUserIsLoggingOut(true);
     APIService::cancelAllOngoingAPIRequests();
 
     co_await deletePlayer();
@@ -126,7 +126,10 @@ QCoro::Task<void> logoutUser()
     if (hooks.refreshHomeScreenPlayData)
         co_await hooks.refreshHomeScreenPlayData();
 
-    AppState::instance().resetUserDerivedState();
+    // The next user of this process starts clean.
+    UserSession::instance().reset();
+    WalletState::instance().reset();
+    AppState::instance().setSongPlayabilityCheckInProgress(false);
     if (hooks.resetDiscoverState)
         hooks.resetDiscoverState();
 

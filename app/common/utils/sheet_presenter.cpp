@@ -2,6 +2,7 @@
 
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 
@@ -71,7 +72,6 @@ double SheetPresenter::sideSheetHeight(double requestedHeight, double pageContai
 
 DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, const DropupOptions &options)
 {
-    const AppState &state = AppState::instance();
     auto *route = new DropupRoute(this);
     route->m_sheetId = m_nextId++;
     route->m_sideSheet = GlobalConstants::isLargeScreen();
@@ -83,10 +83,10 @@ DropupRoute *SheetPresenter::open(const DropupWidget &widget, double height, con
     route->m_manipulate = options.manipulateMobileBottomPlayerDisplay;
     route->m_unfocusNode = options.unfocusNode;
     if (route->m_sideSheet) {
-        route->m_width = state.windowSize().width() * kSideSheetWidthFactor;
-        route->m_height = sideSheetHeight(height, state.pageContainerHeight(), state.desktopBottomPlayerHeight());
+        route->m_width = WindowMetrics::instance().windowSize().width() * kSideSheetWidthFactor;
+        route->m_height = sideSheetHeight(height, WindowMetrics::instance().pageContainerHeight(), WindowMetrics::instance().desktopBottomPlayerHeight());
     } else {
-        route->m_width = state.windowSize().width();
+        route->m_width = WindowMetrics::instance().windowSize().width();
         route->m_height = height;
     }
     route->m_promise.start();
@@ -144,7 +144,7 @@ void SheetPresenter::onClosed(DropupRoute *route)
                 return;
             state.setShowingMobileDropup(false);
             if (keepsBottomBarHidden(state.currentRouterLocation()))
-                state.setShowMobileBottomNavigationBar(false);
+                WindowMetrics::instance().setShowMobileBottomNavigationBar(false);
         });
     }
     route->deleteLater();

@@ -1,7 +1,7 @@
 #include "common/utils/toast_presenter.h"
 
 #include "common/constants/global_constants.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/utils/ui_timing.h"
 #include "ff/ionicons.h"
 #include "ff/theme_controller.h"
@@ -34,7 +34,7 @@ ToastPresenter::ToastPresenter()
 {
     m_dismissTimer.setSingleShot(true);
     connect(&m_dismissTimer, &QTimer::timeout, this, [this] { setVisible(false); });
-    connect(&AppState::instance(), &AppState::windowSizeChanged, this, &ToastPresenter::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &ToastPresenter::layoutChanged);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this, &ToastPresenter::stylesChanged);
 }
 
@@ -133,7 +133,7 @@ bool ToastPresenter::alignRight() const
 
 double ToastPresenter::cardWidth() const
 {
-    const double width = AppState::instance().windowSize().width();
+    const double width = WindowMetrics::instance().windowSize().width();
     if (GlobalConstants::isLargeScreen())
         return width * kLargeCardWidthFactor;
     return std::max(0.0, width - 2 * kCardMargin);
@@ -141,7 +141,7 @@ double ToastPresenter::cardWidth() const
 
 double ToastPresenter::messageBoxWidth() const
 {
-    return AppState::instance().windowSize().width() * kMessageBoxWidthFactor;
+    return WindowMetrics::instance().windowSize().width() * kMessageBoxWidthFactor;
 }
 
 qint64 ToastPresenter::lifetimeMs() const

@@ -4,6 +4,7 @@
 #include "common/services/api_reply.h"
 
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
 #include "common/platform/product_info.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -28,11 +29,10 @@ QCoro::Task<bool> isDeviceConnectedToInternet()
 
 QCoro::Task<void> processAppUseDetailsFromProfileJSON(QJsonObject profile)
 {
-    AppState &state = AppState::instance();
     const QJsonValue used = profile.value(QStringLiteral("has_used_desktop_app"));
     if (used.isBool() && used.toBool())
-        state.setUserHasUsedDesktopApp();
-    if (!state.userHasUsedDesktopApp()) {
+        UserSession::instance().setUserHasUsedDesktopApp();
+    if (!UserSession::instance().userHasUsedDesktopApp()) {
         // Started and left to run; the next profile tries again while the flag is false.
         saveAppUseDetailsToAPI();
     }

@@ -1,7 +1,7 @@
 #include "common/utils/utils_grids.h"
 
 #include "common/constants/global_constants.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 
 #include <cmath>
 #include <limits>
@@ -33,7 +33,7 @@ int calculateListingGridCrossAxisCount(std::optional<double> listingItemWidth)
     if (!(width > 0.0))
         return 1;
     const double available =
-        AppState::instance().pageContainerWidth() - 2 * GlobalConstants::pageLeftRightPadding() - 7;
+        WindowMetrics::instance().pageContainerWidth() - 2 * GlobalConstants::pageLeftRightPadding() - 7;
     return atLeastOne(std::floor(available / width));
 }
 
@@ -41,7 +41,7 @@ int calculateDefaultListingsCountForGrid()
 {
     const double width = defaultListingItemWidth();
     const int columns = calculateListingGridCrossAxisCount(width);
-    const int rows = atLeastOne(std::ceil(AppState::instance().pageContainerHeight() / width));
+    const int rows = atLeastOne(std::ceil(WindowMetrics::instance().pageContainerHeight() / width));
     const qint64 count = qint64(columns) * rows;
     return count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(count);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Listing grid arithmetic from the page area's size in AppState and the item
+// Listing grid arithmetic from the page area's size in WindowMetrics and the item
 // widths and paddings of GlobalConstants.
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "common/utils/utils_identity.h"
 
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/utils/dropup_utils.h"
 
 #include <QJsonObject>
@@ -11,7 +12,7 @@ namespace Utils {
 
 bool userIsKYCApproved()
 {
-    const QJsonValue data = AppState::instance().userKYCData();
+    const QJsonValue data = UserSession::instance().userKYCData();
     if (!data.isObject())
         return false;
     const QJsonValue approved = data.toObject().value(QStringLiteral("kyc_approved"));
@@ -23,7 +24,7 @@ QCoro::Task<void> showKYCRequiredDropup(QObject *context, bool isErrorAlert)
     QVariantMap properties;
     properties.insert(QStringLiteral("isErrorAlert"), isErrorAlert);
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("KYCRequiredDropupWidget"), properties);
-    co_await DropupUtils::showDropup(sheet, context, 0.6 * AppState::instance().windowSize().height());
+    co_await DropupUtils::showDropup(sheet, context, 0.6 * WindowMetrics::instance().windowSize().height());
 }
 
 } // namespace Utils

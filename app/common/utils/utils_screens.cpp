@@ -1,6 +1,6 @@
 #include "common/utils/utils_screens.h"
 
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/discover_state.h"
 #include "common/utils/async_event.h"
 #include "common/utils/dropup_utils.h"
@@ -98,7 +98,7 @@ QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPage
     if (!screen)
         co_return;
     co_await DropupUtils::showDropup(DropupWidget::named(*view, properties), screen.data(),
-                                     AppState::instance().windowSize().height());
+                                     WindowMetrics::instance().windowSize().height());
     if (closed)
         closed();
 }

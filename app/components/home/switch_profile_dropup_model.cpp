@@ -1,7 +1,7 @@
 #include "components/home/switch_profile_dropup_model.h"
 
 #include "common/actions/api/global_api_actions.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -15,8 +15,8 @@
 
 SwitchProfileDropupModel::SwitchProfileDropupModel(QObject *parent) : FFModel(parent)
 {
-    m_actingId = AppState::instance().userProfileObject().value(QLatin1String("id"));
-    connect(&AppState::instance(), &AppState::userProfileAccountsChanged, this, &SwitchProfileDropupModel::rowsChanged);
+    m_actingId = UserSession::instance().userProfileObject().value(QLatin1String("id"));
+    connect(&UserSession::instance(), &UserSession::userProfileAccountsChanged, this, &SwitchProfileDropupModel::rowsChanged);
 }
 
 void SwitchProfileDropupModel::initState(QObject *) {}
@@ -29,7 +29,7 @@ QJsonValue SwitchProfileDropupModel::accountId(const QJsonObject &account)
 
 QVariantList SwitchProfileDropupModel::rows() const
 {
-    const QJsonArray accounts = AppState::instance().userProfileAccounts().toArray();
+    const QJsonArray accounts = UserSession::instance().userProfileAccounts().toArray();
     QVariantList out;
     if (accounts.size() <= 1)
         return out;

@@ -1,7 +1,7 @@
 #pragma once
 // The sheet in which a user picks the profile to act as: one row for every
-// account of AppState but the acting one. A switch asks the platform, reloads
-// the profile into AppState and closes the sheet. While one switch runs every
+// account of UserSession but the acting one. A switch asks the platform, reloads
+// the profile into UserSession and closes the sheet. While one switch runs every
 // row is disabled, so two switches can never race for the acting profile.
 
 #include "ff/ff_model.h"

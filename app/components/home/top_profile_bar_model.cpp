@@ -1,9 +1,12 @@
 #include "components/home/top_profile_bar_model.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/actions/discover/discover_actions.h"
 #include "common/actions/library/library_actions.h"
-#include "common/notifiers/app_state.h"
-#include "common/player/player_state_sync_websocket_service.h"
+#include "common/notifiers/filters_state.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/player/playlist_functions.h"
 #include "common/services/api_service.h"
 #include "common/services/session_state.h"
@@ -11,7 +14,6 @@
 #include "common/utils/utils_app.h"
 #include "common/utils/utils_grids.h"
 #include "common/utils/utils_media.h"
-#include "components/home/session_bootstrap_hooks.h"
 #include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
@@ -45,10 +47,9 @@ void topBarPush(const QString &name, const QueryParams &params = {})
 
 TopProfileBarModel::TopProfileBarModel(QObject *parent) : FFModel(parent)
 {
-    AppState &app = AppState::instance();
-    connect(&app, &AppState::userProfileChanged, this, &TopProfileBarModel::profileChanged);
-    connect(&app, &AppState::userProfileAccountsChanged, this, &TopProfileBarModel::profileChanged);
-    connect(&app, &AppState::userProfilePhotoUrlChanged, this, &TopProfileBarModel::profileChanged);
+    connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &TopProfileBarModel::profileChanged);
+    connect(&UserSession::instance(), &UserSession::userProfileAccountsChanged, this, &TopProfileBarModel::profileChanged);
+    connect(&UserSession::instance(), &UserSession::userProfilePhotoUrlChanged, this, &TopProfileBarModel::profileChanged);
 }
 
 QString TopProfileBarModel::greetingForHour(int hour)
@@ -62,20 +63,20 @@ QString TopProfileBarModel::greetingForHour(int hour)
 
 QString TopProfileBarModel::profileName() const
 {
-    return AppState::instance().userProfileObject().value(QLatin1String("name")).toString();
+    return UserSession::instance().userProfileObject().value(QLatin1String("name")).toString();
 }
 
 bool TopProfileBarModel::hasMultipleAccounts() const
 {
-    return AppState::instance().userProfileAccounts().toArray().size() > 1;
+    return UserSession::instance().userProfileAccounts().toArray().size() > 1;
 }
 
 bool TopProfileBarModel::showUnreadDot() const
 {
-    return AppState::instance().userProfileObject().value(QLatin1String("unread_message_count")).toDouble() > 0;
+    return UserSession::instance().userProfileObject().value(QLatin1String("unread_message_count")).toDouble() > 0;
 }
 
-QString TopProfileBarModel::photoUrl() const { return AppState::instance().userProfilePhotoUrl(); }
+QString TopProfileBarModel::photoUrl() const { return UserSession::instance().userProfilePhotoUrl(); }
 
 bool TopProfileBarModel::showPhoto() const { return Utils::isImageUrlExtensionCheck(photoUrl()); }
 
@@ -106,7 +107,8 @@ QCoro::Task<void> TopProfileBarModel::runBootstrap()
     if (!self)
         co_return;
 
-    PlayerStateSyncWebSocketService::instance().openWebSocketConnection();
+    // The player socket is not opened here: the player's start opens it, once
+    // the audio player exists, for a stored session and after each sign-in.
     getUserDetails();
     loadCachedAppData();
     preloadAppData();
@@ -117,7 +119,7 @@ QCoro::Task<void> TopProfileBarModel::runBootstrap()
 
 QCoro::Task<void> TopProfileBarModel::getUserDetails()
 {
-    if (topBarIsEmptyJson(AppState::instance().userProfile()))
+    if (topBarIsEmptyJson(UserSession::instance().userProfile()))
         co_await GlobalAPIActions::getUserProfile(false);
 }
 
@@ -139,8 +141,7 @@ QCoro::Task<void> TopProfileBarModel::preloadAppData()
     PlaylistFunctions::getPlayQueue();
 
     FrameScheduler::afterFrame([online] {
-        if (const auto &discover = SessionBootstrapHooks::instance().preloadDiscover)
-            discover(online);
+        DiscoverActions::instance().preloadForSession(online);
         LibraryActions::instance().loadLibrary(!online, std::nullopt, QJsonValue(), online);
     });
 
@@ -154,8 +155,8 @@ QCoro::Task<void> TopProfileBarModel::preloadAppData()
     // preloads run regardless.
     FrameScheduler::afterFrame([self] {
         if (self && !self->isDisposed())
-            AppState::instance().setDefaultListingsCount(Utils::calculateDefaultListingsCountForGrid());
-        if (topBarIsEmptyJson(AppState::instance().preloadedUserWalletNFTDetails()))
+            FiltersState::instance().setDefaultListingsCount(Utils::calculateDefaultListingsCountForGrid());
+        if (topBarIsEmptyJson(WalletState::instance().preloadedUserWalletNFTDetails()))
             GlobalAPIActions::preloadUserWalletNFTDetails();
         GlobalAPIActions::preloadUserWalletTransactions();
     });
@@ -168,7 +169,7 @@ void TopProfileBarModel::tapSwitchProfile()
     QObject *context = view() ? view() : this;
     // The sheet's result is not used.
     DropupUtils::showDropup(DropupWidget::named(kSwitchProfileDropup), context,
-                            0.6 * AppState::instance().windowSize().height());
+                            0.6 * WindowMetrics::instance().windowSize().height());
 }
 
 void TopProfileBarModel::openFanmail()
@@ -185,7 +186,7 @@ void TopProfileBarModel::openSettings()
 
 void TopProfileBarModel::openOwnProfile()
 {
-    const QJsonObject profile = AppState::instance().userProfileObject();
+    const QJsonObject profile = UserSession::instance().userProfileObject();
     if (profile.isEmpty())
         return;
     HapticFeedback::instance().lightImpact();

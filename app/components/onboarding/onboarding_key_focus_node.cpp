@@ -1,6 +1,6 @@
 #include "components/onboarding/onboarding_key_focus_node.h"
 
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/ff_keyboard.h"
 #include "ff/nav/app_router.h"
 #include "ff/theme_controller.h"
@@ -11,7 +11,7 @@ OnboardingKeyFocusNode::OnboardingKeyFocusNode(QQuickItem *parent) : QQuickItem(
 {
     setFlag(ItemIsFocusScope, false);
     setActiveFocusOnTab(false);
-    connect(&AppState::instance(), &AppState::windowSizeChanged, this, &OnboardingKeyFocusNode::refocusIfCurrent);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &OnboardingKeyFocusNode::refocusIfCurrent);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             &OnboardingKeyFocusNode::refocusIfCurrent);
     connect(&CurrentRouter::instance(), &CurrentRouter::routerChanged, this, &OnboardingKeyFocusNode::watchRouter);

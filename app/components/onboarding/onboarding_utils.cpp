@@ -1,6 +1,6 @@
 #include "components/onboarding/onboarding_utils.h"
 
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/theme_controller.h"
 
 #include <QFile>
@@ -21,7 +21,7 @@ QString resourceIfPresent(const char *path)
 
 OnboardingUtils::OnboardingUtils()
 {
-    connect(&AppState::instance(), &AppState::windowSizeChanged, this, &OnboardingUtils::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &OnboardingUtils::layoutChanged);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this, &OnboardingUtils::layoutChanged);
 }
 
@@ -39,13 +39,13 @@ OnboardingUtils *OnboardingUtils::create(QQmlEngine *, QJSEngine *)
 
 double OnboardingUtils::layoutWidth()
 {
-    const double w = AppState::instance().windowSize().width();
+    const double w = WindowMetrics::instance().windowSize().width();
     return w > 0 ? w : kDefaultWidth;
 }
 
 double OnboardingUtils::layoutHeight()
 {
-    const double h = AppState::instance().windowSize().height();
+    const double h = WindowMetrics::instance().windowSize().height();
     return h > 0 ? h : kDefaultHeight;
 }
 

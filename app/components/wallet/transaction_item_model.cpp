@@ -2,7 +2,7 @@
 
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/models/wallet_values.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/utils/formatters.h"
 #include "common/utils/money.h"
 #include "common/utils/utils_links.h"
@@ -43,7 +43,7 @@ void transactionRowOpen(QObject *context, const QString &address, const QString 
 
 SideSheetTransactionItemModel::SideSheetTransactionItemModel(QObject *parent) : FFModel(parent)
 {
-    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &SideSheetTransactionItemModel::priceChanged);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &SideSheetTransactionItemModel::priceChanged);
 }
 
 void SideSheetTransactionItemModel::setTransaction(const QVariant &value)
@@ -72,7 +72,7 @@ void SideSheetTransactionItemModel::derive()
 {
     ++m_derivations;
     m_row = WalletTransaction::fromJson(m_transaction);
-    const WalletRecord wallet = WalletRecord::fromJson(AppState::instance().userWallet());
+    const WalletRecord wallet = WalletRecord::fromJson(WalletState::instance().userWallet());
     m_isSender = wallet.valid && !m_row.sender.isEmpty() && m_row.sender == wallet.hederaAccountId;
     m_datesDiffer = false;
     m_transactionDateText =
@@ -134,7 +134,7 @@ QString SideSheetTransactionItemModel::amountText() const
 QString SideSheetTransactionItemModel::dollarText() const
 {
     // An unknown (missing, zero, unreadable) rate or amount has no dollar line.
-    const std::optional<Money> rate = Money::fromJson(AppState::instance().plimPrice(), Money::kRateDecimals);
+    const std::optional<Money> rate = Money::fromJson(WalletState::instance().plimPrice(), Money::kRateDecimals);
     if (!m_row.isPlim || !m_row.amount || !rate || !rate->isPositive())
         return {};
     const std::optional<Money> usd = m_row.amount->valueAt(*rate, Money::kPlimDecimals);
@@ -204,15 +204,14 @@ void SideSheetTransactionItemModel::showStreamedText() { Utils::showBottomSnackb
 
 TransactionsSectionBottomBarModel::TransactionsSectionBottomBarModel(QObject *parent) : FFModel(parent)
 {
-    AppState &app = AppState::instance();
-    connect(&app, &AppState::plimPriceChanged, this, &TransactionsSectionBottomBarModel::changed);
-    connect(&app, &AppState::plimPerMinuteRateChanged, this, &TransactionsSectionBottomBarModel::changed);
-    connect(&app, &AppState::userWalletChanged, this, &TransactionsSectionBottomBarModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &TransactionsSectionBottomBarModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimPerMinuteRateChanged, this, &TransactionsSectionBottomBarModel::changed);
+    connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &TransactionsSectionBottomBarModel::changed);
 }
 
 QString TransactionsSectionBottomBarModel::priceText() const
 {
-    const QJsonValue price = AppState::instance().plimPrice();
+    const QJsonValue price = WalletState::instance().plimPrice();
     if (price.isNull() || price.isUndefined())
         return {};
     return QStringLiteral("$ ") + price.toVariant().toString();
@@ -220,7 +219,7 @@ QString TransactionsSectionBottomBarModel::priceText() const
 
 QString TransactionsSectionBottomBarModel::rateText() const
 {
-    const QJsonValue rate = AppState::instance().plimPerMinuteRate();
+    const QJsonValue rate = WalletState::instance().plimPerMinuteRate();
     if (rate.isNull() || rate.isUndefined())
         return {};
     const Money perMinute = Money::fromJson(rate, Money::kPlimDecimals).value_or(Money::plim(0));
@@ -231,7 +230,7 @@ void TransactionsSectionBottomBarModel::openExplorer()
 {
     HapticFeedback::instance().lightImpact();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("plim_explorer_button_click")}});
-    const QString address = WalletRecord::fromJson(AppState::instance().userWallet()).plimExplorerUrl;
+    const QString address = WalletRecord::fromJson(WalletState::instance().userWallet()).plimExplorerUrl;
     if (address.isEmpty())
         return;
     transactionRowOpen(this, address, QStringLiteral("PLIM Token Explorer"));

@@ -1,5 +1,8 @@
 #include "components/wallet/wallet_sheet_models.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/actions/wallet/wallet_reads.h"
 #include "common/firebase/firebase_analytics_utils.h"
@@ -43,18 +46,9 @@ bool sheetShown(const FFModel *model)
 
 void closeSheet(const FFModel *model) { DropupActions::close(DropupActions::routeOf(model->view())); }
 
-void infoToast(const QString &title, const QString &message, int ms)
-{
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), title, message, ms);
-}
-void errorToast(const QString &message, int ms)
-{
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, ms);
-}
-void successToast(const QVariant &message, int ms)
-{
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), message, ms);
-}
+using MediaSheet::errorToast;
+using MediaSheet::infoToast;
+using MediaSheet::successToast;
 
 int g_sendReplyTimeoutMs = 60000;
 
@@ -64,7 +58,7 @@ int g_sendReplyTimeoutMs = 60000;
 
 ReceiveDropupModel::ReceiveDropupModel(QObject *parent) : FFModel(parent)
 {
-    m_accountId = WalletRecord::fromJson(AppState::instance().userWallet()).hederaAccountId;
+    m_accountId = WalletRecord::fromJson(WalletState::instance().userWallet()).hederaAccountId;
     m_qrSource = QrCode::dataUrl(m_accountId, 500);
 }
 
@@ -309,7 +303,7 @@ QString SendDropupModel::symbolText() const
 QCoro::Task<void> SendDropupModel::prepare()
 {
     QPointer<SendDropupModel> self(this);
-    AppState &app = AppState::instance();
+    WalletState &app = WalletState::instance();
     if (!app.userWallet().isObject())
         co_await WalletReads::readWallet();
     if (!self || self->isDisposed())
@@ -317,7 +311,7 @@ QCoro::Task<void> SendDropupModel::prepare()
     const WalletRecord record = WalletRecord::fromJson(app.userWallet());
     m_assets = record.sendable();
     m_ownAccount = record.hederaAccountId;
-    m_fromProfile = app.userProfile().toObject().toVariantMap();
+    m_fromProfile = UserSession::instance().userProfile().toObject().toVariantMap();
     Q_EMIT changed();
     for (int i = 0; i < m_assets.size(); ++i) {
         if (m_assets.at(i).isPlim) {
@@ -410,7 +404,7 @@ void SendDropupModel::amountEdited(const QString &text)
     cleaned.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
     const WalletAsset *asset = selectedAsset();
     QString usd;
-    const std::optional<Money> price = Money::fromJson(AppState::instance().plimPrice(), Money::kRateDecimals);
+    const std::optional<Money> price = Money::fromJson(WalletState::instance().plimPrice(), Money::kRateDecimals);
     if (asset && asset->isPlim && !cleaned.isEmpty() && price && price->isPositive()) {
         const std::optional<Money> amount = WalletValues::parseTypedAmount(cleaned, Money::kPlimDecimals);
         const std::optional<Money> value = amount ? amount->valueAt(*price, 4) : std::nullopt;

@@ -1,5 +1,6 @@
 #include "components/wallet/wallet_tab_models.h"
 
+#include "common/notifiers/wallet_state.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/actions/wallet/wallet_reads.h"
 #include "common/notifiers/app_state.h"
@@ -77,7 +78,7 @@ QCoro::Task<void> WalletTokensModel::process()
         co_return;
     m_hideZero = !(stored && !stored->trimmed().isEmpty()) || *stored == QLatin1String("1");
     Q_EMIT changed();
-    AppState &app = AppState::instance();
+    WalletState &app = WalletState::instance();
     if (!app.userWallet().isObject()) {
         co_await WalletReads::readWallet();
         if (!self || self->isDisposed() || generation != self->m_generation)
@@ -157,7 +158,7 @@ WalletNFTsModel::WalletNFTsModel(QObject *parent) : FFModel(parent)
 
 void WalletNFTsModel::initState(QObject *)
 {
-    const QJsonObject preload = AppState::instance().preloadedUserWalletNFTDetails().toObject();
+    const QJsonObject preload = WalletState::instance().preloadedUserWalletNFTDetails().toObject();
     if (preload.value(QLatin1String("success")) != QJsonValue(true)) {
         loadPage(true);
         return;
@@ -203,7 +204,7 @@ QCoro::Task<void> WalletNFTsModel::loadPage(bool showLoader)
     const QStringList parts = cursor.split(QLatin1Char(' '));
     ApiMap query;
     query.set(QStringLiteral("accountId"),
-              ApiValue(WalletRecord::fromJson(AppState::instance().userWallet()).hederaAccountId));
+              ApiValue(WalletRecord::fromJson(WalletState::instance().userWallet()).hederaAccountId));
     query.set(QStringLiteral("lastNftId"), ApiValue(parts.value(0)));
     query.set(QStringLiteral("lastNftSerial"), ApiValue(parts.value(1)));
     query.set(QStringLiteral("count"), ApiValue(page->pageSize));
@@ -233,7 +234,7 @@ QCoro::Task<void> WalletNFTsModel::loadPage(bool showLoader)
         next.append(items.at(index));
     m_nfts = next;
     if (applied->replaces)
-        AppState::instance().setPreloadedUserWalletNFTDetails(reply.map());
+        WalletState::instance().setPreloadedUserWalletNFTDetails(reply.map());
     if (showLoader)
         m_loading = false;
     Q_EMIT changed();
@@ -331,11 +332,11 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
     const QString startTimestamp = hash < 0 ? QStringLiteral("0") : page->cursor.left(hash);
     const QString held = hash < 0 ? QStringLiteral("0") : page->cursor.mid(hash + 1);
     const QString type = selectedTypeValue();
-    if (!AppState::instance().userWallet().isObject())
+    if (!WalletState::instance().userWallet().isObject())
         co_await WalletReads::readWallet();
     if (!self || self->isDisposed())
         co_return;
-    const WalletRecord record = WalletRecord::fromJson(AppState::instance().userWallet());
+    const WalletRecord record = WalletRecord::fromJson(WalletState::instance().userWallet());
     ApiReply reply;
     if (record.valid) {
         ApiMap fields;

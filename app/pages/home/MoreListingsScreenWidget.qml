@@ -77,7 +77,7 @@ CustomPageScaffold {
         objectName: "moreListingsEmptyState"
         visible: screenModel.showEmptyState
         width: parent.width
-        height: AppState.windowSize.height / 2
+        height: WindowMetrics.windowSize.height / 2
         anchors.verticalCenter: parent.verticalCenter
         message: screenModel.emptyText
         pullToRefresh: true

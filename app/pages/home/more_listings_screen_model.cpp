@@ -1,7 +1,7 @@
 #include "pages/home/more_listings_screen_model.h"
 
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -31,12 +31,11 @@ QJsonValue moreListingsJsonOf(const QJsonValue &value)
 MoreListingsScreenModel::MoreListingsScreenModel(QObject *parent)
     : FFModel(parent), m_listings(new ListingsModel(this))
 {
-    m_deviceOrientation = int(AppState::instance().deviceOrientation());
+    m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
     m_listings->setMoreSource([this] { return !m_isLoading; }, [this] { loadMoreData(); });
-    AppState &app = AppState::instance();
-    connect(&app, &AppState::deviceOrientationChanged, this, &MoreListingsScreenModel::onDeviceOrientationChange);
-    connect(&app, &AppState::pageContainerWidthChanged, this, &MoreListingsScreenModel::layoutChanged);
-    connect(&app, &AppState::windowSizeChanged, this, &MoreListingsScreenModel::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &MoreListingsScreenModel::onDeviceOrientationChange);
+    connect(&WindowMetrics::instance(), &WindowMetrics::pageContainerWidthChanged, this, &MoreListingsScreenModel::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &MoreListingsScreenModel::layoutChanged);
 }
 
 void MoreListingsScreenModel::setSectionJSON(const QJsonValue &json)
@@ -261,7 +260,7 @@ void MoreListingsScreenModel::setSwipeableMediaViewShowing(bool showing)
 
 void MoreListingsScreenModel::onDeviceOrientationChange()
 {
-    const int orientation = int(AppState::instance().deviceOrientation());
+    const int orientation = int(WindowMetrics::instance().deviceOrientation());
     if (orientation == m_deviceOrientation)
         return;
     QPointer<MoreListingsScreenModel> self(this);

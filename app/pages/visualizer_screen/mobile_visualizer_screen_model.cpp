@@ -2,7 +2,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_utils.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/windows_audio_player.h"
@@ -346,7 +346,7 @@ void MobileVisualizerScreenModel::openPlayerActions(QObject *context)
     HapticFeedback::instance().lightImpact();
     DropupOptions options;
     options.manipulateMobileBottomPlayerDisplay = false;
-    const double height = 0.65 * AppState::instance().windowSize().height();
+    const double height = 0.65 * WindowMetrics::instance().windowSize().height();
     FirebaseUtils::runDetached(
         DropupUtils::showDropup(DropupWidget::named(QStringLiteral("PlayerActionsDropupWidget")), context, height,
                                 options),

@@ -1,5 +1,7 @@
 #include "pages/wallet/wallet_screen_model.h"
 
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/actions/wallet/wallet_reads.h"
 #include "common/app_tour/app_tour_utils.h"
@@ -16,7 +18,7 @@
 
 WalletScreenModel::WalletScreenModel(QObject *parent) : FFModel(parent)
 {
-    connect(&AppState::instance(), &AppState::userWalletChanged, this, &WalletScreenModel::changed);
+    connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &WalletScreenModel::changed);
 }
 
 void WalletScreenModel::initState(QObject *)
@@ -25,7 +27,7 @@ void WalletScreenModel::initState(QObject *)
     GlobalAPIActions::getUserProfile(false);
 }
 
-bool WalletScreenModel::walletLoaded() const { return AppState::instance().userWallet().isObject(); }
+bool WalletScreenModel::walletLoaded() const { return WalletState::instance().userWallet().isObject(); }
 
 bool WalletScreenModel::kycApproved() const { return Utils::userIsKYCApproved(); }
 
@@ -41,7 +43,7 @@ QCoro::Task<void> WalletScreenModel::getWallet(bool firstLoad, bool refresh, boo
         m_loading = true;
         Q_EMIT changed();
     }
-    AppState &app = AppState::instance();
+    WalletState &app = WalletState::instance();
     if (app.plimPerMinuteRate().isNull() || app.plimPerMinuteRate().isUndefined() || refresh)
         co_await GlobalAPIActions::getPLIMRate();
     else
@@ -104,7 +106,7 @@ QVariantList WalletScreenModel::tourSteps() const
                            {QStringLiteral("contentAlign"), QString::fromLatin1(align)},
                            {QStringLiteral("textAlign"), QString::fromLatin1(align)}};
     };
-    const double height = AppState::instance().windowSize().height();
+    const double height = WindowMetrics::instance().windowSize().height();
     QVariantList steps;
     if (!m_loading && walletLoaded())
         steps << step("keysButton", QStringLiteral("Download your wallet keys"), 150, "end");
@@ -181,7 +183,7 @@ QCoro::Task<void> WalletScreenModel::openSheet(QObject *context, QString name, b
         co_await Utils::showKYCRequiredDropup(context ? context : this);
         co_return;
     }
-    const double height = AppState::instance().windowSize().height();
+    const double height = WindowMetrics::instance().windowSize().height();
     co_await DropupUtils::showDropup(DropupWidget::named(name), context ? context : this,
                                      (name == QLatin1String("DownloadWalletKeysDropupWidget") ? 0.5 : 0.9) * height);
     if (self && refreshAfter && !self->isDisposed())

@@ -2,10 +2,13 @@
 // the record kept in preferences and posted to the platform, taken over from
 // the profile, and the profile loaded when none is known.
 #include "support/test_registry.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/app_tour/app_tour_utils.h"
 #include "common/app_tour/app_tour_views_tracker_model.h"
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
 #include "common/services/standard_storage_service.h"
@@ -89,7 +92,8 @@ void TestAppTourUtils::init()
     resetSession(m_platform);
     storeTokens(validJwt("a"), validJwt("r"));
     store("userProfileKeyword", "nova-lumen");
-    AppState::instance().resetUserDerivedState();
+    UserSession::instance().reset();
+    WalletState::instance().reset();
     m_platform.on("POST", tourPath(), ScriptedReply::json(QJsonObject{{"success", true}}));
     m_platform.on("POST", tourRequestPathOf(ProfileEndpoints::recordAppUse()), ScriptedReply::json(QJsonObject{{"success", true}}));
 }
@@ -140,12 +144,12 @@ void TestAppTourUtils::modelRejects()
 
 void TestAppTourUtils::newUserSeesEachTourOnce()
 {
-    AppState::instance().setUserProfile(QJsonObject{{"keyword", "nova-lumen"}});
+    UserSession::instance().setUserProfile(QJsonObject{{"keyword", "nova-lumen"}});
 
     QVERIFY(check("seenHomePageTour"));
     QVERIFY(!check("seenHomePageTour"));
     QCOMPARE(storedRecord(), recordWith({"seenHomePageTour"}));
-    QCOMPARE(AppState::instance().userDesktopAppPageTourViewsModel(), QJsonValue(recordWith({"seenHomePageTour"})));
+    QCOMPARE(UserSession::instance().userDesktopAppPageTourViewsModel(), QJsonValue(recordWith({"seenHomePageTour"})));
 
     QVERIFY(m_platform.waitForRequest(tourPath()));
     const RecordedRequest posted = m_platform.lastRequest(tourPath());
@@ -172,7 +176,7 @@ void TestAppTourUtils::profileRecordTakesOver()
     QCoro::waitFor(AppTourUtils::processAppTourDetailsFromProfileJSON(
         profileReply(fromServer).value("view").toObject()));
     QCOMPARE(storedRecord(), fromServer);
-    AppState::instance().setUserProfile(profileReply(fromServer).value("view"));
+    UserSession::instance().setUserProfile(profileReply(fromServer).value("view"));
 
     QVERIFY(!check("seenWalletPageTour"));
     QVERIFY(check("seenDiscoverPageTour"));
@@ -186,7 +190,7 @@ void TestAppTourUtils::profileRecordWithoutStartIsIgnored()
     QCoro::waitFor(AppTourUtils::processAppTourDetailsFromProfileJSON(profileReply(broken).value("view").toObject()));
     // A fresh record is made in its place.
     QTRY_COMPARE(storedRecord(), recordWith({}));
-    QCOMPARE(AppState::instance().userDesktopAppPageTourViewsModel(), QJsonValue(recordWith({})));
+    QCOMPARE(UserSession::instance().userDesktopAppPageTourViewsModel(), QJsonValue(recordWith({})));
 }
 
 void TestAppTourUtils::noProfileLoadsItOnceThenDecides_data()
@@ -220,7 +224,7 @@ void TestAppTourUtils::noProfileLoadsItOnceThenDecides()
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(storedRecord(), finalRecord);
-    QCOMPARE(AppState::instance().userDesktopAppPageTourViewsModel(), QJsonValue(finalRecord));
+    QCOMPARE(UserSession::instance().userDesktopAppPageTourViewsModel(), QJsonValue(finalRecord));
     QVERIFY(!check("seenHomePageTour"));
     QCOMPARE(m_platform.requestCount(userPath()), 1);
 }
@@ -232,7 +236,7 @@ void TestAppTourUtils::signedOutKeepsNothing()
     const auto created = QCoro::waitFor(AppTourUtils::createNewAppTourViewTrackerModelAndStore());
     QVERIFY(created);
     QCOMPARE(created->toJsonObject(), recordWith({}));
-    QVERIFY(AppState::instance().userDesktopAppPageTourViewsModel().isNull());
+    QVERIFY(UserSession::instance().userDesktopAppPageTourViewsModel().isNull());
     QVERIFY(storedRecord(AppTourUtils::formatAppTourSharedPreferencesKey("null")).isEmpty());
     QCoro::waitFor(AppTourUtils::saveLatestAppTourPageViewsToAPI());
     QCOMPARE(m_platform.requestCount(tourPath()), 0);
@@ -240,7 +244,7 @@ void TestAppTourUtils::signedOutKeepsNothing()
 
 void TestAppTourUtils::targetFocus()
 {
-    AppState::instance().setWindowSize(QSizeF(1280, 900));
+    WindowMetrics::instance().setWindowSize(QSizeF(1280, 900));
     FrameScheduler::flush();
     QQuickItem target;
     target.setObjectName("homeSearchField");

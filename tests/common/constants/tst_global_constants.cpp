@@ -5,6 +5,7 @@
 #include "common/constants/constants.h"
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/frame_scheduler.h"
 
 #include <QJsonObject>
@@ -17,10 +18,9 @@ class TestGlobalConstants : public QObject {
 
     static void layout(double width, double height, bool landscape)
     {
-        AppState &s = AppState::instance();
-        s.setWindowSize(QSizeF(width, height));
-        s.setDeviceOrientationWithoutNotice(landscape ? AppState::DeviceOrientation::Landscape
-                                                      : AppState::DeviceOrientation::Portrait);
+        WindowMetrics::instance().setWindowSize(QSizeF(width, height));
+        WindowMetrics::instance().setDeviceOrientationWithoutNotice(landscape ? WindowMetrics::DeviceOrientation::Landscape
+                                                      : WindowMetrics::DeviceOrientation::Portrait);
         FrameScheduler::flush();
     }
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         layout(1200, 800, false);
         QSignalSpy spy(&GlobalConstantsQml::instance(), &GlobalConstantsQml::layoutChanged);
-        AppState::instance().setWindowSize(QSizeF(900, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(900, 800));
         QCOMPARE(spy.count(), 0); // AppState tells after the frame
         FrameScheduler::flush();
         QCOMPARE(spy.count(), 1);

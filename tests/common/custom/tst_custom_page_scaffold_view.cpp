@@ -3,7 +3,7 @@
 // context while it is on screen, and routes taps nothing inside takes.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/custom/custom_page_scaffold.h"
 #include "ff/frame_scheduler.h"
@@ -78,7 +78,7 @@ class TestCustomPageScaffoldView : public QObject {
 
     void setWindow(int width, int height = 720)
     {
-        AppState::instance().setWindowSize(QSizeF(width, height));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, height));
         FrameScheduler::flush();
     }
 

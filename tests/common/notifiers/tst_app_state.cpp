@@ -1,10 +1,15 @@
-// AppState: when each setter tells its watchers, what a logout clears, the
-// shell switch, and the view-side binding.
+// The state singletons (application, session, wallet, window, filters): each
+// property tells its own watchers, once per change and never for the same
+// value; what a logout clears; the shell switch; and the view-side binding.
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
+#include "ff/window_metrics.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,65 +18,71 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <cmath>
 #include <functional>
 #include <limits>
 
 namespace {
 
-enum class Notice { AtOnce, OnlyOnChange, AfterFrame };
+enum class Notice { AtOnce, AfterFrame };
 
 struct SetterCase {
     const char *name;
     Notice notice;
-    void (AppState::*signal)();
-    std::function<void(AppState &, int)> apply; // the value is chosen by the int
-    std::function<QVariant(const AppState &)> read;
+    QObject *owner;
+    const char *signal; // SIGNAL() form
+    std::function<void(int)> apply; // the value is chosen by the int
+    std::function<QVariant()> read;
 };
 
 QJsonObject profile(int n) { return QJsonObject{{QStringLiteral("keyword"), QStringLiteral("user%1").arg(n)}}; }
 
 const std::vector<SetterCase> &setterCases()
 {
+    static AppState &app = AppState::instance();
+    static UserSession &session = UserSession::instance();
+    static WalletState &wallet = WalletState::instance();
+    static WindowMetrics &window = WindowMetrics::instance();
+    static FiltersState &filters = FiltersState::instance();
     static const std::vector<SetterCase> cases = {
-        {"userProfile", Notice::AtOnce, &AppState::userProfileChanged,
-         [](AppState &s, int v) { s.setUserProfile(profile(v)); },
-         [](const AppState &s) { return s.userProfile().toVariant(); }},
-        {"plimBalance", Notice::AtOnce, &AppState::plimBalanceChanged,
-         [](AppState &s, int v) { s.setPLIMBalance(QJsonValue(v * 100000000.0)); },
-         [](const AppState &s) { return s.plimBalance().toVariant(); }},
-        {"existingUserPlaylists", Notice::AtOnce, &AppState::existingUserPlaylistsChanged,
-         [](AppState &s, int v) { s.setExistingUserPlaylists({QStringLiteral("list %1").arg(v)}); },
-         [](const AppState &s) { return QVariant(s.existingUserPlaylists()); }},
-        {"showingMobileDropup", Notice::AtOnce, &AppState::showingMobileDropupChanged,
-         [](AppState &s, int v) { s.setShowingMobileDropup(v % 2); },
-         [](const AppState &s) { return QVariant(s.showingMobileDropup()); }},
-        {"pageContainerWidth", Notice::OnlyOnChange, &AppState::pageContainerWidthChanged,
-         [](AppState &s, int v) { s.setPageContainerWidth(1000.5 + v); },
-         [](const AppState &s) { return QVariant(s.pageContainerWidth()); }},
-        {"desktopBottomPlayerHeight", Notice::OnlyOnChange, &AppState::desktopBottomPlayerHeightChanged,
-         [](AppState &s, int v) { s.setDesktopBottomPlayerHeight(80.0 + v); },
-         [](const AppState &s) { return QVariant(s.desktopBottomPlayerHeight()); }},
-        {"currentRouterLocation", Notice::OnlyOnChange, &AppState::currentRouterLocationChanged,
-         [](AppState &s, int v) { s.setCurrentRouterLocation(QStringLiteral("/Screen%1").arg(v)); },
-         [](const AppState &s) { return QVariant(s.currentRouterLocation()); }},
-        {"windowSize", Notice::AfterFrame, &AppState::windowSizeChanged,
-         [](AppState &s, int v) { s.setWindowSize(QSizeF(1000 + v, 700)); },
-         [](const AppState &s) { return QVariant(s.windowSize()); }},
-        {"deviceHasInternetConnection", Notice::AfterFrame, &AppState::deviceHasInternetConnectionChanged,
-         [](AppState &s, int v) { s.setDeviceHasInternetConnection(v % 2 == 0); },
-         [](const AppState &s) { return QVariant(s.deviceHasInternetConnection()); }},
-        {"currentPatchVersion", Notice::AfterFrame, &AppState::currentPatchVersionChanged,
-         [](AppState &s, int v) { s.setCurrentPatchVersion(v); },
-         [](const AppState &s) { return s.currentPatchVersionValue(); }},
-        {"myAcceptedCollaborations", Notice::AfterFrame, &AppState::myAcceptedCollaborationsChanged,
-         [](AppState &s, int v) { s.setMyAcceptedCollaborationsFromSongMetadata(QJsonArray{v}); },
-         [](const AppState &s) { return s.myAcceptedCollaborations().toVariantList(); }},
+        {"userProfile", Notice::AtOnce, &session, SIGNAL(userProfileChanged()),
+         [&](int v) { session.setUserProfile(profile(v)); }, [&] { return session.userProfile().toVariant(); }},
+        {"existingUserPlaylists", Notice::AtOnce, &session, SIGNAL(existingUserPlaylistsChanged()),
+         [&](int v) { session.setExistingUserPlaylists({QStringLiteral("list %1").arg(v)}); },
+         [&] { return QVariant(session.existingUserPlaylists()); }},
+        {"myAcceptedCollaborations", Notice::AfterFrame, &session, SIGNAL(myAcceptedCollaborationsChanged()),
+         [&](int v) { session.setMyAcceptedCollaborationsFromSongMetadata(QJsonArray{v}); },
+         [&] { return session.myAcceptedCollaborations().toVariantList(); }},
+        {"plimBalance", Notice::AtOnce, &wallet, SIGNAL(plimBalanceChanged()),
+         [&](int v) { wallet.setPLIMBalance(QJsonValue(v * 100000000.0)); }, [&] { return wallet.plimBalance().toVariant(); }},
+        {"plimPrice", Notice::AtOnce, &wallet, SIGNAL(plimPriceChanged()),
+         [&](int v) { wallet.setPlimPrice(QJsonValue(v / 100.0)); }, [&] { return wallet.plimPrice().toVariant(); }},
+        {"pageContainerWidth", Notice::AtOnce, &window, SIGNAL(pageContainerWidthChanged()),
+         [&](int v) { window.setPageContainerWidth(1000.5 + v); }, [&] { return QVariant(window.pageContainerWidth()); }},
+        {"desktopBottomPlayerHeight", Notice::AtOnce, &window, SIGNAL(desktopBottomPlayerHeightChanged()),
+         [&](int v) { window.setDesktopBottomPlayerHeight(80.0 + v); }, [&] { return QVariant(window.desktopBottomPlayerHeight()); }},
+        {"showMobileBottomNavigationBar", Notice::AtOnce, &window, SIGNAL(showMobileBottomNavigationBarChanged()),
+         [&](int v) { window.setShowMobileBottomNavigationBar(v % 2 == 0); }, [&] { return QVariant(window.showMobileBottomNavigationBar()); }},
+        {"windowSize", Notice::AfterFrame, &window, SIGNAL(windowSizeChanged()),
+         [&](int v) { window.setWindowSize(QSizeF(1000 + v, 700)); }, [&] { return QVariant(window.windowSize()); }},
+        {"deviceOrientation", Notice::AfterFrame, &window, SIGNAL(deviceOrientationChanged()),
+         [&](int v) { window.setDeviceOrientation(v % 2 ? WindowMetrics::DeviceOrientation::Landscape : WindowMetrics::DeviceOrientation::Portrait); },
+         [&] { return QVariant::fromValue(window.deviceOrientation()); }},
+        {"discoverSubNounsList", Notice::AtOnce, &filters, SIGNAL(discoverSubNounsListChanged()),
+         [&](int v) { filters.setDiscoverSubNounsList(QJsonArray{v}); }, [&] { return filters.discoverSubNounsList().toVariantList(); }},
+        {"defaultListingsCount", Notice::AtOnce, &filters, SIGNAL(defaultListingsCountChanged()),
+         [&](int v) { filters.setDefaultListingsCount(20 + v); }, [&] { return QVariant(filters.defaultListingsCount()); }},
+        {"showingMobileDropup", Notice::AtOnce, &app, SIGNAL(showingMobileDropupChanged()),
+         [&](int v) { app.setShowingMobileDropup(v % 2); }, [&] { return QVariant(app.showingMobileDropup()); }},
+        {"currentRouterLocation", Notice::AtOnce, &app, SIGNAL(currentRouterLocationChanged()),
+         [&](int v) { app.setCurrentRouterLocation(QStringLiteral("/Screen%1").arg(v)); }, [&] { return QVariant(app.currentRouterLocation()); }},
+        {"deviceHasInternetConnection", Notice::AfterFrame, &app, SIGNAL(deviceHasInternetConnectionChanged()),
+         [&](int v) { app.setDeviceHasInternetConnection(v % 2 == 0); }, [&] { return QVariant(app.deviceHasInternetConnection()); }},
+        {"currentPatchVersion", Notice::AfterFrame, &app, SIGNAL(currentPatchVersionChanged()),
+         [&](int v) { app.setCurrentPatchVersion(v); }, [&] { return app.currentPatchVersionValue(); }},
     };
     return cases;
 }
 
-// A stand-in for the router's shell: records the branch switches it is asked for.
 } // namespace
 
 class TestAppState : public QObject {
@@ -82,22 +93,23 @@ private Q_SLOTS:
 
     void startsWithDocumentedValues()
     {
-        // First test: nothing has touched the instance yet.
+        // First test: nothing has touched the instances yet.
         const AppState &s = AppState::instance();
         QVERIFY(s.deviceHasInternetConnection());
         QVERIFY(!s.splashScreenLoadCompleted());
-        QVERIFY(s.showMobileBottomNavigationBar());
-        QCOMPARE(s.defaultListingsCount(), 12);
-        QVERIFY(s.userProfile().isNull());
-        QVERIFY(s.plimBalance().isNull());
-        QVERIFY(s.userProfilePhotoUrl().isNull());
-        QVERIFY(s.existingUserPlaylists().isEmpty());
-        QVERIFY(s.discoverSubNounsList().isEmpty());
-        QVERIFY(s.myAcceptedCollaborations().isEmpty());
-        QVERIFY(s.myPendingCollaborations().isEmpty());
         QVERIFY(!s.currentPatchVersion().has_value());
         QCOMPARE(s.currentRouterLocation(), QString(""));
-        QCOMPARE(s.deviceOrientation(), AppState::DeviceOrientation::Unset);
+        QVERIFY(WindowMetrics::instance().showMobileBottomNavigationBar());
+        QCOMPARE(WindowMetrics::instance().deviceOrientation(), WindowMetrics::DeviceOrientation::Unset);
+        QCOMPARE(WindowMetrics::instance().windowSize(), QSizeF(0, 0));
+        QCOMPARE(FiltersState::instance().defaultListingsCount(), 12);
+        QVERIFY(!FiltersState::instance().globalDiscoverFiltersModel().has_value());
+        QVERIFY(FiltersState::instance().discoverSubNounsList().isEmpty());
+        QVERIFY(UserSession::instance().userProfile().isNull());
+        QVERIFY(UserSession::instance().userProfilePhotoUrl().isNull());
+        QVERIFY(UserSession::instance().existingUserPlaylists().isEmpty());
+        QVERIFY(UserSession::instance().myPendingCollaborations().isEmpty());
+        QVERIFY(WalletState::instance().plimBalance().isNull());
         for (NavigationShellPages page : kAllNavigationShellPages)
             QCOMPARE(s.shellPageIndex(page), int(page));
         QCOMPARE(s.shellPageIndex(NavigationShellPages::fanmail), 5);
@@ -105,81 +117,93 @@ private Q_SLOTS:
         QCOMPARE(navigationShellPagesText(NavigationShellPages::library), QStringLiteral("NavigationShellPages.library"));
     }
 
-    void settersNotifyByTheirRule_data()
+    void eachPropertyTellsOnlyItsChanges_data()
     {
         QTest::addColumn<int>("row");
         for (int i = 0; i < int(setterCases().size()); ++i)
             QTest::newRow(setterCases()[i].name) << i;
     }
 
-    void settersNotifyByTheirRule()
+    void eachPropertyTellsOnlyItsChanges()
     {
         QFETCH(int, row);
         const SetterCase &c = setterCases()[row];
-        AppState &s = AppState::instance();
-        QSignalSpy field(&s, c.signal);
-        QSignalSpy any(&s, &AppState::notified);
-
-        c.apply(s, 1);
-        const QVariant first = c.read(s);
-        switch (c.notice) {
-        case Notice::AtOnce:
-            QCOMPARE(field.count(), 1);
-            c.apply(s, 1); // the same value still notifies
-            QCOMPARE(field.count(), 2);
-            QCOMPARE(c.read(s), first);
-            break;
-        case Notice::OnlyOnChange:
-            QCOMPARE(field.count(), 1);
-            c.apply(s, 1);
-            QCOMPARE(field.count(), 1);
-            c.apply(s, 2);
-            QCOMPARE(field.count(), 2);
-            QVERIFY(c.read(s) != first);
-            break;
-        case Notice::AfterFrame:
-            // Stored at once, told after the frame; two calls in a frame, two notices.
-            QCOMPARE(field.count(), 0);
-            c.apply(s, 2);
-            QVERIFY(c.read(s) != first);
-            QCOMPARE(field.count(), 0);
-            FrameScheduler::flush();
-            QCOMPARE(field.count(), 2);
-            break;
+        QSignalSpy field(c.owner, c.signal);
+        QVERIFY(field.isValid());
+        // Every other signal of the owner: a change tells no one else.
+        std::vector<std::unique_ptr<QSignalSpy>> others;
+        const QMetaObject *meta = c.owner->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.methodType() == QMetaMethod::Signal && QByteArray("2") + m.methodSignature() != c.signal)
+                others.push_back(std::make_unique<QSignalSpy>(c.owner, m));
         }
-        QCOMPARE(any.count(), field.count());
+
+        c.apply(1);
+        FrameScheduler::flush();
+        field.clear();
+        c.apply(1); // the value it already holds: no notice
+        FrameScheduler::flush();
+        QCOMPARE(field.count(), 0);
+
+        c.apply(2);
+        QVERIFY(c.read() != QVariant());
+        const QVariant second = c.read();
+        if (c.notice == Notice::AfterFrame) {
+            // Stored at once, told after the frame, once however often it changed.
+            QCOMPARE(field.count(), 0);
+            c.apply(3);
+            c.apply(2);
+            QCOMPARE(c.read(), second);
+            FrameScheduler::flush();
+        }
+        QCOMPARE(field.count(), 1);
+        for (const auto &other : others)
+            QVERIFY2(other->isEmpty(), other->signal().constData());
     }
 
     void nanAlwaysCountsAsChange()
     {
-        AppState &s = AppState::instance();
-        QSignalSpy spy(&s, &AppState::pageContainerHeightChanged);
+        WindowMetrics &w = WindowMetrics::instance();
+        QSignalSpy spy(&w, &WindowMetrics::pageContainerHeightChanged);
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        s.setPageContainerHeight(nan);
-        s.setPageContainerHeight(nan);
+        w.setPageContainerHeight(nan);
+        w.setPageContainerHeight(nan);
         QCOMPARE(spy.count(), 2);
-        s.setPageContainerHeight(500);
-        s.setPageContainerHeight(500);
+        w.setPageContainerHeight(500);
+        w.setPageContainerHeight(500);
         QCOMPARE(spy.count(), 3);
     }
 
-    void globalFiltersStoreSilentlyWhenAsked()
+    void filterSetsAreTypedAndStoreSilentlyWhenAsked()
     {
-        AppState &s = AppState::instance();
-        QSignalSpy spy(&s, &AppState::notified);
-        s.setGlobalDiscoverFiltersModel(QStringLiteral("silent"), false);
-        QCOMPARE(s.globalDiscoverFiltersModel().toString(), QStringLiteral("silent"));
-        QCOMPARE(spy.count(), 0);
-        s.setGlobalDiscoverFiltersModel(QStringLiteral("loud"));
-        QCOMPARE(spy.count(), 1);
+        FiltersState &f = FiltersState::instance();
+        QSignalSpy global(&f, &FiltersState::globalDiscoverFiltersModelChanged);
+        QSignalSpy map(&f, &FiltersState::mapPageFiltersModelChanged);
+        DiscoverFiltersModel quiet;
+        quiet.genreFilter = QStringLiteral("Jazz");
+        f.setGlobalDiscoverFiltersModel(quiet, false);
+        QCOMPARE(f.globalDiscoverFiltersModel(), std::optional<DiscoverFiltersModel>(quiet));
+        QCOMPARE(global.count(), 0);
+        DiscoverFiltersModel loud = quiet;
+        loud.genreFilter = QStringLiteral("Folk");
+        f.setGlobalDiscoverFiltersModel(loud);
+        f.setGlobalDiscoverFiltersModel(loud);
+        QCOMPARE(global.count(), 1);
+        // The map's set is its own.
+        QVERIFY(!f.mapPageFiltersModel().has_value());
+        f.setMapPageFiltersModel(quiet);
+        QCOMPARE(map.count(), 1);
+        QCOMPARE(f.mapPageFiltersModel()->genreFilter, std::optional<QString>(QStringLiteral("Jazz")));
+        QCOMPARE(f.globalDiscoverFiltersModel()->genreFilter, std::optional<QString>(QStringLiteral("Folk")));
     }
 
     void collaborationSettersTakeOnlyLists()
     {
-        AppState &s = AppState::instance();
+        UserSession &s = UserSession::instance();
         QVERIFY(s.setMyPendingCollaborationsFromSongMetadata(QJsonArray{QStringLiteral("a")}));
         FrameScheduler::flush();
-        QSignalSpy spy(&s, &AppState::myPendingCollaborationsChanged);
+        QSignalSpy spy(&s, &UserSession::myPendingCollaborationsChanged);
         QVERIFY(!s.setMyPendingCollaborationsFromSongMetadata(QJsonObject{{QStringLiteral("x"), 1}}));
         QVERIFY(!s.setMyPendingCollaborationsFromSongMetadata(QJsonValue(QJsonValue::Null)));
         QVERIFY(!s.setMyAcceptedCollaborationsFromSongMetadata(QJsonValue(QStringLiteral("[]"))));
@@ -188,84 +212,77 @@ private Q_SLOTS:
         QCOMPARE(s.myPendingCollaborations(), (QJsonArray{QStringLiteral("a")}));
     }
 
-    void noValueSettersOnlyNotify()
-    {
-        AppState &s = AppState::instance();
-        QSignalSpy spy(&s, &AppState::notified);
-        s.setUserIsLoggingOut(true);
-        QCOMPARE(spy.count(), 0);
-        FrameScheduler::flush();
-        QCOMPARE(spy.count(), 1);
-        s.setRecaptchaSiteKey(QStringLiteral("site-key"));
-        s.setRecaptchaEnabled(true);
-        QCOMPARE(spy.count(), 3);
-    }
-
     void directWritesTellNobody()
     {
-        AppState &s = AppState::instance();
-        QSignalSpy spy(&s, &AppState::notified);
-        s.setDeviceOrientationWithoutNotice(AppState::DeviceOrientation::Landscape);
-        s.setDeviceType(AppState::DeviceType::Desktop);
-        s.setSongPlayabilityCheckInProgress(true);
+        WindowMetrics &w = WindowMetrics::instance();
+        QSignalSpy orientation(&w, &WindowMetrics::deviceOrientationChanged);
+        w.setDeviceOrientationWithoutNotice(WindowMetrics::DeviceOrientation::Landscape);
+        w.setDeviceType(WindowMetrics::DeviceType::Desktop);
+        AppState::instance().setSongPlayabilityCheckInProgress(true);
         FrameScheduler::flush();
-        QCOMPARE(spy.count(), 0);
-        QCOMPARE(s.deviceOrientation(), AppState::DeviceOrientation::Landscape);
-        QVERIFY(s.songPlayabilityCheckInProgress());
-        s.setDeviceOrientationWithoutNotice(AppState::DeviceOrientation::Unset);
-        s.setSongPlayabilityCheckInProgress(false);
+        QCOMPARE(orientation.count(), 0);
+        QCOMPARE(w.deviceOrientation(), WindowMetrics::DeviceOrientation::Landscape);
+        QCOMPARE(w.deviceType(), WindowMetrics::DeviceType::Desktop);
+        QVERIFY(AppState::instance().songPlayabilityCheckInProgress());
+        w.setDeviceOrientationWithoutNotice(WindowMetrics::DeviceOrientation::Unset);
+        AppState::instance().setSongPlayabilityCheckInProgress(false);
     }
 
     void resetClearsEverythingOfTheUser()
     {
-        AppState &s = AppState::instance();
+        UserSession &s = UserSession::instance();
+        WalletState &w = WalletState::instance();
         s.setUserProfile(profile(7));
         s.setUserProfilePhotoUrl(QStringLiteral("https://cdn.example/p.png"));
         s.setUserProfileAccounts(QJsonArray{profile(7), profile(8)});
-        s.setUserWallet(QJsonObject{{QStringLiteral("hedera_account_id"), QStringLiteral("0.0.1")}});
-        s.setPreloadedUserWalletNFTDetails(QJsonArray{1});
         s.setUserSettings(QJsonObject{{QStringLiteral("x"), false}});
         s.setUserKYCData(QJsonObject{{QStringLiteral("kyc_approved"), true}});
         s.setExistingUserPlaylists({QStringLiteral("Mine")});
         s.setUserDesktopAppPageTourViewsModel(QJsonObject{{QStringLiteral("hasStartedAppTour"), true}});
         s.setUserHasUsedDesktopApp();
-        s.setPLIMBalance(QJsonValue(QStringLiteral("500000000")));
-        s.setUnpaidPLIMAmount(QJsonValue(3));
-        s.setSongPlayabilityCheckInProgress(true);
         s.setMyAcceptedCollaborationsFromSongMetadata(QJsonArray{1});
         s.setMyPendingCollaborationsFromSongMetadata(QJsonArray{2});
-        // Shared, not the user's: kept.
-        s.setPlimPrice(QJsonValue(0.25));
-        s.setNFTConstants(QJsonObject{{QStringLiteral("fee"), 1}});
-        s.setWindowSize(QSizeF(1280, 720));
+        w.setUserWallet(QJsonObject{{QStringLiteral("hedera_account_id"), QStringLiteral("0.0.1")}});
+        w.setPreloadedUserWalletNFTDetails(QJsonArray{1});
+        w.setPLIMBalance(QJsonValue(QStringLiteral("500000000")));
+        w.setUnpaidPLIMAmount(QJsonValue(3));
+        // The platform's, not the user's: kept.
+        w.setPlimPrice(QJsonValue(0.25));
+        w.setPlimPerMinuteRate(QJsonValue(0.5));
         FrameScheduler::flush();
 
-        QSignalSpy profileSpy(&s, &AppState::userProfileChanged);
-        QSignalSpy collabSpy(&s, &AppState::myPendingCollaborationsChanged);
-        s.resetUserDerivedState();
+        QSignalSpy profileSpy(&s, &UserSession::userProfileChanged);
+        QSignalSpy collabSpy(&s, &UserSession::myPendingCollaborationsChanged);
+        QSignalSpy priceSpy(&w, &WalletState::plimPriceChanged);
+        s.reset();
+        w.reset();
         QCOMPARE(profileSpy.count(), 1);
 
         QVERIFY(s.userProfile().isNull());
         QVERIFY(s.userProfilePhotoUrl().isNull());
         QVERIFY(s.userProfileAccounts().isNull());
-        QVERIFY(s.userWallet().isNull());
-        QVERIFY(s.preloadedUserWalletNFTDetails().isNull());
         QVERIFY(s.userSettings().isNull());
         QVERIFY(s.userKYCData().isNull());
         QVERIFY(s.existingUserPlaylists().isEmpty());
         QVERIFY(s.userDesktopAppPageTourViewsModel().isNull());
         QVERIFY(!s.userHasUsedDesktopApp());
-        QVERIFY(s.plimBalance().isNull());
-        QVERIFY(s.unpaidTokens().isNull());
-        QVERIFY(!s.songPlayabilityCheckInProgress());
         QVERIFY(s.myAcceptedCollaborations().isEmpty());
         QVERIFY(s.myPendingCollaborations().isEmpty());
+        QVERIFY(w.userWallet().isNull());
+        QVERIFY(w.preloadedUserWalletNFTDetails().isNull());
+        QVERIFY(w.plimBalance().isNull());
+        QVERIFY(w.unpaidTokens().isNull());
         FrameScheduler::flush();
         QCOMPARE(collabSpy.count(), 1);
 
-        QCOMPARE(s.plimPrice().toDouble(), 0.25);
-        QCOMPARE(s.nftConstants().toObject().value(QStringLiteral("fee")).toInt(), 1);
-        QCOMPARE(s.windowSize(), QSizeF(1280, 720));
+        QCOMPARE(w.plimPrice().toDouble(), 0.25);
+        QCOMPARE(w.plimPerMinuteRate().toDouble(), 0.5);
+        QCOMPARE(priceSpy.count(), 0);
+        // A second reset changes nothing and tells no one.
+        s.reset();
+        FrameScheduler::flush();
+        QCOMPARE(profileSpy.count(), 1);
+        QCOMPARE(collabSpy.count(), 1);
     }
 
     void navigateToShelledPage()
@@ -299,26 +316,26 @@ private Q_SLOTS:
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQml
+            import Ondrix.Kit
             import Ondrix.Common
             QtObject {
-                property real width: AppState.windowSize.width
+                property real width: WindowMetrics.windowSize.width
                 property bool online: AppState.deviceHasInternetConnection
-                property string keyword: AppState.userProfile ? AppState.userProfile.keyword : ""
+                property string keyword: UserSession.userProfile ? UserSession.userProfile.keyword : ""
                 property int walletBranch: AppState.shellPageIndex.wallet
             })", QUrl());
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
-        AppState &s = AppState::instance();
 
-        s.setWindowSize(QSizeF(1500, 900));
+        WindowMetrics::instance().setWindowSize(QSizeF(1500, 900));
         QVERIFY(object->property("width").toDouble() != 1500);
         FrameScheduler::flush();
         QCOMPARE(object->property("width").toDouble(), 1500.0);
 
-        s.setUserProfile(profile(42));
+        UserSession::instance().setUserProfile(profile(42));
         QCOMPARE(object->property("keyword").toString(), QStringLiteral("user42"));
         QCOMPARE(object->property("walletBranch").toInt(), 3);
-        s.setUserProfile(QJsonValue::Null);
+        UserSession::instance().setUserProfile(QJsonValue::Null);
         QCOMPARE(object->property("keyword").toString(), QString());
     }
 };

@@ -3,16 +3,61 @@
 // removal does to them.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/session_hooks.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/session_utils.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+struct Setter {
+    const char *name;
+    const char *signal; // its own signal's signature
+    std::function<void(MusicPlayState &, int)> apply; // the value is chosen by the int
+};
+
+const std::vector<Setter> &setters()
+{
+    using S = MusicPlayState;
+    static const std::vector<Setter> cases = {
+        {"isPlaying", "isPlayingChanged()", [](S &s, int v) { s.setIsPlaying(v == 2); }},
+        {"isLoading", "isLoadingChanged()", [](S &s, int v) { s.setIsLoading(v == 2); }},
+        {"shuffle", "shuffleChanged()", [](S &s, int v) { s.setShuffle(v == 2); }},
+        {"repeat", "repeatChanged()", [](S &s, int v) { s.setRepeat(v == 2); }},
+        {"currentVolume", "currentVolumeChanged()", [](S &s, int v) { s.setCurrentVolume(v / 4.0); }},
+        {"currentSongDuration", "currentSongDurationChanged()", [](S &s, int v) { s.setCurrentSongDuration(PlayerTime::fromSeconds(v)); }},
+        {"playEntityId", "playEntityIdChanged()", [](S &s, int v) { s.setPlayEntityId(v); }},
+        {"playEntityType", "playEntityTypeChanged()", [](S &s, int v) { s.setPlayEntityType(QStringLiteral("album%1").arg(v)); }},
+        {"playPageType", "playPageTypeChanged()", [](S &s, int v) { s.setPlayPageType(v == 1 ? std::nullopt : std::optional<QString>(QStringLiteral("discover"))); }},
+        {"activePlayerQueue", "activePlayerQueueChanged()", [](S &s, int v) { s.setActivePlayerQueue(QJsonArray{QJsonObject{{"id", v}}}); }},
+        {"activePlayerQueueIndex", "activePlayerQueueIndexChanged()", [](S &s, int v) { s.setActivePlayerQueueIndex(v); }},
+        {"userPlayQueue", "userPlayQueueChanged()", [](S &s, int v) { s.setUserPlayQueue(QJsonArray{v}); }},
+        {"listenId", "listenIdChanged()", [](S &s, int v) { s.setListenId(QStringLiteral("listen-%1").arg(v)); }},
+        {"songPlayabilityCallErrorMessage", "songPlayabilityCallErrorMessageChanged()", [](S &s, int v) { s.setSongPlayabilityCallErrorMessage(QString::number(v)); }},
+        {"playerBackgroundPrimaryColor", "playerBackgroundPrimaryColorChanged()", [](S &s, int v) { s.setPlayerBackgroundPrimaryColor(QColor(v, 0, 0)); }},
+        {"mobileBottomPlayerPositionY", "mobileBottomPlayerPositionYChanged()", [](S &s, int v) { s.setMobileBottomPlayerPositionY(10.0 * v); }},
+        {"showingFullScreenPlayerMobile", "showingFullScreenPlayerMobileChanged()", [](S &s, int v) { s.setShowingFullScreenPlayerMobile(v == 2); }},
+        {"visualizerPositionAfterSeek", "visualizerPositionAfterSeekChanged()", [](S &s, int v) { s.setVisualizerPositionAfterSeek(PlayerTime::fromSeconds(v), true); }},
+        {"hiddenOnPages", "listOfScreensToHideMobileBottomPlayerChanged()", [](S &s, int v) {
+             if (v == 2)
+                 s.addRouteToListOfScreensToHideMobileBottomPlayer(QStringLiteral("/Hidden"));
+             else
+                 s.removeRouteFromListOfScreensToHideMobileBottomPlayer(QStringLiteral("/Hidden"));
+         }},
+    };
+    return cases;
+}
+} // namespace
 
 class MusicPlayStateTest : public QObject {
     Q_OBJECT
@@ -39,14 +84,16 @@ private slots:
         QFETCH(bool, shown);
 
         MusicPlayState &player = MusicPlayState::instance();
-        QSignalSpy notices(&player, &MusicPlayState::notified);
+        const bool was = player.showMobileFloatingPlayer();
+        QSignalSpy told(&player, &MusicPlayState::showMobileFloatingPlayerChanged);
         player.setShowBottomPlayer(showBottomPlayer);
         player.setCurrentSong(song ? QJsonValue(QJsonObject{{"id", 3}}) : QJsonValue(QJsonValue::Null));
-        AppState::instance().setWindowSize(QSizeF(width, 700));
+        // The window's size is one of its inputs: the notice follows the window's.
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 700));
         FrameScheduler::flush();
         QCOMPARE(player.showMobileFloatingPlayer(), shown);
-        // The window's size is one of its inputs.
-        QVERIFY(notices.count() >= 3);
+        QCOMPARE(told.isEmpty(), was == shown);
+        QCOMPARE(player.showDesktopBottomPlayer(), showBottomPlayer && song && width >= 1080);
     }
 
     void pagesThatHideThePlayer_data()
@@ -78,16 +125,39 @@ private slots:
         QVERIFY(player.listOfScreensToHideMobileBottomPlayer().isEmpty());
     }
 
-    void mobileFullScreenNotifiesOnAChangeOnly()
+    void eachSetterTellsOnlyItsOwnChange_data()
     {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(setters().size()); ++i)
+            QTest::newRow(setters()[i].name) << i;
+    }
+
+    void eachSetterTellsOnlyItsOwnChange()
+    {
+        QFETCH(int, row);
+        const Setter &c = setters()[row];
         MusicPlayState &player = MusicPlayState::instance();
-        player.setShowingFullScreenPlayerMobile(false);
-        QSignalSpy notices(&player, &MusicPlayState::notified);
-        player.setShowingFullScreenPlayerMobile(false);
-        QCOMPARE(notices.count(), 0);
-        player.setShowingFullScreenPlayerMobile(true);
-        QCOMPARE(notices.count(), 1);
-        player.setShowingFullScreenPlayerMobile(false);
+        c.apply(player, 1);
+        QSignalSpy any(&player, &MusicPlayState::notified);
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        const QMetaObject *meta = player.metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.methodType() == QMetaMethod::Signal && m.name() != "notified")
+                spies.push_back(std::make_unique<QSignalSpy>(&player, m));
+        }
+
+        c.apply(player, 1); // the value it holds: nobody is told
+        QCOMPARE(any.count(), 0);
+        for (const auto &spy : spies)
+            QVERIFY2(spy->isEmpty(), spy->signal().constData());
+
+        c.apply(player, 2);
+        QCOMPARE(any.count(), 1);
+        for (const auto &spy : spies) {
+            const bool own = spy->signal() == QByteArray(c.signal);
+            QVERIFY2(spy->count() == (own ? 1 : 0), spy->signal().constData());
+        }
     }
 
     void removingThePlayerHidesAndEmptiesIt()

@@ -6,6 +6,10 @@
 #include "support/test_registry.h"
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "common/notifiers/discover_state.h"
 #include "common/notifiers/library_state.h"
@@ -112,13 +116,15 @@ private Q_SLOTS:
     void theModulesDeclareTheirSingletons()
     {
         const QStringList names = declaredSingletonNames();
-        for (const char *name : {"AppState", "MusicPlayState", "DiscoverState", "LibraryState", "DesktopHeaderBarState",
+        for (const char *name : {"AppState", "UserSession", "WalletState", "FiltersState", "WindowMetrics", "MusicPlayState", "DiscoverState", "LibraryState", "DesktopHeaderBarState",
                                  "FFTheme", "GlobalConstants", "FFModels", "ToastPresenter", "SheetPresenter", "Icons",
                                  "WindowsAudioPlayer", "PlayerActions"})
             QVERIFY2(names.contains(QLatin1String(name)), name);
         // Each in the module of its area.
         QCOMPARE(moduleOf(QStringLiteral("FFTheme")), QString::fromLatin1(QmlModule::kKit));
         QCOMPARE(moduleOf(QStringLiteral("AppState")), QString::fromLatin1(QmlModule::kCommon));
+        QCOMPARE(moduleOf(QStringLiteral("UserSession")), QString::fromLatin1(QmlModule::kCommon));
+        QCOMPARE(moduleOf(QStringLiteral("WindowMetrics")), QString::fromLatin1(QmlModule::kKit));
         QCOMPARE(moduleOf(QStringLiteral("ToastPresenter")), QString::fromLatin1(QmlModule::kCommon));
         // A singleton is declared once.
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
@@ -163,6 +169,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QObject *>("instance");
         QTest::newRow("AppState") << "AppState" << static_cast<QObject *>(&AppState::instance());
+        QTest::newRow("UserSession") << "UserSession" << static_cast<QObject *>(&UserSession::instance());
+        QTest::newRow("WalletState") << "WalletState" << static_cast<QObject *>(&WalletState::instance());
+        QTest::newRow("FiltersState") << "FiltersState" << static_cast<QObject *>(&FiltersState::instance());
+        QTest::newRow("WindowMetrics") << "WindowMetrics" << static_cast<QObject *>(&WindowMetrics::instance());
         QTest::newRow("MusicPlayState") << "MusicPlayState" << static_cast<QObject *>(&MusicPlayState::instance());
         QTest::newRow("DiscoverState") << "DiscoverState" << static_cast<QObject *>(&DiscoverState::instance());
         QTest::newRow("LibraryState") << "LibraryState" << static_cast<QObject *>(&LibraryState::instance());

@@ -3,6 +3,7 @@
 // the offline store and its upload when the connection returns (one upload
 // at a time, refused records kept, records stored meanwhile never lost).
 #include "support/test_registry.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
 #include "common/services/standard_storage_service.h"
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(QDateTime(sent.date(), sent.time(), Qt::UTC) <= QDateTime::currentDateTimeUtc().addSecs(1));
         // The platform's new balance is applied.
         QVERIFY(m.settle());
-        QCOMPARE(AppState::instance().plimBalance().toInteger(), m.data.balanceUnits);
+        QCOMPARE(WalletState::instance().plimBalance().toInteger(), m.data.balanceUnits);
     }
 
     void endTimeText_data()
@@ -220,7 +221,7 @@ private Q_SLOTS:
         const QJsonArray stored = storedRecords();
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().toObject().value("song_id"), QJsonValue(3));
-        QCOMPARE(AppState::instance().plimBalance(), QJsonValue(4));
+        QCOMPARE(WalletState::instance().plimBalance(), QJsonValue(4));
     }
 
     void keyFollowsTheProfile()

@@ -3,6 +3,7 @@
 // check (its arithmetic as a table, then the stop itself) and the refusal of
 // a song by the platform. The scripted output's clock drives the reports.
 #include "support/test_registry.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/player/plim_balance_check.h"
 #include "common/services/endpoints.h"
 #include "support/player_test_support.h"
@@ -282,7 +283,7 @@ private Q_SLOTS:
     // Unknown amounts are fetched; when still unknown the song plays on.
     void unknownAmountsLetTheSongPlay()
     {
-        AppState::instance().setPLIMBalance(QJsonValue::Null);
+        WalletState::instance().setPLIMBalance(QJsonValue::Null);
         m.platform.on("GET", PlayerTestPlatform::path(WalletEndpoints::getPLIMBalance()),
                       ScriptedReply::json(QJsonObject{{"success", false}, {"message", "down"}}, 500));
         m.platform.on("GET", PlayerTestPlatform::path(PlayerEndpoints::getSongPlayData()),

@@ -4,6 +4,7 @@
 // rules (playing before the load, seeking before the load, the seek bars'
 // position data, the position right after a stop).
 #include "support/test_registry.h"
+#include "ff/window_metrics.h"
 #include "common/services/endpoints.h"
 #include "common/services/session_hooks.h"
 #include "common/utils/color_palette.h"
@@ -74,13 +75,13 @@ private Q_SLOTS:
         QFETCH(bool, desktop);
         QFETCH(bool, floating);
         MusicPlayState &state = MusicPlayState::instance();
-        AppState::instance().setWindowSize(QSizeF(width, 700));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 700));
         FrameScheduler::flush();
         state.setShowBottomPlayer(show);
         state.setCurrentSong(song ? QJsonValue(m.data.songs.value(1)) : QJsonValue(QJsonValue::Null));
         QCOMPARE(state.showDesktopBottomPlayer(), desktop);
         QCOMPARE(state.showMobileFloatingPlayer(), floating);
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         FrameScheduler::flush();
     }
 

@@ -1,5 +1,7 @@
 // Session tokens, refresh, verification and logout against the fake platform.
 #include "support/test_registry.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/session_hooks.h"
@@ -256,8 +258,8 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
     const QString access = validJwt("a"), refresh = validJwt("r");
     storeTokens(access, refresh);
     store("userProfileKeyword", "kw");
-    AppState::instance().setUserProfile(QJsonObject{{"id", 1}});
-    AppState::instance().setPLIMBalance(12);
+    UserSession::instance().setUserProfile(QJsonObject{{"id", 1}});
+    WalletState::instance().setPLIMBalance(12);
 
     QStringList steps;
     QElapsedTimer clock;
@@ -287,7 +289,7 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
             && !(co_await SecureStorageService::readData("userProfileKeyword")).has_value();
     };
     hooks.goToWelcomeScreen = [&] {
-        steps << QStringLiteral("welcome profile=%1").arg(AppState::instance().userProfile().isNull());
+        steps << QStringLiteral("welcome profile=%1").arg(UserSession::instance().userProfile().isNull());
         return true;
     };
 
@@ -299,7 +301,7 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
     QVERIFY2(songClearedAt - stoppedAt >= 100, qPrintable(QString::number(songClearedAt - stoppedAt)));
     QVERIFY(storesClearedBeforeWidget);
     QVERIFY(!stored("jwtAccessToken").has_value());
-    QVERIFY(AppState::instance().plimBalance().isNull());
+    QVERIFY(WalletState::instance().plimBalance().isNull());
 
     const RecordedRequest r = m_platform.lastRequest(kLogoutPath);
     QCOMPARE(r.header("Authorization"), "Bearer " + access.toUtf8());

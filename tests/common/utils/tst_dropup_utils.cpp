@@ -3,6 +3,7 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/utils/dropup_utils.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
@@ -44,10 +45,9 @@ private:
 
     void setWindow(double width, double height, double pageContainer, double bottomPlayer = 0)
     {
-        AppState &s = AppState::instance();
-        s.setWindowSize(QSizeF(width, height));
-        s.setPageContainerHeight(pageContainer);
-        s.setDesktopBottomPlayerHeight(bottomPlayer);
+        WindowMetrics::instance().setWindowSize(QSizeF(width, height));
+        WindowMetrics::instance().setPageContainerHeight(pageContainer);
+        WindowMetrics::instance().setDesktopBottomPlayerHeight(bottomPlayer);
         FrameScheduler::flush();
     }
 
@@ -65,7 +65,7 @@ private Q_SLOTS:
         closeAll();
         AppState &s = AppState::instance();
         s.setShowingMobileDropup(false);
-        s.setShowMobileBottomNavigationBar(true);
+        WindowMetrics::instance().setShowMobileBottomNavigationBar(true);
         s.setCurrentRouterLocation(QStringLiteral("/HomeScreen"));
         setWindow(1280, 900, 900);
     }
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(s.showingMobileDropup()); // until the frame without it
         FrameScheduler::flush();
         QVERIFY(!s.showingMobileDropup());
-        QVERIFY(s.showMobileBottomNavigationBar()); // not a full-screen player route
+        QVERIFY(WindowMetrics::instance().showMobileBottomNavigationBar()); // not a full-screen player route
         QCOMPARE(flag.count(), 2);
     }
 
@@ -242,7 +242,7 @@ private Q_SLOTS:
         presenter().pop();
         FrameScheduler::flush();
         QVERIFY(!s.showingMobileDropup());
-        QCOMPARE(s.showMobileBottomNavigationBar(), bottomBarAfter);
+        QCOMPARE(WindowMetrics::instance().showMobileBottomNavigationBar(), bottomBarAfter);
     }
 
     void sheetsThatDoNotReport()
@@ -261,7 +261,7 @@ private Q_SLOTS:
         presenter().pop();
         FrameScheduler::flush();
         QVERIFY(s.showingMobileDropup());
-        QVERIFY(s.showMobileBottomNavigationBar());
+        QVERIFY(WindowMetrics::instance().showMobileBottomNavigationBar());
         s.setShowingMobileDropup(false);
 
         // Side sheets never report.
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(!s.showingMobileDropup());
         presenter().pop();
         FrameScheduler::flush();
-        QVERIFY(s.showMobileBottomNavigationBar());
+        QVERIFY(WindowMetrics::instance().showMobileBottomNavigationBar());
 
         // Closed before it was ever drawn: never reported.
         setWindow(800, 900, 900);

@@ -7,6 +7,7 @@
 #include "support/test_views.h"
 #include "support/quick_items.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/snack_bar_helper.h"
@@ -108,10 +109,9 @@ private:
     void resize(int width, int height, double pageContainer)
     {
         m_window->resize(width, height);
-        AppState &s = AppState::instance();
-        s.setWindowSize(QSizeF(width, height));
-        s.setPageContainerHeight(pageContainer);
-        s.setDesktopBottomPlayerHeight(0);
+        WindowMetrics::instance().setWindowSize(QSizeF(width, height));
+        WindowMetrics::instance().setPageContainerHeight(pageContainer);
+        WindowMetrics::instance().setDesktopBottomPlayerHeight(0);
         FrameScheduler::flush();
         QTRY_COMPARE(m_window->contentItem()->width(), double(width));
     }
@@ -146,8 +146,8 @@ private Q_SLOTS:
         // Sheets open and close in a tenth of their time.
         UiTiming::setScale(0.1);
         TestViews::setRootNavigatorShown(true);
-        AppState::instance().setWindowSize(QSizeF(1280, 720));
-        AppState::instance().setPageContainerHeight(720);
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 720));
+        WindowMetrics::instance().setPageContainerHeight(720);
         FrameScheduler::flush();
 
         m_engine = std::make_unique<QQmlEngine>();

@@ -4,7 +4,7 @@
 #include "support/test_registry.h"
 #include "support/test_views.h"
 #include "common/constants/global_constants.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
@@ -25,7 +25,7 @@ private:
 
     void setWindowWidth(double width)
     {
-        AppState::instance().setWindowSize(QSizeF(width, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         FrameScheduler::flush();
     }
 

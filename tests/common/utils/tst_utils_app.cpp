@@ -5,6 +5,8 @@
 #include "support/test_registry.h"
 #include "support/test_views.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/discover_state.h"
 #include "support/api_test_support.h"
 #include "common/services/api_service.h"
@@ -44,10 +46,9 @@ private:
 
 void layout(double windowWidth, double pageWidth, double pageHeight)
 {
-    AppState &state = AppState::instance();
-    state.setWindowSize(QSizeF(windowWidth, 800));
-    state.setPageContainerWidth(pageWidth);
-    state.setPageContainerHeight(pageHeight);
+    WindowMetrics::instance().setWindowSize(QSizeF(windowWidth, 800));
+    WindowMetrics::instance().setPageContainerWidth(pageWidth);
+    WindowMetrics::instance().setPageContainerHeight(pageHeight);
     FrameScheduler::flush();
 }
 
@@ -198,7 +199,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, data);
         QFETCH(bool, approved);
-        AppState::instance().setUserKYCData(data);
+        UserSession::instance().setUserKYCData(data);
         QCOMPARE(Utils::userIsKYCApproved(), approved);
     }
 
@@ -394,7 +395,7 @@ private Q_SLOTS:
 
         // Once a profile says so, the flag holds and nothing more is sent.
         await(Utils::processAppUseDetailsFromProfileJSON(QJsonObject{{"has_used_desktop_app", true}}));
-        QVERIFY(AppState::instance().userHasUsedDesktopApp());
+        QVERIFY(UserSession::instance().userHasUsedDesktopApp());
         await(Utils::processAppUseDetailsFromProfileJSON(QJsonObject{}));
         // A round trip after them: a report started meanwhile would be here by now.
         m_platform.on("GET", "/ping", ScriptedReply::json(QJsonObject{{"success", true}}));

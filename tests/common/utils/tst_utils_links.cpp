@@ -5,7 +5,7 @@
 #include "support/test_registry.h"
 #include "support/test_views.h"
 #include "support/fake_native_plugins.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/frame_scheduler.h"
@@ -51,7 +51,7 @@ private Q_SLOTS:
         PluginRegistry::setInstance(&m_registry);
         // Toasts need a root navigator.
         TestViews::setRootNavigatorShown(true);
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         FrameScheduler::flush();
     }
 

@@ -5,6 +5,8 @@
 // map screen or the discover filters.
 
 #include "support/test_registry.h"
+#include "common/notifiers/filters_state.h"
+#include "ff/window_metrics.h"
 #include "support/api_test_support.h"
 #include "support/map_routes.h"
 #include "support/onboarding_test_support.h"
@@ -60,7 +62,7 @@ class HomeMapSectionTest : public QObject {
 
     QQuickItem *show(int width)
     {
-        AppState::instance().setWindowSize(QSizeF(width, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         homeMapSettle();
         // As the home screen places it: by name, empty when nobody registered it.
         QQuickItem *item = m_harness->createInWindow(
@@ -108,7 +110,7 @@ private slots:
         m_router = std::make_unique<OnboardingTestSupport::RouterFixture>();
         m_router->router()->goNamed("HomeScreen");
         m_harness = std::make_unique<QmlHarness>();
-        AppState::instance().setOpenFiltersDropupOnDiscoverOpen(false);
+        FiltersState::instance().setOpenFiltersDropupOnDiscoverOpen(false);
     }
 
     void cleanup()
@@ -254,7 +256,7 @@ private slots:
 
         // "Filter": the discover filters, not the map screen.
         model->openFilters();
-        QVERIFY(AppState::instance().openFiltersDropupOnDiscoverOpen());
+        QVERIFY(FiltersState::instance().openFiltersDropupOnDiscoverOpen());
         homeMapSettle();
         QVERIFY(m_router->topRoute() != QStringLiteral("VectorMapScreen"));
         CHECK_NO_MESSAGES(*m_harness);
@@ -265,7 +267,7 @@ private slots:
         // Every touch update straight to the items, not held for the next frame.
         qputenv("QML_NO_TOUCH_COMPRESSION", "1");
         // The section in a scrolling page, as the home screen holds it.
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         homeMapSettle();
         QQuickItem *root = m_harness->createInWindow(
             "import QtQuick\nimport Ondrix.Kit\n"

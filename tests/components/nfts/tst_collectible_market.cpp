@@ -11,7 +11,8 @@
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
 
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
 #include "components/nfts/view_drop/auction_item_models.h"
 #include "components/nfts/view_drop/collectible_market.h"
 #include "components/nfts/view_drop/collectible_market_views.h"
@@ -83,7 +84,7 @@ class TestCollectibleMarket : public QObject {
         signInAs(subject, CollectibleMarketPlatform::keywordOf(subject));
         const QJsonObject profile =
             m_market.market().value("profiles").toObject().value(CollectibleMarketPlatform::keywordOf(subject)).toObject();
-        AppState::instance().setUserWallet(QJsonObject{{"hedera_account_id", profile.value("hedera_account_id")}});
+        WalletState::instance().setUserWallet(QJsonObject{{"hedera_account_id", profile.value("hedera_account_id")}});
     }
 
     QJsonObject auction(qint64 id)
@@ -144,8 +145,8 @@ private Q_SLOTS:
         OnboardingTestSupport::resetCase(m_platform, m_routes, QStringLiteral("HomeScreen"), m_toasts);
         m_market.reset();
         m_market.install(m_platform);
-        AppState::instance().setUserKYCData(QJsonObject{{"kyc_approved", true}});
-        AppState::instance().setPlimPrice(QJsonValue(0.25));
+        UserSession::instance().setUserKYCData(QJsonObject{{"kyc_approved", true}});
+        WalletState::instance().setPlimPrice(QJsonValue(0.25));
         signIn(CollectibleMarketPlatform::kNova);
         m_sheets->resize(1280);
         m_toasts.clear();
@@ -276,7 +277,7 @@ private Q_SLOTS:
     // A tier shows its terms with dollars only while the rate is known.
     void pricesFollowTheRate()
     {
-        AppState::instance().setPlimPrice(QJsonValue());
+        WalletState::instance().setPlimPrice(QJsonValue());
         AuctionPriceModel price;
         price.setNft(marketTestTier(0.2).toVariantMap());
         QCOMPARE(price.reservePlim(), QStringLiteral("Ᵽ 0.10"));
@@ -285,7 +286,7 @@ private Q_SLOTS:
         bid.setBid(QJsonObject{{"amount", 150000000}, {"timestamp", "1704450030.25"}}.toVariantMap());
         QCOMPARE(bid.amountPlim(), QStringLiteral("Ᵽ 1.50"));
         QCOMPARE(bid.amountUsd(), QString());
-        AppState::instance().setPlimPrice(QJsonValue(2));
+        WalletState::instance().setPlimPrice(QJsonValue(2));
         QCOMPARE(price.increaseUsd(), QStringLiteral("$ 0.40"));
         QCOMPARE(bid.amountUsd(), QStringLiteral("$ 3.00"));
         const QString local = QLocale(QLocale::English).toString(

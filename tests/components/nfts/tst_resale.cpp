@@ -7,6 +7,8 @@
 // relist-all and event panels, and every view in both layouts without QML
 // warnings.
 
+#include "common/notifiers/wallet_state.h"
+#include "common/notifiers/user_session.h"
 #include "support/test_registry.h"
 #include "common/utils/ui_timing.h"
 #include "support/drop_platform.h"
@@ -116,13 +118,13 @@ private Q_SLOTS:
         m_drops.install(m_platform);
         signInAs(DropPlatform::kNova, QStringLiteral("nova-lumen"));
         AppState &state = AppState::instance();
-        state.setPlimPrice(QJsonValue(0.0125));
-        state.setHbarPrice(QJsonValue(0.071));
-        state.setPLIMBalance(QJsonValue(qint64(125075000000)));
+        WalletState::instance().setPlimPrice(QJsonValue(0.0125));
+        WalletState::instance().setHbarPrice(QJsonValue(0.071));
+        WalletState::instance().setPLIMBalance(QJsonValue(qint64(125075000000)));
         state.setNFTConstants(QJsonObject{{"resellFeesDescription", "Each serial pays a listing fee."},
                                           {"resellDisclaimer", "Listing fees are not refunded."},
                                           {"relistAllNFTsDescription", "Relist every serial you hold."}});
-        state.setUserProfile(QJsonObject{{"keyword", "nova-lumen"}, {"hedera_account_id", "0.0.4801"}});
+        UserSession::instance().setUserProfile(QJsonObject{{"keyword", "nova-lumen"}, {"hedera_account_id", "0.0.4801"}});
         m_sheets->resize(1280);
         m_toasts.clear();
         m_h->clearMessages();
@@ -247,7 +249,7 @@ private Q_SLOTS:
                 return ScriptedReply::json(QJsonObject{{"plim_price", 0}, {"plim_per_minute", 0.05}, {"hbar_price", 0.071}});
             return reply;
         });
-        AppState::instance().setPlimPrice(QJsonValue(0));
+        WalletState::instance().setPlimPrice(QJsonValue(0));
         ResellNFTDropupModel *sheet = openSheet(tier(QStringLiteral("0.0.7101")), QStringLiteral("0.0.7101/3"), false);
         QTRY_VERIFY(sheet->feeHbarPerCopy().has_value());
         QCOMPARE(sheet->totalPlimText(), QStringLiteral("~Ᵽ unknown"));
@@ -536,7 +538,7 @@ private Q_SLOTS:
         owners.init(nullptr);
         FrameScheduler::flush();
         QTRY_COMPARE(owners.count(), 3);
-        AppState::instance().setUserProfile(profile);
+        UserSession::instance().setUserProfile(profile);
         QStringList own;
         for (const QVariant &row : owners.owners())
             if (row.toMap().value("isMine").toBool())

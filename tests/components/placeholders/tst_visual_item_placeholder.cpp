@@ -1,7 +1,7 @@
 // The image placeholder: its corners, its picture and the shared shimmer clock.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/frame_scheduler.h"
 #include "components/placeholders/visual_item_placeholder_widget.h"
 
@@ -27,7 +27,7 @@ private Q_SLOTS:
         QFETCH(double, windowWidth);
         QFETCH(QVariant, given);
         QFETCH(double, expected);
-        AppState::instance().setWindowSize(QSizeF(windowWidth, 700));
+        WindowMetrics::instance().setWindowSize(QSizeF(windowWidth, 700));
         FrameScheduler::flush();
         const VisualItemPlaceholderStyle &style = VisualItemPlaceholderStyle::instance();
         QCOMPARE(style.cornerRadius(given), expected);

@@ -2,7 +2,7 @@
 // does, and their views loading and drawing without a QML warning.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/secure_storage_service.h"
 #include "common/utils/utils.h"
 #include "ff/frame_scheduler.h"
@@ -21,7 +21,7 @@
 using testsupport::centreOf;
 using testsupport::child;
 
-Q_DECLARE_METATYPE(AppState::DeviceType)
+Q_DECLARE_METATYPE(WindowMetrics::DeviceType)
 
 namespace {
 
@@ -61,7 +61,7 @@ private slots:
     {
         m_qml->clearMessages();
         m_router->goNamed(QStringLiteral("HomeScreen"));
-        AppState::instance().setDeviceType(AppState::DeviceType::Desktop);
+        WindowMetrics::instance().setDeviceType(WindowMetrics::DeviceType::Desktop);
     }
 
     void cleanup()
@@ -74,12 +74,12 @@ private slots:
     void bottomButtonSizes_data()
     {
         QTest::addColumn<bool>("compact");
-        QTest::addColumn<AppState::DeviceType>("device");
+        QTest::addColumn<WindowMetrics::DeviceType>("device");
         QTest::addColumn<double>("boxWidth");
         QTest::addColumn<double>("boxHeight");
         QTest::addColumn<double>("labelSize");
         QTest::addColumn<double>("gap");
-        using D = AppState::DeviceType;
+        using D = WindowMetrics::DeviceType;
         QTest::newRow("compact, phone") << true << D::Mobile << 65.0 << 30.0 << 11.0 << 8.0;
         QTest::newRow("compact, desktop") << true << D::Desktop << 65.0 << 30.0 << 11.0 << 12.0;
         QTest::newRow("compact, tablet") << true << D::Tablet << 65.0 << 30.0 << 11.0 << 12.0;
@@ -91,7 +91,7 @@ private slots:
     void bottomButtonSizes()
     {
         QFETCH(bool, compact);
-        QFETCH(AppState::DeviceType, device);
+        QFETCH(WindowMetrics::DeviceType, device);
         QFETCH(double, boxWidth);
         QFETCH(double, boxHeight);
         QFETCH(double, labelSize);
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(BottomActionButtonItemModel::sizesFor(compact, device), expected);
 
         // The view draws the sizes of the device kind in force when it is built.
-        AppState::instance().setDeviceType(device);
+        WindowMetrics::instance().setDeviceType(device);
         QQuickItem *root = show(QByteArrayLiteral("BottomActionButtonItemWidget { objectName: 'button'; label: 'Clear'; compact: ")
                                 + (compact ? "true" : "false") + " }");
         QVERIFY2(root, qPrintable(m_qml->messages().join(u'\n')));

@@ -5,6 +5,8 @@
 // reads, the send sheet's checks in their order and its single request (no
 // retry after a time-out), serials and the recipient lookup, the keys
 // archive's mode and path, and the receive sheet's code and association.
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
 #include "support/test_registry.h"
 #include "common/actions/wallet/wallet_reads.h"
 #include "common/notifiers/app_state.h"
@@ -153,12 +155,11 @@ private Q_SLOTS:
     {
         resetSession(m_platform);
         MediaTestSupport::signInAs("101", "nova-lumen");
-        AppState &app = AppState::instance();
-        app.setUserWallet(walletRecord());
-        app.setPlimPrice(QJsonValue(0.0125));
-        app.setUserKYCData(QJsonObject{{"kyc_approved", true}});
-        app.setSaucerSwapTokens(QJsonArray{QJsonObject{{"id", "0.0.0"}, {"priceUsd", 0.5}, {"decimals", 8}}});
-        app.setPreloadedUserWalletNFTDetails(QJsonValue::Null);
+        WalletState::instance().setUserWallet(walletRecord());
+        WalletState::instance().setPlimPrice(QJsonValue(0.0125));
+        UserSession::instance().setUserKYCData(QJsonObject{{"kyc_approved", true}});
+        WalletState::instance().setSaucerSwapTokens(QJsonArray{QJsonObject{{"id", "0.0.0"}, {"priceUsd", 0.5}, {"decimals", 8}}});
+        WalletState::instance().setPreloadedUserWalletNFTDetails(QJsonValue::Null);
         m_toasts.clear();
     }
     void cleanup()
@@ -366,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(m_platform.lastRequest(nfts).queryValue("lastNftSerial"), "0");
         QCOMPARE(m_platform.lastRequest(nfts).queryValue("accountId"), kAccount);
         // The first page is kept as the preload of the next visit.
-        QCOMPARE(AppState::instance().preloadedUserWalletNFTDetails().toObject().value("nfts").toArray().size(), 3);
+        QCOMPARE(WalletState::instance().preloadedUserWalletNFTDetails().toObject().value("nfts").toArray().size(), 3);
         model.loadMore();
         QTRY_COMPARE(model.count(), 6);
         QCOMPARE(m_platform.lastRequest(nfts).queryValue("lastNftSerial"), "12");
@@ -403,7 +404,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_platform.requestCount(walletPath), 1);
         second();
         QTRY_VERIFY(firstDone && secondDone);
-        QCOMPARE(AppState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.2222"));
+        QCOMPARE(WalletState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.2222"));
     }
 
     // ---- send ----
@@ -436,7 +437,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         const QString send = path(WalletEndpoints::sendToken());
         m_platform.on("GET", path(SettingsEndpoints::get2FAStatus()), ScriptedReply::json(QJsonObject{{"success", true}, {"two_factor_auth", false}}));
-        AppState::instance().setUserWallet(selectToken ? walletRecord()
+        WalletState::instance().setUserWallet(selectToken ? walletRecord()
                                                        : QJsonObject{{"success", true}, {"hedera_account_id", kAccount}, {"assets", QJsonArray{}}});
         SendDropupModel sheet;
         sheet.init(nullptr);

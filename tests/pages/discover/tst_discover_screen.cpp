@@ -7,6 +7,8 @@
 // or the map's) and the screen reloading only when the set changed.
 
 #include "support/test_registry.h"
+#include "common/notifiers/filters_state.h"
+#include "ff/window_metrics.h"
 #include "support/discover_test_support.h"
 #include "support/media_test_support.h"
 #include "support/quick_items.h"
@@ -72,11 +74,10 @@ class DiscoverScreenTest : public QObject {
     void layout(int width)
     {
         m_sheets->resize(width, 800);
-        AppState &app = AppState::instance();
         const bool large = width >= 1080;
         const double card = large ? 160 : 110;
-        app.setPageContainerWidth(5 * card + (large ? 47 : 39));
-        app.setPageContainerHeight(4 * card);
+        WindowMetrics::instance().setPageContainerWidth(5 * card + (large ? 47 : 39));
+        WindowMetrics::instance().setPageContainerHeight(4 * card);
         discoverScreenSettle();
     }
 
@@ -402,10 +403,10 @@ private slots:
         discoverScreenSettle();
         QCOMPARE(sheet->selectedGenre(), QStringLiteral("Jazz"));
         QCOMPARE(sheet->genreController()->text(), QStringLiteral("Jazz"));
-        const QVariant written = AppState::instance().globalDiscoverFiltersModel();
-        QVERIFY(written.canConvert<DiscoverFiltersModel>());
-        QCOMPARE(written.value<DiscoverFiltersModel>().genreFilter, std::optional<QString>(QStringLiteral("Jazz")));
-        QVERIFY(!AppState::instance().mapPageFiltersModel().isValid());
+        const std::optional<DiscoverFiltersModel> written = FiltersState::instance().globalDiscoverFiltersModel();
+        QVERIFY(written.has_value());
+        QCOMPARE(written->genreFilter, std::optional<QString>(QStringLiteral("Jazz")));
+        QVERIFY(!FiltersState::instance().mapPageFiltersModel().has_value());
         sheet->tapGenreChip(QStringLiteral("Jazz"));
         discoverScreenSettle();
         QCOMPARE(sheet->selectedGenre(), QString());
@@ -449,16 +450,16 @@ private slots:
         // No preset: none is written back either.
         sheet->setEnforceHasMusic(false);
         discoverScreenSettle();
-        const QVariant map = AppState::instance().mapPageFiltersModel();
-        QVERIFY(map.canConvert<DiscoverFiltersModel>());
-        const DiscoverFiltersModel set = map.value<DiscoverFiltersModel>();
+        const std::optional<DiscoverFiltersModel> map = FiltersState::instance().mapPageFiltersModel();
+        QVERIFY(map.has_value());
+        const DiscoverFiltersModel set = *map;
         QVERIFY(!set.enforceHasMusic);
         QCOMPARE(set.subNoun, std::optional<QString>(QStringLiteral("bands")));
-        QVERIFY(!AppState::instance().globalDiscoverFiltersModel().isValid());
+        QVERIFY(!FiltersState::instance().globalDiscoverFiltersModel().has_value());
         // One sub-noun or none: no "Other filters".
-        AppState::instance().setDiscoverSubNounsList(QJsonArray{QJsonObject{{"name", "bands"}, {"count", 3}}});
+        FiltersState::instance().setDiscoverSubNounsList(QJsonArray{QJsonObject{{"name", "bands"}, {"count", 3}}});
         QVERIFY(!sheet->showOtherFilters());
-        AppState::instance().setDiscoverSubNounsList(
+        FiltersState::instance().setDiscoverSubNounsList(
             QJsonArray{QJsonObject{{"name", "bands"}, {"count", 3}}, QJsonObject{{"name", "venues"}, {"count", 1}}});
         QVERIFY(sheet->showOtherFilters());
         discoverScreenSettle();

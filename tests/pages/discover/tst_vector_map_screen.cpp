@@ -5,6 +5,7 @@
 // profile categories; and replies for an older filter set that are dropped.
 
 #include "support/test_registry.h"
+#include "ff/window_metrics.h"
 #include "support/api_test_support.h"
 #include "support/map_routes.h"
 #include "support/onboarding_test_support.h"
@@ -63,8 +64,8 @@ class VectorMapScreenTest : public QObject {
     // The page with its route's parameters (JSON texts as the route passes them).
     VectorMapScreenModel *open(int width, const QByteArray &parameters, QQuickItem **pageOut = nullptr)
     {
-        AppState::instance().setWindowSize(QSizeF(width, 800));
-        AppState::instance().setPageContainerWidth(width - 40);
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
+        WindowMetrics::instance().setPageContainerWidth(width - 40);
         vectorMapSettle();
         QQuickItem *page = m_harness->createInWindow(
             "import QtQuick\nimport Ondrix.Pages.Discover\nVectorMapScreenWidget { " + parameters + " }", QSize(width, 800));

@@ -16,6 +16,9 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/services/session_state.h"
 #include "common/services/shared_preference_utils.h"
 #include "common/services/standard_storage_service.h"
@@ -139,12 +142,11 @@ class HomeScreenTest : public QObject {
 
     void layout(int width, int columns = 5)
     {
-        AppState &app = AppState::instance();
-        app.setWindowSize(QSizeF(width, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         const bool large = width >= 1080;
         const double card = large ? 160 : 110;
-        app.setPageContainerWidth(columns * card + (large ? 47 : 39));
-        app.setPageContainerHeight(4 * card);
+        WindowMetrics::instance().setPageContainerWidth(columns * card + (large ? 47 : 39));
+        WindowMetrics::instance().setPageContainerHeight(4 * card);
         homeSettle();
     }
 
@@ -206,10 +208,9 @@ private slots:
         m_platform.clearRequests();
         m_platform.clearRoutes();
         m_platform.on("GET", QStringLiteral("/logout"), ScriptedReply::json(QJsonObject{{"success", true}}));
-        AppState &app = AppState::instance();
-        app.setUserProfile(QJsonValue::Null);
-        app.setUserProfileAccounts(QJsonValue::Null);
-        app.setDefaultListingsCount(12);
+        UserSession::instance().setUserProfile(QJsonValue::Null);
+        UserSession::instance().setUserProfileAccounts(QJsonValue::Null);
+        FiltersState::instance().setDefaultListingsCount(12);
         seed();
         installHomeRoutes(m_platform, m_catalogue);
         installSessionBootstrapRoutes(m_platform, m_catalogue);
@@ -257,7 +258,7 @@ private slots:
     {
         m_platform.on("POST", QStringLiteral("/api/v1/auth/token/verify"),
                       ScriptedReply::json(QJsonObject{{"detail", "Token is invalid or expired"}, {"code", "token_not_valid"}}, 401));
-        const qint64 countBefore = AppState::instance().defaultListingsCount();
+        const qint64 countBefore = FiltersState::instance().defaultListingsCount();
         TopProfileBarModel bar;
         bar.initCoreAppData();
         QTRY_VERIFY(bar.bootstrapStopped());
@@ -267,14 +268,14 @@ private slots:
             QVERIFY2(m_platform.requestCount(path) == 0, qPrintable(path));
         QVERIFY(m_platform.sockets(QStringLiteral("/ws/player/")).isEmpty());
         QCOMPARE(bar.greeting(), QString());
-        QCOMPARE(AppState::instance().defaultListingsCount(), countBefore);
+        QCOMPARE(FiltersState::instance().defaultListingsCount(), countBefore);
         QVERIFY(!StandardStorageService::readDataNow(QStringLiteral("plimBalanceData")).has_value());
         QVERIFY(!stored(QStringLiteral("jwtRefreshToken")).has_value());
     }
 
     // Nothing but the token check goes out until it is answered; then the
-    // socket, the profile, the cached and network reads; the wallet's
-    // preloads follow the wallet's reply.
+    // profile, the cached and network reads; the wallet's preloads follow the
+    // wallet's reply. The player socket is the player's start's to open.
     void bootstrapRunsInItsOrder()
     {
         m_platform.on("POST", QStringLiteral("/api/v1/auth/token/verify"),
@@ -287,14 +288,14 @@ private slots:
         QCOMPARE(bar.greeting(), QString());
 
         m_platform.releaseHeld();
-        QVERIFY(m_platform.waitForSocket(QStringLiteral("/ws/player/")));
         for (const QString &path : kBootstrapReads)
             QTRY_VERIFY2((homeSettle(), m_platform.requestCount(path) > 0), qPrintable(path));
+        QVERIFY(m_platform.sockets(QStringLiteral("/ws/player/")).isEmpty());
         const QList<RecordedRequest> all = m_platform.requests();
         QCOMPARE(all.first().path, QStringLiteral("/api/v1/auth/token/verify"));
         QVERIFY(firstIndexOf(all, "/api/v1/wallet/wallet") < firstIndexOf(all, "/api/v1/wallet/wallet-transactions"));
         QCOMPARE(bar.greeting(), TopProfileBarModel::greetingForHour(QTime::currentTime().hour()));
-        QTRY_COMPARE(AppState::instance().userProfileObject().value("id").toInt(), 801);
+        QTRY_COMPARE(UserSession::instance().userProfileObject().value("id").toInt(), 801);
         QVERIFY(bar.hasMultipleAccounts());
         QCOMPARE(bar.profileName(), QStringLiteral("Hana Home"));
         // A second start of the same bar sends nothing.
@@ -307,7 +308,7 @@ private slots:
 
     void bootstrapSkipsAHeldProfile()
     {
-        AppState::instance().setUserProfile(QJsonObject{{"id", 801}, {"name", "Hana Home"}});
+        UserSession::instance().setUserProfile(QJsonObject{{"id", 801}, {"name", "Hana Home"}});
         TopProfileBarModel bar;
         bar.initCoreAppData();
         // The wallet's collectibles were preloaded by the case before: only
@@ -448,7 +449,7 @@ private slots:
     void homeTour()
     {
         QFETCH(int, width);
-        AppState::instance().setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
         QQuickItem *page = show("HomeScreenWidget {}", width);
         auto *model = page->property("model").value<HomeScreenModel *>();
         QQuickItem *tour = findItem(page, "homeTour");
@@ -636,7 +637,7 @@ private slots:
         picture.save(&buffer, "PNG");
         m_platform.on("GET", QStringLiteral("/media/l.png"), ScriptedReply::text(png, 200, "image/png"));
         QCoro::waitFor(GlobalAPIActions::getUserProfile(false));
-        QTRY_COMPARE(AppState::instance().userProfileAccounts().toArray().size(), 3);
+        QTRY_COMPARE(UserSession::instance().userProfileAccounts().toArray().size(), 3);
         QQuickItem *sheet = show("SwitchProfileDropupWidget { width: 400; height: 500 }", width);
         auto *model = sheet->property("model").value<SwitchProfileDropupModel *>();
         QVERIFY(model);
@@ -658,7 +659,7 @@ private slots:
         m_catalogue->shape = nullptr;
         m_platform.releaseHeld();
         QTRY_COMPARE(closed.count(), 1);
-        QCOMPARE(AppState::instance().userProfileObject().value("id").toInt(), 802);
+        QCOMPARE(UserSession::instance().userProfileObject().value("id").toInt(), 802);
         QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
         QCOMPARE(m_toasts->last().durationMs, 3000);
         QVERIFY(!model->isSwitching());

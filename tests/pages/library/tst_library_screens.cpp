@@ -5,6 +5,7 @@
 // comes back, and the profile playlists page with its paging.
 
 #include "support/test_registry.h"
+#include "ff/window_metrics.h"
 #include "support/library_test_support.h"
 #include "support/qml_harness.h"
 #include "support/quick_items.h"
@@ -50,12 +51,11 @@ class LibraryScreensTest : public QObject {
     // A page area of `columns` by 4 cards in the layout of `width`.
     void layout(int width, int columns)
     {
-        AppState &app = AppState::instance();
-        app.setWindowSize(QSizeF(width, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         const bool large = width >= 1080;
         const double card = large ? 160 : 110;
-        app.setPageContainerWidth(columns * card + (large ? 47 : 39));
-        app.setPageContainerHeight(4 * card);
+        WindowMetrics::instance().setPageContainerWidth(columns * card + (large ? 47 : 39));
+        WindowMetrics::instance().setPageContainerHeight(4 * card);
         settle();
     }
 

@@ -11,7 +11,9 @@
 #include "support/drop_platform.h"
 #include "support/onboarding_test_support.h"
 
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/secure_storage_service.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/sheet_presenter.h"
@@ -105,9 +107,9 @@ private slots:
         m_drops.reset();
         m_drops.install(m_platform);
         m_platform.clearRequests();
-        AppState::instance().setUserKYCData(QJsonValue::Null);
-        AppState::instance().setUserWallet(QJsonValue::Null);
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        UserSession::instance().setUserKYCData(QJsonValue::Null);
+        WalletState::instance().setUserWallet(QJsonValue::Null);
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         dropSignInAs(DropPlatform::kNova);
         m_router = std::make_unique<OnboardingTestSupport::RouterFixture>();
         m_router->router()->goNamed("HomeScreen");
@@ -162,13 +164,13 @@ private slots:
 
     void theBlocksShowThePriceAndTheDollarLineOnceTheRateIsKnown()
     {
-        AppState::instance().setPlimPrice(QJsonValue::Null);
+        WalletState::instance().setPlimPrice(QJsonValue::Null);
         TierPriceBlockModel block;
         block.setNft(QJsonObject{{"drop_sale_price_value", 12.5}});
         QCOMPARE(block.priceText(), QStringLiteral("\u2C63 12.50"));
         QCOMPARE(block.usdText(), QString());
         QSignalSpy changed(&block, &TierPriceBlockModel::changed);
-        AppState::instance().setPlimPrice(0.02);
+        WalletState::instance().setPlimPrice(0.02);
         QTRY_VERIFY(!changed.isEmpty());
         QCOMPARE(block.usdText(), QStringLiteral("$ 0.25"));
         // The top-up text of a missing amount.
@@ -523,7 +525,7 @@ private slots:
         QVERIFY(!QCoro::waitFor(std::move(press)));
         QCOMPARE(m_platform.requestCount(DropRoutes::kBuy), 1);
         QTRY_VERIFY(m_platform.requestCount("/api/v1/wallet/plim-balance") > balanceReads);
-        QTRY_COMPARE(AppState::instance().plimBalance().toInteger(), qint64(5000000000));
+        QTRY_COMPARE(WalletState::instance().plimBalance().toInteger(), qint64(5000000000));
         QVERIFY(!buy.isBusy());
         QVERIFY(DropupActions::isOpen(sheet));
         // The user's own press buys it.
@@ -551,7 +553,7 @@ private slots:
     void theIdentityGateComesBeforeTheBuySheet()
     {
         dropSignInAs(DropPlatform::kSam);
-        AppState::instance().setUserKYCData(QJsonObject{{"kyc_approved", false}});
+        UserSession::instance().setUserKYCData(QJsonObject{{"kyc_approved", false}});
         auto model = openLoaded(QStringLiteral("harbor-nights"));
         QCoro::Task<bool> opened = TierPriceBlockModel::openBuySheet(nullptr, tierOf(*model, "Gold"), true);
         QTRY_VERIFY(SheetPresenter::instance().top());
@@ -671,7 +673,7 @@ private slots:
         page.init(nullptr);
         QTRY_VERIFY(page.hasOwner());
         QCOMPARE(m_platform.lastRequest(DropRoutes::kNftByTokenId).queryValue("token_id"), QStringLiteral("0.0.7401"));
-        QTRY_VERIFY(AppState::instance().userWallet().isObject());
+        QTRY_VERIFY(WalletState::instance().userWallet().isObject());
         QVERIFY(page.showClaim());
         QTRY_VERIFY(page.showSell());
         QVERIFY(await(page.claimThisNFT()));

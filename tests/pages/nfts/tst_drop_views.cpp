@@ -16,7 +16,8 @@
 #include "support/quick_items.h"
 
 #include "common/constants/global_constants.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/utils/sheet_presenter.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
 #include "components/nfts/view_drop/tier_container_model.h"
@@ -93,7 +94,7 @@ class DropViewsTest : public QObject {
 
     QQuickItem *show(const QByteArray &qml, int width)
     {
-        AppState::instance().setWindowSize(QSizeF(width, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         QQuickItem *item = m_harness->createInWindow("import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.Nfts\n" + qml, QSize(width, 800));
         dropViewsSettle();
         return item;
@@ -123,12 +124,12 @@ private slots:
         m_drops.install(m_platform);
         storeTokens(validJwt(DropPlatform::kNova), validJwt(DropPlatform::kNova));
         store(QStringLiteral("userProfileKeyword"), QStringLiteral("nova-lumen"));
-        AppState::instance().setUserKYCData(QJsonObject{{"kyc_approved", true}});
+        UserSession::instance().setUserKYCData(QJsonObject{{"kyc_approved", true}});
         m_router = std::make_unique<OnboardingTestSupport::RouterFixture>();
         m_router->router()->goNamed("HomeScreen");
         m_harness = std::make_unique<QmlHarness>();
         // Every case starts with no tour seen yet.
-        AppState::instance().setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
     }
 
     void cleanup()

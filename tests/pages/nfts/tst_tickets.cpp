@@ -6,6 +6,7 @@
 // owner, one code a second, one check at a time, no user token on the scan;
 // both screens in both layouts without QML warnings.
 
+#include "ff/window_metrics.h"
 #include "support/test_registry.h"
 #include "common/utils/ui_timing.h"
 #include "support/api_test_support.h"
@@ -80,7 +81,7 @@ class TicketsTest : public QObject {
 
     QQuickItem *show(const QByteArray &qml, int width)
     {
-        AppState::instance().setWindowSize(QSizeF(width, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         QQuickItem *item = m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Nfts\n" + qml, QSize(width, 800));
         FrameScheduler::flush();
         return item;

@@ -2,6 +2,7 @@
 // without a QML warning in both layouts, the router shows the screens, and
 // the keyboard, the layout switch, the chip and the suggestion list behave.
 #include "support/test_registry.h"
+#include "ff/window_metrics.h"
 #include "components/onboarding/onboarding_key_focus_node.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "ff/nav/view_registry.h"
@@ -34,7 +35,7 @@ namespace {
 
 void setWindowSize(double w, double h = 800)
 {
-    AppState::instance().setWindowSize(QSizeF(w, h));
+    WindowMetrics::instance().setWindowSize(QSizeF(w, h));
     FrameScheduler::flush();
 }
 

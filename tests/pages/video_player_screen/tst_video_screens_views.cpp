@@ -5,7 +5,7 @@
 // while only `paused` changes, and makes a new one (the old one ended) for a
 // new address.
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "components/shared/video_player/custom_video_player_model.h"
 #include "ff/nav/view_registry.h"
 #include "main/ondrix_app.h"
@@ -48,7 +48,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, qml);
         QFETCH(QSize, size);
         ScriptedVideoPlaybacks videos;
-        AppState::instance().setWindowSize(QSizeF(size));
+        WindowMetrics::instance().setWindowSize(QSizeF(size));
         QmlHarness h;
         QQuickItem *root = h.createInWindow(qml, size);
         QVERIFY2(root, qPrintable(testsupport::joined(h.messages())));

@@ -198,7 +198,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->scripts.contains(QStringLiteral("window.mobileAppVisualizerPause()")));
         QTRY_VERIFY(screen->isVisualizerPaused());
         page->scripts.clear();
-        state.notifyListeners();
+        state.setCurrentVolume(state.currentVolume() + 0.125); // a change elsewhere in the state
         QTRY_VERIFY(page->scripts.contains(QStringLiteral("window.mobileAppVisualizerSetSongIsPaused()")));
         QVERIFY(PlayerFixture::settle());
         QCOMPARE(countOf(page->scripts, QStringLiteral("window.mobileAppVisualizerPause")), 0);
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(page->scripts, (QStringList{QStringLiteral("window.mobileAppVisualizerSetSongIsPlaying()"),
                                              QStringLiteral("window.mobileAppVisualizerPlay()")}));
         page->scripts.clear();
-        state.notifyListeners();
+        state.setCurrentVolume(state.currentVolume() + 0.125); // a change elsewhere in the state
         QTRY_COMPARE(page->scripts, QStringList{QStringLiteral("window.mobileAppVisualizerSetSongIsPlaying()")});
     }
 
@@ -281,7 +281,7 @@ private Q_SLOTS:
         // Time passes, the song plays on and the state changes: nothing more reaches the page.
         out->reportIntervalMs = 500;
         out->advance(5000);
-        MusicPlayState::instance().notifyListeners();
+        MusicPlayState::instance().setCurrentVolume(MusicPlayState::instance().currentVolume() + 0.125);
         QVERIFY(PlayerFixture::settle());
         QCOMPARE(page->scripts.size(), sent);
         screen->loadNextVisualizerPreset();

@@ -3,6 +3,9 @@
 // library), the refresh after a sheet closes reloading the shown list and
 // the record, a failed read keeping the record it had, and the page with
 // each tab drawn in both layouts without a QML warning.
+#include "common/notifiers/wallet_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/endpoints.h"
@@ -57,8 +60,8 @@ private Q_SLOTS:
     {
         resetSession(m_platform);
         MediaTestSupport::signInAs("101", "nova-lumen");
-        AppState::instance().setUserWallet(QJsonValue::Null);
-        AppState::instance().setUserKYCData(QJsonObject{{"kyc_approved", true}});
+        WalletState::instance().setUserWallet(QJsonValue::Null);
+        UserSession::instance().setUserKYCData(QJsonObject{{"kyc_approved", true}});
         m_toasts.clear();
         m_harness->clearMessages();
     }
@@ -111,7 +114,7 @@ private Q_SLOTS:
                       ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Wallet service down"}}, 503));
         QCoro::waitFor(page.getWallet(false, false, true));
         QVERIFY(page.walletLoaded());
-        QCOMPARE(AppState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
+        QCOMPARE(WalletState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
         QCOMPARE(page.noWalletMessage(), "Wallet service down");
         QCOMPARE(m_toasts.last().message, "Wallet service down");
     }
@@ -131,7 +134,7 @@ private Q_SLOTS:
         m_platform.on("POST", pathOf(WalletEndpoints::getWalletTransactions()), ScriptedReply::json(QJsonObject{{"success", true}, {"transactions", QJsonArray{}}}));
         m_platform.on("GET", pathOf(NFTEndpoints::getHederaAccountNFTDetails()),
                       ScriptedReply::json(QJsonObject{{"success", true}, {"nfts", QJsonArray{}}, {"has_more_data", false}}));
-        AppState::instance().setWindowSize(QSizeF(width, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         QQuickItem *page = m_harness->createInWindow(
             "import QtQuick\nimport Ondrix.Pages.Wallet\nWalletScreenWidget {}", QSize(width, 800));
         QVERIFY(page);

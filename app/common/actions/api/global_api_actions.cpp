@@ -4,6 +4,10 @@
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/app_tour/app_tour_utils.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -69,11 +73,10 @@ QCoro::Task<void> loadCached(bool getDataFromCache, bool fetchWhenCacheEmpty, QS
 
 QCoro::Task<void> setProfileData(QJsonValue reply)
 {
-    AppState &state = AppState::instance();
     const QJsonObject view = field(reply, QLatin1String("view")).toObject();
-    state.setUserProfile(field(reply, QLatin1String("view")));
-    state.setUserProfilePhotoUrl(Formatters::imagePathToURL(view.value(QLatin1String("img_path")).toString()));
-    state.setUserProfileAccounts(field(reply, QLatin1String("accounts")));
+    UserSession::instance().setUserProfile(field(reply, QLatin1String("view")));
+    UserSession::instance().setUserProfilePhotoUrl(Formatters::imagePathToURL(view.value(QLatin1String("img_path")).toString()));
+    UserSession::instance().setUserProfileAccounts(field(reply, QLatin1String("accounts")));
     co_await AppTourUtils::processAppTourDetailsFromProfileJSON(view);
     co_await Utils::processAppUseDetailsFromProfileJSON(view);
 }
@@ -110,13 +113,13 @@ ApiMap walletTransactionsPage(const QJsonValue &accountId)
     return ApiMap{
         {QStringLiteral("account_id"), ApiValue(accountId)},
         {QStringLiteral("start_timestamp"), "0"},
-        {QStringLiteral("count"), AppState::instance().defaultListingsCount()},
+        {QStringLiteral("count"), FiltersState::instance().defaultListingsCount()},
     };
 }
 
 bool hasWallet()
 {
-    const QJsonValue wallet = AppState::instance().userWallet();
+    const QJsonValue wallet = WalletState::instance().userWallet();
     if (wallet.isObject())
         return !wallet.toObject().isEmpty();
     if (wallet.isArray())
@@ -134,10 +137,9 @@ QCoro::Task<void> GlobalAPIActions::getPLIMRate(bool getDataFromCache)
         [](const ApiReply &reply) { return hasKey(reply.data(), QLatin1String("plim_price")); },
         [](const QJsonValue &reply) {
             FrameScheduler::afterFrame([reply] {
-                AppState &state = AppState::instance();
-                state.setPlimPrice(field(reply, QLatin1String("plim_price")));
-                state.setPlimPerMinuteRate(field(reply, QLatin1String("plim_per_minute")));
-                state.setHbarPrice(field(reply, QLatin1String("hbar_price")));
+                WalletState::instance().setPlimPrice(field(reply, QLatin1String("plim_price")));
+                WalletState::instance().setPlimPerMinuteRate(field(reply, QLatin1String("plim_per_minute")));
+                WalletState::instance().setHbarPrice(field(reply, QLatin1String("hbar_price")));
             });
         });
 }
@@ -148,9 +150,8 @@ QCoro::Task<void> GlobalAPIActions::getPLIMBalance(bool getDataFromCache)
         getDataFromCache, true, kPlimBalanceCacheKey,
         [] { return APIService::getRequest(WalletEndpoints::getPLIMBalance()); }, &ApiReply::success,
         [](const QJsonValue &reply) {
-            AppState &state = AppState::instance();
-            state.setPLIMBalance(field(reply, QLatin1String("plim_balance")));
-            state.setUnpaidPLIMAmount(field(reply, QLatin1String("unpaid_tokens")));
+            WalletState::instance().setPLIMBalance(field(reply, QLatin1String("plim_balance")));
+            WalletState::instance().setUnpaidPLIMAmount(field(reply, QLatin1String("unpaid_tokens")));
         });
 }
 
@@ -168,7 +169,7 @@ QCoro::Task<void> GlobalAPIActions::getSaucerSwapTokens(bool getDataFromCache)
     co_await loadCached(
         getDataFromCache, false, kSaucerSwapTokensCacheKey,
         [] { return APIService::getRequest(TradePlimEndpoints::getSaucerSwapTokens()); }, &ApiReply::success,
-        [](const QJsonValue &reply) { AppState::instance().setSaucerSwapTokens(field(reply, QLatin1String("tokens"))); });
+        [](const QJsonValue &reply) { WalletState::instance().setSaucerSwapTokens(field(reply, QLatin1String("tokens"))); });
 }
 
 QCoro::Task<void> GlobalAPIActions::getUserProfile(bool getDataFromCache)
@@ -197,14 +198,14 @@ QCoro::Task<void> GlobalAPIActions::getUserSettings()
 {
     const ApiReply reply(co_await APIService::getRequest(SettingsEndpoints::getUserSettings()));
     if (reply.success())
-        AppState::instance().setUserSettings(reply.raw());
+        UserSession::instance().setUserSettings(reply.raw());
 }
 
 QCoro::Task<void> GlobalAPIActions::getUserKYCData()
 {
     const ApiReply reply(co_await APIService::getRequest(KYCEndpoints::kyc()));
     if (reply.success())
-        AppState::instance().setUserKYCData(reply.raw());
+        UserSession::instance().setUserKYCData(reply.raw());
 }
 
 QCoro::Task<void> GlobalAPIActions::getNFTConstants()
@@ -228,7 +229,7 @@ QCoro::Task<void> GlobalAPIActions::getExistingUserPlaylists()
             co_return;
         names.append(name.toString());
     }
-    AppState::instance().setExistingUserPlaylists(names);
+    UserSession::instance().setExistingUserPlaylists(names);
 }
 
 QCoro::Task<QJsonValue> GlobalAPIActions::getUserWalletIdByProfileKeyword(QString profileKeyword)
@@ -260,7 +261,7 @@ QCoro::Task<void> GlobalAPIActions::preloadUserWalletTransactions()
 {
     if (!hasWallet())
         co_return;
-    const QJsonValue accountId = field(AppState::instance().userWallet(), QLatin1String("hedera_account_id"));
+    const QJsonValue accountId = field(WalletState::instance().userWallet(), QLatin1String("hedera_account_id"));
     const ApiReply reply(co_await APIService::postRequest(WalletEndpoints::getWalletTransactions(), true,
                                                           walletTransactionsPage(accountId)));
     if (reply.success())
@@ -271,10 +272,10 @@ QCoro::Task<void> GlobalAPIActions::preloadUserWalletNFTDetails()
 {
     if (!hasWallet())
         co_return;
-    const QJsonValue accountId = field(AppState::instance().userWallet(), QLatin1String("hedera_account_id"));
-    const ApiReply reply(co_await nftDetailsPage(accountId, AppState::instance().defaultListingsCount()));
+    const QJsonValue accountId = field(WalletState::instance().userWallet(), QLatin1String("hedera_account_id"));
+    const ApiReply reply(co_await nftDetailsPage(accountId, FiltersState::instance().defaultListingsCount()));
     if (reply.success())
-        AppState::instance().setPreloadedUserWalletNFTDetails(reply.raw());
+        WalletState::instance().setPreloadedUserWalletNFTDetails(reply.raw());
 }
 
 QJsonValue GlobalAPIActions::vidovor7Flag(const QJsonValue &entityJson, const QJsonValue &entityParentJSON)
@@ -363,7 +364,7 @@ QCoro::Task<void> GlobalAPIActions::saveItemToPlaylist(QPointer<QObject> context
     DropupOptions options;
     options.manipulateMobileBottomPlayerDisplay = manipulateMobileBottomPlayerDisplay;
     // The sheet host shows it; a context that is gone opens it all the same.
-    co_await DropupUtils::showDropup(*sheet, context.data(), 0.8 * AppState::instance().windowSize().height(),
+    co_await DropupUtils::showDropup(*sheet, context.data(), 0.8 * WindowMetrics::instance().windowSize().height(),
                                      options);
 }
 
@@ -374,7 +375,6 @@ QCoro::Task<void> GlobalAPIActions::getAppSettings()
         co_return;
     AppState &state = AppState::instance();
     state.setFirebaseAppCheckEnabled(reply.value(QLatin1String("firebase_app_check_enabled")).toBool());
-    // The app-check token is never issued on the desktop, so nothing asks for one.
-    state.setRecaptchaSiteKey(reply.value(QLatin1String("recaptcha_site_key")).toString());
-    state.setRecaptchaEnabled(reply.value(QLatin1String("recaptcha_enabled")).toBool());
+    // The app-check token is never issued on the desktop, so nothing asks for
+    // one, and the reCAPTCHA settings are not kept.
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Platform requests that many screens share. Each sends one request through
-// APIService and keeps what it gets in AppState or in the preference cache;
+// APIService and keeps what it gets in the state singletons (UserSession,
+// WalletState, AppState) or in the preference cache;
 // the loaders change nothing and show nothing when a request fails.
 //
 // Contexts are the opening view; an operation that needs one does nothing
@@ -56,7 +57,7 @@ public:
     // The same check for a wallet id already looked up (null: false).
     static QCoro::Task<bool> confirmWalletOwnsCollectibles(QJsonValue walletId);
 
-    // Both do nothing while AppState holds no wallet.
+    // Both do nothing while WalletState holds no wallet.
     static QCoro::Task<void> preloadUserWalletTransactions();
     static QCoro::Task<void> preloadUserWalletNFTDetails();
 

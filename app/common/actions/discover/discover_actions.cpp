@@ -2,7 +2,9 @@
 
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/constants/constants.h"
+#include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "common/notifiers/discover_screen_model.h"
 #include "common/notifiers/discover_state.h"
@@ -129,6 +131,14 @@ void DiscoverActions::setTimers(std::unique_ptr<RestartableTimer> debounce, std:
     m_settle = settle ? std::move(settle) : RestartableTimer::makeQtTimer();
 }
 
+void DiscoverActions::preloadForSession(bool online)
+{
+    setDefaultFilters();
+    FirebaseUtils::runDetached(getDiscoverListingsData(nullptr, !online, true, online), "discover preload");
+    FirebaseUtils::runDetached(getPlayableDiscoverSongs(nullptr, !online, online), "discover songs preload");
+    FirebaseUtils::runDetached(getDiscoverFilters(!online, online), "discover filters preload");
+}
+
 void DiscoverActions::installSessionHooks()
 {
     SessionHooks::instance().resetDiscoverState = [] {
@@ -180,7 +190,7 @@ void DiscoverActions::startSearchLoads()
     const QJsonObject today = discoverLoadsTodayFilter();
     filters.standardFilter = today.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(today);
     s.setLocalDiscoverFiltersModel(filters);
-    AppState::instance().setGlobalDiscoverFiltersModel(QVariant::fromValue(filters));
+    FiltersState::instance().setGlobalDiscoverFiltersModel(filters);
     getDiscoverListingsData(s.discoverScreenModel());
     getPlayableDiscoverSongs(s.discoverScreenModel());
 }
@@ -614,8 +624,7 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
 
 void DiscoverActions::addSubNouns(bool isFirstPage, const QJsonObject &counts)
 {
-    AppState &app = AppState::instance();
-    const QJsonArray old = app.discoverSubNounsList();
+    const QJsonArray old = FiltersState::instance().discoverSubNounsList();
     QSet<QString> listed;
     for (const QJsonValue &entry : old)
         listed.insert(entry.toObject().value(QLatin1String("name")).toString());
@@ -627,13 +636,13 @@ void DiscoverActions::addSubNouns(bool isFirstPage, const QJsonObject &counts)
         added.append(QJsonObject{{QStringLiteral("name"), it.key()}, {QStringLiteral("count"), it.value()}});
     }
     if (isFirstPage) {
-        app.setDiscoverSubNounsList(added);
+        FiltersState::instance().setDiscoverSubNounsList(added);
         return;
     }
     QJsonArray all = old;
     for (const QJsonValue &entry : added)
         all.append(entry);
-    app.setDiscoverSubNounsList(all);
+    FiltersState::instance().setDiscoverSubNounsList(all);
 }
 
 QCoro::Task<void> DiscoverActions::getDiscoverFilters(bool getDataFromCache, bool storeDataInCache)

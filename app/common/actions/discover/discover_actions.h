@@ -90,13 +90,17 @@ public:
     // kept (until logout).
     QCoro::Task<std::optional<QString>> getUrlPathFromFilters(QString noun, bool applyFilters,
                                                               bool makeNetworkRequest = true);
-    // Merges a reply's sub-noun counts into AppState's sub-noun list.
+    // Merges a reply's sub-noun counts into FiltersState's sub-noun list.
     void addSubNouns(bool isFirstPage, const QJsonObject &counts);
     // The suggestion lists of the filters sheet.
     QCoro::Task<void> getDiscoverFilters(bool getDataFromCache, bool storeDataInCache = false);
     // Hottest Today, music enforced, from a tab; the link entity of a pending
     // link kept.
     void setDefaultFilters(bool shouldNotifyListeners = true);
+    // The session's start: the default filters, then discover's first page,
+    // songs and filter lists, from the network (and stored) when `online`,
+    // else from what was stored. Started, not awaited.
+    void preloadForSession(bool online);
 
     // The text a load searches with: the header's trimmed search text when
     // not empty, else the discover screen's (trimmed), else "".

@@ -1,3 +1,4 @@
+#include "common/notifiers/wallet_state.h"
 #include "common/actions/wallet/wallet_reads.h"
 
 #include "common/notifiers/app_state.h"
@@ -18,7 +19,7 @@ bool applyWallet(quint64 ticket, const ApiReply &reply)
     if (!reply.success() || ticket <= g_applied)
         return false;
     g_applied = ticket;
-    AppState::instance().setUserWallet(reply.map());
+    WalletState::instance().setUserWallet(reply.map());
     return true;
 }
 

@@ -7,7 +7,7 @@ import Ondrix.Components
 // The discover filters sheet: ranking preset, location, genre and instrument
 // (each a search field with its top chips), the sub-noun chips when there is
 // more than one, "Exclude artists without music" and "Apply filters". Every
-// change goes into AppState at once (the map's set or discover's); closing
+// change goes into FiltersState at once (the map's set or discover's); closing
 // the sheet in any way leaves the opener to read it back.
 Item {
     id: root

@@ -3,7 +3,7 @@
 #include "common/actions/discover/discover_actions.h"
 #include "common/constants/constants.h"
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
 #include "common/notifiers/discover_state.h"
 #include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
@@ -34,7 +34,7 @@ DiscoverFiltersDropupModel::DiscoverFiltersDropupModel(QObject *parent)
 {
     // The sheet follows the loaded lists while it is open.
     connect(&DiscoverState::instance(), &DiscoverState::notified, this, &DiscoverFiltersDropupModel::listsChanged);
-    connect(&AppState::instance(), &AppState::discoverSubNounsListChanged, this,
+    connect(&FiltersState::instance(), &FiltersState::discoverSubNounsListChanged, this,
             &DiscoverFiltersDropupModel::listsChanged);
 }
 
@@ -126,11 +126,11 @@ void DiscoverFiltersDropupModel::updateDiscoverFiltersModel()
 {
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("discover_filter_click")}});
     queue([this] {
-        const QVariant set = QVariant::fromValue(currentFilters());
+        const DiscoverFiltersModel set = currentFilters();
         if (m_forMapPage)
-            AppState::instance().setMapPageFiltersModel(set);
+            FiltersState::instance().setMapPageFiltersModel(set);
         else
-            AppState::instance().setGlobalDiscoverFiltersModel(set);
+            FiltersState::instance().setGlobalDiscoverFiltersModel(set);
     });
 }
 
@@ -211,12 +211,12 @@ QStringList DiscoverFiltersDropupModel::topInstruments() const { return Discover
 QStringList DiscoverFiltersDropupModel::subNouns() const
 {
     QStringList names;
-    for (const QJsonValue &entry : AppState::instance().discoverSubNounsList())
+    for (const QJsonValue &entry : FiltersState::instance().discoverSubNounsList())
         names.append(entry.toObject().value(QLatin1String("name")).toString());
     return names;
 }
 
-bool DiscoverFiltersDropupModel::showOtherFilters() const { return AppState::instance().discoverSubNounsList().size() > 1; }
+bool DiscoverFiltersDropupModel::showOtherFilters() const { return FiltersState::instance().discoverSubNounsList().size() > 1; }
 bool DiscoverFiltersDropupModel::loadingDropupFilters() const { return DiscoverState::instance().loadingDropupFilters(); }
 
 QStringList DiscoverFiltersDropupModel::prefixMatches(const QStringList &all, const QString &text)

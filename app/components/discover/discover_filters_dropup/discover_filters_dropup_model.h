@@ -2,7 +2,7 @@
 // The discover filters sheet: one ranking preset, one location, genre and
 // instrument, one sub-noun and whether artists without music are left out.
 // Every change is written, after the frame in which it was made, as a new
-// filter set into AppState: the map's set when the artists map opened the
+// filter set into FiltersState: the map's set when the artists map opened the
 // sheet, else the discover set. The opener reads it back when the sheet
 // closes. Typing alone never changes the set: a suggestion, a chip or the
 // clear icon does.

@@ -17,7 +17,7 @@ Column {
     property bool dropVisual: false
 
     readonly property bool large: GlobalConstants.isLargeScreen
-    readonly property real windowHeight: AppState.windowSize.height > 0 ? AppState.windowSize.height : 720
+    readonly property real windowHeight: WindowMetrics.windowSize.height > 0 ? WindowMetrics.windowSize.height : 720
     readonly property real coverWidth: width
     readonly property real coverHeight: dropVisual ? (large ? 0.55 * windowHeight : 1.2 * width)
                                                    : (large ? 0.4 * windowHeight : width)

@@ -2,6 +2,7 @@
 #include "common/services/api_reply.h"
 
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
 #include "common/services/shared_preference_utils.h"
 #include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
@@ -95,8 +96,7 @@ void HomeMapSectionModel::openFilters()
 {
     if (!isLive())
         return;
-    AppState &app = AppState::instance();
-    app.setOpenFiltersDropupOnDiscoverOpen(true);
+    FiltersState::instance().setOpenFiltersDropupOnDiscoverOpen(true);
     FrameScheduler::afterFrame([] {
         AppState &state = AppState::instance();
         state.navigateToShelledPage(state.shellPageIndex(NavigationShellPages::discover));

@@ -25,7 +25,7 @@ Column {
         visible: details.defaultImage !== ""
         anchors.horizontalCenter: parent.horizontalCenter
         defaultImage: details.defaultImage
-        offeredWidth: AppState.windowSize.width
+        offeredWidth: WindowMetrics.windowSize.width
         offeredHeight: 130
     }
     Flickable {

@@ -13,7 +13,7 @@ Item {
 
     property var visual: null
     property var tapAction: null
-    property real offeredWidth: AppState.windowSize.width
+    property real offeredWidth: WindowMetrics.windowSize.width
     property real offeredHeight: 280
     property string defaultImage: ""
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Ondrix.Common
 import Ondrix.Components
+import Ondrix.Kit
 
 // The visuals of a collectible: a sideways strip of large visuals and, with
 // two or more, a strip of thumbnails; a tap on either selects that visual
@@ -12,7 +13,7 @@ Column {
     property int selectedVisualIndex: -1
 
     readonly property int count: visuals ? visuals.length : 0
-    readonly property real viewWidth: AppState.windowSize.width
+    readonly property real viewWidth: WindowMetrics.windowSize.width
     readonly property real step: (GlobalConstants.isLargeScreen ? 350 : viewWidth) - 2 * GlobalConstants.pageLeftRightPadding
     readonly property alias largeStrip: large
     readonly property alias thumbnailStrip: thumbs

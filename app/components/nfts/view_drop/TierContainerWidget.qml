@@ -21,7 +21,7 @@ Column {
     signal visualsLoaded(bool hasVisuals)
 
     readonly property TierContainerModel model: tier
-    readonly property real windowWidth: AppState.windowSize.width
+    readonly property real windowWidth: WindowMetrics.windowSize.width
 
     width: parent ? parent.width : windowWidth
 

@@ -2,7 +2,8 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -52,7 +53,7 @@ QJsonArray auctionShownBids(const QJsonArray &bids)
     return shown;
 }
 
-double auctionSheetHeight() { return 0.9 * AppState::instance().windowSize().height(); }
+double auctionSheetHeight() { return 0.9 * WindowMetrics::instance().windowSize().height(); }
 
 QVariantMap auctionScreenView(const QJsonObject &nft, const QJsonObject &auction)
 {
@@ -69,7 +70,7 @@ TokenAuctionItemModel::TokenAuctionItemModel(QObject *parent) : FFModel(parent)
 {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, [this] { updateCountdown(QDateTime::currentDateTime()); });
-    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &TokenAuctionItemModel::priceChanged);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &TokenAuctionItemModel::priceChanged);
 }
 
 void TokenAuctionItemModel::setAuction(const QVariant &auction)
@@ -143,7 +144,7 @@ QString TokenAuctionItemModel::priceUsd() const
         return usd.isUndefined() || usd.isNull() ? QString() : QStringLiteral("$ ") + usdFromPlatform(usd);
     }
     const std::optional<qint64> units = unitsFromPlim(m_auction.value(QLatin1String("reserve_price")));
-    const std::optional<QString> usd = units ? usdText(*units, AppState::instance().plimPrice()) : std::nullopt;
+    const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
 
@@ -255,7 +256,7 @@ void ViewBidsDropupModel::openTokenUrl() { openWebLink(this, auctionText(m_aucti
 
 BidItemModel::BidItemModel(QObject *parent) : FFModel(parent)
 {
-    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &BidItemModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &BidItemModel::changed);
 }
 
 void BidItemModel::setBid(const QVariant &bid)
@@ -283,7 +284,7 @@ QString BidItemModel::amountPlim() const
 QString BidItemModel::amountUsd() const
 {
     const std::optional<qint64> units = unitsFromRaw(m_bid.value(QLatin1String("amount")));
-    const std::optional<QString> usd = units ? usdText(*units, AppState::instance().plimPrice()) : std::nullopt;
+    const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
 
@@ -306,7 +307,7 @@ void BidItemModel::openAccount() { openWebLink(this, auctionText(m_bid, "hedera_
 
 PlaceBidDropupModel::PlaceBidDropupModel(QObject *parent) : FFModel(parent)
 {
-    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &PlaceBidDropupModel::amountChanged);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &PlaceBidDropupModel::amountChanged);
 }
 
 void PlaceBidDropupModel::setAuction(const QVariant &auction)
@@ -345,7 +346,7 @@ qint64 PlaceBidDropupModel::enteredUnits() const { return unitsFromText(m_amount
 
 QString PlaceBidDropupModel::amountUsd() const
 {
-    const std::optional<QString> usd = usdText(enteredUnits(), AppState::instance().plimPrice(), 4);
+    const std::optional<QString> usd = usdText(enteredUnits(), WalletState::instance().plimPrice(), 4);
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
 

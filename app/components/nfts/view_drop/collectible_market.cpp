@@ -1,5 +1,7 @@
 #include "components/nfts/view_drop/collectible_market.h"
 
+#include "common/models/json_fields.h"
+
 #include "common/player/plim_balance_check.h"
 #include "common/services/api_error_messages.h"
 #include "common/services/endpoints.h"
@@ -166,24 +168,10 @@ QJsonObject objectFrom(const QVariant &value)
 
 std::optional<QDateTime> localFromUtcText(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const std::optional<QDateTime> utc = JsonFields::utcDateTime(QJsonValue(text));
+    if (!utc)
         return std::nullopt;
-    QDateTime read = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-    if (read.isValid()) {
-        // Wall-clock fields are UTC unless the text names its own offset.
-        read = read.timeSpec() == Qt::LocalTime ? QDateTime(read.date(), read.time(), QTimeZone::utc())
-                                                : read.toUTC();
-    } else {
-        // "MMM dd yyyy HH:mm:ss zzz": the zone name at the end is not read.
-        const qsizetype cut = trimmed.lastIndexOf(QLatin1Char(' '));
-        const QString fields = cut > 0 ? trimmed.left(cut) : trimmed;
-        const QDateTime plain = QLocale(QLocale::English).toDateTime(fields, QStringLiteral("MMM dd yyyy HH:mm:ss"));
-        if (!plain.isValid())
-            return std::nullopt;
-        read = QDateTime(plain.date(), plain.time(), QTimeZone::utc());
-    }
-    return Formatters::convertUTCDateTimeToLocal(read);
+    return Formatters::convertUTCDateTimeToLocal(*utc);
 }
 
 QString displayTime(const QDateTime &local)

@@ -1,7 +1,7 @@
 #include "components/nfts/view_drop/drop_header_models.h"
 
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -232,7 +232,7 @@ void DropNotificationModel::openPasswordSheet(QObject *view, const QJsonObject &
     const QVariantMap properties{{QStringLiteral("drop"), drop},
                                  {QStringLiteral("refreshDrop"), QVariant::fromValue(handle)}};
     DropupUtils::showDropup(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view(), properties), view,
-                            0.6 * AppState::instance().windowSize().height());
+                            0.6 * WindowMetrics::instance().windowSize().height());
 }
 
 // ---- password sheet ----

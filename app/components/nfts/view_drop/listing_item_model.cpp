@@ -1,6 +1,7 @@
 #include "components/nfts/view_drop/listing_item_model.h"
 
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -21,8 +22,8 @@ using namespace CollectibleMarket;
 
 ListingItemModel::ListingItemModel(QObject *parent) : FFModel(parent)
 {
-    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &ListingItemModel::changed);
-    connect(&AppState::instance(), &AppState::userWalletChanged, this, &ListingItemModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &ListingItemModel::changed);
+    connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &ListingItemModel::changed);
 }
 
 void ListingItemModel::setListing(const QVariant &listing)
@@ -66,7 +67,7 @@ QString ListingItemModel::pricePlim() const
 QString ListingItemModel::priceUsd() const
 {
     const std::optional<qint64> units = unitsFromPlim(m_listing.value(QLatin1String("price")));
-    const std::optional<QString> usd = units ? usdText(*units, AppState::instance().plimPrice()) : std::nullopt;
+    const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
 
@@ -97,7 +98,7 @@ bool ListingItemModel::creatorPhotoIsImage() const
 
 QString ListingItemModel::action() const
 {
-    const QJsonObject wallet = AppState::instance().userWallet().toObject();
+    const QJsonObject wallet = WalletState::instance().userWallet().toObject();
     if (creator().isEmpty() || wallet.isEmpty())
         return QString();
     const QJsonValue own = wallet.value(QLatin1String("hedera_account_id"));
@@ -144,7 +145,7 @@ QCoro::Task<void> ListingItemModel::confirmDelist()
         QStringLiteral("Delist Collectible?"),
         QStringLiteral("Are you sure you want to delist collectible ") + mintedNft() + QStringLiteral("?"),
         QStringLiteral("Delist Collectible"), onConfirm);
-    co_await DropupUtils::showDropup(widget, this, 0.5 * AppState::instance().windowSize().height());
+    co_await DropupUtils::showDropup(widget, this, 0.5 * WindowMetrics::instance().windowSize().height());
     if (self && !self->isDisposed() && !*reloaded)
         self->refreshTab();
 }
@@ -171,7 +172,7 @@ QCoro::Task<void> ListingItemModel::showBuySheet()
                                  {QStringLiteral("nft"), m_nft.toVariantMap()},
                                  {QStringLiteral("isMint"), false}};
     co_await DropupUtils::showDropup(DropupWidget::named(QStringLiteral("BuyNFTDropupWidget"), properties), this,
-                                     0.6 * AppState::instance().windowSize().height());
+                                     0.6 * WindowMetrics::instance().windowSize().height());
     if (self && !self->isDisposed())
         self->refreshTab();
 }

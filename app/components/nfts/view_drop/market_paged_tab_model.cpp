@@ -1,6 +1,6 @@
 #include "components/nfts/view_drop/market_paged_tab_model.h"
 
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -116,7 +116,7 @@ QString ListingsTabModel::noItemsText() const
 
 AuctionPriceModel::AuctionPriceModel(QObject *parent) : FFModel(parent)
 {
-    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &AuctionPriceModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &AuctionPriceModel::changed);
 }
 
 void AuctionPriceModel::setNft(const QVariant &nft)
@@ -142,7 +142,7 @@ static QString auctionPricePlimLine(const QJsonValue &value)
 static QString auctionPriceUsdLine(const QJsonValue &value)
 {
     const std::optional<qint64> units = unitsFromPlim(value);
-    const std::optional<QString> usd = units ? usdText(*units, AppState::instance().plimPrice()) : std::nullopt;
+    const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
 

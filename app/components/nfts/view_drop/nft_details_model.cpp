@@ -1,6 +1,7 @@
 #include "components/nfts/view_drop/nft_details_model.h"
 
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/platform_config.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
@@ -154,11 +155,11 @@ void NFTDetailsModel::openCreatorProfile() const
 void NFTDetailsModel::share(QObject *context) const
 {
     DropupUtils::showDropup(ShareDropupModel::widget(QStringLiteral("nft"), title(), shareLink()), context,
-                            0.6 * AppState::instance().windowSize().height());
+                            0.6 * WindowMetrics::instance().windowSize().height());
 }
 
 void NFTDetailsModel::openCreatorActions(QObject *context) const
 {
     DropupUtils::showDropup(ProfileActionsDropupModel::widget(m_nft.value(QLatin1String("creator")).toObject()),
-                            context, 0.9 * AppState::instance().windowSize().height());
+                            context, 0.9 * WindowMetrics::instance().windowSize().height());
 }

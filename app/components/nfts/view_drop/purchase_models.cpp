@@ -2,7 +2,8 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-double purchaseWindowHeight() { return AppState::instance().windowSize().height(); }
+double purchaseWindowHeight() { return WindowMetrics::instance().windowSize().height(); }
 
 } // namespace
 
@@ -44,7 +45,7 @@ void openWebLink(QObject *context, const QString &address, const QString &title)
 
 TierPriceBlockModel::TierPriceBlockModel(QObject *parent) : FFModel(parent)
 {
-    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &TierPriceBlockModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &TierPriceBlockModel::changed);
 }
 
 void TierPriceBlockModel::setNft(const QJsonObject &nft)
@@ -85,7 +86,7 @@ QString TierPriceBlockModel::priceText() const { return CollectiblePrice::plimTe
 
 QString TierPriceBlockModel::usdText() const
 {
-    return CollectiblePrice::usdText(price(), AppState::instance().plimPrice(), 2).value_or(QString());
+    return CollectiblePrice::usdText(price(), WalletState::instance().plimPrice(), 2).value_or(QString());
 }
 
 QString TierPriceBlockModel::supplyText() const
@@ -131,7 +132,7 @@ DropupWidget BuyNFTDropupModel::widget(const QJsonValue &listing, const QJsonObj
 
 BuyNFTDropupModel::BuyNFTDropupModel(QObject *parent) : FFModel(parent)
 {
-    connect(&AppState::instance(), &AppState::plimPriceChanged, this, &BuyNFTDropupModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &BuyNFTDropupModel::changed);
 }
 
 void BuyNFTDropupModel::initState(QObject *)
@@ -189,7 +190,7 @@ QString BuyNFTDropupModel::priceText() const { return CollectiblePrice::plimText
 
 QString BuyNFTDropupModel::usdText() const
 {
-    return CollectiblePrice::usdText(price(), AppState::instance().plimPrice(), 8).value_or(QString());
+    return CollectiblePrice::usdText(price(), WalletState::instance().plimPrice(), 8).value_or(QString());
 }
 
 QString BuyNFTDropupModel::topUpSubtitle(const QJsonValue &balanceLeft)

@@ -24,7 +24,7 @@ Item {
     readonly property real naturalHeight: large ? topPadding + contentHeight + bottomPadding : narrowToolbarHeight
     readonly property alias stripItem: strip
 
-    implicitWidth: AppState.windowSize.width
+    implicitWidth: WindowMetrics.windowSize.width
     implicitHeight: preferredHeight !== undefined ? preferredHeight : naturalHeight
 
     Rectangle {

@@ -38,7 +38,7 @@ AppBarFrame {
             id: titleLabel
             objectName: "appBarTitle"
             anchors.centerIn: parent
-            width: AppState.windowSize.width * 0.65
+            width: WindowMetrics.windowSize.width * 0.65
             height: 30
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

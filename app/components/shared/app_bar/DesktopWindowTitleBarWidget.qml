@@ -10,7 +10,7 @@ Item {
 
     property DesktopWindowTitleBarModel model: null
 
-    implicitWidth: AppState.windowSize.width
+    implicitWidth: WindowMetrics.windowSize.width
     implicitHeight: 0
 
     Component { id: ownModel; DesktopWindowTitleBarModel {} }

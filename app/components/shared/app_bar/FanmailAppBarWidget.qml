@@ -93,7 +93,7 @@ AppBarFrame {
 
                 FFText {
                     objectName: "fanmailName"
-                    width: Math.min(implicitWidth, AppState.windowSize.width * 0.5)
+                    width: Math.min(implicitWidth, WindowMetrics.windowSize.width * 0.5)
                     maximumLineCount: 1
                     elide: Text.ElideRight
                     wrapMode: Text.NoWrap
@@ -102,7 +102,7 @@ AppBarFrame {
                 }
                 FFText {
                     objectName: "fanmailStatus"
-                    width: Math.min(implicitWidth, AppState.windowSize.width * 0.5)
+                    width: Math.min(implicitWidth, WindowMetrics.windowSize.width * 0.5)
                     maximumLineCount: 1
                     elide: Text.ElideRight
                     wrapMode: Text.NoWrap

@@ -45,7 +45,7 @@ AppBarFrame {
                 id: logoImage
                 objectName: "onboardingLogo"
                 anchors.centerIn: parent
-                width: AppState.windowSize.width * 0.45
+                width: WindowMetrics.windowSize.width * 0.45
                 height: 45
                 fillMode: Image.PreserveAspectFit
                 source: "qrc:/ondrix/images/ondrixlogo.png"

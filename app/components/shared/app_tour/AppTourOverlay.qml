@@ -28,7 +28,7 @@ Item {
     property Item currentTarget: null
     property rect targetRect: Qt.rect(0, 0, 0, 0)
     readonly property real sideInset: GlobalConstants.pageLeftRightPadding - 6
-    readonly property real windowHeight: AppState.windowSize.height > 0 ? AppState.windowSize.height : height
+    readonly property real windowHeight: WindowMetrics.windowSize.height > 0 ? WindowMetrics.windowSize.height : height
 
     signal finished()
     signal skipped()

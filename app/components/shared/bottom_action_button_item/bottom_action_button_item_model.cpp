@@ -1,8 +1,9 @@
 #include "components/shared/bottom_action_button_item/bottom_action_button_item_model.h"
+#include "ff/window_metrics.h"
 
-BottomActionButtonSizes BottomActionButtonItemModel::sizesFor(bool compact, AppState::DeviceType deviceType)
+BottomActionButtonSizes BottomActionButtonItemModel::sizesFor(bool compact, WindowMetrics::DeviceType deviceType)
 {
-    const bool phone = deviceType == AppState::DeviceType::Mobile;
+    const bool phone = deviceType == WindowMetrics::DeviceType::Mobile;
     if (compact)
         return {65, 30, 11, phone ? 8.0 : 12.0};
     if (phone)
@@ -12,5 +13,5 @@ BottomActionButtonSizes BottomActionButtonItemModel::sizesFor(bool compact, AppS
 
 BottomActionButtonSizes BottomActionButtonItemModel::sizes(bool compact) const
 {
-    return sizesFor(compact, AppState::instance().deviceType());
+    return sizesFor(compact, WindowMetrics::instance().deviceType());
 }

@@ -2,7 +2,7 @@
 // The labelled icon button of the bottom action rows (play queue, wallet).
 // Its sizes follow the device kind, read at every build.
 
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/ff_model.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -30,7 +30,7 @@ class BottomActionButtonItemModel : public FFModel {
 public:
     explicit BottomActionButtonItemModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    static BottomActionButtonSizes sizesFor(bool compact, AppState::DeviceType deviceType);
+    static BottomActionButtonSizes sizesFor(bool compact, WindowMetrics::DeviceType deviceType);
     // For the application's current device kind.
     Q_INVOKABLE BottomActionButtonSizes sizes(bool compact) const;
 

@@ -20,7 +20,7 @@ Item {
     readonly property alias accountMenu: accountMenu
 
     implicitHeight: large ? 80 : 64
-    implicitWidth: shown ? AppState.windowSize.width : 0
+    implicitWidth: shown ? WindowMetrics.windowSize.width : 0
     visible: shown
 
     DesktopHeaderBarWidgetState { id: headerState }
@@ -86,7 +86,7 @@ Item {
         Rectangle {
             objectName: "searchBox"
             visible: root.large || headerState.currentRoute !== "/DiscoverScreen"
-            Layout.preferredWidth: AppState.windowSize.width * (root.large ? 0.4 : 0.55)
+            Layout.preferredWidth: WindowMetrics.windowSize.width * (root.large ? 0.4 : 0.55)
             Layout.preferredHeight: root.large ? 48 : 42
             Layout.alignment: Qt.AlignVCenter
             radius: 32

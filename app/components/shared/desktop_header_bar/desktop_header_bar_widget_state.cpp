@@ -5,6 +5,8 @@
 #include "common/actions/discover/discover_actions.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "common/services/api_service.h"
 #include "common/utils/dropup_utils.h"
@@ -44,8 +46,12 @@ bool isSvgPath(const QString &path)
 
 DesktopHeaderBarWidgetState::DesktopHeaderBarWidgetState(QObject *parent) : QObject(parent)
 {
-    // The bar rebuilds on every notice of the application state.
-    connect(&AppState::instance(), &AppState::notified, this, &DesktopHeaderBarWidgetState::getCurrentRoute);
+    // The bar shows the route and the acting profile: it rebuilds when either changes.
+    connect(&AppState::instance(), &AppState::currentRouterLocationChanged, this, &DesktopHeaderBarWidgetState::getCurrentRoute);
+    const UserSession &session = UserSession::instance();
+    for (auto signal : {&UserSession::userProfileChanged, &UserSession::userProfileAccountsChanged,
+                        &UserSession::userProfilePhotoUrlChanged})
+        connect(&session, signal, this, &DesktopHeaderBarWidgetState::getCurrentRoute);
 }
 
 DesktopHeaderBarWidgetState::~DesktopHeaderBarWidgetState()
@@ -91,19 +97,19 @@ QString DesktopHeaderBarWidgetState::greetingText() const
 
 QString DesktopHeaderBarWidgetState::profileName() const
 {
-    const QJsonValue name = AppState::instance().userProfileObject().value(QStringLiteral("name"));
+    const QJsonValue name = UserSession::instance().userProfileObject().value(QStringLiteral("name"));
     return name.isString() ? name.toString() : QString();
 }
 
 bool DesktopHeaderBarWidgetState::hasMultipleAccounts() const
 {
-    const QJsonValue accounts = AppState::instance().userProfileAccounts();
+    const QJsonValue accounts = UserSession::instance().userProfileAccounts();
     return accounts.isArray() && accounts.toArray().size() > 1;
 }
 
 bool DesktopHeaderBarWidgetState::hasUnreadMessages() const
 {
-    const QJsonValue count = AppState::instance().userProfileObject().value(QStringLiteral("unread_message_count"));
+    const QJsonValue count = UserSession::instance().userProfileObject().value(QStringLiteral("unread_message_count"));
     return count.isDouble() && count.toDouble() > 0;
 }
 
@@ -116,12 +122,12 @@ DesktopHeaderBarWidgetState::PictureKind DesktopHeaderBarWidgetState::pictureKin
 
 DesktopHeaderBarWidgetState::PictureKind DesktopHeaderBarWidgetState::pictureKind() const
 {
-    return pictureKindFor(AppState::instance().userProfilePhotoUrl());
+    return pictureKindFor(UserSession::instance().userProfilePhotoUrl());
 }
 
 QString DesktopHeaderBarWidgetState::pictureUrl() const
 {
-    return AppState::instance().userProfilePhotoUrl();
+    return UserSession::instance().userProfilePhotoUrl();
 }
 
 QVariantList DesktopHeaderBarWidgetState::menuRows() const
@@ -145,7 +151,7 @@ QCoro::Task<void> DesktopHeaderBarWidgetState::initCoreAppData()
     co_await APIService::verifyValidityOfCurrentJWTTokens();
     if (!self)
         co_return;
-    const QJsonValue profile = AppState::instance().userProfile();
+    const QJsonValue profile = UserSession::instance().userProfile();
     if (profile.isNull() || profile.isUndefined())
         GlobalAPIActions::getUserProfile(false); // started, not awaited
     const QDateTime now = greetingClock() ? greetingClock()() : QDateTime::currentDateTime();
@@ -201,7 +207,7 @@ void DesktopHeaderBarWidgetState::tapProfileName()
         url.isEmpty() ? DropupWidget::named(ShellWidgetSlots::kSwitchProfileDropup) : DropupWidget(url);
     // The sheet's result is not used.
     DropupUtils::showDropup(sheet, parent() ? parent() : this,
-                            0.6 * AppState::instance().windowSize().height());
+                            0.6 * WindowMetrics::instance().windowSize().height());
 }
 
 bool DesktopHeaderBarWidgetState::chooseMenuItem(const QString &text)

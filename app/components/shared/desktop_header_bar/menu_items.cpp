@@ -1,6 +1,8 @@
 #include "components/shared/desktop_header_bar/menu_items.h"
 
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/utils/dropup_utils.h"
 #include "components/shared/dropups/logout_dropup_model.h"
 #include "components/shared/nav/shell_widget_slots.h"
@@ -21,7 +23,7 @@ void push(const QString &routeName, const NullableParams &params = {})
 // Opens a sheet; nobody waits for its result.
 QCoro::Task<void> openSheet(QObject *context, DropupWidget widget, double heightFactor)
 {
-    co_await DropupUtils::showDropup(widget, context, heightFactor * AppState::instance().windowSize().height());
+    co_await DropupUtils::showDropup(widget, context, heightFactor * WindowMetrics::instance().windowSize().height());
 }
 
 const QString kBuySell = QStringLiteral("Buy/sell PLIM");
@@ -81,7 +83,7 @@ bool MenuItems::onChanged(QObject *context, const QString &text)
     HapticFeedback &haptics = HapticFeedback::instance();
 
     if (text == QLatin1String("View profile")) {
-        const QJsonValue profile = app.userProfile();
+        const QJsonValue profile = UserSession::instance().userProfile();
         if (!profile.isObject())
             return false;
         haptics.lightImpact();

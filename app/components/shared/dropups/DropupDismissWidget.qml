@@ -17,7 +17,7 @@ Item {
     readonly property Item grabBar: grab
     readonly property Text chevronItem: chevron
 
-    implicitWidth: AppState.windowSize.width
+    implicitWidth: WindowMetrics.windowSize.width
     implicitHeight: 26
 
     Component { id: ownModel; DropupDismissModel {} }
@@ -29,7 +29,7 @@ Item {
         objectName: "grabBar"
         visible: !root.largeScreen
         anchors.centerIn: parent
-        width: AppState.windowSize.width / 4
+        width: WindowMetrics.windowSize.width / 4
         height: 5
         radius: 20
         color: FFTheme.inputFieldBackground

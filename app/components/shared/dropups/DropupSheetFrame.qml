@@ -25,7 +25,7 @@ Item {
     Item {
         id: box
         objectName: "sheetFrameBox"
-        width: Math.min(root.width, AppState.windowSize.width > 0 ? AppState.windowSize.width : root.width)
+        width: Math.min(root.width, WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : root.width)
         height: root.height
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter

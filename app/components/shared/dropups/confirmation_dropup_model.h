@@ -5,9 +5,10 @@
 //
 //   DropupUtils::showDropup(ConfirmationDropupModel::widget("Delete Song?", std::nullopt, "Delete Song",
 //                                                           DropupCallback::wrap(deleteSong, this)),
-//                           this, 0.5 * AppState::instance().windowSize().height());
+//                           this, 0.5 * WindowMetrics::instance().windowSize().height());
 
 #include "common/utils/sheet_presenter.h"
+#include "ff/window_metrics.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>

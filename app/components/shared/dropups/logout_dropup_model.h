@@ -4,9 +4,10 @@
 // is no cancel button: closing the sheet by its handle keeps the user in.
 //
 //   co_await DropupUtils::showDropup(LogoutDropupModel::widget(), this,
-//                                    0.5 * AppState::instance().windowSize().height());
+//                                    0.5 * WindowMetrics::instance().windowSize().height());
 
 #include "common/utils/sheet_presenter.h"
+#include "ff/window_metrics.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>

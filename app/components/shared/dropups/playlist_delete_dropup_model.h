@@ -4,10 +4,11 @@
 // deleted it. After a failure it shows the platform's message and stays open.
 //
 //   const QVariant result = co_await DropupUtils::showDropup(
-//       PlaylistDeleteDropupModel::widget(playlistId), this, 0.5 * AppState::instance().windowSize().height());
+//       PlaylistDeleteDropupModel::widget(playlistId), this, 0.5 * WindowMetrics::instance().windowSize().height());
 //   if (result.toString() == PlaylistDeleteDropupModel::deletedResult()) ...
 
 #include "common/utils/sheet_presenter.h"
+#include "ff/window_metrics.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>

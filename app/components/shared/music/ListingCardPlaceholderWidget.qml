@@ -1,6 +1,7 @@
 import QtQuick
 import Ondrix.Common
 import Ondrix.Components
+import Ondrix.Kit
 
 // The card-shaped skeleton a grid shows while it loads.
 Item {
@@ -24,7 +25,7 @@ Item {
             borderRadius: 6
         }
         VisualItemPlaceholderWidget {
-            width: Math.min(parent.width, AppState.windowSize.width / 2)
+            width: Math.min(parent.width, WindowMetrics.windowSize.width / 2)
             height: 10
             borderRadius: 5
         }

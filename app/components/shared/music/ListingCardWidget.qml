@@ -113,7 +113,7 @@ Item {
                     width: texts.width
                     height: 16
                     text: cardModel.fanFeedHeader
-                    gap: AppState.windowSize.width * 0.05
+                    gap: WindowMetrics.windowSize.width * 0.05
                     scrollDuration: 15000
                     startDelay: 1000
                     restartDelay: 5000

@@ -29,12 +29,12 @@ Item {
         spacing: 10
 
         VisualItemPlaceholderWidget {
-            width: Math.min(parent.width, AppState.windowSize.width * 0.6)
+            width: Math.min(parent.width, WindowMetrics.windowSize.width * 0.6)
             height: 12
             borderRadius: 6
         }
         VisualItemPlaceholderWidget {
-            width: Math.min(parent.width, AppState.windowSize.width * 0.4)
+            width: Math.min(parent.width, WindowMetrics.windowSize.width * 0.4)
             height: 10
             borderRadius: 5
         }

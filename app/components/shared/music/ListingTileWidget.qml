@@ -93,7 +93,7 @@ Item {
                 width: column.width
                 height: 16
                 text: tileModel.fanFeedHeader
-                gap: AppState.windowSize.width * 0.15
+                gap: WindowMetrics.windowSize.width * 0.15
                 scrollDuration: 15000
                 startDelay: 1000
                 restartDelay: 5000

@@ -1,7 +1,7 @@
 #include "components/shared/music/listing_renderer_model.h"
 
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/utils_media.h"
 #include "common/utils/utils_screens.h"
@@ -340,7 +340,7 @@ QCoro::Task<void> ListingRendererModel::showActionSheet()
         }
     }
     HapticFeedback::instance().lightImpact();
-    const double height = 0.9 * AppState::instance().windowSize().height();
+    const double height = 0.9 * WindowMetrics::instance().windowSize().height();
     co_await DropupUtils::showDropup(DropupWidget::named(view, properties), this, height);
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("description"), QStringLiteral("listing_card_long_press")},

@@ -1,7 +1,7 @@
 #include "components/shared/music/song_item_model.h"
 
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-double songRowWindowHeight() { return AppState::instance().windowSize().height(); }
+double songRowWindowHeight() { return WindowMetrics::instance().windowSize().height(); }
 
 QString songRowSegment(const QJsonValue &id)
 {

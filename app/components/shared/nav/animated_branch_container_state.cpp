@@ -1,7 +1,7 @@
 #include "components/shared/nav/animated_branch_container_state.h"
 
 #include "common/constants/global_constants.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/utils/animation_curves.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/ui_timing.h"
@@ -110,8 +110,7 @@ QVariantList AnimatedStatefulShellBranchContainerState::layers() const
 void AnimatedStatefulShellBranchContainerState::reportBranchSize(double width, double height)
 {
     FrameScheduler::afterFrame([width, height] {
-        AppState &app = AppState::instance();
-        app.setPageContainerWidth(width);
-        app.setPageContainerHeight(height);
+        WindowMetrics::instance().setPageContainerWidth(width);
+        WindowMetrics::instance().setPageContainerHeight(height);
     });
 }

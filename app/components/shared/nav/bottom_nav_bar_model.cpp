@@ -24,9 +24,9 @@ void BottomNavBarModel::initState(QObject *)
     AppState &app = AppState::instance();
     if (AppRouter *router = AppRouter::current())
         m_routeSubscription = connect(router, &AppRouter::navigationChanged, this, &BottomNavBarModel::getCurrentRoute);
-    // The library item also depends on the shell's branch; every notice of
-    // the application state is a rebuild that reads the route again.
-    m_appStateSubscription = connect(&app, &AppState::notified, this, &BottomNavBarModel::getCurrentRoute);
+    // The library item also depends on the shell's branch: a new location
+    // reads the route again.
+    m_appStateSubscription = connect(&app, &AppState::currentRouterLocationChanged, this, &BottomNavBarModel::getCurrentRoute);
     getCurrentRoute();
 }
 

@@ -1,4 +1,5 @@
 #include "components/shared/nav/scaffold_with_navigation_bar_state.h"
+#include "ff/window_metrics.h"
 
 #include "common/constants/global_constants.h"
 #include "common/notifiers/music_play_state.h"
@@ -14,7 +15,7 @@
 #include <QQuickWindow>
 
 ScaffoldWithNavigationBarState::ScaffoldWithNavigationBarState(QObject *parent)
-    : QObject(parent), m_deviceOrientation(AppState::instance().deviceOrientation())
+    : QObject(parent), m_deviceOrientation(WindowMetrics::instance().deviceOrientation())
 {
     m_announcedBottomSlot = bottomSlot();
     m_announcedMobileBottomPlayer = showMobileBottomPlayer();
@@ -26,8 +27,14 @@ ScaffoldWithNavigationBarState::ScaffoldWithNavigationBarState(QObject *parent)
             HapticFeedback::instance().lightImpact();
     });
 
-    // The frame rebuilds on every notice of the two states and of the router.
-    connect(&AppState::instance(), &AppState::notified, this, &ScaffoldWithNavigationBarState::onRebuild);
+    // The frame rebuilds when what it places changes: the window, a sheet
+    // shown, the bottom navigation, the player and the router.
+    connect(&AppState::instance(), &AppState::showingMobileDropupChanged, this, &ScaffoldWithNavigationBarState::onRebuild);
+    const WindowMetrics &window = WindowMetrics::instance();
+    for (auto signal : {&WindowMetrics::windowSizeChanged, &WindowMetrics::deviceOrientationChanged,
+                        &WindowMetrics::pageContainerWidthChanged, &WindowMetrics::pageContainerHeightChanged,
+                        &WindowMetrics::showMobileBottomNavigationBarChanged})
+        connect(&window, signal, this, &ScaffoldWithNavigationBarState::onRebuild);
     connect(&MusicPlayState::instance(), &MusicPlayState::notified, this, &ScaffoldWithNavigationBarState::onRebuild);
     auto followRouter = [this] {
         if (AppRouter *router = AppRouter::current())
@@ -104,7 +111,7 @@ ScaffoldWithNavigationBarState::BottomSlot ScaffoldWithNavigationBarState::botto
                                                                             : BottomSlot::DesktopBottomPlayer;
     // Narrow windows: the navigation bar, which makes way for a bottom sheet.
     const AppState &app = AppState::instance();
-    return app.showingMobileDropup() || !app.showMobileBottomNavigationBar() ? BottomSlot::None
+    return app.showingMobileDropup() || !WindowMetrics::instance().showMobileBottomNavigationBar() ? BottomSlot::None
                                                                             : BottomSlot::MobileBottomNavigationBar;
 }
 
@@ -134,27 +141,27 @@ bool ScaffoldWithNavigationBarState::showCollapsedPlayer() const
 
 double ScaffoldWithNavigationBarState::collapsedPlayerInitialX() const
 {
-    return AppState::instance().pageContainerWidth() - 66;
+    return WindowMetrics::instance().pageContainerWidth() - 66;
 }
 
 double ScaffoldWithNavigationBarState::collapsedPlayerInitialY() const
 {
     // Inside the page area, as far from its bottom edge as from its right one.
-    return qMax(0.0, AppState::instance().pageContainerHeight() - kCollapsedPlayerSize - 11);
+    return qMax(0.0, WindowMetrics::instance().pageContainerHeight() - kCollapsedPlayerSize - 11);
 }
 
 double ScaffoldWithNavigationBarState::trashTargetWidth() const
 {
-    return (m_playerOverTrashTarget ? 0.9 : 0.8) * AppState::instance().windowSize().width();
+    return (m_playerOverTrashTarget ? 0.9 : 0.8) * WindowMetrics::instance().windowSize().width();
 }
 
 // ---- helpers ----
 
-AppState::DeviceOrientation ScaffoldWithNavigationBarState::currentOrientation()
+WindowMetrics::DeviceOrientation ScaffoldWithNavigationBarState::currentOrientation()
 {
-    const QSizeF size = AppState::instance().windowSize();
-    return size.width() > size.height() ? AppState::DeviceOrientation::Landscape
-                                        : AppState::DeviceOrientation::Portrait;
+    const QSizeF size = WindowMetrics::instance().windowSize();
+    return size.width() > size.height() ? WindowMetrics::DeviceOrientation::Landscape
+                                        : WindowMetrics::DeviceOrientation::Portrait;
 }
 
 double ScaffoldWithNavigationBarState::clampedPlayerPosition(double position, double deltaY,
@@ -227,7 +234,7 @@ void ScaffoldWithNavigationBarState::queueAfterLayout()
 
 void ScaffoldWithNavigationBarState::afterLayout()
 {
-    const AppState::DeviceOrientation orientation = currentOrientation();
+    const WindowMetrics::DeviceOrientation orientation = currentOrientation();
     if (orientation == m_deviceOrientation) {
         updateMobileBottomPlayerTopOffset();
         return;
@@ -260,13 +267,13 @@ void ScaffoldWithNavigationBarState::updateMobileBottomPlayerDragStatus(bool dra
     }
 }
 
-void ScaffoldWithNavigationBarState::updateDeviceOrientation(AppState::DeviceOrientation orientation)
+void ScaffoldWithNavigationBarState::updateDeviceOrientation(WindowMetrics::DeviceOrientation orientation)
 {
     FrameScheduler::afterFrame([this, orientation] {
         if (orientation == m_deviceOrientation)
             return;
         m_deviceOrientation = orientation;
-        AppState::instance().setDeviceOrientation(orientation);
+        WindowMetrics::instance().setDeviceOrientation(orientation);
         // The bubble starts afresh.
         ++m_floatingPlayerKey;
         emitChanged();
@@ -279,7 +286,7 @@ void ScaffoldWithNavigationBarState::onVerticalDragUpdate(double deltaY)
 {
     MusicPlayState &player = MusicPlayState::instance();
     player.setMobileBottomPlayerPositionY(clampedPlayerPosition(player.mobileBottomPlayerPositionY(), deltaY,
-                                                                AppState::instance().pageContainerHeight(),
+                                                                WindowMetrics::instance().pageContainerHeight(),
                                                                 m_topInset, m_bottomInset));
     checkIfPlayerDraggedToTrashIcon();
     FrameScheduler::afterFrame([this] {
@@ -367,7 +374,7 @@ QCoro::Task<void> ScaffoldWithNavigationBarState::showPlayerDeleteConfirmationDr
     co_await DropupUtils::showDropup(ConfirmationDropupModel::widget(QStringLiteral("Hide player?"), std::nullopt,
                                                                      QStringLiteral("Hide player"),
                                                                      DropupCallback::wrap(hide, this)),
-                                     context, 0.5 * AppState::instance().windowSize().height());
+                                     context, 0.5 * WindowMetrics::instance().windowSize().height());
     // However the sheet closed.
     if (!self)
         co_return;

@@ -4,7 +4,7 @@
 // drop target that hides it and the confirmation that follows, the collapsed
 // bubble, the reset when the window turns).
 
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,7 +56,7 @@ class ScaffoldWithNavigationBarState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showingPlayerHideConfirmation READ showingPlayerHideConfirmation NOTIFY changed)
     Q_PROPERTY(bool mobileBottomPlayerDragged READ mobileBottomPlayerDragged NOTIFY changed)
     Q_PROPERTY(double mobileBottomPlayerTopOffset READ mobileBottomPlayerTopOffset NOTIFY changed)
-    Q_PROPERTY(AppState::DeviceOrientation deviceOrientation READ deviceOrientation NOTIFY changed)
+    Q_PROPERTY(WindowMetrics::DeviceOrientation deviceOrientation READ deviceOrientation NOTIFY changed)
     Q_PROPERTY(bool dragHapticsRunning READ dragHapticsRunning NOTIFY changed)
 
 public:
@@ -109,11 +109,11 @@ public:
     bool showingPlayerHideConfirmation() const { return m_showingPlayerHideConfirmation; }
     bool mobileBottomPlayerDragged() const { return m_mobileBottomPlayerDragged; }
     double mobileBottomPlayerTopOffset() const { return m_mobileBottomPlayerTopOffset; }
-    AppState::DeviceOrientation deviceOrientation() const { return m_deviceOrientation; }
+    WindowMetrics::DeviceOrientation deviceOrientation() const { return m_deviceOrientation; }
     bool dragHapticsRunning() const { return m_dragHapticTimer.isActive(); }
 
     // The window's orientation now: wider than tall is landscape.
-    static AppState::DeviceOrientation currentOrientation();
+    static WindowMetrics::DeviceOrientation currentOrientation();
     // Where a drag leaves the player: `position` less the drag's vertical
     // delta, kept between -(bottom inset) and the page height less the top inset.
     static double clampedPlayerPosition(double position, double deltaY, double pageContainerHeight,
@@ -132,7 +132,7 @@ public:
     Q_INVOKABLE void checkIfPlayerDraggedToTrashIcon();
     Q_INVOKABLE void updateMobileBottomPlayerTopOffset();
     void updateMobileBottomPlayerDragStatus(bool dragged);
-    void updateDeviceOrientation(AppState::DeviceOrientation orientation);
+    void updateDeviceOrientation(WindowMetrics::DeviceOrientation orientation);
     // What follows every build: measure the player, or on a turned window
     // put it back, measure it and take the new orientation.
     void afterLayout();
@@ -165,7 +165,7 @@ private:
     double m_bottomInset = 0;
 
     int m_floatingPlayerKey = 1;
-    AppState::DeviceOrientation m_deviceOrientation;
+    WindowMetrics::DeviceOrientation m_deviceOrientation;
     bool m_mobileBottomPlayerDragged = false;
     double m_mobileBottomPlayerTopOffset = 0;
     QTimer m_dragHapticTimer;

@@ -11,7 +11,7 @@ Item {
     property var nft: ({})
     readonly property alias model: cardModel
 
-    implicitWidth: AppState.windowSize.width >= 1080 ? 160 : 110
+    implicitWidth: WindowMetrics.windowSize.width >= 1080 ? 160 : 110
     implicitHeight: GlobalConstants.standardListingCardParentWrapperHeight
 
     NFTListingCardModel { id: cardModel; nft: root.nft }

@@ -11,11 +11,11 @@ FocusScope {
     objectName: "desktopFullScreenPlayer"
 
     readonly property alias frameModel: frameModel
-    readonly property real windowHeight: AppState.windowSize.height > 0 ? AppState.windowSize.height : 720
+    readonly property real windowHeight: WindowMetrics.windowSize.height > 0 ? WindowMetrics.windowSize.height : 720
 
     focus: true
     visible: frameModel.shown
-    implicitWidth: frameModel.shown ? (AppState.windowSize.width > 0 ? AppState.windowSize.width : 1280) : 0
+    implicitWidth: frameModel.shown ? (WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : 1280) : 0
     implicitHeight: frameModel.shown ? windowHeight : 0
 
     DesktopFullScreenPlayerModel { id: frameModel }

@@ -16,8 +16,8 @@ FocusScope {
     property bool isDesktopPlayer: false
     readonly property alias contentModel: contentModel
 
-    readonly property real windowWidth: AppState.windowSize.width > 0 ? AppState.windowSize.width : width
-    readonly property real windowHeight: AppState.windowSize.height > 0 ? AppState.windowSize.height : height
+    readonly property real windowWidth: WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : width
+    readonly property real windowHeight: WindowMetrics.windowSize.height > 0 ? WindowMetrics.windowSize.height : height
     readonly property bool hasVideo: contentModel.videoArtworkUrl !== ""
 
     focus: true

@@ -15,7 +15,7 @@ Item {
     objectName: "mobileBottomPlayer"
 
     readonly property alias playerModel: playerModel
-    readonly property real windowWidth: AppState.windowSize.width > 0 ? AppState.windowSize.width : width
+    readonly property real windowWidth: WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : width
 
     implicitWidth: 400
     implicitHeight: playerModel.dismissed ? 0 : 72 + 10

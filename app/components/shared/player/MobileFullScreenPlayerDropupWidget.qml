@@ -13,8 +13,8 @@ Item {
 
     readonly property alias sheetModel: sheetModel
 
-    implicitWidth: AppState.windowSize.width > 0 ? AppState.windowSize.width : 400
-    implicitHeight: 0.92 * (AppState.windowSize.height > 0 ? AppState.windowSize.height : 800)
+    implicitWidth: WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : 400
+    implicitHeight: 0.92 * (WindowMetrics.windowSize.height > 0 ? WindowMetrics.windowSize.height : 800)
     anchors.fill: parent
 
     MobileFullScreenPlayerDropupModel { id: sheetModel }

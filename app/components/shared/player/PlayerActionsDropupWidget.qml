@@ -33,10 +33,10 @@ Item {
                 id: titleMarquee
                 objectName: "playerActionsTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, 0.8 * (AppState.windowSize.width > 0 ? AppState.windowSize.width : parent.width),
+                width: Math.min(implicitWidth, 0.8 * (WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : parent.width),
                                 parent.width)
                 text: sheetModel.title
-                gap: 0.2 * AppState.windowSize.width
+                gap: 0.2 * WindowMetrics.windowSize.width
                 font.family: "RocGrotesk"
                 font.pixelSize: 26
             }

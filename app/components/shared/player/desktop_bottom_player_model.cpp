@@ -4,6 +4,8 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/shared_player_functions.h"
@@ -28,9 +30,8 @@ DesktopBottomPlayerModel::DesktopBottomPlayerModel(QObject *parent) : FFModel(pa
     MusicPlayState &state = MusicPlayState::instance();
     connect(&state, &MusicPlayState::notified, this, &DesktopBottomPlayerModel::onPlayStateChanged);
     connect(&PlayerSongLike::instance(), &PlayerSongLike::changed, this, &DesktopBottomPlayerModel::changed);
-    AppState &app = AppState::instance();
-    connect(&app, &AppState::plimBalanceChanged, this, &DesktopBottomPlayerModel::changed);
-    connect(&app, &AppState::plimPriceChanged, this, &DesktopBottomPlayerModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimBalanceChanged, this, &DesktopBottomPlayerModel::changed);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &DesktopBottomPlayerModel::changed);
     onPlayStateChanged();
 }
 
@@ -117,15 +118,14 @@ QString DesktopBottomPlayerModel::volumeIconFor(double v)
 
 bool DesktopBottomPlayerModel::walletLoaded() const
 {
-    const AppState &app = AppState::instance();
-    return !app.plimBalance().isNull() && !app.plimBalance().isUndefined() && !app.plimPrice().isNull()
-        && !app.plimPrice().isUndefined();
+    return !WalletState::instance().plimBalance().isNull() && !WalletState::instance().plimBalance().isUndefined() && !WalletState::instance().plimPrice().isNull()
+        && !WalletState::instance().plimPrice().isUndefined();
 }
 
-QString DesktopBottomPlayerModel::balanceText() const { return balanceTextFor(AppState::instance().plimBalance()); }
+QString DesktopBottomPlayerModel::balanceText() const { return balanceTextFor(WalletState::instance().plimBalance()); }
 QString DesktopBottomPlayerModel::dollarText() const
 {
-    return dollarTextFor(AppState::instance().plimBalance(), AppState::instance().plimPrice());
+    return dollarTextFor(WalletState::instance().plimBalance(), WalletState::instance().plimPrice());
 }
 
 QString DesktopBottomPlayerModel::balanceTextFor(const QJsonValue &rawBalance)
@@ -223,7 +223,7 @@ void DesktopBottomPlayerModel::openPlayQueue()
     DropupOptions options;
     options.manipulateMobileBottomPlayerDisplay = false;
     DropupUtils::showDropup(DropupWidget::named(kPlayQueueSideSheet), view() ? view() : this,
-                            0.6 * AppState::instance().windowSize().height(), options);
+                            0.6 * WindowMetrics::instance().windowSize().height(), options);
 }
 
 void DesktopBottomPlayerModel::openWalletSheet()
@@ -232,7 +232,7 @@ void DesktopBottomPlayerModel::openWalletSheet()
     DropupOptions options;
     options.manipulateMobileBottomPlayerDisplay = false;
     DropupUtils::showDropup(DropupWidget::named(kWalletSideSheet), view() ? view() : this,
-                            0.6 * AppState::instance().windowSize().height(), options);
+                            0.6 * WindowMetrics::instance().windowSize().height(), options);
 }
 
 void DesktopBottomPlayerModel::openArtistProfile()
@@ -274,8 +274,8 @@ void DesktopBottomPlayerModel::likeSong()
 QCoro::Task<void> DesktopBottomPlayerModel::getWalletDetails()
 {
     QPointer<DesktopBottomPlayerModel> self(this);
-    const QJsonValue price = AppState::instance().plimPrice();
-    if (AppState::instance().plimBalance().isNull())
+    const QJsonValue price = WalletState::instance().plimPrice();
+    if (WalletState::instance().plimBalance().isNull())
         co_await GlobalAPIActions::getPLIMBalance();
     if (!self)
         co_return;
@@ -314,5 +314,5 @@ bool DesktopBottomPlayerModel::keyReleased(int key)
 
 void DesktopBottomPlayerModel::reportHeight(double height, bool largeWindow)
 {
-    AppState::instance().setDesktopBottomPlayerHeight(largeWindow ? height : 0);
+    WindowMetrics::instance().setDesktopBottomPlayerHeight(largeWindow ? height : 0);
 }

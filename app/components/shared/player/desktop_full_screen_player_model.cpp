@@ -1,7 +1,7 @@
 #include "components/shared/player/desktop_full_screen_player_model.h"
 
 #include "common/constants/global_constants.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/utils/utils_colors.h"
@@ -31,7 +31,7 @@ DesktopFullScreenPlayerModel::DesktopFullScreenPlayerModel(QObject *parent) : FF
 {
     connect(&MusicPlayState::instance(), &MusicPlayState::notified, this,
             &DesktopFullScreenPlayerModel::onPlayStateChanged);
-    connect(&AppState::instance(), &AppState::windowSizeChanged, this, &DesktopFullScreenPlayerModel::changed);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &DesktopFullScreenPlayerModel::changed);
     onPlayStateChanged();
 }
 

@@ -3,6 +3,7 @@
 #include "common/constants/global_constants.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/shared_player_functions.h"
@@ -29,7 +30,7 @@ FullScreenPlayerContentModel::FullScreenPlayerContentModel(QObject *parent) : FF
             &FullScreenPlayerContentModel::onPlayStateChanged);
     connect(&PlayerSongLike::instance(), &PlayerSongLike::changed, this, &FullScreenPlayerContentModel::changed);
     AppState &app = AppState::instance();
-    connect(&app, &AppState::windowSizeChanged, this, &FullScreenPlayerContentModel::changed);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &FullScreenPlayerContentModel::changed);
     connect(&app, &AppState::deviceHasInternetConnectionChanged, this, &FullScreenPlayerContentModel::changed);
     onPlayStateChanged();
 }
@@ -94,7 +95,7 @@ bool FullScreenPlayerContentModel::rotateArtwork() const
 
 double FullScreenPlayerContentModel::artworkDiameter() const
 {
-    const QSizeF window = AppState::instance().windowSize();
+    const QSizeF window = WindowMetrics::instance().windowSize();
     if (m_isDesktopPlayer)
         return 0.15 * window.width();
     if (GlobalConstants::isLandscapeMode())
@@ -205,7 +206,7 @@ void FullScreenPlayerContentModel::openActions()
     DropupOptions options;
     options.manipulateMobileBottomPlayerDisplay = false;
     DropupUtils::showDropup(DropupWidget::named(PlayerActionsDropupModel::view()), view() ? view() : this,
-                            0.65 * AppState::instance().windowSize().height(), options);
+                            0.65 * WindowMetrics::instance().windowSize().height(), options);
 }
 
 void FullScreenPlayerContentModel::openArtistProfile()

@@ -2,7 +2,7 @@
 
 #include "common/app_tour/app_tour_utils.h"
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/shared_player_functions.h"
@@ -144,14 +144,14 @@ void MobileBottomPlayerModel::openActions()
 {
     HapticFeedback::instance().lightImpact();
     DropupUtils::showDropup(DropupWidget::named(PlayerActionsDropupModel::view()), view() ? view() : this,
-                            0.65 * AppState::instance().windowSize().height());
+                            0.65 * WindowMetrics::instance().windowSize().height());
 }
 
 void MobileBottomPlayerModel::openFullScreenPlayer()
 {
     HapticFeedback::instance().lightImpact();
     DropupUtils::showDropup(DropupWidget::named(MobileFullScreenPlayerDropupModel::view()), view() ? view() : this,
-                            0.92 * AppState::instance().windowSize().height());
+                            0.92 * WindowMetrics::instance().windowSize().height());
 }
 
 void MobileBottomPlayerModel::dismiss()

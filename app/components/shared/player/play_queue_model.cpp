@@ -9,7 +9,7 @@
 #include "common/utils/formatters.h"
 #include "common/utils/session_utils.h"
 #include "common/utils/snack_bar_helper.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
@@ -288,7 +288,7 @@ void PlayQueueModel::askToClear()
     const QString title = m_isSideSheet ? QStringLiteral("Clear Play Queue?") : QStringLiteral("Clear play queue?");
     DropupUtils::showDropup(ConfirmationDropupModel::widget(title, std::nullopt, QStringLiteral("Clear play queue"),
                                                             DropupCallback::wrap(clear, this)),
-                            view() ? view() : this, 0.5 * AppState::instance().windowSize().height());
+                            view() ? view() : this, 0.5 * WindowMetrics::instance().windowSize().height());
 }
 
 void PlayQueueModel::openSaveSheet()
@@ -302,7 +302,7 @@ void PlayQueueModel::openSaveSheet()
         DropupWidget::named(SavePlayQueueAsPlaylistDropupModel::view(),
                             {{QStringLiteral("playQueueSongs"), queue().toVariantList()},
                              {QStringLiteral("savedCallback"), DropupCallback::wrap(clear, this)}}),
-        view() ? view() : this, 0.6 * AppState::instance().windowSize().height());
+        view() ? view() : this, 0.6 * WindowMetrics::instance().windowSize().height());
 }
 
 void PlayQueueModel::openSavedPlaylists()

@@ -2,7 +2,7 @@
 #include "common/services/api_reply.h"
 
 #include "common/actions/api/global_api_actions.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/snack_bar_helper.h"
@@ -72,7 +72,7 @@ void SavePlayQueueAsPlaylistDropupModel::search(const QString &text)
         return;
     }
     m_existingSelected = false;
-    m_matches = matchingNames(AppState::instance().existingUserPlaylists(), text);
+    m_matches = matchingNames(UserSession::instance().existingUserPlaylists(), text);
     Q_EMIT changed();
 }
 

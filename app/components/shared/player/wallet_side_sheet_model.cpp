@@ -3,6 +3,7 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/models/wallet_values.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -57,13 +58,12 @@ void WalletTransactionRows::append(const QJsonArray &rows)
 
 WalletSideSheetModel::WalletSideSheetModel(QObject *parent) : FFModel(parent)
 {
-    AppState &app = AppState::instance();
-    connect(&app, &AppState::userWalletChanged, this, &WalletSideSheetModel::changed);
+    connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &WalletSideSheetModel::changed);
 }
 
 void WalletSideSheetModel::initState(QObject *) { getWallet(); }
 
-bool WalletSideSheetModel::walletLoaded() const { return AppState::instance().userWallet().isObject(); }
+bool WalletSideSheetModel::walletLoaded() const { return WalletState::instance().userWallet().isObject(); }
 
 QString WalletSideSheetModel::emptyText() const
 {
@@ -94,9 +94,8 @@ QCoro::Task<void> WalletSideSheetModel::getWallet()
 {
     QPointer<WalletSideSheetModel> self(this);
     setLoading(true);
-    AppState &app = AppState::instance();
-    const bool hadWallet = app.userWallet().isObject();
-    if (app.plimPrice().isNull() || app.plimPrice().isUndefined())
+    const bool hadWallet = WalletState::instance().userWallet().isObject();
+    if (WalletState::instance().plimPrice().isNull() || WalletState::instance().plimPrice().isUndefined())
         co_await GlobalAPIActions::getPLIMRate();
     if (!self)
         co_return;
@@ -105,7 +104,7 @@ QCoro::Task<void> WalletSideSheetModel::getWallet()
         if (!self)
             co_return;
         if (reply.success()) {
-            AppState::instance().setUserWallet(reply.map());
+            WalletState::instance().setUserWallet(reply.map());
         } else {
             self->m_message = reply.value(QStringLiteral("message")).toVariant().toString();
             if (self->mounted())
@@ -133,7 +132,7 @@ QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
     const bool firstPage = cursor == QLatin1String("0");
     ApiMap fields;
     fields.set(QStringLiteral("account_id"),
-               ApiValue(WalletRecord::fromJson(AppState::instance().userWallet()).hederaAccountId));
+               ApiValue(WalletRecord::fromJson(WalletState::instance().userWallet()).hederaAccountId));
     fields.set(QStringLiteral("start_timestamp"), ApiValue(cursor));
     // The rows held at the cursor come again first; ask for a full page more.
     fields.set(QStringLiteral("count"), ApiValue(kPageSize + (firstPage ? 0 : m_heldAtCursor)));

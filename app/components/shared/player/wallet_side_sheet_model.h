@@ -1,6 +1,6 @@
 #pragma once
 // The desktop player's quick view of the wallet history: it loads the wallet
-// (and the token rate) when AppState has none yet, then the transactions,
+// (and the token rate) when WalletState has none yet, then the transactions,
 // eight at a time as the list is scrolled to its end.
 //
 // The page cursor is the timestamp of the last transaction received. Several

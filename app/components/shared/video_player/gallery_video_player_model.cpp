@@ -2,7 +2,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_utils.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/plim_balance_check.h"
@@ -170,18 +170,17 @@ QCoro::Task<void> GalleryVideoPlayerModel::confirmUserHasAdequatePLIMToContinueP
     m_balanceCheckInProgress = true;
     QPointer<GalleryVideoPlayerModel> self(this);
     const int record = m_record;
-    AppState &appState = AppState::instance();
-    QJsonValue rate = appState.plimPerMinuteRate();
-    QJsonValue balance = appState.plimBalance();
-    QJsonValue unpaid = appState.unpaidTokens();
+    QJsonValue rate = WalletState::instance().plimPerMinuteRate();
+    QJsonValue balance = WalletState::instance().plimBalance();
+    QJsonValue unpaid = WalletState::instance().unpaidTokens();
     if (galleryAmountUnknown(balance) || galleryAmountUnknown(unpaid)) {
         co_await GlobalAPIActions::getPLIMBalance();
-        balance = appState.plimBalance();
-        unpaid = appState.unpaidTokens();
+        balance = WalletState::instance().plimBalance();
+        unpaid = WalletState::instance().unpaidTokens();
     }
     if (galleryAmountUnknown(rate)) {
         co_await GlobalAPIActions::getPLIMRate();
-        rate = appState.plimPerMinuteRate();
+        rate = WalletState::instance().plimPerMinuteRate();
     }
     if (!self)
         co_return;
@@ -269,5 +268,5 @@ QCoro::Task<void> GalleryVideoPlayerModel::recordVideoPlayEnd()
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayEnd(), true, body));
     // No offline store for video plays: a refused end is not sent again.
     if (reply.success())
-        AppState::instance().setPLIMBalance(reply.value(QLatin1String("balance")));
+        WalletState::instance().setPLIMBalance(reply.value(QLatin1String("balance")));
 }

@@ -218,7 +218,7 @@ CustomPageScaffold {
                 objectName: "discoverEmptyState"
                 visible: discover.showEmptyState
                 width: parent.width
-                height: visible ? AppState.windowSize.height / 2 : 0
+                height: visible ? WindowMetrics.windowSize.height / 2 : 0
                 message: discover.emptyText
             }
         }

@@ -3,6 +3,8 @@
 #include "common/actions/discover/discover_actions.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/desktop_header_bar_model.h"
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "common/notifiers/discover_state.h"
@@ -25,7 +27,7 @@ namespace {
 DiscoverState &discoverScreenState() { return DiscoverState::instance(); }
 DiscoverActions &discoverScreenActions() { return DiscoverActions::instance(); }
 
-bool discoverScreenIsLarge() { return AppState::instance().windowSize().width() >= 1080; }
+bool discoverScreenIsLarge() { return WindowMetrics::instance().windowSize().width() >= 1080; }
 
 QString discoverScreenHeaderText()
 {
@@ -78,7 +80,7 @@ DiscoverScreenWidgetState::DiscoverScreenWidgetState(QObject *parent)
       m_pageContext(new DiscoverPageContext(this))
 {
     m_screenModel->ensureSearchTextController();
-    m_deviceOrientation = int(AppState::instance().deviceOrientation());
+    m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
     const int tab = discoverScreenTabIndexOf(discoverScreenState().selectedTabPathValue());
     m_selectedTabIndex = tab < 0 ? 0 : tab;
     m_listings->setItems(discoverScreenState().listingsJSON());
@@ -110,14 +112,13 @@ DiscoverScreenWidgetState::DiscoverScreenWidgetState(QObject *parent)
             &DiscoverScreenWidgetState::stateChanged);
     if (QObject *player = ListingPlayback::playerNotifier())
         connect(player, ListingPlayback::playerChangedSignal(), this, SIGNAL(playerChanged()));
-    AppState &app = AppState::instance();
-    connect(&app, &AppState::deviceOrientationChanged, this, &DiscoverScreenWidgetState::onDeviceOrientationChange);
-    connect(&app, &AppState::discoverSubNounsListChanged, this, &DiscoverScreenWidgetState::stateChanged);
-    connect(&app, &AppState::openFiltersDropupOnDiscoverOpenChanged, this,
+    connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &DiscoverScreenWidgetState::onDeviceOrientationChange);
+    connect(&FiltersState::instance(), &FiltersState::discoverSubNounsListChanged, this, &DiscoverScreenWidgetState::stateChanged);
+    connect(&FiltersState::instance(), &FiltersState::openFiltersDropupOnDiscoverOpenChanged, this,
             &DiscoverScreenWidgetState::autoOpenFiltersDropup);
-    for (auto signal : {&AppState::pageContainerWidthChanged, &AppState::pageContainerHeightChanged,
-                        &AppState::windowSizeChanged})
-        connect(&app, signal, this, &DiscoverScreenWidgetState::layoutChanged);
+    for (auto signal : {&WindowMetrics::pageContainerWidthChanged, &WindowMetrics::pageContainerHeightChanged,
+                        &WindowMetrics::windowSizeChanged})
+        connect(&WindowMetrics::instance(), signal, this, &DiscoverScreenWidgetState::layoutChanged);
 }
 
 DiscoverScreenWidgetState::~DiscoverScreenWidgetState() = default;
@@ -203,14 +204,14 @@ int DiscoverScreenWidgetState::highlightedTabIndex() const
 QStringList DiscoverScreenWidgetState::subNouns() const
 {
     QStringList names;
-    for (const QJsonValue &entry : AppState::instance().discoverSubNounsList())
+    for (const QJsonValue &entry : FiltersState::instance().discoverSubNounsList())
         names.append(entry.toObject().value(QLatin1String("name")).toString());
     return names;
 }
 
 bool DiscoverScreenWidgetState::showSubNouns() const
 {
-    return !AppState::instance().discoverSubNounsList().isEmpty() && showFilterButton();
+    return !FiltersState::instance().discoverSubNounsList().isEmpty() && showFilterButton();
 }
 
 QString DiscoverScreenWidgetState::selectedSubNoun() const
@@ -341,7 +342,7 @@ void DiscoverScreenWidgetState::selectTab(int index)
     s.startNewList();
     const DiscoverFiltersModel filters = tabFilters(std::nullopt);
     s.setLocalDiscoverFiltersModel(filters);
-    AppState::instance().setGlobalDiscoverFiltersModel(QVariant::fromValue(filters));
+    FiltersState::instance().setGlobalDiscoverFiltersModel(filters);
     MusicPlayState::instance().setPlayPageType(std::nullopt);
     startLoads();
 }
@@ -354,7 +355,7 @@ void DiscoverScreenWidgetState::selectSubNoun(const QString &name)
     if (path == QLatin1String("favorites_feed_tab") || path == QLatin1String("playlists_tab"))
         m_screenModel->setSearchText(QString());
     const DiscoverFiltersModel filters = tabFilters(name);
-    AppState::instance().setGlobalDiscoverFiltersModel(QVariant::fromValue(filters));
+    FiltersState::instance().setGlobalDiscoverFiltersModel(filters);
     setSelectedFilters(filters, true);
 }
 
@@ -385,11 +386,8 @@ void DiscoverScreenWidgetState::startLoads()
 
 void DiscoverScreenWidgetState::resetDiscoverAppLinkingData()
 {
-    AppState &app = AppState::instance();
-    const QVariant global = app.globalDiscoverFiltersModel();
-    if (global.canConvert<DiscoverFiltersModel>() && global.isValid())
-        app.setGlobalDiscoverFiltersModel(
-            QVariant::fromValue(DiscoverState::withoutLinkData(global.value<DiscoverFiltersModel>())), false);
+    if (const auto global = FiltersState::instance().globalDiscoverFiltersModel())
+        FiltersState::instance().setGlobalDiscoverFiltersModel(DiscoverState::withoutLinkData(*global), false);
     discoverScreenState().resetDiscoverAppLinkingData();
 }
 
@@ -433,7 +431,7 @@ void DiscoverScreenWidgetState::loadDataSpecificToAppLinkingUrl()
         }
         if (link->appLinkingDiscoverSearchTerm && !link->appLinkingDiscoverSearchTerm->isEmpty())
             self->m_screenModel->setSearchText(*link->appLinkingDiscoverSearchTerm);
-        AppState::instance().setGlobalDiscoverFiltersModel(QVariant::fromValue(*link));
+        FiltersState::instance().setGlobalDiscoverFiltersModel(*link);
         self->setSelectedFilters(*link, false);
     }, this);
 }
@@ -484,22 +482,21 @@ QCoro::Task<void> DiscoverScreenWidgetState::openFiltersDropupTask()
                            {QStringLiteral("forMapPage"), false}};
     QObject *context = view() ? view() : this;
     co_await DropupUtils::showDropup(DropupWidget::named(QStringLiteral("DiscoverFiltersDropupWidget"), properties),
-                                     context, 0.85 * AppState::instance().windowSize().height());
+                                     context, 0.85 * WindowMetrics::instance().windowSize().height());
     if (!self)
         co_return;
     m_filtersSheetOpen = false;
-    const QVariant chosen = AppState::instance().globalDiscoverFiltersModel();
-    if (chosen.isValid() && chosen.canConvert<DiscoverFiltersModel>())
-        setSelectedFilters(chosen.value<DiscoverFiltersModel>(), true);
+    if (const auto chosen = FiltersState::instance().globalDiscoverFiltersModel())
+        setSelectedFilters(*chosen, true);
 }
 
 void DiscoverScreenWidgetState::autoOpenFiltersDropup()
 {
     QPointer<DiscoverScreenWidgetState> self(this);
     FrameScheduler::afterFrame([self] {
-        if (!self || !self->m_initialized || !AppState::instance().openFiltersDropupOnDiscoverOpen())
+        if (!self || !self->m_initialized || !FiltersState::instance().openFiltersDropupOnDiscoverOpen())
             return;
-        AppState::instance().setOpenFiltersDropupOnDiscoverOpen(false);
+        FiltersState::instance().setOpenFiltersDropupOnDiscoverOpen(false);
         self->openFiltersDropup();
     }, this);
 }
@@ -669,7 +666,7 @@ void DiscoverScreenWidgetState::setSwipeableMediaViewShowing(bool showing)
 
 void DiscoverScreenWidgetState::onDeviceOrientationChange()
 {
-    const int orientation = int(AppState::instance().deviceOrientation());
+    const int orientation = int(WindowMetrics::instance().deviceOrientation());
     if (orientation == m_deviceOrientation)
         return;
     QPointer<DiscoverScreenWidgetState> self(this);

@@ -137,7 +137,7 @@ CustomPageScaffold {
                 ArtistsMapWidget {
                     objectName: "vectorMap"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: AppState.windowSize.height * 0.3
+                    Layout.preferredHeight: WindowMetrics.windowSize.height * 0.3
                     radius: 20
                     mapState: screenModel
                 }
@@ -239,7 +239,7 @@ CustomPageScaffold {
                 Item {
                     visible: screenModel.showEmptyState
                     Layout.fillWidth: true
-                    Layout.preferredHeight: AppState.windowSize.height * 0.3
+                    Layout.preferredHeight: WindowMetrics.windowSize.height * 0.3
                     Text {
                         objectName: "vectorMapEmptyText"
                         anchors.centerIn: parent

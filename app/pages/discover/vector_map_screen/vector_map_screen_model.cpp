@@ -1,7 +1,8 @@
 #include "pages/discover/vector_map_screen/vector_map_screen_model.h"
 
 #include "common/constants/constants.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/services/api_payload.h"
@@ -216,7 +217,7 @@ void VectorMapScreenModel::setDefaultFilters()
     defaults.requestInitiatedFromSelectingTab = true;
     m_filters = defaults;
     m_summary.clear();
-    AppState::instance().setMapPageFiltersModel(QVariant::fromValue(m_filters));
+    FiltersState::instance().setMapPageFiltersModel(m_filters);
     Q_EMIT filtersChanged();
 }
 
@@ -227,7 +228,7 @@ void VectorMapScreenModel::selectSubNoun(const QString &name)
     HapticFeedback::instance().lightImpact();
     DiscoverFiltersModel next = tabSelectedCopy();
     next.subNoun = name;
-    AppState::instance().setMapPageFiltersModel(QVariant::fromValue(next));
+    FiltersState::instance().setMapPageFiltersModel(next);
     setSelectedFilters(next);
 }
 
@@ -239,7 +240,7 @@ void VectorMapScreenModel::loadLocationListings(const QString &name)
             return;
         DiscoverFiltersModel next = self->tabSelectedCopy();
         next.locationFilter = name;
-        AppState::instance().setMapPageFiltersModel(QVariant::fromValue(next));
+        FiltersState::instance().setMapPageFiltersModel(next);
         self->setSelectedFilters(next);
     }, this);
 }
@@ -495,12 +496,11 @@ void VectorMapScreenModel::openFiltersDropup()
     const DropupWidget widget = DropupWidget::named(
         sheet, {{QStringLiteral("filtersModel"), QVariant::fromValue(m_filters)}, {QStringLiteral("forMapPage"), true}});
     [](QPointer<VectorMapScreenModel> self, DropupWidget widget) -> QCoro::Task<void> {
-        co_await DropupUtils::showDropup(widget, self->view(), 0.85 * AppState::instance().windowSize().height());
+        co_await DropupUtils::showDropup(widget, self->view(), 0.85 * WindowMetrics::instance().windowSize().height());
         if (!self || !self->isLive())
             co_return;
-        const QVariant stored = AppState::instance().mapPageFiltersModel();
-        if (stored.canConvert<DiscoverFiltersModel>())
-            self->setSelectedFilters(stored.value<DiscoverFiltersModel>());
+        if (const auto stored = FiltersState::instance().mapPageFiltersModel())
+            self->setSelectedFilters(*stored);
     }(self, widget);
 }
 

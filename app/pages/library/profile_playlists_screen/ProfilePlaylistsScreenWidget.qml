@@ -75,7 +75,7 @@ CustomPageScaffold {
         objectName: "playlistsEmptyState"
         visible: screenModel.showEmptyState
         width: parent.width
-        height: AppState.windowSize.height / 2
+        height: WindowMetrics.windowSize.height / 2
         message: "No playlists available"
         pullToRefresh: true
         scrollable: true

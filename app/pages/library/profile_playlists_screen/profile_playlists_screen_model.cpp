@@ -1,7 +1,7 @@
 #include "pages/library/profile_playlists_screen/profile_playlists_screen_model.h"
 
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -31,13 +31,12 @@ std::function<void()> ProfilePlaylistsPageContext::refreshPlaylistsAction() cons
 ProfilePlaylistsScreenModel::ProfilePlaylistsScreenModel(QObject *parent)
     : FFModel(parent), m_listings(new ListingsModel(this)), m_pageContext(new ProfilePlaylistsPageContext(this))
 {
-    m_deviceOrientation = int(AppState::instance().deviceOrientation());
+    m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
     m_listings->setMoreSource([this] { return !m_isLoading && !m_pages.ended(); }, [this] { loadMoreData(); });
-    AppState &app = AppState::instance();
-    connect(&app, &AppState::deviceOrientationChanged, this, &ProfilePlaylistsScreenModel::onDeviceOrientationChange);
-    connect(&app, &AppState::pageContainerWidthChanged, this, &ProfilePlaylistsScreenModel::layoutChanged);
-    connect(&app, &AppState::windowSizeChanged, this, &ProfilePlaylistsScreenModel::layoutChanged);
-    connect(&app, &AppState::windowSizeChanged, this, [this] { m_count = Utils::calculateDefaultListingsCountForGrid(); });
+    connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &ProfilePlaylistsScreenModel::onDeviceOrientationChange);
+    connect(&WindowMetrics::instance(), &WindowMetrics::pageContainerWidthChanged, this, &ProfilePlaylistsScreenModel::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &ProfilePlaylistsScreenModel::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, [this] { m_count = Utils::calculateDefaultListingsCountForGrid(); });
 }
 
 void ProfilePlaylistsScreenModel::setProfileJSON(const QJsonValue &profileJSON)
@@ -171,7 +170,7 @@ void ProfilePlaylistsScreenModel::toggleListingsViewStyle()
 
 void ProfilePlaylistsScreenModel::onDeviceOrientationChange()
 {
-    const int orientation = int(AppState::instance().deviceOrientation());
+    const int orientation = int(WindowMetrics::instance().deviceOrientation());
     if (orientation == m_deviceOrientation)
         return;
     QPointer<ProfilePlaylistsScreenModel> self(this);

@@ -126,7 +126,7 @@ CustomPageScaffold {
             readonly property Item tiers: rightColumn
             DesktopLeftSideViewDropUIWidget {
                 objectName: "dropLeftPane"
-                width: 0.3 * AppState.windowSize.width
+                width: 0.3 * WindowMetrics.windowSize.width
                 height: parent.height
                 drop: screenModel.drop
                 nfts: screenModel.nfts
@@ -135,7 +135,7 @@ CustomPageScaffold {
             Flickable {
                 id: rightPane
                 objectName: "dropRightPane"
-                width: parent.width - 0.3 * AppState.windowSize.width
+                width: parent.width - 0.3 * WindowMetrics.windowSize.width
                 height: parent.height
                 contentWidth: width
                 contentHeight: rightColumn.implicitHeight + 40

@@ -3,7 +3,8 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/constants/global_constants.h"
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -71,7 +72,7 @@ void ViewDropScreenModel::initState(QObject *)
     }, this);
     GlobalAPIActions::getUserProfile(true);
     // The identity-verification gate of minting and buying reads these.
-    if (!AppState::instance().userKYCData().isObject())
+    if (!UserSession::instance().userKYCData().isObject())
         GlobalAPIActions::getUserKYCData();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("dropSlug"), m_dropSlug}});
 }
@@ -292,7 +293,7 @@ void ViewDropScreenModel::share(QObject *context)
     if (!m_hasDrop)
         return;
     DropupUtils::showDropup(ShareDropupModel::widget(QStringLiteral("drop"), title(), shareLink()), context,
-                            0.6 * AppState::instance().windowSize().height());
+                            0.6 * WindowMetrics::instance().windowSize().height());
 }
 
 void ViewDropScreenModel::onVisualsLoaded(bool hasVisuals)

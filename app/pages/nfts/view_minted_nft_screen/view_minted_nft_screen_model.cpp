@@ -4,7 +4,8 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -26,7 +27,7 @@
 ViewMintedNFTScreenModel::ViewMintedNFTScreenModel(QObject *parent)
     : FFModel(parent), m_tour(new CollectiblePageTour(this))
 {
-    connect(&AppState::instance(), &AppState::userWalletChanged, this, &ViewMintedNFTScreenModel::ownershipChanged);
+    connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &ViewMintedNFTScreenModel::ownershipChanged);
 }
 
 void ViewMintedNFTScreenModel::setTokenIdWithSerial(const QString &value)
@@ -43,7 +44,7 @@ void ViewMintedNFTScreenModel::initState(QObject *)
     GlobalAPIActions::getPLIMRate(false);
     getNFTByTokenId();
     GlobalAPIActions::getUserProfile(true);
-    if (!AppState::instance().userWallet().isObject())
+    if (!WalletState::instance().userWallet().isObject())
         GlobalAPIActions::getUserWallet(false);
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("tokenId"), m_tokenIdWithSerial}});
 }
@@ -63,11 +64,6 @@ QString ViewMintedNFTScreenModel::dropTitle() const
     return m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString();
 }
 
-QString ViewMintedNFTScreenModel::ownerName() const
-{
-    return owner().value(QLatin1String("profile")).toObject().value(QLatin1String("name")).toString();
-}
-
 int ViewMintedNFTScreenModel::ownerPhotoKind() const
 {
     if (m_ownerPhotoUrl.isEmpty() || !Utils::isImageUrlExtensionCheck(m_ownerPhotoUrl))
@@ -79,15 +75,15 @@ bool ViewMintedNFTScreenModel::showSell() const
 {
     if (!hasOwner() || !m_myKeyword)
         return false;
-    const QString keyword = owner().value(QLatin1String("profile")).toObject().value(QLatin1String("keyword")).toString();
+    const QString &keyword = m_minted->owner->keyword;
     return !keyword.isEmpty() && keyword == *m_myKeyword;
 }
 
 bool ViewMintedNFTScreenModel::showClaim() const
 {
-    if (m_minted.value(QLatin1String("can_claim")) != QJsonValue(true) || !hasOwner())
+    if (!hasOwner() || m_minted->canClaim != true)
         return false;
-    const QJsonValue wallet = AppState::instance().userWallet();
+    const QJsonValue wallet = WalletState::instance().userWallet();
     if (!wallet.isObject())
         return false;
     const QString mine = wallet.toObject().value(QLatin1String("hedera_account_id")).toString();
@@ -130,10 +126,9 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getMintedNftById()
                                               QStringLiteral("Collectible not found"), 5000);
         co_return;
     }
-    self->m_minted = results.first().toObject();
-    const QJsonValue photo =
-        self->owner().value(QLatin1String("profile")).toObject().value(QLatin1String("primary_photo"));
-    self->m_ownerPhotoUrl = photo.isString() ? Formatters::imagePathToURL(photo.toString()) : QString();
+    self->m_minted = MintedSerial::fromJson(results.first().toObject());
+    const std::optional<QString> photo = self->hasOwner() ? self->m_minted->owner->primaryPhoto : std::nullopt;
+    self->m_ownerPhotoUrl = photo ? Formatters::imagePathToURL(*photo) : QString();
     Q_EMIT self->mintedChanged();
     Q_EMIT self->ownershipChanged();
 }
@@ -189,7 +184,8 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getList(ListKind kind)
 QCoro::Task<bool> ViewMintedNFTScreenModel::claimThisNFT()
 {
     QPointer<ViewMintedNFTScreenModel> self(this);
-    const ApiMap form{{QStringLiteral("mintednft_id"), m_minted.value(QLatin1String("id"))},
+    const ApiMap form{{QStringLiteral("mintednft_id"),
+                       m_minted && m_minted->isValid() ? std::optional<QString>(m_minted->id) : std::nullopt},
                       {QStringLiteral("is_mobile_app"), true}};
     const CollectibleRequestOutcome outcome =
         co_await CollectibleRequests::postForm(NFTEndpoints::claimMintedNFT(), form);
@@ -223,10 +219,12 @@ void ViewMintedNFTScreenModel::openOwnerProfile() const
 {
     if (ownerAccountId().isEmpty())
         return;
-    CollectibleNavigation::openProfile(owner().value(QLatin1String("profile")).toObject().value(QLatin1String("keyword")).toString());
+    CollectibleNavigation::openProfile(m_minted->owner->keyword);
 }
 
 void ViewMintedNFTScreenModel::openOwnerAccount(QObject *context) const
 {
-    CollectibleLinks::openWebLink(context, owner().value(QLatin1String("hedera_account_id_url")).toString());
+    if (!hasOwner())
+        return;
+    CollectibleLinks::openWebLink(context, m_minted->owner->hederaAccountIdUrl);
 }

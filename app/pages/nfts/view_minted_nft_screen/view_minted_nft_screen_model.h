@@ -6,6 +6,7 @@
 // platform says the serial can be claimed by this account, also after the
 // drop has ended (a failed delivery).
 
+#include "common/models/collectible_values.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
 #include "ff/ff_model.h"
 
@@ -25,7 +26,6 @@ class ViewMintedNFTScreenModel : public FFModel {
     Q_PROPERTY(bool hasNft READ hasNft NOTIFY nftChanged)
     Q_PROPERTY(QString title READ title NOTIFY nftChanged)
     Q_PROPERTY(QString dropTitle READ dropTitle NOTIFY nftChanged)
-    Q_PROPERTY(QJsonObject mintedNFT READ mintedNFT NOTIFY mintedChanged)
     Q_PROPERTY(bool hasOwner READ hasOwner NOTIFY mintedChanged)
     Q_PROPERTY(QString ownerName READ ownerName NOTIFY mintedChanged)
     Q_PROPERTY(QString ownerAccountId READ ownerAccountId NOTIFY mintedChanged)
@@ -56,11 +56,11 @@ public:
     bool hasNft() const { return !m_nft.isEmpty(); }
     QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
     QString dropTitle() const;
-    QJsonObject mintedNFT() const { return m_minted; }
-    QJsonObject owner() const { return m_minted.value(QLatin1String("owner")).toObject(); }
-    bool hasOwner() const { return m_minted.value(QLatin1String("owner")).isObject(); }
-    QString ownerName() const;
-    QString ownerAccountId() const { return owner().value(QLatin1String("hedera_account_id")).toString(); }
+    // The minted serial once its request answered.
+    const std::optional<MintedSerial> &mintedSerial() const { return m_minted; }
+    bool hasOwner() const { return m_minted && m_minted->owner; }
+    QString ownerName() const { return hasOwner() ? m_minted->owner->name : QString(); }
+    QString ownerAccountId() const { return hasOwner() ? m_minted->owner->hederaAccountId.value_or(QString()) : QString(); }
     QString ownerPhotoUrl() const { return m_ownerPhotoUrl; }
     int ownerPhotoKind() const;
     bool showSell() const;
@@ -104,7 +104,7 @@ private:
 
     QString m_tokenIdWithSerial;
     QJsonObject m_nft;
-    QJsonObject m_minted;
+    std::optional<MintedSerial> m_minted;
     QString m_ownerPhotoUrl;
     std::optional<QString> m_myKeyword;
     bool m_isLoading = false;

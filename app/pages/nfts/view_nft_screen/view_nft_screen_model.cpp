@@ -3,7 +3,8 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/constants/global_constants.h"
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -33,7 +34,7 @@ void ViewNFTScreenModel::initState(QObject *)
     GlobalAPIActions::getPLIMRate(false);
     getNFTByTokenId();
     GlobalAPIActions::getUserProfile(true);
-    if (!AppState::instance().userKYCData().isObject())
+    if (!UserSession::instance().userKYCData().isObject())
         GlobalAPIActions::getUserKYCData();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("tokenId"), m_tokenId}});
 }
@@ -77,7 +78,7 @@ void ViewNFTScreenModel::share(QObject *context) const
     if (!hasNft())
         return;
     DropupUtils::showDropup(ShareDropupModel::widget(QStringLiteral("nft"), title(), shareLink()), context,
-                            0.6 * AppState::instance().windowSize().height());
+                            0.6 * WindowMetrics::instance().windowSize().height());
 }
 
 void ViewNFTScreenModel::onVisualsLoaded(bool hasVisuals)

@@ -169,7 +169,7 @@ CustomPageScaffold {
             objectName: "libraryEmptyState"
             visible: contentModel.showEmptyState
             width: parent.width
-            height: AppState.windowSize.height / 2
+            height: WindowMetrics.windowSize.height / 2
             message: contentModel.emptyText
             pullToRefresh: true
             scrollable: true

@@ -3,6 +3,7 @@
 #include "common/actions/library/library_actions.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/library_state.h"
 #include "common/utils/utils_grids.h"
 #include "common/utils/utils_preferences.h"
@@ -20,7 +21,7 @@ namespace {
 LibraryState &libraryState() { return LibraryState::instance(); }
 LibraryActions &libraryActions() { return LibraryActions::instance(); }
 
-bool libraryPageIsLargeScreen() { return AppState::instance().windowSize().width() >= 1080; }
+bool libraryPageIsLargeScreen() { return WindowMetrics::instance().windowSize().width() >= 1080; }
 
 } // namespace
 
@@ -70,7 +71,7 @@ LibraryScreenContentModel::LibraryScreenContentModel(QObject *parent)
     : FFModel(parent), m_listings(new ListingsModel(this)), m_pageContext(new LibraryPageContext(this)),
       m_libraryTabs(ProfileLibraryTabs::allTabs())
 {
-    m_deviceOrientation = int(AppState::instance().deviceOrientation());
+    m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
     m_listings->setItems(libraryState().listingsJSON());
     m_listings->setMoreSource(
         [] {
@@ -91,11 +92,10 @@ LibraryScreenContentModel::LibraryScreenContentModel(QObject *parent)
     connect(&s, &LibraryState::notified, this, &LibraryScreenContentModel::libraryChanged);
     if (QObject *player = ListingPlayback::playerNotifier())
         connect(player, ListingPlayback::playerChangedSignal(), this, SIGNAL(playerChanged()));
-    AppState &app = AppState::instance();
-    connect(&app, &AppState::deviceOrientationChanged, this, &LibraryScreenContentModel::onDeviceOrientationChange);
-    connect(&app, &AppState::pageContainerWidthChanged, this, &LibraryScreenContentModel::layoutChanged);
-    connect(&app, &AppState::pageContainerHeightChanged, this, &LibraryScreenContentModel::layoutChanged);
-    connect(&app, &AppState::windowSizeChanged, this, &LibraryScreenContentModel::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &LibraryScreenContentModel::onDeviceOrientationChange);
+    connect(&WindowMetrics::instance(), &WindowMetrics::pageContainerWidthChanged, this, &LibraryScreenContentModel::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::pageContainerHeightChanged, this, &LibraryScreenContentModel::layoutChanged);
+    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &LibraryScreenContentModel::layoutChanged);
     connect(m_listings, &ListingsModel::countChanged, this, &LibraryScreenContentModel::layoutChanged);
     recomputeTabs();
 }
@@ -451,7 +451,7 @@ void LibraryScreenContentModel::setSwipeableMediaViewShowing(bool showing)
 
 void LibraryScreenContentModel::onDeviceOrientationChange()
 {
-    const int orientation = int(AppState::instance().deviceOrientation());
+    const int orientation = int(WindowMetrics::instance().deviceOrientation());
     if (orientation == m_deviceOrientation)
         return;
     QPointer<LibraryScreenContentModel> self(this);

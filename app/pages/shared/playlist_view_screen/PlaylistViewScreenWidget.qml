@@ -358,7 +358,7 @@ CustomPageScaffold {
                 objectName: "playlistEmptyText"
                 visible: !screenModel.isLoading && screenModel.songCount === 0
                 width: parent.width
-                height: AppState.windowSize.height / 2
+                height: WindowMetrics.windowSize.height / 2
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: "No songs in playlist"
@@ -389,7 +389,7 @@ CustomPageScaffold {
         z: 20
         Text {
             x: page.sidePadding
-            y: AppState.windowSize.height * 0.55 - page.y
+            y: WindowMetrics.windowSize.height * 0.55 - page.y
             width: parent.width - 2 * page.sidePadding
             wrapMode: Text.Wrap
             text: "Click to play a song or drag it to the left to remove from playlist"

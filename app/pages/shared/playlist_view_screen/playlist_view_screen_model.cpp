@@ -4,6 +4,7 @@
 #include "common/app_tour/app_tour_utils.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/api_error_messages.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-double playlistViewWindowHeight() { return AppState::instance().windowSize().height(); }
+double playlistViewWindowHeight() { return WindowMetrics::instance().windowSize().height(); }
 
 QJsonValue playlistViewIdValue(const QVariant &id)
 {

@@ -153,7 +153,7 @@ CustomPageScaffold {
             visible: screenModel.showLeaveReviewButton
             anchors.verticalCenter: parent.verticalCenter
             x: GlobalConstants.isLargeScreen ? parent.width - width - page.sidePadding : page.sidePadding
-            width: GlobalConstants.isLargeScreen ? 0.3 * AppState.windowSize.width : parent.width - 2 * page.sidePadding
+            width: GlobalConstants.isLargeScreen ? 0.3 * WindowMetrics.windowSize.width : parent.width - 2 * page.sidePadding
             text: "Leave a review"
             action: () => new Promise(done => screenModel.openPostReviewTask().then(done))
             showLoadingIndicator: false

@@ -7,6 +7,10 @@
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/filters_state.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
 #include "ff/frame_scheduler.h"
@@ -61,7 +65,7 @@ struct Loader {
 
 QJsonValue playlistsObserved()
 {
-    const QStringList names = AppState::instance().existingUserPlaylists();
+    const QStringList names = UserSession::instance().existingUserPlaylists();
     return names.isEmpty() ? QJsonValue() : QJsonValue(QJsonArray::fromStringList(names));
 }
 
@@ -70,23 +74,23 @@ Loader loader(const QString &name)
     AppState &s = AppState::instance();
     if (name == "rate")
         return {"GET", pathOf(WalletEndpoints::getPLIMRate()), [] { return GlobalAPIActions::getPLIMRate(); },
-                [&s] { return s.plimPrice(); }, "plimRateData"};
+                [&s] { return WalletState::instance().plimPrice(); }, "plimRateData"};
     if (name == "balance")
         return {"GET", pathOf(WalletEndpoints::getPLIMBalance()), [] { return GlobalAPIActions::getPLIMBalance(); },
-                [&s] { return s.plimBalance(); }, "plimBalanceData"};
+                [&s] { return WalletState::instance().plimBalance(); }, "plimBalanceData"};
     if (name == "wallet")
         return {"GET", pathOf(WalletEndpoints::getWallet()), [] { return GlobalAPIActions::getUserWallet(); },
-                [&s] { return s.userWallet(); }, "walletPageData"};
+                [&s] { return WalletState::instance().userWallet(); }, "walletPageData"};
     if (name == "tokens")
         return {"GET", pathOf(TradePlimEndpoints::getSaucerSwapTokens()),
-                [] { return GlobalAPIActions::getSaucerSwapTokens(); }, [&s] { return s.saucerSwapTokens(); },
+                [] { return GlobalAPIActions::getSaucerSwapTokens(); }, [&s] { return WalletState::instance().saucerSwapTokens(); },
                 "saucerSwapTokensData"};
     if (name == "settings")
         return {"GET", pathOf(SettingsEndpoints::getUserSettings()), [] { return GlobalAPIActions::getUserSettings(); },
-                [&s] { return s.userSettings(); }, {}};
+                [&s] { return UserSession::instance().userSettings(); }, {}};
     if (name == "kyc")
         return {"GET", pathOf(KYCEndpoints::kyc()), [] { return GlobalAPIActions::getUserKYCData(); },
-                [&s] { return s.userKYCData(); }, {}};
+                [&s] { return UserSession::instance().userKYCData(); }, {}};
     if (name == "nft constants")
         return {"GET", pathOf(NFTEndpoints::getNFTConstants()), [] { return GlobalAPIActions::getNFTConstants(); },
                 [&s] { return s.nftConstants(); }, {}};
@@ -154,15 +158,17 @@ void TestGlobalAPIActions::init()
     store("userProfileKeyword", "nova-lumen");
 
     AppState &s = AppState::instance();
-    s.resetUserDerivedState();
-    for (auto setter : {&AppState::setPlimPrice, &AppState::setHbarPrice, &AppState::setPlimPerMinuteRate,
-                        &AppState::setSaucerSwapTokens, &AppState::setNFTConstants})
-        (s.*setter)(QJsonValue::Null);
+    UserSession::instance().reset();
+    WalletState::instance().reset();
+    for (auto setter : {&WalletState::setPlimPrice, &WalletState::setHbarPrice, &WalletState::setPlimPerMinuteRate,
+                        &WalletState::setSaucerSwapTokens})
+        (WalletState::instance().*setter)(QJsonValue::Null);
+    s.setNFTConstants(QJsonValue::Null);
     s.setFirebaseAppCheckEnabled(false);
     Navigation::instance().setCurrentPage(QString());
     TestViews::setRootNavigatorShown(true);
-    s.setWindowSize(QSizeF(1280, 900));
-    s.setPageContainerHeight(900);
+    WindowMetrics::instance().setWindowSize(QSizeF(1280, 900));
+    WindowMetrics::instance().setPageContainerHeight(900);
     FrameScheduler::flush();
     ToastPresenter::instance().dismiss();
 
@@ -344,12 +350,11 @@ void TestGlobalAPIActions::rateIsSetAfterTheFrame()
     m_platform.on("GET", pathOf(WalletEndpoints::getPLIMRate()),
                   ScriptedReply::json(obj(R"({"plim_price": 0.5, "plim_per_minute": 20, "hbar_price": 0.07})")));
     await(GlobalAPIActions::getPLIMRate());
-    AppState &s = AppState::instance();
-    QVERIFY(s.plimPrice().isNull());
+    QVERIFY(WalletState::instance().plimPrice().isNull());
     FrameScheduler::flush();
-    QCOMPARE(s.plimPrice(), QJsonValue(0.5));
-    QCOMPARE(s.plimPerMinuteRate(), QJsonValue(20));
-    QCOMPARE(s.hbarPrice(), QJsonValue(0.07));
+    QCOMPARE(WalletState::instance().plimPrice(), QJsonValue(0.5));
+    QCOMPARE(WalletState::instance().plimPerMinuteRate(), QJsonValue(20));
+    QCOMPARE(WalletState::instance().hbarPrice(), QJsonValue(0.07));
     // The rate reads without the bearer token.
     QVERIFY(!m_platform.lastRequest(pathOf(WalletEndpoints::getPLIMRate())).header("Authorization").startsWith("Bearer"));
 }
@@ -376,14 +381,13 @@ void TestGlobalAPIActions::profileFromNetwork()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()), ScriptedReply::json(reply));
     await(GlobalAPIActions::getUserProfile(false));
 
-    AppState &s = AppState::instance();
-    QCOMPARE(s.userProfile(), reply.value("view"));
-    QCOMPARE(s.userProfilePhotoUrl(), m_platform.origin() + "/media/profiles/nova.png");
-    QCOMPARE(s.userProfileAccounts(), reply.value("accounts"));
+    QCOMPARE(UserSession::instance().userProfile(), reply.value("view"));
+    QCOMPARE(UserSession::instance().userProfilePhotoUrl(), m_platform.origin() + "/media/profiles/nova.png");
+    QCOMPARE(UserSession::instance().userProfileAccounts(), reply.value("accounts"));
     QCOMPARE(profileCacheKey(), "ownProfileData-" + ProfileEndpoints::getUser() + "-nova-lumen");
     QCOMPARE(cached(profileCacheKey()), QJsonValue(reply));
     // The tour record of a profile without one is made afresh.
-    QTRY_VERIFY(s.userDesktopAppPageTourViewsModel().toObject().value("hasStartedAppTour").toBool());
+    QTRY_VERIFY(UserSession::instance().userDesktopAppPageTourViewsModel().toObject().value("hasStartedAppTour").toBool());
 }
 
 void TestGlobalAPIActions::profileCacheFirstThenNetwork()
@@ -392,11 +396,10 @@ void TestGlobalAPIActions::profileCacheFirstThenNetwork()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()), ScriptedReply::json(profileReply("Fresh")).held());
 
     await(GlobalAPIActions::getUserProfile(true));
-    AppState &s = AppState::instance();
-    QCOMPARE(s.userProfile().toObject().value("name"), QJsonValue("Cached"));
+    QCOMPARE(UserSession::instance().userProfile().toObject().value("name"), QJsonValue("Cached"));
     QVERIFY(m_platform.waitForHeld(1));
     m_platform.releaseHeld();
-    QTRY_COMPARE(s.userProfile().toObject().value("name"), QJsonValue("Fresh"));
+    QTRY_COMPARE(UserSession::instance().userProfile().toObject().value("name"), QJsonValue("Fresh"));
     QTRY_COMPARE(cached(profileCacheKey()).toObject().value("view").toObject().value("name"), QJsonValue("Fresh"));
 }
 
@@ -406,7 +409,7 @@ void TestGlobalAPIActions::profileCacheWithoutViewWaitsForNetwork()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()), ScriptedReply::json(profileReply("Fresh")));
     await(GlobalAPIActions::getUserProfile(true));
     QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getUser())), 1);
-    QCOMPARE(AppState::instance().userProfile().toObject().value("name"), QJsonValue("Fresh"));
+    QCOMPARE(UserSession::instance().userProfile().toObject().value("name"), QJsonValue("Fresh"));
 }
 
 void TestGlobalAPIActions::profileErrorReplyIsNotKept()
@@ -415,7 +418,7 @@ void TestGlobalAPIActions::profileErrorReplyIsNotKept()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()),
                   ScriptedReply::json(QJsonObject{{"view", QJsonObject{{"name", "x"}}}, {"message", "Server busy"}}, 503));
     await(GlobalAPIActions::getUserProfile(false));
-    QVERIFY(AppState::instance().userProfile().isNull());
+    QVERIFY(UserSession::instance().userProfile().isNull());
     QVERIFY(cached(profileCacheKey()).isNull());
 }
 
@@ -465,9 +468,8 @@ void TestGlobalAPIActions::walletIdAndOwnership()
 
 void TestGlobalAPIActions::walletPreloads()
 {
-    AppState &s = AppState::instance();
-    s.setUserWallet(obj(R"({"success": true, "hedera_account_id": "0.0.4801"})"));
-    s.setDefaultListingsCount(12);
+    WalletState::instance().setUserWallet(obj(R"({"success": true, "hedera_account_id": "0.0.4801"})"));
+    FiltersState::instance().setDefaultListingsCount(12);
     const QString txPath = pathOf(WalletEndpoints::getWalletTransactions());
     const QString nftPath = pathOf(NFTEndpoints::getHederaAccountNFTDetails());
     const QJsonObject transactions = obj(R"({"success": true, "transactions": [{"amount": 100000000}]})");
@@ -487,7 +489,7 @@ void TestGlobalAPIActions::walletPreloads()
     QCOMPARE(m_platform.lastRequest(nftPath).query,
              (Query{{"accountId", "0.0.4801"}, {"lastNftId", "0"}, {"lastNftSerial", "0"}, {"count", "12"},
                     {"is_mobile_app", "true"}}));
-    QCOMPARE(s.preloadedUserWalletNFTDetails(), QJsonValue(nfts));
+    QCOMPARE(WalletState::instance().preloadedUserWalletNFTDetails(), QJsonValue(nfts));
 
     // Failed preloads keep what was there.
     m_platform.on("POST", txPath, ScriptedReply::json(obj(R"({"success": false, "message": "x"})"), 400));
@@ -495,13 +497,13 @@ void TestGlobalAPIActions::walletPreloads()
     await(GlobalAPIActions::preloadUserWalletTransactions());
     await(GlobalAPIActions::preloadUserWalletNFTDetails());
     QCOMPARE(cached("walletTransactionsData"), QJsonValue(transactions));
-    QCOMPARE(s.preloadedUserWalletNFTDetails(), QJsonValue(nfts));
+    QCOMPARE(WalletState::instance().preloadedUserWalletNFTDetails(), QJsonValue(nfts));
 }
 
 void TestGlobalAPIActions::walletPreloadsWithoutWalletSendNothing()
 {
     await(GlobalAPIActions::preloadUserWalletTransactions());
-    AppState::instance().setUserWallet(QJsonObject{});
+    WalletState::instance().setUserWallet(QJsonObject{});
     await(GlobalAPIActions::preloadUserWalletNFTDetails());
     QCOMPARE(m_platform.requests().size(), 0);
 }
@@ -695,7 +697,7 @@ void TestGlobalAPIActions::saveToPlaylistOpensTheSheet()
         m_sheetRequest = request;
         return DropupWidget(QUrl(QStringLiteral("qrc:/none.qml")));
     };
-    AppState::instance().setWindowSize(QSizeF(900, 800)); // a bottom sheet of the requested height
+    WindowMetrics::instance().setWindowSize(QSizeF(900, 800)); // a bottom sheet of the requested height
     FrameScheduler::flush();
 
     QObject opener;

@@ -7,6 +7,7 @@
 // the 1200 ms debounce of the search on a manual clock, and the reset at logout.
 
 #include "support/test_registry.h"
+#include "common/notifiers/filters_state.h"
 #include "support/discover_test_support.h"
 #include "support/client_replies.h"
 
@@ -581,7 +582,7 @@ private slots:
     {
         selectTab("artists");
         load();
-        QJsonArray subNouns = AppState::instance().discoverSubNounsList();
+        QJsonArray subNouns = FiltersState::instance().discoverSubNounsList();
         QStringList names;
         for (const QJsonValue &entry : subNouns)
             names.append(entry.toObject().value("name").toString());
@@ -589,13 +590,13 @@ private slots:
 
         // A later page adds names not yet listed and keeps listed counts.
         actions().addSubNouns(false, QJsonObject{{"bands", 99}, {"labels", 2}});
-        subNouns = AppState::instance().discoverSubNounsList();
+        subNouns = FiltersState::instance().discoverSubNounsList();
         QCOMPARE(subNouns.size(), 3);
         QVERIFY(subNouns.at(0).toObject().value("count").toInt() != 99);
         QCOMPARE(subNouns.at(2).toObject().value("name").toString(), QStringLiteral("labels"));
         // A first page starts the list again.
         actions().addSubNouns(true, QJsonObject{{"labels", 4}});
-        QCOMPARE(AppState::instance().discoverSubNounsList().size(), 1);
+        QCOMPARE(FiltersState::instance().discoverSubNounsList().size(), 1);
     }
 
     void suggestionLists()

@@ -6,6 +6,7 @@
 // profile's library never touching the own library's caches.
 
 #include "support/test_registry.h"
+#include "ff/window_metrics.h"
 #include "support/library_test_support.h"
 
 #include "common/actions/library/library_actions.h"
@@ -82,9 +83,9 @@ private slots:
         resetLibraryState();
         state().setPageContext(&m_view);
         // A page area of 5 by 4 cards: pages of 20.
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
-        AppState::instance().setPageContainerWidth(847);
-        AppState::instance().setPageContainerHeight(640);
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setPageContainerWidth(847);
+        WindowMetrics::instance().setPageContainerHeight(640);
         m_toasts->clear();
     }
 

@@ -3,7 +3,7 @@
 // kind says, and its back button and action taps do what they promise.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 #include "support/fake_platform.h"
@@ -40,7 +40,7 @@ class TestAppBarViews : public QObject {
 
     QQuickItem *make(const QByteArray &body, int width)
     {
-        AppState::instance().setWindowSize(QSizeF(width, 720));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 720));
         FrameScheduler::flush();
         QQuickItem *root = m_h->createInWindow(wrap(body), QSize(width, 720));
         // A window never shown fails the caller's check of the root.

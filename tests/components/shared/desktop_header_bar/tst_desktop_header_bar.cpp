@@ -7,7 +7,8 @@
 #include "support/api_test_support.h"
 
 #include "common/actions/discover/discover_actions.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "common/services/endpoints.h"
 #include "ff/frame_scheduler.h"
@@ -79,7 +80,7 @@ private slots:
     {
         QVERIFY(startPlatform(m_platform));
         UiTiming::setScale(0.05);
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
     }
 
     void init()
@@ -89,10 +90,9 @@ private slots:
         m_platform.on("GET", pathOf(ProfileEndpoints::getUser()), ScriptedReply::json(profileReply()));
         storeTokens(validJwt(), validJwt());
         store(QStringLiteral("userProfileKeyword"), QStringLiteral("nova"));
-        AppState &app = AppState::instance();
-        app.setUserProfile(QJsonValue::Null);
-        app.setUserProfileAccounts(QJsonValue::Null);
-        app.setUserProfilePhotoUrl(QString());
+        UserSession::instance().setUserProfile(QJsonValue::Null);
+        UserSession::instance().setUserProfileAccounts(QJsonValue::Null);
+        UserSession::instance().setUserProfilePhotoUrl(QString());
         m_router.reset(createRouter());
         AppRouter::setCurrent(m_router.get());
         goTo(QStringLiteral("/HomeScreen"));
@@ -135,7 +135,7 @@ private slots:
 
     void aHeldProfileIsNotLoadedAgain()
     {
-        AppState::instance().setUserProfile(QJsonObject{{"name", "Held"}});
+        UserSession::instance().setUserProfile(QJsonObject{{"name", "Held"}});
         auto state = startHeader();
         QTRY_VERIFY(state->coreAppDataReady());
         QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getUser())), 0);
@@ -169,7 +169,7 @@ private slots:
         QFETCH(QTime, time);
         QFETCH(QString, greeting);
 
-        AppState::instance().setUserProfile(QJsonObject{{"name", "Held"}});
+        UserSession::instance().setUserProfile(QJsonObject{{"name", "Held"}});
         const QDateTime at(QDate(2026, 3, 14), time);
         DesktopHeaderBarWidgetState::setClock([at] { return at; });
         auto state = startHeader();
@@ -228,8 +228,8 @@ private slots:
         QFETCH(bool, arrow);
         QFETCH(bool, unread);
 
-        AppState::instance().setUserProfile(profile);
-        AppState::instance().setUserProfileAccounts(accounts);
+        UserSession::instance().setUserProfile(profile);
+        UserSession::instance().setUserProfileAccounts(accounts);
         auto state = startHeader();
         QCOMPARE(state->profileName(), name);
         QCOMPARE(state->hasMultipleAccounts(), arrow);
@@ -323,14 +323,14 @@ private slots:
     {
         const QUrl sheet(QStringLiteral("qrc:/tests/SwitchProfileDropupWidget.qml"));
         ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kSwitchProfileDropup, sheet);
-        AppState::instance().setUserProfile(QJsonObject{{"name", "Sam"}});
+        UserSession::instance().setUserProfile(QJsonObject{{"name", "Sam"}});
         auto state = startHeader();
 
-        AppState::instance().setUserProfileAccounts(QJsonArray{QJsonObject{{"keyword", "a"}}});
+        UserSession::instance().setUserProfileAccounts(QJsonArray{QJsonObject{{"keyword", "a"}}});
         state->tapProfileName();
         QCOMPARE(SheetPresenter::instance().count(), 0);
 
-        AppState::instance().setUserProfileAccounts(
+        UserSession::instance().setUserProfileAccounts(
             QJsonArray{QJsonObject{{"keyword", "a"}}, QJsonObject{{"keyword", "b"}}});
         state->tapProfileName();
         QCOMPARE(SheetPresenter::instance().count(), 1);
@@ -380,7 +380,7 @@ private slots:
         ShellWidgetSlots &widgetSlots = ShellWidgetSlots::instance();
         widgetSlots.setUrl(ShellWidgetSlots::kBuySellOptionsDropup,
                            withTrading ? QUrl(QStringLiteral("qrc:/tests/BuySell.qml")) : QUrl());
-        AppState::instance().setUserProfile(withProfile ? QJsonValue(QJsonObject{{"keyword", "nova"}})
+        UserSession::instance().setUserProfile(withProfile ? QJsonValue(QJsonObject{{"keyword", "nova"}})
                                                         : QJsonValue(QJsonValue::Null));
         goTo(from);
         auto state = startHeader();

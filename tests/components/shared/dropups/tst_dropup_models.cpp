@@ -5,7 +5,7 @@
 
 #include "support/test_registry.h"
 #include "support/test_views.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "support/api_test_support.h"
@@ -111,7 +111,7 @@ private Q_SLOTS:
         PluginRegistry::setInstance(&m_registry);
         m_router = createRouter(this);
         AppRouter::setCurrent(m_router);
-        AppState::instance().setWindowSize(QSizeF(800, 700));
+        WindowMetrics::instance().setWindowSize(QSizeF(800, 700));
     }
 
     void init()

@@ -6,6 +6,7 @@
 #include "common/utils/ui_timing.h"
 #include "support/test_views.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "ff/frame_scheduler.h"
@@ -124,10 +125,9 @@ class TestDropupViews : public QObject {
     void resize(int width, int height = 720)
     {
         m_window->resize(width, height);
-        AppState &s = AppState::instance();
-        s.setWindowSize(QSizeF(width, height));
-        s.setPageContainerHeight(height);
-        s.setDesktopBottomPlayerHeight(0);
+        WindowMetrics::instance().setWindowSize(QSizeF(width, height));
+        WindowMetrics::instance().setPageContainerHeight(height);
+        WindowMetrics::instance().setDesktopBottomPlayerHeight(0);
         FrameScheduler::flush();
         QTRY_COMPARE(m_window->contentItem()->width(), double(width));
     }

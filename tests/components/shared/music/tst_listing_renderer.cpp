@@ -5,6 +5,7 @@
 // playback start per tap however often it is tapped.
 
 #include "support/test_registry.h"
+#include "ff/window_metrics.h"
 #include "support/library_test_support.h"
 #include "support/player_test_support.h"
 
@@ -215,7 +216,7 @@ private slots:
         QCOMPARE(sheets.top()->view(), sheet);
         QCOMPARE(sheets.top()->properties().value("listing").toJsonObject(), item);
         // 0.9 of the window height.
-        QCOMPARE(sheets.top()->requestedHeight(), 0.9 * AppState::instance().windowSize().height());
+        QCOMPARE(sheets.top()->requestedHeight(), 0.9 * WindowMetrics::instance().windowSize().height());
         if (item.value("entity").toObject().value("type") == "drop")
             QCOMPARE(sheets.top()->properties().value("entityType").toString(), QStringLiteral("drop"));
         else

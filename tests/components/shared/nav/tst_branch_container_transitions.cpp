@@ -3,7 +3,7 @@
 // switches of a container first made on a large window.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/ui_timing.h"
 #include "components/shared/nav/animated_branch_container_state.h"
@@ -19,7 +19,7 @@ namespace {
 
 void setWindowWidth(double width)
 {
-    AppState::instance().setWindowSize(QSizeF(width, 800));
+    WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
     FrameScheduler::flush();
 }
 
@@ -192,10 +192,10 @@ private slots:
     {
         State state;
         state.reportBranchSize(901, 655);
-        QVERIFY(AppState::instance().pageContainerWidth() != 901);
+        QVERIFY(WindowMetrics::instance().pageContainerWidth() != 901);
         FrameScheduler::flush();
-        QCOMPARE(AppState::instance().pageContainerWidth(), 901.0);
-        QCOMPARE(AppState::instance().pageContainerHeight(), 655.0);
+        QCOMPARE(WindowMetrics::instance().pageContainerWidth(), 901.0);
+        QCOMPARE(WindowMetrics::instance().pageContainerHeight(), 655.0);
     }
 };
 

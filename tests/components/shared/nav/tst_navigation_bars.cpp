@@ -3,7 +3,7 @@
 // impacts, the library's extra step and the player brought back after a tap.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "ff/frame_scheduler.h"
@@ -50,7 +50,7 @@ private slots:
     void initTestCase()
     {
         UiTiming::setScale(0.05);
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
     }
 
     void init()

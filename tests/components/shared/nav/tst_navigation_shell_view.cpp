@@ -12,6 +12,8 @@
 #include "support/test_registry.h"
 #include "common/actions/discover/discover_actions.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/desktop_header_bar_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/api_service.h"
@@ -93,7 +95,7 @@ class NavigationShellViewTest : public QObject {
     {
         window()->resize(width, height);
         m_root->setSize(QSizeF(width, height));
-        AppState::instance().setWindowSize(QSizeF(width, height));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, height));
         FrameScheduler::flush();
         QTRY_COMPARE(window()->contentItem()->width(), double(width));
         settle();
@@ -164,8 +166,8 @@ private slots:
             // A session, as the shell has one: the branch screens that load
             // (discover) must not end it for want of a token.
             ApiTestSupport::storeTokens(ApiTestSupport::validJwt(), ApiTestSupport::validJwt());
-            AppState::instance().setUserProfile(demoProfile());
-            AppState::instance().setUserProfileAccounts(QJsonArray{QJsonObject{{"keyword", "nova"}},
+            UserSession::instance().setUserProfile(demoProfile());
+            UserSession::instance().setUserProfileAccounts(QJsonArray{QJsonObject{{"keyword", "nova"}},
                                                                    QJsonObject{{"keyword", "nova-band"}}});
         }
 
@@ -181,7 +183,7 @@ private slots:
         m_router.reset(createRouter());
         AppRouter::setCurrent(m_router.get());
         m_router->go(QStringLiteral("/HomeScreen"));
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         FrameScheduler::flush();
         m_root = m_harness->createInWindow(kFrame, QSize(1280, 800));
         QVERIFY2(m_root, qPrintable(m_harness->messages().join('\n')));

@@ -5,6 +5,7 @@
 
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/session_hooks.h"
 #include "ff/frame_scheduler.h"
@@ -31,7 +32,7 @@ int hapticCount() { return HapticFeedback::instance().lightImpactCount(); }
 
 void setWindow(double width, double height)
 {
-    AppState::instance().setWindowSize(QSizeF(width, height));
+    WindowMetrics::instance().setWindowSize(QSizeF(width, height));
     FrameScheduler::flush();
 }
 
@@ -97,10 +98,10 @@ private slots:
         AppRouter::setCurrent(m_router.get());
         m_router->go(QStringLiteral("/HomeScreen"));
         setWindow(800, 1000);
-        AppState::instance().setPageContainerWidth(800);
-        AppState::instance().setPageContainerHeight(900);
+        WindowMetrics::instance().setPageContainerWidth(800);
+        WindowMetrics::instance().setPageContainerHeight(900);
         AppState::instance().setShowingMobileDropup(false);
-        AppState::instance().setShowMobileBottomNavigationBar(true);
+        WindowMetrics::instance().setShowMobileBottomNavigationBar(true);
         MusicPlayState &player = MusicPlayState::instance();
         player.setShowingFullScreenPlayerDesktop(false);
         player.setShowingFullScreenPlayerMobile(false);
@@ -184,12 +185,12 @@ private slots:
             deepest = std::max(deepest, depth);
             if (notices == 1) {
                 // Two changes while the first notice is handled: one later notice.
-                AppState::instance().setPageContainerHeight(AppState::instance().pageContainerHeight() + 1);
+                WindowMetrics::instance().setPageContainerHeight(WindowMetrics::instance().pageContainerHeight() + 1);
                 MusicPlayState::instance().setMobileBottomPlayerPositionY(5);
             }
             --depth;
         });
-        AppState::instance().setPageContainerWidth(AppState::instance().pageContainerWidth() + 1);
+        WindowMetrics::instance().setPageContainerWidth(WindowMetrics::instance().pageContainerWidth() + 1);
         FrameScheduler::flush();
         QCOMPARE(deepest, 1);
         QTRY_COMPARE(notices, 2);
@@ -213,7 +214,7 @@ private slots:
             ++depth;
             ++slotNotices;
             deepest = std::max(deepest, depth);
-            AppState::instance().setDesktopBottomPlayerHeight(AppState::instance().desktopBottomPlayerHeight() + 90);
+            WindowMetrics::instance().setDesktopBottomPlayerHeight(WindowMetrics::instance().desktopBottomPlayerHeight() + 90);
             movePlayerTo(m_player->y() - 7);
             state->updateMobileBottomPlayerTopOffset();
             --depth;
@@ -230,7 +231,7 @@ private slots:
         QCOMPARE(state->showMobileBottomPlayer(), false);
 
         // Notices that leave the slot alone.
-        AppState::instance().setPageContainerWidth(AppState::instance().pageContainerWidth() + 1);
+        WindowMetrics::instance().setPageContainerWidth(WindowMetrics::instance().pageContainerWidth() + 1);
         MusicPlayState::instance().setMobileBottomPlayerPositionY(3);
         FrameScheduler::flush();
         QCOMPARE(slotNotices, 1);
@@ -482,8 +483,8 @@ private slots:
     {
         setWindow(1000, 800); // landscape
         auto state = makeState();
-        QCOMPARE(state->deviceOrientation(), AppState::DeviceOrientation::Landscape);
-        QCOMPARE(AppState::instance().deviceOrientation(), AppState::DeviceOrientation::Landscape);
+        QCOMPARE(state->deviceOrientation(), WindowMetrics::DeviceOrientation::Landscape);
+        QCOMPARE(WindowMetrics::instance().deviceOrientation(), WindowMetrics::DeviceOrientation::Landscape);
         const int key = state->floatingPlayerKey();
 
         state->onVerticalDragUpdate(-200);
@@ -493,8 +494,8 @@ private slots:
 
         setWindow(800, 1000); // portrait
         FrameScheduler::flush();
-        QCOMPARE(state->deviceOrientation(), AppState::DeviceOrientation::Portrait);
-        QCOMPARE(AppState::instance().deviceOrientation(), AppState::DeviceOrientation::Portrait);
+        QCOMPARE(state->deviceOrientation(), WindowMetrics::DeviceOrientation::Portrait);
+        QCOMPARE(WindowMetrics::instance().deviceOrientation(), WindowMetrics::DeviceOrientation::Portrait);
         QVERIFY(!state->mobileBottomPlayerDragged());
         QCOMPARE(MusicPlayState::instance().mobileBottomPlayerPositionY(), 0.0);
         QCOMPARE(state->floatingPlayerKey(), key + 1);

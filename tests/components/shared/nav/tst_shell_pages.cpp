@@ -5,7 +5,8 @@
 // router's one back action closes a sheet, pops a page or leaves a branch.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/ui_timing.h"
@@ -96,7 +97,7 @@ class ShellPagesTest : public QObject {
     {
         window()->resize(width, height);
         m_root->setSize(QSizeF(width, height));
-        AppState::instance().setWindowSize(QSizeF(width, height));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, height));
         FrameScheduler::flush();
         QTRY_COMPARE(window()->contentItem()->width(), double(width));
         settle();
@@ -116,7 +117,7 @@ private slots:
         QVERIFY(m_platform.start());
         qputenv("ONDRIX_PLATFORM_ORIGIN", m_platform.origin().toUtf8());
         ApiTestSupport::storeTokens(ApiTestSupport::validJwt(), ApiTestSupport::validJwt());
-        AppState::instance().setUserProfile(QJsonObject{{"name", "Nova Lumen"}, {"keyword", "nova"}});
+        UserSession::instance().setUserProfile(QJsonObject{{"name", "Nova Lumen"}, {"keyword", "nova"}});
 
         QVERIFY(m_files.isValid());
         QFile bar(m_files.filePath(QStringLiteral("PlayerBar.qml")));
@@ -132,7 +133,7 @@ private slots:
         m_router.reset(createRouter());
         AppRouter::setCurrent(m_router.get());
         m_router->go(QStringLiteral("/HomeScreen"));
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         FrameScheduler::flush();
         m_root = m_harness->createInWindow(kRoot, QSize(1280, 800));
         QVERIFY2(m_root, qPrintable(m_harness->messages().join('\n')));

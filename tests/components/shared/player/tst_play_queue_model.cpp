@@ -4,6 +4,7 @@
 // removal and clearing, the user's own profile read by keyword, and a
 // failed fetch that keeps the queue the player plays from.
 #include "support/test_registry.h"
+#include "common/notifiers/user_session.h"
 #include "common/services/endpoints.h"
 #include "components/shared/player/play_queue_model.h"
 #include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
@@ -187,7 +188,7 @@ private Q_SLOTS:
 
     void saveSendsTheTrimmedNameAndTheQueueOrder()
     {
-        AppState::instance().setExistingUserPlaylists({"Mix", "Morning"});
+        UserSession::instance().setExistingUserPlaylists({"Mix", "Morning"});
         PlayQueueModel queueModel;
         await(queueModel.getPlayQueue());
         SavePlayQueueAsPlaylistDropupModel sheet;

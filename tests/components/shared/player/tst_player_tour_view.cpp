@@ -4,7 +4,8 @@
 // window and below it when the player sits at the top.
 
 #include "support/test_registry.h"
-#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "components/shared/player/mobile_players_model.h"
 #include "ff/frame_scheduler.h"
 #include "support/api_test_support.h"
@@ -39,7 +40,7 @@ private slots:
     {
         ApiTestSupport::storeTokens(ApiTestSupport::validJwt(), ApiTestSupport::validJwt());
         ApiTestSupport::store(QStringLiteral("userProfileKeyword"), QStringLiteral("nova"));
-        AppState::instance().setUserProfile(QJsonObject{{"keyword", "nova"}, {"name", "Nova"}});
+        UserSession::instance().setUserProfile(QJsonObject{{"keyword", "nova"}, {"name", "Nova"}});
         m_harness = std::make_unique<QmlHarness>();
     }
 
@@ -58,9 +59,9 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(bool, playerAtTheFoot);
         // A user who has not seen the player's tour yet.
-        AppState::instance().setUserDesktopAppPageTourViewsModel(
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(
             QJsonObject{{"hasStartedAppTour", true}, {MobileBottomPlayerModel::kTourKey, false}});
-        AppState::instance().setWindowSize(QSizeF(window));
+        WindowMetrics::instance().setWindowSize(QSizeF(window));
         FrameScheduler::flush();
 
         const QByteArray anchor = playerAtTheFoot ? "anchors.bottom: parent.bottom" : "anchors.top: parent.top";

@@ -4,6 +4,8 @@
 // the queue, the full-screen keys, and the views made in both layouts
 // without a QML warning, whose position reports reach only the seek row.
 #include "support/test_registry.h"
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/services/endpoints.h"
 #include "common/player/playlist_functions.h"
 #include "components/shared/player/desktop_bottom_player_model.h"
@@ -75,12 +77,12 @@ private Q_SLOTS:
         m.begin();
         m.data.addSongs({1, 2, 3});
         m.data.albums.insert(10, {1, 2, 3});
-        AppState::instance().setUserWallet(QJsonValue::Null);
+        WalletState::instance().setUserWallet(QJsonValue::Null);
     }
     void cleanup()
     {
         m.end();
-        AppState::instance().setUserWallet(QJsonValue::Null);
+        WalletState::instance().setUserWallet(QJsonValue::Null);
     }
 
     void walletHistoryPagesWithoutRepeatsOrGaps_data()
@@ -103,8 +105,8 @@ private Q_SLOTS:
             const QJsonArray page = WalletRoutes::historyPage(history, r.field("start_timestamp"), r.field("count").toInt());
             return ScriptedReply::json(QJsonObject{{"success", true}, {"transactions", page}});
         });
-        AppState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});
-        AppState::instance().setPlimPrice(0.02);
+        WalletState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});
+        WalletState::instance().setPlimPrice(0.02);
 
         WalletSideSheetModel sheet;
         sheet.init(nullptr);
@@ -140,7 +142,7 @@ private Q_SLOTS:
 
     void walletFailuresKeepTheSheetHonest()
     {
-        AppState::instance().setPlimPrice(0.02);
+        WalletState::instance().setPlimPrice(0.02);
         const QString walletPath = PlayerTestPlatform::path(WalletEndpoints::getWallet());
         const QString txPath = PlayerTestPlatform::path(WalletEndpoints::getWalletTransactions());
         m.platform.on("GET", walletPath,
@@ -168,7 +170,7 @@ private Q_SLOTS:
         sheet.init(nullptr);
         QTRY_VERIFY(sheet.count() == 8 && !sheet.loading());
         QVERIFY(sheet.showBottomBar());
-        QCOMPARE(AppState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
+        QCOMPARE(WalletState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
         const QString cursor = sheet.startTimestamp();
         sheet.loadMoreData();
         QTRY_VERIFY(!sheet.loading() && m.platform.requestCount(txPath) == 2);
@@ -183,8 +185,8 @@ private Q_SLOTS:
 
     void transactionRowsReadTheirMap()
     {
-        AppState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});
-        AppState::instance().setPlimPrice(2.0);
+        WalletState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});
+        WalletState::instance().setPlimPrice(2.0);
         SideSheetTransactionItemModel row;
         QJsonObject sent = walletRow(1, "1717400000.5");
         sent.insert("amount", 150000000);
@@ -216,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(row.secondsText(), "01:15");
 
         TransactionsSectionBottomBarModel bar;
-        AppState::instance().setPlimPerMinuteRate(0.123456);
+        WalletState::instance().setPlimPerMinuteRate(0.123456);
         QCOMPARE(bar.rateText(), "0.1235/min");
         QCOMPARE(bar.priceText(), "$ 2");
     }
@@ -331,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(content.keyReleased(Qt::Key_Right));
         QVERIFY(waitUntilPlaying(2));
         // On a narrow window (the mobile sheet) the arrows do nothing, Space still acts.
-        AppState::instance().setWindowSize(QSizeF(600, 900));
+        WindowMetrics::instance().setWindowSize(QSizeF(600, 900));
         QVERIFY(!s.showDesktopBottomPlayer());
         content.keyReleased(Qt::Key_Right);
         QVERIFY(m.settle());
@@ -340,7 +342,7 @@ private Q_SLOTS:
         content.keyReleased(Qt::Key_Space);
         QTRY_COMPARE(m.backend()->playbackState(), AudioPlayerBackend::PlaybackState::Paused);
         // The desktop frame's artwork is 15% of the window wide.
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
         content.setIsDesktopPlayer(true);
         QCOMPARE(content.artworkDiameter(), 0.15 * 1280);
         s.setShowingFullScreenPlayerDesktop(false);
@@ -373,7 +375,7 @@ private Q_SLOTS:
     void viewsLoadInBothLayouts()
     {
         QFETCH(QSize, size);
-        AppState::instance().setWindowSize(QSizeF(size));
+        WindowMetrics::instance().setWindowSize(QSizeF(size));
         await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(2)));
         QVERIFY(waitUntilPlaying(2));
         MusicPlayState::instance().setShowingFullScreenPlayerDesktop(size.width() >= 1080);
@@ -400,7 +402,7 @@ private Q_SLOTS:
             }
         }
         MusicPlayState::instance().setShowingFullScreenPlayerDesktop(false);
-        AppState::instance().setWindowSize(QSizeF(1280, 800));
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
     }
 
     void positionReportsReachOnlyTheSeekRow()
@@ -418,8 +420,8 @@ private Q_SLOTS:
         QSignalSpy floatingChanges(&floating, &MobileBottomPlayerModel::changed);
         QSignalSpy positions(&WindowsAudioPlayer::instance(), &WindowsAudioPlayer::positionDataChanged);
         QSignalSpy playState(&MusicPlayState::instance(), &MusicPlayState::notified);
-        QSignalSpy balance(&AppState::instance(), &AppState::plimBalanceChanged);
-        QSignalSpy price(&AppState::instance(), &AppState::plimPriceChanged);
+        QSignalSpy balance(&WalletState::instance(), &WalletState::plimBalanceChanged);
+        QSignalSpy price(&WalletState::instance(), &WalletState::plimPriceChanged);
         m.backend()->advance(3000);
         QVERIFY(m.settle());
         QVERIFY(positions.count() >= 6);

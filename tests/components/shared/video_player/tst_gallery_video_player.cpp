@@ -5,6 +5,7 @@
 // skipped time left uncredited, and the balance check that stops a video the
 // user does not own and closes the page.
 #include "support/test_registry.h"
+#include "common/notifiers/wallet_state.h"
 #include "common/services/endpoints.h"
 #include "components/shared/video_player/gallery_video_player_model.h"
 #include "support/player_test_support.h"
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(end.value("is_mobile_app").toString(), QStringLiteral("true"));
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayStart()), 1);
         // The new balance of the reply is stored.
-        QTRY_COMPARE(AppState::instance().plimBalance().toDouble(), double(m.data.balanceUnits));
+        QTRY_COMPARE(WalletState::instance().plimBalance().toDouble(), double(m.data.balanceUnits));
     }
 
     void theFlagsAreSetBeforeTheRequests()

@@ -1,5 +1,7 @@
 #include "components/nfts/view_drop/tier_widgets/owner_models.h"
 
+#include "common/notifiers/user_session.h"
+#include "ff/window_metrics.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/api_reply.h"
@@ -29,7 +31,7 @@ QString textOf(const QJsonObject &json, const char *key)
 
 QString signedInAccount()
 {
-    return AppState::instance().userProfile().toObject().value(QLatin1String("hedera_account_id")).toString();
+    return UserSession::instance().userProfile().toObject().value(QLatin1String("hedera_account_id")).toString();
 }
 
 // Links from replies open only over https.
@@ -59,7 +61,7 @@ QVariantMap NFTOwner::toVariant(bool isMine) const
 OwnersTabModel::OwnersTabModel(QObject *parent) : FFModel(parent)
 {
     // The sell button follows the signed-in profile.
-    connect(&AppState::instance(), &AppState::userProfileChanged, this, &OwnersTabModel::ownersChanged);
+    connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &OwnersTabModel::ownersChanged);
 }
 
 void OwnersTabModel::setNft(const QJsonObject &nft)
@@ -266,6 +268,6 @@ QCoro::QmlTask NFTEventModel::shareScanUrl(QObject *context) const
             co_return;
         const DropupWidget sheet =
             WhatsAppSmsShareDropupModel::widget(QStringLiteral("Share ticket scan url"), QString(), url);
-        co_await DropupUtils::showDropup(sheet, context, 0.6 * AppState::instance().windowSize().height());
+        co_await DropupUtils::showDropup(sheet, context, 0.6 * WindowMetrics::instance().windowSize().height());
     }(QPointer<QObject>(context), scanUrl());
 }

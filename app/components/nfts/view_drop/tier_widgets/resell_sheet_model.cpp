@@ -1,5 +1,7 @@
 #include "components/nfts/view_drop/tier_widgets/resell_sheet_model.h"
 
+#include "common/notifiers/wallet_state.h"
+#include "ff/window_metrics.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
@@ -40,7 +42,7 @@ std::optional<Money> typedAmount(const QString &text)
 
 QString usdLine(const std::optional<Money> &plim)
 {
-    const std::optional<Money> perPlim = ResaleFees::rate(AppState::instance().plimPrice());
+    const std::optional<Money> perPlim = ResaleFees::rate(WalletState::instance().plimPrice());
     const Money amount = plim.value_or(Money::plim(0));
     const std::optional<Money> usd = perPlim ? amount.valueAt(*perPlim, 4) : std::nullopt;
     return QStringLiteral("$ ") + (usd ? usd->toFixed(4, true) : QStringLiteral("unknown"));
@@ -72,17 +74,17 @@ QCoro::Task<void> ResellNFTDropupModel::open(QPointer<QObject> context, QJsonObj
     if (!context)
         co_return;
     co_await DropupUtils::showDropup(widget(nft, tokenIdWithSerial, relistAll), context,
-                                     0.9 * AppState::instance().windowSize().height());
+                                     0.9 * WindowMetrics::instance().windowSize().height());
 }
 
 ResellNFTDropupModel::ResellNFTDropupModel(QObject *parent) : FFModel(parent)
 {
     AppState &state = AppState::instance();
     connect(&state, &AppState::nftConstantsChanged, this, &ResellNFTDropupModel::constantsChanged);
-    connect(&state, &AppState::plimPriceChanged, this, &ResellNFTDropupModel::termsChanged);
-    connect(&state, &AppState::plimPriceChanged, this, &ResellNFTDropupModel::feesChanged);
-    connect(&state, &AppState::hbarPriceChanged, this, &ResellNFTDropupModel::feesChanged);
-    connect(&state, &AppState::plimBalanceChanged, this, &ResellNFTDropupModel::feesChanged);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &ResellNFTDropupModel::termsChanged);
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &ResellNFTDropupModel::feesChanged);
+    connect(&WalletState::instance(), &WalletState::hbarPriceChanged, this, &ResellNFTDropupModel::feesChanged);
+    connect(&WalletState::instance(), &WalletState::plimBalanceChanged, this, &ResellNFTDropupModel::feesChanged);
 }
 
 void ResellNFTDropupModel::setNft(const QJsonObject &nft)
@@ -229,8 +231,8 @@ QStringList ResellNFTDropupModel::serialTokens() const
 
 QVariantList ResellNFTDropupModel::feeRows() const
 {
-    const ResaleFees::Fee fee = m_feeHbar ? ResaleFees::convert(*m_feeHbar, AppState::instance().hbarPrice(),
-                                                                AppState::instance().plimPrice())
+    const ResaleFees::Fee fee = m_feeHbar ? ResaleFees::convert(*m_feeHbar, WalletState::instance().hbarPrice(),
+                                                                WalletState::instance().plimPrice())
                                           : ResaleFees::Fee{};
     const QString label = m_saleType == kAuction ? QStringLiteral("Auction") : QStringLiteral("Fixed price");
     QVariantList rows;
@@ -251,7 +253,7 @@ std::optional<Money> ResellNFTDropupModel::totalUsd() const
     if (!m_feeHbar)
         return Money(0, ResaleFees::kUsdDecimals);
     const ResaleFees::Fee one =
-        ResaleFees::convert(*m_feeHbar, AppState::instance().hbarPrice(), AppState::instance().plimPrice());
+        ResaleFees::convert(*m_feeHbar, WalletState::instance().hbarPrice(), WalletState::instance().plimPrice());
     return ResaleFees::times(one, serialTokens().size()).usd;
 }
 
@@ -261,7 +263,7 @@ std::optional<Money> ResellNFTDropupModel::totalPlim() const
     if (!usd)
         return std::nullopt;
     // The PLIM total follows from the dollar sum, as each row's share does.
-    return ResaleFees::plimOfUsd(*usd, AppState::instance().plimPrice());
+    return ResaleFees::plimOfUsd(*usd, WalletState::instance().plimPrice());
 }
 
 QString ResellNFTDropupModel::totalPlimText() const { return QStringLiteral("~Ᵽ ") + ResaleFees::text(totalPlim()); }
@@ -269,13 +271,13 @@ QString ResellNFTDropupModel::totalUsdText() const { return QStringLiteral("$ ")
 
 bool ResellNFTDropupModel::hasBalance() const
 {
-    return Money::fromUnitsJson(AppState::instance().plimBalance(), Money::kPlimDecimals).has_value();
+    return Money::fromUnitsJson(WalletState::instance().plimBalance(), Money::kPlimDecimals).has_value();
 }
 
 bool ResellNFTDropupModel::balanceSufficient() const
 {
     const std::optional<Money> balance =
-        Money::fromUnitsJson(AppState::instance().plimBalance(), Money::kPlimDecimals);
+        Money::fromUnitsJson(WalletState::instance().plimBalance(), Money::kPlimDecimals);
     const std::optional<Money> total = totalPlim();
     // An unknown fee is not called short.
     return balance && (!total || balance->compare(*total) >= 0);
@@ -284,7 +286,7 @@ bool ResellNFTDropupModel::balanceSufficient() const
 QString ResellNFTDropupModel::balanceText() const
 {
     const std::optional<Money> balance =
-        Money::fromUnitsJson(AppState::instance().plimBalance(), Money::kPlimDecimals);
+        Money::fromUnitsJson(WalletState::instance().plimBalance(), Money::kPlimDecimals);
     if (!balance)
         return QString();
     return (balanceSufficient() ? QStringLiteral("Current") : QStringLiteral("Insufficient"))

@@ -25,7 +25,7 @@ Column {
     signal titleTapped()
     signal subtitleTapped()
 
-    readonly property real textBoxWidth: 0.8 * (AppState.windowSize.width > 0 ? AppState.windowSize.width : width)
+    readonly property real textBoxWidth: 0.8 * (WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : width)
     readonly property bool titleScrolls: titleMeasure.advanceWidth > Math.min(textBoxWidth, width)
     readonly property alias titleItem: titleText
     readonly property alias subtitleItem: subtitleText
@@ -105,7 +105,7 @@ Column {
             startDelay: 1000
             scrollDuration: 15000
             restartDelay: 5000
-            gap: 0.2 * (AppState.windowSize.width > 0 ? AppState.windowSize.width : root.width)
+            gap: 0.2 * (WindowMetrics.windowSize.width > 0 ? WindowMetrics.windowSize.width : root.width)
             color: FFTheme.primaryText
             font.family: FFTheme.fontFamily
             font.pixelSize: 26

@@ -1,7 +1,7 @@
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
 #include "common/firebase/firebase_analytics_utils.h"
-#include "common/notifiers/app_state.h"
+#include "ff/window_metrics.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/share_dropup_model.h"
@@ -63,7 +63,7 @@ bool sameId(const QJsonValue &a, const QJsonValue &b)
     return !left.isEmpty() && left == idText(b);
 }
 
-double windowHeight() { return AppState::instance().windowSize().height(); }
+double windowHeight() { return WindowMetrics::instance().windowSize().height(); }
 
 void infoToast(const QString &title, const QVariant &message, int durationMs)
 {

@@ -2,6 +2,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
 #include "common/player/playlist_functions.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -21,7 +22,7 @@ using namespace MediaSheet;
 SaveToPlaylistOptionsDropupModel::SaveToPlaylistOptionsDropupModel(QObject *parent)
     : FFModel(parent), m_name(new TextEditingController(this))
 {
-    connect(&AppState::instance(), &AppState::existingUserPlaylistsChanged, this,
+    connect(&UserSession::instance(), &UserSession::existingUserPlaylistsChanged, this,
             &SaveToPlaylistOptionsDropupModel::playlistsChanged);
 }
 
@@ -72,7 +73,7 @@ void SaveToPlaylistOptionsDropupModel::setExistingPlaylistName(const QString &na
 QStringList SaveToPlaylistOptionsDropupModel::playlists() const
 {
     QStringList rows;
-    for (const QString &name : AppState::instance().existingUserPlaylists()) {
+    for (const QString &name : UserSession::instance().existingUserPlaylists()) {
         if (m_fromOwnPlaylist && name.compare(m_ownPlaylistName, Qt::CaseInsensitive) == 0)
             continue;
         rows.append(name);
@@ -82,7 +83,7 @@ QStringList SaveToPlaylistOptionsDropupModel::playlists() const
 
 bool SaveToPlaylistOptionsDropupModel::hasNoPlaylists() const
 {
-    return AppState::instance().existingUserPlaylists().isEmpty();
+    return UserSession::instance().existingUserPlaylists().isEmpty();
 }
 
 QString SaveToPlaylistOptionsDropupModel::modeText() const
@@ -146,7 +147,7 @@ QCoro::Task<void> SaveToPlaylistOptionsDropupModel::loadPlaylists()
     co_await GlobalAPIActions::getExistingUserPlaylists();
     if (!self || self->isDisposed())
         co_return;
-    if (AppState::instance().existingUserPlaylists().isEmpty() && !m_createMode) {
+    if (UserSession::instance().existingUserPlaylists().isEmpty() && !m_createMode) {
         m_createMode = true;
         Q_EMIT stateChanged();
     }
@@ -165,7 +166,7 @@ bool SaveToPlaylistOptionsDropupModel::mounted() const
 
 std::optional<QString> SaveToPlaylistOptionsDropupModel::existingPlaylistNamed(const QString &name) const
 {
-    for (const QString &existing : AppState::instance().existingUserPlaylists()) {
+    for (const QString &existing : UserSession::instance().existingUserPlaylists()) {
         if (existing.compare(name, Qt::CaseInsensitive) == 0)
             return existing;
     }

@@ -5,6 +5,7 @@
 // playlists, and keeps the sheet and the name when the songs cannot be had.
 
 #include "support/test_registry.h"
+#include "common/notifiers/user_session.h"
 #include "common/utils/ui_timing.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
@@ -96,7 +97,7 @@ private Q_SLOTS:
         m_media.reset();
         m_media.install(m_platform);
         signInAs(MediaPlatform::kLena, QStringLiteral("lena-listener"));
-        AppState::instance().setExistingUserPlaylists({});
+        UserSession::instance().setExistingUserPlaylists({});
         m_sheets->resize(1280);
         m_toasts.clear();
         m_h->clearMessages();

@@ -1,0 +1,97 @@
+#include "common/models/collectible_values.h"
+
+#include "common/models/json_fields.h"
+
+
+namespace CollectibleValues {
+QString serialOf(const QString &tokenIdWithSerial)
+{
+    const qsizetype slash = tokenIdWithSerial.indexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : tokenIdWithSerial.mid(slash + 1);
+}
+} // namespace CollectibleValues
+
+MarketPerson MarketPerson::fromJson(const QJsonObject &json)
+{
+    MarketPerson p;
+    const QJsonObject profile = json.value(QLatin1String("profile")).toObject();
+    p.name = JsonFields::textOr(profile.value(QLatin1String("name")));
+    p.keyword = JsonFields::textOr(profile.value(QLatin1String("keyword")));
+    p.primaryPhoto = JsonFields::text(profile.value(QLatin1String("primary_photo")));
+    p.hederaAccountId = JsonFields::text(json.value(QLatin1String("hedera_account_id")));
+    p.hederaAccountIdUrl = JsonFields::textOr(json.value(QLatin1String("hedera_account_id_url")));
+    return p;
+}
+
+CollectibleToken CollectibleToken::fromJson(const QJsonObject &json)
+{
+    CollectibleToken t;
+    t.tokenId = JsonFields::textOr(json.value(QLatin1String("token_id")));
+    // Serials come as numbers or as text.
+    t.serialNumber = JsonFields::id(json.value(QLatin1String("serial_number"))).value_or(QString());
+    const QJsonObject metadata = json.value(QLatin1String("metadata")).toObject();
+    t.name = JsonFields::text(metadata.value(QLatin1String("name")));
+    if (const auto image = JsonFields::text(metadata.value(QLatin1String("image"))); image && !image->trimmed().isEmpty())
+        t.mediaUrl = *image;
+    return t;
+}
+
+MintedSerial MintedSerial::fromJson(const QJsonObject &json)
+{
+    MintedSerial m;
+    m.id = JsonFields::id(json.value(QLatin1String("id"))).value_or(QString());
+    if (const auto owner = JsonFields::object(json.value(QLatin1String("owner"))))
+        m.owner = MarketPerson::fromJson(*owner);
+    m.canClaim = JsonFields::flag(json.value(QLatin1String("can_claim")));
+    return m;
+}
+
+Bid Bid::fromJson(const QJsonObject &json)
+{
+    Bid b;
+    b.status = JsonFields::textOr(json.value(QLatin1String("status")));
+    // The bidder's profile sits under "user"; the account beside the bid.
+    QJsonObject person = json.value(QLatin1String("user")).toObject();
+    for (const char *field : {"hedera_account_id", "hedera_account_id_url"}) {
+        const QString name = QString::fromLatin1(field);
+        if (!person.contains(name) && json.contains(name))
+            person.insert(name, json.value(name));
+    }
+    b.bidder = MarketPerson::fromJson(person);
+    b.amount = Money::fromUnitsJson(json.value(QLatin1String("amount")), Money::kPlimDecimals);
+    b.timestamp = JsonFields::epochSeconds(json.value(QLatin1String("timestamp")));
+    return b;
+}
+
+Auction Auction::fromJson(const QJsonObject &json)
+{
+    Auction a;
+    a.id = JsonFields::id(json.value(QLatin1String("id"))).value_or(QString());
+    a.tokenId = JsonFields::textOr(json.value(QLatin1String("token_id")));
+    a.tokenUrl = JsonFields::textOr(json.value(QLatin1String("token_url")));
+    a.reservePrice = JsonFields::tokens(json.value(QLatin1String("reserve_price")));
+    if (const auto winner = JsonFields::object(json.value(QLatin1String("winner_bid")))) {
+        WinnerBid w;
+        w.amount = JsonFields::tokens(winner->value(QLatin1String("amount_value")));
+        w.amountUsd = JsonFields::tokens(winner->value(QLatin1String("amount_usd")), CollectibleValues::kUsdDecimals);
+        w.bidder = MarketPerson::fromJson(winner->value(QLatin1String("user")).toObject());
+        a.winnerBid = w;
+    }
+    a.status = JsonFields::textOr(json.value(QLatin1String("status")));
+    a.availableTo = JsonFields::utcDateTime(json.value(QLatin1String("available_to")));
+    a.isWonByMe = JsonFields::flag(json.value(QLatin1String("is_won_by_me"))).value_or(false);
+    a.isCreatedByMe = JsonFields::flag(json.value(QLatin1String("is_created_by_me"))).value_or(false);
+    return a;
+}
+
+MarketListing MarketListing::fromJson(const QJsonObject &json)
+{
+    MarketListing l;
+    l.id = JsonFields::id(json.value(QLatin1String("id"))).value_or(QString());
+    l.mintedNft = JsonFields::textOr(json.value(QLatin1String("minted_nft")));
+    l.price = JsonFields::tokens(json.value(QLatin1String("price")));
+    l.availableTo = JsonFields::utcDateTime(json.value(QLatin1String("available_to")));
+    if (const auto creator = JsonFields::object(json.value(QLatin1String("creator"))))
+        l.seller = MarketPerson::fromJson(*creator);
+    return l;
+}

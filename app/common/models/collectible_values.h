@@ -1,0 +1,105 @@
+#pragma once
+// The market side of collectibles, read once from the platform's replies:
+// an owned serial, a minted serial, an auction, a bid and a listing for
+// sale. Token ids name a collectible; "<token id>/<serial>" one serial of it.
+// PLIM amounts are Money at 8 decimals, dollars Money at kUsdDecimals.
+
+#include "common/utils/money.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace CollectibleValues {
+// Places a dollar figure from the platform is kept to.
+inline constexpr int kUsdDecimals = 6;
+// The part of "<token id>/<serial>" after the "/", "" without one.
+QString serialOf(const QString &tokenIdWithSerial);
+} // namespace CollectibleValues
+
+// Someone the market names: a bidder, a seller, an owner.
+struct MarketPerson {
+    QString name;
+    QString keyword;
+    // A media path, none when the platform sends null.
+    std::optional<QString> primaryPhoto;
+    std::optional<QString> hederaAccountId;
+    QString hederaAccountIdUrl;
+
+    // Reads {profile: {name, keyword, primary_photo}, hedera_account_id, ...}.
+    static MarketPerson fromJson(const QJsonObject &json);
+};
+
+// One serial in someone's wallet (the owned-collectibles reply).
+struct CollectibleToken {
+    QString tokenId;
+    QString serialNumber;
+    std::optional<QString> name;
+    // A picture or a video; none when the metadata has no media.
+    std::optional<QString> mediaUrl;
+
+    QString tokenIdWithSerial() const { return tokenId + QLatin1Char('/') + serialNumber; }
+    bool isValid() const { return !tokenId.isEmpty() && !serialNumber.isEmpty(); }
+    static CollectibleToken fromJson(const QJsonObject &json);
+};
+
+// One minted serial (the minted-serials reply's first result).
+struct MintedSerial {
+    QString id;
+    std::optional<MarketPerson> owner;
+    std::optional<bool> canClaim;
+
+    bool isValid() const { return !id.isEmpty(); }
+    static MintedSerial fromJson(const QJsonObject &json);
+};
+
+struct Bid {
+    QString status;
+    MarketPerson bidder;
+    // Sent already in units of 10^-8.
+    std::optional<Money> amount;
+    std::optional<QDateTime> timestamp;
+
+    static Bid fromJson(const QJsonObject &json);
+};
+
+struct Auction {
+    struct WinnerBid {
+        std::optional<Money> amount;
+        std::optional<Money> amountUsd;
+        MarketPerson bidder;
+    };
+
+    QString id;
+    QString tokenId;
+    QString tokenUrl;
+    std::optional<Money> reservePrice;
+    // None while nobody has bid.
+    std::optional<WinnerBid> winnerBid;
+    QString status;
+    std::optional<QDateTime> availableTo;
+    bool isWonByMe = false;
+    bool isCreatedByMe = false;
+
+    QString serial() const { return CollectibleValues::serialOf(tokenId); }
+    // Claiming is offered only after the platform failed to deliver.
+    bool isClaimable() const { return status == QLatin1String("ERROR"); }
+    bool isValid() const { return !id.isEmpty(); }
+    static Auction fromJson(const QJsonObject &json);
+};
+
+// A serial offered for sale at a set price.
+struct MarketListing {
+    QString id;
+    QString mintedNft;
+    std::optional<Money> price;
+    // None: the listing does not expire.
+    std::optional<QDateTime> availableTo;
+    std::optional<MarketPerson> seller;
+
+    QString serial() const { return CollectibleValues::serialOf(mintedNft); }
+    bool isValid() const { return !id.isEmpty(); }
+    static MarketListing fromJson(const QJsonObject &json);
+};

@@ -1,0 +1,80 @@
+#pragma once
+// A collectible drop and one of its tiers, read once from the drop-details
+// and drop-tiers replies. Amounts are Money in PLIM units; dates are UTC.
+
+#include "common/utils/money.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+struct Drop {
+    // Passed back to the platform as the drop's id.
+    QString dropId;
+    QString name;
+    QString slug;
+    QString creatorProfileKeyword;
+    QString dropUrl;
+    QString defaultImage;
+    QString description;
+    std::optional<bool> isPrivate;
+    std::optional<QDateTime> availableFrom;
+    std::optional<QDateTime> availableTo;
+    std::optional<bool> isLive;
+    std::optional<bool> hasActiveSales;
+    // Until the tiers are minted the page polls the drop again.
+    bool mintProcessed = false;
+
+    bool isValid() const { return !dropId.isEmpty(); }
+    static Drop fromJson(const QJsonObject &json);
+};
+
+struct Tier {
+    enum class SaleType { Auction, FixedPrice, NotForSale };
+
+    QString id;
+    QString title;
+    QString tierName;
+    // None until the tier has been minted on the network.
+    std::optional<QString> tokenId;
+    QString tierColor;
+    // As sent; none when the platform leaves it to has_auction / has_listing.
+    std::optional<SaleType> dropSaleType;
+    bool hasAuction = false;
+    bool hasListing = false;
+    std::optional<qint64> stockLeft;
+    std::optional<qint64> listingStockLeft;
+    std::optional<qint64> maxSupply;
+    bool isClaimable = false;
+    bool isCreatedByMe = false;
+    bool canBulkRelist = false;
+    // Absent means no event ticket.
+    bool hasEvent = false;
+    QString collectibleUrl;
+    QString description;
+    std::optional<QString> memo;
+    // The tier's auction terms, when it has them.
+    std::optional<Money> auctionReservePrice;
+    std::optional<Money> auctionMinimumBidIncrease;
+
+    // The tier's drop, as the tier map carries it.
+    QString dropTitle;
+    QString dropId;
+    QString dropSlug;
+    QString dropCreatorProfileKeyword;
+    std::optional<bool> dropIsLive;
+
+    // The creator, as a listing: display name, photo and keyword.
+    QString creatorName;
+    QString creatorImage;
+    QString creatorKeyword;
+    QString creatorAccountType;
+
+    // The sale type shown: the one sent, else an auction when the tier has
+    // auctions, a fixed price when it has a listing, else not for sale.
+    SaleType saleType() const;
+    bool isValid() const { return !id.isEmpty(); }
+    static Tier fromJson(const QJsonObject &json);
+};

@@ -1,0 +1,104 @@
+#pragma once
+// The catalogue's entities as typed values, read once from a platform map
+// (a listing's "entity", a queue item, a profile reply). Ids are text; a
+// flag the map leaves out is none, so "not sent" and "false" stay apart.
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct Song {
+    QString id;
+    QString title;
+    QString subtitle;
+    QString artistName;
+    QString artistKeyword;
+    QString artwork;
+    QString playerArtwork;
+    // The audio's path or address; "" when the map has none.
+    QString path;
+    std::optional<qint64> lengthSeconds;
+    std::optional<bool> fanned;
+    std::optional<bool> isPrivate;
+    std::optional<bool> isOwnSong;
+    std::optional<bool> isSongNft;
+    QStringList relatedNftTokenIds;
+    QString firstStreamOptions;
+    QString downloadType;
+    QString absoluteUrl;
+
+    bool isValid() const { return !id.isEmpty(); }
+    static Song fromJson(const QJsonObject &json);
+    bool operator==(const Song &) const = default;
+};
+
+struct Album {
+    QString id;
+    QString title;
+    QString subtitle;
+    QString fullCover;
+    std::optional<bool> fanned;
+    std::optional<bool> hasMusic;
+    std::optional<bool> isOwnAlbum;
+    QStringList songIds;
+    QString absoluteUrl;
+    QString artistKeyword;
+
+    bool isValid() const { return !id.isEmpty(); }
+    static Album fromJson(const QJsonObject &json);
+};
+
+struct Playlist {
+    QString id;
+    QString title;
+    QString image;
+    std::optional<bool> fanned;
+    std::optional<bool> hasMusic;
+    std::optional<bool> isOwnPlaylist;
+    QString creatorName;
+    // The platform spells this key "playlist_creater_keyword".
+    QString creatorKeyword;
+
+    bool isValid() const { return !id.isEmpty(); }
+    static Playlist fromJson(const QJsonObject &json);
+};
+
+struct Video {
+    QString id;
+    QString title;
+    QString artistKeyword;
+    // A stored video: its address; otherwise the video service's id.
+    std::optional<bool> isStoredVideo;
+    QString storedVideoUrl;
+    QString embedId;
+    QString thumbnail;
+
+    bool isValid() const { return !id.isEmpty(); }
+    static Video fromJson(const QJsonObject &json);
+};
+
+struct Profile {
+    QString id;
+    QString keyword;
+    // The display name: "name", else a listing's "title".
+    QString name;
+    QString accountType;
+    QString locationName;
+    QString primaryPhoto;
+    QString hederaAccountId;
+    // The platform calls a profile's fan flag "fand".
+    std::optional<bool> fanned;
+    std::optional<bool> hasMusic;
+    std::optional<bool> kycApproved;
+    // The viewer owns the profile.
+    std::optional<bool> own;
+
+    bool isValid() const { return !keyword.isEmpty() || !id.isEmpty(); }
+    static Profile fromJson(const QJsonObject &json);
+};
+
+Q_DECLARE_METATYPE(Song)

@@ -1,0 +1,111 @@
+#include "common/notifiers/user_session.h"
+
+#include "common/notifiers/state_setter.h"
+#include "ff/frame_scheduler.h"
+
+#include <QJSEngine>
+
+using StateSetter::assign;
+
+UserSession &UserSession::instance()
+{
+    static UserSession *s = new UserSession;
+    return *s;
+}
+
+UserSession *UserSession::create(QQmlEngine *, QJSEngine *)
+{
+    UserSession *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
+}
+
+void UserSession::announceAfterFrame(bool &pending, void (UserSession::*signal)())
+{
+    // One notice per field and frame, however often it changed in the frame.
+    if (pending)
+        return;
+    pending = true;
+    FrameScheduler::afterFrame([this, &pending, signal] {
+        pending = false;
+        Q_EMIT(this->*signal)();
+    }, this);
+}
+
+void UserSession::setUserProfile(const QJsonValue &value)
+{
+    assign(this, m_userProfile, value, &UserSession::userProfileChanged);
+}
+
+void UserSession::setUserProfilePhotoUrl(const QString &value)
+{
+    assign(this, m_userProfilePhotoUrl, value, &UserSession::userProfilePhotoUrlChanged);
+}
+
+void UserSession::setUserProfileAccounts(const QJsonValue &value)
+{
+    assign(this, m_userProfileAccounts, value, &UserSession::userProfileAccountsChanged);
+}
+
+void UserSession::setUserSettings(const QJsonValue &value)
+{
+    assign(this, m_userSettings, value, &UserSession::userSettingsChanged);
+}
+
+void UserSession::setUserKYCData(const QJsonValue &value)
+{
+    assign(this, m_userKYCData, value, &UserSession::userKYCDataChanged);
+}
+
+void UserSession::setExistingUserPlaylists(const QStringList &value)
+{
+    assign(this, m_existingUserPlaylists, value, &UserSession::existingUserPlaylistsChanged);
+}
+
+void UserSession::setUserDesktopAppPageTourViewsModel(const QJsonValue &value)
+{
+    assign(this, m_userDesktopAppPageTourViewsModel, value, &UserSession::userDesktopAppPageTourViewsModelChanged);
+}
+
+void UserSession::setUserHasUsedDesktopApp()
+{
+    assign(this, m_userHasUsedDesktopApp, true, &UserSession::userHasUsedDesktopAppChanged);
+}
+
+bool UserSession::setMyAcceptedCollaborationsFromSongMetadata(const QJsonValue &value)
+{
+    if (!value.isArray())
+        return false;
+    if (m_myAcceptedCollaborations != value.toArray()) {
+        m_myAcceptedCollaborations = value.toArray();
+        announceAfterFrame(m_acceptedNoticePending, &UserSession::myAcceptedCollaborationsChanged);
+    }
+    return true;
+}
+
+bool UserSession::setMyPendingCollaborationsFromSongMetadata(const QJsonValue &value)
+{
+    if (!value.isArray())
+        return false;
+    if (m_myPendingCollaborations != value.toArray()) {
+        m_myPendingCollaborations = value.toArray();
+        announceAfterFrame(m_pendingNoticePending, &UserSession::myPendingCollaborationsChanged);
+    }
+    return true;
+}
+
+void UserSession::reset()
+{
+    setUserProfile(QJsonValue::Null);
+    setUserProfileAccounts(QJsonValue::Null);
+    setUserProfilePhotoUrl(QString());
+    setUserSettings(QJsonValue::Null);
+    setUserKYCData(QJsonValue::Null);
+    // Also the user's own lists and flags: kept, they would show (and the tour
+    // record would even be saved) as the next user's.
+    setExistingUserPlaylists({});
+    setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
+    assign(this, m_userHasUsedDesktopApp, false, &UserSession::userHasUsedDesktopAppChanged);
+    setMyAcceptedCollaborationsFromSongMetadata(QJsonArray());
+    setMyPendingCollaborationsFromSongMetadata(QJsonArray());
+}
