@@ -35,12 +35,6 @@ bool topBarIsEmptyJson(const QJsonValue &value)
     return value.isNull() || value.isUndefined();
 }
 
-void topBarPush(const QString &name, const QueryParams &params = {})
-{
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(name, params);
-}
-
 } // namespace
 
 TopProfileBarModel::TopProfileBarModel(QObject *parent) : FFModel(parent)
@@ -174,13 +168,13 @@ void TopProfileBarModel::tapSwitchProfile()
 void TopProfileBarModel::openFanmail()
 {
     HapticFeedback::instance().lightImpact();
-    topBarPush(QStringLiteral("FanmailChatHistoryScreen"));
+    NavRequest::fanmail().push();
 }
 
 void TopProfileBarModel::openSettings()
 {
     HapticFeedback::instance().lightImpact();
-    topBarPush(QStringLiteral("SettingsScreen"));
+    NavRequest::settings().push();
 }
 
 void TopProfileBarModel::openOwnProfile()
@@ -189,7 +183,5 @@ void TopProfileBarModel::openOwnProfile()
     if (profile.isEmpty())
         return;
     HapticFeedback::instance().lightImpact();
-    const std::optional<QString> keyword =
-        serializeParam(profile.value(QLatin1String("keyword")).toVariant(), ParamType::String);
-    topBarPush(QStringLiteral("ProfileScreen"), {{QStringLiteral("profileKeyword"), keyword.value_or(QString())}});
+    NavRequest::profile(profile.value(QLatin1String("keyword")).toVariant().toString()).push();
 }
