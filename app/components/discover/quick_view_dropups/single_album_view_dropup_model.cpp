@@ -49,11 +49,13 @@ QCoro::Task<void> SingleAlbumViewDropupModel::runAction(QString key)
     if (key == QLatin1String("play")) {
         co_await playEntity(QStringLiteral("album"));
     } else if (key == QLatin1String("like")) {
-        const auto apply = [this](bool liked) {
+        // Named: a temporary made in a co_await expression is freed twice by this compiler.
+        const std::function<void(bool)> apply = [this](bool liked) {
             m_liked = liked;
             refresh();
         };
-        co_await likeEntity(m_liked, QStringLiteral("album"), actionPerformed(), apply);
+        const QVariant onLiked = actionPerformed();
+        co_await likeEntity(m_liked, QStringLiteral("album"), onLiked, apply);
     } else if (key == QLatin1String("reviews")) {
         NavRequest::reviews(QStringLiteral("album"), id, entity(), listing()).push();
     } else if (key == QLatin1String("saveToPlaylist")) {

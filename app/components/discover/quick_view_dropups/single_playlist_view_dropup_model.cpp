@@ -60,11 +60,13 @@ QCoro::Task<void> SinglePlaylistViewDropupModel::runAction(QString key)
     if (key == QLatin1String("play")) {
         co_await playEntity(QStringLiteral("playlist"));
     } else if (key == QLatin1String("like")) {
-        const auto apply = [this](bool liked) {
+        // Named: a temporary made in a co_await expression is freed twice by this compiler.
+        const std::function<void(bool)> apply = [this](bool liked) {
             m_liked = liked;
             refresh();
         };
-        co_await likeEntity(m_liked, QStringLiteral("playlist"), actionPerformed(), apply);
+        const QVariant onLiked = actionPerformed();
+        co_await likeEntity(m_liked, QStringLiteral("playlist"), onLiked, apply);
     } else if (key == QLatin1String("reviews")) {
         NavRequest::reviews(QStringLiteral("playlist"), id, entity(), listing()).push();
     } else if (key == QLatin1String("saveToPlaylist")) {

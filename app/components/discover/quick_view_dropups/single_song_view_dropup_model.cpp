@@ -157,18 +157,21 @@ QCoro::Task<void> SingleSongViewDropupModel::play() { co_await playEntity(QStrin
 
 QCoro::Task<void> SingleSongViewDropupModel::like()
 {
-    const auto apply = [this](bool liked) {
+    // Named: a temporary made in a co_await expression is freed twice by this compiler.
+    const std::function<void(bool)> apply = [this](bool liked) {
         m_liked = liked;
         refresh();
     };
-    co_await likeSong(m_liked, actionPerformed(), apply);
+    const QVariant onLiked = actionPerformed();
+    co_await likeSong(m_liked, onLiked, apply);
 }
 
 QCoro::Task<void> SingleSongViewDropupModel::togglePrivate()
 {
     QPointer<SingleSongViewDropupModel> self(this);
-    const std::optional<bool> isPrivate = co_await MediaActionSets::toggleSongPrivate(
-        entity().value(QLatin1String("id")), [self] { return self && self->mounted(); });
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const std::function<bool()> stillShown = [self] { return self && self->mounted(); };
+    const std::optional<bool> isPrivate = co_await MediaActionSets::toggleSongPrivate(id, stillShown);
     if (!isPrivate || !self)
         co_return;
     self->m_private = *isPrivate;

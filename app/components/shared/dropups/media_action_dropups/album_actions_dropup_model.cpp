@@ -50,7 +50,8 @@ QCoro::Task<void> AlbumActionsDropupModel::runAction(QString key)
     if (key == QLatin1String("play")) {
         co_await playEntity(QStringLiteral("album"));
     } else if (key == QLatin1String("like")) {
-        const auto apply = [this](bool liked) {
+        // Named: a temporary made in a co_await expression is freed twice by this compiler.
+        const std::function<void(bool)> apply = [this](bool liked) {
             m_isLiked = liked;
             refresh();
         };

@@ -260,7 +260,8 @@ QCoro::Task<std::optional<bool>> MediaActionsDropupModel::likeEntity(bool liked,
 QCoro::Task<void> MediaActionsDropupModel::likeSong(bool liked, QVariant onLiked, std::function<void(bool)> apply)
 {
     const QJsonValue id = entity().value(QLatin1String("id"));
-    const std::optional<bool> result = co_await likeEntity(liked, QStringLiteral("song"), onLiked, std::move(apply));
+    const QString type = QStringLiteral("song");
+    const std::optional<bool> result = co_await likeEntity(liked, type, onLiked, apply);
     if (result && MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id))
         MediaPlayerBridge::setCurrentItemLiked(*result);
 }

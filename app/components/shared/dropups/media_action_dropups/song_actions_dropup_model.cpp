@@ -222,7 +222,8 @@ QCoro::Task<void> SongActionsDropupModel::play() { co_await playEntity(QStringLi
 
 QCoro::Task<void> SongActionsDropupModel::like()
 {
-    const auto apply = [this](bool liked) {
+    // Named: a temporary made in a co_await expression is freed twice by this compiler.
+    const std::function<void(bool)> apply = [this](bool liked) {
         m_liked = liked;
         refresh();
     };
@@ -232,8 +233,9 @@ QCoro::Task<void> SongActionsDropupModel::like()
 QCoro::Task<void> SongActionsDropupModel::togglePrivate()
 {
     QPointer<SongActionsDropupModel> self(this);
-    const std::optional<bool> isPrivate = co_await MediaActionSets::toggleSongPrivate(
-        entity().value(QLatin1String("id")), [self] { return self && self->mounted(); });
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const std::function<bool()> stillShown = [self] { return self && self->mounted(); };
+    const std::optional<bool> isPrivate = co_await MediaActionSets::toggleSongPrivate(id, stillShown);
     if (!isPrivate || !self)
         co_return;
     self->m_private = *isPrivate;
