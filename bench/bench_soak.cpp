@@ -7,14 +7,14 @@
 // compiled views, the caches' first entries).
 //
 //   bench_soak [--minutes N | --seconds N] [--rounds N] [--data DIR]
-//              [--width W] [--height H]
+//              [--width W] [--height H] [--arenas N] [--no-idle-release]
 //
 // 20 minutes unless told; --rounds stops after that many rounds. The demo
 // platform (bin/demo_platform, beside this program) runs as a process of its
 // own so that its memory is not counted. The credentials go to the system
 // keyring: run it inside a session bus with an unlocked keyring, e.g.
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- \
+//   xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session --
 //     bash scripts/with-keyring.sh build-release/bin/bench_soak --minutes 5
 //
 // (QT_QPA_PLATFORM=offscreen works too.) Each path is a name and a function
@@ -23,6 +23,7 @@
 
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
+#include "common/platform/memory_release.h"
 #include "common/platform/product_info.h"
 #include "common/platform/web_view_module.h"
 #include "common/player/player_actions.h"
@@ -31,6 +32,8 @@
 #include "common/services/secure_storage_service.h"
 #include "ff/nav/app_router.h"
 #include "host/main_window.h"
+#include "main/app_timings.h"
+#include "main/idle_memory_release.h"
 #include "support/quick_items.h"
 
 #include <QCommandLineParser>
@@ -54,6 +57,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -403,6 +407,16 @@ std::optional<QString> startDemoPlatform(QProcess &process, const QString &dataD
 
 int main(int argc, char **argv)
 {
+    // As the host program starts, unless told otherwise (--arenas 0 leaves
+    // the allocator's own number); read here, before any thread exists.
+    int arenas = 2;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--arenas") == 0)
+            arenas = QByteArray(argv[i + 1]).toInt();
+    }
+    if (arenas > 0)
+        MemoryRelease::limitAllocatorArenas(arenas);
+
     // Folders and a keyring service of this run only: nothing of a real
     // user's is read or left behind.
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/ondrix-soak-XXXXXX"));
@@ -439,12 +453,20 @@ int main(int argc, char **argv)
                                          QStringLiteral("W"), QStringLiteral("1440"));
     const QCommandLineOption heightOption(QStringLiteral("height"), QStringLiteral("Window height (900)."),
                                           QStringLiteral("H"), QStringLiteral("900"));
-    parser.addOptions({minutesOption, secondsOption, roundsOption, dataOption, widthOption, heightOption});
+    const QCommandLineOption arenasOption(QStringLiteral("arenas"),
+                                          QStringLiteral("The allocator's arenas, 0 for its default (2)."),
+                                          QStringLiteral("N"), QStringLiteral("2"));
+    const QCommandLineOption noReleaseOption(QStringLiteral("no-idle-release"),
+                                             QStringLiteral("Keep closed pages' memory (as before the release)."));
+    parser.addOptions({minutesOption, secondsOption, roundsOption, dataOption, widthOption, heightOption, arenasOption,
+                       noReleaseOption});
     parser.process(app);
     const qint64 durationMs = parser.isSet(secondsOption) ? qint64(parser.value(secondsOption).toDouble() * 1000)
                                                           : qint64(parser.value(minutesOption).toDouble() * 60000);
     const int maxRounds = parser.isSet(roundsOption) ? parser.value(roundsOption).toInt() : -1;
     const QSize size(parser.value(widthOption).toInt(), parser.value(heightOption).toInt());
+    if (parser.isSet(noReleaseOption))
+        OndrixAppTimings::setMemoryReleaseIdleMs(std::numeric_limits<int>::max());
 
     QProcess demo;
     const std::optional<QString> origin =
@@ -483,6 +505,8 @@ int main(int argc, char **argv)
             || !home(soak)) {
             code = 1;
         }
+        if (code == 0 && !parser.isSet(noReleaseOption))
+            soak.waitFor([] { return IdleMemoryRelease::releasesRun() > 0; }, "the idle release");
 
         const MemorySample start = sampleMemory();
         std::printf("signed in, at home: %.1f MB RSS\n", mb(start.rss));
@@ -501,9 +525,13 @@ int main(int argc, char **argv)
                 if (!path.run(soak))
                     failed.append(path.name);
             }
-            // Measured at home, where every round ends, as it stands.
+            // Measured at home, where every round ends, as it stands once the
+            // user rests there (the closed pages' memory released).
+            const int releases = IdleMemoryRelease::releasesRun();
             if (!home(soak))
                 failed.append(QStringLiteral("home"));
+            if (!parser.isSet(noReleaseOption))
+                soak.waitFor([&] { return IdleMemoryRelease::releasesRun() > releases; }, "the idle release");
             const MemorySample m = sampleMemory();
             samples.append(m);
             std::printf("%-6d %8.0f %8.1f %8.1f %8.1f %9.1f %9.1f %7d %7lld %s\n", round, clock.elapsed() / 1000.0,

@@ -1,5 +1,6 @@
 #include "host/host_main.h"
 
+#include "common/platform/memory_release.h"
 #include "common/platform/product_info.h"
 #include "common/platform/web_view_module.h"
 #include "host/command_line.h"
@@ -110,6 +111,8 @@ int runHost(const std::vector<std::string> &arguments, const QString &programDir
 
 int ondrixHostMain(int argc, char **argv)
 {
+    // Before any thread starts, so none gets an arena of its own.
+    MemoryRelease::limitAllocatorArenas();
     // Read before the toolkit takes its own options out of argv.
     const std::vector<std::string> arguments = commandLineArgumentsUtf8(argc, argv);
 

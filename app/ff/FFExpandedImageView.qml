@@ -165,10 +165,9 @@ Rectangle {
             color: "white"
         }
 
-        MouseArea {
+        FFTapArea {
             anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.close()
+            onActivated: root.close()
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QKeyEvent>
+#include <QQuickWindow>
 
 namespace {
 
@@ -16,6 +17,29 @@ QList<QPointer<FFEscapeTarget>> &openStack()
 Qt::KeyboardModifiers plainModifiers(int modifiers)
 {
     return Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
+}
+
+// Active focus traps in the order they opened.
+QList<QPointer<FFFocusTrap>> &trapStack()
+{
+    static QList<QPointer<FFFocusTrap>> stack;
+    return stack;
+}
+
+bool inside(const QQuickItem *scope, const QQuickItem *item)
+{
+    return item && (item == scope || scope->isAncestorOf(item));
+}
+
+// A control's own popup (a menu, a drop-down list) lies outside the trap's
+// items but is the user's current place: Tab moves within it as it does.
+bool inPopup(const QQuickItem *item)
+{
+    for (const QQuickItem *p = item; p; p = p->parentItem()) {
+        if (p->inherits("QQuickPopupItem"))
+            return true;
+    }
+    return false;
 }
 
 bool movesFocus(const QKeyEvent *event)
@@ -65,10 +89,20 @@ void FFKeyboard::setFocusVisible(bool visible)
 bool FFKeyboard::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (movesFocus(static_cast<QKeyEvent *>(event)))
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (movesFocus(key))
             setFocusVisible(true);
+        // Seen as the window receives it, before any item does.
+        auto *window = qobject_cast<QQuickWindow *>(watched);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (window && tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            if (FFFocusTrap::moveFocus(window, forward))
+                return true;
+        }
         break;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
         setFocusVisible(false);
@@ -112,6 +146,65 @@ bool FFKeyboard::dismissTop()
         }
     }
     return false;
+}
+
+FFFocusTrap::FFFocusTrap(QQuickItem *parent) : QQuickItem(parent)
+{
+    // The key watch that moves the focus.
+    FFKeyboard::instance();
+}
+
+FFFocusTrap::~FFFocusTrap() { trapStack().removeAll(this); }
+
+void FFFocusTrap::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    trapStack().removeAll(this);
+    if (active)
+        trapStack().append(this);
+    Q_EMIT activeChanged();
+}
+
+FFFocusTrap *FFFocusTrap::topIn(const QQuickWindow *window)
+{
+    const QList<QPointer<FFFocusTrap>> &stack = trapStack();
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        FFFocusTrap *trap = it->data();
+        if (trap && trap->window() == window && trap->parentItem() && trap->isVisible())
+            return trap;
+    }
+    return nullptr;
+}
+
+bool FFFocusTrap::moveFocus(QQuickWindow *window, bool forward)
+{
+    FFFocusTrap *trap = topIn(window);
+    if (!trap)
+        return false;
+    QQuickItem *scope = trap->parentItem();
+    QQuickItem *current = window->activeFocusItem();
+    if (!inside(scope, current) && inPopup(current))
+        return false;
+    QQuickItem *start = inside(scope, current) ? current : scope;
+    // The window's chain runs through every control and wraps around: the
+    // next one inside the scope comes up within one lap.
+    QQuickItem *item = start;
+    QQuickItem *first = nullptr;
+    for (;;) {
+        item = item->nextItemInFocusChain(forward);
+        if (!item || item == start || item == first)
+            break;
+        if (!first)
+            first = item;
+        if (item != scope && inside(scope, item)) {
+            item->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            break;
+        }
+    }
+    // Held even when the scope has no control: the focus stays where it is.
+    return true;
 }
 
 FFEscapeTarget::FFEscapeTarget(QQuickItem *parent) : QQuickItem(parent) {}

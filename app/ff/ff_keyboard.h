@@ -5,6 +5,10 @@
 // the keyboard moves the focus (Tab, Shift+Tab, arrows) and goes away at the
 // next mouse or touch press, so a mouse user sees the controls as they were.
 //
+// FFFocusTrap holds Tab and Shift+Tab inside its parent while it is active
+// (an open sheet): the focus cycles through the parent's controls and never
+// reaches the page beneath. The trap activated last holds.
+//
 // FFEscapeTarget marks something that Escape closes (a sheet, a tour, the
 // full-screen player): while it is active and shown, dismissTop() asks the one
 // activated last to close.
@@ -52,6 +56,33 @@ protected:
 private:
     FFKeyboard();
     bool m_focusVisible = false;
+};
+
+class FFFocusTrap : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+
+public:
+    explicit FFFocusTrap(QQuickItem *parent = nullptr);
+    ~FFFocusTrap() override;
+
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+
+    // The shown active trap of `window` activated last, or null.
+    static FFFocusTrap *topIn(const QQuickWindow *window);
+    // Moves the focus of `window` to the next (or previous) control inside
+    // its top trap, wrapping around at the ends; a focus outside the trap
+    // comes to its first (or last) control. False when no trap holds the
+    // window, or the focus is in a popup of its own.
+    static bool moveFocus(QQuickWindow *window, bool forward);
+
+Q_SIGNALS:
+    void activeChanged();
+
+private:
+    bool m_active = false;
 };
 
 class FFEscapeTarget : public QQuickItem {

@@ -12,6 +12,7 @@
 #include "ff/nav/view_registry.h"
 #include "ff/qml_module.h"
 #include "main/diagnostics_log.h"
+#include "main/idle_memory_release.h"
 #include "main/ondrix_app.h"
 #include "main/player_start_hooks.h"
 #include "main/window_setup.h"
@@ -103,6 +104,7 @@ QCoro::Task<void> AppEntry::main(QStringList entryArguments)
     // The player's steps are in place before the root object starts them.
     installPlayerHooks();
     m_app = new OndrixApp(m_window);
+    m_memoryRelease = new IdleMemoryRelease(m_engine, m_app->router(), this);
     if (!showView(kMainView, {{QStringLiteral("router"), QVariant::fromValue(m_app->router())}}))
         throw std::runtime_error("the main view could not be made");
 }

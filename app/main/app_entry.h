@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class IdleMemoryRelease;
 class OndrixApp;
 class QQmlEngine;
 class QQuickItem;
@@ -32,6 +33,8 @@ public:
     QCoro::Task<void> main(QStringList entryArguments);
 
     OndrixApp *app() const { return m_app; }
+    // Releases closed pages' memory once the navigation settles.
+    IdleMemoryRelease *memoryRelease() const { return m_memoryRelease; }
     // The view in the window; none before the entry has made it.
     QQuickItem *rootItem() const { return m_rootItem; }
     bool isTitleBarRun() const { return m_titleBarRun; }
@@ -49,6 +52,7 @@ private:
     QQmlEngine *m_engine;
     QPointer<QQuickWindow> m_window;
     OndrixApp *m_app = nullptr;
+    IdleMemoryRelease *m_memoryRelease = nullptr;
     QQuickItem *m_rootItem = nullptr;
     bool m_titleBarRun = false;
 };

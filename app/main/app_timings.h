@@ -15,6 +15,9 @@ void setConnectivityProbeTimeoutMs(int ms);
 // How long after a resume no connectivity toast is shown (10 s).
 int resumeGracePeriodMs();
 void setResumeGracePeriodMs(int ms);
+// How long the pages stay unchanged before closed pages' memory is released (3 s).
+int memoryReleaseIdleMs();
+void setMemoryReleaseIdleMs(int ms);
 // Restores every interval above.
 void resetToDefaults();
 } // namespace OndrixAppTimings

@@ -1,7 +1,8 @@
 // Keyboard use of the kit's controls in a window: Tab and Shift+Tab go
 // through the controls in reading order (hidden and skipped ones left out),
 // the focused one shows its ring only while the keyboard leads, Enter and
-// Space press it, and Escape reaches the open target shown on top.
+// Space press it, an open focus trap keeps Tab inside it, and Escape reaches
+// the open target shown on top.
 
 #include "support/test_registry.h"
 #include "ff/ff_keyboard.h"
@@ -171,6 +172,67 @@ private Q_SLOTS:
         QTest::keyRelease(window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QTRY_COMPARE(m_root->property("log").toStringList(), log);
         QCOMPARE(focused(), target);
+    }
+
+    // An open trap keeps Tab and Shift+Tab among its own controls, wrapping
+    // at both ends; the one opened last holds; closed, the window's whole
+    // order comes back.
+    void aTrapHoldsTheFocusInside_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << QStringList{"inA", "inB", "inA", "inB"};
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << QStringList{"inB", "inA", "inB", "inA"};
+    }
+    void aTrapHoldsTheFocusInside()
+    {
+        QFETCH(int, key);
+        QFETCH(QStringList, order);
+        QQuickItem *page = m_h->createInWindow(R"(
+import QtQuick
+import Ondrix.Kit
+Item {
+    Column {
+        Item { width: 40; height: 40; FFTapArea { objectName: "before"; anchors.fill: parent } }
+        Item {
+            objectName: "panel"
+            width: 40; height: 80
+            FFFocusTrap { objectName: "trap" }
+            Column {
+                Item { width: 40; height: 40; FFTapArea { objectName: "inA"; anchors.fill: parent } }
+                Item { width: 40; height: 40; FFTapArea { objectName: "inB"; anchors.fill: parent } }
+            }
+        }
+        Item { width: 40; height: 40; FFTapArea { objectName: "after"; anchors.fill: parent } }
+        Item {
+            width: 40; height: 40
+            FFFocusTrap { objectName: "emptyTrap" }
+        }
+    }
+}
+)", QSize(100, 300));
+        QVERIFY(page);
+        const auto find = [page](const char *name) { return testsupport::findItem(page, QLatin1String(name)); };
+        const Qt::KeyboardModifiers mods = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+        find("trap")->setProperty("active", true);
+        // From outside the trap the first press comes into it.
+        find("before")->forceActiveFocus(Qt::TabFocusReason);
+        for (const QString &name : order) {
+            QTest::keyClick(window(), Qt::Key(key), mods);
+            QCOMPARE(focused()->objectName(), name);
+        }
+        // A trap opened later holds, even one without controls: the focus stays.
+        find("emptyTrap")->setProperty("active", true);
+        QQuickItem *before = focused();
+        QTest::keyClick(window(), Qt::Key(key), mods);
+        QCOMPARE(focused(), before);
+        find("emptyTrap")->setProperty("active", false);
+        // Closed, Tab leaves the panel again.
+        find("trap")->setProperty("active", false);
+        find("inB")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), QStringLiteral("after"));
+        delete page;
     }
 
     void escapeReachesTheTargetOpenedLastThatShows()

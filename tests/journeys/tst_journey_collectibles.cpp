@@ -8,6 +8,7 @@
 #include "support/journey_steps.h"
 #include "support/quick_items.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -104,6 +105,28 @@ class TestJourneyCollectibles : public QObject {
         return dragPaneTo([&] { return f.shown(name, tier); }, true, name);
     }
 
+    // The sheet panel holding `item`, once it has slid all the way in.
+    QQuickItem *settledSheetAround(QQuickItem *item)
+    {
+        QQuickItem *panel = item;
+        while (panel && panel->objectName() != QStringLiteral("sheetPanel"))
+            panel = panel->parentItem();
+        if (!panel || !panel->parentItem()) {
+            f.fail(QStringLiteral("%1 is in no sheet").arg(item->objectName()));
+            return nullptr;
+        }
+        QPointer<QQuickItem> guard(panel);
+        const bool settled = f.waitFor([&] {
+            if (!guard)
+                return false;
+            const QQuickItem *layer = guard->parentItem();
+            // A side sheet ends at the right edge, a bottom sheet at the bottom.
+            return qFuzzyCompare(guard->x() + guard->width(), layer->width())
+                && qFuzzyCompare(guard->y() + guard->height(), layer->height());
+        }, QStringLiteral("the sheet sliding all the way in"));
+        return settled ? guard.data() : nullptr;
+    }
+
     // Runs the drop page's info tab `title` of `tier`.
     bool openInfoTab(QQuickItem *tier, const QString &title)
     {
@@ -184,7 +207,6 @@ private Q_SLOTS:
 
     void backstageTakesABid()
     {
-        QSKIP("known fault: now and then the bid sheet's own Place Bid is not found on screen");
         // The strip may be scrolled out of view: the pane tells the page is open.
         if (!f.shown(QStringLiteral("dropRightPane")))
             QSKIP("the drop page did not open");
@@ -196,13 +218,16 @@ private Q_SLOTS:
         QVERIFY2(f.click(bid), qPrintable(f.error()));
         QQuickItem *field = f.waitForShown(QStringLiteral("bidAmountField"));
         QVERIFY2(field, qPrintable(f.error()));
+        // The sheet rises from the bottom edge: its field shows before its
+        // own Place Bid, which stays below the window until the sheet is in.
+        QQuickItem *panel = settledSheetAround(field);
+        QVERIFY2(panel, qPrintable(f.error()));
         QVERIFY2(f.click(field), qPrintable(f.error()));
         f.key(Qt::Key_A, Qt::ControlModifier);
         f.type(QStringLiteral("80"));
         QVERIFY2(f.shoot(QStringLiteral("drop-bid")), qPrintable(f.error()));
-        // The sheet's own Place Bid, above the auction row's.
-        QQuickItem *place = f.lastShown(QStringLiteral("placeBidButton"));
-        QVERIFY2(place && place != f.shown(QStringLiteral("placeBidButton"), backstage), "the bid sheet shows no Place Bid");
+        QQuickItem *place = f.waitForShown(QStringLiteral("placeBidButton"), panel);
+        QVERIFY2(place, qPrintable(f.error()));
         QVERIFY2(f.click(place), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Bid sent! Your bid will show up after Hedera network verifies it.")),
                  qPrintable(f.error()));

@@ -3,6 +3,7 @@
 // artists map zooms under the wheel and a marker opens its region's artists.
 #include "support/test_registry.h"
 
+#include "common/notifiers/discover_state.h"
 #include "components/discover/map/region_map_view.h"
 
 #include "support/journey_fixture.h"
@@ -65,10 +66,6 @@ private Q_SLOTS:
         QFETCH(QString, tab);
         QFETCH(QStringList, expected);
         QFETCH(QStringList, foreign);
-        // Known fault: a tab switch can keep the previous tab's page, and the
-        // new tab's results are added after it.
-        if (QByteArrayView(QTest::currentDataTag()) != "songs")
-            QSKIP("known fault: after a tab switch the new tab's results can follow the previous tab's");
         if (!f.shown(QStringLiteral("discoverContent"))) {
             QQuickItem *field = f.waitForShown(QStringLiteral("headerSearchField"));
             QVERIFY2(field, qPrintable(f.error()));
@@ -81,24 +78,6 @@ private Q_SLOTS:
         QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));
         QVERIFY2(strip, qPrintable(f.error()));
         QVERIFY2(f.clickText(tab, strip), qPrintable(f.error()));
-        // A search with a single hit shows it in its quick-view sheet: the
-        // user reads the hit there and closes the sheet.
-        const auto quickViewTitle = [&] {
-            QQuickItem *title = f.shown(QStringLiteral("headerTitle"));
-            return title ? title->property("text").toString() : QString();
-        };
-        if (expected.size() == 1) {
-            QVERIFY2(f.waitFor([&] { return quickViewTitle() == expected.first() || resultTitles(f).contains(expected.first()); },
-                               QStringLiteral("the %1 tab showing %2").arg(tab, expected.first())),
-                     qPrintable(f.error()));
-            if (quickViewTitle() == expected.first()) {
-                QVERIFY2(f.shoot(QStringLiteral("discover-tide-quick-view")), qPrintable(f.error()));
-                f.key(Qt::Key_Escape);
-                QVERIFY2(f.waitFor([&] { return !f.shown(QStringLiteral("headerTitle")); },
-                                   QStringLiteral("the quick view closing")),
-                         qPrintable(f.error()));
-            }
-        }
         QVERIFY2(f.waitFor([&] {
                      const QStringList titles = resultTitles(f);
                      return allContain(titles, QStringLiteral("tide"))
@@ -107,6 +86,21 @@ private Q_SLOTS:
                  }, QStringLiteral("the %1 tab showing %2 for \"tide\" (shown: %3)")
                         .arg(tab, expected.join(", "), resultTitles(f).join(", "))),
                  qPrintable(f.error()));
+        // A single hit opens its quick-view sheet a frame after it lands: the
+        // user reads the hit there and closes the sheet before going on (it
+        // would take the next click).
+        if (resultTitles(f).size() == 1) {
+            const DiscoverState &s = DiscoverState::instance();
+            QVERIFY2(f.waitFor([&] { return s.singleEntityViewAlreadyShown(); },
+                               QStringLiteral("the %1 tab's single hit opening its quick view").arg(tab)),
+                     qPrintable(f.error()));
+            if (s.isSingleEntityViewShowing()) {
+                QVERIFY2(f.shoot(QStringLiteral("discover-tide-quick-view")), qPrintable(f.error()));
+                f.key(Qt::Key_Escape);
+                QVERIFY2(f.waitFor([&] { return !s.isSingleEntityViewShowing(); }, QStringLiteral("the quick view closing")),
+                         qPrintable(f.error()));
+            }
+        }
         QVERIFY2(f.shoot(QStringLiteral("discover-tide-") + QString(QTest::currentDataTag()).replace(' ', '-')),
                  qPrintable(f.error()));
     }

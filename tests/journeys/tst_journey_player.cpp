@@ -1,7 +1,8 @@
 // Listening from home: a song of a home section plays in the player bar and
 // its position moves, Space pauses and plays on, the queue shows the song and
-// what follows, and the wallet sheet opens from the bar with the rows the
-// demo's wallet holds.
+// what follows, the bar's controls work by keyboard and the queue sheet keeps
+// the focus while open, and the wallet sheet opens from the bar with the rows
+// the demo's wallet holds.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -46,6 +47,16 @@ private Q_SLOTS:
         QVERIFY2(journeys::queueShowsCurrentAndNext(f, m_playing), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("player-queue")), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("playQueueSideSheet")), qPrintable(f.error()));
+    }
+
+    // The bar's queue button by keyboard, and its sheet keeping the focus
+    // while it is open and giving it back when it closes.
+    void playerBarByKeyboard()
+    {
+        if (m_playing.isEmpty())
+            QSKIP("no song is playing");
+        // More presses than the sheet has controls: each lap wraps inside it.
+        QVERIFY2(journeys::queueSheetHoldsTheFocus(f, 30), qPrintable(f.error()));
     }
 
     void walletSheetShowsTheDemoRows_data()

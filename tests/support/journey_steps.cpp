@@ -66,6 +66,20 @@ bool tabTo(JourneyFixture &f, const QString &name, int maxPresses)
                            focus ? focus->objectName() : QString()));
 }
 
+bool backtabTo(JourneyFixture &f, const QString &name, int maxPresses)
+{
+    for (int i = 0; i < maxPresses && !focusIsIn(f, name); ++i)
+        f.key(Qt::Key_Backtab, Qt::ShiftModifier);
+    if (focusIsIn(f, name))
+        return true;
+    QQuickItem *focus = f.focusItem();
+    return f.fail(QStringLiteral("Shift+Tab did not reach %1 in %2 presses (focus on %3 %4)")
+                      .arg(name)
+                      .arg(maxPresses)
+                      .arg(focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("nothing"),
+                           focus ? focus->objectName() : QString()));
+}
+
 bool tabToText(JourneyFixture &f, const QString &text, int maxPresses)
 {
     const auto focused = [&] {
@@ -235,6 +249,39 @@ bool queueShowsCurrentAndNext(JourneyFixture &f, const QString &current)
         // The current song's row, and a song's row after it (title and artist each).
         return at >= 0 && texts.size() >= at + 3;
     }, QStringLiteral("the queue showing \"%1\" and a song after it").arg(current));
+}
+
+bool queueSheetHoldsTheFocus(JourneyFixture &f, int presses)
+{
+    const QString sheetName = QStringLiteral("playQueueSideSheet");
+    if (!f.waitForShown(QStringLiteral("playQueueButton")) || !backtabTo(f, QStringLiteral("playQueueButton"), 80))
+        return false;
+    f.key(Qt::Key_Return);
+    QQuickItem *sheet = f.waitForShown(sheetName);
+    QQuickItem *panel = sheet ? enclosing(sheet, QStringLiteral("sheetPanel")) : nullptr;
+    QQuickItem *layer = panel ? panel->parentItem() : nullptr;
+    // The sheet's layer takes the focus as it opens.
+    if (!layer || !f.waitFor([&] { return f.focusItem() == layer || layer->isAncestorOf(f.focusItem()); },
+                             QStringLiteral("the focus in the open queue sheet")))
+        return false;
+    int reachedInside = 0;
+    for (int i = 0; i < 2 * presses; ++i) {
+        f.key(i < presses ? Qt::Key_Tab : Qt::Key_Backtab, i < presses ? Qt::NoModifier : Qt::ShiftModifier);
+        if (!focusIsIn(f, sheetName)) {
+            QQuickItem *focus = f.focusItem();
+            return f.fail(QStringLiteral("%1 %2 left the queue sheet (focus on %3 %4)")
+                              .arg(i < presses ? QStringLiteral("Tab") : QStringLiteral("Shift+Tab"))
+                              .arg(i + 1)
+                              .arg(focus ? QString::fromLatin1(focus->metaObject()->className()) : QStringLiteral("nothing"),
+                                   focus ? focus->objectName() : QString()));
+        }
+        ++reachedInside;
+    }
+    f.key(Qt::Key_Escape);
+    if (!f.waitForGone(sheetName))
+        return false;
+    return f.waitFor([&] { return focusIsIn(f, QStringLiteral("playQueueButton")); },
+                     QStringLiteral("the focus back on the queue button after %1 keys in the sheet").arg(reachedInside));
 }
 
 bool closeTopSheet(JourneyFixture &f, const QString &sheetName)

@@ -22,6 +22,8 @@ namespace journeys {
 
 // Presses Tab until the keyboard focus is in the item named `name`; at most `maxPresses` times.
 bool tabTo(JourneyFixture &f, const QString &name, int maxPresses = 25);
+// Presses Shift+Tab until the keyboard focus is in the item named `name`.
+bool backtabTo(JourneyFixture &f, const QString &name, int maxPresses = 25);
 // Presses Tab until the keyboard focus is on the control that shows `text`.
 bool tabToText(JourneyFixture &f, const QString &text, int maxPresses = 25);
 // Turns the wheel down over the item named `scrollerName` until `shown` holds.
@@ -49,6 +51,10 @@ bool positionMoves(JourneyFixture &f);
 bool pauseWithSpace(JourneyFixture &f);
 // The bar's queue button opens the queue sheet, which shows `current` and at least one song after it.
 bool queueShowsCurrentAndNext(JourneyFixture &f, const QString &current);
+// The bar's queue button reached by the keyboard, Enter: the queue sheet
+// opens with the focus in it, and `presses` Tabs and as many Shift+Tabs keep
+// the focus inside it; Escape closes it and the focus is back on the button.
+bool queueSheetHoldsTheFocus(JourneyFixture &f, int presses);
 // Closes the sheet on top (its close control, or Escape).
 bool closeTopSheet(JourneyFixture &f, const QString &sheetName);
 // The wallet block of the bar opens the wallet sheet with its rows.

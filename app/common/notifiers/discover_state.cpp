@@ -18,7 +18,7 @@ DiscoverState *DiscoverState::create(QQmlEngine *, QJSEngine *)
     return s;
 }
 
-DiscoverState::DiscoverState() : m_selectedTab(DiscoverConstants::allTabs().first().toObject()) {}
+DiscoverState::DiscoverState() : m_selectedTab(DiscoverConstants::allTabs().first().toObject()) { restartPaging(); }
 
 void DiscoverState::setBuildContext(QObject *context)
 {
@@ -26,18 +26,100 @@ void DiscoverState::setBuildContext(QObject *context)
     Q_EMIT notified();
 }
 
-void DiscoverState::setOffset(int value)
+void DiscoverState::startNewList()
 {
-    m_offset = value;
-    if (value == 0)
-        m_listingsEnded = false;
+    m_listingsList.clear();
+    m_playable = {};
+    restartPaging();
+    Q_EMIT listingsChanged();
+    Q_EMIT playableEntitiesChanged();
+}
+
+void DiscoverState::restartPaging()
+{
+    m_listingsList.restart();
+    m_listingsList.pager().setPageSize(m_defaultListingsCount);
+    m_page = *m_listingsList.pager().next();
+    m_pageLanded = false;
     Q_EMIT notified();
 }
 
-void DiscoverState::setListingsEnded(bool value)
+bool DiscoverState::advancePage()
 {
-    m_listingsEnded = value;
+    const Pager &pager = m_listingsList.pager();
+    if (pager.loading() || pager.atEnd())
+        return false;
+    m_page = *m_listingsList.pager().next();
+    m_pageLanded = false;
     Q_EMIT notified();
+    return true;
+}
+
+Pager::Page DiscoverState::takeListingsPage()
+{
+    Pager &pager = m_listingsList.pager();
+    if (m_pageLanded) {
+        restartPaging();
+    } else if (pager.isCurrent(m_page)) {
+        m_page = *pager.reissue();
+    } else if (const std::optional<Pager::Page> next = pager.next()) {
+        m_page = *next; // the failed page again
+    } else {
+        restartPaging(); // past the last page: nothing further, start over
+    }
+    return m_page;
+}
+
+bool DiscoverState::isCurrentGeneration(const Pager::Page &page) const
+{
+    return page.generation == m_listingsList.pager().generation();
+}
+
+bool DiscoverState::landListings(const Pager::Page &page, const QJsonArray &listings, bool serverEnd)
+{
+    const std::optional<PagedJsonList::Landed> landed = m_listingsList.land(page, listings, serverEnd);
+    if (!landed)
+        return false;
+    m_pageLanded = true;
+    if (landed->replaced)
+        Q_EMIT listingsChanged();
+    else if (landed->added > 0)
+        Q_EMIT listingsAppended(landed->first, landed->added);
+    Q_EMIT notified();
+    return true;
+}
+
+void DiscoverState::failListings(const Pager::Page &page)
+{
+    if (m_listingsList.fail(page))
+        Q_EMIT notified();
+}
+
+bool DiscoverState::landPlayable(const Pager::Page &page, const QJsonArray &entities)
+{
+    if (!isCurrentGeneration(page))
+        return false;
+    if (m_playableGeneration != page.generation || page.first) {
+        m_playableGeneration = page.generation;
+        m_playableOffsets.clear();
+        m_playableIds.clear();
+        m_playable = {};
+    } else if (m_playableOffsets.contains(page.offset)) {
+        return false;
+    }
+    m_playableOffsets.insert(page.offset);
+    for (const QJsonValue &entity : entities) {
+        const QString id = PagedJsonList::playableId(entity);
+        if (!id.isEmpty()) {
+            if (m_playableIds.contains(id))
+                continue;
+            m_playableIds.insert(id);
+        }
+        m_playable.append(entity);
+    }
+    Q_EMIT playableEntitiesChanged();
+    Q_EMIT notified();
+    return true;
 }
 
 void DiscoverState::setIsLoading(bool value)
@@ -61,20 +143,8 @@ void DiscoverState::setShowingSearchResults(bool value)
 void DiscoverState::setDefaultListingsCount(int value)
 {
     m_defaultListingsCount = value;
-    Q_EMIT notified();
-}
-
-void DiscoverState::setListingsJSON(const QJsonArray &value)
-{
-    m_listings = value;
-    Q_EMIT listingsChanged();
-    Q_EMIT notified();
-}
-
-void DiscoverState::setPlayableDiscoverEntities(const QJsonArray &value)
-{
-    m_playable = value;
-    Q_EMIT playableEntitiesChanged();
+    // The next page asked for takes the new size; a page out keeps its own.
+    m_listingsList.pager().setPageSize(value);
     Q_EMIT notified();
 }
 
@@ -206,17 +276,17 @@ bool DiscoverState::showFilterButton() const
 
 DiscoverFiltersModel DiscoverState::withoutLinkData(const DiscoverFiltersModel &filters)
 {
-    return DiscoverFiltersModel{
-        .standardFilter = filters.standardFilter,
-        .locationFilter = filters.locationFilter,
-        .genreFilter = filters.genreFilter,
-        .instrumentFilter = filters.instrumentFilter,
-        .subNoun = filters.subNoun,
-        .enforceHasMusic = filters.enforceHasMusic,
-        .requestInitiatedFromSelectingTab = true,
-        .hasAppLinkingSongOrAlbumFilters = false,
-        .hasStandardAppLinkingDiscoverFilters = false,
-    };
+    DiscoverFiltersModel out;
+    out.standardFilter = filters.standardFilter;
+    out.locationFilter = filters.locationFilter;
+    out.genreFilter = filters.genreFilter;
+    out.instrumentFilter = filters.instrumentFilter;
+    out.subNoun = filters.subNoun;
+    out.enforceHasMusic = filters.enforceHasMusic;
+    out.requestInitiatedFromSelectingTab = true;
+    out.hasAppLinkingSongOrAlbumFilters = false;
+    out.hasStandardAppLinkingDiscoverFilters = false;
+    return out;
 }
 
 void DiscoverState::resetDiscoverAppLinkingData()
@@ -231,14 +301,16 @@ void DiscoverState::resetDiscoverAppLinkingData()
 void DiscoverState::resetForLogout()
 {
     m_buildContext.clear();
-    m_offset = 0;
-    m_listingsEnded = false;
     m_isLoading = false;
     m_isLoadingPlayableEntities = false;
     m_isShowingSearchResults = false;
     m_defaultListingsCount = kStartListingsCount;
-    m_listings = {};
+    // Replies still on their way belong to an earlier generation.
+    m_listingsList.clear();
     m_playable = {};
+    m_listingsList.pager().setPageSize(m_defaultListingsCount);
+    m_page = *m_listingsList.pager().next();
+    m_pageLanded = false;
     m_isSingleEntityViewShowing = false;
     m_singleEntityViewAlreadyShown = false;
     m_selectedTab = DiscoverConstants::allTabs().first().toObject();

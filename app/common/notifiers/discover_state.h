@@ -1,7 +1,7 @@
 #pragma once
 // State of the discover screen, shared by discover, the header-bar search,
 // deep links and the session bootstrap: the tab and filters in force, the
-// listings and playable songs loaded so far, the paging offset, the loaders,
+// listings and playable songs loaded so far, the pager of the listings, the loaders,
 // the titles, the key of the latest discover request (by which replies to
 // older requests are dropped), the suggestion lists of the filters sheet and
 // the filters an opened web address asks for. One instance per process, made
@@ -10,11 +10,13 @@
 
 #include "common/models/discover_filters_model.h"
 #include "common/notifiers/discover_screen_model.h"
+#include "common/utils/paged_json_list.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -57,12 +59,39 @@ public:
     void setBuildContext(QObject *context);
     bool isDiscoverScreenMounted() const { return !m_buildContext.isNull(); }
 
-    int offset() const { return m_offset; }
-    // Offset 0 starts the list again, so paging may go on.
-    void setOffset(int value);
-    // An empty page past the first came: scrolling asks for no further page.
-    bool listingsEnded() const { return m_listingsEnded; }
-    void setListingsEnded(bool value);
+    // ---- paging ----
+    // The listings and their playable songs are asked for page by page on
+    // one pager; the songs of a page go with that page's listings. A tab,
+    // filter or search change, a refresh and a logout start a new generation:
+    // replies asked for before it are dropped.
+
+    // The offset of the page the loads ask for.
+    int offset() const { return m_page.offset; }
+    // The last page came (an empty or short page, or a link's single entity):
+    // scrolling asks for no further page.
+    bool listingsEnded() const { return m_listingsList.pager().atEnd(); }
+    // A new list: no listings, no songs, page one next.
+    void startNewList();
+    // Page one next; what is shown stays until it lands (a refresh).
+    void restartPaging();
+    // The page after the one that landed, or a failed page again; false
+    // while a page is out or after the last.
+    bool advancePage();
+    // The page a listings load asks for: the page the last start or advance
+    // named (a page already out is asked for again and its earlier request
+    // dropped); a page that landed already starts the list again.
+    Pager::Page takeListingsPage();
+    // The page a songs load asks for.
+    const Pager::Page &currentPage() const { return m_page; }
+    // Whether `page` belongs to the list shown now.
+    bool isCurrentGeneration(const Pager::Page &page) const;
+    // A listings reply of `page`: false when it is stale. The songs of the
+    // link's single entity and the other lists end with the last page.
+    bool landListings(const Pager::Page &page, const QJsonArray &listings, bool serverEnd = false);
+    // A listings load of `page` that brought no list: the page is asked for again.
+    void failListings(const Pager::Page &page);
+    // A songs reply of `page`: false when it is stale or that page's songs landed already.
+    bool landPlayable(const Pager::Page &page, const QJsonArray &entities);
     bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool value);
     bool isLoadingPlayableEntities() const { return m_isLoadingPlayableEntities; }
@@ -72,12 +101,10 @@ public:
     int defaultListingsCount() const { return m_defaultListingsCount; }
     void setDefaultListingsCount(int value);
 
-    const QJsonArray &listingsJSON() const { return m_listings; }
-    int listingsCount() const { return int(m_listings.size()); }
-    void setListingsJSON(const QJsonArray &value);
+    const QJsonArray &listingsJSON() const { return m_listingsList.items(); }
+    int listingsCount() const { return m_listingsList.count(); }
     const QJsonArray &playableDiscoverEntities() const { return m_playable; }
     int playableEntitiesCount() const { return int(m_playable.size()); }
-    void setPlayableDiscoverEntities(const QJsonArray &value);
 
     bool isSingleEntityViewShowing() const { return m_isSingleEntityViewShowing; }
     void setSingleEntityViewShowing(bool value);
@@ -154,21 +181,28 @@ Q_SIGNALS:
     void notified();
     void localDiscoverFiltersModelChanged();
     void appLinkingDiscoverFiltersModelChanged();
-    // The listings were replaced or had a page appended (fine-grained for list views).
+    // The listings were replaced.
     void listingsChanged();
+    // A page added `count` listings from index `first`.
+    void listingsAppended(int first, int count);
     void playableEntitiesChanged();
 
 private:
     DiscoverState();
 
     QPointer<QObject> m_buildContext;
-    int m_offset = 0;
-    bool m_listingsEnded = false;
+    PagedJsonList m_listingsList{Pager::Kind::Offset, kStartListingsCount};
+    // The page the loads ask for; whether its listings landed.
+    Pager::Page m_page;
+    bool m_pageLanded = false;
+    // The offsets whose songs landed in this generation, and the songs' ids.
+    quint64 m_playableGeneration = 0;
+    QSet<int> m_playableOffsets;
+    QSet<QString> m_playableIds;
     bool m_isLoading = false;
     bool m_isLoadingPlayableEntities = false;
     bool m_isShowingSearchResults = false;
     int m_defaultListingsCount = kStartListingsCount;
-    QJsonArray m_listings;
     QJsonArray m_playable;
     bool m_isSingleEntityViewShowing = false;
     bool m_singleEntityViewAlreadyShown = false;

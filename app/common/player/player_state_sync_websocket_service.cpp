@@ -305,7 +305,7 @@ void PlayerStateSyncWebSocketService::onFrame(const QString &text)
 void PlayerStateSyncWebSocketService::processLastPlayerStateData(const QJsonObject &message)
 {
     if (message.value(QLatin1String("is_player_state_message")) != QJsonValue(true)
-        || message.value(QLatin1String("success")) != QJsonValue(true)) {
+        || !ApiReply(message).success()) {
         Q_EMIT lastPlayerStateHandled(false);
         return;
     }

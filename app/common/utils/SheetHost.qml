@@ -55,17 +55,11 @@ Item {
             if (layer.dropupRoute)
                 layer.dropupRoute.dismiss()
         }
-        // The panel takes the focus when it opens: Tab goes on to its first control.
-        Keys.onTabPressed: (event) => layer.focusNext(event, true)
-        Keys.onBacktabPressed: (event) => layer.focusNext(event, false)
-        function focusNext(event, forward) {
-            const next = layer.nextItemInFocusChain(forward)
-            let inside = next
-            while (inside && inside !== layer)
-                inside = inside.parent
-            event.accepted = next !== null && inside === layer
-            if (event.accepted)
-                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        // The panel takes the focus when it opens; Tab and Shift+Tab cycle
+        // through its controls and never reach the page beneath.
+        FFFocusTrap {
+            objectName: "sheetFocusTrap"
+            active: layer.shown && !layer.closing
         }
         // Escape from outside the panel too (the focus elsewhere): the top panel goes.
         FFEscapeTarget {

@@ -34,14 +34,22 @@ std::optional<Pager::Page> Pager::next()
     page.cursor = m_cursor;
     page.pageSize = m_pageSize;
     page.first = m_pagesLoaded == 0;
+    page.ticket = ++m_tickets;
     m_inFlight = page;
     return page;
 }
 
+std::optional<Pager::Page> Pager::reissue()
+{
+    if (!m_inFlight)
+        return std::nullopt;
+    m_inFlight->ticket = ++m_tickets;
+    return m_inFlight;
+}
+
 bool Pager::isCurrent(const Page &page) const
 {
-    return m_inFlight && page.generation == m_generation && m_inFlight->offset == page.offset
-        && m_inFlight->pageNumber == page.pageNumber && m_inFlight->cursor == page.cursor;
+    return m_inFlight && page.generation == m_generation && m_inFlight->ticket == page.ticket;
 }
 
 std::optional<Pager::Applied> Pager::accept(const Page &page, const QStringList &ids, bool serverEnd,
@@ -73,7 +81,7 @@ std::optional<Pager::Applied> Pager::accept(const Page &page, const QStringList 
         end = end || nextCursor.isEmpty() || nextCursor == page.cursor;
         m_cursor = nextCursor;
     } else {
-        end = end || ids.size() < m_pageSize;
+        end = end || ids.size() < std::max(1, page.pageSize);
     }
     m_atEnd = end;
     applied.atEnd = end;

@@ -27,6 +27,9 @@ public:
         QString cursor;
         int pageSize = 0;
         bool first = false;
+        // Each request of a page has its own: a page asked for again replaces
+        // the earlier request, whose reply is then stale.
+        quint64 ticket = 0;
     };
 
     // What a reply did to the list.
@@ -62,10 +65,14 @@ public:
     std::optional<Page> next();
     // Whether `page` is the one in flight of the current generation.
     bool isCurrent(const Page &page) const;
+    // The page in flight, asked for again: the earlier request's reply is
+    // dropped from now on. None when no page is in flight.
+    std::optional<Page> reissue();
 
     // Applies a successful reply: the ids of its items in order (an empty id
     // is never taken for a duplicate), the server's end flag and, for cursor
-    // lists, the next cursor. None when the reply is stale.
+    // lists, the next cursor. None when the reply is stale. A page shorter
+    // than the size it was asked with is the last.
     std::optional<Applied> accept(const Page &page, const QStringList &ids, bool serverEnd = false,
                                   const QString &nextCursor = {});
     // A failed page: the pager stays where it was, so the same page is asked
@@ -77,6 +84,7 @@ private:
     int m_pageSize;
     int m_firstPageNumber;
     quint64 m_generation = 1;
+    quint64 m_tickets = 0;
     int m_received = 0;
     int m_pagesLoaded = 0;
     QString m_cursor;

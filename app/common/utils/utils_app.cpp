@@ -1,6 +1,7 @@
 // The internet check, the app-use report and the version text.
 
 #include "common/utils/utils_app.h"
+#include "common/services/api_reply.h"
 
 #include "common/notifiers/app_state.h"
 #include "common/platform/product_info.h"
@@ -45,10 +46,9 @@ QCoro::Task<void> saveAppUseDetailsToAPI()
             co_return;
         ApiMap fields;
         fields.set(QStringLiteral("is_desktop_app"), true);
-        const QJsonValue reply = co_await APIService::postRequest(ProfileEndpoints::recordAppUse(), true,
-                                                                  std::move(fields));
-        const QJsonValue success = reply.toObject().value(QStringLiteral("success"));
-        if (!success.isBool() || !success.toBool())
+        const ApiReply reply(co_await APIService::postRequest(ProfileEndpoints::recordAppUse(), true,
+                                                              std::move(fields)));
+        if (!reply.success())
             co_return;
         const QString keyword = co_await getLoggedInUserProfileKeyword();
         co_await SecureStorageService::writeData(SharedPreferenceUtils::getAppUseSharedPreferencesKey(keyword),

@@ -57,40 +57,44 @@ QCoro::Task<void> HomeSectionModel::getListingsData()
         Q_EMIT stateChanged();
         Q_EMIT sectionLoaded();
     }
-    co_await fetchListingsDataFromAPI(usable);
+    m_list.restart();
+    co_await fetchListingsDataFromAPI(*m_list.pager().next(), usable);
     if (self && !usable)
         Q_EMIT self->sectionLoaded();
 }
 
-QCoro::Task<void> HomeSectionModel::fetchListingsDataFromAPI(bool cachedDataLoaded)
+QCoro::Task<void> HomeSectionModel::fetchListingsDataFromAPI(Pager::Page page, bool cachedDataLoaded)
 {
     QPointer<HomeSectionModel> self(this);
     m_isLoading = true;
     Q_EMIT stateChanged();
-    const int offset = m_offset;
     const std::optional<QString> url = HomeSectionRequest::listingsUrl(m_section);
     QJsonValue raw;
     if (url)
-        raw = co_await APIService::getRequest(*url, true, HomeSectionRequest::listingsQuery(m_section, kCount, offset));
+        raw = co_await APIService::getRequest(*url, true,
+                                              HomeSectionRequest::listingsQuery(m_section, page.pageSize, page.offset));
     if (!self)
         co_return;
-    m_isLoading = false;
     const QJsonValue listings = raw.toObject().value(QLatin1String("listings"));
-    if (listings.isArray()) {
-        if (offset == 0) {
-            setItems(listings.toArray());
+    const std::optional<PagedJsonList::Landed> landed =
+        listings.isArray() ? m_list.land(page, listings.toArray()) : std::nullopt;
+    m_isLoading = false;
+    if (landed) {
+        m_offset = page.offset;
+        if (landed->replaced) {
+            setItems(m_list.items());
             OfflineListingsCachingActions::instance().cacheMusicFromListingsForOfflineAppFunctionality(
-                listings.toArray());
+                m_list.items());
         } else {
-            QJsonArray all = m_items;
-            for (const QJsonValue &item : listings.toArray())
-                all.append(item);
-            m_items = all;
+            QJsonArray added;
+            for (int i = landed->first; i < landed->first + landed->added; ++i)
+                added.append(m_list.items().at(i));
+            m_items = m_list.items();
             m_hasListings = true;
-            m_listings->append(listings.toArray());
+            m_listings->append(added);
         }
         Q_EMIT stateChanged();
-        if (m_items.size() < kCount && m_offset < kLastOffset) {
+        if (m_items.size() < kCount && !landed->atEnd && page.offset < kLastOffset) {
             loadMoreData();
             co_return;
         }
@@ -98,9 +102,10 @@ QCoro::Task<void> HomeSectionModel::fetchListingsDataFromAPI(bool cachedDataLoad
         Q_EMIT listingsLoaded(m_items);
         co_return;
     }
-    if (!cachedDataLoaded && offset == 0)
+    m_list.fail(page);
+    if (!cachedDataLoaded && page.first)
         setItems(QJsonArray());
-    else if (offset > 0) {
+    else if (!page.first) {
         // A later page failed: what was gathered stays, and is kept as the cache.
         SharedPreferenceUtils::storeJSONDataInSharedPreferences(m_items, HomeSectionRequest::listingsCacheKey(m_section));
         Q_EMIT listingsLoaded(m_items);
@@ -112,9 +117,11 @@ void HomeSectionModel::loadMoreData()
 {
     if (m_isLoading)
         return;
-    m_offset += kCount;
-    Q_EMIT stateChanged();
-    fetchListingsDataFromAPI(false);
+    // None while a page is out or after the last.
+    const std::optional<Pager::Page> page = m_list.pager().next();
+    if (!page)
+        return;
+    fetchListingsDataFromAPI(*page, false);
 }
 
 void HomeSectionModel::viewMore()

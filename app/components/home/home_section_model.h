@@ -1,10 +1,12 @@
 #pragma once
-// One home section: its cached listings first, then up to four pages of 12
-// from the network until 12 or more are held. The section keeps the object it
+// One home section: its cached listings first, then pages of 12 from the
+// network on the one pager, up to four, until 12 or more are held or the last
+// page (empty or short) came; a listing already held is not added twice. The section keeps the object it
 // was made with and caches its listings under that object's own request (its
 // apiUrl and args), never under its position on the page. A section whose
 // apiUrl leaves the platform origin sends nothing and hides.
 
+#include "common/utils/paged_json_list.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/ff_model.h"
 
@@ -43,6 +45,7 @@ public:
     bool isHidden() const { return m_hasListings && m_items.isEmpty(); }
     bool isLoading() const { return m_isLoading; }
     bool isFanFeed() const;
+    // The offset of the last page shown.
     int offset() const { return m_offset; }
 
     // Cache first, then the network; once per model.
@@ -64,13 +67,15 @@ protected:
     void disposeState() override {}
 
 private:
-    QCoro::Task<void> fetchListingsDataFromAPI(bool cachedDataLoaded);
+    QCoro::Task<void> fetchListingsDataFromAPI(Pager::Page page, bool cachedDataLoaded);
     void loadMoreData();
     void setItems(const QJsonArray &items);
 
     ListingsModel *m_listings;
     QJsonObject m_section;
     QJsonArray m_items;
+    // The pages of the network list; until its first page lands the cached list shows.
+    PagedJsonList m_list{Pager::Kind::Offset, kCount};
     bool m_hasListings = false;
     bool m_isLoading = false;
     bool m_started = false;

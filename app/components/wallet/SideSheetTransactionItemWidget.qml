@@ -85,7 +85,7 @@ Rectangle {
                         font.pixelSize: 11
                         font.weight: 300
                         color: "#999999"
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: rowModel.openCounterpart() }
+                        FFTapArea { anchors.fill: parent; onActivated: rowModel.openCounterpart() }
                     }
                     PlayerCircleArtwork {
                         visible: rowModel.isListenOrPlay
@@ -162,7 +162,7 @@ Rectangle {
                             font.pixelSize: 10
                             font.underline: true
                             color: "white"
-                            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: rowModel.openLink(index) }
+                            FFTapArea { anchors.fill: parent; onActivated: rowModel.openLink(index) }
                         }
                     }
                 }
@@ -172,7 +172,7 @@ Rectangle {
                     text: rowModel.transactionDateText
                     font.pixelSize: 10
                     color: "#999999"
-                    MouseArea { anchors.fill: parent; onClicked: rowModel.showCompletedText() }
+                    FFTapArea { anchors.fill: parent; onActivated: rowModel.showCompletedText() }
                 }
                 Text {
                     visible: rowModel.datesDiffer
@@ -180,7 +180,7 @@ Rectangle {
                     text: rowModel.listenDateText
                     font.pixelSize: 10
                     color: "#999999"
-                    MouseArea { anchors.fill: parent; onClicked: rowModel.showStreamedText() }
+                    FFTapArea { anchors.fill: parent; onActivated: rowModel.showStreamedText() }
                 }
             }
         }

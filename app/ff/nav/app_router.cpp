@@ -410,8 +410,15 @@ void AppRouter::goInState(State &s, const FFRoute &route, const QueryParams &que
 void AppRouter::pushInState(State &s, const FFRoute &route, const QueryParams &queryParameters,
                             const QVariantMap &extra)
 {
+    // The page already on top with the same parameters is not stacked on
+    // itself (a menu entry chosen again while its page shows).
+    const auto sameAsTop = [&](const Stack &stack) {
+        return !stack.isEmpty() && stack.last().kind == RoutePage::Kind::Route && stack.last().route == &route
+            && stack.last().queryParameters == queryParameters;
+    };
     if (!RouteTable::isShellRoute(route)) {
-        s.root.append(makePage(route, queryParameters, extra));
+        if (!sameAsTop(s.root))
+            s.root.append(makePage(route, queryParameters, extra));
         return;
     }
     enterShell(s);
@@ -421,7 +428,8 @@ void AppRouter::pushInState(State &s, const FFRoute &route, const QueryParams &q
     const FFRoute &root = RouteTable::branchRoot(b);
     if (stack.isEmpty() && &route != &root)
         stack.append(makePage(root, {}, {}));
-    stack.append(makePage(route, queryParameters, extra));
+    if (!sameAsTop(stack))
+        stack.append(makePage(route, queryParameters, extra));
 }
 
 bool AppRouter::canPopState(const State &s)

@@ -124,10 +124,12 @@ QCoro::Task<void> MoreListingsScreenModel::initPageData()
     const quint64 generation = m_generation;
     m_section.reset();
     m_listings->setItems(QJsonArray());
+    m_list.clear();
     m_offset = 0;
     m_isLoading = true;
     m_failed = false;
     m_pageSize = Utils::calculateDefaultListingsCountForGrid();
+    m_list.pager().setPageSize(m_pageSize);
     Q_EMIT stateChanged();
 
     if (m_sectionJSON.isObject()) {
@@ -150,17 +152,17 @@ QCoro::Task<void> MoreListingsScreenModel::initPageData()
         co_return;
     }
     Q_EMIT stateChanged();
-    co_await getListingsData();
+    m_list.restart();
+    co_await getListingsData(*m_list.pager().next());
 }
 
-QCoro::Task<void> MoreListingsScreenModel::getListingsData(bool showLoader)
+QCoro::Task<void> MoreListingsScreenModel::getListingsData(Pager::Page page, bool showLoader)
 {
-    if (!m_section)
+    if (!m_section) {
+        m_list.fail(page);
         co_return;
+    }
     QPointer<MoreListingsScreenModel> self(this);
-    const quint64 generation = m_generation;
-    const int offset = m_offset;
-    const int count = m_pageSize;
     if (showLoader) {
         m_isLoading = true;
         Q_EMIT stateChanged();
@@ -169,31 +171,40 @@ QCoro::Task<void> MoreListingsScreenModel::getListingsData(bool showLoader)
     const std::optional<QString> url = HomeSectionRequest::listingsUrl(*m_section);
     QJsonValue raw;
     if (url)
-        raw = co_await APIService::getRequest(*url, true, HomeSectionRequest::listingsQuery(*m_section, count, offset));
+        raw = co_await APIService::getRequest(*url, true,
+                                              HomeSectionRequest::listingsQuery(*m_section, page.pageSize, page.offset));
     if (!self || self->isDisposed())
         co_return;
-    // A reply of a paging that a refresh or a new section replaced.
-    if (generation != m_generation)
-        co_return;
-    if (showLoader)
-        m_isLoading = false;
     const QJsonValue listings = raw.toObject().value(QLatin1String("listings"));
     if (raw.isObject() && listings.isArray()) {
+        // A reply of a paging that a refresh or a new section replaced.
+        const std::optional<PagedJsonList::Landed> landed = m_list.land(page, listings.toArray());
+        if (!landed)
+            co_return;
+        if (showLoader)
+            m_isLoading = false;
         m_failed = false;
-        if (offset == 0)
-            m_listings->setItems(listings.toArray());
-        else
-            m_listings->append(listings.toArray());
+        m_offset = page.offset;
+        if (landed->replaced) {
+            m_listings->setItems(m_list.items());
+        } else if (landed->added > 0) {
+            QJsonArray added;
+            for (int i = landed->first; i < landed->first + landed->added; ++i)
+                added.append(m_list.items().at(i));
+            m_listings->append(added);
+        }
         Q_EMIT stateChanged();
         m_listings->moreAvailabilityChanged();
-        if (m_listings->count() < m_pageSize && m_offset < 3 * m_pageSize)
+        // Items already shown can leave a page short of a screenful: fill it.
+        if (m_list.count() < m_pageSize && m_list.pager().pagesLoaded() < 4)
             loadMoreData();
         co_return;
     }
+    if (!m_list.fail(page))
+        co_return;
+    if (showLoader)
+        m_isLoading = false;
     SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), kErrorText, 5000);
-    // The failed page is asked for again at the next arrival at the end.
-    if (offset > 0 && m_offset == offset)
-        m_offset = std::max(0, offset - count);
     if (m_listings->count() == 0)
         m_failed = true;
     Q_EMIT stateChanged();
@@ -204,19 +215,20 @@ void MoreListingsScreenModel::loadMoreData()
 {
     if (m_isLoading || !m_section)
         return;
-    m_offset += m_pageSize;
-    Q_EMIT stateChanged();
-    getListingsData();
+    // None while a page is out or after the last.
+    const std::optional<Pager::Page> page = m_list.pager().next();
+    if (!page)
+        return;
+    getListingsData(*page);
 }
 
 QCoro::QmlTask MoreListingsScreenModel::handlePullToRefresh()
 {
     HapticFeedback::instance().lightImpact();
-    ++m_generation;
-    m_offset = 0;
+    m_list.restart();
     m_isLoading = false;
     Q_EMIT stateChanged();
-    return getListingsData(false);
+    return getListingsData(*m_list.pager().next(), false);
 }
 
 QCoro::Task<void> MoreListingsScreenModel::checkIfListViewSelected()
@@ -258,6 +270,7 @@ void MoreListingsScreenModel::onDeviceOrientationChange()
             return;
         self->m_deviceOrientation = orientation;
         self->m_pageSize = Utils::calculateDefaultListingsCountForGrid();
+        self->m_list.pager().setPageSize(self->m_pageSize);
         Q_EMIT self->stateChanged();
         if (self->m_listings->count() < self->m_pageSize)
             self->loadMoreData();

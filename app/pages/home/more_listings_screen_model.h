@@ -1,12 +1,14 @@
 #pragma once
 // The full listing of one home section, page by page, as a grid of cards or
 // a list of tiles. The section comes whole from the home page, or is looked up
-// by its title in the section list (an app link). A page reply is taken only
-// for the paging it was asked in (a refresh or a new section drops older
-// replies); a failed page takes the offset back, so the next arrival at the
-// end asks for it again. A section that has no listings says so; only a
-// failure reads as an error.
+// by its title in the section list (an app link). The pages come from the
+// one pager: a page reply is taken only for the paging it was asked in (a
+// refresh or a new section drops older replies); a failed page is asked for
+// again at the next arrival at the end; an empty or short page is the last,
+// and a listing already shown is not added twice. A section that has no
+// listings says so; only a failure reads as an error.
 
+#include "common/utils/paged_json_list.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/ff_model.h"
 
@@ -52,6 +54,7 @@ public:
     std::optional<QJsonObject> section() const { return m_section; }
     ListingsModel *listings() const { return m_listings; }
     bool isLoading() const { return m_isLoading; }
+    // The offset of the last page shown.
     int offset() const { return m_offset; }
     int pageSize() const { return m_pageSize; }
     bool showEmptyState() const { return !m_isLoading && m_listings->count() == 0; }
@@ -63,7 +66,7 @@ public:
     double gridChildAspectRatio() const;
 
     QCoro::Task<void> initPageData();
-    QCoro::Task<void> getListingsData(bool showLoader = true);
+    // The next page at the end of the list, unless one loads or the last came.
     Q_INVOKABLE void loadMoreData();
     Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
     Q_INVOKABLE void toggleListingsViewStyle();
@@ -80,6 +83,7 @@ protected:
 
 private:
     void scheduleInit();
+    QCoro::Task<void> getListingsData(Pager::Page page, bool showLoader = true);
     void onDeviceOrientationChange();
     QCoro::Task<void> checkIfListViewSelected();
 
@@ -87,6 +91,7 @@ private:
     QJsonValue m_sectionJSON;
     QString m_sectionTitle;
     std::optional<QJsonObject> m_section;
+    PagedJsonList m_list;
     int m_offset = 0;
     int m_pageSize = 12;
     bool m_isLoading = true;

@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Ondrix.Kit
 import Ondrix.Components
 
-// The play queue page: its app bar when asked for, the queue with a reload,
-// the empty block, and the Clear and Saved Playlists buttons.
+// The play queue page: its app bar when asked for, the song playing when the
+// queue does not hold it, the queue with a reload, the empty block, and the
+// Clear and Saved Playlists buttons.
 Rectangle {
     id: root
     objectName: "playQueueScreen"
@@ -25,6 +26,15 @@ Rectangle {
             Layout.fillWidth: true
             title: "Play Queue"
         }
+        PlayQueueSongRowWidget {
+            objectName: "playQueueCurrentSong"
+            visible: queueModel.showsCurrentSong
+            Layout.fillWidth: true
+            title: queueModel.currentTitle
+            artistName: queueModel.currentArtist
+            artwork: queueModel.currentArtwork
+            removable: false
+        }
         FFSpinner {
             visible: queueModel.loading
             Layout.alignment: Qt.AlignHCenter
@@ -35,7 +45,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             EmptyListingsWidget {
-                visible: !queueModel.loading && queueModel.count === 0
+                visible: !queueModel.loading && queueModel.shownCount === 0
                 anchors.centerIn: parent
                 message: queueModel.emptyText
                 refreshAction: function() { queueModel.reload(false) }

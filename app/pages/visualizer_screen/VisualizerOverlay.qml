@@ -51,19 +51,19 @@ Item {
                     objectName: "visualizerPreviousPreset"
                     visible: root.screenModel && root.screenModel.canLoadPreviousPreset
                     name: "ri-arrow-left-s-line"
-                    TapHandler { onTapped: root.screenModel.loadPreviousVisualizerPreset() }
+                    FFTapArea { anchors.fill: parent; onActivated: root.screenModel.loadPreviousVisualizerPreset() }
                 }
                 FFIcon {
                     objectName: "visualizerNextPreset"
                     name: "ri-arrow-right-s-line"
-                    TapHandler { onTapped: root.screenModel.loadNextVisualizerPreset() }
+                    FFTapArea { anchors.fill: parent; onActivated: root.screenModel.loadNextVisualizerPreset() }
                 }
                 Text {
                     objectName: "visualizerShuffle"
                     text: "\u21C4"
                     font.pixelSize: 20
                     color: root.screenModel && root.screenModel.isVisualizerShuffleOn ? FFTheme.amountRed : root.grey
-                    TapHandler { onTapped: root.screenModel.shuffleVisualizer() }
+                    FFTapArea { anchors.fill: parent; onActivated: root.screenModel.shuffleVisualizer() }
                 }
             }
         }
@@ -79,7 +79,7 @@ Item {
                     objectName: "visualizerLike"
                     visible: !(root.screenModel && root.screenModel.isLikeInProgress)
                     name: root.hasSong && root.song.fanned === true ? "ri-heart-fill" : "ri-heart-line"
-                    TapHandler { onTapped: root.screenModel.likeSong() }
+                    FFTapArea { anchors.fill: parent; onActivated: root.screenModel.likeSong() }
                 }
                 FFSpinner {
                     visible: root.screenModel && root.screenModel.isLikeInProgress
@@ -104,7 +104,7 @@ Item {
                 text: "\u22EF"
                 color: "white"
                 font.pixelSize: 24
-                TapHandler { onTapped: root.screenModel.openPlayerActions(root) }
+                FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openPlayerActions(root) }
             }
         }
         Text {
@@ -117,7 +117,7 @@ Item {
             font.family: "RocGrotesk"
             font.pixelSize: 16
             elide: Text.ElideRight
-            TapHandler { onTapped: root.screenModel.openArtistProfile() }
+            FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openArtistProfile() }
         }
 
         RowLayout {
@@ -148,7 +148,7 @@ Item {
                 text: level === "muted" ? "\uD83D\uDD07" : level === "low" ? "\uD83D\uDD08" : level === "medium" ? "\uD83D\uDD09" : "\uD83D\uDD0A"
                 color: "white"
                 font.pixelSize: 18
-                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.muteUnmute() } }
+                FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.muteUnmute() } }
             }
         }
 
@@ -161,7 +161,7 @@ Item {
                 text: "\u21C4"
                 font.pixelSize: 22
                 color: MusicPlayState.shuffle ? "white" : root.grey
-                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.toggleShuffle() } }
+                FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.toggleShuffle() } }
             }
             Text {
                 objectName: "visualizerPrevious"
@@ -170,7 +170,7 @@ Item {
                 text: "\u23EE"
                 font.pixelSize: 22
                 color: "white"
-                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.skipPrevious() } }
+                FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.skipPrevious() } }
             }
             Item {
                 Layout.fillWidth: true
@@ -196,8 +196,11 @@ Item {
                         color: "black"
                         size: 28
                     }
-                    TapHandler {
-                        onTapped: {
+                    FFTapArea {
+                        objectName: "visualizerPlayPauseTapArea"
+                        anchors.fill: parent
+                        ringRadius: width / 2
+                        onActivated: {
                             if (MusicPlayState.isLoading)
                                 return
                             HapticFeedback.lightImpact()
@@ -219,7 +222,7 @@ Item {
                     ColorAnimation { to: "#FFF85554"; duration: 1000; easing.type: Easing.InOutQuad }
                     ColorAnimation { to: "#FF2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
                 }
-                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.skipNext() } }
+                FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.skipNext() } }
             }
             Text {
                 objectName: "visualizerRepeat"
@@ -228,7 +231,7 @@ Item {
                 text: "\u21BB"
                 font.pixelSize: 22
                 color: MusicPlayState.repeat ? "white" : root.grey
-                TapHandler { onTapped: { HapticFeedback.lightImpact(); PlayerActions.toggleRepeat() } }
+                FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.toggleRepeat() } }
             }
         }
 
@@ -243,7 +246,7 @@ Item {
             FFIcon {
                 objectName: "visualizerQueue"
                 name: "ri-play-list-add-line"
-                TapHandler { onTapped: root.screenModel.openPlayQueue() }
+                FFTapArea { anchors.fill: parent; onActivated: root.screenModel.openPlayQueue() }
             }
             NextSongWidget {
                 objectName: "visualizerNextTile"

@@ -165,11 +165,15 @@ void MobileVisualizerScreenModel::syncWithPlayer()
         return;
     MusicPlayState &state = MusicPlayState::instance();
     // A new song's address goes to the page; the same address is not sent again.
+    // The page fetches the audio itself: a platform-relative path is given
+    // as its address on the platform, as the player streams it.
     const QJsonValue path = state.currentSong().toObject().value(QLatin1String("path"));
-    if (state.hasCurrentSong() && path.isString() && path.toString() != m_songUrl) {
+    const QString url = path.isString() && !path.toString().isEmpty() ? Formatters::mediaPathToURL(path.toString())
+                                                                      : QString();
+    if (state.hasCurrentSong() && !url.isEmpty() && url != m_songUrl) {
         m_isSongUrlSet = false;
         m_songUrlRetryCount = 0;
-        m_songUrl = path.toString();
+        m_songUrl = url;
         Q_EMIT changed();
         setSongUrlOnVisualizerPage(++m_songUrlGeneration);
     }

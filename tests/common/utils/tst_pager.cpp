@@ -127,6 +127,36 @@ private Q_SLOTS:
         auto again = pager.next();
         QCOMPARE(pager.accept(*again, {QStringLiteral("a")})->fresh, (QList<qsizetype>{0}));
     }
+
+    void aPageAskedAgainDropsTheEarlierRequest()
+    {
+        Pager pager(Pager::Kind::Offset, 3);
+        QVERIFY(!pager.reissue()); // nothing in flight
+        auto first = pager.next();
+        auto again = pager.reissue();
+        QVERIFY(again);
+        QCOMPARE(again->offset, first->offset);
+        QCOMPARE(again->generation, first->generation);
+        QVERIFY(!pager.accept(*first, ids(0, 3)));
+        QVERIFY(!pager.fail(*first));
+        QVERIFY(pager.loading());
+        QVERIFY(pager.accept(*again, ids(0, 3)));
+        QCOMPARE(pager.next()->offset, 3);
+    }
+
+    void theEndIsJudgedByTheSizeAPageWasAskedWith()
+    {
+        Pager pager(Pager::Kind::Offset, 4);
+        auto page = pager.next();
+        pager.setPageSize(2); // the window grew smaller while the page was out
+        QVERIFY(pager.accept(*page, ids(0, 3))->atEnd);
+
+        Pager growing(Pager::Kind::Offset, 2);
+        auto small = growing.next();
+        growing.setPageSize(4);
+        QVERIFY(!growing.accept(*small, ids(0, 2))->atEnd);
+        QCOMPARE(growing.next()->pageSize, 4);
+    }
 };
 
 ONDRIX_TEST_GUILESS_MAIN(TestPager)

@@ -6,6 +6,7 @@
 
 #include "support/test_registry.h"
 #include "common/utils/ui_timing.h"
+#include "support/client_replies.h"
 #include "support/collectible_market_platform.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
@@ -446,6 +447,47 @@ private Q_SLOTS:
             if (r.path == kAuctions)
                 pages << r.queryValue("page");
         QCOMPARE(pages, (QStringList{"1", "2", "2"}));
+    }
+
+    // A refresh while a page is out: that page's late reply is dropped, and
+    // a row the list shows already is not added again.
+    void aRefreshDropsThePageStillOut()
+    {
+        AuctionsTabModel tab;
+        tab.setNft(CollectibleMarketPlatform::auctionTier().toVariantMap());
+        tab.init(nullptr);
+        FrameScheduler::flush();
+        QTRY_COMPARE(tab.count(), 3);
+        const CollectibleMarketCatalogue catalogue = m_market.catalogue();
+        const QJsonObject stale{{"success", true},
+                                {"total_pages", 2},
+                                {"results", QJsonArray{QJsonObject{{"id", 987654}}}}};
+        m_platform.on("GET", kAuctions, ScriptedReply::json(stale).held());
+        tab.loadMore();
+        QVERIFY(m_platform.waitForHeld(1));
+        CollectibleMarketRoutes::installAll(m_platform, catalogue);
+        QCoro::waitFor(tab.refresh());
+        QCOMPARE(tab.count(), 3);
+        ClientReplies replies;
+        m_platform.releaseHeld();
+        QVERIFY(replies.waitFor(kAuctions));
+        QCOMPARE(tab.count(), 3);
+        QVERIFY(!tab.isLoading());
+        for (const QJsonValue &row : tab.itemArray())
+            QVERIFY(row.toObject().value("id").toInteger() != 987654);
+
+        const QJsonValue shown = tab.itemArray().first();
+        m_platform.on("GET", kAuctions,
+                      ScriptedReply::json(QJsonObject{{"success", true},
+                                                      {"total_pages", 2},
+                                                      {"results", QJsonArray{shown, QJsonObject{{"id", 55555}}}}}));
+        QCoro::waitFor(tab.loadMoreTask());
+        QCOMPARE(tab.count(), 4);
+        QCOMPARE(tab.itemArray().last().toObject().value("id").toInteger(), 55555);
+        // Page 2 of 2 was the last.
+        const int asked = m_platform.requestCount(kAuctions);
+        QCoro::waitFor(tab.loadMoreTask());
+        QCOMPARE(m_platform.requestCount(kAuctions), asked);
     }
 
     void listingsPageAndEmptyTexts()

@@ -347,6 +347,44 @@ private slots:
         QCOMPARE(stackNames(router.branchStack(1)), QStringList{"DiscoverScreen"});
     }
 
+    // A page pushed again while it is on top with the same parameters stays
+    // one page; other parameters, or another page between, stack as before.
+    void samePageNotStackedOnItself_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QueryParams>("first");
+        QTest::addColumn<QueryParams>("second");
+        QTest::addColumn<int>("addedPages");
+        const QueryParams none;
+        QTest::newRow("branch page, same values") << "SettingsScreen" << none << none << 1;
+        QTest::newRow("branch page, other values")
+            << "SettingsScreen" << none << QueryParams{{"showBuySellDropup", "true"}} << 2;
+        QTest::newRow("top-level page, same values")
+            << "ProfileScreen" << QueryParams{{"profileKeyword", "kw"}} << QueryParams{{"profileKeyword", "kw"}} << 1;
+        QTest::newRow("top-level page, other values")
+            << "ProfileScreen" << QueryParams{{"profileKeyword", "kw"}} << QueryParams{{"profileKeyword", "other"}} << 2;
+    }
+    void samePageNotStackedOnItself()
+    {
+        QFETCH(QString, name);
+        QFETCH(QueryParams, first);
+        QFETCH(QueryParams, second);
+        QFETCH(int, addedPages);
+        AppRouter router;
+        router.goNamed(QStringLiteral("HomeScreen"));
+        const auto pages = [&router] {
+            int n = router.rootStack()->count();
+            for (int b = 0; b < RouteTable::kBranchCount; ++b)
+                n += router.branchStack(b)->count();
+            return n;
+        };
+        const int before = pages();
+        QVERIFY(router.pushNamed(name, first));
+        QVERIFY(router.pushNamed(name, second));
+        QCOMPARE(pages() - before, addedPages);
+        QCOMPARE(router.currentLocation(), AppRouter::locationText(QLatin1Char('/') + name, second));
+    }
+
     void replacing()
     {
         AppRouter router;

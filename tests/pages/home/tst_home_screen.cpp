@@ -372,8 +372,9 @@ private slots:
         QTest::addColumn<QStringList>("offsets");
         QTest::addColumn<int>("held");
         QTest::newRow("full first page") << "new" << QStringList{"0"} << 12;
-        QTest::newRow("five a page") << "short" << QStringList{"0", "12", "24", "36"} << 5;
-        QTest::newRow("empty") << "none" << QStringList{"0", "12", "24", "36"} << 0;
+        // A short or empty page is the last: nothing further is asked for.
+        QTest::newRow("short page") << "short" << QStringList{"0"} << 5;
+        QTest::newRow("empty") << "none" << QStringList{"0"} << 0;
     }
 
     void sectionPagesUntilTwelve()
@@ -604,9 +605,11 @@ private slots:
         auto *model = page->property("model").value<MoreListingsScreenModel *>();
         QTRY_COMPARE(model->listings()->count(), 5);
         QCOMPARE(model->title(), QStringLiteral("Rising"));
-        // A short first page is followed by up to three more pages.
-        QTRY_COMPARE(m_platform.requestCount(kHomeSectionListingsPath), 4);
         QTRY_VERIFY(!model->isLoading());
+        // A short first page is the last: the end of the list asks for nothing more.
+        model->loadMoreData();
+        QVERIFY(!model->isLoading());
+        QCOMPARE(m_platform.requestCount(kHomeSectionListingsPath), 1);
         m_harness.reset();
         m_harness = std::make_unique<QmlHarness>();
         m_platform.clearRequests();

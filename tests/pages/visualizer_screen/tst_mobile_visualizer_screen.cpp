@@ -145,6 +145,28 @@ private Q_SLOTS:
         QCOMPARE(countOf(page->scripts, kSetSongUrl), 1);
     }
 
+    // The page fetches the audio from the address it is given: a platform
+    // path lies on the platform, an address with a scheme stays as it is.
+    void theSongAddressIsTheStreamingAddress_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected"); // "@" stands for the platform origin
+        QTest::newRow("rooted platform path") << "/media/song42.wav" << "@/media/song42.wav";
+        QTest::newRow("relative platform path") << "media/song42.wav" << "@/media/song42.wav";
+        QTest::newRow("full address") << "https://cdn.test/one.mp3" << "https://cdn.test/one.mp3";
+    }
+    void theSongAddressIsTheStreamingAddress()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        expected.replace(QLatin1Char('@'), m.platform.origin());
+        MusicPlayState::instance().setCurrentSong(song(1, path));
+        auto screen = openScreen();
+        const QString script = MobileVisualizerScreenModel::scriptFor(kSetSongUrl, {expected});
+        QTRY_COMPARE(page->scripts.value(0), script);
+        QCOMPARE(screen->songUrl(), expected);
+    }
+
     void theSongAddressIsTriedAtMost21Times()
     {
         page->answers.insert(kSetSongUrl, QVariant());

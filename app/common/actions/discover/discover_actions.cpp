@@ -92,10 +92,21 @@ private:
     bool m_playable;
 };
 
-ApiMap discoverLoadsPaging(const DiscoverState &s)
+ApiMap discoverLoadsPaging(const Pager::Page &page)
 {
-    return ApiMap{{QStringLiteral("count"), s.defaultListingsCount()}, {QStringLiteral("offset"), s.offset()}};
+    return ApiMap{{QStringLiteral("count"), page.pageSize}, {QStringLiteral("offset"), page.offset}};
 }
+
+// A listings load that ends without landing its page gives it back, so the
+// next load asks for the same page (none when another load took it over).
+class DiscoverLoadsPageRelease {
+public:
+    explicit DiscoverLoadsPageRelease(Pager::Page page) : m_page(std::move(page)) {}
+    ~DiscoverLoadsPageRelease() { DiscoverState::instance().failListings(m_page); }
+
+private:
+    Pager::Page m_page;
+};
 
 } // namespace
 
@@ -162,9 +173,7 @@ void DiscoverActions::startSearchLoads()
 {
     DiscoverState &s = discoverState();
     Q_EMIT searchRequested(searchText(s.discoverScreenModel()));
-    s.setOffset(0);
-    s.setListingsJSON({});
-    s.setPlayableDiscoverEntities({});
+    s.startNewList();
     MusicPlayState::instance().setPlayPageType(std::nullopt);
     DiscoverFiltersModel filters = filtersInForce();
     filters.requestInitiatedFromSelectingTab = false;
@@ -356,6 +365,8 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
     const bool fromTab = filters.requestInitiatedFromSelectingTab;
     const QString subNoun = discoverLoadsText(filters.subNoun);
     const std::optional<QString> link = linkPath(filters);
+    const Pager::Page page = s.takeListingsPage();
+    const DiscoverLoadsPageRelease pageRelease(page);
 
     if (showLoader)
         s.setIsLoading(true);
@@ -364,7 +375,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
     const QString tabTitle = s.selectedTab().value(QLatin1String("title")).toString();
     const QString plainTitle = subNoun.isEmpty() ? tabTitle : Formatters::capitalizeString(subNoun);
     // A further page of the same list keeps its titles (no flicker while it loads).
-    if (s.offset() == 0) {
+    if (page.first) {
         s.setPageTitle(plainTitle);
         s.setPageSubTitle(QString());
         s.setTimeRankingTitle(QString());
@@ -374,7 +385,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
     const QString tab = s.selectedTabPathValue();
     const QString search = searchText(model);
     s.setShowingAppLinkingDiscoverData(false);
-    const int offset = s.offset();
+    const int offset = page.offset;
 
     std::optional<QString> key;
     QJsonValue raw;
@@ -391,7 +402,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
         raw = co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, linkQuery);
     } else if (isPlaylistsCase(tab, search, fromTab, !subNoun.isEmpty())) {
         s.setPageTitle(QStringLiteral("Playlists"));
-        const ApiMap paging = discoverLoadsPaging(s);
+        const ApiMap paging = discoverLoadsPaging(page);
         key = DiscoverEndpoints::getPopularPlaylists() + ApiValue(paging).toJsonText();
         ++m_keyStamps;
         s.setLatestRequestKey(key);
@@ -399,7 +410,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
             co_return;
         raw = co_await APIService::getRequest(DiscoverEndpoints::getPopularPlaylists(), true, paging);
     } else if (isFavoritesCase(tab, search, fromTab, !subNoun.isEmpty())) {
-        const ApiMap paging = discoverLoadsPaging(s);
+        const ApiMap paging = discoverLoadsPaging(page);
         key = DiscoverEndpoints::getFavoritesFeed() + ApiValue(paging).toJsonText();
         ++m_keyStamps;
         s.setLatestRequestKey(key);
@@ -411,7 +422,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
         const bool filtered = search.isEmpty() && s.showFilterButton();
         ApiMap params = standardParameters(search);
         ApiMap keyParams = params;
-        keyParams.set(QStringLiteral("count"), s.defaultListingsCount());
+        keyParams.set(QStringLiteral("count"), page.pageSize);
         keyParams.set(QStringLiteral("offset"), offset);
         const QString lookupText = ApiValue(pathLookupParameters(noun, filtered)).toJsonText();
         const QString identity = lookupText + ApiValue(params).toJsonText();
@@ -467,7 +478,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
                 co_return;
             }
         } else {
-            params.set(QStringLiteral("count"), s.defaultListingsCount());
+            params.set(QStringLiteral("count"), page.pageSize);
             params.set(QStringLiteral("offset"), offset);
             raw = co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, params);
         }
@@ -487,20 +498,14 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
     if (!hasListings)
         co_return;
     const QJsonArray listings = reply.value(QLatin1String("listings")).toArray();
-    if (s.offset() != 0) {
-        if (listings.isEmpty())
-            s.setListingsEnded(true);
-        QJsonArray all = s.listingsJSON();
-        for (const QJsonValue &l : listings)
-            all.append(l);
-        s.setListingsJSON(all);
-    } else {
-        s.setListingsJSON(listings);
+    // A link names one entity: its reply is the whole list.
+    if (!s.landListings(page, listings, link.has_value()))
+        co_return;
+    if (page.first)
         OfflineListingsCachingActions::cacheMusicFromListingsForOfflineAppFunctionality(listings);
-    }
     const QJsonObject counts = reply.value(QLatin1String("counts")).toObject();
     if (!counts.isEmpty())
-        addSubNouns(s.offset() == 0, counts);
+        addSubNouns(page.first, counts);
 }
 
 // ---- playable songs ----
@@ -520,7 +525,9 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
     const std::optional<QString> link = linkPath(filters);
     const QString tab = s.selectedTabPathValue();
     const QString search = searchText(model);
-    const int offset = s.offset();
+    // The songs of the page the listings load asks for.
+    const Pager::Page page = s.currentPage();
+    const int offset = page.offset;
 
     std::optional<QString> key;
     QJsonValue raw;
@@ -532,7 +539,7 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
         raw = co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, linkQuery);
     } else if (isPlaylistsCase(tab, search, fromTab, !subNoun.isEmpty())) {
         // With a sub-noun the listings are the standard ones: so are their songs.
-        const ApiMap paging = discoverLoadsPaging(s);
+        const ApiMap paging = discoverLoadsPaging(page);
         key = DiscoverEndpoints::getPopularPlaylists() + ApiValue(paging).toJsonText();
         if (getDataFromCache)
             co_return;
@@ -544,7 +551,7 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
         const bool filtered = search.isEmpty() && s.showFilterButton();
         ApiMap params = standardParameters(search);
         ApiMap keyParams = params;
-        keyParams.set(QStringLiteral("count"), s.defaultListingsCount());
+        keyParams.set(QStringLiteral("count"), page.pageSize);
         keyParams.set(QStringLiteral("offset"), offset);
         const QString lookupText = ApiValue(pathLookupParameters(noun, filtered)).toJsonText();
         cacheKey = cacheKeyFor(kPlayableSongsCacheKey, lookupText + ApiValue(params).toJsonText());
@@ -586,7 +593,7 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
                 co_return;
             }
         } else {
-            params.set(QStringLiteral("count"), s.defaultListingsCount());
+            params.set(QStringLiteral("count"), page.pageSize);
             params.set(QStringLiteral("offset"), offset);
             raw = co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, params);
         }
@@ -600,15 +607,7 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
     if (s.latestRequestKey() != key || s.selectedTabPathValue() != tab || !hasPlayables)
         co_return;
-    const QJsonArray entities = reply.value(QLatin1String("playable_entities")).toArray();
-    if (s.offset() != 0) {
-        QJsonArray all = s.playableDiscoverEntities();
-        for (const QJsonValue &e : entities)
-            all.append(e);
-        s.setPlayableDiscoverEntities(all);
-    } else {
-        s.setPlayableDiscoverEntities(entities);
-    }
+    s.landPlayable(page, reply.value(QLatin1String("playable_entities")).toArray());
 }
 
 // ---- sub-nouns, suggestions, defaults ----
@@ -680,13 +679,12 @@ void DiscoverActions::setDefaultFilters(bool shouldNotifyListeners)
 {
     DiscoverState &s = discoverState();
     const QJsonObject today = discoverLoadsTodayFilter();
-    DiscoverFiltersModel filters{
-        .standardFilter = today.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(today),
-        .enforceHasMusic = true,
-        .requestInitiatedFromSelectingTab = true,
-        .hasAppLinkingSongOrAlbumFilters = false,
-        .hasStandardAppLinkingDiscoverFilters = false,
-    };
+    DiscoverFiltersModel filters;
+    filters.standardFilter = today.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(today);
+    filters.enforceHasMusic = true;
+    filters.requestInitiatedFromSelectingTab = true;
+    filters.hasAppLinkingSongOrAlbumFilters = false;
+    filters.hasStandardAppLinkingDiscoverFilters = false;
     if (const std::optional<DiscoverFiltersModel> &link = s.appLinkingDiscoverFiltersModel()) {
         filters.appLinkingEntityKeywordToLoad = link->appLinkingEntityKeywordToLoad;
         filters.appLinkingEntityTypeForLoadedKeyword = link->appLinkingEntityTypeForLoadedKeyword;

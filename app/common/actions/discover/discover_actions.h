@@ -8,9 +8,11 @@
 //
 // Loads are not cancelled. Each stores the key of what it asks for in
 // DiscoverState; a reply is applied only while that key is still the latest
-// and the tab it was asked for is still selected. The loader flags belong to
-// the newest load of their kind, which clears them however it ends. An empty
-// page past the first ends the paging until the list starts again. Only
+// and the tab it was asked for is still selected, and while its page is the
+// one DiscoverState's pager waits for. The loader flags belong to the newest
+// load of their kind, which clears them however it ends. A page that brings
+// no list is asked for again; an empty or short page ends the paging until
+// the list starts again. Only
 // replies that carry their list are kept in the preference caches, one entry
 // per tab, noun and filters (first pages only).
 

@@ -1,4 +1,5 @@
 #include "common/firebase/fcm/fcm_notification_actions_handler.h"
+#include "common/services/api_reply.h"
 
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -65,10 +66,7 @@ void onTap(const NotificationAction &action, std::function<void(const Notificati
     FrameScheduler::afterFrame([click = std::move(click), payload = *action.payload] { click(payload); });
 }
 
-bool replySucceeded(const QJsonValue &reply)
-{
-    return reply.isObject() && reply.toObject().value(QLatin1String("success")) == QJsonValue(true);
-}
+bool replySucceeded(const QJsonValue &reply) { return ApiReply(reply).success(); }
 
 } // namespace
 

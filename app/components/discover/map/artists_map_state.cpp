@@ -33,6 +33,7 @@ void ArtistsMapState::setMapView(RegionMapView *map)
     m_map = map;
     if (map) {
         map->setInitialZoom(m_currentMapZoom);
+        map->setInitialLatitudes(m_initialLatitudes);
         m_mapConnections = {
             connect(map, &RegionMapView::cameraEvent, this, &ArtistsMapState::onMapEvent),
             connect(map, &RegionMapView::mapReady, this, &ArtistsMapState::onMapReady),
@@ -41,6 +42,11 @@ void ArtistsMapState::setMapView(RegionMapView *map)
             connect(map, &RegionMapView::markerTapped, this, &ArtistsMapState::onMarkerTap),
         };
         map->setMarkers(m_coordinates);
+        // The zoom the camera starts at when it fits the starting latitudes.
+        if (map->zoom() != m_currentMapZoom) {
+            m_currentMapZoom = map->zoom();
+            Q_EMIT currentMapZoomChanged();
+        }
         if (map->isReady())
             QMetaObject::invokeMethod(this, &ArtistsMapState::onMapReady, Qt::QueuedConnection);
     }

@@ -83,6 +83,8 @@ Q_SIGNALS:
     void regionSearchEnded(int region);
 
 protected:
+    // The latitudes (south, north) the map starts on, fitted to its height.
+    void setInitialLatitudes(double south, double north) { m_initialLatitudes = QPointF(south, north); }
     void initState(QObject *context) override;
     void disposeState() override;
 
@@ -112,6 +114,7 @@ private:
     bool m_geoJsonLoading = false;
     bool m_coordinatesLoading = false;
     double m_currentMapZoom;
+    QPointF m_initialLatitudes;
     QVariantList m_coordinates;
     QJsonArray m_coordinatesJson;
     std::optional<QPointF> m_resetCenter; // latitude, longitude

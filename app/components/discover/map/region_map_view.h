@@ -41,6 +41,10 @@ class RegionMapView : public QQuickPaintedItem {
     Q_PROPERTY(double mapRotation READ mapRotation NOTIFY cameraChanged)
     // The zoom the camera starts at (before the first camera move).
     Q_PROPERTY(double initialZoom READ initialZoom WRITE setInitialZoom NOTIFY initialZoomChanged)
+    // Latitudes (south, north) the camera starts on: until the camera first
+    // moves, every size the item takes fits them into its height, at most at
+    // the initial zoom. Unset (south >= north): the initial centre and zoom.
+    Q_PROPERTY(QPointF initialLatitudes READ initialLatitudes WRITE setInitialLatitudes NOTIFY initialZoomChanged)
     Q_PROPERTY(bool regionsVisible READ regionsVisible WRITE setRegionsVisible NOTIFY styleChanged)
     Q_PROPERTY(double regionOpacity READ regionOpacity WRITE setRegionOpacity NOTIFY styleChanged)
     // Above 0: the regions fade in over this many milliseconds when they first show.
@@ -95,6 +99,8 @@ public:
     double mapRotation() const { return m_rotation; }
     double initialZoom() const { return m_initialZoom; }
     void setInitialZoom(double zoom);
+    QPointF initialLatitudes() const { return m_initialLatitudes; }
+    void setInitialLatitudes(QPointF southNorth);
     bool regionsVisible() const { return m_regionsVisible; }
     void setRegionsVisible(bool v);
     double regionOpacity() const { return m_regionOpacity; }
@@ -240,6 +246,8 @@ private:
     void drawMarker(QPainter *painter, QPointF at, int marker);
     void drawCluster(QPainter *painter, QPointF at, int count);
     std::pair<QPointF, double> fitCamera(const QRectF &world, double padding, double maxZoom, double minZoom) const;
+    // The starting camera for the present size, while the camera has not moved.
+    void placeInitialCamera();
 
     MapRegionSetPtr m_regions;
     MarkerClusterer m_clusterer;
@@ -247,6 +255,7 @@ private:
     QPointF m_center;
     double m_zoom = 2.0;
     double m_initialZoom = 2.0;
+    QPointF m_initialLatitudes;
     double m_rotation = 0;
     bool m_cameraMoved = false;
     bool m_ready = false;

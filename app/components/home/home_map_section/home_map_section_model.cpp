@@ -1,4 +1,5 @@
 #include "components/home/home_map_section/home_map_section_model.h"
+#include "common/services/api_reply.h"
 
 #include "common/notifiers/app_state.h"
 #include "common/services/shared_preference_utils.h"
@@ -11,7 +12,10 @@
 #include <QJsonDocument>
 #include <QPointer>
 
-HomeMapSectionModel::HomeMapSectionModel(QObject *parent) : ArtistsMapState(kInitialZoom, parent) {}
+HomeMapSectionModel::HomeMapSectionModel(QObject *parent) : ArtistsMapState(kInitialZoom, parent)
+{
+    setInitialLatitudes(kInitialSouth, kInitialNorth);
+}
 
 void HomeMapSectionModel::startCoordinatesLoad() { getMapCoordinates(true); }
 
@@ -25,7 +29,7 @@ QCoro::Task<void> HomeMapSectionModel::getMapCoordinates(bool getDataFromCache)
         const QJsonValue cached = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(key);
         if (!self || !isLive())
             co_return;
-        if (cached.isObject() && cached.toObject().value(QLatin1String("success")) == QJsonValue(true)) {
+        if (ApiReply(cached).success()) {
             setMapData(cached.toObject());
             // The refresh replaces the cached markers silently when it arrives.
             getMapCoordinates(false);

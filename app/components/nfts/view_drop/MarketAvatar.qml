@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Ondrix.Kit
 import Ondrix.Components
 
 // A small round picture of a person: the photo when its address names an
@@ -18,28 +18,24 @@ Item {
     implicitWidth: 40
     implicitHeight: 40
 
-    Image {
+    // Only one of the two is drawn; the photo is loaded while the shipped
+    // picture shows.
+    FFRoundedImage {
         id: photo
         anchors.fill: parent
-        visible: false
-        asynchronous: true
-        fillMode: Image.PreserveAspectCrop
+        radius: root.radius
+        visible: root.usesPhoto && status === Image.Ready
         sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
         source: root.isImage ? root.source : ""
     }
-    Image {
+    FFRoundedImage {
         id: shipped
         anchors.fill: parent
-        visible: false
+        radius: root.radius
+        visible: !root.usesPhoto
+        fillMode: Image.Stretch
         sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
         source: root.fallback
-    }
-    Rectangle { id: mask; anchors.fill: parent; radius: root.radius; visible: false }
-    OpacityMask {
-        anchors.fill: parent
-        source: root.usesPhoto && photo.status === Image.Ready ? photo : shipped
-        maskSource: mask
-        visible: !root.usesPhoto || photo.status === Image.Ready
     }
     VisualItemPlaceholderWidget {
         anchors.fill: parent

@@ -21,9 +21,7 @@ void MarketPagedTabModel::setNft(const QJsonObject &nft)
     if (sameJson(nft, m_nft))
         return;
     m_nft = nft;
-    ++m_generation;
-    m_items = {};
-    m_page = 1;
+    m_list.clear();
     m_totalPages = 1;
     m_loading = false;
     Q_EMIT nftChanged();
@@ -39,49 +37,44 @@ void MarketPagedTabModel::scheduleFirstLoad()
 {
     if (m_nft.isEmpty())
         return;
-    const quint64 generation = m_generation;
+    const quint64 generation = m_list.pager().generation();
     QPointer<MarketPagedTabModel> self(this);
     FrameScheduler::afterFrame(
         [self, generation] {
-            if (self && !self->isDisposed() && self->m_generation == generation)
-                self->loadPage();
+            if (self && !self->isDisposed() && self->m_list.pager().generation() == generation
+                && !self->m_list.pager().started())
+                self->loadMore();
         },
         this);
 }
 
 QString MarketPagedTabModel::emptyText() const
 {
-    return m_items.isEmpty() && !m_loading ? noItemsText() : QString();
+    return m_list.items().isEmpty() && !m_loading ? noItemsText() : QString();
 }
 
-QCoro::Task<void> MarketPagedTabModel::loadPage()
+QCoro::Task<void> MarketPagedTabModel::loadPage(Pager::Page page)
 {
     QPointer<MarketPagedTabModel> self(this);
-    const quint64 generation = m_generation;
-    const int page = m_page;
     m_loading = true;
     Q_EMIT loadingChanged();
     Q_EMIT itemsChanged();
     const ApiMap params{{QStringLiteral("nft"), ApiValue(m_nft.value(QLatin1String("id")))},
-                        {QStringLiteral("page"), page}};
+                        {QStringLiteral("page"), page.pageNumber}};
     const QJsonValue raw = co_await APIService::getRequest(endpoint(), true, params);
-    if (!self || self->isDisposed() || self->m_generation != generation)
+    if (!self || self->isDisposed())
         co_return;
     const ApiReply reply(raw);
     const QJsonObject map = reply.hasData() ? reply.data().toObject() : QJsonObject();
     if (map.value(QLatin1String("results")).isArray()) {
-        const QJsonArray results = map.value(QLatin1String("results")).toArray();
-        if (page == 1) {
-            m_items = results;
-        } else {
-            for (const QJsonValue &item : results)
-                m_items.append(item);
-        }
-        m_totalPages = std::max(1, map.value(QLatin1String("total_pages")).toInt(1));
+        const int total = std::max(1, map.value(QLatin1String("total_pages")).toInt(1));
+        // A stale reply leaves the list and the loader to the request that replaced it.
+        if (!m_list.land(page, map.value(QLatin1String("results")).toArray(), page.pageNumber >= total))
+            co_return;
+        m_totalPages = total;
     } else {
-        // A page that did not come is asked for again next time.
-        if (page > 1 && m_page == page)
-            m_page = page - 1;
+        if (!m_list.fail(page))
+            co_return;
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
                                               QStringLiteral("An error occurred. Please try again"), 5000);
     }
@@ -94,18 +87,21 @@ void MarketPagedTabModel::loadMore() { loadMoreTask(); }
 
 QCoro::Task<void> MarketPagedTabModel::loadMoreTask()
 {
-    if (m_loading || m_page >= m_totalPages || m_nft.isEmpty())
+    if (m_nft.isEmpty())
         co_return;
-    ++m_page;
-    Q_EMIT loadingChanged();
-    co_await loadPage();
+    // None while a page is out or after the last.
+    const std::optional<Pager::Page> page = m_list.pager().next();
+    if (!page)
+        co_return;
+    co_await loadPage(*page);
 }
 
 QCoro::Task<void> MarketPagedTabModel::refresh()
 {
-    m_page = 1;
-    Q_EMIT loadingChanged();
-    co_await loadPage();
+    if (m_nft.isEmpty())
+        co_return;
+    m_list.restart();
+    co_await loadPage(*m_list.pager().next());
 }
 
 QCoro::QmlTask MarketPagedTabModel::refreshTask()

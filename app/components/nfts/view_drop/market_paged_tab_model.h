@@ -1,11 +1,12 @@
 #pragma once
 // A tier tab that pages through the platform's list of the tier's auctions or
-// listings ("results", "total_pages"), page 1 after the first frame and the
-// next one when the hosting page reaches its end. A failed load-more gives
-// its page back, so the next reach of the end asks for the same page again.
-// A new tier map (other JSON text) empties the list and starts from page 1;
-// replies to the old tier are dropped.
+// listings ("results", "total_pages") on the one pager: page 1 after the
+// first frame and the next one when the hosting page reaches its end. A
+// failed page is asked for again at the next reach of the end. A new tier map
+// (other JSON text) empties the list and a refresh starts from page 1; replies
+// asked for before either are dropped, and a row already shown is not added twice.
 
+#include "common/utils/paged_json_list.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
@@ -37,16 +38,15 @@ public:
     void setNft(const QVariant &nft);
     void setNft(const QJsonObject &nft);
 
-    QVariantList items() const { return m_items.toVariantList(); }
-    QJsonArray itemArray() const { return m_items; }
-    int count() const { return int(m_items.size()); }
+    QVariantList items() const { return m_list.items().toVariantList(); }
+    QJsonArray itemArray() const { return m_list.items(); }
+    int count() const { return m_list.count(); }
     bool isLoading() const { return m_loading; }
-    int page() const { return m_page; }
+    // The last page that landed (0 before the first).
+    int page() const { return m_list.pager().pagesLoaded(); }
     int totalPages() const { return m_totalPages; }
     QString emptyText() const;
 
-    // The current page.
-    QCoro::Task<void> loadPage();
     // The next page, when nothing loads and one is left.
     Q_INVOKABLE void loadMore();
     QCoro::Task<void> loadMoreTask();
@@ -67,13 +67,13 @@ protected:
 
 private:
     void scheduleFirstLoad();
+    QCoro::Task<void> loadPage(Pager::Page page);
 
     QJsonObject m_nft;
-    QJsonArray m_items;
+    // The platform chooses the page size: only its end flag or an empty page ends the list.
+    PagedJsonList m_list{Pager::Kind::PageNumber, 1, &PagedJsonList::plainId};
     bool m_loading = false;
-    int m_page = 1;
     int m_totalPages = 1;
-    quint64 m_generation = 0;
 };
 
 class AuctionsTabModel : public MarketPagedTabModel {

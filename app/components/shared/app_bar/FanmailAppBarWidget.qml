@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -62,15 +61,16 @@ AppBarFrame {
                 width: 50
                 height: 50
 
-                Image {
+                FFRoundedImage {
                     id: picture
                     objectName: "fanmailPicture"
                     // A picture that cannot be loaded gives way to the default artwork.
                     property bool failed: false
                     readonly property bool loading: status === Image.Loading
                     anchors.fill: parent
-                    visible: false
-                    fillMode: Image.PreserveAspectCrop
+                    radius: 25
+                    visible: !loading
+                    asynchronous: false
                     sourceSize: Qt.size(100, 100)
                     source: failed ? fanmail.defaultAvatarSource : fanmail.avatarSource
                     onStatusChanged: if (status === Image.Error && !failed) failed = true
@@ -78,20 +78,6 @@ AppBarFrame {
                         target: fanmail
                         function onChanged() { picture.failed = false }
                     }
-                }
-
-                Rectangle {
-                    id: circle
-                    anchors.fill: parent
-                    radius: 25
-                    visible: false
-                }
-
-                OpacityMask {
-                    anchors.fill: parent
-                    source: picture
-                    maskSource: circle
-                    visible: !picture.loading
                 }
 
                 VisualItemPlaceholderWidget {
@@ -130,10 +116,9 @@ AppBarFrame {
             }
         }
 
-        MouseArea {
+        FFTapArea {
             anchors.fill: profileBlock
-            cursorShape: Qt.PointingHandCursor
-            onClicked: fanmail.openProfile()
+            onActivated: fanmail.openProfile()
         }
 
         Text {
@@ -147,10 +132,9 @@ AppBarFrame {
             color: "#FF575757"
             textFormat: Text.PlainText
 
-            MouseArea {
+            FFTapArea {
                 anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: if (typeof root.moreActionsTapCallback === "function") root.moreActionsTapCallback()
+                onActivated: if (typeof root.moreActionsTapCallback === "function") root.moreActionsTapCallback()
             }
         }
     }

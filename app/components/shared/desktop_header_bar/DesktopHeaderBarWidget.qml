@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -223,32 +222,17 @@ Item {
                              || picture.status !== Image.Ready
                 }
 
-                Image {
+                FFRoundedImage {
                     id: picture
                     anchors.fill: parent
-                    // Drawn through the round mask where the renderer has shaders.
-                    visible: status === Image.Ready && GraphicsInfo.api === GraphicsInfo.Software
-                    fillMode: Image.PreserveAspectCrop
+                    radius: width / 2
                     sourceSize: Qt.size(90, 90)
-                    asynchronous: true
                     source: headerState.pictureKind === DesktopHeaderBarWidgetState.Placeholder
                             ? "" : headerState.pictureUrl
                     onStatusChanged: {
                         if (status === Image.Error)
                             source = "qrc:/ondrix/images/default_music_listing.svg"
                     }
-                }
-                Rectangle {
-                    id: circleMask
-                    anchors.fill: parent
-                    radius: width / 2
-                    visible: false
-                }
-                OpacityMask {
-                    anchors.fill: parent
-                    visible: picture.status === Image.Ready && GraphicsInfo.api !== GraphicsInfo.Software
-                    source: picture
-                    maskSource: circleMask
                 }
 
                 FFTapArea {
@@ -259,6 +243,8 @@ Item {
                 Popup {
                     id: accountMenu
                     objectName: "accountMenu"
+                    // Takes the focus as it opens: Tab walks its rows, Escape closes it.
+                    focus: true
                     x: 40
                     y: accountButton.height - 4
                     width: 200
@@ -315,9 +301,11 @@ Item {
                                     }
                                 }
 
-                                TapHandler {
+                                FFTapArea {
+                                    objectName: "menuItemTapArea"
+                                    anchors.fill: parent
                                     enabled: !menuRow.modelData.divider
-                                    onTapped: {
+                                    onActivated: {
                                         accountMenu.close()
                                         headerState.chooseMenuItem(menuRow.modelData.text)
                                     }

@@ -1,4 +1,5 @@
 #include "components/shared/dropups/playlist_delete_dropup_model.h"
+#include "common/services/api_reply.h"
 
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -58,12 +59,10 @@ QCoro::Task<bool> PlaylistDeleteDropupModel::deletePlaylist(QVariant playlistId,
                                                             QObject *context, QVariant onDeleted)
 {
     QPointer<QObject> guard(context);
-    const QJsonValue reply = co_await APIService::deleteRequest(requestUrl(playlistId));
-    const QJsonObject map = reply.toObject();
-    const QVariant message = map.contains(QStringLiteral("message"))
-        ? map.value(QStringLiteral("message")).toVariant() : QVariant();
+    const ApiReply reply(co_await APIService::deleteRequest(requestUrl(playlistId)));
+    const QVariant message = reply.message();
 
-    if (map.value(QStringLiteral("success")) == QJsonValue(true)) {
+    if (reply.success()) {
         if (DropupActions::isOpen(sheet))
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), message, 3000);
         co_await DropupActions::awaitCallback(guard, std::move(onDeleted));

@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
@@ -29,29 +29,15 @@ Item {
         anchors.fill: parent
         active: root.showsImage
         sourceComponent: Item {
-            Image {
+            FFRoundedImage {
                 id: image
                 objectName: "listingImage"
                 anchors.fill: parent
-                visible: false
-                asynchronous: true
+                radius: root.radius
                 cache: true
-                fillMode: Image.PreserveAspectCrop
                 sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
                 source: root.model ? root.model.visualUrl : ""
                 onStatusChanged: if (status === Image.Error && root.model) root.model.visualLoadFailed()
-            }
-            Rectangle {
-                id: mask
-                anchors.fill: parent
-                radius: root.radius
-                visible: false
-            }
-            OpacityMask {
-                anchors.fill: parent
-                visible: image.status === Image.Ready
-                source: image
-                maskSource: mask
             }
             VisualItemPlaceholderWidget {
                 anchors.fill: parent

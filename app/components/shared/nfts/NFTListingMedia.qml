@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
@@ -38,22 +38,13 @@ Item {
         anchors.fill: parent
         active: root.model !== null && root.model.hasMedia && !root.model.isVideo
         sourceComponent: Item {
-            Image {
+            FFRoundedImage {
                 id: picture
                 anchors.fill: parent
-                visible: false
-                asynchronous: true
-                fillMode: Image.PreserveAspectCrop
+                radius: root.radius
                 sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
                 source: root.model.mediaUrl
                 onStatusChanged: if (status === Image.Error) Qt.callLater(() => { if (root.model) root.model.mediaFailed() })
-            }
-            Rectangle { id: mask; anchors.fill: parent; radius: root.radius; visible: false }
-            OpacityMask {
-                anchors.fill: parent
-                visible: picture.status === Image.Ready
-                source: picture
-                maskSource: mask
             }
         }
     }

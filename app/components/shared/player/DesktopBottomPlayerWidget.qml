@@ -38,9 +38,9 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: FFTheme.primaryBackground }
 
-    MouseArea {
+    FFTapArea {
         anchors.fill: parent
-        onClicked: playerModel.openFullScreenPlayer()
+        onActivated: playerModel.openFullScreenPlayer()
     }
 
     RowLayout {
@@ -80,10 +80,9 @@ FocusScope {
                         color: FFTheme.text7C
                     }
                 }
-                MouseArea {
+                FFTapArea {
                     anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: playerModel.openPlayQueue()
+                    onActivated: playerModel.openPlayQueue()
                 }
             }
 
@@ -133,7 +132,7 @@ FocusScope {
                     color: "#999999"
                     font.pixelSize: 10
                     font.weight: 300
-                    MouseArea { anchors.fill: parent; onClicked: playerModel.openArtistProfile() }
+                    FFTapArea { anchors.fill: parent; onActivated: playerModel.openArtistProfile() }
                 }
             }
 
@@ -150,7 +149,7 @@ FocusScope {
                         font.family: playerModel.remixFamily
                         font.pixelSize: 18
                         color: FFTheme.text7C
-                        MouseArea { anchors.fill: parent; onClicked: playerModel.likeSong() }
+                        FFTapArea { anchors.fill: parent; onActivated: playerModel.likeSong() }
                     }
                     FFSpinner {
                         visible: playerModel.isLikeInProgress
@@ -165,7 +164,7 @@ FocusScope {
                     font.family: playerModel.remixFamily
                     font.pixelSize: 18
                     color: FFTheme.text7C
-                    MouseArea { anchors.fill: parent; onClicked: playerModel.openReviews() }
+                    FFTapArea { anchors.fill: parent; onActivated: playerModel.openReviews() }
                 }
             }
         }
@@ -186,7 +185,7 @@ FocusScope {
                     font.family: Icons.family("ion-ios-skip-backward")
                     font.pixelSize: 20
                     color: FFTheme.text7C
-                    MouseArea { anchors.fill: parent; onClicked: playerModel.skipPrevious() }
+                    FFTapArea { anchors.fill: parent; onActivated: playerModel.skipPrevious() }
                 }
                 Rectangle {
                     objectName: "playPauseButton"
@@ -206,7 +205,7 @@ FocusScope {
                         font.pixelSize: 16
                         color: "white"
                     }
-                    MouseArea { anchors.fill: parent; onClicked: playerModel.playPause() }
+                    FFTapArea { anchors.fill: parent; onActivated: playerModel.playPause() }
                 }
                 Text {
                     objectName: "nextButton"
@@ -215,7 +214,7 @@ FocusScope {
                     font.family: Icons.family("ion-ios-skip-forward")
                     font.pixelSize: 20
                     color: FFTheme.text7C
-                    MouseArea { anchors.fill: parent; onClicked: playerModel.skipNext() }
+                    FFTapArea { anchors.fill: parent; onActivated: playerModel.skipNext() }
                 }
             }
 
@@ -262,7 +261,7 @@ FocusScope {
                     font.family: Icons.family("ion-ios-shuffle")
                     font.pixelSize: 20
                     color: playerModel.shuffle ? "white" : FFTheme.text7C
-                    MouseArea { anchors.fill: parent; onClicked: playerModel.toggleShuffle() }
+                    FFTapArea { anchors.fill: parent; onActivated: playerModel.toggleShuffle() }
                 }
                 Text {
                     objectName: "repeatButton"
@@ -270,7 +269,7 @@ FocusScope {
                     font.family: Icons.family("ion-ios-repeat")
                     font.pixelSize: 20
                     color: playerModel.repeat ? "white" : FFTheme.text7C
-                    MouseArea { anchors.fill: parent; onClicked: playerModel.toggleRepeat() }
+                    FFTapArea { anchors.fill: parent; onActivated: playerModel.toggleRepeat() }
                 }
                 Text {
                     objectName: "volumeButton"
@@ -278,7 +277,7 @@ FocusScope {
                     font.family: Icons.family(playerModel.volumeIcon)
                     font.pixelSize: 20
                     color: FFTheme.text7C
-                    MouseArea { anchors.fill: parent; onClicked: playerModel.muteUnmute() }
+                    FFTapArea { anchors.fill: parent; onActivated: playerModel.muteUnmute() }
                 }
             }
 
@@ -324,11 +323,10 @@ FocusScope {
                         color: "white"
                     }
                 }
-                MouseArea {
+                FFTapArea {
                     objectName: "walletBlockTapArea"
                     anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: playerModel.openWalletSheet()
+                    onActivated: playerModel.openWalletSheet()
                 }
             }
         }

@@ -88,7 +88,7 @@ FocusScope {
                             font.family: contentModel.remixFamily
                             font.pixelSize: 20
                             color: "white"
-                            MouseArea { anchors.fill: parent; onClicked: contentModel.likeSong() }
+                            FFTapArea { anchors.fill: parent; onActivated: contentModel.likeSong() }
                         }
                         FFSpinner {
                             visible: contentModel.isLikeInProgress
@@ -118,7 +118,7 @@ FocusScope {
                         font.family: contentModel.remixFamily
                         font.pixelSize: 20
                         color: "white"
-                        MouseArea { anchors.fill: parent; onClicked: contentModel.openActions() }
+                        FFTapArea { anchors.fill: parent; onActivated: contentModel.openActions() }
                     }
                 }
                 Item {
@@ -135,7 +135,7 @@ FocusScope {
                         font.family: "RocGrotesk"
                         font.pixelSize: 16
                         font.weight: 300
-                        MouseArea { anchors.fill: parent; onClicked: contentModel.openArtistProfile() }
+                        FFTapArea { anchors.fill: parent; onActivated: contentModel.openArtistProfile() }
                     }
                 }
             }
@@ -150,7 +150,7 @@ FocusScope {
                     font.family: Icons.family(contentModel.volumeIcon)
                     font.pixelSize: 20
                     color: "white"
-                    MouseArea { anchors.fill: parent; onClicked: contentModel.muteUnmute() }
+                    FFTapArea { anchors.fill: parent; onActivated: contentModel.muteUnmute() }
                 }
                 Item { Layout.fillWidth: true }
                 Text {
@@ -189,7 +189,7 @@ FocusScope {
                         ColorAnimation { from: "#2196F3"; to: "#F85554"; duration: 1000; easing.type: Easing.InOutQuad }
                         ColorAnimation { from: "#F85554"; to: "#2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: contentModel.openVisualizer() }
+                    FFTapArea { anchors.fill: parent; onActivated: contentModel.openVisualizer() }
                 }
             }
 
@@ -203,7 +203,7 @@ FocusScope {
                     font.family: Icons.family("ion-ios-shuffle")
                     font.pixelSize: 24
                     color: contentModel.shuffle ? "white" : "#A6A6A6"
-                    MouseArea { anchors.fill: parent; onClicked: contentModel.toggleShuffle() }
+                    FFTapArea { anchors.fill: parent; onActivated: contentModel.toggleShuffle() }
                 }
                 Item { Layout.fillWidth: true }
                 Text {
@@ -212,7 +212,7 @@ FocusScope {
                     font.family: Icons.family("ion-ios-skip-backward")
                     font.pixelSize: 24
                     color: "#A6A6A6"
-                    MouseArea { anchors.fill: parent; onClicked: contentModel.skipPrevious() }
+                    FFTapArea { anchors.fill: parent; onActivated: contentModel.skipPrevious() }
                 }
                 Item { Layout.fillWidth: true }
                 Rectangle {
@@ -235,7 +235,7 @@ FocusScope {
                         font.pixelSize: 20
                         color: "white"
                     }
-                    MouseArea { anchors.fill: parent; onClicked: contentModel.playPause() }
+                    FFTapArea { anchors.fill: parent; onActivated: contentModel.playPause() }
                 }
                 Item { Layout.fillWidth: true }
                 Text {
@@ -252,7 +252,7 @@ FocusScope {
                         ColorAnimation { from: "#2196F3"; to: "#F85554"; duration: 1000; easing.type: Easing.InOutQuad }
                         ColorAnimation { from: "#F85554"; to: "#2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
                     }
-                    MouseArea { anchors.fill: parent; onClicked: contentModel.skipNext() }
+                    FFTapArea { anchors.fill: parent; onActivated: contentModel.skipNext() }
                 }
                 Item { Layout.fillWidth: true }
                 Text {
@@ -261,7 +261,7 @@ FocusScope {
                     font.family: Icons.family("ion-ios-repeat")
                     font.pixelSize: 24
                     color: contentModel.repeat ? "white" : "#A6A6A6"
-                    MouseArea { anchors.fill: parent; onClicked: contentModel.toggleRepeat() }
+                    FFTapArea { anchors.fill: parent; onActivated: contentModel.toggleRepeat() }
                 }
             }
 
@@ -281,10 +281,10 @@ FocusScope {
                         width: parent.width
                         sourceComponent: contentModel.hasPrevious ? previousSong : noPreviousSong
                     }
-                    MouseArea {
+                    FFTapArea {
                         anchors.fill: parent
                         enabled: contentModel.hasPrevious
-                        onClicked: contentModel.skipPrevious()
+                        onActivated: contentModel.skipPrevious()
                     }
                 }
                 Text {
@@ -295,7 +295,7 @@ FocusScope {
                     font.family: contentModel.remixFamily
                     font.pixelSize: 25
                     color: "white"
-                    MouseArea { anchors.fill: parent; onClicked: contentModel.openPlayQueue() }
+                    FFTapArea { anchors.fill: parent; onActivated: contentModel.openPlayQueue() }
                 }
                 Item {
                     Layout.fillWidth: true
@@ -308,10 +308,10 @@ FocusScope {
                         width: parent.width
                         sourceComponent: contentModel.hasNext ? nextSong : noNextSong
                     }
-                    MouseArea {
+                    FFTapArea {
                         anchors.fill: parent
                         enabled: contentModel.hasNext
-                        onClicked: contentModel.skipNext()
+                        onActivated: contentModel.skipNext()
                     }
                 }
             }

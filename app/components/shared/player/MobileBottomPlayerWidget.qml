@@ -64,10 +64,10 @@ Item {
                 }
             }
 
-            MouseArea {
+            FFTapArea {
                 objectName: "mobilePlayerTapArea"
                 anchors.fill: parent
-                onClicked: playerModel.openFullScreenPlayer()
+                onActivated: playerModel.openFullScreenPlayer()
             }
 
             RowLayout {
@@ -138,7 +138,7 @@ Item {
                                     width: 15; height: 15
                                     strokeWidth: 2
                                 }
-                                MouseArea { anchors.fill: parent; onClicked: playerModel.likeSong() }
+                                FFTapArea { anchors.fill: parent; onActivated: playerModel.likeSong() }
                             }
                             Text {
                                 objectName: "mobileNextButton"
@@ -146,7 +146,7 @@ Item {
                                 font.family: playerModel.remixFamily
                                 font.pixelSize: 24
                                 color: "#A6A6A6"
-                                MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: playerModel.skipNext() }
+                                FFTapArea { anchors.fill: parent; anchors.margins: -4; onActivated: playerModel.skipNext() }
                             }
                             Text {
                                 objectName: "mobileActionsButton"
@@ -154,7 +154,7 @@ Item {
                                 font.family: playerModel.remixFamily
                                 font.pixelSize: 20
                                 color: "#A6A6A6"
-                                MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: playerModel.openActions() }
+                                FFTapArea { anchors.fill: parent; anchors.margins: -4; onActivated: playerModel.openActions() }
                             }
                             Text {
                                 objectName: "mobilePlayPauseButton"
@@ -162,7 +162,7 @@ Item {
                                 font.family: playerModel.remixFamily
                                 font.pixelSize: 25
                                 color: "white"
-                                MouseArea { anchors.fill: parent; anchors.margins: -4; onClicked: playerModel.playPause() }
+                                FFTapArea { anchors.fill: parent; anchors.margins: -4; onActivated: playerModel.playPause() }
                             }
                         }
                     }
@@ -236,7 +236,7 @@ Item {
             playerRect = Qt.rect(p.x, p.y, root.width, root.height)
         }
         contentItem: Item {
-            TapHandler { onTapped: tour.close() }
+            FFTapArea { anchors.fill: parent; onActivated: tour.close() }
             Text {
                 x: 20
                 y: 0.58 * tour.height
@@ -261,7 +261,7 @@ Item {
                 font.family: "RocGrotesk"
                 font.pixelSize: 14
                 color: "white"
-                TapHandler { onTapped: tour.close() }
+                FFTapArea { anchors.fill: parent; onActivated: tour.close() }
             }
         }
     }

@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Ondrix.Kit
 import Ondrix.Components
 
 // A song's artwork in a circle, turning once every 10 s while `rotating`:
@@ -21,30 +21,16 @@ Item {
         id: turning
         anchors.fill: parent
 
-        Image {
+        FFRoundedImage {
             id: image
             objectName: "artworkImage"
             anchors.fill: parent
-            visible: false
-            asynchronous: true
+            radius: width / 2
             cache: true
-            fillMode: Image.PreserveAspectCrop
             sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
             source: root.source
             onStatusChanged: if (status === Image.Error && root.defaultSource !== "" && source != root.defaultSource)
                                  source = root.defaultSource
-        }
-        Rectangle {
-            id: mask
-            anchors.fill: parent
-            radius: width / 2
-            visible: false
-        }
-        OpacityMask {
-            anchors.fill: parent
-            visible: image.status === Image.Ready
-            source: image
-            maskSource: mask
         }
         VisualItemPlaceholderWidget {
             anchors.fill: parent

@@ -60,11 +60,10 @@ Rectangle {
                     color: "#999999"
                 }
             }
-            MouseArea {
+            FFTapArea {
                 objectName: "walletLinkTapArea"
                 anchors.fill: walletLink
-                cursorShape: Qt.PointingHandCursor
-                onClicked: sheetModel.openWallet()
+                onActivated: sheetModel.openWallet()
             }
         }
 

@@ -147,7 +147,6 @@ QString DesktopBottomPlayerModel::dollarTextFor(const QJsonValue &rawBalance, co
 }
 
 QString DesktopBottomPlayerModel::remixFamily() const { return QString::fromLatin1(Icons::kRemixFamily); }
-QString DesktopBottomPlayerModel::ioniconsFamily() const { return QString::fromLatin1(Icons::kIoniconsFamily); }
 
 QString DesktopBottomPlayerModel::songLength(qint64 ms) const
 {

@@ -39,7 +39,6 @@ class DesktopBottomPlayerModel : public FFModel {
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
     Q_PROPERTY(QString dollarText READ dollarText NOTIFY changed)
     Q_PROPERTY(QString remixFamily READ remixFamily CONSTANT)
-    Q_PROPERTY(QString ioniconsFamily READ ioniconsFamily CONSTANT)
 
 public:
     static inline const QString kPlayQueueSideSheet = QStringLiteral("PlayQueueSideSheetWidget");
@@ -70,7 +69,6 @@ public:
     QString balanceText() const;
     QString dollarText() const;
     QString remixFamily() const;
-    QString ioniconsFamily() const;
 
     // The kit icon name of a volume: muted, low, medium, high.
     static QString volumeIconFor(double volume);

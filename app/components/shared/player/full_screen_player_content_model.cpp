@@ -124,7 +124,6 @@ bool FullScreenPlayerContentModel::showVisualizer() const
 bool FullScreenPlayerContentModel::showQueueIcon() const { return !GlobalConstants::isLargeScreen(); }
 
 QString FullScreenPlayerContentModel::remixFamily() const { return QString::fromLatin1(Icons::kRemixFamily); }
-QString FullScreenPlayerContentModel::ioniconsFamily() const { return QString::fromLatin1(Icons::kIoniconsFamily); }
 
 QString FullScreenPlayerContentModel::songLength(qint64 ms) const { return Formatters::getFormattedSongLength(ms / 1000); }
 

@@ -43,7 +43,6 @@ class FullScreenPlayerContentModel : public FFModel {
     Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY changed)
     Q_PROPERTY(bool hasNext READ hasNext NOTIFY changed)
     Q_PROPERTY(QString remixFamily READ remixFamily CONSTANT)
-    Q_PROPERTY(QString ioniconsFamily READ ioniconsFamily CONSTANT)
 
 public:
     explicit FullScreenPlayerContentModel(QObject *parent = nullptr);
@@ -74,7 +73,6 @@ public:
     bool hasPrevious() const { return m_previousItem.isObject(); }
     bool hasNext() const { return m_nextItem.isObject(); }
     QString remixFamily() const;
-    QString ioniconsFamily() const;
 
     Q_INVOKABLE QString songLength(qint64 ms) const;
     Q_INVOKABLE void likeSong();

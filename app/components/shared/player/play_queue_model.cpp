@@ -1,4 +1,5 @@
 #include "components/shared/player/play_queue_model.h"
+#include "common/services/api_reply.h"
 
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
@@ -166,23 +167,15 @@ QCoro::Task<void> PlayQueueModel::getOwnProfile()
         co_return;
     ApiMap params;
     params.set(QStringLiteral("keyword"), keyword);
-    const QJsonValue reply = co_await APIService::getRequest(ProfileEndpoints::getProfileByKeyword(), true, params);
+    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileByKeyword(), true, params));
     if (!self)
         co_return;
-    const QJsonObject map = reply.toObject();
-    if (map.value(QStringLiteral("success")) == QJsonValue(true)) {
-        m_ownProfile = map.value(QStringLiteral("profile"));
+    if (reply.success()) {
+        m_ownProfile = reply.value(QStringLiteral("profile"));
         Q_EMIT changed();
     } else {
-        showError(map);
+        reply.showErrorToast(5000);
     }
-}
-
-void PlayQueueModel::showError(const QJsonObject &map)
-{
-    const QVariant message = map.contains(QStringLiteral("message"))
-        ? map.value(QStringLiteral("message")).toVariant() : QVariant();
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, 5000);
 }
 
 void PlayQueueModel::move(int from, int to)
@@ -213,12 +206,11 @@ QCoro::Task<void> PlayQueueModel::reorderPlayQueue()
         m_reorderPending = false;
         ApiMap fields;
         fields.set(QStringLiteral("queue_ids"), reorderQueueIds(m_ids));
-        const QJsonValue reply = co_await APIService::postRequest(PlaylistEndpoints::reorderPlayQueue(), true, fields);
+        const ApiReply reply(co_await APIService::postRequest(PlaylistEndpoints::reorderPlayQueue(), true, fields));
         if (!self)
             co_return;
-        const QJsonObject map = reply.toObject();
-        if (map.value(QStringLiteral("success")) != QJsonValue(true)) {
-            showError(map);
+        if (!reply.success()) {
+            reply.showErrorToast(5000);
             // Moves made meanwhile are dropped with the refused order: the
             // server's queue is shown again.
             m_reorderPending = false;
@@ -253,11 +245,11 @@ QCoro::Task<void> PlayQueueModel::removeTask(QJsonValue songId)
     const QString id = songId.isDouble() ? QString::number(songId.toInteger()) : songId.toVariant().toString();
     ApiMap fields;
     fields.set(QStringLiteral("songid"), id);
-    const QJsonValue reply = co_await APIService::postRequest(PlaylistEndpoints::removeSongFromPlayQueue(), true, fields);
+    const ApiReply reply(co_await APIService::postRequest(PlaylistEndpoints::removeSongFromPlayQueue(), true, fields));
     if (!self)
         co_return;
-    if (reply.toObject().value(QStringLiteral("success")) != QJsonValue(true))
-        showError(reply.toObject());
+    if (!reply.success())
+        reply.showErrorToast(5000);
     co_await getPlayQueue(false);
 }
 
@@ -273,15 +265,14 @@ void PlayQueueModel::play(int index)
 QCoro::Task<void> PlayQueueModel::clearPlayQueue()
 {
     QPointer<PlayQueueModel> self(this);
-    const QJsonValue reply = co_await APIService::postRequest(PlaylistEndpoints::clearPlayQueue());
+    const ApiReply reply(co_await APIService::postRequest(PlaylistEndpoints::clearPlayQueue()));
     if (!self)
         co_return;
-    const QJsonObject map = reply.toObject();
-    if (map.value(QStringLiteral("success")) == QJsonValue(true)) {
+    if (reply.success()) {
         MusicPlayState::instance().setUserPlayQueue(QJsonArray());
         rebuildIds();
     } else {
-        showError(map);
+        reply.showErrorToast(5000);
     }
     Q_EMIT changed();
 }

@@ -100,7 +100,6 @@ private:
     void rebuildIds();
     QCoro::Task<void> getOwnProfile();
     QCoro::Task<void> removeTask(QJsonValue songId);
-    static void showError(const QJsonObject &reply);
 
     bool m_isSideSheet = false;
     bool m_loading = false;

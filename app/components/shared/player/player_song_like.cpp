@@ -1,4 +1,5 @@
 #include "components/shared/player/player_song_like.h"
+#include "common/services/api_reply.h"
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
@@ -46,16 +47,12 @@ QCoro::Task<std::optional<bool>> PlayerSongLike::likeSong(QJsonObject song, QPoi
     const bool fanned = song.value(QStringLiteral("fanned")).toBool();
     m_songInProgress = id;
     Q_EMIT changed();
-    const QJsonObject reply =
-        (co_await GlobalAPIActions::likeUnlikeItem(id, song, QStringLiteral("song"), fanned)).toObject();
+    const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(id, song, QStringLiteral("song"), fanned));
     m_songInProgress = QJsonValue(QJsonValue::Undefined);
-    if (reply.value(QStringLiteral("success")) != QJsonValue(true)) {
+    if (!reply.success()) {
         Q_EMIT changed();
-        if (owner) {
-            const QVariant message = reply.contains(QStringLiteral("message"))
-                ? reply.value(QStringLiteral("message")).toVariant() : QVariant();
-            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, 5000);
-        }
+        if (owner)
+            reply.showErrorToast(5000);
         co_return std::nullopt;
     }
     const bool liked = reply.value(QStringLiteral("isLiked")).toBool();

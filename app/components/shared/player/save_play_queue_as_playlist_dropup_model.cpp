@@ -1,4 +1,5 @@
 #include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
+#include "common/services/api_reply.h"
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
@@ -105,14 +106,11 @@ QCoro::Task<bool> SavePlayQueueAsPlaylistDropupModel::savePlayQueueAsPlaylist(QP
     ApiMap fields;
     fields.set(QStringLiteral("name"), name);
     fields.set(QStringLiteral("song_ids"), songIdsText(m_songs));
-    const QJsonValue reply =
-        co_await APIService::postRequest(PlaylistEndpoints::savePlayQueueAsPlaylist(), true, fields);
+    const ApiReply reply(co_await APIService::postRequest(PlaylistEndpoints::savePlayQueueAsPlaylist(), true, fields));
     if (!self)
         co_return false;
-    const QJsonObject map = reply.toObject();
-    const QVariant message = map.contains(QStringLiteral("message"))
-        ? map.value(QStringLiteral("message")).toVariant() : QVariant();
-    if (map.value(QStringLiteral("success")) == QJsonValue(true)) {
+    const QVariant message = reply.message();
+    if (reply.success()) {
         co_await DropupActions::awaitCallback(content ? content.data() : this, m_onSaved);
         if (!self)
             co_return true;

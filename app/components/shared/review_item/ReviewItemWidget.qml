@@ -35,10 +35,9 @@ Item {
         height: 60
         radius: 30
         url: itemModel.avatarUrl
-        MouseArea {
+        FFTapArea {
             anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: itemModel.openReviewer()
+            onActivated: itemModel.openReviewer()
         }
     }
 
@@ -56,10 +55,9 @@ Item {
             maximumLineCount: 1
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "fontWeight": 500 })
             text: itemModel.reviewerName
-            MouseArea {
+            FFTapArea {
                 anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: itemModel.openReviewer()
+                onActivated: itemModel.openReviewer()
             }
         }
         FFText {
@@ -127,13 +125,12 @@ Item {
                 height: 16
                 strokeWidth: 2
             }
-            MouseArea {
+            FFTapArea {
                 objectName: "deleteTapArea"
                 anchors.right: parent.right
                 width: 70
                 height: parent.height
-                cursorShape: Qt.PointingHandCursor
-                onClicked: itemModel.tapDelete(() => root.deleteAction ? root.deleteAction(itemModel.reviewId) : undefined)
+                onActivated: itemModel.tapDelete(() => root.deleteAction ? root.deleteAction(itemModel.reviewId) : undefined)
             }
         }
     }

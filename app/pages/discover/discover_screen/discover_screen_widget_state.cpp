@@ -64,8 +64,7 @@ QJsonArray DiscoverPageContext::playableEntities() const { return discoverScreen
 QCoro::Task<QJsonArray> DiscoverPageContext::loadMoreDataForPlayer()
 {
     DiscoverState &s = discoverScreenState();
-    if (!s.isLoading() && !s.listingsEnded()) {
-        s.setOffset(s.offset() + s.defaultListingsCount());
+    if (!s.isLoading() && s.advancePage()) {
         co_await discoverScreenActions().getPlayableDiscoverSongs(s.discoverScreenModel());
         discoverScreenActions().getDiscoverListingsData(discoverScreenState().discoverScreenModel());
     }
@@ -91,19 +90,15 @@ DiscoverScreenWidgetState::DiscoverScreenWidgetState(QObject *parent)
         [this] { loadMoreData(); });
 
     DiscoverState &s = discoverScreenState();
-    connect(&s, &DiscoverState::listingsChanged, this, [this] {
-        const DiscoverState &state = discoverScreenState();
-        const QJsonArray &all = state.listingsJSON();
-        const int shown = m_listings->count();
-        // A page added at the end goes in as rows; anything else starts the list again.
-        if (state.offset() != 0 && all.size() > shown && shown > 0 && all.at(shown - 1) == m_listings->at(shown - 1)) {
-            QJsonArray added;
-            for (qsizetype i = shown; i < all.size(); ++i)
-                added.append(all.at(i));
-            m_listings->append(added);
-        } else {
-            m_listings->setItems(all);
-        }
+    connect(&s, &DiscoverState::listingsChanged, this,
+            [this] { m_listings->setItems(discoverScreenState().listingsJSON()); });
+    // A page added at the end goes in as rows.
+    connect(&s, &DiscoverState::listingsAppended, this, [this](int first, int count) {
+        const QJsonArray &all = discoverScreenState().listingsJSON();
+        QJsonArray added;
+        for (int i = first; i < first + count && i < all.size(); ++i)
+            added.append(all.at(i));
+        m_listings->append(added);
     });
     connect(&s, &DiscoverState::notified, this, &DiscoverScreenWidgetState::discoverChanged);
     connect(m_screenModel->searchTextController(), &TextEditingController::textChanged, this,
@@ -307,17 +302,16 @@ DiscoverFiltersModel DiscoverScreenWidgetState::tabFilters(const std::optional<Q
 {
     const std::optional<DiscoverFiltersModel> &now = discoverScreenState().localDiscoverFiltersModel();
     const DiscoverFiltersModel old = now.value_or(DiscoverFiltersModel{});
-    DiscoverFiltersModel filters{
-        .standardFilter = old.standardFilter.isObject() ? old.standardFilter : QJsonValue(discoverScreenHottestToday()),
-        .locationFilter = old.locationFilter,
-        .genreFilter = old.genreFilter,
-        .instrumentFilter = old.instrumentFilter,
-        .subNoun = subNoun,
-        .enforceHasMusic = old.enforceHasMusic,
-        .requestInitiatedFromSelectingTab = true,
-        .hasAppLinkingSongOrAlbumFilters = false,
-        .hasStandardAppLinkingDiscoverFilters = false,
-    };
+    DiscoverFiltersModel filters;
+    filters.standardFilter = old.standardFilter.isObject() ? old.standardFilter : QJsonValue(discoverScreenHottestToday());
+    filters.locationFilter = old.locationFilter;
+    filters.genreFilter = old.genreFilter;
+    filters.instrumentFilter = old.instrumentFilter;
+    filters.subNoun = subNoun;
+    filters.enforceHasMusic = old.enforceHasMusic;
+    filters.requestInitiatedFromSelectingTab = true;
+    filters.hasAppLinkingSongOrAlbumFilters = false;
+    filters.hasStandardAppLinkingDiscoverFilters = false;
     return filters;
 }
 
@@ -327,6 +321,9 @@ void DiscoverScreenWidgetState::selectTab(int index)
     if (index < 0 || index >= tabs.size())
         return;
     m_selectedTabIndex = index;
+    // The tab's loads search with the text as it stands: a search still
+    // pending would replace the tab's results with every kind's.
+    discoverScreenActions().cancelPendingSearch();
     resetDiscoverAppLinkingData();
     const QString path = tabs.at(index).toObject().value(QLatin1String("pathValue")).toString();
     const bool favorites = path == QLatin1String("favorites_feed_tab");
@@ -341,9 +338,7 @@ void DiscoverScreenWidgetState::selectTab(int index)
         m_screenModel->setSearchText(QString());
     DiscoverState &s = discoverScreenState();
     s.setSelectedTab(tabs.at(index).toObject());
-    s.setOffset(0);
-    s.setListingsJSON({});
-    s.setPlayableDiscoverEntities({});
+    s.startNewList();
     const DiscoverFiltersModel filters = tabFilters(std::nullopt);
     s.setLocalDiscoverFiltersModel(filters);
     AppState::instance().setGlobalDiscoverFiltersModel(QVariant::fromValue(filters));
@@ -371,10 +366,9 @@ void DiscoverScreenWidgetState::setSelectedFilters(const DiscoverFiltersModel &f
     const std::optional<DiscoverFiltersModel> &now = s.localDiscoverFiltersModel();
     if (now && now->toString() == filters.toString())
         return;
+    discoverScreenActions().cancelPendingSearch();
     s.setLocalDiscoverFiltersModel(filters);
-    s.setOffset(0);
-    s.setListingsJSON({});
-    s.setPlayableDiscoverEntities({});
+    s.startNewList();
     MusicPlayState::instance().setPlayPageType(std::nullopt);
     QPointer<DiscoverScreenWidgetState> self(this);
     FrameScheduler::afterFrame([self] {
@@ -548,9 +542,8 @@ void DiscoverScreenWidgetState::loadMoreData()
     DiscoverState &s = discoverScreenState();
     // The next page changes the request key: the songs of this page would
     // be dropped if they were still on their way.
-    if (s.isLoading() || s.isLoadingPlayableEntities() || s.listingsEnded())
+    if (s.isLoading() || s.isLoadingPlayableEntities() || !s.advancePage())
         return;
-    s.setOffset(s.offset() + s.defaultListingsCount());
     startLoads();
 }
 
@@ -561,7 +554,7 @@ QCoro::Task<void> DiscoverScreenWidgetState::handlePullToRefreshTask()
     HapticFeedback::instance().lightImpact();
     QPointer<DiscoverScreenWidgetState> self(this);
     DiscoverState &s = discoverScreenState();
-    s.setOffset(0);
+    s.restartPaging();
     m_isRefreshing = true;
     Q_EMIT stateChanged();
     const bool online = AppState::instance().deviceHasInternetConnection();

@@ -49,7 +49,7 @@ CustomPageScaffold {
         width: 28
         height: 28
         MusicGlyph { anchors.centerIn: parent; codePoint: action.codePoint; size: 24 }
-        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: action.tapped() }
+        FFTapArea { anchors.fill: parent; onActivated: action.tapped() }
     }
 
     SubtitleActionButtonAppBarWidget {
@@ -90,9 +90,9 @@ CustomPageScaffold {
                             }
                             MusicGlyph { codePoint: 0xE3C9; size: 14; color: FFTheme.tertiary }
                         }
-                        MouseArea {
+                        FFTapArea {
                             anchors.fill: parent
-                            onClicked: screenModel.editName()
+                            onActivated: screenModel.editName()
                         }
                     }
                     MusicGlyph {
@@ -101,10 +101,10 @@ CustomPageScaffold {
                         size: 18
                         // Disabled until the real state is known.
                         opacity: screenModel.privacyKnown ? 1 : 0.35
-                        MouseArea {
+                        FFTapArea {
                             anchors.fill: parent
                             enabled: screenModel.privacyKnown
-                            onClicked: screenModel.askTogglePrivacy()
+                            onActivated: screenModel.askTogglePrivacy()
                         }
                     }
                 }
@@ -175,9 +175,9 @@ CustomPageScaffold {
                             height: 20
                             visible: screenModel.isUploadingCover
                         }
-                        MouseArea {
+                        FFTapArea {
                             anchors.fill: parent
-                            onClicked: {
+                            onActivated: {
                                 if (!screenModel.canOpenCoverViewer())
                                     return
                                 HapticFeedback.lightImpact()
@@ -199,9 +199,9 @@ CustomPageScaffold {
                             font.family: FFTheme.fontFamily
                             font.pixelSize: 12
                         }
-                        MouseArea {
+                        FFTapArea {
                             anchors.fill: parent
-                            onClicked: {
+                            onActivated: {
                                 HapticFeedback.lightImpact()
                                 coverDialog.open()
                             }
@@ -260,7 +260,7 @@ CustomPageScaffold {
                                 codePoint: screenModel.playButtonShowsPause ? 0xE034 : 0xE037
                                 size: 26
                             }
-                            MouseArea { anchors.fill: parent; onClicked: screenModel.play() }
+                            FFTapArea { anchors.fill: parent; onActivated: screenModel.play() }
                         }
                         RoundAction {
                             objectName: "likeButton"
@@ -315,7 +315,7 @@ CustomPageScaffold {
                                 font.family: FFTheme.fontFamily
                                 font.pixelSize: 12
                             }
-                            MouseArea { anchors.fill: parent; onClicked: screenModel.deletePlaylist() }
+                            FFTapArea { anchors.fill: parent; onActivated: screenModel.deletePlaylist() }
                         }
                     }
                 }
@@ -407,7 +407,7 @@ CustomPageScaffold {
             font.family: FFTheme.fontFamily
             font.pixelSize: 14
         }
-        MouseArea { anchors.fill: parent; onClicked: screenModel.endPageTour() }
+        FFTapArea { anchors.fill: parent; onActivated: screenModel.endPageTour() }
     }
 
     // The cover, full screen; a tap outside the image closes it.
@@ -418,7 +418,7 @@ CustomPageScaffold {
         visible: false
         z: 30
         color: "black"
-        MouseArea { anchors.fill: parent; onClicked: coverViewer.visible = false }
+        FFTapArea { anchors.fill: parent; onActivated: coverViewer.visible = false }
         Image {
             anchors.centerIn: parent
             width: Math.min(parent.width, parent.height) * 0.9

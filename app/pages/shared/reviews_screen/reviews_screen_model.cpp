@@ -98,7 +98,7 @@ bool ReviewsScreenModel::showLeaveReviewButton() const
 void ReviewsScreenModel::initState(QObject *)
 {
     readProfileKeyword();
-    getReviews();
+    refresh();
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("entity_type"), m_entityType}, {QStringLiteral("entity_id"), m_entityId.toVariant()}});
 }
@@ -121,58 +121,45 @@ void ReviewsScreenModel::setLoading(bool loading)
     Q_EMIT loadingChanged();
 }
 
-QCoro::Task<void> ReviewsScreenModel::getReviews()
+QCoro::Task<void> ReviewsScreenModel::getReviews(Pager::Page page)
 {
     QPointer<ReviewsScreenModel> self(this);
-    const quint64 serial = ++m_loadSerial;
-    const int requestedOffset = m_offset;
     setLoading(true);
     ApiMap query;
     query.set(QStringLiteral("model"), m_entityType);
     query.set(QStringLiteral("id"), ApiValue(m_entityId));
-    query.set(QStringLiteral("count"), kPageSize);
-    query.set(QStringLiteral("offset"), requestedOffset);
+    query.set(QStringLiteral("count"), page.pageSize);
+    query.set(QStringLiteral("offset"), page.offset);
     const ApiReply reply(co_await APIService::getRequest(ReviewEndpoints::reviews(), true, std::move(query)));
     if (!self || self->isDisposed())
         co_return;
-    // A newer load (a refresh) has taken over: this reply is out of date.
-    if (serial != m_loadSerial)
+    if (!reply.success()) {
+        // A refresh has taken over: its own reply speaks.
+        if (!m_list.fail(page))
+            co_return;
+        setLoading(false);
+        reply.showErrorToast(5000);
+        co_return;
+    }
+    if (!m_list.land(page, reply.value(QLatin1String("reviews_list")).toArray()))
         co_return;
     setLoading(false);
-    if (!reply.success()) {
-        reply.showErrorToast(5000);
-        // The page was not read: the next scroll asks for it again.
-        if (requestedOffset > 0 && m_offset == requestedOffset) {
-            m_offset = requestedOffset - kPageSize;
-            Q_EMIT replyChanged();
-        }
-        co_return;
-    }
     m_lastReply = reply.map();
-    const QJsonArray page = reply.value(QLatin1String("reviews_list")).toArray();
-    if (requestedOffset == 0) {
-        m_reviews = page;
-    } else {
-        for (const QJsonValue &review : page)
-            m_reviews.append(review);
-    }
+    m_offset = page.offset;
     Q_EMIT replyChanged();
 }
 
 void ReviewsScreenModel::loadMoreData()
 {
-    if (m_loading)
-        return;
-    m_offset += kPageSize;
-    Q_EMIT replyChanged();
-    getReviews();
+    // None while a page loads or after the last.
+    if (const std::optional<Pager::Page> page = m_list.pager().next())
+        getReviews(*page);
 }
 
 void ReviewsScreenModel::refresh()
 {
-    m_offset = 0;
-    Q_EMIT replyChanged();
-    getReviews();
+    m_list.restart();
+    getReviews(*m_list.pager().next());
 }
 
 QCoro::Task<bool> ReviewsScreenModel::sendDelete(QJsonValue reviewId)

@@ -4,11 +4,13 @@
 // posting a review of an entity that is not the user's own, and deleting
 // the reviews the platform marks as the user's to delete.
 //
-// Pages are loaded by offset. A load started later wins: the reply of a
-// load that a newer one has superseded is dropped, and a page that fails
-// gives its offset back so the next scroll asks for it again. A deletion is
+// Pages are loaded by offset on the one pager. A refresh starts a new
+// generation: the reply of a page asked for before it is dropped. A page that
+// fails is asked for again by the next scroll; an empty or short page is the
+// last, and a review already shown is not added twice. A deletion is
 // confirmed first.
 
+#include "common/utils/paged_json_list.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
@@ -59,9 +61,10 @@ public:
     QString title() const;
     bool hasReply() const { return !m_lastReply.isEmpty(); }
     bool loading() const { return m_loading; }
+    // The offset of the last page shown.
     int offset() const { return m_offset; }
-    QVariantList reviews() const { return m_reviews.toVariantList(); }
-    QJsonArray reviewList() const { return m_reviews; }
+    QVariantList reviews() const { return m_list.items().toVariantList(); }
+    QJsonArray reviewList() const { return m_list.items(); }
     QString entityName() const;
     QString subtitle() const;
     double rating() const;
@@ -70,9 +73,8 @@ public:
     // "0 reviews", "1 review", "1,204 reviews".
     static QString countTextFor(const QJsonValue &total);
 
-    // The page at the current offset; a newer load supersedes it.
-    QCoro::Task<void> getReviews();
-    // The scroll reached the end: the next page, unless one is loading.
+    // The scroll reached the end: the next page, unless one is loading or
+    // the last one came.
     Q_INVOKABLE void loadMoreData();
     // Back to the first page, whatever is loading.
     Q_INVOKABLE void refresh();
@@ -97,6 +99,7 @@ private:
     // Sends the DELETE; true when the platform deleted it.
     QCoro::Task<bool> sendDelete(QJsonValue reviewId);
     void setLoading(bool loading);
+    QCoro::Task<void> getReviews(Pager::Page page);
 
     QString m_entityType;
     QJsonValue m_entityId;
@@ -106,7 +109,5 @@ private:
     std::optional<QString> m_profileKeyword;
     int m_offset = 0;
     bool m_loading = false;
-    QJsonArray m_reviews;
-    // Every load takes the next number; only the newest one's reply is applied.
-    quint64 m_loadSerial = 0;
+    PagedJsonList m_list{Pager::Kind::Offset, kPageSize, &PagedJsonList::plainId};
 };

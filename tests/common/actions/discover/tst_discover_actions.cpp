@@ -8,6 +8,7 @@
 
 #include "support/test_registry.h"
 #include "support/discover_test_support.h"
+#include "support/client_replies.h"
 
 #include "common/actions/discover/discover_actions.h"
 #include "common/caching/offline_listings_caching_actions.h"
@@ -20,6 +21,7 @@
 #include "common/services/endpoints.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QtTest>
 
@@ -64,9 +66,7 @@ class DiscoverActionsTest : public QObject {
     void selectTab(const QString &pathValue)
     {
         state().setSelectedTab(discoverTab(pathValue));
-        state().setOffset(0);
-        state().setListingsJSON({});
-        state().setPlayableDiscoverEntities({});
+        state().startNewList();
     }
 
     // Starts the two loads of one change, as the screen does, and waits for both.
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(state().listingsCount(), 20);
         int pages = 1;
         while (!state().listingsEnded() && pages < 10) {
-            state().setOffset(state().offset() + state().defaultListingsCount());
+            QVERIFY(state().advancePage());
             load();
             ++pages;
         }
@@ -392,8 +392,123 @@ private slots:
             ids.insert(l.toObject().value("entity").toObject().value("id").toInteger());
         QCOMPARE(ids.size(), total);
         // A new first page lets the paging go on again.
-        state().setOffset(0);
+        QVERIFY(!state().advancePage());
+        state().restartPaging();
         QVERIFY(!state().listingsEnded());
+    }
+
+    // The second page of the songs tab as the platform sends it: whole, cut
+    // short, empty, or starting with a listing the first page showed.
+    void theSecondPage_data()
+    {
+        QTest::addColumn<int>("keep"); // listings of the page kept; -1 all
+        QTest::addColumn<bool>("repeatsFirst");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("full page") << -1 << false << 40 << false;
+        QTest::newRow("short page is the last") << 5 << false << 25 << true;
+        QTest::newRow("empty page is the last") << 0 << false << 20 << true;
+        QTest::newRow("a listing already shown") << -1 << true << 39 << false;
+    }
+    void theSecondPage()
+    {
+        QFETCH(int, keep);
+        QFETCH(bool, repeatsFirst);
+        QFETCH(int, shown);
+        QFETCH(bool, ended);
+        selectTab("songs"); // 60 songs
+        load();
+        QCOMPARE(state().listingsCount(), 20);
+        QVERIFY(!state().listingsEnded());
+        const QJsonValue lastShown = state().listingsJSON().last();
+        m_discover.setShape([=](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path != kDiscoverListings || r.queryValue("offset") != QLatin1String("20"))
+                return reply;
+            QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+            QJsonArray listings = body.value("listings").toArray();
+            if (repeatsFirst)
+                listings.replace(0, lastShown); // the list moved on the platform
+            while (keep >= 0 && listings.size() > keep)
+                listings.removeLast();
+            body.insert("listings", listings);
+            return ScriptedReply::json(body);
+        });
+        QVERIFY(state().advancePage());
+        load();
+        QCOMPARE(state().listingsCount(), shown);
+        QCOMPARE(state().listingsEnded(), ended);
+        QSet<QString> ids;
+        for (const QJsonValue &l : state().listingsJSON())
+            ids.insert(PagedJsonList::listingId(l));
+        QCOMPARE(ids.size(), shown);
+        // After the last page scrolling asks for nothing more.
+        QCOMPARE(state().advancePage(), !ended);
+        if (!ended) {
+            load();
+            QCOMPARE(queryValues(m_platform, kDiscoverListings, "offset"), QStringList({"0", "20", "40"}));
+        } else {
+            QCOMPARE(queryValues(m_platform, kDiscoverListings, "offset"), QStringList({"0", "20"}));
+        }
+    }
+
+    // A page that fails is asked for again: no page is skipped, none repeated.
+    void aFailedPageIsAskedForAgain()
+    {
+        selectTab("songs");
+        load();
+        m_discover.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == kDiscoverListings && r.queryValue("offset") == QLatin1String("20"))
+                return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Busy"}}, 503);
+            return reply;
+        });
+        QVERIFY(state().advancePage());
+        load();
+        QCOMPARE(state().listingsCount(), 20);
+        QVERIFY(!state().listingsEnded());
+        m_discover.setShape({});
+        QVERIFY(state().advancePage());
+        QCOMPARE(state().offset(), 20);
+        load();
+        QCOMPARE(state().listingsCount(), 40);
+        QCOMPARE(queryValues(m_platform, kDiscoverListings, "offset"), QStringList({"0", "20", "20"}));
+        QSet<QString> ids;
+        for (const QJsonValue &l : state().listingsJSON())
+            ids.insert(PagedJsonList::listingId(l));
+        QCOMPARE(ids.size(), 40);
+        // The songs of the page asked twice are there once.
+        QSet<QString> songs;
+        for (const QJsonValue &e : state().playableDiscoverEntities())
+            songs.insert(PagedJsonList::playableId(e));
+        QCOMPARE(songs.size(), state().playableEntitiesCount());
+        QCOMPARE(state().playableEntitiesCount(), 40);
+    }
+
+    // A page still out when another tab is chosen never joins the new tab's list.
+    void aPageOfThePreviousTabIsDropped()
+    {
+        selectTab("songs");
+        load();
+        holdReplies(kDiscoverListings);
+        QVERIFY(state().advancePage());
+        actions().getDiscoverListingsData(m_model.get());
+        actions().getPlayableDiscoverSongs(m_model.get());
+        QVERIFY(m_platform.waitForHeld(1));
+        m_discover.setShape({});
+        selectTab("albums");
+        load();
+        const int albums = state().listingsCount();
+        QVERIFY(albums > 0);
+        ClientReplies replies;
+        m_platform.releaseHeld();
+        QVERIFY(replies.waitFor(kDiscoverListings));
+        QCOMPARE(state().listingsCount(), albums);
+        for (const QJsonValue &l : state().listingsJSON())
+            QCOMPARE(l.toObject().value("entity").toObject().value("type").toString(), QStringLiteral("album"));
+        QVERIFY(state().playableEntitiesCount() > 0);
+        for (const QJsonValue &e : state().playableDiscoverEntities())
+            QCOMPARE(e.toObject().value("entity_type").toString(), QStringLiteral("album"));
+        // The new tab pages from its own first page.
+        QCOMPARE(state().offset(), 0);
     }
 
     void cacheKeepsOnlyListsUnderTheirOwnRequest()
@@ -416,7 +531,7 @@ private slots:
         QCOMPARE(preferenceKeysWithPrefix(DiscoverActions::kListingsCacheKey).size(), 1);
         QCOMPARE(preferenceKeysWithPrefix(DiscoverActions::kPlayableSongsCacheKey).size(), 1);
         // A later page is not kept over the first.
-        state().setOffset(20);
+        QVERIFY(state().advancePage());
         load(false, true);
         QCOMPARE(preferenceKeysWithPrefix(DiscoverActions::kListingsCacheKey).size(), 1);
 
@@ -584,7 +699,7 @@ private slots:
 
         // A reply still out when the session ends shows nothing.
         holdReplies(kDiscoverListings);
-        state().setOffset(20);
+        QVERIFY(state().advancePage());
         actions().getDiscoverListingsData(m_model.get());
         QVERIFY(m_platform.waitForHeld(1));
         m_discover.setShape({});

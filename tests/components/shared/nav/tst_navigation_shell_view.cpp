@@ -366,6 +366,35 @@ private slots:
         QCOMPARE(m_harness->messages(), QStringList());
     }
 
+    // The account menu by keyboard alone: Tab reaches its button, Enter opens
+    // it with the focus inside, Tab walks its rows, Enter chooses one.
+    void accountMenuByKeyboard()
+    {
+        resize(1280, 800);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        const auto focusIn = [this](const QString &name) {
+            QQuickItem *target = item(name);
+            QQuickItem *focus = window()->activeFocusItem();
+            return target && focus && (focus == target || target->isAncestorOf(focus));
+        };
+        const auto tabTo = [&](const QString &name) {
+            for (int i = 0; i < 80 && !focusIn(name); ++i)
+                QTest::keyClick(window(), Qt::Key_Tab);
+            return focusIn(name);
+        };
+        QVERIFY(tabTo(QStringLiteral("accountMenuButton")));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(item(QStringLiteral("menuItem_Wallet")) && shownOnScreen(item(QStringLiteral("menuItem_Wallet"))));
+        QVERIFY(tabTo(QStringLiteral("menuItem_Wallet")));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(m_router->location(), QStringLiteral("/WalletScreen"));
+        QTRY_VERIFY(!shownOnScreen(item(QStringLiteral("menuItem_Wallet"))));
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
     void floatingPlayerDraggedOntoTheTarget()
     {
         resize(800, 900);

@@ -243,12 +243,25 @@ private Q_SLOTS:
         QTRY_COMPARE(model->reviewList().size(), 21);
         QCOMPARE(m_platform.lastRequest(kReviews).queryValue("offset"), QStringLiteral("12"));
         QTRY_VERIFY(!model->loading());
-        // Past the end: the next offset is asked for, and the list stays.
+        // The short page was the last: scrolling on asks for nothing more.
+        const int asked = m_platform.requestCount(kReviews);
         scrollToEnd();
-        QTRY_COMPARE(m_platform.lastRequest(kReviews).queryValue("offset"), QStringLiteral("24"));
-        QTRY_VERIFY(!model->loading());
+        model->loadMoreData();
+        QVERIFY(!model->loading());
+        QCOMPARE(m_platform.requestCount(kReviews), asked);
         QCOMPARE(model->reviewList().size(), 21);
-        QCOMPARE(model->offset(), 24);
+        QCOMPARE(model->offset(), 12);
+        // A refresh pages again from the start (the list, scrolled to its
+        // end, may ask for the second page at once).
+        m_platform.clearRequests();
+        model->refresh();
+        QTRY_VERIFY(!model->loading());
+        model->loadMoreData();
+        QTRY_VERIFY(!model->loading() && model->reviewList().size() == 21);
+        QStringList offsets;
+        for (const RecordedRequest &r : m_platform.requests(kReviews))
+            offsets << r.queryValue("offset");
+        QCOMPARE(offsets, QStringList({"0", "12"}));
     }
 
     // A refresh while a page loads: the page's late reply is dropped.

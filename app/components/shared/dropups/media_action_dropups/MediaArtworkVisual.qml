@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
@@ -36,33 +36,17 @@ Item {
         visible: root.loading
     }
 
-    Image {
+    FFRoundedImage {
         id: picture
         objectName: "visualImage"
         anchors.fill: parent
-        // Round corners where the renderer has shaders (the mask draws it);
-        // the software renderer draws the image square.
-        visible: status === Image.Ready && GraphicsInfo.api === GraphicsInfo.Software
-        fillMode: Image.PreserveAspectCrop
+        radius: root.radius
         sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
-        asynchronous: true
         cache: true
         source: root.showsDefault ? root.defaultSource : root.url
         onStatusChanged: {
             if (status === Image.Error && !root.showsDefault)
                 root.failed = true
         }
-    }
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: root.radius
-        visible: false
-    }
-    OpacityMask {
-        anchors.fill: parent
-        visible: picture.status === Image.Ready && GraphicsInfo.api !== GraphicsInfo.Software
-        source: picture
-        maskSource: mask
     }
 }
