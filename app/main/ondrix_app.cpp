@@ -176,7 +176,7 @@ void OndrixApp::installSessionHooks()
     hooks.goToWelcomeScreen = [router]() {
         if (!router)
             return false;
-        return router->goNamed(QStringLiteral("WelcomeScreen"));
+        return router->go(NavRequest::welcome());
     };
     DiscoverActions::installSessionHooks();
 }

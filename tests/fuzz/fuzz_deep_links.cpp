@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const DeepLinkPathModel *row = firstMatchingDeepLinkRow(path, firstSegment);
     if (row) {
         FUZZ_CHECK(row->matches(path, firstSegment));
-        FUZZ_CHECK(!row->routeName.isEmpty());
+        FUZZ_CHECK(row->request.isValid());
     }
 
     const QUrlQuery query(url);

@@ -11,12 +11,12 @@
 
 namespace {
 
-// Full-screen player screens that stay without the bottom bar after a sheet.
+// Full-window pages (the video players, the visualizer) stay without the
+// bottom bar after a sheet.
 bool keepsBottomBarHidden(const QString &location)
 {
-    return location == QLatin1String("/MobileVisualizerScreen")
-        || location == QLatin1String("/VideoPlayerScreen")
-        || location == QLatin1String("/NFTVisualVideoPlayerScreen");
+    const FFRoute *route = RouteTable::findByPath(location);
+    return route && route->fullWindow;
 }
 
 } // namespace

@@ -106,7 +106,7 @@ QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPage
 bool isOnDiscoverPageAndAppLinkingDataLoaded(QObject *context)
 {
     Q_UNUSED(context);
-    if (GoRouterLocation::location(AppRouter::current()) != QLatin1String("/DiscoverScreen"))
+    if (AppRouter *router = AppRouter::current(); !router || !router->shows(NavRequest::discover()))
         return false;
     const std::optional<DiscoverFiltersModel> &filters = DiscoverState::instance().localDiscoverFiltersModel();
     return filters && filters->appLinkingEntityTypeForLoadedKeyword && filters->appLinkingEntityKeywordToLoad;

@@ -127,7 +127,5 @@ void HomeSectionModel::loadMoreData()
 void HomeSectionModel::viewMore()
 {
     HapticFeedback::instance().lightImpact();
-    const std::optional<QString> json = serializeParam(QVariant(m_section.toVariantMap()), ParamType::JSON);
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("MoreListingsScreen"), {{QStringLiteral("sectionJSON"), json.value_or(QString())}});
+    NavRequest::moreListings(m_section).push();
 }

@@ -37,12 +37,6 @@ bool topBarIsEmptyJson(const QJsonValue &value)
     return value.isNull() || value.isUndefined();
 }
 
-void topBarPush(const QString &name, const QueryParams &params = {})
-{
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(name, params);
-}
-
 } // namespace
 
 TopProfileBarModel::TopProfileBarModel(QObject *parent) : FFModel(parent)
@@ -175,13 +169,13 @@ void TopProfileBarModel::tapSwitchProfile()
 void TopProfileBarModel::openFanmail()
 {
     HapticFeedback::instance().lightImpact();
-    topBarPush(QStringLiteral("FanmailChatHistoryScreen"));
+    NavRequest::fanmail().push();
 }
 
 void TopProfileBarModel::openSettings()
 {
     HapticFeedback::instance().lightImpact();
-    topBarPush(QStringLiteral("SettingsScreen"));
+    NavRequest::settings().push();
 }
 
 void TopProfileBarModel::openOwnProfile()
@@ -190,7 +184,5 @@ void TopProfileBarModel::openOwnProfile()
     if (profile.isEmpty())
         return;
     HapticFeedback::instance().lightImpact();
-    const std::optional<QString> keyword =
-        serializeParam(profile.value(QLatin1String("keyword")).toVariant(), ParamType::String);
-    topBarPush(QStringLiteral("ProfileScreen"), {{QStringLiteral("profileKeyword"), keyword.value_or(QString())}});
+    NavRequest::profile(profile.value(QLatin1String("keyword")).toVariant().toString()).push();
 }

@@ -171,13 +171,9 @@ QStringList SideSheetTransactionItemModel::linkLabels() const
 void SideSheetTransactionItemModel::openCounterpart()
 {
     if (isListenOrPlay()) {
-        AppRouter *router = AppRouter::current();
-        const QVariant keyword =
-            mediaMap().value(QStringLiteral("profile")).toObject().value(QStringLiteral("keyword")).toVariant();
-        if (router)
-            router->pushNamed(QStringLiteral("ProfileScreen"),
-                              NavParamExtensions::withoutNulls(
-                                  {{QStringLiteral("profileKeyword"), serializeParam(keyword, ParamType::String)}}));
+        NavRequest::profile(
+            mediaMap().value(QStringLiteral("profile")).toObject().value(QStringLiteral("keyword")).toVariant().toString())
+            .push();
         return;
     }
     HapticFeedback::instance().lightImpact();

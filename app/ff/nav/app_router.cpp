@@ -670,3 +670,36 @@ bool AppRouter::replaceRoute(const QString &name, const QVariantMap &params)
     const FFRoute *route = RouteTable::find(name);
     return replaceNamed(name, route ? paramsFromQml(*route, params) : QueryParams());
 }
+
+bool AppRouter::push(const NavRequest &request, const QVariantMap &extra)
+{
+    return request.isValid() && pushNamed(request.routeName, request.query, extra);
+}
+
+bool AppRouter::go(const NavRequest &request, const QVariantMap &extra)
+{
+    return request.isValid() && goNamed(request.routeName, request.query, extra);
+}
+
+bool AppRouter::replace(const NavRequest &request, const QVariantMap &extra)
+{
+    return request.isValid() && replaceNamed(request.routeName, request.query, extra);
+}
+
+QCoro::Task<QVariant> AppRouter::pushForResult(NavRequest request)
+{
+    if (!request.isValid())
+        co_return QVariant();
+    co_return co_await pushNamedForResult(request.routeName, request.query);
+}
+
+bool AppRouter::shows(const NavRequest &request) const
+{
+    const FFRoute *route = request.isValid() ? RouteTable::find(request.routeName) : nullptr;
+    return route && location() == RouteTable::fullPath(*route);
+}
+
+bool AppRouter::pushOrReplaceSame(const NavRequest &request, const QVariantMap &extra)
+{
+    return shows(request) ? replace(request, extra) : push(request, extra);
+}

@@ -2,14 +2,16 @@
 // The application's router: the route table, the root page stack (top-level
 // pages pushed over the six-branch shell, or a top-level page alone) and one
 // page stack per shell branch. QML stack views render the stacks, each page
-// as the view registered under its route's name; screens navigate by route
-// name with text parameters made by serializeParam and passed through
-// NavParamExtensions::withoutNulls.
+// as the view registered under its route's name. Callers ask for a page by
+// what it shows (NavRequest: its route and parameters written once, in
+// nav_request.cpp); navigation by route name stays for the router's own
+// tables and tests.
 //
 // Everyone reaches the application's router through AppRouter::current()
 // (QML: CurrentRouter.router).
 
 #include "ff/nav/nav.h"
+#include "ff/nav/nav_request.h"
 #include "ff/nav/route_stack_model.h"
 #include "ff/nav/route_table.h"
 
@@ -110,6 +112,19 @@ public:
     static AppRouter *current();
     // Makes `router` the application's (null: none); CurrentRouter tells.
     static void setCurrent(AppRouter *router);
+
+    // ---- navigation by request (NavRequest): what callers use; false, and
+    // nothing changes, for an invalid request ----
+    bool push(const NavRequest &request, const QVariantMap &extra = {});
+    bool go(const NavRequest &request, const QVariantMap &extra = {});
+    bool replace(const NavRequest &request, const QVariantMap &extra = {});
+    QCoro::Task<QVariant> pushForResult(NavRequest request);
+    // The request's page is the one on top (its route, whatever parameters).
+    bool shows(const NavRequest &request) const;
+    // A page that should be there once (a notification's or a link's
+    // target): replaces the top page when that one shows the same route,
+    // else goes on top.
+    bool pushOrReplaceSame(const NavRequest &request, const QVariantMap &extra = {});
 
     // ---- navigation by route name (false, and nothing changes, for a name
     // that is not in the table) ----

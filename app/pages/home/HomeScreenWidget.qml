@@ -12,7 +12,6 @@ CustomPageScaffold {
 
     readonly property string routeName: "HomeScreen"
     readonly property HomeScreenModel model: screenModel
-    readonly property string mapSectionName: "HomeMapSectionWidget"
 
     pageKey: routeName
     pageName: routeName
@@ -111,8 +110,7 @@ CustomPageScaffold {
                         objectName: "homeMapSection"
                         y: mapGapTop.height
                         width: scroller.width
-                        sourceComponent: ViewRegistry.contains(page.mapSectionName)
-                                         ? ViewRegistry.componentFor(page.mapSectionName, this) : null
+                        sourceComponent: Component { HomeMapSectionWidget {} }
                     }
                     Column {
                         id: sections

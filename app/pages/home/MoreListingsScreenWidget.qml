@@ -16,7 +16,6 @@ CustomPageScaffold {
     readonly property MoreListingsScreenModel model: screenModel
     readonly property Flickable listingsView: content.item
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
-    readonly property string mintButtonName: "MintNewDropButtonWidget"
 
     pageKey: routeName
     pageName: routeName
@@ -94,8 +93,7 @@ CustomPageScaffold {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 active: screenModel.isNFTSection
-                sourceComponent: active && ViewRegistry.contains(page.mintButtonName)
-                                 ? ViewRegistry.componentFor(page.mintButtonName, this) : null
+                sourceComponent: Component { MintNewDropButtonWidget {} }
             }
         }
     }

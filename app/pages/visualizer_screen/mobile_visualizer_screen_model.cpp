@@ -357,14 +357,12 @@ void MobileVisualizerScreenModel::openArtistProfile()
 {
     HapticFeedback::instance().lightImpact();
     const QJsonValue keyword = MusicPlayState::instance().currentSong().toObject().value(QLatin1String("artistKeyword"));
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("ProfileScreen"), {{QStringLiteral("profileKeyword"), keyword.toVariant().toString()}});
+    NavRequest::profile(keyword.toVariant().toString()).push();
 }
 
 void MobileVisualizerScreenModel::openPlayQueue()
 {
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("PlayQueueScreen"), {{QStringLiteral("showAppBar"), QStringLiteral("true")}});
+    NavRequest::playQueue(true).push();
 }
 
 void MobileVisualizerScreenModel::after(int ms, std::function<void()> fn)

@@ -169,7 +169,7 @@ void DiscoverActions::forgetResolvedPaths() { m_resolvedPaths.clear(); }
 void DiscoverActions::runSearch()
 {
     AppState &app = AppState::instance();
-    if (GoRouterLocation::location(AppRouter::current()) != QLatin1String("/DiscoverScreen")) {
+    if (AppRouter *router = AppRouter::current(); !router || !router->shows(NavRequest::discover())) {
         HapticFeedback::instance().lightImpact();
         app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::discover));
         // The discover screen starts meanwhile and makes its model.

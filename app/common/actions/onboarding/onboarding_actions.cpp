@@ -16,6 +16,7 @@
 #include "ff/nav/app_router.h"
 
 using namespace OnboardingSupport;
+using Step = NavRequest::RegistrationStep;
 
 namespace OnboardingActions {
 
@@ -36,33 +37,23 @@ std::optional<QString> nonEmptyText(const QJsonObject &reply, const QString &key
     return v.toString();
 }
 
-void goNamed(const QPointer<QObject> &context, const QString &name, const QueryParams &params = {})
+// Navigation for a screen that may be gone by the time its reply arrives.
+void go(const QPointer<QObject> &context, const NavRequest &request)
 {
-    if (!context)
-        return;
-    if (AppRouter *r = AppRouter::current())
-        r->goNamed(name, params);
+    if (context)
+        request.go();
 }
 
-void pushNamed(const QPointer<QObject> &context, const QString &name, const QueryParams &params = {})
+void push(const QPointer<QObject> &context, const NavRequest &request)
 {
-    if (!context)
-        return;
-    if (AppRouter *r = AppRouter::current())
-        r->pushNamed(name, params);
+    if (context)
+        request.push();
 }
 
-void replaceNamed(const QPointer<QObject> &context, const QString &name)
+void replace(const QPointer<QObject> &context, const NavRequest &request)
 {
-    if (!context)
-        return;
-    if (AppRouter *r = AppRouter::current())
-        r->replaceNamed(name);
-}
-
-QueryParams emailParam(const QString &email)
-{
-    return NavParamExtensions::withoutNulls({{QStringLiteral("userEmail"), email}});
+    if (context)
+        request.replace();
 }
 
 // Shared by the genre and instrument screens.
@@ -76,7 +67,7 @@ QCoro::Task<void> validateTagSelection(QPointer<QObject> context, QStringList se
     }
     answers.set(key, selectedNames.join(QStringLiteral(", ")));
     if (isGenre && answers.value(QStringLiteral("proceedToInstrumentSelection")) == ApiValue(true)) {
-        proceedToNextRegistrationScreen(context, QStringLiteral("InstrumentSelectionScreen"), answers);
+        proceedToNextRegistrationScreen(context, Step::Instrument, answers);
         co_return;
     }
     co_await registerUser(context, answers);
@@ -142,11 +133,11 @@ QCoro::Task<void> verifyLoginDetails(QPointer<QObject> context, QString email, Q
     }
     const QJsonObject granted = reply.map();
     if (isTrue(granted, QStringLiteral("two_factor_required"))) {
-        pushNamed(context, QStringLiteral("TwoFactorAuthenticationCodeScreen"));
+        push(context, NavRequest::twoFactorCode());
         co_return;
     }
     if (isTrue(granted, QStringLiteral("email_verification_required"))) {
-        pushNamed(context, QStringLiteral("EmailVerificationScreen"), emailParam(trimmedEmail));
+        push(context, NavRequest::emailVerification(trimmedEmail));
         co_return;
     }
     co_await saveUserLoginResponseDetailsAndNavigateToHomeScreen(context, granted, 3000);
@@ -163,10 +154,10 @@ QCoro::Task<void> saveUserLoginResponseDetailsAndNavigateToHomeScreen(QPointer<Q
     }
     FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
     if (isTrue(reply, QStringLiteral("change_password_required"))) {
-        goNamed(context, QStringLiteral("ChangePasswordScreen"));
+        go(context, NavRequest::changePassword());
         co_return;
     }
-    goNamed(context, QStringLiteral("HomeScreen"));
+    go(context, NavRequest::home());
 }
 
 QCoro::Task<void> verify2FACodeForLogin(QPointer<QObject> context, QString code)
@@ -204,7 +195,7 @@ QCoro::Task<void> verifyEmailVerificationCode(QPointer<QObject> context, QString
     if (reply.success()) {
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(),
                                               5000);
-        replaceNamed(context, QStringLiteral("SignInScreen"));
+        replace(context, NavRequest::signIn());
         co_return;
     }
     reply.showErrorToast(5000);
@@ -288,21 +279,19 @@ QCoro::Task<void> validateRegistrationDetails(QPointer<QObject> context, QString
     const ApiReply reply(
         co_await APIService::postRequest(AuthEndpoints::validateRegistrationData(), false, answers));
     if (reply.success()) {
-        proceedToNextRegistrationScreen(context, QStringLiteral("AccountTypeSelectionScreen"), answers);
+        proceedToNextRegistrationScreen(context, Step::AccountType, answers);
         co_return;
     }
     reply.showErrorToast(5000);
 }
 
-void proceedToNextRegistrationScreen(QPointer<QObject> context, const QString &routeName, const ApiMap &answers)
+void proceedToNextRegistrationScreen(QPointer<QObject> context, NavRequest::RegistrationStep step, const ApiMap &answers)
 {
     if (!context)
         return;
-    AppRouter *r = AppRouter::current();
-    if (!r)
+    if (!AppRouter::current())
         return;
-    const QString handle = RegistrationDrafts::put(answers, context.data());
-    r->pushNamed(routeName, NavParamExtensions::withoutNulls({{RegistrationDrafts::routeParameter(), handle}}));
+    NavRequest::registrationStep(step, RegistrationDrafts::put(answers, context.data())).push();
 }
 
 QCoro::Task<void> validateAccountTypeSelection(QPointer<QObject> context, std::optional<QJsonObject> entry,
@@ -319,11 +308,11 @@ QCoro::Task<void> validateAccountTypeSelection(QPointer<QObject> context, std::o
                 ApiValue(entry->value(QStringLiteral("proceedToInstrumentSelection"))));
 
     if (isTrue(*entry, QStringLiteral("proceedToSpecializationSelection")))
-        proceedToNextRegistrationScreen(context, QStringLiteral("SpecializationSelectionScreen"), answers);
+        proceedToNextRegistrationScreen(context, Step::Specialization, answers);
     else if (isTrue(*entry, QStringLiteral("proceedToGenreSelection")))
-        proceedToNextRegistrationScreen(context, QStringLiteral("GenreSelectionScreen"), answers);
+        proceedToNextRegistrationScreen(context, Step::Genre, answers);
     else if (isTrue(*entry, QStringLiteral("proceedToInstrumentSelection")))
-        proceedToNextRegistrationScreen(context, QStringLiteral("InstrumentSelectionScreen"), answers);
+        proceedToNextRegistrationScreen(context, Step::Instrument, answers);
     else
         co_await registerUser(context, answers);
 }
@@ -339,7 +328,7 @@ QCoro::Task<void> validateSpecializationsSelection(QPointer<QObject> context, QS
     }
     for (const QString &value : std::as_const(selectedValues))
         answers.set(value, QStringLiteral("t"));
-    proceedToNextRegistrationScreen(context, QStringLiteral("GenreSelectionScreen"), answers);
+    proceedToNextRegistrationScreen(context, Step::Genre, answers);
 }
 
 QCoro::Task<void> validateGenreSelection(QPointer<QObject> context, QStringList selectedNames, bool suggestionsEmpty,
@@ -369,8 +358,7 @@ QCoro::Task<void> registerUser(QPointer<QObject> context, ApiMap answers)
     FirebaseAnalyticsUtils::instance().logLogin(QStringLiteral("email"));
     const QJsonObject body = reply.map();
     if (isTrue(body, QStringLiteral("email_verification_required"))) {
-        goNamed(context, QStringLiteral("EmailVerificationScreen"),
-                emailParam(answers.value(QStringLiteral("email")).toWireText()));
+        go(context, NavRequest::emailVerification(answers.value(QStringLiteral("email")).toWireText()));
         co_return;
     }
     if (!replyHasSession(body)) {
@@ -381,7 +369,7 @@ QCoro::Task<void> registerUser(QPointer<QObject> context, ApiMap answers)
     SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
                                           QStringLiteral("Welcome to Ondrix"), 3000);
     co_await storeSession(body, SessionWriteOrder::TokensFirst);
-    goNamed(context, QStringLiteral("HomeScreen"));
+    go(context, NavRequest::home());
 }
 
 } // namespace OnboardingActions

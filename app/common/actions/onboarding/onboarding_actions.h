@@ -6,6 +6,7 @@
 // it still exists.
 
 #include "common/services/api_payload.h"
+#include "ff/nav/nav_request.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -43,9 +44,9 @@ QCoro::Task<void> validateRegistrationDetails(QPointer<QObject> context, QString
                                               QString email, QString password, QString confirmPassword,
                                               QString code, QString referralCode, bool termsAccepted);
 
-// Pushes `routeName` with a handle to a copy of `answers` (kept while
-// `context` lives); nothing when the screen is gone.
-void proceedToNextRegistrationScreen(QPointer<QObject> context, const QString &routeName,
+// Pushes the registration step with a handle to a copy of `answers` (kept
+// while `context` lives); nothing when the screen is gone.
+void proceedToNextRegistrationScreen(QPointer<QObject> context, NavRequest::RegistrationStep step,
                                      const ApiMap &answers);
 
 // `entry` is one element of the account-types reply, none when nothing is selected.

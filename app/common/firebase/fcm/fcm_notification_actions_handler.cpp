@@ -47,24 +47,15 @@ QJsonValue member(const QJsonObject &object, std::initializer_list<const char *>
     return value;
 }
 
-// The member's text form for `type`; none when it is missing or null or has the wrong kind.
-std::optional<QString> param(const QJsonValue &value, ParamType type)
-{
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    return serializeParam(QVariant::fromValue(value), type);
-}
+bool present(const QJsonValue &value) { return !value.isUndefined() && !value.isNull(); }
 
-// Opens `routeName` with the parameters, or nothing when one of them is missing.
-void openWith(const QString &routeName, const QList<QPair<QString, std::optional<QString>>> &parameters)
+// A text member, or none when it is missing or not text.
+std::optional<QString> textMember(const QJsonObject &object, std::initializer_list<const char *> path)
 {
-    QueryParams query;
-    for (const auto &p : parameters) {
-        if (!p.second)
-            return;
-        query.append({p.first, *p.second});
-    }
-    FCMNotificationActionsHandler::loadSingletonPage(query, routeName);
+    const QJsonValue value = member(object, path);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
 }
 
 // A tap registers `click` with the payload for after the current frame; other kinds do nothing.
@@ -143,14 +134,15 @@ void FCMNotificationActionsHandler::onFanmailNotificationClick(const Notificatio
     const std::optional<QJsonObject> data = dataPayload(payload);
     if (!data)
         return;
-    openWith(QStringLiteral("FanmailChatScreen"),
-             {{QStringLiteral("counterpartyProfileJSON"), param(member(*data, {"sender_profile"}), ParamType::JSON)},
-              {QStringLiteral("ownProfileJSON"), param(member(*data, {"own_profile"}), ParamType::JSON)}});
+    const QJsonValue sender = member(*data, {"sender_profile"});
+    const QJsonValue own = member(*data, {"own_profile"});
+    if (present(sender) && present(own))
+        loadSingletonPage(NavRequest::fanmailChat(sender, own));
 }
 
 void FCMNotificationActionsHandler::onBuySellSwapNotificationClick()
 {
-    loadSingletonPage({}, QStringLiteral("WalletScreen"));
+    loadSingletonPage(NavRequest::wallet());
 }
 
 void FCMNotificationActionsHandler::onBuyNFTNotificationClick(const NotificationPayload &payload)
@@ -158,8 +150,8 @@ void FCMNotificationActionsHandler::onBuyNFTNotificationClick(const Notification
     const std::optional<QJsonObject> data = dataPayload(payload);
     if (!data)
         return;
-    openWith(QStringLiteral("ViewMintedNFTScreen"),
-             {{QStringLiteral("tokenIdWithSerial"), param(member(*data, {"token_id"}), ParamType::String)}});
+    if (const std::optional<QString> token = textMember(*data, {"token_id"}))
+        loadSingletonPage(NavRequest::mintedCollectible(*token));
 }
 
 void FCMNotificationActionsHandler::onReviewNotificationClick(const NotificationPayload &payload)
@@ -167,9 +159,9 @@ void FCMNotificationActionsHandler::onReviewNotificationClick(const Notification
     const std::optional<QJsonObject> data = dataPayload(payload);
     if (!data)
         return;
-    openWith(QStringLiteral("ReviewsScreen"),
-             {{QStringLiteral("entityType"), serializeParam(QStringLiteral("profile"), ParamType::String)},
-              {QStringLiteral("entityId"), param(member(*data, {"to_profile", "id"}), ParamType::Int)}});
+    const QJsonValue profileId = member(*data, {"to_profile", "id"});
+    if (profileId.isDouble())
+        loadSingletonPage(NavRequest::reviews(QStringLiteral("profile"), profileId));
 }
 
 void FCMNotificationActionsHandler::onNewFanNotificationClick(const NotificationPayload &payload)
@@ -177,8 +169,8 @@ void FCMNotificationActionsHandler::onNewFanNotificationClick(const Notification
     const std::optional<QJsonObject> data = dataPayload(payload);
     if (!data)
         return;
-    openWith(QStringLiteral("ProfileScreen"),
-             {{QStringLiteral("profileKeyword"), param(member(*data, {"from_profile", "keyword"}), ParamType::String)}});
+    if (const std::optional<QString> keyword = textMember(*data, {"from_profile", "keyword"}))
+        loadSingletonPage(NavRequest::profile(*keyword));
 }
 
 void FCMNotificationActionsHandler::onMusicPlayedNotificationClick(const NotificationPayload &payload)
@@ -186,8 +178,8 @@ void FCMNotificationActionsHandler::onMusicPlayedNotificationClick(const Notific
     const std::optional<QJsonObject> data = dataPayload(payload);
     if (!data)
         return;
-    openWith(QStringLiteral("ProfileScreen"),
-             {{QStringLiteral("profileKeyword"), param(member(*data, {"to_profile", "keyword"}), ParamType::String)}});
+    if (const std::optional<QString> keyword = textMember(*data, {"to_profile", "keyword"}))
+        loadSingletonPage(NavRequest::profile(*keyword));
 }
 
 QCoro::Task<void> FCMNotificationActionsHandler::onFanmailNotificationReply(std::optional<int> id,
@@ -232,14 +224,11 @@ QCoro::Task<void> FCMNotificationActionsHandler::onFanmailNotificationMarkAsRead
     NotificationUtils::dismissNotification(*id);
 }
 
-void FCMNotificationActionsHandler::loadSingletonPage(const QueryParams &queryParameters, const QString &routeName)
+void FCMNotificationActionsHandler::loadSingletonPage(const NavRequest &request)
 {
     const QVariantMap extra{{kTransitionInfoKey, QVariant::fromValue(TransitionInfo{})}};
     AppRouter *router = AppRouter::current();
     if (!Navigation::instance().isShown(Navigation::kRootNavigator) || !router)
         return;
-    if (GoRouterLocation::location(router) == QLatin1Char('/') + routeName)
-        router->pushReplacementNamed(routeName, queryParameters, extra);
-    else
-        router->pushNamed(routeName, queryParameters, extra);
+    router->pushOrReplaceSame(request, extra);
 }

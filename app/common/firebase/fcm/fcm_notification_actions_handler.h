@@ -15,6 +15,7 @@
 
 #include "common/models/notification_action.h"
 #include "ff/nav/nav.h"
+#include "ff/nav/nav_request.h"
 
 #include <QString>
 
@@ -56,8 +57,8 @@ public:
     // whatever the reply.
     static QCoro::Task<void> onFanmailNotificationMarkAsRead(std::optional<int> id, NotificationPayload payload);
 
-    // Shows `routeName` for a notification: replaces the top page when it is
-    // the same route, else pushes it. Nothing while the root navigator is not
-    // registered.
-    static void loadSingletonPage(const QueryParams &queryParameters, const QString &routeName);
+    // Shows the request's page for a notification: replaces the top page when
+    // it is the same route, else pushes it. Nothing while the root navigator
+    // is not registered.
+    static void loadSingletonPage(const NavRequest &request);
 };

@@ -6,11 +6,11 @@
 
 namespace {
 
-DeepLinkPathModel row(const char *routeName, QStringList fragments,
+DeepLinkPathModel row(NavRequest request, QStringList fragments,
                       const std::function<void(DeepLinkPathModel &)> &flags = {})
 {
     DeepLinkPathModel r;
-    r.routeName = QString::fromLatin1(routeName);
+    r.request = std::move(request);
     r.pathFragments = std::move(fragments);
     if (flags)
         flags(r);
@@ -68,31 +68,31 @@ const QStringList &discoverTabPathValues()
 const QList<DeepLinkPathModel> &deepLinkWebPagesToMatch()
 {
     static const QList<DeepLinkPathModel> table = {
-        row("ProfileLibraryScreen", {"library/"}, [](auto &r) { r.isLibraryPage = true; }),
-        row("GalleryScreen", {"/gallery"}, [](auto &r) { r.isGalleryPage = true; }),
-        row("ProfileScreen", {"@"}, [](auto &r) {
+        row(NavRequest::profileLibrary(), {"library/"}, [](auto &r) { r.isLibraryPage = true; }),
+        row(NavRequest::gallery(QString()), {"/gallery"}, [](auto &r) { r.isGalleryPage = true; }),
+        row(NavRequest::profile(QString()), {"@"}, [](auto &r) {
             r.matchFirstSegmentOnly = true;
             r.isProfilePage = true;
         }),
-        row("ProfileScreen", {"my-account/profile", "my-account/music"}, [](auto &r) {
+        row(NavRequest::profile(QString()), {"my-account/profile", "my-account/music"}, [](auto &r) {
             r.isProfilePage = true;
             r.isOwnProfilePage = true;
         }),
-        row("MoreListingsScreen", {"more/"}, [](auto &r) { r.isMoreListingsPage = true; }),
-        row("WalletScreen", {"my-account/wallet"}),
-        row("SettingsScreen", {"my-account/privacy", "my-account/buy-sell-plim"},
+        row(NavRequest::moreListingsTitled(QString()), {"more/"}, [](auto &r) { r.isMoreListingsPage = true; }),
+        row(NavRequest::wallet(), {"my-account/wallet"}),
+        row(NavRequest::settings(), {"my-account/privacy", "my-account/buy-sell-plim"},
             [](auto &r) { r.isSettingsPage = true; }),
-        row("KYCLevelSelectionScreen", {"my-account/kyc"}),
-        row("PagesScreen", {"my-account/pages"}),
-        row("FanmailChatHistoryScreen", {"mail/inbox"}),
-        row("MintNFTScreen", {"create-drop-page"}),
-        row("ViewDropScreen", {"nft/drop"}, [](auto &r) { r.isDropPage = true; }),
-        row("ViewNFTScreen", {"nft/view"}, [](auto &r) { r.isNFTPage = true; }),
-        row("VectorMapScreen", {"artists-map"}, [](auto &r) { r.isMapPage = true; }),
-        row("DiscoverScreen", {"artists", "songs", "albums", "drops", "top/playlists"},
+        row(NavRequest::kycLevelSelection(), {"my-account/kyc"}),
+        row(NavRequest::pages(), {"my-account/pages"}),
+        row(NavRequest::fanmail(), {"mail/inbox"}),
+        row(NavRequest::mintDrop(), {"create-drop-page"}),
+        row(NavRequest::drop(QString(), QString()), {"nft/drop"}, [](auto &r) { r.isDropPage = true; }),
+        row(NavRequest::collectible(QString()), {"nft/view"}, [](auto &r) { r.isNFTPage = true; }),
+        row(NavRequest::artistsMap(), {"artists-map"}, [](auto &r) { r.isMapPage = true; }),
+        row(NavRequest::discover(), {"artists", "songs", "albums", "drops", "top/playlists"},
             [](auto &r) { r.isDiscoverPage = true; }),
-        row("DiscoverScreen", allEncodedDiscoverSubNouns(), [](auto &r) { r.isDiscoverPage = true; }),
-        row("DiscoverScreen", {"song"}, [](auto &r) { r.isSongPage = true; }),
+        row(NavRequest::discover(), allEncodedDiscoverSubNouns(), [](auto &r) { r.isDiscoverPage = true; }),
+        row(NavRequest::discover(), {"song"}, [](auto &r) { r.isSongPage = true; }),
     };
     return table;
 }

@@ -2,13 +2,16 @@
 // The ordered table of platform web-address patterns that deep links are
 // matched against, and the discover sub-nouns and tabs that addresses name.
 
+#include "ff/nav/nav_request.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // One row of the pattern table.
 struct DeepLinkPathModel {
-    QString routeName;
+    // The page the row opens when the address adds nothing to it.
+    NavRequest request;
     // The row matches when one of these occurs in the address (see matchFirstSegmentOnly).
     QStringList pathFragments;
     // True: a fragment must begin the first path segment; false: it may occur

@@ -58,16 +58,6 @@ QString withoutFirstCharacter(const QString &text)
     return text.isEmpty() ? QString() : text.mid(1);
 }
 
-QueryParams params(const NullableParams &nullable)
-{
-    return NavParamExtensions::withoutNulls(nullable);
-}
-
-std::optional<QString> text(const QString &value)
-{
-    return serializeParam(QVariant(value), ParamType::String);
-}
-
 DiscoverFiltersModel songOrAlbumFilters(const QString &entityKeyword, const QString &entityType,
                                         const std::optional<QString> &ownerKeyword)
 {
@@ -100,18 +90,16 @@ DeepLinkTarget profileTarget(const DeepLinkPathModel &row, const QStringList &se
     if (segments.size() >= 2 && second == QLatin1String("album")) {
         if (segments.size() < 3)
             return DeepLinkTarget::nothing();
-        DeepLinkTarget t = DeepLinkTarget::route(QStringLiteral("DiscoverScreen"));
+        DeepLinkTarget t = DeepLinkTarget::open(NavRequest::discover());
         t.discoverFilters = songOrAlbumFilters(segments.at(2), QStringLiteral("album"), keyword);
         return t;
     }
     if (segments.size() >= 2 && second == QLatin1String("playlists")) {
         if (segments.size() < 3)
             return DeepLinkTarget::nothing();
-        return DeepLinkTarget::route(QStringLiteral("PlaylistViewScreen"),
-                                     params({{QStringLiteral("appLinking_playlistKeyword"), text(segments.at(2))},
-                                             {QStringLiteral("appLinking_playlistCreatorKeyword"), text(keyword)}}));
+        return DeepLinkTarget::open(NavRequest::playlistByKeyword(segments.at(2), keyword));
     }
-    return DeepLinkTarget::route(row.routeName, params({{QStringLiteral("profileKeyword"), text(keyword)}}));
+    return DeepLinkTarget::open(NavRequest::profile(keyword));
 }
 
 } // namespace
@@ -306,33 +294,28 @@ DeepLinkTarget DeepLinkingUtils::resolve(const DeepLinkAddress &address, const D
     if (row->isDropPage) {
         if (segments.size() < 4)
             return DeepLinkTarget::nothing();
-        return DeepLinkTarget::route(row->routeName,
-                                     params({{QStringLiteral("dropSlug"), text(segments.at(3))},
-                                             {QStringLiteral("dropCreatorProfileKeyword"), text(segments.at(2))}}));
+        return DeepLinkTarget::open(NavRequest::drop(segments.at(3), segments.at(2)));
     }
 
     if (row->isNFTPage) {
         if (segments.size() < 3)
             return DeepLinkTarget::nothing();
         if (!segments.value(3).isEmpty()) {
-            return DeepLinkTarget::route(
-                QStringLiteral("ViewMintedNFTScreen"),
-                params({{QStringLiteral("tokenIdWithSerial"),
-                         text(segments.at(2) + QLatin1Char('/') + segments.at(3))}}));
+            return DeepLinkTarget::open(NavRequest::mintedCollectible(segments.at(2) + QLatin1Char('/') + segments.at(3)));
         }
-        return DeepLinkTarget::route(row->routeName, params({{QStringLiteral("nftTokenId"), text(segments.at(2))}}));
+        return DeepLinkTarget::open(NavRequest::collectible(segments.at(2)));
     }
 
     if (row->isSongPage) {
         if (segments.size() < 2)
             return DeepLinkTarget::nothing();
-        DeepLinkTarget t = DeepLinkTarget::route(row->routeName);
+        DeepLinkTarget t = DeepLinkTarget::open(row->request);
         t.discoverFilters = songOrAlbumFilters(segments.at(1), QStringLiteral("song"), std::nullopt);
         return t;
     }
 
     if (row->isDiscoverPage) {
-        DeepLinkTarget t = DeepLinkTarget::route(row->routeName);
+        DeepLinkTarget t = DeepLinkTarget::open(row->request);
         t.discoverFilters = discoverFiltersFromAddress(address);
         if (t.discoverFilters->appLinkingDiscoverSearchTerm) {
             // The query value is decoded once more, as the site writes it.
@@ -347,8 +330,7 @@ DeepLinkTarget DeepLinkingUtils::resolve(const DeepLinkAddress &address, const D
     if (row->isMapPage) {
         if (segments.size() < 2)
             return DeepLinkTarget::home();
-        return DeepLinkTarget::route(row->routeName,
-                                     params({{QStringLiteral("preselectedLocationName"), text(segments.at(0))}}));
+        return DeepLinkTarget::open(NavRequest::artistsMapOfLocation(segments.at(0)));
     }
 
     if (row->isMoreListingsPage) {
@@ -357,7 +339,7 @@ DeepLinkTarget DeepLinkingUtils::resolve(const DeepLinkAddress &address, const D
         const std::optional<QString> title = decodeUriComponent(segments.at(1));
         if (!title)
             return DeepLinkTarget::nothing();
-        return DeepLinkTarget::route(row->routeName, params({{QStringLiteral("sectionTitle"), text(*title)}}));
+        return DeepLinkTarget::open(NavRequest::moreListingsTitled(*title));
     }
 
     if (row->isLibraryPage) {
@@ -367,7 +349,7 @@ DeepLinkTarget DeepLinkingUtils::resolve(const DeepLinkAddress &address, const D
         const QString section = segments.at(2);
         if (keyword.isEmpty() || section.isEmpty())
             return DeepLinkTarget::home();
-        DeepLinkTarget t = DeepLinkTarget::route(row->routeName);
+        DeepLinkTarget t = DeepLinkTarget::open(row->request);
         t.libraryPage = LibraryPageDataModel{
             .libraryProfileKeyword = keyword,
             .libraryIsOwn = session.loggedIn && keyword == session.profileKeyword,
@@ -386,19 +368,17 @@ DeepLinkTarget DeepLinkingUtils::resolve(const DeepLinkAddress &address, const D
             keyword = withoutFirstCharacter(segments.at(0));
         if (keyword.isEmpty())
             return DeepLinkTarget::home();
-        return DeepLinkTarget::route(row->routeName, params({{QStringLiteral("profileKeyword"), text(keyword)}}));
+        return DeepLinkTarget::open(NavRequest::gallery(keyword));
     }
 
     if (row->isSettingsPage) {
         if (segments.size() < 2)
             return DeepLinkTarget::home();
         const bool buySell = segments.at(1) == QLatin1String("buy-sell-plim");
-        return DeepLinkTarget::route(
-            row->routeName,
-            params({{QStringLiteral("showBuySellDropup"), serializeParam(QVariant(buySell), ParamType::Bool)}}));
+        return DeepLinkTarget::open(NavRequest::settings(buySell));
     }
 
-    return DeepLinkTarget::route(row->routeName);
+    return DeepLinkTarget::open(row->request);
 }
 
 QCoro::Task<DeepLinkSession> DeepLinkingUtils::currentSession()
@@ -409,7 +389,7 @@ QCoro::Task<DeepLinkSession> DeepLinkingUtils::currentSession()
     co_return session;
 }
 
-QCoro::Task<void> DeepLinkingUtils::navigateToAppPageBasedOnWebUrl(QString webUrl, bool replaceNamedRouteIfApplicable)
+QCoro::Task<void> DeepLinkingUtils::navigateToAppPageBasedOnWebUrl(QString webUrl, bool replaceSamePageIfShown)
 {
     const std::optional<DeepLinkAddress> address = parsePlatformAddress(webUrl);
     if (!address)
@@ -423,37 +403,36 @@ QCoro::Task<void> DeepLinkingUtils::navigateToAppPageBasedOnWebUrl(QString webUr
         LibraryState::instance().setAppLinkingModel(target.libraryPage);
     if (!target.navigate)
         co_return;
-    co_await navigateToAppPage(target.parameters, replaceNamedRouteIfApplicable, target.routeName);
+    co_await navigateToAppPage(target.request, replaceSamePageIfShown);
 }
 
-QCoro::Task<void> DeepLinkingUtils::navigateToAppPage(QueryParams parameters, bool replaceNamedRouteIfApplicable,
-                                                      QString routeName)
+QCoro::Task<void> DeepLinkingUtils::navigateToAppPage(NavRequest request, bool replaceSamePageIfShown)
 {
     if (!co_await Utils::userIsLoggedIn())
         co_return;
 
     AppState &appState = AppState::instance();
     const auto shelled = [&](NavigationShellPages page) { appState.navigateToShelledPage(appState.shellPageIndex(page)); };
-    if (routeName == QLatin1String("HomeScreen")) {
+    if (request == NavRequest::home()) {
         shelled(NavigationShellPages::home);
         co_return;
     }
-    if (routeName == QLatin1String("DiscoverScreen")) {
+    if (request == NavRequest::discover()) {
         shelled(NavigationShellPages::discover);
         co_return;
     }
-    if (routeName == QLatin1String("WalletScreen")) {
+    if (request == NavRequest::wallet()) {
         shelled(NavigationShellPages::wallet);
         co_return;
     }
 
-    FrameScheduler::afterFrame([parameters, replaceNamedRouteIfApplicable, routeName] {
+    FrameScheduler::afterFrame([request, replaceSamePageIfShown] {
         AppRouter *router = AppRouter::current();
         if (!Navigation::instance().isShown(Navigation::kRootNavigator) || !router || !router->topPage())
             return;
-        if (replaceNamedRouteIfApplicable && GoRouterLocation::location(router) == QLatin1Char('/') + routeName)
-            router->replaceNamed(routeName, parameters);
+        if (replaceSamePageIfShown)
+            router->pushOrReplaceSame(request);
         else
-            router->pushNamed(routeName, parameters);
+            router->push(request);
     });
 }

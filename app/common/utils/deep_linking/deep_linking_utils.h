@@ -43,20 +43,18 @@ struct DeepLinkSession {
 struct DeepLinkTarget {
     // False: the address ends without navigation.
     bool navigate = false;
-    QString routeName;
-    QueryParams parameters;
+    NavRequest request;
     // Stored in the discover or library state before navigating.
     std::optional<DiscoverFiltersModel> discoverFilters;
     std::optional<LibraryPageDataModel> libraryPage;
 
     static DeepLinkTarget nothing() { return {}; }
-    static DeepLinkTarget home() { return route(QStringLiteral("HomeScreen")); }
-    static DeepLinkTarget route(const QString &name, QueryParams parameters = {})
+    static DeepLinkTarget home() { return open(NavRequest::home()); }
+    static DeepLinkTarget open(NavRequest request)
     {
         DeepLinkTarget t;
         t.navigate = true;
-        t.routeName = name;
-        t.parameters = std::move(parameters);
+        t.request = std::move(request);
         return t;
     }
 };
@@ -69,15 +67,14 @@ public:
     // Every failure ends it silently; a user who is not logged in is not
     // navigated, though a discover or library model is still stored.
     static QCoro::Task<void> navigateToAppPageBasedOnWebUrl(QString webUrl,
-                                                            bool replaceNamedRouteIfApplicable = true);
+                                                            bool replaceSamePageIfShown = true);
 
-    // Shows `routeName` with text parameters for a logged-in user: home,
-    // discover and wallet switch the shell's branch at once; any other route is
-    // pushed after the current frame, or replaces the top page when that page
-    // is the same route and `replaceNamedRouteIfApplicable` is set. Nothing
-    // happens while the root navigator is not registered or has no page.
-    static QCoro::Task<void> navigateToAppPage(QueryParams parameters, bool replaceNamedRouteIfApplicable,
-                                               QString routeName);
+    // Shows the request's page for a logged-in user: home, discover and
+    // wallet switch the shell's branch at once; any other page is pushed
+    // after the current frame, or replaces the top page when that page is the
+    // same route and `replaceSamePageIfShown` is set. Nothing happens
+    // while the root navigator is not registered or has no page.
+    static QCoro::Task<void> navigateToAppPage(NavRequest request, bool replaceSamePageIfShown);
 
     // ---- the steps, for callers that only need part of them ----
 

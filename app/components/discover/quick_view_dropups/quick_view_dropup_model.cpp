@@ -74,38 +74,6 @@ QCoro::Task<void> QuickViewDropupModel::shareEntity(QString entityType, QString 
     co_await showShareSheet(FFModel::view(), entityType, name, link, false);
 }
 
-QCoro::Task<std::optional<bool>> QuickViewDropupModel::likeEntity(bool liked, QString eventType)
-{
-    QPointer<QObject> context(FFModel::view());
-    const QVariant onLiked = m_actionPerformed;
-    const std::optional<bool> result = co_await sendLike(liked);
-    if (!result)
-        co_return std::nullopt;
-    if (context)
-        DropupActions::awaitCallback(context, onLiked); // started, not awaited
-    logLikeAction(eventType);
-    co_return result;
-}
-
-QCoro::Task<void> QuickViewDropupModel::playEntity(QString typeWord)
-{
-    QPointer<QuickViewDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    if (MediaPlayerBridge::isCurrentEntity(typeWord, id)) {
-        co_await MediaPlayerBridge::playOrPauseSong();
-        co_return;
-    }
-    if (canPlayPage()) {
-        co_await playPage();
-        co_return;
-    }
-    co_await MediaPlayerBridge::playItem(id, listing(), typeWord);
-    FirebaseAnalyticsUtils::instance().logScreenView(
-        {{QStringLiteral("description"), QStringLiteral("play_action")}, {QStringLiteral("entity_type"), typeWord}});
-    if (self && self->mounted())
-        self->closeSheet();
-}
-
 QCoro::Task<void> QuickViewDropupModel::confirmDelete(QString title, QString confirmText, QString endpoint,
                                                       QVariant onDeleted)
 {

@@ -45,11 +45,6 @@ protected:
     QVariant actionPerformed() const { return m_actionPerformed; }
     // Shares the entity's page; a listing without a usable link says so.
     QCoro::Task<void> shareEntity(QString entityType, QString name, QString linkPath);
-    // The common like: the liked state on success (then the opener's callback
-    // is started and the event logged), none after a failure.
-    QCoro::Task<std::optional<bool>> likeEntity(bool liked, QString eventType);
-    // The common play of an album, playlist or profile.
-    QCoro::Task<void> playEntity(QString typeWord);
     // Asks "title" / "confirmText"; on confirm deletes `endpoint` + "/" + id,
     // then awaits `onDeleted`, toasts and closes both sheets.
     QCoro::Task<void> confirmDelete(QString title, QString confirmText, QString endpoint, QVariant onDeleted);

@@ -2,6 +2,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/services/endpoints.h"
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
@@ -36,26 +37,9 @@ bool SingleAlbumViewDropupModel::fullyQueued() const
 
 QList<MediaActionRow> SingleAlbumViewDropupModel::buildRows() const
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const bool own = isTrue(entity(), QStringLiteral("is_own_album"));
-    QList<MediaActionRow> rows;
-    if (isTrue(entity(), QStringLiteral("has_music"))) {
-        const bool playing = MediaPlayerBridge::isPlayingEntity(QStringLiteral("album"), id);
-        rows.append({QStringLiteral("play"), QStringLiteral("Play album"),
-                     playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")});
-    }
-    rows.append({QStringLiteral("like"), (m_liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" album"),
-                 m_liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")});
-    rows.append({QStringLiteral("reviews"), own ? QStringLiteral("Reviews") : QStringLiteral("Review"),
-                 QStringLiteral("ri-chat-quote-line")});
-    rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22});
-    const bool queued = fullyQueued();
-    rows.append({QStringLiteral("playQueue"), queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
-                 queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
-    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
-    if (own)
-        rows.append({QStringLiteral("delete"), QStringLiteral("Delete album"), QStringLiteral("ri-close-line")});
-    return rows;
+    return MediaActionSets::collectionRows(
+        MediaActionSets::Collection::Album, entity(),
+        {.liked = m_liked, .own = isTrue(entity(), QStringLiteral("is_own_album")), .queued = fullyQueued()});
 }
 
 QCoro::Task<void> SingleAlbumViewDropupModel::runAction(QString key)
@@ -65,13 +49,15 @@ QCoro::Task<void> SingleAlbumViewDropupModel::runAction(QString key)
     if (key == QLatin1String("play")) {
         co_await playEntity(QStringLiteral("album"));
     } else if (key == QLatin1String("like")) {
-        const std::optional<bool> liked = co_await likeEntity(m_liked, QStringLiteral("album"));
-        if (liked && self && self->mounted()) {
-            self->m_liked = *liked;
-            self->refresh();
-        }
+        // Named: a temporary made in a co_await expression is freed twice by this compiler.
+        const std::function<void(bool)> apply = [this](bool liked) {
+            m_liked = liked;
+            refresh();
+        };
+        const QVariant onLiked = actionPerformed();
+        co_await likeEntity(m_liked, QStringLiteral("album"), onLiked, apply);
     } else if (key == QLatin1String("reviews")) {
-        openReviews(QStringLiteral("album"), id, entity(), listing());
+        NavRequest::reviews(QStringLiteral("album"), id, entity(), listing()).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {

@@ -43,9 +43,8 @@ QVariantList SingleDropViewDropupModel::badges() const
 void SingleDropViewDropupModel::tapCover()
 {
     // The sheet stays open under the drop page.
-    pushRoute(QStringLiteral("ViewDropScreen"),
-              {{QStringLiteral("dropSlug"), text(entity(), QStringLiteral("slug"))},
-               {QStringLiteral("dropCreatorProfileKeyword"), text(entity(), QStringLiteral("creator_profile_keyword"))}});
+    NavRequest::drop(text(entity(), QStringLiteral("slug")), text(entity(), QStringLiteral("creator_profile_keyword")))
+        .push();
 }
 
 QString SingleDropViewDropupModel::subtitleProfileKeyword() const

@@ -2,6 +2,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/utils/dropup_utils.h"
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/dropups/playlist_delete_dropup_model.h"
@@ -36,7 +37,7 @@ void SinglePlaylistViewDropupModel::tapCover()
 {
     const QJsonValue id = entity().value(QLatin1String("id"));
     if (!id.isUndefined() && !id.isNull())
-        pushRoute(QStringLiteral("PlaylistViewScreen"), {{QStringLiteral("playlistId"), QVariant::fromValue(id)}});
+        NavRequest::playlist(id).push();
 }
 
 void SinglePlaylistViewDropupModel::deriveState()
@@ -47,25 +48,9 @@ void SinglePlaylistViewDropupModel::deriveState()
 
 QList<MediaActionRow> SinglePlaylistViewDropupModel::buildRows() const
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const bool own = isTrue(entity(), QStringLiteral("is_own_playlist"));
-    QList<MediaActionRow> rows;
-    if (isTrue(entity(), QStringLiteral("has_music"))) {
-        const bool playing = MediaPlayerBridge::isPlayingEntity(QStringLiteral("playlist"), id);
-        rows.append({QStringLiteral("play"), QStringLiteral("Play playlist"),
-                     playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")});
-    }
-    rows.append({QStringLiteral("like"), (m_liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" playlist"),
-                 m_liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")});
-    rows.append({QStringLiteral("reviews"), own ? QStringLiteral("Reviews") : QStringLiteral("Review"),
-                 QStringLiteral("ri-chat-quote-line")});
-    rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22});
     // Only ever an add: the playlist is queued as one item.
-    rows.append({QStringLiteral("playQueue"), QStringLiteral("Add to play queue"), QStringLiteral("ri-add-circle-line"), 22});
-    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
-    if (own)
-        rows.append({QStringLiteral("delete"), QStringLiteral("Delete playlist"), QStringLiteral("ri-close-line")});
-    return rows;
+    return MediaActionSets::collectionRows(MediaActionSets::Collection::Playlist, entity(),
+                                           {.liked = m_liked, .own = isTrue(entity(), QStringLiteral("is_own_playlist"))});
 }
 
 QCoro::Task<void> SinglePlaylistViewDropupModel::runAction(QString key)
@@ -75,13 +60,15 @@ QCoro::Task<void> SinglePlaylistViewDropupModel::runAction(QString key)
     if (key == QLatin1String("play")) {
         co_await playEntity(QStringLiteral("playlist"));
     } else if (key == QLatin1String("like")) {
-        const std::optional<bool> liked = co_await likeEntity(m_liked, QStringLiteral("playlist"));
-        if (liked && self && self->mounted()) {
-            self->m_liked = *liked;
-            self->refresh();
-        }
+        // Named: a temporary made in a co_await expression is freed twice by this compiler.
+        const std::function<void(bool)> apply = [this](bool liked) {
+            m_liked = liked;
+            refresh();
+        };
+        const QVariant onLiked = actionPerformed();
+        co_await likeEntity(m_liked, QStringLiteral("playlist"), onLiked, apply);
     } else if (key == QLatin1String("reviews")) {
-        openReviews(QStringLiteral("playlist"), id, entity(), listing());
+        NavRequest::reviews(QStringLiteral("playlist"), id, entity(), listing()).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {

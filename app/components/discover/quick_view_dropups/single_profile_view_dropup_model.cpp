@@ -2,6 +2,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/utils/formatters.h"
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
@@ -29,7 +30,7 @@ QString SingleProfileViewDropupModel::subtitle() const
     return line;
 }
 
-void SingleProfileViewDropupModel::tapTitle() { openProfile(text(entity(), QStringLiteral("keyword"))); }
+void SingleProfileViewDropupModel::tapTitle() { NavRequest::profile(text(entity(), QStringLiteral("keyword"))).push(); }
 
 void SingleProfileViewDropupModel::deriveState()
 {
@@ -40,22 +41,10 @@ void SingleProfileViewDropupModel::deriveState()
 
 QList<MediaActionRow> SingleProfileViewDropupModel::buildRows() const
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    QList<MediaActionRow> rows;
-    if (isTrue(entity(), QStringLiteral("has_music"))) {
-        const bool playing = MediaPlayerBridge::isPlayingEntity(QStringLiteral("profile"), id);
-        rows.append({QStringLiteral("play"), QStringLiteral("Play"),
-                     playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")});
-    }
-    rows.append({QStringLiteral("like"), (m_liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" profile"),
-                 m_liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")});
-    // Only the listing's own "own" counts, not one inside its entity.
-    rows.append({QStringLiteral("reviews"), isTrue(listing(), QStringLiteral("own")) ? QStringLiteral("Reviews") : QStringLiteral("Review"),
-                 QStringLiteral("ri-chat-quote-line")});
-    rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22});
-    rows.append({QStringLiteral("playQueue"), QStringLiteral("Add to play queue"), QStringLiteral("ri-add-circle-line"), 22});
-    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
-    return rows;
+    // Only the listing's own "own" counts, not one inside its entity; the
+    // profile is queued as one item.
+    return MediaActionSets::collectionRows(MediaActionSets::Collection::Profile, entity(),
+                                           {.liked = m_liked, .own = isTrue(listing(), QStringLiteral("own"))});
 }
 
 QCoro::Task<void> SingleProfileViewDropupModel::runAction(QString key)
@@ -65,13 +54,15 @@ QCoro::Task<void> SingleProfileViewDropupModel::runAction(QString key)
     if (key == QLatin1String("play")) {
         co_await playEntity(QStringLiteral("profile"));
     } else if (key == QLatin1String("like")) {
-        const std::optional<bool> liked = co_await likeEntity(m_liked, QStringLiteral("profile"));
-        if (liked && self && self->mounted()) {
-            self->m_liked = *liked;
-            self->refresh();
-        }
+        // Named: a temporary made in a co_await expression is freed twice by this compiler.
+        const std::function<void(bool)> apply = [this](bool liked) {
+            m_liked = liked;
+            refresh();
+        };
+        const QVariant onLiked = actionPerformed();
+        co_await likeEntity(m_liked, QStringLiteral("profile"), onLiked, apply);
     } else if (key == QLatin1String("reviews")) {
-        openReviews(QStringLiteral("profile"), id, entity(), listing());
+        NavRequest::reviews(QStringLiteral("profile"), id, entity(), listing()).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {

@@ -5,6 +5,7 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/dropups/share_dropup_model.h"
@@ -62,7 +63,7 @@ QVariantList SingleSongViewDropupModel::badges() const
     return chips;
 }
 
-void SingleSongViewDropupModel::tapCover() { openProfile(text(entity(), QStringLiteral("artistKeyword"))); }
+void SingleSongViewDropupModel::tapCover() { NavRequest::profile(text(entity(), QStringLiteral("artistKeyword"))).push(); }
 
 void SingleSongViewDropupModel::tapBadge(const QString &key)
 {
@@ -70,7 +71,7 @@ void SingleSongViewDropupModel::tapBadge(const QString &key)
         return;
     const std::optional<QString> token = Listing::badgesOf(entity()).collectibleTokenId;
     if (token)
-        pushRoute(QStringLiteral("ViewNFTScreen"), {{QStringLiteral("nftTokenId"), *token}});
+        NavRequest::collectible(*token).push();
 }
 
 QList<MediaActionRow> SingleSongViewDropupModel::buildRows() const
@@ -113,7 +114,7 @@ QCoro::Task<void> SingleSongViewDropupModel::runAction(QString key)
     } else if (key == QLatin1String("like")) {
         co_await like();
     } else if (key == QLatin1String("reviews")) {
-        openReviews(QStringLiteral("song"), id, entity(), song);
+        NavRequest::reviews(QStringLiteral("song"), id, entity(), song).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {
@@ -126,12 +127,13 @@ QCoro::Task<void> SingleSongViewDropupModel::runAction(QString key)
                                                           song);
     } else if (key == QLatin1String("promote") || key == QLatin1String("transactions")
                || key == QLatin1String("splits")) {
-        static const QHash<QString, QString> routes{
-            {QStringLiteral("promote"), QStringLiteral("SongPromotionScreen")},
-            {QStringLiteral("transactions"), QStringLiteral("SongTransactionsHistoryScreen")},
-            {QStringLiteral("splits"), QStringLiteral("SongCustomSplitsScreen")},
+        using Screen = NavRequest::SongScreen;
+        static const QHash<QString, Screen> screens{
+            {QStringLiteral("promote"), Screen::Promotion},
+            {QStringLiteral("transactions"), Screen::TransactionsHistory},
+            {QStringLiteral("splits"), Screen::CustomSplits},
         };
-        pushRoute(routes.value(key), {{QStringLiteral("songJSON"), QVariant::fromValue(QJsonValue(song))}});
+        NavRequest::songScreen(screens.value(key), song).push();
     } else if (key == QLatin1String("privacy")) {
         co_await togglePrivate();
     } else if (key == QLatin1String("copyLink")) {
@@ -151,56 +153,27 @@ QCoro::Task<void> SingleSongViewDropupModel::runAction(QString key)
     }
 }
 
-QCoro::Task<void> SingleSongViewDropupModel::play()
-{
-    QPointer<SingleSongViewDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    if (MediaPlayerBridge::isPlayingSong(id)) {
-        co_await MediaPlayerBridge::playOrPauseSong();
-        co_return;
-    }
-    // A current song that is paused starts again from here, not resumed.
-    if (canPlayPage()) {
-        co_await playPage();
-        co_return;
-    }
-    co_await MediaPlayerBridge::playItem(id, listing(), QStringLiteral("song"));
-    FirebaseAnalyticsUtils::instance().logScreenView(
-        {{QStringLiteral("description"), QStringLiteral("play_action")}, {QStringLiteral("entity_type"), QStringLiteral("song")}});
-    if (self && self->mounted())
-        self->closeSheet();
-}
+QCoro::Task<void> SingleSongViewDropupModel::play() { co_await playEntity(QStringLiteral("song")); }
 
 QCoro::Task<void> SingleSongViewDropupModel::like()
 {
-    QPointer<SingleSongViewDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const std::optional<bool> liked = co_await likeEntity(m_liked, QStringLiteral("song"));
-    if (!liked)
-        co_return;
-    if (self && self->mounted()) {
-        self->m_liked = *liked;
-        self->refresh();
-    }
-    // The player's views follow when it holds this very song.
-    if (MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id))
-        MediaPlayerBridge::setCurrentItemLiked(*liked);
+    // Named: a temporary made in a co_await expression is freed twice by this compiler.
+    const std::function<void(bool)> apply = [this](bool liked) {
+        m_liked = liked;
+        refresh();
+    };
+    const QVariant onLiked = actionPerformed();
+    co_await likeSong(m_liked, onLiked, apply);
 }
 
 QCoro::Task<void> SingleSongViewDropupModel::togglePrivate()
 {
     QPointer<SingleSongViewDropupModel> self(this);
-    ApiMap fields;
-    fields.set(QStringLiteral("songid"), ApiValue(entity().value(QLatin1String("id"))));
-    const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::toggleSongPrivate(), true, std::move(fields)));
-    if (!self || !self->mounted())
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const std::function<bool()> stillShown = [self] { return self && self->mounted(); };
+    const std::optional<bool> isPrivate = co_await MediaActionSets::toggleSongPrivate(id, stillShown);
+    if (!isPrivate || !self)
         co_return;
-    if (!reply.success()) {
-        reply.showErrorToast(5000);
-        co_return;
-    }
-    // The platform's answer, not a flip of the old flag.
-    self->m_private = reply.value(QLatin1String("is_private")).toBool();
+    self->m_private = *isPrivate;
     self->refresh();
-    successToast(reply.message());
 }

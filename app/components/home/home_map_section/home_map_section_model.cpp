@@ -13,16 +13,6 @@
 #include <QJsonDocument>
 #include <QPointer>
 
-namespace {
-const QString kHomeMapRoute = QStringLiteral("VectorMapScreen");
-
-void homeMapPush(const QueryParams &params)
-{
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(kHomeMapRoute, params);
-}
-} // namespace
-
 HomeMapSectionModel::HomeMapSectionModel(QObject *parent) : ArtistsMapState(kInitialZoom, parent)
 {
     setInitialLatitudes(kInitialSouth, kInitialNorth);
@@ -69,9 +59,7 @@ void HomeMapSectionModel::onPolygonTap(double latitude, double longitude)
 {
     if (!isLive())
         return;
-    const QJsonObject point{{QStringLiteral("latitude"), latitude}, {QStringLiteral("longitude"), longitude}};
-    const std::optional<QString> text = serializeParam(QVariant::fromValue(QJsonValue(point)), ParamType::JSON);
-    homeMapPush({{QStringLiteral("preselectedRegionLatLngJSON"), text.value_or(QString())}});
+    NavRequest::artistsMapAtPoint(latitude, longitude).push();
 }
 
 void HomeMapSectionModel::onMarkerTap(const QVariantMap &entry)
@@ -79,9 +67,7 @@ void HomeMapSectionModel::onMarkerTap(const QVariantMap &entry)
     if (!isLive() || !entry.value(QStringLiteral("name")).isValid()
         || entry.value(QStringLiteral("name")).isNull())
         return;
-    const QJsonObject json = QJsonObject::fromVariantMap(entry);
-    const std::optional<QString> text = serializeParam(QVariant::fromValue(QJsonValue(json)), ParamType::JSON);
-    homeMapPush({{QStringLiteral("preselectedMarkerJSON"), text.value_or(QString())}});
+    NavRequest::artistsMapAtMarker(QJsonObject::fromVariantMap(entry)).push();
 }
 
 void HomeMapSectionModel::openMapScreen()
@@ -89,7 +75,7 @@ void HomeMapSectionModel::openMapScreen()
     if (!isLive())
         return;
     HapticFeedback::instance().lightImpact();
-    homeMapPush({});
+    NavRequest::artistsMap().push();
 }
 
 void HomeMapSectionModel::openFilters()

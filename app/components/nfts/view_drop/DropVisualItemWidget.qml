@@ -80,7 +80,7 @@ Item {
             if (root.tapAction)
                 root.tapAction()
             if (itemModel.isVideo) {
-                CurrentRouter.router.pushRoute("NFTVisualVideoPlayerScreen", { videoUrl: itemModel.mediaUrl })
+                NavIntents.openVisualVideo(itemModel.mediaUrl)
             } else {
                 const viewer = viewerComponent.createObject(Overlay.overlay, {
                     url: itemModel.isImage ? itemModel.mediaUrl : "qrc:/ondrix/images/default_music_listing.svg" })

@@ -38,11 +38,8 @@ Item {
             accent: true
             text: "Buy PLIM"
             action: () => {
-                const params = {}
-                if (root.defaultPLIMToBuy !== null && root.defaultPLIMToBuy !== undefined)
-                    params.defaultPLIMToBuy = root.defaultPLIMToBuy
                 Dropup.close()
-                CurrentRouter.router.pushRoute("BuyTokenScreen", params)
+                NavIntents.openBuyToken(root.defaultPLIMToBuy)
             }
         }
     }

@@ -101,11 +101,11 @@ Column {
                 hideLinks: root.hideLinks
             }
             FFSpinner { visible: tier.isLoadingSongs; anchors.horizontalCenter: parent.horizontalCenter }
-            EmbeddedNamedView {
+            NFTAudioDetailsWidget {
                 width: parent.width
-                visible: available && !tier.isLoadingSongs && tier.songs.length > 0
-                viewName: "NFTAudioDetailsWidget"
-                viewProperties: ({ songs: tier.songs, mutedLine: true })
+                visible: !tier.isLoadingSongs && tier.songs.length > 0
+                songs: tier.songs
+                mutedLine: true
             }
             Loader {
                 width: parent.width
@@ -156,18 +156,34 @@ Column {
             Item {
                 objectName: "tierInfoTabContent"
                 width: parent.width
-                height: Math.max(400, tabView.height)
-                EmbeddedNamedView {
+                height: Math.max(400, tabView.height, ownersTab.height)
+                Loader {
                     id: tabView
                     width: parent.width
                     readonly property string tab: tier.selectedTierInfoTab
-                    viewName: tab === "Details" ? "DetailsTabWidget"
-                        : tab === "Listings" && tier.hasListingsTab && tier.showListingsTab ? "ListingsTabWidget"
-                        : tab === "Auctions" && tier.hasAuctionsTab ? "AuctionsTabWidget"
-                        : tab === "Owners" ? "OwnersTabWidget" : ""
-                    viewProperties: tab === "Details"
-                        ? ({ nft: root.nft, visuals: tier.visuals, hideLinks: root.hideLinks })
-                        : ({ nft: root.nft, scrollController: root.scrollController })
+                    sourceComponent: tab === "Details" ? detailsTabView
+                        : tab === "Listings" && tier.hasListingsTab && tier.showListingsTab ? listingsTabView
+                        : tab === "Auctions" && tier.hasAuctionsTab ? auctionsTabView : null
+                }
+                // The owners' tab comes with resale; it shows once registered.
+                EmbeddedNamedView {
+                    id: ownersTab
+                    width: parent.width
+                    viewName: tabView.tab === "Owners" ? "OwnersTabWidget" : ""
+                    providedLater: true
+                    viewProperties: ({ nft: root.nft, scrollController: root.scrollController })
+                }
+                Component {
+                    id: detailsTabView
+                    DetailsTabWidget { nft: root.nft; visuals: tier.visuals; hideLinks: root.hideLinks }
+                }
+                Component {
+                    id: listingsTabView
+                    ListingsTabWidget { nft: root.nft; scrollController: root.scrollController }
+                }
+                Component {
+                    id: auctionsTabView
+                    AuctionsTabWidget { nft: root.nft; scrollController: root.scrollController }
                 }
             }
         }

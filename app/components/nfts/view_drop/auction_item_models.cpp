@@ -171,7 +171,7 @@ void TokenAuctionItemModel::openWinner()
         return;
     const QString keyword =
         auctionProfileOf(m_auction.value(QLatin1String("winner_bid")).toObject()).value(QLatin1String("keyword")).toString();
-    MediaSheet::openProfile(keyword);
+    NavRequest::profile(keyword).push();
 }
 
 QCoro::Task<void> TokenAuctionItemModel::showSheet(QString view, bool gated)
@@ -299,7 +299,7 @@ QString BidItemModel::time() const
     return displayTime(QDateTime::fromMSecsSinceEpoch(ms).toLocalTime());
 }
 
-void BidItemModel::openProfile() { MediaSheet::openProfile(auctionProfileOf(m_bid).value(QLatin1String("keyword")).toString()); }
+void BidItemModel::openProfile() { NavRequest::profile(auctionProfileOf(m_bid).value(QLatin1String("keyword")).toString()).push(); }
 
 void BidItemModel::openAccount() { openWebLink(this, auctionText(m_bid, "hedera_account_id_url")); }
 

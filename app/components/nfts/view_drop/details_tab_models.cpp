@@ -224,7 +224,7 @@ void TokenDetailsModel::tapRow(int index)
         return;
     const Row &row = rows.at(index);
     if (!row.collectibleId.isEmpty()) {
-        MediaSheet::pushRoute(QStringLiteral("ViewNFTScreen"), {{QStringLiteral("nftTokenId"), row.collectibleId}});
+        NavRequest::collectible(row.collectibleId).push();
         return;
     }
     if (!row.link.isEmpty())
@@ -310,5 +310,5 @@ void TierUnlockableItemModel::openRequired(int index)
     const QJsonValue url = entry.value(QLatin1String("url"));
     if (url.isUndefined() || url.isNull())
         return;
-    MediaSheet::pushRoute(QStringLiteral("ViewNFTScreen"), {{QStringLiteral("nftTokenId"), detailsText(entry, "token_id")}});
+    NavRequest::collectible(detailsText(entry, "token_id")).push();
 }

@@ -181,11 +181,12 @@ void ListingItemModel::openMinted()
 {
     HapticFeedback::instance().lightImpact();
     if (!mintedNft().isEmpty())
-        MediaSheet::pushRoute(QStringLiteral("ViewMintedNFTScreen"), {{QStringLiteral("tokenIdWithSerial"), mintedNft()}});
+        NavRequest::mintedCollectible(mintedNft()).push();
 }
 
 void ListingItemModel::openCreator()
 {
     if (!creator().isEmpty())
-        MediaSheet::openProfile(creator().value(QLatin1String("profile")).toObject().value(QLatin1String("keyword")).toString());
+        NavRequest::profile(creator().value(QLatin1String("profile")).toObject().value(QLatin1String("keyword")).toString())
+            .push();
 }

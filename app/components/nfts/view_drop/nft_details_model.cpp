@@ -24,33 +24,19 @@ QString idText(const QJsonValue &id)
 bool openDropOf(const QJsonObject &nft)
 {
     const QJsonObject entity = nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject();
-    AppRouter *router = AppRouter::current();
-    if (!router)
-        return false;
-    QueryParams params;
-    const QString slug = entity.value(QLatin1String("slug")).toString();
-    const QString creator = entity.value(QLatin1String("creator_profile_keyword")).toString();
-    if (!slug.isEmpty())
-        params.append({QStringLiteral("dropSlug"), slug});
-    if (!creator.isEmpty())
-        params.append({QStringLiteral("dropCreatorProfileKeyword"), creator});
-    return router->pushNamed(QStringLiteral("ViewDropScreen"), params);
+    return NavRequest::drop(entity.value(QLatin1String("slug")).toString(),
+                            entity.value(QLatin1String("creator_profile_keyword")).toString())
+        .push();
 }
 
 bool openCollectible(const QString &tokenId)
 {
-    AppRouter *router = AppRouter::current();
-    if (!router || tokenId.isEmpty())
-        return false;
-    return router->pushNamed(QStringLiteral("ViewNFTScreen"), {{QStringLiteral("nftTokenId"), tokenId}});
+    return !tokenId.isEmpty() && NavRequest::collectible(tokenId).push();
 }
 
 bool openProfile(const QString &keyword)
 {
-    AppRouter *router = AppRouter::current();
-    if (!router || keyword.isEmpty())
-        return false;
-    return router->pushNamed(QStringLiteral("ProfileScreen"), {{QStringLiteral("profileKeyword"), keyword}});
+    return !keyword.isEmpty() && NavRequest::profile(keyword).push();
 }
 
 } // namespace CollectibleNavigation

@@ -426,8 +426,7 @@ QCoro::Task<bool> MintNewDropButtonModel::openMinting(QPointer<QObject> context)
             {{QStringLiteral("description"), QStringLiteral("show_kyc_required_dropup")}});
         co_return false;
     }
-    AppRouter *router = AppRouter::current();
-    const bool pushed = router && router->pushNamed(QStringLiteral("MintNFTScreen"));
+    const bool pushed = NavRequest::mintDrop().push();
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("description"), QStringLiteral("mint_nft_drop_button_click")}});
     co_return pushed;

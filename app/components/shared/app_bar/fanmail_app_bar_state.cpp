@@ -98,12 +98,5 @@ QString FanmailAppBarState::statusLineOf(const QJsonObject &profile, bool isTypi
 void FanmailAppBarState::openProfile() const
 {
     HapticFeedback::instance().lightImpact();
-    AppRouter *router = AppRouter::current();
-    if (!router)
-        return;
-    const QJsonValue keyword = m_profile.value(QStringLiteral("keyword"));
-    const std::optional<QString> text = keyword.isUndefined() || keyword.isNull()
-        ? std::nullopt : serializeParam(keyword.toVariant(), ParamType::String);
-    router->pushNamed(QStringLiteral("ProfileScreen"),
-                      NavParamExtensions::withoutNulls({{QStringLiteral("profileKeyword"), text}}));
+    NavRequest::profile(m_profile.value(QStringLiteral("keyword")).toVariant().toString()).push();
 }

@@ -184,15 +184,13 @@ void DesktopHeaderBarWidgetState::clearSearch()
 void DesktopHeaderBarWidgetState::openFanmail()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *r = AppRouter::current())
-        r->pushNamed(QStringLiteral("FanmailChatHistoryScreen"));
+    NavRequest::fanmail().push();
 }
 
 void DesktopHeaderBarWidgetState::openSettings()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *r = AppRouter::current())
-        r->pushNamed(QStringLiteral("SettingsScreen"));
+    NavRequest::settings().push();
 }
 
 void DesktopHeaderBarWidgetState::tapProfileName()

@@ -14,12 +14,6 @@
 
 namespace {
 
-void push(const QString &routeName, const NullableParams &params = {})
-{
-    if (AppRouter *r = AppRouter::current())
-        r->pushNamed(routeName, NavParamExtensions::withoutNulls(params));
-}
-
 // Opens a sheet; nobody waits for its result.
 QCoro::Task<void> openSheet(QObject *context, DropupWidget widget, double heightFactor)
 {
@@ -87,13 +81,11 @@ bool MenuItems::onChanged(QObject *context, const QString &text)
         if (!profile.isObject())
             return false;
         haptics.lightImpact();
-        const QJsonValue keyword = profile.toObject().value(QStringLiteral("keyword"));
-        push(QStringLiteral("ProfileScreen"),
-             {{QStringLiteral("profileKeyword"), serializeParam(keyword.toVariant(), ParamType::String)}});
+        NavRequest::profile(profile.toObject().value(QStringLiteral("keyword")).toVariant().toString()).push();
         return true;
     }
     if (text == QLatin1String("Wallet")) {
-        if (GoRouterLocation::location(AppRouter::current()) == QLatin1String("/WalletScreen"))
+        if (AppRouter *router = AppRouter::current(); router && router->shows(NavRequest::wallet()))
             return false;
         haptics.lightImpact();
         app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::wallet));
@@ -101,7 +93,7 @@ bool MenuItems::onChanged(QObject *context, const QString &text)
     }
     if (text == QLatin1String("Fanmail")) {
         haptics.lightImpact();
-        push(QStringLiteral("FanmailChatHistoryScreen"));
+        NavRequest::fanmail().push();
         return true;
     }
     if (text == kBuySell) {
@@ -116,17 +108,17 @@ bool MenuItems::onChanged(QObject *context, const QString &text)
     }
     if (text == QLatin1String("Security")) {
         haptics.lightImpact();
-        push(QStringLiteral("SecuritySettingsScreen"));
+        NavRequest::securitySettings().push();
         return true;
     }
     if (text == QLatin1String("Pages")) {
         haptics.lightImpact();
-        push(QStringLiteral("PagesScreen"));
+        NavRequest::pages().push();
         return true;
     }
     if (text == QLatin1String("Settings")) {
         haptics.lightImpact();
-        push(QStringLiteral("SettingsScreen"));
+        NavRequest::settings().push();
         return true;
     }
     if (text == QLatin1String("Logout")) {

@@ -29,8 +29,7 @@ QString KYCRequiredDropupModel::messageText()
 void KYCRequiredDropupModel::goToVerification(QPointer<DropupRoute> sheet)
 {
     DropupActions::close(sheet);
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(verificationRouteName());
+    NavRequest::kycLevelSelection().push();
 }
 
 void KYCRequiredDropupModel::goToVerification(QObject *content)

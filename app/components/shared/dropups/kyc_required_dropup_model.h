@@ -20,7 +20,6 @@ class KYCRequiredDropupModel : public FFModel {
 public:
     explicit KYCRequiredDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    static QString verificationRouteName() { return QStringLiteral("KYCLevelSelectionScreen"); }
     // The name its view is registered under (DropupViews::install).
     static QString view();
     // The sheet with `isErrorAlert` (a refusal) or without (an offer).

@@ -2,8 +2,7 @@
 
 #include "ff/haptic_feedback.h"
 #include "ff/icons.h"
-#include "ff/nav/app_router.h"
-#include "ff/nav/serialization_util.h"
+#include "ff/nav/nav_request.h"
 
 QString GoToPlayQueueButtonItemModel::iconFamily() const
 {
@@ -18,10 +17,5 @@ QString GoToPlayQueueButtonItemModel::iconText() const
 bool GoToPlayQueueButtonItemModel::openPlayQueue()
 {
     HapticFeedback::instance().lightImpact();
-    AppRouter *router = AppRouter::current();
-    if (!router)
-        return false;
-    const QueryParams params = NavParamExtensions::withoutNulls(
-        {{QStringLiteral("showAppBar"), serializeParam(QVariant(true), ParamType::Bool)}});
-    return router->pushNamed(QStringLiteral("PlayQueueScreen"), params);
+    return NavRequest::playQueue(true).push();
 }

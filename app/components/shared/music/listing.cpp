@@ -146,45 +146,27 @@ Listing::TapAction Listing::tapAction(Form form) const
     return TapAction::OpenProfile;
 }
 
-Listing::RouteTarget Listing::routeTarget(Form form) const
+NavRequest Listing::navRequest(Form form) const
 {
     const QJsonObject e = entity();
-    RouteTarget target;
     switch (tapAction(form)) {
     case TapAction::OpenPlaylist:
-        target.routeName = QStringLiteral("PlaylistViewScreen");
-        target.params.insert(QStringLiteral("playlistId"), listingIdText(e.value(QLatin1String("id"))));
-        target.params.insert(QStringLiteral("playlistJSON"), m_json.toVariantMap());
-        break;
+        return NavRequest::playlist(e.value(QLatin1String("id")), m_json);
     case TapAction::OpenDrop:
-        target.routeName = QStringLiteral("ViewDropScreen");
-        target.params.insert(QStringLiteral("dropSlug"), listingStringOrEmpty(e.value(QLatin1String("slug"))));
-        target.params.insert(QStringLiteral("dropCreatorProfileKeyword"),
-                             listingStringOrEmpty(e.value(QLatin1String("creator_profile_keyword"))));
-        break;
+        return NavRequest::drop(listingStringOrEmpty(e.value(QLatin1String("slug"))),
+                                listingStringOrEmpty(e.value(QLatin1String("creator_profile_keyword"))));
     case TapAction::OpenProfile: {
-        target.routeName = QStringLiteral("ProfileScreen");
         const QString type = entityType();
         const bool byKeyword = type == QLatin1String("profile") || type == QLatin1String("video");
-        const QJsonValue keyword = e.value(QLatin1String(byKeyword ? "keyword" : "artistKeyword"));
-        if (keyword.isString())
-            target.params.insert(QStringLiteral("profileKeyword"), keyword.toString());
-        if (type == QLatin1String("profile"))
-            target.params.insert(QStringLiteral("profileJSON"), m_json.toVariantMap());
-        break;
+        const QString keyword = listingStringOrEmpty(e.value(QLatin1String(byKeyword ? "keyword" : "artistKeyword")));
+        // Only a profile sends its listing along.
+        return NavRequest::profile(keyword, type == QLatin1String("profile") ? m_json : QJsonObject());
     }
     case TapAction::PlaySong:
     case TapAction::OpenVideo:
         break;
     }
-    // Parameters that are null are left out.
-    for (auto it = target.params.begin(); it != target.params.end();) {
-        if (it.value().isNull() || (it.value().metaType().id() == QMetaType::QString && it.value().toString().isNull()))
-            it = target.params.erase(it);
-        else
-            ++it;
-    }
-    return target;
+    return NavRequest{};
 }
 
 QString Listing::actionSheetView(Form form) const

@@ -6,6 +6,7 @@
 // JSON (and of the player's state where said); keys of the wrong JSON type
 // read as absent.
 
+#include "ff/nav/nav_request.h"
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -99,13 +100,9 @@ public:
     enum class Form { Card, Tile };
     enum class TapAction { PlaySong, OpenPlaylist, OpenDrop, OpenVideo, OpenProfile };
     TapAction tapAction(Form form) const;
-    // The route and its parameters (text values; none left out) a tap opens
-    // for the route actions.
-    struct RouteTarget {
-        QString routeName;
-        QVariantMap params;
-    };
-    RouteTarget routeTarget(Form form) const;
+    // The page a tap opens for the route actions (invalid for a song or a
+    // video, which play).
+    NavRequest navRequest(Form form) const;
     // The name of the action sheet a long press opens, empty for none.
     QString actionSheetView(Form form) const;
 

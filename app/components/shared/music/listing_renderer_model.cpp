@@ -17,27 +17,6 @@
 
 #include <cmath>
 
-namespace {
-
-QueryParams rendererRouteParams(const Listing::RouteTarget &target)
-{
-    const FFRoute *route = RouteTable::find(target.routeName);
-    NullableParams params;
-    for (auto it = target.params.cbegin(); it != target.params.cend(); ++it) {
-        // Text is already the parameter's form (an id as "12"), as the
-        // router's own QML entry points take it.
-        if (it.value().metaType().id() == QMetaType::QString) {
-            params.append({it.key(), it.value().toString()});
-            continue;
-        }
-        const RouteParam *p = route ? route->param(it.key()) : nullptr;
-        params.append({it.key(), serializeParam(it.value(), p ? p->type : ParamType::String)});
-    }
-    return NavParamExtensions::withoutNulls(params);
-}
-
-} // namespace
-
 ListingRendererModel::ListingRendererModel(Listing::Form form, QObject *parent)
     : FFModel(parent), m_form(form), m_gradient(ListingCardGradients::getRandomGradientColor())
 {
@@ -222,9 +201,7 @@ void ListingRendererModel::tap()
         return;
     case Listing::TapAction::OpenDrop:
     case Listing::TapAction::OpenProfile: {
-        const Listing::RouteTarget target = m_listing.routeTarget(m_form);
-        if (AppRouter *router = AppRouter::current())
-            router->pushNamed(target.routeName, rendererRouteParams(target));
+        m_listing.navRequest(m_form).push();
         return;
     }
     }
@@ -276,8 +253,7 @@ QCoro::Task<void> ListingRendererModel::openPlaylist()
     std::function<void()> refresh;
     if (m_refreshesPlaylists && m_pageContext)
         refresh = m_pageContext->refreshPlaylistsAction();
-    const Listing::RouteTarget target = m_listing.routeTarget(m_form);
-    const QVariant result = co_await router->pushNamedForResult(target.routeName, rendererRouteParams(target));
+    const QVariant result = co_await router->pushForResult(m_listing.navRequest(m_form));
     if (result.toString() == QLatin1String("refreshPlaylists") && refresh)
         refresh();
 }
@@ -290,19 +266,9 @@ void ListingRendererModel::openVideo()
         return;
     const Listing::VisualSource source = m_listing.visualSource();
     const QJsonValue embedId = entity.value(QLatin1String("embed_id"));
-    NullableParams params;
-    const QJsonValue id = entity.value(QLatin1String("id"));
-    if (id.isDouble())
-        params.append({QStringLiteral("videoId"), QString::number(id.toInteger())});
-    params.append({QStringLiteral("isOwnVideo"),
-                   serializeParam(entity.value(QLatin1String("is_own_video")) == QJsonValue(true), ParamType::Bool)});
-    params.append({QStringLiteral("isYouTubeVideo"),
-                   serializeParam(embedId.isString() && !embedId.toString().isEmpty(), ParamType::Bool)});
-    if (embedId.isString() && !embedId.toString().isEmpty())
-        params.append({QStringLiteral("videoEmbedId"), embedId.toString()});
-    if (!source.storedVideoUrl.isEmpty())
-        params.append({QStringLiteral("videoUrl"), source.storedVideoUrl});
-    router->pushNamed(QStringLiteral("VideoPlayerScreen"), NavParamExtensions::withoutNulls(params));
+    router->push(NavRequest::video(entity.value(QLatin1String("id")),
+                                   entity.value(QLatin1String("is_own_video")) == QJsonValue(true),
+                                   embedId.isString() ? embedId.toString() : QString(), source.storedVideoUrl));
 }
 
 void ListingRendererModel::longPress()
@@ -351,7 +317,5 @@ void ListingRendererModel::openCollectible()
 {
     if (!m_badges.collectibleTokenId)
         return;
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("ViewNFTScreen"),
-                          QueryParams{{QStringLiteral("nftTokenId"), *m_badges.collectibleTokenId}});
+    NavRequest::collectible(*m_badges.collectibleTokenId).push();
 }

@@ -304,19 +304,14 @@ QCoro::Task<void> SongItemModel::removal(bool playQueue)
 
 void SongItemModel::openArtist()
 {
-    const QString keyword = entity().value(QLatin1String("artistKeyword")).toString();
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("ProfileScreen"),
-                          keyword.isEmpty() ? QueryParams() : QueryParams{{QStringLiteral("profileKeyword"), keyword}});
+    NavRequest::profile(entity().value(QLatin1String("artistKeyword")).toString()).push();
 }
 
 void SongItemModel::openCollectible()
 {
     if (!m_badges.collectibleTokenId)
         return;
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("ViewNFTScreen"),
-                          QueryParams{{QStringLiteral("nftTokenId"), *m_badges.collectibleTokenId}});
+    NavRequest::collectible(*m_badges.collectibleTokenId).push();
 }
 
 // ---- the owner's edits ----

@@ -107,5 +107,5 @@ void NFTListingCardModel::setVisibleFraction(double fraction)
 void NFTListingCardModel::tap()
 {
     if (m_tokenIdWithSerial)
-        MediaSheet::pushRoute(QStringLiteral("ViewMintedNFTScreen"), {{QStringLiteral("tokenIdWithSerial"), *m_tokenIdWithSerial}});
+        NavRequest::mintedCollectible(*m_tokenIdWithSerial).push();
 }

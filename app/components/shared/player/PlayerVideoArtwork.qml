@@ -4,15 +4,12 @@ import Ondrix.Kit
 import Ondrix.Components
 
 // The looping video artwork behind a full-screen player, under a diagonal
-// shade; it pauses and resumes with the song. The video player's own view
-// is used by name when it is present, else the listings' inline video.
+// shade; it pauses and resumes with the song, in the video player's own view.
 Item {
     id: root
 
     property string url
     property bool playing: false
-
-    readonly property bool namedPlayer: ViewRegistry.contains("CustomVideoPlayerWidget")
 
     // A layer of its own: the video repaints only itself.
     layer.enabled: url !== ""
@@ -21,25 +18,17 @@ Item {
         objectName: "videoArtworkSlot"
         anchors.fill: parent
         active: root.url !== ""
-        sourceComponent: !active ? null
-                         : root.namedPlayer ? ViewRegistry.componentFor("CustomVideoPlayerWidget", root) : inlineVideo
-        onLoaded: {
-            if (!root.namedPlayer)
-                return
-            const values = { "videoUrl": root.url, "autoplay": root.playing, "looping": true, "coverFit": false }
-            for (const key in values)
-                if (key in item)
-                    item[key] = values[key]
-            if ("paused" in item)
-                item.paused = Qt.binding(() => !root.playing)
-        }
+        sourceComponent: active ? videoPlayer : null
     }
     Component {
-        id: inlineVideo
-        ListingInlineVideo {
-            source: root.url
+        id: videoPlayer
+        CustomVideoPlayerWidget {
+            videoUrl: root.url
+            // Read when the video opens; later the song's pauses follow
+            // through `paused`.
             autoplay: root.playing
             looping: true
+            coverFit: false
             paused: !root.playing
         }
     }

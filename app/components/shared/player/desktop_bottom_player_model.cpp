@@ -2,6 +2,7 @@
 #include "components/shared/player/play_queue_model.h"
 #include "components/shared/player/player_song_like.h"
 
+#include "components/shared/player/player_commands.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/wallet_state.h"
@@ -155,7 +156,6 @@ void DesktopBottomPlayerModel::playPause()
 {
     if (isLoading())
         return;
-    HapticFeedback::instance().lightImpact();
     playPauseTask();
 }
 
@@ -164,7 +164,7 @@ QCoro::Task<void> DesktopBottomPlayerModel::playPauseTask()
     QPointer<DesktopBottomPlayerModel> self(this);
     m_isPlayPauseInProgress = true;
     Q_EMIT changed();
-    co_await PlayerActions::playOrPauseSong();
+    co_await PlayerCommands::playPause();
     if (!self)
         co_return;
     m_isPlayPauseInProgress = false;
@@ -175,40 +175,34 @@ void DesktopBottomPlayerModel::skipNext()
 {
     if (!hasSong())
         return;
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::skip(SkipDirection::Next);
+    PlayerCommands::skip(SkipDirection::Next);
 }
 
 void DesktopBottomPlayerModel::skipPrevious()
 {
     if (!hasSong())
         return;
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::skip(SkipDirection::Previous);
+    PlayerCommands::skip(SkipDirection::Previous);
 }
 
 void DesktopBottomPlayerModel::toggleShuffle()
 {
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::toggleShuffle();
+    PlayerCommands::toggleShuffle();
 }
 
 void DesktopBottomPlayerModel::toggleRepeat()
 {
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::toggleRepeat();
+    PlayerCommands::toggleRepeat();
 }
 
 void DesktopBottomPlayerModel::muteUnmute()
 {
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::muteUnmute();
+    PlayerCommands::muteUnmute();
 }
 
 void DesktopBottomPlayerModel::seek(qint64 positionMs)
 {
-    HapticFeedback::instance().lightImpact();
-    SharedPlayerFunctions::seek(std::chrono::milliseconds(positionMs));
+    PlayerCommands::seek(positionMs);
 }
 
 void DesktopBottomPlayerModel::openFullScreenPlayer()
@@ -237,27 +231,15 @@ void DesktopBottomPlayerModel::openWalletSheet()
 
 void DesktopBottomPlayerModel::openArtistProfile()
 {
-    AppRouter *router = AppRouter::current();
-    if (!router)
-        return;
-    const QVariant keyword = currentSong().toObject().value(QStringLiteral("artistKeyword")).toVariant();
-    router->pushNamed(QStringLiteral("ProfileScreen"),
-                      NavParamExtensions::withoutNulls(
-                          {{QStringLiteral("profileKeyword"), serializeParam(keyword, ParamType::String)}}));
+    NavRequest::profile(currentSong().toObject().value(QStringLiteral("artistKeyword")).toVariant().toString()).push();
 }
 
 void DesktopBottomPlayerModel::openReviews()
 {
-    AppRouter *router = AppRouter::current();
-    if (!router || !hasSong())
+    if (!hasSong())
         return;
     const QJsonObject song = currentSong().toObject();
-    router->pushNamed(QStringLiteral("ReviewsScreen"),
-                      NavParamExtensions::withoutNulls({
-                          {QStringLiteral("entityType"), serializeParam(QStringLiteral("song"), ParamType::String)},
-                          {QStringLiteral("entityId"), serializeParam(song.value(QStringLiteral("id")).toVariant(), ParamType::Int)},
-                          {QStringLiteral("entityJson"), serializeParam(QVariant(song.toVariantMap()), ParamType::JSON)},
-                      }));
+    NavRequest::reviews(QStringLiteral("song"), song.value(QStringLiteral("id")), song).push();
 }
 
 // The like every player view shares: the icon is the song's own "fanned".

@@ -1,5 +1,6 @@
 #include "components/shared/player/full_screen_player_content_model.h"
 
+#include "components/shared/player/player_commands.h"
 #include "common/constants/global_constants.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
@@ -137,28 +138,25 @@ void FullScreenPlayerContentModel::playPause()
 {
     if (isLoading())
         return;
-    HapticFeedback::instance().lightImpact();
     playPauseTask();
 }
 
 QCoro::Task<void> FullScreenPlayerContentModel::playPauseTask()
 {
     QPointer<FullScreenPlayerContentModel> self(this);
-    co_await PlayerActions::playOrPauseSong();
+    co_await PlayerCommands::playPause();
     if (self)
         Q_EMIT self->changed();
 }
 
 void FullScreenPlayerContentModel::skipNext()
 {
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::skip(SkipDirection::Next);
+    PlayerCommands::skip(SkipDirection::Next);
 }
 
 void FullScreenPlayerContentModel::skipPrevious()
 {
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::skip(SkipDirection::Previous);
+    PlayerCommands::skip(SkipDirection::Previous);
 }
 
 void FullScreenPlayerContentModel::skipFromKey(bool next)
@@ -174,28 +172,24 @@ void FullScreenPlayerContentModel::skipFromKey(bool next)
 
 void FullScreenPlayerContentModel::toggleShuffle()
 {
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::toggleShuffle();
+    PlayerCommands::toggleShuffle();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("player_shuffle_click")}});
 }
 
 void FullScreenPlayerContentModel::toggleRepeat()
 {
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::toggleRepeat();
+    PlayerCommands::toggleRepeat();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("player_repeat_click")}});
 }
 
 void FullScreenPlayerContentModel::muteUnmute()
 {
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::muteUnmute();
+    PlayerCommands::muteUnmute();
 }
 
 void FullScreenPlayerContentModel::seek(qint64 positionMs)
 {
-    HapticFeedback::instance().lightImpact();
-    SharedPlayerFunctions::seek(std::chrono::milliseconds(positionMs));
+    PlayerCommands::seek(positionMs);
 }
 
 void FullScreenPlayerContentModel::openActions()
@@ -216,14 +210,9 @@ void FullScreenPlayerContentModel::openArtistProfile()
     HapticFeedback::instance().lightImpact();
     if (GlobalConstants::isLargeScreen())
         MusicPlayState::instance().setShowingFullScreenPlayerDesktop(false);
-    AppRouter *router = AppRouter::current();
-    if (!router)
-        return;
-    const QVariant keyword =
-        MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artistKeyword")).toVariant();
-    router->pushNamed(QStringLiteral("ProfileScreen"),
-                      NavParamExtensions::withoutNulls(
-                          {{QStringLiteral("profileKeyword"), serializeParam(keyword, ParamType::String)}}));
+    NavRequest::profile(
+        MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artistKeyword")).toVariant().toString())
+        .push();
 }
 
 void FullScreenPlayerContentModel::openVisualizer()
@@ -244,12 +233,7 @@ void FullScreenPlayerContentModel::openVisualizer()
 
 void FullScreenPlayerContentModel::openPlayQueue()
 {
-    AppRouter *router = AppRouter::current();
-    if (!router)
-        return;
-    router->pushNamed(QStringLiteral("PlayQueueScreen"),
-                      NavParamExtensions::withoutNulls(
-                          {{QStringLiteral("showAppBar"), serializeParam(QVariant(true), ParamType::JSON)}}));
+    NavRequest::playQueue(true).push();
 }
 
 bool FullScreenPlayerContentModel::keyReleased(int key)

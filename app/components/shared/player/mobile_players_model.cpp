@@ -1,5 +1,6 @@
 #include "components/shared/player/mobile_players_model.h"
 
+#include "components/shared/player/player_commands.h"
 #include "common/app_tour/app_tour_utils.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "ff/window_metrics.h"
@@ -124,20 +125,17 @@ void MobileBottomPlayerModel::likeSong()
 
 void MobileBottomPlayerModel::skipNext()
 {
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::skip(SkipDirection::Next);
+    PlayerCommands::skip(SkipDirection::Next);
 }
 
 void MobileBottomPlayerModel::playPause()
 {
-    HapticFeedback::instance().lightImpact();
-    PlayerActions::playOrPauseSong();
+    PlayerCommands::playPause();
 }
 
 void MobileBottomPlayerModel::seek(qint64 positionMs)
 {
-    HapticFeedback::instance().lightImpact();
-    SharedPlayerFunctions::seek(std::chrono::milliseconds(positionMs));
+    PlayerCommands::seek(positionMs);
 }
 
 void MobileBottomPlayerModel::openActions()

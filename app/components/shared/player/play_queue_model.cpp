@@ -307,11 +307,7 @@ void PlayQueueModel::openSaveSheet()
 
 void PlayQueueModel::openSavedPlaylists()
 {
-    AppRouter *router = AppRouter::current();
-    if (!router || !ownProfileKnown())
+    if (!ownProfileKnown())
         return;
-    router->pushNamed(QStringLiteral("ProfilePlaylistsScreen"),
-                      NavParamExtensions::withoutNulls(
-                          {{QStringLiteral("profileJSON"),
-                            serializeParam(QVariant(m_ownProfile.toObject().toVariantMap()), ParamType::JSON)}}));
+    NavRequest::profilePlaylists(m_ownProfile.toObject()).push();
 }

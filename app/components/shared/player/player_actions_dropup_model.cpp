@@ -58,8 +58,7 @@ QCoro::Task<void> PlayerActionsDropupModel::runAction(QString key)
         co_await like();
     } else if (key == QLatin1String("reviews")) {
         closeSheet();
-        pushRoute(QStringLiteral("ReviewsScreen"),
-                  {{QStringLiteral("entityType"), QStringLiteral("song")}, {QStringLiteral("entityId"), id.toVariant()}});
+        NavRequest::reviews(QStringLiteral("song"), id).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await GlobalAPIActions::saveItemToPlaylist(context, id, QStringLiteral("song"), QString(), false, false, false);
     } else if (key == QLatin1String("playQueue")) {

@@ -182,7 +182,7 @@ void WalletSideSheetModel::openWallet()
 {
     DropupActions::close(DropupActions::routeOf(FFModel::view()));
     AppRouter *router = AppRouter::current();
-    if (router && router->location() == QLatin1String("/WalletScreen"))
+    if (router && router->shows(NavRequest::wallet()))
         return;
     AppState &app = AppState::instance();
     app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::wallet));

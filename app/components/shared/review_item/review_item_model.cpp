@@ -69,7 +69,7 @@ bool ReviewItemModel::canDelete() const
 
 void ReviewItemModel::openReviewer() const
 {
-    openProfile(text(m_review.value(QLatin1String("reviewer")).toObject(), QStringLiteral("keyword")));
+    NavRequest::profile(text(m_review.value(QLatin1String("reviewer")).toObject(), QStringLiteral("keyword"))).push();
 }
 
 void ReviewItemModel::tapDelete(const QJSValue &deleteAction)

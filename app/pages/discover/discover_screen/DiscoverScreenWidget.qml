@@ -43,8 +43,8 @@ CustomPageScaffold {
         Loader {
             objectName: "discoverMintButton"
             anchors.verticalCenter: parent.verticalCenter
-            active: actions.model !== null && actions.model.showMintButton && ViewRegistry.contains("MintNewDropButtonWidget")
-            sourceComponent: active ? ViewRegistry.componentFor("MintNewDropButtonWidget", this) : null
+            active: actions.model !== null && actions.model.showMintButton
+            sourceComponent: Component { MintNewDropButtonWidget {} }
         }
         GridListToggleButtonItemWidget {
             objectName: "discoverGridListToggle"

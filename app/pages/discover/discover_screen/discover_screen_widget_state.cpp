@@ -529,8 +529,7 @@ void DiscoverScreenWidgetState::clearSearch()
 void DiscoverScreenWidgetState::openMap()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("VectorMapScreen"));
+    NavRequest::artistsMap().push();
 }
 
 // ---- paging and refresh ----

@@ -76,7 +76,7 @@ CustomPageScaffold {
         // Idle.
         Item {
             width: parent.width
-            height: 0.4 * AppState.windowSize.height
+            height: 0.4 * WindowMetrics.windowSize.height
             visible: !screenModel.scanningQROn && !screenModel.isCheckingTicket && !screenModel.showingScanResults
             MusicGlyph { anchors.centerIn: parent; codePoint: 0xE4F7; size: parent.height * 0.8; color: "#575757" }
         }
@@ -85,7 +85,7 @@ CustomPageScaffold {
         Rectangle {
             objectName: "scannerBox"
             width: parent.width
-            height: 0.4 * AppState.windowSize.height
+            height: 0.4 * WindowMetrics.windowSize.height
             visible: screenModel.scanningQROn
             radius: 24
             color: "black"
@@ -157,7 +157,7 @@ CustomPageScaffold {
             MusicGlyph {
                 anchors.horizontalCenter: parent.horizontalCenter
                 codePoint: screenModel.isTicketValid ? 0xE86C : 0xE000
-                size: 0.1 * AppState.windowSize.height
+                size: 0.1 * WindowMetrics.windowSize.height
                 color: screenModel.isTicketValid ? FFTheme.amountGreen : FFTheme.amountRed
             }
             FFText {

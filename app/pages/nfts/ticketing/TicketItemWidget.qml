@@ -34,7 +34,7 @@ Rectangle {
             id: qr
             objectName: "ticketQrCode"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.max(120, 0.25 * AppState.windowSize.height)
+            width: Math.max(120, 0.25 * WindowMetrics.windowSize.height)
             height: width
             text: root.qrData
         }

@@ -127,30 +127,29 @@ CustomPageScaffold {
                     DropupActionButton { objectName: "claimThisButton"; accent: true; text: "Claim collectible"; action: () => screenModel.claim() }
                 }
                 FFSpinner { visible: screenModel.isLoadingSongs; anchors.horizontalCenter: parent.horizontalCenter }
-                EmbeddedNamedView {
+                NFTAudioDetailsWidget {
                     width: parent.width
-                    visible: available && !screenModel.isLoadingSongs && screenModel.songs.length > 0
-                    viewName: "NFTAudioDetailsWidget"
-                    viewProperties: ({ songs: screenModel.songs, mutedLine: true })
+                    visible: !screenModel.isLoadingSongs && screenModel.songs.length > 0
+                    songs: screenModel.songs
+                    mutedLine: true
                 }
-                EmbeddedNamedView {
+                OverviewDetailsWidget {
                     width: parent.width
-                    visible: available
-                    viewName: "OverviewDetailsWidget"
-                    viewProperties: ({ nft: screenModel.nft })
+                    nft: screenModel.nft
                 }
                 FFSpinner { visible: screenModel.isLoadingUnlockables; anchors.horizontalCenter: parent.horizontalCenter }
-                EmbeddedNamedView {
+                NFTUnlockablesWidget {
                     width: parent.width
-                    visible: available && !screenModel.isLoadingUnlockables && screenModel.unlockables.length > 0
-                    viewName: "NFTUnlockablesWidget"
-                    viewProperties: ({ nft: screenModel.nft, unlockables: screenModel.unlockables })
+                    visible: !screenModel.isLoadingUnlockables && screenModel.unlockables.length > 0
+                    nft: screenModel.nft
+                    unlockables: screenModel.unlockables
                 }
-                EmbeddedNamedView {
+                TokenDetailsWidget {
                     width: parent.width
-                    visible: available
-                    viewName: "TokenDetailsWidget"
-                    viewProperties: ({ nft: screenModel.nft, visuals: screenModel.visuals, songs: screenModel.songs, hideLinks: false })
+                    nft: screenModel.nft
+                    visuals: screenModel.visuals
+                    songs: screenModel.songs
+                    hideLinks: false
                 }
             }
         }

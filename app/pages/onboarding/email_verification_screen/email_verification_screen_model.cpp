@@ -21,8 +21,7 @@ void EmailVerificationScreenModel::resendCode() { OnboardingActions::resendEmail
 
 void EmailVerificationScreenModel::openSignIn()
 {
-    if (AppRouter *router = AppRouter::current())
-        router->replaceNamed(QStringLiteral("SignInScreen"));
+    NavRequest::signIn().replace();
 }
 
 QCoro::Task<void> EmailVerificationScreenModel::submitAction()

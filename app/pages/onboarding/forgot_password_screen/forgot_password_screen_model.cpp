@@ -59,8 +59,7 @@ void ForgotPasswordScreenModel::resendCode()
 void ForgotPasswordScreenModel::openSignIn()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *router = AppRouter::current())
-        router->replaceNamed(QStringLiteral("SignInScreen"));
+    NavRequest::signIn().replace();
 }
 
 QCoro::Task<void> ForgotPasswordScreenModel::submitAction()
@@ -150,8 +149,7 @@ QCoro::Task<void> ForgotPasswordScreenModel::resetPasswordAndLogin()
         if (!self || self->isDisposed())
             co_return;
         if (stored) {
-            if (AppRouter *router = AppRouter::current())
-                router->goNamed(QStringLiteral("HomeScreen"));
+            NavRequest::home().go();
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
                                                   QStringLiteral("Password reset successfully"), 5000);
             // Leaving for home disposes this screen; nothing more to clear.

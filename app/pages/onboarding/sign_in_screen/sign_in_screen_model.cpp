@@ -17,14 +17,12 @@ void SignInScreenModel::togglePasswordVisibility()
 
 void SignInScreenModel::openForgotPassword()
 {
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("ForgotPasswordScreen"));
+    NavRequest::forgotPassword().push();
 }
 
 void SignInScreenModel::openSignUp()
 {
-    if (AppRouter *router = AppRouter::current())
-        router->replaceNamed(QStringLiteral("SignUpScreen"));
+    NavRequest::signUp().replace();
 }
 
 QCoro::Task<void> SignInScreenModel::submitAction()

@@ -146,8 +146,7 @@ void SignUpScreenModel::openPrivacyPolicy()
 
 void SignUpScreenModel::openSignIn()
 {
-    if (AppRouter *router = AppRouter::current())
-        router->replaceNamed(QStringLiteral("SignInScreen"));
+    NavRequest::signIn().replace();
 }
 
 QCoro::Task<void> SignUpScreenModel::submitAction()

@@ -68,6 +68,5 @@ void SplashScreenModel::finish()
     if (isDisposed())
         return;
     AppState::instance().setSplashScreenLoadCompleted();
-    if (AppRouter *router = AppRouter::current())
-        router->goNamed(m_loggedIn ? QStringLiteral("HomeScreen") : QStringLiteral("WelcomeScreen"));
+    (m_loggedIn ? NavRequest::home() : NavRequest::welcome()).go();
 }

@@ -32,13 +32,11 @@ QCoro::Task<void> WelcomeScreenModel::loadVersion()
 void WelcomeScreenModel::openSignUp()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("SignUpScreen"));
+    NavRequest::signUp().push();
 }
 
 void WelcomeScreenModel::openSignIn()
 {
     HapticFeedback::instance().lightImpact();
-    if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("SignInScreen"));
+    NavRequest::signIn().push();
 }

@@ -667,7 +667,7 @@ void TestOnboardingActions::registerOutcomes()
 void TestOnboardingActions::draftsGoWithTheScreenThatHandedThemOn()
 {
     const int before = RegistrationDrafts::count();
-    OnboardingActions::proceedToNextRegistrationScreen(m_screen.get(), "AccountTypeSelectionScreen", signUpAnswers());
+    OnboardingActions::proceedToNextRegistrationScreen(m_screen.get(), NavRequest::RegistrationStep::AccountType, signUpAnswers());
     const QString handle = m_routes.topQuery(RegistrationDrafts::routeParameter());
     QVERIFY(!handle.isEmpty());
     QVERIFY(RegistrationDrafts::find(handle));
@@ -683,7 +683,7 @@ void TestOnboardingActions::draftsGoWithTheScreenThatHandedThemOn()
         QObject temporary;
         context = &temporary;
     }
-    OnboardingActions::proceedToNextRegistrationScreen(context, "GenreSelectionScreen", signUpAnswers());
+    OnboardingActions::proceedToNextRegistrationScreen(context, NavRequest::RegistrationStep::Genre, signUpAnswers());
     QCOMPARE(m_routes.topRoute(), QStringLiteral("AccountTypeSelectionScreen"));
 }
 

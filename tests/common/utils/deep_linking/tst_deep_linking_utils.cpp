@@ -146,10 +146,10 @@ private slots:
         };
         QCOMPARE(table.size(), routes.size());
         for (qsizetype i = 0; i < table.size(); ++i) {
-            QCOMPARE(table.at(i).routeName, routes.at(i));
+            QCOMPARE(table.at(i).request.routeName, routes.at(i));
             QVERIFY(table.at(i).isAppPage);
             QCOMPARE(table.at(i).matchFirstSegmentOnly, i == 2);
-            QVERIFY(RouteTable::find(table.at(i).routeName));
+            QVERIFY(table.at(i).request.query.isEmpty());
         }
         QCOMPARE(table.at(15).pathFragments,
                  QStringList({"bands", "musicians", "fans", "producers", "venues", "songwriters", "djs",
@@ -353,8 +353,8 @@ private slots:
         const DeepLinkTarget target =
             DeepLinkingUtils::resolve(*address, DeepLinkSession{.loggedIn = loggedIn, .profileKeyword = kOwnKeyword});
         QCOMPARE(target.navigate, !route.isEmpty());
-        QCOMPARE(target.routeName, route);
-        QCOMPARE(paramsText(target.parameters), params);
+        QCOMPARE(target.request.routeName, route);
+        QCOMPARE(paramsText(target.request.query), params);
         QCOMPARE(modelText(target.discoverFilters), modelText(discover));
         QCOMPARE(modelText(target.libraryPage), modelText(library));
 

@@ -116,23 +116,38 @@ private slots:
         QFETCH(QString, cardSheet);
         QFETCH(QString, tileSheet);
         const Listing l(listing);
-        QCOMPARE(l.routeTarget(Listing::Form::Card).routeName, cardRoute);
-        QCOMPARE(l.routeTarget(Listing::Form::Tile).routeName, tileRoute);
+        QCOMPARE(l.navRequest(Listing::Form::Card).routeName, cardRoute);
+        QCOMPARE(l.navRequest(Listing::Form::Tile).routeName, tileRoute);
         QCOMPARE(l.actionSheetView(Listing::Form::Card), cardSheet);
         QCOMPARE(l.actionSheetView(Listing::Form::Tile), tileSheet);
     }
 
     void routeParameters()
     {
-        const Listing album(json(R"({"entity":{"type":"album","id":3,"artistKeyword":"ana"}})"));
-        const Listing::RouteTarget target = album.routeTarget(Listing::Form::Card);
-        QCOMPARE(target.params.value("profileKeyword").toString(), QStringLiteral("ana"));
+        const auto names = [](const NavRequest &request) {
+            QStringList out;
+            for (const auto &[name, value] : request.query)
+                out.append(name);
+            return out;
+        };
+        const auto value = [](const NavRequest &request, const QString &name) {
+            for (const auto &[key, text] : request.query) {
+                if (key == name)
+                    return text;
+            }
+            return QString();
+        };
+        const NavRequest album = Listing(json(R"({"entity":{"type":"album","id":3,"artistKeyword":"ana"}})"))
+                                     .navRequest(Listing::Form::Card);
+        QCOMPARE(value(album, "profileKeyword"), QStringLiteral("ana"));
         // Only a profile sends its listing along.
-        QVERIFY(!target.params.contains("profileJSON"));
-        const Listing profile(json(R"({"entity":{"type":"profile","keyword":"bo"}})"));
-        QVERIFY(profile.routeTarget(Listing::Form::Card).params.contains("profileJSON"));
-        const Listing playlist(json(R"({"entity":{"type":"playlist","id":42}})"));
-        QCOMPARE(playlist.routeTarget(Listing::Form::Tile).params.value("playlistId").toString(), QStringLiteral("42"));
+        QCOMPARE(names(album), QStringList{"profileKeyword"});
+        const NavRequest profile =
+            Listing(json(R"({"entity":{"type":"profile","keyword":"bo"}})")).navRequest(Listing::Form::Card);
+        QCOMPARE(names(profile), (QStringList{"profileKeyword", "profileJSON"}));
+        const NavRequest playlist =
+            Listing(json(R"({"entity":{"type":"playlist","id":42}})")).navRequest(Listing::Form::Tile);
+        QCOMPARE(value(playlist, "playlistId"), QStringLiteral("42"));
     }
 
     // The item plays when the player plays an entity of its type and id; an

@@ -45,12 +45,12 @@ Item {
 )";
 
 // Stands in for the player's bar in the desktop player slot.
-const char *kPlayerBar = R"(
+const char *kShellPlayerBar = R"(
 import QtQuick
 Rectangle { objectName: "playerBarStandIn"; implicitHeight: 70; color: "#333333" }
 )";
 
-bool shownOnScreen(QQuickItem *item)
+bool pageShownOnScreen(QQuickItem *item)
 {
     if (!item || !item->isVisible() || item->width() <= 0 || item->height() <= 0)
         return false;
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(m_files.isValid());
         QFile bar(m_files.filePath(QStringLiteral("PlayerBar.qml")));
         QVERIFY(bar.open(QIODevice::WriteOnly));
-        bar.write(kPlayerBar);
+        bar.write(kShellPlayerBar);
         bar.close();
         ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kDesktopBottomPlayer,
                                             QUrl::fromLocalFile(m_files.filePath(QStringLiteral("PlayerBar.qml"))));
@@ -184,19 +184,19 @@ private slots:
         QCOMPARE(m_router->currentLocation(), location);
         QQuickItem *page = topPage();
         QVERIFY(page);
-        QTRY_VERIFY(shownOnScreen(page));
+        QTRY_VERIFY(pageShownOnScreen(page));
         QCOMPARE(inside(page, QStringLiteral("framedPageHost")), framed);
 
         const bool large = width >= 1080;
         QQuickItem *frame = item(QStringLiteral("shellFrame"));
-        QCOMPARE(shownOnScreen(frame), framed);
+        QCOMPARE(pageShownOnScreen(frame), framed);
         if (framed) {
-            QCOMPARE(shownOnScreen(item(QStringLiteral("sidebarColumn"))), large);
-            QVERIFY(shownOnScreen(item(QStringLiteral("accountMenuButton"))));
-            QCOMPARE(shownOnScreen(item(QStringLiteral("playerBarStandIn"))), large);
-            QCOMPARE(shownOnScreen(item(QStringLiteral("bottomNavItem0"))), !large);
+            QCOMPARE(pageShownOnScreen(item(QStringLiteral("sidebarColumn"))), large);
+            QVERIFY(pageShownOnScreen(item(QStringLiteral("accountMenuButton"))));
+            QCOMPARE(pageShownOnScreen(item(QStringLiteral("playerBarStandIn"))), large);
+            QCOMPARE(pageShownOnScreen(item(QStringLiteral("bottomNavItem0"))), !large);
             // The branch underneath gives way; the page fills its place.
-            QVERIFY(!shownOnScreen(item(QStringLiteral("branchContainer"))));
+            QVERIFY(!pageShownOnScreen(item(QStringLiteral("branchContainer"))));
             QQuickItem *host = item(QStringLiteral("framedPageHost"));
             QCOMPARE(page->width(), host->width());
             QCOMPARE(page->height(), host->height());
@@ -207,13 +207,13 @@ private slots:
 
         // Its back button (a placeholder's own, or the router's back) leaves it.
         QQuickItem *back = findItem(page, QStringLiteral("placeholderBackButton"));
-        if (back && shownOnScreen(back))
+        if (back && pageShownOnScreen(back))
             click(back);
         else
             QVERIFY(m_router->back());
         settle();
         QCOMPARE(m_router->currentLocation(), QStringLiteral("/DiscoverScreen"));
-        QTRY_VERIFY(shownOnScreen(item(QStringLiteral("shellFrame"))));
+        QTRY_VERIFY(pageShownOnScreen(item(QStringLiteral("shellFrame"))));
         QVERIFY(!inside(topPage() ? topPage() : frame, QStringLiteral("framedPageHost")));
         MusicPlayState::instance().setShowBottomPlayer(false);
     }

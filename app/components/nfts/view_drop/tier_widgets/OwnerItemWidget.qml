@@ -39,7 +39,7 @@ Column {
                 }
             }
             Column {
-                width: Math.min(parent.width - 40, 0.8 * AppState.windowSize.width)
+                width: Math.min(parent.width - 40, 0.8 * WindowMetrics.windowSize.width)
                 spacing: 6
                 FFText {
                     objectName: "ownerName"

@@ -32,7 +32,7 @@ Item {
                              firstDate: first, lastDate: last }
         if (current && !isNaN(current.getTime()))
             properties.chosenDay = current
-        DropupUtils.showDropup(picker, root, 0.7 * AppState.windowSize.height, { properties: properties })
+        DropupUtils.showDropup(picker, root, 0.7 * WindowMetrics.windowSize.height, { properties: properties })
             .then(result => {
                 if (!result || !root.model)
                     return

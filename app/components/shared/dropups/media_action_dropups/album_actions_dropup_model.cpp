@@ -5,6 +5,7 @@
 #include "common/services/endpoints.h"
 #include "common/utils/formatters.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "ff/haptic_feedback.h"
@@ -37,26 +38,9 @@ void AlbumActionsDropupModel::deriveState()
 
 QList<MediaActionRow> AlbumActionsDropupModel::buildRows() const
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const bool own = isTrue(entity(), QStringLiteral("is_own_album"));
-    QList<MediaActionRow> rows;
-    if (isTrue(entity(), QStringLiteral("has_music"))) {
-        const bool playing = MediaPlayerBridge::isPlayingEntity(QStringLiteral("album"), id);
-        rows.append({QStringLiteral("play"), QStringLiteral("Play album"),
-                     playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")});
-    }
-    rows.append({QStringLiteral("like"), (m_isLiked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" album"),
-                 m_isLiked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")});
-    rows.append({QStringLiteral("reviews"), own ? QStringLiteral("Reviews") : QStringLiteral("Review"),
-                 QStringLiteral("ri-chat-quote-line")});
-    rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22});
-    const bool queued = entitySongsQueued();
-    rows.append({QStringLiteral("playQueue"), queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
-                 queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
-    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
-    if (own)
-        rows.append({QStringLiteral("delete"), QStringLiteral("Delete album"), QStringLiteral("ri-close-line")});
-    return rows;
+    return MediaActionSets::collectionRows(
+        MediaActionSets::Collection::Album, entity(),
+        {.liked = m_isLiked, .own = isTrue(entity(), QStringLiteral("is_own_album")), .queued = entitySongsQueued()});
 }
 
 QCoro::Task<void> AlbumActionsDropupModel::runAction(QString key)
@@ -64,30 +48,16 @@ QCoro::Task<void> AlbumActionsDropupModel::runAction(QString key)
     QPointer<AlbumActionsDropupModel> self(this);
     const QJsonValue id = entity().value(QLatin1String("id"));
     if (key == QLatin1String("play")) {
-        if (MediaPlayerBridge::isCurrentEntity(QStringLiteral("album"), id)) {
-            co_await MediaPlayerBridge::playOrPauseSong();
-        } else if (canPlayPage()) {
-            co_await playPage();
-        } else {
-            co_await MediaPlayerBridge::playItem(id, listing(), QStringLiteral("album"));
-            if (self && self->mounted())
-                self->closeSheet();
-        }
+        co_await playEntity(QStringLiteral("album"));
     } else if (key == QLatin1String("like")) {
-        const QVariant onLiked = m_liked;
-        QPointer<QObject> context(FFModel::view());
-        const std::optional<bool> liked = co_await sendLike(m_isLiked);
-        if (!liked)
-            co_return;
-        if (self && self->mounted()) {
-            self->m_isLiked = *liked;
-            self->refresh();
-        }
-        if (context)
-            DropupActions::awaitCallback(context, onLiked); // started, not awaited
-        logLikeAction(QStringLiteral("album"));
+        // Named: a temporary made in a co_await expression is freed twice by this compiler.
+        const std::function<void(bool)> apply = [this](bool liked) {
+            m_isLiked = liked;
+            refresh();
+        };
+        co_await likeEntity(m_isLiked, QStringLiteral("album"), m_liked, apply);
     } else if (key == QLatin1String("reviews")) {
-        openReviews(QStringLiteral("album"), id, entity(), listing());
+        NavRequest::reviews(QStringLiteral("album"), id, entity(), listing()).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {

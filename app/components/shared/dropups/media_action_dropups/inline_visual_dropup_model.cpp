@@ -113,7 +113,7 @@ QCoro::Task<void> VideoActionsDropupModel::runAction(QString key)
         if (MediaPlayerBridge::currentItemIs(QStringLiteral("video"), id))
             MediaPlayerBridge::setCurrentItemLiked(*liked);
     } else if (key == QLatin1String("reviews")) {
-        openReviews(QStringLiteral("video"), id, entity(), listing());
+        NavRequest::reviews(QStringLiteral("video"), id, entity(), listing()).push();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "components/shared/dropups/media_action_dropups/media_actions_dropup_model.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/api_reply.h"
 #include "common/utils/dropup_utils.h"
@@ -50,7 +51,7 @@ QString MediaActionsDropupModel::subtitleProfileKeyword() const
 void MediaActionsDropupModel::tapSubtitle()
 {
     if (subtitleTappable())
-        openProfile(subtitleProfileKeyword());
+        NavRequest::profile(subtitleProfileKeyword()).push();
 }
 
 QStringList MediaActionsDropupModel::rowKeys() const
@@ -212,6 +213,57 @@ QCoro::Task<void> MediaActionsDropupModel::playPage()
 {
     MediaPlayerBridge::LoadMoreFn loadMore = MediaPlayerBridge::loadMoreFrom(FFModel::view(), m_loadMoreCallback);
     co_await MediaPlayerBridge::playPageSongs(m_playableEntities, std::move(loadMore), m_pageType, m_pageIndex);
+}
+
+QCoro::Task<void> MediaActionsDropupModel::playEntity(QString entityType)
+{
+    QPointer<MediaActionsDropupModel> self(this);
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const bool isSong = entityType == QLatin1String("song");
+    if (isSong ? MediaPlayerBridge::isPlayingSong(id) : MediaPlayerBridge::isCurrentEntity(entityType, id)) {
+        co_await MediaPlayerBridge::playOrPauseSong();
+        co_return;
+    }
+    if (canPlayPage()) {
+        co_await playPage();
+        co_return;
+    }
+    co_await MediaPlayerBridge::playItem(id, listing(), entityType);
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("play_action")}, {QStringLiteral("entity_type"), entityType}});
+    if (self && self->mounted())
+        self->closeSheet();
+}
+
+QCoro::Task<std::optional<bool>> MediaActionsDropupModel::likeEntity(bool liked, QString entityType,
+                                                                         QVariant onLiked,
+                                                                         std::function<void(bool)> apply,
+                                                                         bool awaitOpener)
+{
+    QPointer<MediaActionsDropupModel> self(this);
+    QPointer<QObject> context(FFModel::view());
+    const std::optional<bool> result = co_await sendLike(liked);
+    if (!result)
+        co_return std::nullopt;
+    if (self && self->mounted() && apply)
+        apply(*result);
+    if (context) {
+        if (awaitOpener)
+            co_await DropupActions::awaitCallback(context, onLiked);
+        else
+            DropupActions::awaitCallback(context, onLiked); // started, not awaited
+    }
+    logLikeAction(entityType);
+    co_return result;
+}
+
+QCoro::Task<void> MediaActionsDropupModel::likeSong(bool liked, QVariant onLiked, std::function<void(bool)> apply)
+{
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const QString type = QStringLiteral("song");
+    const std::optional<bool> result = co_await likeEntity(liked, type, onLiked, apply);
+    if (result && MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id))
+        MediaPlayerBridge::setCurrentItemLiked(*result);
 }
 
 QCoro::Task<std::optional<bool>> MediaActionsDropupModel::sendLike(bool liked)

@@ -144,6 +144,21 @@ protected:
     // Likes (or, when `liked`, unlikes) the entity. The new liked state on
     // success; none after a failure, whose toast shows while the sheet is up.
     QCoro::Task<std::optional<bool>> sendLike(bool liked);
+    // The play of a song, album, playlist or profile, from its sheet or its
+    // quick view: pause or resume when it is what plays (a song only while it
+    // plays: a paused current song starts again from here); the opener's page
+    // from it when the sheet was opened over a page; else the entity alone,
+    // and the sheet closes.
+    QCoro::Task<void> playEntity(QString entityType);
+    // The like of an entity, from its sheet or its quick view: the new state
+    // on success, applied with `apply` while the sheet is up, then the
+    // opener's `onLiked` (awaited when `awaitOpener`) and the event logged;
+    // none after a failure.
+    QCoro::Task<std::optional<bool>> likeEntity(bool liked, QString entityType, QVariant onLiked,
+                                                std::function<void(bool)> apply, bool awaitOpener = false);
+    // A song's like: as likeEntity, and the player's views follow when it
+    // holds this very song (not a video of the same id).
+    QCoro::Task<void> likeSong(bool liked, QVariant onLiked, std::function<void(bool)> apply);
     // The entity's songs into the user's play queue, or, when they all are
     // there already, out of it; the shared actions show the outcome.
     QCoro::Task<void> toggleEntityInPlayQueue();

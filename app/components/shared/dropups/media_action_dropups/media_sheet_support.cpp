@@ -80,43 +80,6 @@ void errorToast(const QVariant &message, int durationMs)
     SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, durationMs);
 }
 
-bool pushRoute(const QString &routeName, const QList<QPair<QString, QVariant>> &params)
-{
-    AppRouter *router = AppRouter::current();
-    const FFRoute *route = RouteTable::find(routeName);
-    if (!router || !route)
-        return false;
-    NullableParams query;
-    for (const auto &[name, value] : params) {
-        const RouteParam *param = route->param(name);
-        if (!param || !value.isValid())
-            continue;
-        query.append({name, serializeParam(value, param->type)});
-    }
-    return router->pushNamed(routeName, NavParamExtensions::withoutNulls(query));
-}
-
-bool openProfile(const QString &keyword, const QJsonValue &profileJSON)
-{
-    QList<QPair<QString, QVariant>> params;
-    if (!keyword.isEmpty())
-        params.append({QStringLiteral("profileKeyword"), keyword});
-    if (profileJSON.isObject())
-        params.append({QStringLiteral("profileJSON"), QVariant::fromValue(profileJSON)});
-    return pushRoute(QStringLiteral("ProfileScreen"), params);
-}
-
-bool openReviews(const QString &entityType, const QJsonValue &entityId, const QJsonObject &entity,
-                 const QJsonObject &listing)
-{
-    QList<QPair<QString, QVariant>> params{{QStringLiteral("entityType"), entityType}};
-    if (!entityId.isUndefined() && !entityId.isNull())
-        params.append({QStringLiteral("entityId"), QVariant::fromValue(entityId)});
-    params.append({QStringLiteral("entityJson"), QVariant::fromValue(QJsonValue(entity))});
-    params.append({QStringLiteral("entityParentJSON"), QVariant::fromValue(QJsonValue(listing))});
-    return pushRoute(QStringLiteral("ReviewsScreen"), params);
-}
-
 void logLikeAction(const QString &entityType)
 {
     FirebaseAnalyticsUtils::instance().logScreenView(

@@ -3,6 +3,7 @@
 // the toasts of their rows, opening routes and sheets over them.
 
 #include "common/utils/sheet_presenter.h"
+#include "ff/nav/nav_request.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -41,15 +42,6 @@ double windowHeight();
 void infoToast(const QString &title, const QVariant &message, int durationMs = 3000);
 void successToast(const QVariant &message, int durationMs = 3000);
 void errorToast(const QVariant &message, int durationMs = 5000);
-
-// Pushes `routeName` with its parameters turned into text by the route's
-// own kinds; a parameter without a value is left out. False without a router.
-bool pushRoute(const QString &routeName, const QList<QPair<QString, QVariant>> &params);
-// The profile screen of `keyword`; an empty keyword leaves the parameter out.
-bool openProfile(const QString &keyword, const QJsonValue &profileJSON = QJsonValue());
-// The reviews of one entity.
-bool openReviews(const QString &entityType, const QJsonValue &entityId, const QJsonObject &entity,
-                 const QJsonObject &listing);
 
 // The analytics event of a like of an entity of `entityType`.
 void logLikeAction(const QString &entityType);

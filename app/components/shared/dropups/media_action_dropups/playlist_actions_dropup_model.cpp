@@ -3,6 +3,7 @@
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/dropups/playlist_delete_dropup_model.h"
@@ -43,26 +44,9 @@ void PlaylistActionsDropupModel::deriveState()
 
 QList<MediaActionRow> PlaylistActionsDropupModel::buildRows() const
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const bool own = isTrue(entity(), QStringLiteral("is_own_playlist"));
-    QList<MediaActionRow> rows;
-    if (isTrue(entity(), QStringLiteral("has_music"))) {
-        const bool playing = MediaPlayerBridge::isPlayingEntity(QStringLiteral("playlist"), id);
-        rows.append({QStringLiteral("play"), QStringLiteral("Play playlist"),
-                     playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")});
-    }
-    rows.append({QStringLiteral("like"), (m_isLiked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" playlist"),
-                 m_isLiked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")});
-    rows.append({QStringLiteral("reviews"), own ? QStringLiteral("Reviews") : QStringLiteral("Review"),
-                 QStringLiteral("ri-chat-quote-line")});
-    rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22});
-    const bool queued = entitySongsQueued();
-    rows.append({QStringLiteral("playQueue"), queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
-                 queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
-    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
-    if (own)
-        rows.append({QStringLiteral("delete"), QStringLiteral("Delete playlist"), QStringLiteral("ri-close-line")});
-    return rows;
+    return MediaActionSets::collectionRows(
+        MediaActionSets::Collection::Playlist, entity(),
+        {.liked = m_isLiked, .own = isTrue(entity(), QStringLiteral("is_own_playlist")), .queued = entitySongsQueued()});
 }
 
 QCoro::Task<void> PlaylistActionsDropupModel::runAction(QString key)
@@ -70,30 +54,16 @@ QCoro::Task<void> PlaylistActionsDropupModel::runAction(QString key)
     QPointer<PlaylistActionsDropupModel> self(this);
     const QJsonValue id = entity().value(QLatin1String("id"));
     if (key == QLatin1String("play")) {
-        if (MediaPlayerBridge::isCurrentEntity(QStringLiteral("playlist"), id)) {
-            co_await MediaPlayerBridge::playOrPauseSong();
-        } else if (canPlayPage()) {
-            co_await playPage();
-        } else {
-            co_await MediaPlayerBridge::playItem(id, listing(), QStringLiteral("playlist"));
-            if (self && self->mounted())
-                self->closeSheet();
-        }
+        co_await playEntity(QStringLiteral("playlist"));
     } else if (key == QLatin1String("like")) {
-        const QVariant onLiked = m_liked;
-        QPointer<QObject> context(FFModel::view());
-        const std::optional<bool> liked = co_await sendLike(m_isLiked);
-        if (!liked)
-            co_return;
-        if (self && self->mounted()) {
-            self->m_isLiked = *liked;
-            self->refresh();
-        }
-        if (context)
-            DropupActions::awaitCallback(context, onLiked); // started, not awaited
-        logLikeAction(QStringLiteral("playlist"));
+        // Named: a temporary made in a co_await expression is freed twice by this compiler.
+        const std::function<void(bool)> apply = [this](bool liked) {
+            m_isLiked = liked;
+            refresh();
+        };
+        co_await likeEntity(m_isLiked, QStringLiteral("playlist"), m_liked, apply);
     } else if (key == QLatin1String("reviews")) {
-        openReviews(QStringLiteral("playlist"), id, entity(), listing());
+        NavRequest::reviews(QStringLiteral("playlist"), id, entity(), listing()).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {

@@ -2,6 +2,7 @@
 
 #include "common/utils/formatters.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
@@ -31,7 +32,7 @@ QString ProfileActionsDropupModel::subtitle() const
 
 void ProfileActionsDropupModel::tapTitle()
 {
-    openProfile(text(entity(), QStringLiteral("keyword")), listing());
+    NavRequest::profile(text(entity(), QStringLiteral("keyword")), listing()).push();
 }
 
 void ProfileActionsDropupModel::deriveState()
@@ -43,23 +44,9 @@ void ProfileActionsDropupModel::deriveState()
 
 QList<MediaActionRow> ProfileActionsDropupModel::buildRows() const
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    QList<MediaActionRow> rows;
-    if (isTrue(entity(), QStringLiteral("has_music"))) {
-        const bool playing = MediaPlayerBridge::isPlayingEntity(QStringLiteral("profile"), id);
-        rows.append({QStringLiteral("play"), QStringLiteral("Play"),
-                     playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")});
-    }
-    rows.append({QStringLiteral("like"), (m_isLiked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" profile"),
-                 m_isLiked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")});
-    rows.append({QStringLiteral("reviews"), isTrue(listing(), QStringLiteral("own")) ? QStringLiteral("Reviews") : QStringLiteral("Review"),
-                 QStringLiteral("ri-chat-quote-line")});
-    rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22});
-    const bool queued = entitySongsQueued();
-    rows.append({QStringLiteral("playQueue"), queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
-                 queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
-    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
-    return rows;
+    return MediaActionSets::collectionRows(
+        MediaActionSets::Collection::Profile, entity(),
+        {.liked = m_isLiked, .own = isTrue(listing(), QStringLiteral("own")), .queued = entitySongsQueued()});
 }
 
 QCoro::Task<void> ProfileActionsDropupModel::runAction(QString key)
@@ -67,30 +54,16 @@ QCoro::Task<void> ProfileActionsDropupModel::runAction(QString key)
     QPointer<ProfileActionsDropupModel> self(this);
     const QJsonValue id = entity().value(QLatin1String("id"));
     if (key == QLatin1String("play")) {
-        if (MediaPlayerBridge::isCurrentEntity(QStringLiteral("profile"), id)) {
-            co_await MediaPlayerBridge::playOrPauseSong();
-        } else if (canPlayPage()) {
-            co_await playPage();
-        } else {
-            co_await MediaPlayerBridge::playItem(id, listing(), QStringLiteral("profile"));
-            if (self && self->mounted())
-                self->closeSheet();
-        }
+        co_await playEntity(QStringLiteral("profile"));
     } else if (key == QLatin1String("like")) {
-        const QVariant refreshOpener = m_refresh;
-        QPointer<QObject> context(FFModel::view());
-        const std::optional<bool> liked = co_await sendLike(m_isLiked);
-        if (!liked)
-            co_return;
-        if (self && self->mounted()) {
-            self->m_isLiked = *liked;
-            self->refresh();
-        }
-        if (context)
-            co_await DropupActions::awaitCallback(context, refreshOpener);
-        logLikeAction(QStringLiteral("profile"));
+        // Named: a temporary made in a co_await expression is freed twice by this compiler.
+        const std::function<void(bool)> apply = [this](bool liked) {
+            m_isLiked = liked;
+            refresh();
+        };
+        co_await likeEntity(m_isLiked, QStringLiteral("profile"), m_refresh, apply, true);
     } else if (key == QLatin1String("reviews")) {
-        openReviews(QStringLiteral("profile"), id, entity(), listing());
+        NavRequest::reviews(QStringLiteral("profile"), id, entity(), listing()).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {

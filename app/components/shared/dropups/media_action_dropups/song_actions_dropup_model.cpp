@@ -8,6 +8,7 @@
 #include "common/utils/formatters.h"
 #include "common/utils/utils_links.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/dropups/media_action_dropups/report_song_dropup_model.h"
@@ -26,13 +27,15 @@ const QString kProofOfRightsSheet = QStringLiteral("ContentProofOfRightsUploadDr
 // The owner's screen of a row, with the song's listing.
 void openOwnerScreen(const QString &row, const QJsonObject &song)
 {
-    static const QHash<QString, QString> routes{
-        {QStringLiteral("promote"), QStringLiteral("SongPromotionScreen")},
-        {QStringLiteral("transactions"), QStringLiteral("SongTransactionsHistoryScreen")},
-        {QStringLiteral("splits"), QStringLiteral("SongCustomSplitsScreen")},
-        {QStringLiteral("metadata"), QStringLiteral("SongMetadataScreen")},
+    using Screen = NavRequest::SongScreen;
+    static const QHash<QString, Screen> screens{
+        {QStringLiteral("promote"), Screen::Promotion},
+        {QStringLiteral("transactions"), Screen::TransactionsHistory},
+        {QStringLiteral("splits"), Screen::CustomSplits},
+        {QStringLiteral("metadata"), Screen::Metadata},
     };
-    pushRoute(routes.value(row), {{QStringLiteral("songJSON"), QVariant::fromValue(QJsonValue(song))}});
+    if (const auto it = screens.constFind(row); it != screens.cend())
+        NavRequest::songScreen(*it, song).push();
 }
 
 DropupWidget proofOfRightsSheet(const QJsonObject &song, const QVariant &saved)
@@ -168,7 +171,7 @@ QCoro::Task<void> SongActionsDropupModel::runAction(QString key)
     } else if (key == QLatin1String("like")) {
         co_await like();
     } else if (key == QLatin1String("reviews")) {
-        openReviews(QStringLiteral("song"), entity().value(QLatin1String("id")), entity(), song);
+        NavRequest::reviews(QStringLiteral("song"), entity().value(QLatin1String("id")), entity(), song).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {
@@ -215,60 +218,28 @@ QCoro::Task<void> SongActionsDropupModel::runAction(QString key)
     }
 }
 
-QCoro::Task<void> SongActionsDropupModel::play()
-{
-    QPointer<SongActionsDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    if (MediaPlayerBridge::isPlayingSong(id)) {
-        co_await MediaPlayerBridge::playOrPauseSong();
-        co_return;
-    }
-    // A paused current song is started again from here, not resumed.
-    if (canPlayPage()) {
-        co_await playPage();
-        co_return;
-    }
-    co_await MediaPlayerBridge::playItem(id, listing(), QStringLiteral("song"));
-    if (self && self->mounted())
-        self->closeSheet();
-}
+QCoro::Task<void> SongActionsDropupModel::play() { co_await playEntity(QStringLiteral("song")); }
 
 QCoro::Task<void> SongActionsDropupModel::like()
 {
-    QPointer<SongActionsDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const QVariant refreshParent = m_parentRefresh;
-    QPointer<QObject> context(FFModel::view());
-    const std::optional<bool> liked = co_await sendLike(m_liked);
-    if (!liked)
-        co_return;
-    if (self && self->mounted()) {
-        self->m_liked = *liked;
-        self->refresh();
-    }
-    // Only when the player holds this song, not a video of the same id.
-    if (MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id))
-        MediaPlayerBridge::setCurrentItemLiked(*liked);
-    if (context)
-        DropupActions::awaitCallback(context, refreshParent); // started, not awaited
+    // Named: a temporary made in a co_await expression is freed twice by this compiler.
+    const std::function<void(bool)> apply = [this](bool liked) {
+        m_liked = liked;
+        refresh();
+    };
+    co_await likeSong(m_liked, m_parentRefresh, apply);
 }
 
 QCoro::Task<void> SongActionsDropupModel::togglePrivate()
 {
     QPointer<SongActionsDropupModel> self(this);
-    ApiMap fields;
-    fields.set(QStringLiteral("songid"), ApiValue(entity().value(QLatin1String("id"))));
-    const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::toggleSongPrivate(), true, std::move(fields)));
-    if (!self || !self->mounted())
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const std::function<bool()> stillShown = [self] { return self && self->mounted(); };
+    const std::optional<bool> isPrivate = co_await MediaActionSets::toggleSongPrivate(id, stillShown);
+    if (!isPrivate || !self)
         co_return;
-    if (!reply.success()) {
-        reply.showErrorToast(5000);
-        co_return;
-    }
-    // The platform's answer, not a flip: a second change elsewhere stays right.
-    self->m_private = reply.value(QLatin1String("is_private")).toBool();
+    self->m_private = *isPrivate;
     self->refresh();
-    successToast(reply.message());
 }
 
 QCoro::Task<void> SongActionsDropupModel::deleteSong()

@@ -1,0 +1,64 @@
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
+
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+namespace MediaActionSets {
+
+QString collectionType(Collection kind)
+{
+    switch (kind) {
+    case Collection::Album:
+        return QStringLiteral("album");
+    case Collection::Playlist:
+        return QStringLiteral("playlist");
+    case Collection::Profile:
+        break;
+    }
+    return QStringLiteral("profile");
+}
+
+QList<MediaActionRow> collectionRows(Collection kind, const QJsonObject &entity, const CollectionState &state)
+{
+    const QString type = collectionType(kind);
+    QList<MediaActionRow> rows;
+    if (MediaSheet::isTrue(entity, QStringLiteral("has_music"))) {
+        const bool playing = MediaPlayerBridge::isPlayingEntity(type, entity.value(QLatin1String("id")));
+        rows.append({QStringLiteral("play"), kind == Collection::Profile ? QStringLiteral("Play") : QStringLiteral("Play ") + type,
+                     playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")});
+    }
+    rows.append({QStringLiteral("like"), (state.liked ? QStringLiteral("Unlike ") : QStringLiteral("Like ")) + type,
+                 state.liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")});
+    rows.append({QStringLiteral("reviews"), state.own ? QStringLiteral("Reviews") : QStringLiteral("Review"),
+                 QStringLiteral("ri-chat-quote-line")});
+    rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22});
+    const bool queued = state.queued.value_or(false);
+    rows.append({QStringLiteral("playQueue"), queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
+                 queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
+    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
+    if (state.own && kind != Collection::Profile)
+        rows.append({QStringLiteral("delete"), QStringLiteral("Delete ") + type, QStringLiteral("ri-close-line")});
+    return rows;
+}
+
+QCoro::Task<std::optional<bool>> toggleSongPrivate(QJsonValue songId, std::function<bool()> stillShown)
+{
+    ApiMap fields;
+    fields.set(QStringLiteral("songid"), ApiValue(songId));
+    const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::toggleSongPrivate(), true, std::move(fields)));
+    if (!stillShown())
+        co_return std::nullopt;
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return std::nullopt;
+    }
+    MediaSheet::successToast(reply.message());
+    // The platform's answer, not a flip: a second change elsewhere stays right.
+    co_return reply.value(QLatin1String("is_private")).toBool();
+}
+
+} // namespace MediaActionSets

@@ -1,0 +1,41 @@
+#pragma once
+// The actions of each listed entity, written once and shared by its action
+// sheet and its quick view: the rows each shows, and the requests behind the
+// rows that both run the same way.
+
+#include "components/shared/dropups/media_action_dropups/media_actions_dropup_model.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace MediaActionSets {
+
+// Albums, playlists and profiles: a collection of songs that plays, is liked,
+// reviewed, saved, queued and shared; an own album or playlist is deleted.
+enum class Collection { Album, Playlist, Profile };
+
+struct CollectionState {
+    bool liked = false;
+    // The listing's owner flag as the entity's sheet reads it.
+    bool own = false;
+    // Whether every song is queued; none: the queue row only adds (the
+    // collection is queued as one item).
+    std::optional<bool> queued;
+};
+
+// The rows of `entity`'s sheet or quick view, in order.
+QList<MediaActionRow> collectionRows(Collection kind, const QJsonObject &entity, const CollectionState &state);
+// The entity's type word on the wire and in the player ("album", ...).
+QString collectionType(Collection kind);
+
+// Songs: makes a song private or public again. The platform's answer (its
+// message shown), or none after a refusal (its error shown) or when the
+// asking view is no longer shown (`stillShown` false): then nothing shows.
+QCoro::Task<std::optional<bool>> toggleSongPrivate(QJsonValue songId, std::function<bool()> stillShown);
+
+} // namespace MediaActionSets

@@ -1,0 +1,20 @@
+#pragma once
+// The transport commands of every player view (the desktop bar, the
+// full-screen players, the mobile players): one set, each with the light tap
+// a press gives, so the views differ only in when they offer a command.
+
+#include "common/player/player_actions.h"
+
+#include <QCoroTask>
+#include <QtGlobal>
+
+namespace PlayerCommands {
+
+QCoro::Task<void> playPause();
+void skip(SkipDirection direction);
+void toggleShuffle();
+void toggleRepeat();
+void muteUnmute();
+void seek(qint64 positionMs);
+
+} // namespace PlayerCommands

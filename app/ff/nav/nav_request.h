@@ -1,0 +1,124 @@
+#pragma once
+// Where the program can go, asked for by what the page shows ("the profile
+// of this keyword", "the reviews of this song") and not by route name. Each
+// destination names its route and turns its values into the route's
+// parameter text here, once; the router takes the request as it stands
+// (AppRouter::push/go/replace, QML: NavIntents).
+
+#include "ff/nav/nav.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+struct NavRequest {
+    QString routeName;
+    QueryParams query;
+
+    bool isValid() const { return !routeName.isEmpty(); }
+    // On the application's router (false without one, or for an invalid
+    // request): the page on top, the whole location, in place of the top page.
+    bool push() const;
+    bool go() const;
+    bool replace() const;
+    friend bool operator==(const NavRequest &, const NavRequest &) = default;
+
+    // ---- onboarding ----
+    static NavRequest welcome();
+    static NavRequest signIn();
+    static NavRequest signUp();
+    static NavRequest forgotPassword();
+    static NavRequest twoFactorCode();
+    static NavRequest emailVerification(const QString &email);
+    static NavRequest changePassword();
+    // The registration steps pass a handle to the answers kept in memory.
+    enum class RegistrationStep { AccountType, Specialization, Genre, Instrument };
+    static NavRequest registrationStep(RegistrationStep step, const QString &draftHandle);
+
+    // ---- the shell's branches ----
+    static NavRequest home();
+    static NavRequest discover();
+    static NavRequest wallet();
+    // With the buy/sell sheet open, or said to be closed; none: not said.
+    static NavRequest settings(std::optional<bool> showBuySellSheet = std::nullopt);
+    static NavRequest fanmail();
+    static NavRequest moreListings(const QJsonObject &section);
+    static NavRequest moreListingsTitled(const QString &sectionTitle);
+
+    // ---- profiles ----
+    // By keyword; with the profile's listing when the caller has it, so the
+    // page shows it at once.
+    static NavRequest profile(const QString &keyword, const QJsonObject &profileListing = {});
+    static NavRequest profileLibrary();
+    static NavRequest profilePlaylists(const QJsonObject &profile);
+    static NavRequest gallery(const QString &profileKeyword);
+    static NavRequest fanmailChat(const QJsonValue &counterpartyProfile, const QJsonValue &ownProfile);
+
+    // ---- music and videos ----
+    // By id, with the listing when the caller has it.
+    static NavRequest playlist(const QJsonValue &playlistId, const QJsonObject &playlistListing = {});
+    // A playlist named in a web address: its keyword and its creator's.
+    static NavRequest playlistByKeyword(const QString &playlistKeyword, const QString &creatorKeyword);
+    // The reviews of an entity ("song", "album", "playlist", "profile",
+    // "video"); the entity and its listing are optional.
+    static NavRequest reviews(const QString &entityType, const QJsonValue &entityId, const QJsonObject &entity = {},
+                              const QJsonObject &listing = {});
+    static NavRequest playQueue(bool showAppBar = true);
+    static NavRequest video(const QJsonValue &videoId, bool isOwnVideo, const QString &youTubeEmbedId,
+                            const QString &videoUrl);
+    // The screens of a song's owner.
+    enum class SongScreen { Promotion, TransactionsHistory, CustomSplits, Metadata };
+    static NavRequest songScreen(SongScreen screen, const QJsonObject &song);
+    static NavRequest artistsMap();
+    static NavRequest artistsMapAtMarker(const QJsonObject &marker);
+    static NavRequest artistsMapAtPoint(double latitude, double longitude);
+    static NavRequest artistsMapOfLocation(const QString &locationName);
+
+    // ---- collectibles and tokens ----
+    static NavRequest drop(const QString &slug, const QString &creatorProfileKeyword);
+    static NavRequest collectible(const QString &tokenId);
+    static NavRequest mintedCollectible(const QString &tokenIdWithSerial);
+    static NavRequest mintDrop();
+    static NavRequest visualVideo(const QString &videoUrl);
+    static NavRequest buyToken(const QString &selectedPlatform, const QJsonValue &buyPlatforms = {},
+                               std::optional<double> defaultPlimToBuy = std::nullopt);
+
+    // ---- account ----
+    static NavRequest kycLevelSelection();
+    static NavRequest securitySettings();
+    static NavRequest pages();
+
+    // ---- by route name, for the tables that map outside names (deep links)
+    // to routes; an unknown name gives an invalid request ----
+    static NavRequest named(const QString &routeName);
+};
+
+// The destinations for QML: each opens its page over the current one.
+class NavIntents : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static NavIntents &instance();
+    static NavIntents *create(QQmlEngine *, QJSEngine *);
+
+    Q_INVOKABLE bool openProfile(const QString &keyword);
+    Q_INVOKABLE bool openVisualVideo(const QString &videoUrl);
+    // `defaultPlimToBuy`: a number, or null/undefined for none.
+    Q_INVOKABLE bool openBuyToken(const QVariant &defaultPlimToBuy = QVariant());
+    Q_INVOKABLE bool openPlayQueue();
+    Q_INVOKABLE bool openSettings();
+    Q_INVOKABLE bool openWallet();
+
+private:
+    NavIntents() = default;
+};
