@@ -2,6 +2,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/actions/library/library_actions.h"
+#include "common/upload/presigned_upload.h"
 #include "common/notifiers/app_state.h"
 #include "common/player/player_state_sync_websocket_service.h"
 #include "common/player/playlist_functions.h"
@@ -137,6 +138,9 @@ QCoro::Task<void> TopProfileBarModel::preloadAppData()
     GlobalAPIActions::getPLIMBalance(false);
     GlobalAPIActions::getPLIMRate(false);
     PlaylistFunctions::getPlayQueue();
+    // Song uploads a quit cut short are reported as failed once per session start.
+    if (online)
+        PendingSongReports::reportLeftovers(); // started, not awaited
 
     FrameScheduler::afterFrame([online] {
         if (const auto &discover = SessionBootstrapHooks::instance().preloadDiscover)

@@ -4,7 +4,11 @@
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/library_state.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_grids.h"
+#include "common/utils/utils_links.h"
 #include "common/utils/utils_preferences.h"
 #include "components/shared/music/listing_playback.h"
 #include "components/shared/music/listings_model.h"
@@ -71,6 +75,8 @@ LibraryScreenContentModel::LibraryScreenContentModel(QObject *parent)
       m_libraryTabs(ProfileLibraryTabs::allTabs())
 {
     m_deviceOrientation = int(AppState::instance().deviceOrientation());
+    connect(&AppState::instance(), &AppState::userProfileChanged, this, &LibraryScreenContentModel::canUploadSongsChanged);
+    connect(this, &LibraryScreenContentModel::stateChanged, this, &LibraryScreenContentModel::canUploadSongsChanged);
     m_listings->setItems(libraryState().listingsJSON());
     m_listings->setMoreSource(
         [] {
@@ -293,6 +299,35 @@ int LibraryScreenContentModel::placeholderCount() const
 }
 
 bool LibraryScreenContentModel::showPlayAll() const { return libraryState().playableEntitiesCount() > 0; }
+
+bool LibraryScreenContentModel::canUploadSongs() const
+{
+    return showHeaderRow()
+        && AppState::instance().userProfile().toObject().value(QLatin1String("is_artist")) == QJsonValue(true);
+}
+
+QCoro::QmlTask LibraryScreenContentModel::uploadSongs()
+{
+    return [](QPointer<LibraryScreenContentModel> self) -> QCoro::Task<void> {
+        HapticFeedback::instance().lightImpact();
+        const QJsonObject profile = AppState::instance().userProfile().toObject();
+        if (profile.value(QLatin1String("signed_agreement")) != QJsonValue(true)) {
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Artist agreement"),
+                                                  QStringLiteral("Please sign the artist agreement before uploading"),
+                                                  3000);
+            Utils::LaunchOptions options;
+            options.title = QStringLiteral("Artist agreement");
+            co_await Utils::launchUrlOnExternalApplication(self, URLLinks::artistAgreementUrl(), options);
+            co_return;
+        }
+        const DropupWidget sheet = DropupWidget::named(QStringLiteral("SongsUploadDropupWidget"),
+                                                       {{QStringLiteral("toAlbum"), false}});
+        co_await DropupUtils::showDropup(sheet, self, 0.9 * AppState::instance().windowSize().height());
+        // New songs show once the sheet has closed.
+        if (self)
+            self->handlePullToRefresh();
+    }(this);
+}
 
 bool LibraryScreenContentModel::playAllShowsPause() const
 {
