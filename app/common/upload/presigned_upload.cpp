@@ -273,8 +273,10 @@ QCoro::Task<UploadOutcome> PresignedUpload::multipart(const PresignReply &presig
             co_return co_await fail(out, QStringLiteral("The storage did not confirm part %1").arg(i + 1), out.title);
         sentBefore += part.length;
         report(sentBefore);
-        uploaded.append(ApiMap{{QStringLiteral("PartNumber"), i + 1},
-                               {QStringLiteral("ETag"), QString::fromUtf8(result.etag)}});
+        ApiMap record;
+        record.set(QStringLiteral("PartNumber"), i + 1);
+        record.set(QStringLiteral("ETag"), QString::fromUtf8(result.etag));
+        uploaded.append(record);
     }
 
     const ApiReply completion(co_await APIService::completeS3MultipartUpload(m_place.bucket, m_objectName, m_uploadId,

@@ -43,24 +43,21 @@ QString textOf(const QVariant &id)
     return id.toString();
 }
 
-// A form POST on the shared client with upload progress; the reply as the
-// API client reads it.
-struct FormPost {
-    QNetworkReply *reply = nullptr;
-};
-
-QCoro::Task<QNetworkReply *> startFormPost(QString url, ApiMap form)
+// A form POST on the shared client with upload progress, built outside any
+// coroutine: braced initialisers inside GCC 12 coroutine frames have been
+// seen to corrupt memory here.
+// Null when a file part cannot be opened.
+QNetworkReply *postForm(const QString &url, const ApiHeaders &headers, const ApiMap &form)
 {
-    const ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true, true);
     QString error;
     QHttpMultiPart *body = APIService::buildMultipartBody(ApiEncoding::formFields(form), &error);
     if (!body)
-        co_return nullptr;
+        return nullptr;
     QNetworkReply *reply =
         APIService::httpClient()->post(APIService::buildNetworkRequest(QUrl(url), headers, true), body);
     body->setParent(reply);
     APIService::getSharedDioCancelToken()->attach(reply);
-    co_return reply;
+    return reply;
 }
 
 QJsonValue replyValue(const ApiRawReply &raw)
@@ -156,11 +153,13 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadImage(SelectedFile f
     m_imageRows->remove(m_imageIndex);
     m_imageIndex = m_imageRows->add(file.storageName);
     const int index = m_imageIndex;
-    ApiMap form{{QStringLiteral("is_mobile_app"), true},
-                {QStringLiteral("cover_file"), ApiFilePart::fromPath(file.localPath, file.storageName)}};
+    ApiMap form;
+    form.set(QStringLiteral("is_mobile_app"), true);
+    form.set(QStringLiteral("cover_file"), ApiFilePart::fromPath(file.localPath, file.storageName));
     form.set(m_isAlbum ? QStringLiteral("albumid") : QStringLiteral("songid"), idText());
     const QString url = m_isAlbum ? MusicEndpoints::albumCoverImage() : MusicEndpoints::songCoverImage();
-    QNetworkReply *reply = co_await startFormPost(url, form);
+    const ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true, true);
+    QNetworkReply *reply = postForm(url, headers, form);
     if (!self) {
         if (reply)
             reply->deleteLater();
@@ -236,7 +235,8 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadVideo(SelectedFile f
     if (out.kind != UploadOutcome::Kind::Uploaded)
         co_return;
     // Attached even when the sheet has closed meanwhile.
-    ApiMap form{{QStringLiteral("video_url"), out.fileUrl}};
+    ApiMap form;
+    form.set(QStringLiteral("video_url"), out.fileUrl);
     form.set(album ? QStringLiteral("albumid") : QStringLiteral("songid"), id);
     const ApiReply reply(co_await APIService::postRequest(
         album ? MusicEndpoints::albumCoverVideo() : MusicEndpoints::songCoverVideo(), true, form));
@@ -290,7 +290,8 @@ QCoro::Task<void> ContentProofOfRightsUploadDropupModel::pick(bool pdf)
     QPointer<ContentProofOfRightsUploadDropupModel> self(this);
     std::optional<SelectedFile> file;
     if (pdf) {
-        const QStringList pdfOnly{QStringLiteral("pdf")};
+        QStringList pdfOnly;
+        pdfOnly.append(QStringLiteral("pdf"));
         file = co_await UploadData::selectFile(dialogRequester(), pdfOnly);
         if (self && file && file->mimeType != QLatin1String("application/pdf")) {
             errorToast(QStringLiteral("Error"), QStringLiteral("The file is not a PDF"));
@@ -325,8 +326,11 @@ QCoro::Task<void> ContentProofOfRightsUploadDropupModel::uploadDocument(Selected
     if (out.kind != UploadOutcome::Kind::Uploaded)
         co_return;
     // Recorded and saved whether or not the sheet is still open.
-    state->documents.append(
-        QJsonObject{{"documentName", name}, {"fileUrl", out.fileUrl}, {"s3ObjectName", out.objectName}});
+    QJsonObject record;
+    record.insert(QStringLiteral("documentName"), name);
+    record.insert(QStringLiteral("fileUrl"), out.fileUrl);
+    record.insert(QStringLiteral("s3ObjectName"), out.objectName);
+    state->documents.append(record);
     if (self)
         Q_EMIT self->uploadedDocumentsChanged();
     co_await saveDocuments(state, self);
@@ -412,9 +416,11 @@ QCoro::Task<void> GalleryPhotosUploadDropupModel::uploadPhoto(SelectedFile file)
     QPointer<GalleryPhotosUploadDropupModel> self(this);
     UploadProgressListModel *rows = uploadProgressList();
     const int index = rows->add(file.storageName);
-    const ApiMap form{{QStringLiteral("photo"), ApiFilePart::fromPath(file.localPath, file.storageName)},
-                      {QStringLiteral("is_mobile_app"), true}};
-    QNetworkReply *reply = co_await startFormPost(ProfileEndpoints::galleryPhoto(), form);
+    ApiMap form;
+    form.set(QStringLiteral("photo"), ApiFilePart::fromPath(file.localPath, file.storageName));
+    form.set(QStringLiteral("is_mobile_app"), true);
+    const ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true, true);
+    QNetworkReply *reply = postForm(ProfileEndpoints::galleryPhoto(), headers, form);
     if (!self) {
         if (reply)
             reply->deleteLater();
@@ -467,8 +473,9 @@ QCoro::Task<void> GalleryVideosUploadDropupModel::uploadVideo(SelectedFile file)
         co_return;
     // Registered even when the sheet has closed meanwhile.
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const ApiMap form{{QStringLiteral("video_url"), out.fileUrl},
-                      {QStringLiteral("video_title"), dot < 0 ? QString() : name.left(dot)}};
+    ApiMap form;
+    form.set(QStringLiteral("video_url"), out.fileUrl);
+    form.set(QStringLiteral("video_title"), dot < 0 ? QString() : name.left(dot));
     const ApiReply reply(co_await APIService::postRequest(ProfileEndpoints::addVideoUrlToGallery(), true, form));
     if (!reply.success()) {
         if (self)
