@@ -219,13 +219,13 @@ QCoro::Task<UploadOutcome> PresignedUpload::single(const PresignReply &presign, 
         delete body;
         co_return co_await fail(out, QStringLiteral("The file can no longer be read"), out.title);
     }
-    QList<QPair<QByteArray, QByteArray>> headers{
-        {"content-type", headerOr(presign.contentType, "application/octet-stream")},
-    };
+    // Plain statements: braced temporaries in GCC 12 coroutine frames are not safe.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    headers.append(qMakePair(QByteArray("content-type"), headerOr(presign.contentType, "application/octet-stream")));
     if (presign.acl)
-        headers.append({"x-amz-acl", presign.acl->toUtf8()});
+        headers.append(qMakePair(QByteArray("x-amz-acl"), presign.acl->toUtf8()));
     if (presign.successActionStatus)
-        headers.append({"success_action_status", presign.successActionStatus->toUtf8()});
+        headers.append(qMakePair(QByteArray("success_action_status"), presign.successActionStatus->toUtf8()));
     const PutResult result = co_await put(QUrl(presign.putUrl, QUrl::TolerantMode), headers, body, 0);
     if (!result.ok)
         co_return co_await fail(out, messageOf(result), out.title);
@@ -262,9 +262,9 @@ QCoro::Task<UploadOutcome> PresignedUpload::multipart(const PresignReply &presig
             delete body;
             co_return co_await fail(out, QStringLiteral("The file can no longer be read"), out.title);
         }
-        const QList<QPair<QByteArray, QByteArray>> headers{
-            {"content-type", headerOr(presign.partContentType, "application/octet-stream")},
-        };
+        QList<QPair<QByteArray, QByteArray>> headers;
+        headers.append(
+            qMakePair(QByteArray("content-type"), headerOr(presign.partContentType, "application/octet-stream")));
         const PutResult result = co_await put(QUrl::fromEncoded(presign.partUrls.at(i).toUtf8(), QUrl::TolerantMode),
                                               headers, body, sentBefore);
         if (!result.ok)

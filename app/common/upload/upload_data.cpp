@@ -154,9 +154,16 @@ QCoro::Task<QList<SelectedFile>> selectFiles(QObject *requester, bool allowMulti
     const std::shared_ptr<FileDialogPort> dialog = fileDialog();
     if (!dialog)
         co_return {};
-    const QStringList paths = co_await dialog->choose(
-        requester, FileDialogRequest{allowMultiple ? QStringLiteral("Choose files") : QStringLiteral("Choose a file"),
-                                     allowedExtensions, allowMultiple});
+    // Built field by field: a braced temporary inside the awaited call was
+    // destroyed twice by GCC 12, releasing the caller's extension list.
+    FileDialogRequest request;
+    if (allowMultiple)
+        request.title = QStringLiteral("Choose files");
+    else
+        request.title = QStringLiteral("Choose a file");
+    request.extensions = allowedExtensions;
+    request.multiple = allowMultiple;
+    const QStringList paths = co_await dialog->choose(requester, request);
     if (paths.isEmpty())
         co_return {};
     for (const QString &path : paths) {
