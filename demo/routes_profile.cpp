@@ -30,6 +30,7 @@ QJsonObject profileView(const DemoData &data, const QJsonObject &user)
         {"email", user.value("email")},
         {"account_type", user.value("account_type")},
         {"is_artist", user.value("is_artist")},
+        {"signed_agreement", user.value("is_artist")},
         {"img_path", user.value("img_path").toString()},
         {"unread_message_count", 0},
         {"kyc_approved", data.object("kyc").value(keyword).toObject().value("kyc_level").toInt() == 3},

@@ -12,6 +12,8 @@
 #include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "components/nfts/view_drop/collectible_market_views.h"
+#include "common/upload/qml_file_dialog.h"
+#include "components/profile/upload_dropups/upload_dropup_models.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/dropups/media_action_dropups/media_action_views.h"
 #include "components/discover/quick_view_dropups/quick_view_dropups.h"
@@ -116,6 +118,8 @@ void OndrixApp::installViews()
     OnboardingPages::install();
     ShellViews::install();
     DropupViews::install();
+    UploadViews::install();
+    UploadDropupViews::install();
     PlayerViews::install();
     PlayQueuePages::install();
     MediaActionViews::install();

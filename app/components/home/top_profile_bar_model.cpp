@@ -7,6 +7,7 @@
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "ff/window_metrics.h"
+#include "common/upload/presigned_upload.h"
 #include "common/player/playlist_functions.h"
 #include "common/services/api_service.h"
 #include "common/services/session_state.h"
@@ -133,6 +134,9 @@ QCoro::Task<void> TopProfileBarModel::preloadAppData()
     GlobalAPIActions::getPLIMBalance(false);
     GlobalAPIActions::getPLIMRate(false);
     PlaylistFunctions::getPlayQueue();
+    // Song uploads a quit cut short are reported as failed once per session start.
+    if (online)
+        PendingSongReports::reportLeftovers(); // started, not awaited
 
     FrameScheduler::afterFrame([online] {
         DiscoverActions::instance().preloadForSession(online);

@@ -3,9 +3,14 @@
 #include "common/actions/library/library_actions.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
 #include "ff/window_metrics.h"
 #include "common/notifiers/library_state.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_grids.h"
+#include "common/utils/utils_links.h"
 #include "common/utils/utils_preferences.h"
 #include "components/shared/music/listing_playback.h"
 #include "components/shared/music/listings_model.h"
@@ -72,6 +77,8 @@ LibraryScreenContentModel::LibraryScreenContentModel(QObject *parent)
       m_libraryTabs(ProfileLibraryTabs::allTabs())
 {
     m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
+    connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &LibraryScreenContentModel::canUploadSongsChanged);
+    connect(this, &LibraryScreenContentModel::stateChanged, this, &LibraryScreenContentModel::canUploadSongsChanged);
     m_listings->setItems(libraryState().listingsJSON());
     m_listings->setMoreSource(
         [] {
@@ -293,6 +300,35 @@ int LibraryScreenContentModel::placeholderCount() const
 }
 
 bool LibraryScreenContentModel::showPlayAll() const { return libraryState().playableEntitiesCount() > 0; }
+
+bool LibraryScreenContentModel::canUploadSongs() const
+{
+    return showHeaderRow()
+        && UserSession::instance().userProfile().toObject().value(QLatin1String("is_artist")) == QJsonValue(true);
+}
+
+QCoro::QmlTask LibraryScreenContentModel::uploadSongs()
+{
+    return [](QPointer<LibraryScreenContentModel> self) -> QCoro::Task<void> {
+        HapticFeedback::instance().lightImpact();
+        const QJsonObject profile = UserSession::instance().userProfile().toObject();
+        if (profile.value(QLatin1String("signed_agreement")) != QJsonValue(true)) {
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Artist agreement"),
+                                                  QStringLiteral("Please sign the artist agreement before uploading"),
+                                                  3000);
+            Utils::LaunchOptions options;
+            options.title = QStringLiteral("Artist agreement");
+            co_await Utils::launchUrlOnExternalApplication(self, URLLinks::artistAgreementUrl(), options);
+            co_return;
+        }
+        const DropupWidget sheet = DropupWidget::named(QStringLiteral("SongsUploadDropupWidget"),
+                                                       {{QStringLiteral("toAlbum"), false}});
+        co_await DropupUtils::showDropup(sheet, self, 0.9 * WindowMetrics::instance().windowSize().height());
+        // New songs show once the sheet has closed.
+        if (self)
+            self->handlePullToRefresh();
+    }(this);
+}
 
 bool LibraryScreenContentModel::playAllShowsPause() const
 {

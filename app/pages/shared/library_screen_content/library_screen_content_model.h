@@ -59,6 +59,8 @@ class LibraryScreenContentModel : public FFModel {
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
     Q_PROPERTY(int placeholderCount READ placeholderCount NOTIFY stateChanged)
     Q_PROPERTY(bool showPlayAll READ showPlayAll NOTIFY stateChanged)
+    // An artist uploads songs from the own library.
+    Q_PROPERTY(bool canUploadSongs READ canUploadSongs NOTIFY canUploadSongsChanged)
     Q_PROPERTY(bool playAllShowsPause READ playAllShowsPause NOTIFY playerChanged)
     Q_PROPERTY(bool isStartingPlayback READ isStartingPlayback NOTIFY playerChanged)
     Q_PROPERTY(bool isListViewSelected READ isListViewSelected NOTIFY isListViewSelectedChanged)
@@ -90,6 +92,9 @@ public:
     QString emptyText() const;
     int placeholderCount() const;
     bool showPlayAll() const;
+    bool canUploadSongs() const;
+    // The song upload sheet when the artist agreement is signed, else the agreement's page.
+    Q_INVOKABLE QCoro::QmlTask uploadSongs();
     bool playAllShowsPause() const;
     bool isStartingPlayback() const { return m_isStartingPlayback; }
     bool isListViewSelected() const { return m_isListViewSelected; }
@@ -115,6 +120,7 @@ public:
     QCoro::Task<void> handlePullToRefreshTask();
 
 Q_SIGNALS:
+    void canUploadSongsChanged();
     void profileJSONChanged();
     void stateChanged();
     void playerChanged();

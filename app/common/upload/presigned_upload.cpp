@@ -1,0 +1,448 @@
+#include "common/upload/presigned_upload.h"
+
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/shared_preference_utils.h"
+#include "common/upload/file_range_device.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <QCoroNetworkReply>
+
+namespace {
+int s_partTimeoutMs = 60'000;
+
+std::optional<QString> optionalText(const QJsonObject &map, QLatin1String key)
+{
+    const QJsonValue v = map.value(key);
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 17);
+    return std::nullopt;
+}
+
+// A song id as the form sends it: a whole number as its digits.
+ApiValue idValue(const QJsonValue &id)
+{
+    if (id.isDouble() && id.toDouble() == double(qint64(id.toDouble())))
+        return ApiValue(qint64(id.toDouble()));
+    return ApiValue(id);
+}
+
+QByteArray headerOr(const std::optional<QString> &value, const char *fallback)
+{
+    return value ? value->toUtf8() : QByteArray(fallback);
+}
+} // namespace
+
+UploadPlace UploadPlace::songs(std::optional<QString> albumId)
+{
+    UploadPlace place;
+    place.bucket = QStringLiteral("songs");
+    place.songForm = true;
+    place.albumId = std::move(albumId);
+    place.needsFileUrl = false;
+    return place;
+}
+
+UploadPlace UploadPlace::general(const QString &bucket)
+{
+    UploadPlace place;
+    place.bucket = bucket;
+    return place;
+}
+
+PresignReply PresignReply::fromJson(const QJsonObject &reply)
+{
+    PresignReply p;
+    p.multipart = reply.value(QLatin1String("is_multipart_upload")) == QJsonValue(true);
+    const QJsonValue signedRequest = reply.value(QLatin1String("signed_request"));
+    if (signedRequest.isObject() && signedRequest.toObject().value(QLatin1String("fields")).isObject()) {
+        const QJsonObject request = signedRequest.toObject();
+        const QJsonObject fields = request.value(QLatin1String("fields")).toObject();
+        p.hasSignedRequest = request.value(QLatin1String("url")).isString();
+        p.putUrl = QUrl::fromPercentEncoding(request.value(QLatin1String("url")).toString().toUtf8());
+        p.contentType = optionalText(fields, QLatin1String("Content-Type"));
+        p.acl = optionalText(fields, QLatin1String("acl"));
+        p.successActionStatus = optionalText(fields, QLatin1String("success_action_status"));
+    }
+    p.url = reply.value(QLatin1String("url")).toString();
+    for (const QJsonValue &u : reply.value(QLatin1String("presigned_urls")).toArray()) {
+        if (u.isString())
+            p.partUrls.append(u.toString());
+    }
+    const QJsonValue chunk = reply.value(QLatin1String("upload_chunksize_mb"));
+    if (chunk.isDouble())
+        p.chunkSizeMb = qint64(chunk.toDouble());
+    p.uploadId = reply.value(QLatin1String("s3_upload_id")).toString();
+    p.objectName = reply.value(QLatin1String("name")).toString();
+    p.partContentType = optionalText(reply.value(QLatin1String("fields")).toObject(), QLatin1String("Content-Type"));
+    p.fileUrl = reply.value(QLatin1String("file_url")).toString();
+    const QJsonValue song = reply.value(QLatin1String("song"));
+    if (song.isObject() && !song.toObject().value(QLatin1String("id")).isUndefined()
+        && !song.toObject().value(QLatin1String("id")).isNull())
+        p.songId = song.toObject().value(QLatin1String("id"));
+    return p;
+}
+
+PartPlanResult planParts(qint64 fileSize, std::optional<qint64> chunkSizeMb, qsizetype urlCount)
+{
+    PartPlanResult result;
+    if (!chunkSizeMb || *chunkSizeMb <= 0) {
+        result.error = QStringLiteral("The upload could not start: the platform gave no part size");
+        return result;
+    }
+    if (urlCount == 0) {
+        result.error = QStringLiteral("The upload could not start: the platform gave no part addresses");
+        return result;
+    }
+    const qint64 partSize = *chunkSizeMb * 1024 * 1024;
+    const qint64 needed = (fileSize + partSize - 1) / partSize;
+    if (needed != urlCount) {
+        result.error = QStringLiteral("The upload could not start: the platform gave %1 part addresses for %2 parts")
+                           .arg(urlCount)
+                           .arg(needed);
+        return result;
+    }
+    for (qint64 i = 0; i < needed; ++i) {
+        const qint64 offset = i * partSize;
+        result.parts.append({offset, qMin(partSize, fileSize - offset)});
+    }
+    return result;
+}
+
+PresignedUpload::PresignedUpload(UploadPlace place, SelectedFile file, QObject *parent)
+    : QObject(parent), m_place(std::move(place)), m_file(std::move(file))
+{
+}
+
+int PresignedUpload::partTimeoutMs() { return s_partTimeoutMs; }
+void PresignedUpload::setPartTimeoutMs(int ms) { s_partTimeoutMs = ms; }
+
+const QString &PresignedUpload::defaultFailureText()
+{
+    static const QString text = QStringLiteral("There was trouble uploading the file. Please try again");
+    return text;
+}
+
+void PresignedUpload::setProgressList(UploadProgressListModel *list, const QString &label)
+{
+    m_list = list;
+    m_label = label;
+}
+
+QCoro::Task<UploadOutcome> PresignedUpload::run()
+{
+    QPointer<PresignedUpload> self(this);
+    const bool owned = parent() == nullptr;
+    UploadOutcome out = co_await runSteps();
+    if (self && owned)
+        self->deleteLater();
+    co_return out;
+}
+
+void PresignedUpload::addRow()
+{
+    if (m_list && m_uploadIndex < 0) {
+        m_uploadIndex = m_list->add(m_file.storageName, m_label);
+        m_list->setProgress(m_uploadIndex, 0, m_file.size);
+        Q_EMIT rowAdded(m_uploadIndex);
+    }
+}
+
+void PresignedUpload::report(qint64 sent)
+{
+    if (m_list && m_uploadIndex >= 0)
+        m_list->setProgress(m_uploadIndex, sent, m_file.size);
+}
+
+void PresignedUpload::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    if (m_reply)
+        m_reply->abort();
+    if (m_list && m_uploadIndex >= 0)
+        m_list->remove(m_uploadIndex);
+}
+
+QCoro::Task<UploadOutcome> PresignedUpload::runSteps()
+{
+    UploadOutcome out;
+    out.title = QStringLiteral("Upload error");
+    const QFileInfo info(m_file.localPath);
+    if (m_file.localPath.isEmpty() || !info.isFile() || info.size() != m_file.size) {
+        out.message = QStringLiteral("The file changed or went away after it was picked");
+        co_return out;
+    }
+
+    QJsonValue answer;
+    if (m_place.songForm)
+        answer = co_await APIService::getS3SignedRequestForSongUpload(m_place.albumId, m_file.storageName, m_file.size,
+                                                                      m_place.albumId.has_value());
+    else
+        answer = co_await APIService::getS3SignedRequest(m_place.bucket, m_file.storageName, m_file.size);
+    const ApiReply reply(answer);
+    if (!reply.success()) {
+        out.kind = UploadOutcome::Kind::PresignRefused;
+        out.title = QStringLiteral("Oops");
+        out.message = reply.message();
+        co_return out;
+    }
+    const PresignReply presign = PresignReply::fromJson(reply.map());
+    out.songId = presign.songId;
+    out.multipart = presign.multipart;
+    if (m_place.songForm && presign.songId)
+        PendingSongReports::add(*presign.songId);
+    if (presign.multipart)
+        co_return co_await multipart(presign, out);
+    co_return co_await single(presign, out);
+}
+
+QCoro::Task<UploadOutcome> PresignedUpload::single(const PresignReply &presign, UploadOutcome out)
+{
+    addRow();
+    out.uploadIndex = m_uploadIndex;
+    if (!presign.hasSignedRequest || presign.putUrl.isEmpty())
+        co_return co_await fail(out, QStringLiteral("The platform's upload answer was incomplete"), out.title);
+    auto *body = new FileRangeDevice(m_file.localPath, 0, m_file.size);
+    if (!body->open(QIODevice::ReadOnly)) {
+        delete body;
+        co_return co_await fail(out, QStringLiteral("The file can no longer be read"), out.title);
+    }
+    // Plain statements: braced temporaries in GCC 12 coroutine frames are not safe.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    headers.append(qMakePair(QByteArray("content-type"), headerOr(presign.contentType, "application/octet-stream")));
+    if (presign.acl)
+        headers.append(qMakePair(QByteArray("x-amz-acl"), presign.acl->toUtf8()));
+    if (presign.successActionStatus)
+        headers.append(qMakePair(QByteArray("success_action_status"), presign.successActionStatus->toUtf8()));
+    const PutResult result = co_await put(QUrl(presign.putUrl, QUrl::TolerantMode), headers, body, 0);
+    if (!result.ok)
+        co_return co_await fail(out, messageOf(result), out.title);
+    out.fileUrl = presign.url;
+    out.objectName = m_file.storageName;
+    if (m_place.needsFileUrl && out.fileUrl.isEmpty())
+        co_return co_await fail(out, QStringLiteral("The platform gave no address for the stored file"), out.title);
+    if (m_list && m_uploadIndex >= 0)
+        m_list->setDone(m_uploadIndex);
+    if (m_place.songForm && out.songId)
+        PendingSongReports::remove(*out.songId);
+    out.kind = UploadOutcome::Kind::Uploaded;
+    co_return out;
+}
+
+QCoro::Task<UploadOutcome> PresignedUpload::multipart(const PresignReply &presign, UploadOutcome out)
+{
+    m_uploadId = presign.uploadId;
+    m_objectName = presign.objectName;
+    addRow();
+    out.uploadIndex = m_uploadIndex;
+    const PartPlanResult plan = planParts(m_file.size, presign.chunkSizeMb, presign.partUrls.size());
+    if (!plan.ok())
+        co_return co_await fail(out, plan.error, out.title);
+
+    ApiList uploaded;
+    qint64 sentBefore = 0;
+    for (int i = 0; i < plan.parts.size(); ++i) {
+        if (m_cancelled)
+            co_return co_await fail(out, QVariant(), out.title);
+        const PartPlan part = plan.parts.at(i);
+        auto *body = new FileRangeDevice(m_file.localPath, part.offset, part.length);
+        if (!body->open(QIODevice::ReadOnly)) {
+            delete body;
+            co_return co_await fail(out, QStringLiteral("The file can no longer be read"), out.title);
+        }
+        QList<QPair<QByteArray, QByteArray>> headers;
+        headers.append(
+            qMakePair(QByteArray("content-type"), headerOr(presign.partContentType, "application/octet-stream")));
+        const PutResult result = co_await put(QUrl::fromEncoded(presign.partUrls.at(i).toUtf8(), QUrl::TolerantMode),
+                                              headers, body, sentBefore);
+        if (!result.ok)
+            co_return co_await fail(out, messageOf(result), out.title);
+        if (result.etag.isEmpty())
+            co_return co_await fail(out, QStringLiteral("The storage did not confirm part %1").arg(i + 1), out.title);
+        sentBefore += part.length;
+        report(sentBefore);
+        ApiMap record;
+        record.set(QStringLiteral("PartNumber"), i + 1);
+        record.set(QStringLiteral("ETag"), QString::fromUtf8(result.etag));
+        uploaded.append(record);
+    }
+
+    const ApiReply completion(co_await APIService::completeS3MultipartUpload(m_place.bucket, m_objectName, m_uploadId,
+                                                                            ApiValue(uploaded)));
+    if (!completion.success())
+        co_return co_await fail(out, completion.message(), QStringLiteral("Error"));
+    out.fileUrl = presign.fileUrl;
+    out.objectName = m_objectName;
+    if (m_place.needsFileUrl && out.fileUrl.isEmpty())
+        co_return co_await fail(out, QStringLiteral("The platform gave no address for the stored file"), out.title);
+    if (m_list && m_uploadIndex >= 0)
+        m_list->setDone(m_uploadIndex);
+    if (m_place.songForm && out.songId)
+        PendingSongReports::remove(*out.songId);
+    out.kind = UploadOutcome::Kind::Uploaded;
+    co_return out;
+}
+
+QCoro::Task<PresignedUpload::PutResult> PresignedUpload::put(const QUrl &url,
+                                                             const QList<QPair<QByteArray, QByteArray>> &headers,
+                                                             QIODevice *body, qint64 bytesBefore)
+{
+    PutResult result;
+    if (m_cancelled) {
+        delete body;
+        result.cancelled = true;
+        co_return result;
+    }
+    QNetworkRequest request(url);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    // Storage is not the platform: none of its cookies go there, none come back.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+
+    QNetworkReply *reply = APIService::httpClient()->put(request, body);
+    body->setParent(reply);
+    m_reply = reply;
+    APIService::getSharedDioCancelToken()->attach(reply);
+
+    bool timedOut = false;
+    QTimer stall;
+    stall.setSingleShot(true);
+    stall.setInterval(s_partTimeoutMs);
+    QObject::connect(&stall, &QTimer::timeout, reply, [&timedOut, reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    QPointer<PresignedUpload> self(this);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, this,
+                     [this, &stall, bytesBefore](qint64 sent, qint64) {
+                         stall.start();
+                         report(bytesBefore + sent);
+                     });
+    stall.start();
+    co_await reply;
+    stall.stop();
+    QObject::disconnect(reply, nullptr, this, nullptr);
+    if (self)
+        m_reply = nullptr;
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result.status = status.isValid() ? status.toInt() : 0;
+    result.timedOut = timedOut;
+    result.cancelled = !timedOut && reply->error() == QNetworkReply::OperationCanceledError;
+    if (status.isValid()) {
+        result.body = APIService::decodeBody(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                                             reply->readAll());
+        result.etag = reply->rawHeader("etag");
+    }
+    result.ok = reply->error() == QNetworkReply::NoError && result.status >= 200 && result.status <= 299;
+    reply->deleteLater();
+    co_return result;
+}
+
+QVariant PresignedUpload::messageOf(const PutResult &result) const
+{
+    if (result.timedOut)
+        return QStringLiteral("The upload stopped moving and timed out. Please try again");
+    if (result.body.isObject()) {
+        const QJsonValue message = result.body.toObject().value(QLatin1String("message"));
+        if (message.isString() && !message.toString().isEmpty())
+            return message.toString();
+    }
+    return defaultFailureText();
+}
+
+QCoro::Task<void> PresignedUpload::abortOnce()
+{
+    if (m_aborted || m_uploadId.isEmpty())
+        co_return;
+    m_aborted = true;
+    // Its answer changes nothing here: the upload has failed either way.
+    co_await APIService::abortS3MultipartUpload(m_place.bucket, m_objectName, m_uploadId);
+}
+
+QCoro::Task<UploadOutcome> PresignedUpload::fail(UploadOutcome out, QVariant message, QString title)
+{
+    QPointer<PresignedUpload> self(this);
+    co_await abortOnce();
+    if (!self)
+        co_return out;
+    if (m_list && m_uploadIndex >= 0 && !m_cancelled)
+        m_list->setFailed(m_uploadIndex);
+    out.kind = m_cancelled ? UploadOutcome::Kind::Cancelled : UploadOutcome::Kind::Failed;
+    out.title = title;
+    out.message = message.isValid() ? message : QVariant(defaultFailureText());
+    if (m_place.songForm && out.songId)
+        co_await PendingSongReports::reportFailed(*out.songId);
+    co_return out;
+}
+
+namespace PendingSongReports {
+
+QString preferenceKey() { return QStringLiteral("pendingSongUploadReports"); }
+
+QList<QJsonValue> pending()
+{
+    QList<QJsonValue> ids;
+    for (const QJsonValue &id : SharedPreferenceUtils::getJSONDataFromSharedPreferencesNow(preferenceKey()).toArray())
+        ids.append(id);
+    return ids;
+}
+
+namespace {
+void store(const QList<QJsonValue> &ids)
+{
+    QJsonArray array;
+    for (const QJsonValue &id : ids)
+        array.append(id);
+    SharedPreferenceUtils::storeJSONDataInSharedPreferences(array, preferenceKey()); // started, not awaited
+}
+} // namespace
+
+void add(const QJsonValue &songId)
+{
+    QList<QJsonValue> ids = pending();
+    if (!ids.contains(songId)) {
+        ids.append(songId);
+        store(ids);
+    }
+}
+
+void remove(const QJsonValue &songId)
+{
+    QList<QJsonValue> ids = pending();
+    if (ids.removeAll(songId) > 0)
+        store(ids);
+}
+
+QCoro::Task<void> reportFailed(QJsonValue songId)
+{
+    ApiMap form;
+    form.set(QStringLiteral("songid"), idValue(songId));
+    const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::songUploadFailed(), true, form));
+    // Kept for the next start unless the platform took the report.
+    if (reply.success())
+        remove(songId);
+}
+
+QCoro::Task<void> reportLeftovers()
+{
+    for (const QJsonValue &id : pending())
+        co_await reportFailed(id);
+}
+
+} // namespace PendingSongReports

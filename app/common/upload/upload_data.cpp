@@ -1,0 +1,221 @@
+#include "common/upload/upload_data.h"
+
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_screens.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QMimeType>
+
+namespace {
+std::shared_ptr<FileDialogPort> &dialogSlot()
+{
+    static std::shared_ptr<FileDialogPort> dialog;
+    return dialog;
+}
+
+QList<SelectedFile> describeAll(const QStringList &paths, bool positioned)
+{
+    QList<SelectedFile> files;
+    for (int i = 0; i < paths.size(); ++i) {
+        std::optional<SelectedFile> file = UploadData::describe(paths.at(i), positioned ? std::optional<int>(i)
+                                                                                         : std::nullopt);
+        // A file that cannot be read ends the pick: a partial pick would
+        // upload something other than what was chosen.
+        if (!file)
+            return {};
+        files.append(*file);
+    }
+    return files;
+}
+
+bool hasAllowedExtension(const QString &path, const QStringList &allowed)
+{
+    if (allowed.isEmpty())
+        return true;
+    const QString extension = UploadData::extensionOf(QFileInfo(path).fileName());
+    for (const QString &candidate : allowed) {
+        if (candidate.compare(extension, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+QString mediaSourceText(MediaSource source)
+{
+    switch (source) {
+    case MediaSource::photoGallery:
+        return QStringLiteral("MediaSource.photoGallery");
+    case MediaSource::videoGallery:
+        return QStringLiteral("MediaSource.videoGallery");
+    case MediaSource::camera:
+        return QStringLiteral("MediaSource.camera");
+    }
+    return {};
+}
+
+namespace UploadData {
+
+std::shared_ptr<FileDialogPort> setFileDialog(std::shared_ptr<FileDialogPort> dialog)
+{
+    std::shared_ptr<FileDialogPort> previous = dialogSlot();
+    dialogSlot() = std::move(dialog);
+    return previous;
+}
+
+std::shared_ptr<FileDialogPort> fileDialog() { return dialogSlot(); }
+
+const QStringList &imageExtensions()
+{
+    static const QStringList list{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                  QStringLiteral("gif")};
+    return list;
+}
+
+const QStringList &videoExtensions()
+{
+    static const QStringList list{QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov")};
+    return list;
+}
+
+qint64 nextStorageTime()
+{
+    static qint64 last = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
+    last = now > last ? now : last + 1;
+    return last;
+}
+
+QString storageName(qint64 timeMicros, const QString &extension, std::optional<int> position)
+{
+    QString name = QString::number(timeMicros);
+    if (position)
+        name += QLatin1Char('_') + QString::number(*position);
+    return name + QLatin1Char('.') + extension;
+}
+
+QString extensionOf(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.mid(dot + 1);
+}
+
+QString contentMimeType(const QString &path)
+{
+    static const QMimeDatabase db;
+    const QMimeType byContent = db.mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    if (byContent.isValid() && !byContent.isDefault())
+        return byContent.name();
+    return db.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+}
+
+QString storageExtension(const QString &path, const QString &contentType)
+{
+    static const QMimeDatabase db;
+    const QString own = extensionOf(QFileInfo(path).fileName());
+    const QMimeType content = db.mimeTypeForName(contentType);
+    if (!content.isValid() || content.isDefault())
+        return own;
+    const QMimeType byName = db.mimeTypeForFile(QStringLiteral("x.") + own, QMimeDatabase::MatchExtension);
+    if (byName == content || content.suffixes().contains(own.toLower()))
+        return own;
+    const QString preferred = content.preferredSuffix();
+    return preferred.isEmpty() ? own : preferred;
+}
+
+std::optional<SelectedFile> describe(const QString &path, std::optional<int> position)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable())
+        return std::nullopt;
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    probe.close();
+    SelectedFile file;
+    file.localPath = info.absoluteFilePath();
+    file.size = info.size();
+    file.mimeType = contentMimeType(file.localPath);
+    file.storageName = storageName(nextStorageTime(), storageExtension(file.localPath, file.mimeType), position);
+    if (file.mimeType.startsWith(QLatin1String("image/"))) {
+        const QSize size = QImageReader(file.localPath).size();
+        if (size.isValid())
+            file.imageSize = size;
+    }
+    return file;
+}
+
+QCoro::Task<QList<SelectedFile>> selectFiles(QObject *requester, bool allowMultiple, QStringList allowedExtensions)
+{
+    const std::shared_ptr<FileDialogPort> dialog = fileDialog();
+    if (!dialog)
+        co_return {};
+    // Built field by field: a braced temporary inside the awaited call was
+    // destroyed twice by GCC 12, releasing the caller's extension list.
+    FileDialogRequest request;
+    if (allowMultiple)
+        request.title = QStringLiteral("Choose files");
+    else
+        request.title = QStringLiteral("Choose a file");
+    request.extensions = allowedExtensions;
+    request.multiple = allowMultiple;
+    const QStringList paths = co_await dialog->choose(requester, request);
+    if (paths.isEmpty())
+        co_return {};
+    for (const QString &path : paths) {
+        // The dialog filters by name; a path typed past the filter is refused here.
+        if (!hasAllowedExtension(path, allowedExtensions))
+            co_return {};
+    }
+    co_return describeAll(allowMultiple ? paths : paths.mid(0, 1), allowMultiple);
+}
+
+QCoro::Task<std::optional<SelectedFile>> selectFile(QObject *requester, QStringList allowedExtensions)
+{
+    const QList<SelectedFile> files = co_await selectFiles(requester, false, std::move(allowedExtensions));
+    if (files.isEmpty())
+        co_return std::nullopt;
+    co_return files.first();
+}
+
+QCoro::Task<QList<SelectedFile>> selectMedia(QObject *requester, MediaSource source, bool isVideo, bool multiImage)
+{
+    Q_UNUSED(source) // the desktop has one gallery: the file system
+    const std::shared_ptr<FileDialogPort> dialog = fileDialog();
+    if (!dialog)
+        co_return {};
+    const bool video = isVideo && !multiImage;
+    FileDialogRequest request;
+    request.title = video ? QStringLiteral("Choose a video")
+                          : (multiImage ? QStringLiteral("Choose images") : QStringLiteral("Choose an image"));
+    request.extensions = video ? videoExtensions() : imageExtensions();
+    request.multiple = multiImage;
+    const QStringList paths = co_await dialog->choose(requester, request);
+    if (paths.isEmpty())
+        co_return {};
+    co_return describeAll(multiImage ? paths : paths.mid(0, 1), multiImage);
+}
+
+bool isAcceptedMediaType(const QString &mimeType)
+{
+    static const QStringList accepted{QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
+                                      QStringLiteral("video/mp4"), QStringLiteral("image/gif")};
+    return accepted.contains(mimeType);
+}
+
+bool validateFileFormat(const SelectedFile &file)
+{
+    if (isAcceptedMediaType(file.mimeType))
+        return true;
+    SnackBarHelper::clearSnackbars();
+    Utils::showBottomSnackbar(QStringLiteral("Invalid file format: ")
+                                  + (file.mimeType.isEmpty() ? QStringLiteral("null") : file.mimeType),
+                              4000);
+    return false;
+}
+
+} // namespace UploadData

@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+
+// A song's or album's cover: an image sent with progress, and a video through storage.
+Item {
+    id: root
+    property bool isAlbum: false
+    property var entityId: null
+    property var uploadedCallback: null
+    onModelChanged: if (model) { model.isAlbum = isAlbum; model.entityId = entityId; model.uploadedCallback = uploadedCallback }
+
+    property SongAndAlbumCoverUploadDropupModel model: null
+
+    Component { id: ownModel; SongAndAlbumCoverUploadDropupModel {} }
+    Component.onCompleted: if (!model) model = FFModels.providedModel(root, "SongAndAlbumCoverUploadDropupModel") ?? ownModel.createObject(root)
+
+    DropupSheetFrame {
+        FFText {
+            objectName: "uploadSheetTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18, "color": "white" })
+            text: root.isAlbum ? "Upload Album Cover" : "Upload Song Cover"
+        }
+        Item { width: 1; height: 20 }
+        Rectangle {
+            width: parent.width
+            height: imageCard.implicitHeight + 30
+            radius: 16
+            color: FFTheme.background1B
+            Column {
+                id: imageCard
+                x: 15; y: 15
+                width: parent.width - 30
+                spacing: 12
+                FFText {
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
+                    text: "Upload " + (root.isAlbum ? "an album" : "a song") + " cover image"
+                }
+                UploadRows { rows: root.model ? root.model.imageRows : null }
+                FFSpinner { visible: root.model && root.model.imageBusy; width: 24; height: 24; color: "white" }
+                DropupActionButton {
+                    objectName: "selectCoverImageButton"
+                    visible: root.model && !root.model.imageBusy
+                    text: "Select " + (root.isAlbum ? "album" : "song") + " cover image"
+                    action: () => new Promise(done => root.model.selectImage().then(done))
+                }
+            }
+        }
+        Item { width: 1; height: 20 }
+        Rectangle {
+            width: parent.width
+            height: videoCard.implicitHeight + 30
+            radius: 16
+            color: FFTheme.background1B
+            Column {
+                id: videoCard
+                x: 15; y: 15
+                width: parent.width - 30
+                spacing: 12
+                FFText {
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
+                    text: "Upload " + (root.isAlbum ? "an album" : "a song") + " cover video"
+                }
+                FFText {
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": "#FF999999" })
+                    text: "Video will be displayed on the full screen player"
+                }
+                UploadRows { rows: root.model ? root.model.uploadProgressList : null }
+                FFSpinner { visible: root.model && root.model.videoBusy; width: 24; height: 24; color: "white" }
+                DropupActionButton {
+                    objectName: "selectCoverVideoButton"
+                    visible: root.model && !root.model.videoBusy
+                    text: "Select " + (root.isAlbum ? "album" : "song") + " cover video"
+                    action: () => new Promise(done => root.model.selectVideo().then(done))
+                }
+            }
+        }
+
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import Ondrix.Kit
+
+// The rights disclaimer shown before a sheet lets anything be picked: a tick
+// confirms the content is the user's to publish, then the gate goes.
+Column {
+    id: root
+
+    property var sheetModel: null
+
+    width: parent ? parent.width : 300
+    spacing: 12
+
+    FFText {
+        width: parent.width
+        wrapMode: Text.Wrap
+        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
+        text: "Please accept the disclaimer to proceed"
+    }
+    Row {
+        width: parent.width
+        spacing: 10
+        Rectangle {
+            id: box
+            objectName: "disclaimerCheckbox"
+            width: 22
+            height: 22
+            radius: 11
+            color: "transparent"
+            border.color: FFTheme.primary
+            border.width: 2
+            FFTapArea {
+                objectName: "disclaimerCheckboxTap"
+                anchors.fill: parent
+                onActivated: if (root.sheetModel) root.sheetModel.setDisclaimerAccepted(true)
+            }
+        }
+        Text {
+            objectName: "disclaimerText"
+            width: parent.width - box.width - parent.spacing
+            wrapMode: Text.Wrap
+            textFormat: Text.StyledText
+            color: "#FF999999"
+            font.family: FFTheme.fontFamily
+            font.pixelSize: 12
+            linkColor: "white"
+            text: "By ticking the checkbox, I confirm that I have read the <a href=\"agreement\">artist agreement</a> "
+                  + "<font color=\"" + FFTheme.accentText + "\">and that I am the owner or otherwise have full rights to the content I am about to upload; and that the content does not violate the rights of any third party or the Ondrix</font> "
+                  + "<a href=\"terms\">terms.</a>"
+            onLinkActivated: link => {
+                if (!root.sheetModel) return
+                if (link === "agreement") root.sheetModel.openArtistAgreement()
+                else root.sheetModel.openTerms()
+            }
+        }
+    }
+    Row {
+        spacing: 16
+        FFText {
+            objectName: "disclaimerAgreementLink"
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": "white" })
+            font.underline: true
+            text: "Artist agreement"
+            FFTapArea { anchors.fill: parent; onActivated: if (root.sheetModel) root.sheetModel.openArtistAgreement() }
+        }
+        FFText {
+            objectName: "disclaimerTermsLink"
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": "white" })
+            font.underline: true
+            text: "Terms of use"
+            FFTapArea { anchors.fill: parent; onActivated: if (root.sheetModel) root.sheetModel.openTerms() }
+        }
+    }
+}

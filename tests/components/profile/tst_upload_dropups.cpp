@@ -1,0 +1,308 @@
+// The upload sheets against the fake platform's storage: every sheet in both
+// layouts, the gate, the song rows (running, done, failed, cancelled), the
+// documents list that survives its sheet, and gallery refusals.
+#include "ff/window_metrics.h"
+#include "support/test_registry.h"
+#include "common/notifiers/app_state.h"
+#include "common/upload/presigned_upload.h"
+#include "common/upload/upload_data.h"
+#include "common/upload/upload_progress_list.h"
+#include "components/profile/upload_dropups/upload_dropup_models.h"
+#include "ff/nav/app_router.h"
+
+#include "support/api_test_support.h"
+#include "support/qml_harness.h"
+#include "support/quick_items.h"
+#include "support/storage_routes.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using testsupport::child;
+
+namespace {
+// Answers each pick with the next list of paths.
+class ScriptedFileDialog : public FileDialogPort {
+public:
+    QList<QStringList> answers;
+    QList<FileDialogRequest> asked;
+    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest request) override
+    {
+        asked.append(request);
+        co_return answers.isEmpty() ? QStringList() : answers.takeFirst();
+    }
+};
+
+const QByteArray kPng = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+} // namespace
+
+class TestUploadDropups : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QmlHarness> m_qml;
+    FakePlatform m_platform;
+    std::unique_ptr<StorageRoutes> m_storage;
+    std::shared_ptr<ScriptedFileDialog> m_dialog;
+    QTemporaryDir m_dir;
+    QPointer<QQuickItem> m_root;
+
+    QString file(const QString &name, qint64 size, const QByteArray &head = "RIFF\0\0\0\0WAVEfmt ")
+    {
+        QFile f(m_dir.filePath(name));
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write");
+        QByteArray bytes = head;
+        bytes.append(QByteArray(qMax<qint64>(0, size - head.size()), 'x'));
+        f.write(bytes.left(size));
+        return f.fileName();
+    }
+
+    QQuickItem *sheet(const QByteArray &type, const QByteArray &props = {}, QSize size = QSize(1280, 800))
+    {
+        WindowMetrics::instance().setWindowSize(QSizeF(size));
+        m_root = m_qml->createInWindow("import QtQuick\nimport Ondrix.Components\n" + type + " {\n anchors.fill: parent\n" + props + "\n}\n",
+                                       size);
+        return m_root;
+    }
+    template<typename M>
+    M *modelOf(QQuickItem *root) { return qobject_cast<M *>(root->property("model").value<QObject *>()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        QVERIFY(m_dir.isValid());
+        m_qml = std::make_unique<QmlHarness>();
+        AppRouter::setCurrent(createRouter(this));
+        UploadProgressListModel::setNotifyIntervalMs(5);
+        UploadDropupViews::install();
+    }
+    void cleanupTestCase() { m_qml.reset(); }
+    void init()
+    {
+        resetSession(m_platform);
+        storeTokens(validJwt("access"), validJwt("refresh"));
+        m_storage = std::make_unique<StorageRoutes>(m_platform);
+        m_dialog = std::make_shared<ScriptedFileDialog>();
+        UploadData::setFileDialog(m_dialog);
+        m_qml->clearMessages();
+        PresignedUpload::setPartTimeoutMs(60'000);
+    }
+    void cleanup()
+    {
+        delete m_root.data();
+        m_platform.releaseHeld();
+        CHECK_NO_MESSAGES(*m_qml);
+    }
+
+    void everySheetInBothLayouts_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("gated");
+        QTest::addColumn<QSize>("size");
+        const QList<QPair<QByteArray, bool>> sheets{{"SongsUploadDropupWidget", true},
+                                                    {"SongAndAlbumCoverUploadDropupWidget", false},
+                                                    {"ContentProofOfRightsUploadDropupWidget", false},
+                                                    {"GalleryPhotosUploadDropupWidget", true},
+                                                    {"GalleryVideosUploadDropupWidget", true},
+                                                    {"GalleryYouTubeVideosUploadDropupWidget", true}};
+        for (const auto &[type, gated] : sheets) {
+            QTest::newRow(type + " desktop") << type << gated << QSize(1280, 800);
+            QTest::newRow(type + " mobile") << type << gated << QSize(420, 800);
+        }
+    }
+    void everySheetInBothLayouts()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(bool, gated);
+        QFETCH(QSize, size);
+        QQuickItem *root = sheet(type, {}, size);
+        QVERIFY(root);
+        auto *model = modelOf<UploadSheetModel>(root);
+        QVERIFY(model);
+        QQuickItem *gate = child<QQuickItem>(root, "uploadDisclaimerGate");
+        QCOMPARE(gate != nullptr && gate->isVisible(), gated);
+        if (gated) {
+            // The tick takes the gate away for good and shows the sheet's own controls.
+            QQuickItem *tick = child<QQuickItem>(root, "disclaimerCheckboxTap");
+            QVERIFY(tick);
+            QMetaObject::invokeMethod(tick, "activated");
+            QVERIFY(model->isDisclaimerAccepted());
+            QTRY_VERIFY(!gate->isVisible());
+            model->setDisclaimerAccepted(false);
+            QVERIFY(model->isDisclaimerAccepted());
+        }
+    }
+
+    void songRowsRunFinishFailAndCancel()
+    {
+        m_storage->options().forbiddenPart = 2;
+        m_storage->options().stalledPart = 0;
+        QQuickItem *root = sheet("SongsUploadDropupWidget", "toAlbum: true\nalbumId: 42");
+        auto *model = modelOf<SongsUploadDropupModel>(root);
+        QVERIFY(model);
+        model->setDisclaimerAccepted(true);
+        // A small WAV goes up whole; a large one gets 403 at its second part.
+        m_dialog->answers = {{file("take one.wav", 200'000), file("take two.wav", 11 * 1024 * 1024)}};
+        (void)model->chooseTracks();
+        QCOMPARE(m_dialog->asked.first().extensions, SongsUploadDropupModel::songFileExtensions());
+        QVERIFY(m_dialog->asked.first().multiple);
+        UploadProgressListModel *rows = model->uploadProgressList();
+        QTRY_COMPARE(rows->count(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(rows->entries().at(0).done || rows->entries().at(1).done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(rows->entries().at(0).failed || rows->entries().at(1).failed, 10000);
+        for (const RecordedRequest &r : m_platform.requests(QStringLiteral("/api/v1/s3/s3-signed-request-for-song-upload")))
+            QCOMPARE(r.queryValue("albumid"), QStringLiteral("42"));
+        // Rows carry storage names, never the names on disk.
+        for (const UploadProgressListModel::Entry &e : rows->entries()) {
+            QVERIFY(!e.fileName.contains(QLatin1String("take")));
+            QVERIFY(e.fileName.endsWith(QLatin1String(".wav")));
+        }
+        QTRY_COMPARE(m_storage->failedSongs().size(), 1);
+        QCOMPARE(m_storage->abortedUploads().size(), 1);
+        QTRY_VERIFY(testsupport::findLastItem(root, QStringLiteral("uploadRow_0")));
+        QCOMPARE(m_storage->faults(), QStringList());
+
+        // A third, held at its first part, is cancelled from its row's close control.
+        m_storage->options().forbiddenPart = 0;
+        m_storage->options().stalledPart = 1;
+        m_dialog->answers = {{file("take three.wav", 6 * 1024 * 1024)}};
+        (void)model->chooseTracks();
+        QVERIFY(m_platform.waitForHeld(1, 10000));
+        QTRY_COMPARE(rows->count(), 3);
+        const int third = rows->entries().last().uploadIndex;
+        QCOMPARE(third, 2);
+        QVERIFY(rows->entries().last().cancellable());
+        QQuickItem *close = nullptr;
+        QTRY_VERIFY(testsupport::findLastItem(root, QStringLiteral("uploadRow_2")));
+        close = testsupport::findLastItem(testsupport::findLastItem(root, QStringLiteral("uploadRow_2")),
+                                          QStringLiteral("uploadRowCancelTap"));
+        QVERIFY(close);
+        QMetaObject::invokeMethod(close, "activated");
+        QTRY_COMPARE(rows->count(), 2);
+        QTRY_COMPARE(m_storage->failedSongs().size(), 2);
+        QCOMPARE(m_storage->abortedUploads().size(), 2);
+        // The earlier rows kept their own states.
+        int done = 0, failed = 0;
+        for (const UploadProgressListModel::Entry &e : rows->entries()) {
+            done += e.done;
+            failed += e.failed;
+        }
+        QCOMPARE(done, 1);
+        QCOMPARE(failed, 1);
+    }
+
+    void documentsAreRecordedAfterTheSheetClosesAndSavedInTurn()
+    {
+        // The first save is held: a later change waits for it, then sends the newest list.
+        QList<RecordedRequest> saves;
+        m_platform.on("POST", QStringLiteral("/api/v1/song/song-proof-of-rights"), [&saves](const RecordedRequest &r) {
+            saves.append(r);
+            ScriptedReply reply = ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Saved"}});
+            if (saves.size() == 1)
+                reply.held();
+            return reply;
+        });
+        const QString saved = QStringLiteral("[{\"documentName\":\"Old\",\"fileUrl\":\"u\",\"s3ObjectName\":\"o\"}]");
+        QQuickItem *root = sheet("ContentProofOfRightsUploadDropupWidget",
+                                 "song: ({ entity: { id: 7, supporting_documents: '" + saved.toUtf8() + "' } })");
+        auto *model = modelOf<ContentProofOfRightsUploadDropupModel>(root);
+        QVERIFY(model);
+        QCOMPARE(model->uploadedDocuments().size(), 1);
+
+        // No name: nothing is picked.
+        (void)model->selectPdf();
+        QVERIFY(m_dialog->asked.isEmpty());
+
+        model->setDocumentName(QStringLiteral("  Contract  "));
+        m_dialog->answers = {{file("contract.pdf", 3000, "%PDF-1.4\n")}};
+        (void)model->selectPdf();
+        QVERIFY(m_platform.waitForHeld(1, 10000));
+        QCOMPARE(saves.size(), 1);
+        const QJsonArray first = QJsonDocument::fromJson(saves.first().field("proofOfRightsDocuments").toUtf8()).array();
+        QCOMPARE(first.size(), 2);
+        QCOMPARE(first.at(1).toObject().value("documentName").toString(), QStringLiteral("Contract"));
+        QCOMPARE(saves.first().field("songId"), QStringLiteral("7"));
+
+        // A change while the first save is out waits for it.
+        (void)model->deleteDocument(0);
+        QCOMPARE(saves.size(), 1);
+        m_platform.releaseHeld();
+        QTRY_COMPARE(saves.size(), 2);
+        const QJsonArray second = QJsonDocument::fromJson(saves.last().field("proofOfRightsDocuments").toUtf8()).array();
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(second.at(0).toObject().value("documentName").toString(), QStringLiteral("Contract"));
+
+        // An upload that ends after the sheet closed is still recorded and saved.
+        m_storage->options().stalledPart = 0;
+        model->setDocumentName(QStringLiteral("Licence"));
+        m_platform.on("PUT", QStringLiteral("/storage/"), ScriptedReply::text({}, 200).held());
+        m_platform.onPrefix("PUT", QStringLiteral("/storage/"), [](const RecordedRequest &) {
+            return ScriptedReply::text({}, 200).withHeader("ETag", "\"e\"").held();
+        });
+        m_dialog->answers = {{file("licence.pdf", 2000, "%PDF-1.4\n")}};
+        (void)model->selectPdf();
+        QVERIFY(m_platform.waitForHeld(1, 10000));
+        delete m_root.data();
+        m_platform.releaseHeld();
+        QTRY_COMPARE(saves.size(), 3);
+        const QJsonArray third = QJsonDocument::fromJson(saves.last().field("proofOfRightsDocuments").toUtf8()).array();
+        QCOMPARE(third.size(), 2);
+        QCOMPARE(third.at(1).toObject().value("documentName").toString(), QStringLiteral("Licence"));
+    }
+
+    void galleryPhotoRefusedInA2xxReplyFailsItsRow()
+    {
+        m_platform.on("POST", QStringLiteral("/api/v1/dashboard/profile/gallery-photo"),
+                      [](const RecordedRequest &r) {
+                          const bool ok = r.part(QStringLiteral("photo")).fileName.endsWith("_0.png");
+                          return ScriptedReply::json(QJsonObject{{"success", ok}, {"message", ok ? "Uploaded" : "Too many photos"}});
+                      });
+        QQuickItem *root = sheet("GalleryPhotosUploadDropupWidget");
+        auto *model = modelOf<GalleryPhotosUploadDropupModel>(root);
+        QVERIFY(model);
+        model->setDisclaimerAccepted(true);
+        m_dialog->answers = {{file("a.png", kPng.size(), kPng), file("b.png", kPng.size(), kPng)}};
+        (void)model->selectPhotos();
+        UploadProgressListModel *rows = model->uploadProgressList();
+        QTRY_COMPARE(rows->count(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(rows->entries().at(0).done && rows->entries().at(1).failed, 10000);
+        QCOMPARE(rows->entries().at(1).statusText(), QStringLiteral("Failed"));
+    }
+
+    void videoLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("sent"); // empty: refused before any request
+        QTest::newRow("short link with spaces") << "  https://youtu.be/dQw4w9WgXcQ  " << "dQw4w9WgXcQ";
+        QTest::newRow("watch link") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ" << "dQw4w9WgXcQ";
+        QTest::newRow("watch without v") << "https://www.youtube.com/watch" << "";
+        QTest::newRow("no scheme") << "youtu.be/dQw4w9WgXcQ" << "";
+        QTest::newRow("empty") << "   " << "";
+    }
+    void videoLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, sent);
+        m_platform.on("POST", QStringLiteral("/api/v1/dashboard/profile/add-youtube-video-to-gallery"),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Added"}}));
+        QQuickItem *root = sheet("GalleryYouTubeVideosUploadDropupWidget");
+        auto *model = modelOf<GalleryYouTubeVideosUploadDropupModel>(root);
+        model->setDisclaimerAccepted(true);
+        (void)model->addVideo(root, link);
+        const QString path = QStringLiteral("/api/v1/dashboard/profile/add-youtube-video-to-gallery");
+        if (sent.isEmpty()) {
+            QCOMPARE(m_platform.requestCount(path), 0);
+        } else {
+            QTRY_COMPARE(m_platform.lastRequest(path).field("video_id"), sent);
+        }
+    }
+};
+
+ONDRIX_TEST_MAIN(TestUploadDropups)
+#include "tst_upload_dropups.moc"
