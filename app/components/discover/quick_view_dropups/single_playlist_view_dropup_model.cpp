@@ -50,7 +50,7 @@ QList<MediaActionRow> SinglePlaylistViewDropupModel::buildRows() const
 {
     // Only ever an add: the playlist is queued as one item.
     return MediaActionSets::collectionRows(MediaActionSets::Collection::Playlist, entity(),
-                                           {.liked = m_liked, .own = isTrue(entity(), QStringLiteral("is_own_playlist"))});
+                                           {.liked = m_liked, .own = isTrue(entity(), QStringLiteral("is_own_playlist")), .queued = std::nullopt});
 }
 
 QCoro::Task<void> SinglePlaylistViewDropupModel::runAction(QString key)

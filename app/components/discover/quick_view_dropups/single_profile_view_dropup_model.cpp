@@ -44,7 +44,7 @@ QList<MediaActionRow> SingleProfileViewDropupModel::buildRows() const
     // Only the listing's own "own" counts, not one inside its entity; the
     // profile is queued as one item.
     return MediaActionSets::collectionRows(MediaActionSets::Collection::Profile, entity(),
-                                           {.liked = m_liked, .own = isTrue(listing(), QStringLiteral("own"))});
+                                           {.liked = m_liked, .own = isTrue(listing(), QStringLiteral("own")), .queued = std::nullopt});
 }
 
 QCoro::Task<void> SingleProfileViewDropupModel::runAction(QString key)

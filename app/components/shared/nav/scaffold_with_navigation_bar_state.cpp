@@ -1,5 +1,6 @@
 #include "components/shared/nav/scaffold_with_navigation_bar_state.h"
 #include "ff/window_metrics.h"
+#include "common/notifiers/app_state.h"
 
 #include "common/constants/global_constants.h"
 #include "common/notifiers/music_play_state.h"
