@@ -59,7 +59,7 @@ int g_sendReplyTimeoutMs = 60000;
 ReceiveDropupModel::ReceiveDropupModel(QObject *parent) : FFModel(parent)
 {
     m_accountId = WalletRecord::fromJson(WalletState::instance().userWallet()).hederaAccountId;
-    m_qrSource = QrCode::dataUrl(m_accountId, 500);
+    m_qrSource = QrCode::dataUrl(m_accountId, 300);
 }
 
 bool ReceiveDropupModel::shown() const { return sheetShown(this); }

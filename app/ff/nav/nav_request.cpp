@@ -225,6 +225,11 @@ NavRequest NavRequest::collectible(const QString &tokenId)
     return make("ViewNFTScreen", {{QStringLiteral("nftTokenId"), text(tokenId)}});
 }
 
+NavRequest NavRequest::collectibleTickets(const QString &tokenId)
+{
+    return make("ViewNFTTicketsScreen", {{QStringLiteral("tokenId"), text(tokenId)}});
+}
+
 NavRequest NavRequest::mintedCollectible(const QString &tokenIdWithSerial)
 {
     return make("ViewMintedNFTScreen", {{QStringLiteral("tokenIdWithSerial"), text(tokenIdWithSerial)}});

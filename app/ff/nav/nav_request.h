@@ -86,6 +86,8 @@ struct NavRequest {
     static NavRequest drop(const QString &slug, const QString &creatorProfileKeyword);
     static NavRequest collectible(const QString &tokenId);
     static NavRequest mintedCollectible(const QString &tokenIdWithSerial);
+    // The event tickets the user holds of one collectible.
+    static NavRequest collectibleTickets(const QString &tokenId);
     static NavRequest mintDrop();
     static NavRequest visualVideo(const QString &videoUrl);
     static NavRequest buyToken(const QString &selectedPlatform, const QJsonValue &buyPlatforms = {},

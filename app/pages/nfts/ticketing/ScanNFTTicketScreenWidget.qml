@@ -44,7 +44,7 @@ CustomPageScaffold {
             anchors.verticalCenter: parent.verticalCenter
             ringRadius: 20
             onActivated: page.goBack()
-            MusicGlyph { anchors.centerIn: parent; codePoint: 0xE5C4; size: 22; color: "white" }
+            MusicGlyph { anchors.centerIn: parent; name: "ri-arrow-left-line"; size: 22; color: "white" }
         }
     }
 
@@ -78,7 +78,7 @@ CustomPageScaffold {
             width: parent.width
             height: 0.4 * WindowMetrics.windowSize.height
             visible: !screenModel.scanningQROn && !screenModel.isCheckingTicket && !screenModel.showingScanResults
-            MusicGlyph { anchors.centerIn: parent; codePoint: 0xE4F7; size: parent.height * 0.8; color: "#575757" }
+            MusicGlyph { anchors.centerIn: parent; name: "ri-image-line"; size: parent.height * 0.8; color: "#575757" }
         }
 
         // Scanning.
@@ -156,7 +156,7 @@ CustomPageScaffold {
             }
             MusicGlyph {
                 anchors.horizontalCenter: parent.horizontalCenter
-                codePoint: screenModel.isTicketValid ? 0xE86C : 0xE000
+                name: screenModel.isTicketValid ? "material-check-circle" : "material-cancel"
                 size: 0.1 * WindowMetrics.windowSize.height
                 color: screenModel.isTicketValid ? FFTheme.amountGreen : FFTheme.amountRed
             }
@@ -202,7 +202,7 @@ CustomPageScaffold {
                 height: 40
                 radius: 20
                 color: FFTheme.inputFieldBackground
-                MusicGlyph { anchors.centerIn: parent; codePoint: 0xE41E; size: 14; color: "white" }
+                MusicGlyph { anchors.centerIn: parent; name: "ri-refresh-line"; size: 14; color: "white" }
                 FFTapArea {
                     objectName: "scanSwitchCamera"
                     anchors.fill: parent

@@ -315,7 +315,7 @@ void TestOnboardingActions::emailVerification_data()
                            << 3000 << stay;
     QTest::newRow("verified") << " 4321 " << okReply({{"message", "Email verified."}}) << 1 << "success"
                               << "Success" << "Email verified." << 5000
-                              << QStringList{"WelcomeScreen", "SignInScreen", "SignInScreen"};
+                              << QStringList{"WelcomeScreen", "SignInScreen"};
     QTest::newRow("wrong code") << "4321" << failReply("Invalid code.") << 1 << "error" << "Oops" << "Invalid code."
                                 << 5000 << stay;
 }

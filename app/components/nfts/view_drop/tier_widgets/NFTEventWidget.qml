@@ -50,7 +50,7 @@ Column {
         Item {
             width: 20
             height: 20
-            MusicGlyph { anchors.centerIn: parent; codePoint: 0xE80D; size: 20; color: FFTheme.secondaryText }
+            MusicGlyph { anchors.centerIn: parent; name: "material-share"; size: 20; color: FFTheme.secondaryText }
             FFTapArea {
                 objectName: "shareScanUrlButton"
                 anchors.fill: parent

@@ -80,7 +80,7 @@ Column {
                     id: tokenRow
                     spacing: 4
                     FFText { objectName: "ownerToken"; text: root.owner.tokenId ?? ""; color: "white" }
-                    MusicGlyph { codePoint: 0xE89E; size: 18; color: FFTheme.secondaryText }
+                    MusicGlyph { name: "material-open-in-new"; size: 18; color: FFTheme.secondaryText }
                 }
                 FFTapArea {
                     anchors.fill: parent

@@ -2,6 +2,7 @@
 
 #include "common/notifiers/user_session.h"
 #include "ff/window_metrics.h"
+#include "ff/nav/nav_request.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/api_reply.h"
@@ -160,8 +161,7 @@ void OwnersTabModel::openProfile(int index) const
     if (index < 0 || index >= m_owners.size() || m_owners.at(index).profileKeyword.isEmpty())
         return;
     if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("ProfileScreen"),
-                          {{QStringLiteral("profileKeyword"), m_owners.at(index).profileKeyword}});
+        router->push(NavRequest::profile(m_owners.at(index).profileKeyword));
 }
 
 void OwnersTabModel::openAccount(QObject *context, int index) const
@@ -176,8 +176,7 @@ void OwnersTabModel::openToken(int index) const
     if (index < 0 || index >= m_owners.size() || m_owners.at(index).tokenId.isEmpty())
         return;
     if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("ViewMintedNFTScreen"),
-                          {{QStringLiteral("tokenIdWithSerial"), m_owners.at(index).tokenId}});
+        router->push(NavRequest::mintedCollectible(m_owners.at(index).tokenId));
 }
 
 QCoro::QmlTask OwnersTabModel::sell(QObject *context, int index) const
@@ -258,7 +257,7 @@ void NFTEventModel::viewTicket() const
     if (tokenId.isEmpty())
         return;
     if (AppRouter *router = AppRouter::current())
-        router->pushNamed(QStringLiteral("ViewNFTTicketsScreen"), {{QStringLiteral("tokenId"), tokenId}});
+        router->push(NavRequest::collectibleTickets(tokenId));
 }
 
 QCoro::QmlTask NFTEventModel::shareScanUrl(QObject *context) const

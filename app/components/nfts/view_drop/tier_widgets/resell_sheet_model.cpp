@@ -2,6 +2,7 @@
 
 #include "common/notifiers/wallet_state.h"
 #include "ff/window_metrics.h"
+#include "ff/nav/nav_request.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
@@ -459,8 +460,7 @@ QCoro::Task<bool> ResellNFTDropupModel::submitTask(QPointer<DropupRoute> sheet)
     DropupActions::close(sheet);
     if (!slug.isEmpty() && !creator.isEmpty()) {
         if (AppRouter *router = AppRouter::current())
-            router->replaceNamed(QStringLiteral("ViewDropScreen"),
-                                 {{QStringLiteral("dropSlug"), slug}, {QStringLiteral("dropCreatorProfileKeyword"), creator}});
+            router->replace(NavRequest::drop(slug, creator));
     }
     co_return true;
 }
