@@ -101,15 +101,6 @@ QVariant FFParameters::getParam(const QString &paramName, ParamType type) const
     return it.value();
 }
 
-const RouteParam *FFRoute::param(const QString &paramName) const
-{
-    for (const RouteParam &p : params) {
-        if (p.name == paramName)
-            return &p;
-    }
-    return nullptr;
-}
-
 QVariantMap FFRoute::buildPage(const FFParameters &parameters) const
 {
     if (builder)

@@ -210,3 +210,13 @@ const FFRoute &RouteTable::branchRoot(int branchIndex)
 {
     return shellBranches().at(branchIndex).root;
 }
+
+// Beside the table, so the pure readers of routes need nothing of the router.
+const RouteParam *FFRoute::param(const QString &paramName) const
+{
+    for (const RouteParam &p : params) {
+        if (p.name == paramName)
+            return &p;
+    }
+    return nullptr;
+}
