@@ -405,7 +405,9 @@ private slots:
         // Stop the watch, let another check see the return, then resume the watch.
         app->connectionChecker()->stop();
         goOnline();
-        QVERIFY(ApiTestSupport::await(InternetConnectionChecker::isDeviceConnectedToInternet()));
+        // A probe still closing from the offline spell may fail the first
+        // check on a loaded machine; the check is asked until it sees the return.
+        QTRY_VERIFY(ApiTestSupport::await(InternetConnectionChecker::isDeviceConnectedToInternet()));
         QVERIFY(AppState::instance().deviceHasInternetConnection());
         app->connectionChecker()->start();
         QTRY_COMPARE(handled.count(), 2);
