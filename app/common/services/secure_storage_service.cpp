@@ -380,6 +380,23 @@ QCoro::Task<bool> writeCredential(QString key, QString value)
     co_return true;
 }
 
+QCoro::Task<bool> deleteCredential(QString key)
+{
+    Keyring &k = keyring();
+    co_await k.queue.acquire();
+    Turn turn(k.queue);
+    const JobResult r = co_await deleteEntry(key);
+    if (!r.okOrMissing()) {
+        warn("deleting", key, r);
+        k.cache.remove(key); // unknown now: ask the keyring next time
+        co_return false;
+    }
+    // The index keeps the name: clearing all data deletes it again, which a
+    // missing entry answers as done.
+    k.cache.insert(key, std::nullopt);
+    co_return true;
+}
+
 QCoro::Task<bool> clearCredentials()
 {
     Keyring &k = keyring();
@@ -468,6 +485,17 @@ QCoro::Task<bool> SecureStorageService::tryWriteData(const QString &key, const Q
     if (!isCredentialKey(key))
         co_return co_await StandardStorageService::tryWriteData(key, value);
     std::function<QCoro::Task<bool>()> op = [key, value] { return writeCredential(key, value); };
+    co_return co_await onMainThread(std::move(op));
+}
+
+QCoro::Task<bool> SecureStorageService::deleteData(const QString &key)
+{
+    const QString k = key;
+    if (!isCredentialKey(k)) {
+        co_await StandardStorageService::removeData(k);
+        co_return true;
+    }
+    std::function<QCoro::Task<bool>()> op = [k] { return deleteCredential(k); };
     co_return co_await onMainThread(std::move(op));
 }
 

@@ -40,6 +40,9 @@ public:
     // the file could not be saved (it is saved again with the next change).
     static QCoro::Task<bool> tryWriteData(const QString &key, const QString &value);
 
+    // Removes one key; true when it is gone (or was never there).
+    static QCoro::Task<bool> deleteData(const QString &key);
+
     // Removes every keyring entry this application wrote and every preference
     // except the unsent listen records (see StandardStorageService). True when
     // both stores were cleared.

@@ -1,0 +1,476 @@
+#include "common/actions/minting/minting_rules.h"
+
+#include "common/utils/decimal_number.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+using drop_draft::Drop;
+using drop_draft::DropDetails;
+using drop_draft::kAmountDecimals;
+using drop_draft::Tier;
+
+namespace minting {
+
+namespace {
+
+const Money kZero(0, kAmountDecimals);
+
+std::optional<Problem> problem(const QString &title, const char *message)
+{
+    return Problem{title, QString::fromUtf8(message)};
+}
+
+bool notAbove(const Money &m, const Money &bound)
+{
+    return m.compare(bound) <= 0;
+}
+
+} // namespace
+
+std::optional<Problem> checkDropDetails(const DropDetails &d)
+{
+    const QString title = QStringLiteral("Drop details");
+    if (d.dropName.isEmpty())
+        return problem(title, "Please enter drop name");
+    if (d.dropDescription.isEmpty())
+        return problem(title, "Please enter drop description");
+    if (d.startDateAndTime.isEmpty())
+        return problem(title, "Please enter drop start date and time");
+    if (d.endDateAndTime.isEmpty())
+        return problem(title, "Please enter drop end date and time");
+    return std::nullopt;
+}
+
+std::optional<Problem> checkTier(const Tier &tier, qsizetype index)
+{
+    if (tier.tierName.trimmed().isEmpty())
+        return problem(QStringLiteral("Tier #%1").arg(index + 1), "Please enter tier name");
+    const QString title = tier.tierName.trimmed();
+    if (tier.tierColor.isEmpty())
+        return problem(title, "Please select tier tag color");
+    if (tier.nftName.trimmed().isEmpty())
+        return problem(title, "Please enter collectible name");
+    if (!tier.tokenAmount)
+        return problem(title, "Please enter amount of tokens/supply");
+    if (*tier.tokenAmount <= 0)
+        return problem(title, "Amount of tokens/supply cannot be less than or equal to 0");
+    if (tier.nftSymbol.isEmpty())
+        return problem(title, "Please enter collectible symbol");
+    if (tier.description.isEmpty())
+        return problem(title, "Please enter collectible description");
+    const drop_draft::SaleType *sale = tier.saleType.get();
+    if (!sale || sale->type.isEmpty())
+        return problem(title, "Please select sale type");
+    if (sale->type == QLatin1String(drop_draft::kAuction)) {
+        if (!sale->priceInPLIM)
+            return problem(title, "Please enter auction price");
+        if (notAbove(*sale->priceInPLIM, kZero))
+            return problem(title, "Auction price cannot be less than or equal to 0 PLIM");
+        if (!sale->minimumBidIncreaseAmount)
+            return problem(title, "Please enter auction's minimum bid increase amount");
+        if (*sale->minimumBidIncreaseAmount < 1)
+            return problem(title, "Minimum bid increase amount cannot be less than or equal to 0 PLIM");
+    } else if (sale->type == QLatin1String(drop_draft::kFixedPrice)) {
+        const std::optional<Money> &price = sale->isUSDPegged ? sale->priceInUSD : sale->priceInPLIM;
+        if (!price)
+            return problem(title, "Please enter fixed price");
+        if (notAbove(*price, kZero))
+            return problem(title, sale->isUSDPegged ? "Fixed price cannot be less than or equal to 0 USD"
+                                                    : "Fixed price cannot be less than or equal to 0 PLIM");
+    }
+    const drop_draft::NFTRoyalties *royalties = tier.nftRoyalties.get();
+    const std::optional<double> creator = royalties ? royalties->creatorRoyalties : std::nullopt;
+    const std::optional<double> streaming = royalties ? royalties->streamingRoyalties : std::nullopt;
+    if (creator && *creator < 0)
+        return problem(title, "Creator royalties cannot be less than 0");
+    if (streaming && *streaming < 0)
+        return problem(title, "Streaming royalties cannot be less than 0");
+    // The editors show these bounds without holding to them; nothing beyond
+    // them may be sent.
+    if (creator && *creator > 100)
+        return problem(title, "Creator royalties cannot be more than 100%");
+    if (streaming && *streaming > 100)
+        return problem(title, "Streaming royalties cannot be more than 100%");
+    if (streaming && *streaming > 0 && !tier.usRestricted)
+        return problem(title, "A tier with streaming royalties must be restricted to non-US citizens");
+    if (tier.nftVisuals.isEmpty())
+        return problem(title, "Please add some visuals");
+    return std::nullopt;
+}
+
+std::optional<Problem> checkDrop(const Drop &drop)
+{
+    if (!drop.dropDetails)
+        return problem(QStringLiteral("Oops"), "Please enter drop details");
+    if (auto p = checkDropDetails(*drop.dropDetails))
+        return p;
+    if (drop.tiers.isEmpty())
+        return problem(QStringLiteral("Oops"), "Please add a collectible tier");
+    for (qsizetype i = 0; i < drop.tiers.size(); ++i)
+        if (auto p = checkTier(*drop.tiers.at(i), i))
+            return p;
+    return std::nullopt;
+}
+
+QString localDraftTimeToUtcIso(const QString &text)
+{
+    QDateTime local = QDateTime::fromString(text, QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    if (!local.isValid())
+        return {};
+    local.setTimeSpec(Qt::LocalTime);
+    return local.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+}
+
+namespace {
+
+ApiValue amountValue(const std::optional<Money> &m)
+{
+    return m ? ApiValue(m->toPlainText()) : ApiValue();
+}
+
+QString jsonListText(const ApiList &list)
+{
+    return ApiValue(list).toJsonText();
+}
+
+} // namespace
+
+ApiMap createDropForm(const Drop &drop)
+{
+    ApiMap form;
+    const DropDetails empty;
+    const DropDetails &d = drop.dropDetails ? *drop.dropDetails : empty;
+    form.set(QStringLiteral("drop_name"), d.dropName);
+    form.set(QStringLiteral("drop_description"), d.dropDescription);
+    form.set(QStringLiteral("drop_available_from"), localDraftTimeToUtcIso(d.startDateAndTime));
+    form.set(QStringLiteral("drop_available_to"), localDraftTimeToUtcIso(d.endDateAndTime));
+    form.set(QStringLiteral("drop_is_private"), d.dropIsPrivate);
+    form.set(QStringLiteral("drop_password"), d.dropPrivateAccessPassword.value_or(QString()));
+    form.set(QStringLiteral("form-MIN_NUM_FORMS"), QStringLiteral("0"));
+    form.set(QStringLiteral("form-MAX_NUM_FORMS"), QStringLiteral("1000"));
+    form.set(QStringLiteral("form-INITIAL_FORMS"), QStringLiteral("0"));
+    form.set(QStringLiteral("form-TOTAL_FORMS"), QString::number(drop.tiers.size()));
+
+    for (qsizetype i = 0; i < drop.tiers.size(); ++i) {
+        const Tier &t = *drop.tiers.at(i);
+        const QString prefix = QStringLiteral("form-%1-").arg(i);
+        const auto put = [&](const char *name, const ApiValue &value) {
+            form.set(prefix + QLatin1String(name), value);
+        };
+        put("nft_tier_name", t.tierName);
+        put("nft_tier_color", QStringLiteral("#") + t.tierColor);
+        put("nft_name", t.nftName);
+        put("nft_max_supply", ApiValue(t.tokenAmount));
+        put("nft_symbol", t.nftSymbol);
+        put("nft_description", t.description);
+        put("nft_memo", t.memo);
+        put("nft_us_restrict", t.usRestricted);
+        put("nft_has_event", t.hasEvent);
+        const QString type = t.saleType ? t.saleType->type : QString();
+        put("nft_type", type);
+        if (t.saleType && type == QLatin1String(drop_draft::kAuction)) {
+            put("auction_reserve_price", amountValue(t.saleType->priceInPLIM));
+            put("auction_minimum_bid_increase", ApiValue(t.saleType->minimumBidIncreaseAmount));
+        } else if (t.saleType && type == QLatin1String(drop_draft::kFixedPrice)) {
+            put("nft_price", amountValue(t.saleType->priceInPLIM));
+            put("nft_usd_based", t.saleType->isUSDPegged);
+            put("nft_price_usd", amountValue(t.saleType->priceInUSD));
+        }
+        const std::optional<double> streaming =
+            t.nftRoyalties ? t.nftRoyalties->streamingRoyalties : std::nullopt;
+        const std::optional<double> creator = t.nftRoyalties ? t.nftRoyalties->creatorRoyalties : std::nullopt;
+        put("nft_streaming_royalty_percentage", ApiValue(streaming));
+        put("nft_sales_royalty_percentage", ApiValue(creator));
+
+        ApiList splits;
+        for (const auto &s : t.nftCustomSplits)
+            splits.append(ApiMap{{QStringLiteral("id"), s->profileId},
+                                 {QStringLiteral("revenue_split"), drop_draft::amountToStored(s->revenueSplitPercentage)}});
+        put("nft_custom_splits", jsonListText(splits));
+        ApiList visuals;
+        for (const auto &v : t.nftVisuals)
+            visuals.append(ApiMap{{QStringLiteral("url"), v->visualUrl},
+                                  {QStringLiteral("type"), v->fileType},
+                                  {QStringLiteral("is_default"), v->isDefaultVisual}});
+        put("nft_visuals", jsonListText(visuals));
+        // Each song names the existing song it is, so no entry borrows
+        // another's id.
+        ApiList songs;
+        std::optional<qint64> existingSongId;
+        for (const auto &a : t.nftAudio) {
+            ApiMap song{{QStringLiteral("name"), a->songTitle},
+                        {QStringLiteral("url"), a->songUrl},
+                        {QStringLiteral("existing"), a->songId.has_value()},
+                        {QStringLiteral("lock"), a->isNFTGated}};
+            if (a->songId) {
+                song.set(QStringLiteral("existing_song_id"), *a->songId);
+                existingSongId = a->songId;
+            }
+            songs.append(song);
+        }
+        put("nft_songs", jsonListText(songs));
+        if (existingSongId)
+            put("nft_existing_song_id", *existingSongId);
+
+        for (qsizetype j = 0; j < t.unlockableContent.size(); ++j) {
+            const drop_draft::UnlockableContent &perk = *t.unlockableContent.at(j);
+            const QString perkPrefix = prefix + QStringLiteral("unlockable-%1-").arg(j);
+            form.set(perkPrefix + QStringLiteral("name"), perk.visibleTitle);
+            form.set(perkPrefix + QStringLiteral("description"), perk.visibleDescription);
+            form.set(perkPrefix + QStringLiteral("perks"), perk.lockedContent);
+            QStringList internal;
+            for (qsizetype k = 1; k < perk.selectedUnlockableGatingTierIndices.size(); ++k)
+                internal.append(QString::number(perk.selectedUnlockableGatingTierIndices.at(k)));
+            form.set(perkPrefix + QStringLiteral("internal_conditionals"), internal);
+            form.set(perkPrefix + QStringLiteral("external_conditionals"),
+                     perk.selectedUnlockableGatingExternalTokenIds);
+        }
+    }
+    return form;
+}
+
+SubmitOutcome readCreateDropReply(const QJsonValue &reply)
+{
+    SubmitOutcome out;
+    const QString unknown = QStringLiteral("An error occurred. Please try again later");
+    if (!reply.isObject()) {
+        out.message = unknown;
+        return out;
+    }
+    const QJsonObject map = reply.toObject();
+    const bool hasDropErrors = map.contains(QLatin1String("drop_errors"));
+    const bool hasNftErrors = map.contains(QLatin1String("nft_errors"));
+    if (map.value(QLatin1String("success")) == QJsonValue(true) && !hasDropErrors && !hasNftErrors) {
+        const QJsonValue slug = map.value(QLatin1String("drop_slug"));
+        const QJsonValue keyword = map.value(QLatin1String("creator_profile_keyword"));
+        if (!slug.isString() || !keyword.isString() || slug.toString().isEmpty()) {
+            out.message = unknown;
+            return out;
+        }
+        out.success = true;
+        out.dropSlug = slug.toString();
+        out.creatorProfileKeyword = keyword.toString();
+        return out;
+    }
+    if (map.contains(QLatin1String("message"))) {
+        const QJsonValue message = map.value(QLatin1String("message"));
+        out.message = message.isString() ? message.toString() : unknown;
+        return out;
+    }
+    QString text;
+    if (hasDropErrors) {
+        const QJsonValue dropErrors = map.value(QLatin1String("drop_errors"));
+        if (!dropErrors.isString()) {
+            out.message = unknown;
+            return out;
+        }
+        text = dropErrors.toString();
+    }
+    if (hasNftErrors) {
+        const QJsonValue nftErrors = map.value(QLatin1String("nft_errors"));
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        if (nftErrors.isString())
+            text += nftErrors.toString();
+        else if (nftErrors.isArray())
+            text += QString::fromUtf8(QJsonDocument(nftErrors.toArray()).toJson(QJsonDocument::Compact));
+        else if (nftErrors.isObject())
+            text += QString::fromUtf8(QJsonDocument(nftErrors.toObject()).toJson(QJsonDocument::Compact));
+        else
+            text += ApiValue(nftErrors).toWireText();
+    }
+    out.message = text.isEmpty() ? unknown : text;
+    return out;
+}
+
+SupplyInput parseSupply(const QString &text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression hex(QStringLiteral("^0[xX][0-9a-fA-F]+$"));
+    const QString t = text.trimmed();
+    SupplyInput in;
+    bool ok = false;
+    if (decimal.match(t).hasMatch()) {
+        const qint64 v = t.toLongLong(&ok, 10);
+        if (ok)
+            in.value = v;
+    } else if (hex.match(t).hasMatch()) {
+        const qint64 v = t.mid(2).toLongLong(&ok, 16);
+        if (ok)
+            in.value = v;
+    }
+    const qint64 last = in.value.value_or(0);
+    if (last < 1 && !t.isEmpty())
+        in.warning = QStringLiteral("Supply cannot be ") + (last == 0 ? QStringLiteral("0") : QStringLiteral("less than 0"));
+    return in;
+}
+
+QString keepAmountPrefix(const QString &text)
+{
+    static const QRegularExpression prefix(QStringLiteral("^\\d*\\.?\\d*"));
+    return prefix.match(text).captured(0);
+}
+
+std::optional<Money> dividedByRate(const Money &amount, const Money &rate, int decimals)
+{
+    if (!rate.isPositive())
+        return std::nullopt;
+    const int exponent = rate.decimals() + decimals - amount.decimals();
+    if (exponent < -36 || exponent > 36)
+        return std::nullopt;
+    __int128 numerator = amount.units();
+    __int128 denominator = rate.units();
+    __int128 scale = 1;
+    for (int i = 0; i < (exponent < 0 ? -exponent : exponent); ++i)
+        scale *= 10;
+    if (exponent >= 0) {
+        // |units| < 2^63 and scale <= 10^36 could overflow 128 bits: refuse
+        // what does not fit rather than wrap.
+        const __int128 limit = (~(__int128(1) << 127)) / scale;
+        if (numerator > limit || numerator < -limit)
+            return std::nullopt;
+        numerator *= scale;
+    } else {
+        denominator *= scale;
+    }
+    __int128 quotient = numerator / denominator;
+    const __int128 remainder = numerator % denominator;
+    const __int128 absRemainder = remainder < 0 ? -remainder : remainder;
+    if (2 * absRemainder >= denominator)
+        quotient += numerator < 0 ? -1 : 1;
+    if (quotient > std::numeric_limits<qint64>::max() || quotient < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return Money(qint64(quotient), decimals);
+}
+
+std::optional<Money> rateFromJson(const QJsonValue &value)
+{
+    const std::optional<Money> rate = Money::fromJson(value, Money::kRateDecimals);
+    if (!rate || !rate->isPositive())
+        return std::nullopt;
+    return rate;
+}
+
+Prices pricesFromEntry(const QString &text, bool usdEntry, const std::optional<Money> &plimPriceUsd)
+{
+    const std::optional<Money> typed = Money::parse(keepAmountPrefix(text), kAmountDecimals);
+    const Money v = typed.value_or(kZero);
+    Prices p;
+    if (usdEntry) {
+        p.usd = v;
+        if (plimPriceUsd)
+            p.plim = dividedByRate(v, *plimPriceUsd, kAmountDecimals);
+    } else {
+        p.plim = v;
+        if (plimPriceUsd) {
+            if (const std::optional<Money> usd = v.valueAt(*plimPriceUsd, 2))
+                p.usd = usd->rescaled(kAmountDecimals);
+        }
+    }
+    return p;
+}
+
+std::optional<Fee> feeFromQuote(const QJsonValue &hbarCost, const std::optional<Money> &hbarPriceUsd,
+                                const std::optional<Money> &plimPriceUsd)
+{
+    if (!hbarPriceUsd)
+        return std::nullopt;
+    const std::optional<Money> cost = Money::fromJson(hbarCost, kAmountDecimals);
+    if (!cost)
+        return std::nullopt;
+    const std::optional<Money> usd = cost->valueAt(*hbarPriceUsd, kAmountDecimals);
+    if (!usd)
+        return std::nullopt;
+    Fee fee{*usd, std::nullopt};
+    if (plimPriceUsd)
+        fee.plim = dividedByRate(*usd, *plimPriceUsd, kAmountDecimals);
+    return fee;
+}
+
+FeeTotals feeTotals(const Drop &drop, const std::optional<Money> &plimPriceUsd)
+{
+    FeeTotals totals;
+    for (const auto &tier : drop.tiers) {
+        if (const std::optional<Money> sum = totals.usd.plus(tier->mintingFeeUSD))
+            totals.usd = *sum;
+    }
+    if (plimPriceUsd)
+        totals.plim = dividedByRate(totals.usd, *plimPriceUsd, kAmountDecimals);
+    return totals;
+}
+
+QString saleTypeLabel(const QString &type)
+{
+    if (type == QLatin1String(drop_draft::kAuction))
+        return QStringLiteral("Auction");
+    if (type == QLatin1String(drop_draft::kFixedPrice))
+        return QStringLiteral("Fixed price");
+    if (type == QLatin1String(drop_draft::kNotForSale))
+        return QStringLiteral("Not for sale");
+    return type;
+}
+
+SplitUpdate updateSplit(Tier &tier, qsizetype row, const QString &text)
+{
+    if (row <= 0 || row >= tier.nftCustomSplits.size())
+        return SplitUpdate::NoSuchRow;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return SplitUpdate::EmptyText;
+    const std::optional<Money> typed = Money::parse(t, kAmountDecimals);
+    if (!typed)
+        return SplitUpdate::NotANumber;
+    Money &creator = tier.nftCustomSplits.first()->revenueSplitPercentage;
+    Money &share = tier.nftCustomSplits.at(row)->revenueSplitPercentage;
+    const Money e = *typed;
+    const Money d = share;
+    const Money c = creator;
+    const int order = e.compare(d);
+    if (order > 0) {
+        const Money delta = e.minus(d).value_or(kZero);
+        if (c.compare(delta) >= 0) {
+            share = e;
+            creator = c.minus(delta).value_or(c);
+        } else {
+            share = d.plus(c).value_or(d);
+            creator = kZero;
+        }
+    } else if (order < 0) {
+        share = e;
+        creator = c.plus(d.minus(e).value_or(kZero)).value_or(c);
+    }
+    return SplitUpdate::Updated;
+}
+
+bool deleteSplit(Tier &tier, qsizetype row)
+{
+    if (row <= 0 || row >= tier.nftCustomSplits.size())
+        return false;
+    const Money p = tier.nftCustomSplits.at(row)->revenueSplitPercentage;
+    Money &creator = tier.nftCustomSplits.first()->revenueSplitPercentage;
+    if (p.isPositive())
+        creator = creator.plus(p).value_or(creator);
+    tier.nftCustomSplits.removeAt(row);
+    return true;
+}
+
+bool addSplit(Tier &tier, qint64 profileId, const QString &name, const QString &keyword, const QString &image)
+{
+    for (const auto &s : std::as_const(tier.nftCustomSplits))
+        if (s->profileId == profileId)
+            return false;
+    auto split = std::make_shared<drop_draft::NFTCustomSplit>();
+    split->profileId = profileId;
+    split->profileName = name;
+    split->profileKeyword = keyword;
+    split->profilePhoto = image;
+    split->revenueSplitPercentage = kZero;
+    split->isOwner = false;
+    tier.nftCustomSplits.append(split);
+    return true;
+}
+
+} // namespace minting
