@@ -193,12 +193,22 @@ QCoro::Task<void> DropDraftStore::save(QString profileKeyword, QString boxName, 
     const std::optional<QString> password =
         drop->dropDetails ? drop->dropDetails->dropPrivateAccessPassword : std::nullopt;
     const QString key = passwordKey(boxName);
-    if (password && !password->isEmpty())
-        co_await SecureStorageService::writeData(key, *password);
-    else
+    // The credential store answers from memory after its first reply, so
+    // an autosave asks the keyring only when the password changes.
+    const std::optional<QString> stored = co_await SecureStorageService::readData(key);
+    bool passwordKept = true;
+    if (password && !password->isEmpty()) {
+        if (stored != password)
+            passwordKept = co_await SecureStorageService::tryWriteData(key, *password);
+    } else if (stored) {
         co_await SecureStorageService::deleteData(key);
+    }
     const auto collection = co_await collectionOf(profileKeyword, boxName);
     co_await HiveStorageService::writeDataToBoxByKey(collection, boxName, drop);
+    // The rest of the draft is saved; a password that could not be kept
+    // must not look saved.
+    if (!passwordKept)
+        throw objectdb::Error::io(QStringLiteral("The drop's password could not be stored"));
 }
 
 QCoro::Task<std::shared_ptr<Drop>> DropDraftStore::modify(QString profileKeyword, QString boxName,
