@@ -1,5 +1,6 @@
 #include "common/models/fan_mail_values.h"
 
+#include <QJSValue>
 #include <QJsonValue>
 #include "common/utils/formatters.h"
 #include "common/utils/utils_media.h"
@@ -74,6 +75,17 @@ QVariantMap FanMailChat::toVariantMap() const
 }
 
 namespace FanMailValues {
+
+QJsonObject objectFromVariant(const QVariant &value)
+{
+    QVariant plain = value;
+    if (plain.userType() == qMetaTypeId<QJSValue>())
+        plain = plain.value<QJSValue>().toVariant();
+    if (plain.userType() == QMetaType::QJsonObject)
+        return plain.toJsonObject();
+    const QJsonValue json = QJsonValue::fromVariant(plain);
+    return json.isObject() ? json.toObject() : QJsonObject();
+}
 
 QString keywordOf(const QJsonObject &profile) { return profile.value(QLatin1String("keyword")).toString(); }
 

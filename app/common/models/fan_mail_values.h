@@ -44,6 +44,9 @@ struct FanMailChat {
 };
 
 namespace FanMailValues {
+// A map handed over from a view (a JavaScript object, a variant map or a
+// JSON object) as a JSON object; empty for anything else.
+QJsonObject objectFromVariant(const QVariant &value);
 // The profile's "keyword"; empty when it has none.
 QString keywordOf(const QJsonObject &profile);
 // The room both sides of a conversation join: the two keywords in plain code

@@ -13,8 +13,10 @@ FFTapArea {
 
     property var chat: ({})
     property string selectedKeyword
-    property var onTapCallback: null
-    property var onLongPressCallback: null
+
+    // A tap or Enter; a long press, right click or Delete.
+    signal openRequested()
+    signal deleteRequested()
 
     readonly property var message: chat.message ?? ({})
     readonly property bool unread: message.read === false && message.isYou === false
@@ -23,14 +25,14 @@ FFTapArea {
     height: 72
     ringRadius: 10
     acceptedButtons: Qt.LeftButton | Qt.RightButton
-    onActivated: { HapticFeedback.lightImpact(); if (root.onTapCallback) root.onTapCallback() }
-    onPressAndHold: root.longPressed()
-    onClicked: (mouse) => { if (mouse.button === Qt.RightButton) root.longPressed(); else root.activated() }
-    Keys.onDeletePressed: root.longPressed()
+    onActivated: { HapticFeedback.lightImpact(); root.openRequested() }
+    onPressAndHold: root.askDelete()
+    onClicked: (mouse) => { if (mouse.button === Qt.RightButton) root.askDelete(); else root.activated() }
+    Keys.onDeletePressed: root.askDelete()
 
-    function longPressed() {
+    function askDelete() {
         HapticFeedback.lightImpact()
-        if (root.onLongPressCallback) root.onLongPressCallback()
+        root.deleteRequested()
     }
 
     Rectangle {

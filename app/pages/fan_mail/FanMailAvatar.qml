@@ -20,14 +20,16 @@ Item {
         anchors.fill: parent
         radius: root.width / 2
         visible: root.usesPhoto && status === Image.Ready
-        sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * 2)), Math.max(1, Math.ceil(root.height * 2)))
+        sourceSize.width: Math.max(1, Math.ceil(root.width * 2))
+        sourceSize.height: Math.max(1, Math.ceil(root.height * 2))
         source: root.source
     }
     FFRoundedImage {
         anchors.fill: parent
         radius: root.width / 2
         visible: !root.usesPhoto
-        sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * 2)), Math.max(1, Math.ceil(root.height * 2)))
+        sourceSize.width: Math.max(1, Math.ceil(root.width * 2))
+        sourceSize.height: Math.max(1, Math.ceil(root.height * 2))
         source: root.fallback
     }
     VisualItemPlaceholderWidget {

@@ -11,8 +11,8 @@ import Ondrix.Pages.FanMail
 Item {
     id: root
 
-    // Wide windows: called with the chosen conversation.
-    property var onOpenConversation: null
+    // Wide windows: the chosen conversation, for the pane beside the list.
+    signal openConversation(var counterpartyProfileJSON, var ownProfileJSON)
 
     readonly property FanmailChatHistoryPageContentModel model: listModel
     readonly property alias chatList: list
@@ -22,9 +22,7 @@ Item {
     FanmailChatHistoryPageContentModel {
         id: listModel
         view: root
-        onOpenConversationRequested: (counterparty, own) => {
-            if (root.onOpenConversation) root.onOpenConversation(counterparty, own)
-        }
+        onOpenConversationRequested: (counterparty, own) => root.openConversation(counterparty, own)
     }
 
     Rectangle {
@@ -88,14 +86,15 @@ Item {
         // A pull past the top reloads the first page.
         onDragEnded: if (contentY < -70) listModel.pullToRefresh()
         delegate: ChatHistoryItemWidget {
+            id: chatRow
             required property var modelData
             required property int index
-            objectName: "chatRow_" + (modelData.keyword ?? index)
+            objectName: "chatRow_" + (chatRow.modelData.keyword ?? chatRow.index)
             width: ListView.view ? ListView.view.width : 0
-            chat: modelData
+            chat: chatRow.modelData
             selectedKeyword: listModel.selectedKeyword
-            onTapCallback: () => listModel.openChat(index)
-            onLongPressCallback: () => listModel.deleteChat(index)
+            onOpenRequested: listModel.openChat(chatRow.index)
+            onDeleteRequested: listModel.deleteChat(chatRow.index)
         }
         ScrollBar.vertical: ScrollBar {}
     }

@@ -14,7 +14,7 @@ CustomPageScaffold {
     // The conversation the narrow list last reported, for the wide layout.
     property var storedCounterparty: null
     property var storedOwn: null
-    readonly property Item content: body.item
+    readonly property alias bodyLoader: body
 
     pageKey: routeName
     pageName: routeName
@@ -33,17 +33,15 @@ CustomPageScaffold {
     Loader {
         id: body
         anchors.fill: parent
-        sourceComponent: GlobalConstants.isLargeScreen ? wide : narrow
+        sourceComponent: GlobalConstants.isLargeScreen ? page.wideLayout : page.narrowLayout
     }
-    Component {
-        id: wide
+    readonly property Component wideLayout: Component {
         FanmailDesktopPrimaryUIWidget {
             counterpartyProfile: page.storedCounterparty
             ownProfile: page.storedOwn
         }
     }
-    Component {
-        id: narrow
+    readonly property Component narrowLayout: Component {
         FanmailChatHistoryPageContentWidget {
             onOpenConversation: (counterparty, own) => { page.storedCounterparty = counterparty; page.storedOwn = own }
         }

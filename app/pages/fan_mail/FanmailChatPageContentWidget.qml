@@ -25,6 +25,9 @@ Item {
     // The whole conversation was deleted (pane hosts clear themselves).
     signal conversationDeleted()
 
+    function messageActions(messageId) { chatModel.showMessageActions(messageId) }
+    function linkTapped(link) { chatModel.openLink(link) }
+
     FanmailChatPageContentModel {
         id: chatModel
         view: root
@@ -80,12 +83,11 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 spacing: 4
                 model: chatModel.messages
-                reuseItems: true
                 cacheBuffer: 400
                 // The top of the screen holds the oldest messages.
                 onAtYBeginningChanged: if (atYBeginning && contentHeight > height) chatModel.loadMoreData()
                 onContentHeightChanged: if (count > 0 && contentHeight <= height) chatModel.loadMoreData()
-                delegate: Loader {
+                delegate: Item {
                     id: row
                     required property int messageId
                     required property string body
@@ -93,27 +95,27 @@ Item {
                     required property bool read
                     required property string displayTimestamp
                     width: ListView.view ? ListView.view.width : 0
-                    sourceComponent: isYou ? sentBubble : receivedBubble
-                    Component {
-                        id: sentBubble
-                        SentMessageItemWidget {
-                            body: row.body
-                            read: row.read
-                            displayTimestamp: row.displayTimestamp
-                            profile: chatModel.ownProfile
-                            onLongPress: () => chatModel.showMessageActions(row.messageId)
-                            onLinkTap: (link) => chatModel.openLink(link)
-                        }
+                    height: row.isYou ? sent.implicitHeight : received.implicitHeight
+                    SentMessageItemWidget {
+                        id: sent
+                        visible: row.isYou
+                        width: row.width
+                        body: row.isYou ? row.body : ""
+                        read: row.read
+                        displayTimestamp: row.displayTimestamp
+                        profile: root.ownProfile
+                        onLongPressed: root.messageActions(row.messageId)
+                        onLinkTapped: (link) => root.linkTapped(link)
                     }
-                    Component {
-                        id: receivedBubble
-                        ReceivedMessageItemWidget {
-                            body: row.body
-                            displayTimestamp: row.displayTimestamp
-                            profile: chatModel.counterpartyProfile
-                            onLongPress: () => chatModel.showMessageActions(row.messageId)
-                            onLinkTap: (link) => chatModel.openLink(link)
-                        }
+                    ReceivedMessageItemWidget {
+                        id: received
+                        visible: !row.isYou
+                        width: row.width
+                        body: row.isYou ? "" : row.body
+                        displayTimestamp: row.displayTimestamp
+                        profile: root.counterpartyProfile
+                        onLongPressed: root.messageActions(row.messageId)
+                        onLinkTapped: (link) => root.linkTapped(link)
                     }
                 }
                 ScrollBar.vertical: ScrollBar {}

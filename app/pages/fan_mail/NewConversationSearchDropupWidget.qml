@@ -89,12 +89,13 @@ Item {
             clip: true
             model: sheetModel.users
             delegate: UserSearchResultItemWidget {
+                id: resultRow
                 required property var modelData
                 required property int index
-                objectName: "userResult_" + (modelData.keyword ?? index)
+                objectName: "userResult_" + (resultRow.modelData.keyword ?? resultRow.index)
                 width: ListView.view ? ListView.view.width : 0
-                user: modelData
-                onTapCallback: () => sheetModel.choose(index, root)
+                user: resultRow.modelData
+                onChosen: sheetModel.choose(resultRow.index, root)
             }
         }
     }

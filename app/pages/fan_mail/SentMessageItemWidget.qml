@@ -13,8 +13,10 @@ Item {
     property string displayTimestamp
     property bool read: false
     property var profile: ({})
-    property var onLongPress: null
-    property var onLinkTap: null
+
+    // A long press or right click on the bubble; a tapped link.
+    signal longPressed()
+    signal linkTapped(string link)
 
     width: parent ? parent.width : 0
     implicitHeight: column.implicitHeight + 12
@@ -54,18 +56,18 @@ Item {
                     font.family: "RocGrotesk"
                     font.pixelSize: 14
                     text: FanMailFormat.linkedText(root.body, FFTheme.linkText)
-                    onLinkActivated: (link) => { if (root.onLinkTap) root.onLinkTap(link) }
+                    onLinkActivated: (link) => root.linkTapped(link)
                 }
                 MouseArea {
                     anchors.fill: parent
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     cursorShape: bodyText.hoveredLink ? Qt.PointingHandCursor : Qt.ArrowCursor
                     onClicked: (mouse) => {
-                        if (mouse.button === Qt.RightButton) { root.longPressed(); return }
+                        if (mouse.button === Qt.RightButton) { root.showActions(); return }
                         const link = bodyText.linkAt(mouse.x - bodyText.x, mouse.y - bodyText.y)
-                        if (link && root.onLinkTap) root.onLinkTap(link)
+                        if (link) root.linkTapped(link)
                     }
-                    onPressAndHold: root.longPressed()
+                    onPressAndHold: root.showActions()
                 }
             }
             Row {
@@ -87,8 +89,8 @@ Item {
         }
     }
 
-    function longPressed() {
+    function showActions() {
         HapticFeedback.lightImpact()
-        if (root.onLongPress) root.onLongPress()
+        root.longPressed()
     }
 }

@@ -9,11 +9,11 @@ FFTapArea {
     id: root
 
     property var user: ({})
-    property var onTapCallback: null
+    signal chosen()
 
     height: 64
     ringRadius: 10
-    onActivated: { HapticFeedback.lightImpact(); if (root.onTapCallback) root.onTapCallback() }
+    onActivated: { HapticFeedback.lightImpact(); root.chosen() }
 
     FanMailAvatar {
         id: avatar

@@ -16,7 +16,7 @@ FanMailFormat *FanMailFormat::create(QQmlEngine *, QJSEngine *)
 
 QString FanMailFormat::avatar(const QVariant &profile)
 {
-    return FanMailValues::avatarUrl(profile.toMap().value(QStringLiteral("image")).toString());
+    return FanMailValues::avatarUrl(FanMailValues::objectFromVariant(profile).value(QLatin1String("image")).toString());
 }
 
 QString FanMailFormat::linkedText(const QString &body, const QString &linkColor)
@@ -24,11 +24,11 @@ QString FanMailFormat::linkedText(const QString &body, const QString &linkColor)
     return FanMailValues::linkedHtml(body, linkColor);
 }
 
-QString FanMailFormat::details(const QVariant &user) { return NewConversationSearchDropupModel::detailsLine(user.toMap()); }
+QString FanMailFormat::details(const QVariant &user) { return NewConversationSearchDropupModel::detailsLine(FanMailValues::objectFromVariant(user).toVariantMap()); }
 
 QString FanMailFormat::preview(const QVariant &message)
 {
-    const QVariantMap map = message.toMap();
+    const QVariantMap map = FanMailValues::objectFromVariant(message).toVariantMap();
     const QString body = map.value(QStringLiteral("body")).toString();
     return map.value(QStringLiteral("isYou")).toBool() ? QStringLiteral("You: ") + body : body;
 }

@@ -1,6 +1,7 @@
 #include "pages/fan_mail/fan_mail_sheet_models.h"
 
 #include "common/actions/fan_mail/fan_mail_requests.h"
+#include "common/models/fan_mail_values.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
@@ -91,7 +92,7 @@ QCoro::Task<bool> DeleteConversationDropupModel::deleteConversationTask(QObject 
 {
     QPointer<DeleteConversationDropupModel> self(this);
     const QPointer<DropupRoute> sheet = DropupActions::routeOf(content);
-    const QString keyword = m_profile.toMap().value(QStringLiteral("keyword")).toString();
+    const QString keyword = FanMailValues::keywordOf(FanMailValues::objectFromVariant(m_profile));
     const ApiReply reply = co_await FanMailRequests::deleteConversation(keyword);
     if (!self || self->isDisposed() || !DropupActions::isOpen(sheet))
         co_return reply.success();

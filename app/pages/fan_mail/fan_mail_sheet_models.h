@@ -37,7 +37,7 @@ public:
 
     // "Artist · Lisbon": the capitalised account type and the location's name.
     static QString detailsLine(const QVariantMap &user);
-    Q_INVOKABLE QString details(const QVariant &user) const { return detailsLine(user.toMap()); }
+    
 
     // The delay ran out (tests call it at once).
     Q_INVOKABLE void runSearchNow();

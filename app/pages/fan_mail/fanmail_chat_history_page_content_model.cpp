@@ -296,7 +296,7 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::pushConversation(QJsonObje
 
 void FanmailChatHistoryPageContentModel::openConversation(const QVariant &counterparty, bool fromSheet)
 {
-    const QJsonObject profile = QJsonValue::fromVariant(counterparty).toObject();
+    const QJsonObject profile = FanMailValues::objectFromVariant(counterparty);
     if (!fromSheet) {
         m_selected = FanMailValues::keywordOf(profile);
         Q_EMIT selectionChanged();

@@ -33,13 +33,7 @@ QList<FanMailMessage> messagesOf(const QJsonValue &value)
     return list;
 }
 
-QJsonObject objectOf(const QVariant &value)
-{
-    if (value.canConvert<QJsonObject>() && value.userType() == QMetaType::QJsonObject)
-        return value.toJsonObject();
-    const QJsonValue json = QJsonValue::fromVariant(value);
-    return json.isObject() ? json.toObject() : QJsonObject();
-}
+QJsonObject objectOf(const QVariant &value) { return FanMailValues::objectFromVariant(value); }
 
 QString jsonText(const QJsonObject &object)
 {
