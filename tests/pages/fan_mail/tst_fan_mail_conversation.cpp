@@ -261,8 +261,10 @@ private Q_SLOTS:
             if (step == 'c')
                 QTRY_VERIFY(model->messages()->contains(storedIds("nova", "aria").first()));
         }
+        // A tick of the poll's own timer may be under way, so the last
+        // merge is waited for rather than asked for.
         QCoro::waitFor(model->pollOnce());
-        QCOMPARE(idsOf(model), storedIds("nova", "aria"));
+        QTRY_COMPARE(idsOf(model), storedIds("nova", "aria"));
         QCOMPARE(model->messages()->count(), expected);
     }
 
