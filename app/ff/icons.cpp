@@ -127,6 +127,10 @@ constexpr Entry kEntries[] = {
     {"material-cancel", Icons::kMaterialFamily, 0xE5C9},
     {"material-check-circle", Icons::kMaterialFamily, 0xE86C},
     {"ri-more-fill", Icons::kRemixFamily, 0xEF78},
+    // Fan mail.
+    {"ri-send-plane-fill", Icons::kRemixFamily, 0xF0D9},
+    {"ri-chat-new-line", Icons::kRemixFamily, 0xEB63},
+    {"ri-check-double-line", Icons::kRemixFamily, 0xEB79},
     {"ri-arrow-right-line", Icons::kRemixFamily, 0xEA6C},
     {"ri-refresh-line", Icons::kRemixFamily, 0xF064},
 };

@@ -1,0 +1,172 @@
+#include "common/models/fan_mail_values.h"
+
+#include <QJSValue>
+#include <QJsonValue>
+#include "common/utils/formatters.h"
+#include "common/utils/utils_media.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+qint64 idOf(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return value.toInteger();
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 id = value.toString().toLongLong(&ok);
+        return ok ? id : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+FanMailMessage FanMailMessage::fromJson(const QJsonObject &map)
+{
+    FanMailMessage m;
+    m.id = idOf(map.value(QLatin1String("id")));
+    m.body = map.value(QLatin1String("body")).toString();
+    const QJsonValue isYou = map.value(QLatin1String("isYou"));
+    if (isYou.isBool())
+        m.isYou = isYou.toBool();
+    m.read = map.value(QLatin1String("read")).toBool();
+    m.displayTimestamp = map.value(QLatin1String("message_display_timestamp")).toString();
+    m.shortTimestamp = map.value(QLatin1String("short_timestamp")).toString();
+    m.fromProfile = map.value(QLatin1String("from_profile")).toString();
+    return m;
+}
+
+QJsonObject FanMailMessage::toJson() const
+{
+    QJsonObject map{{"id", id}, {"body", body}, {"read", read}};
+    if (isYou)
+        map.insert(QStringLiteral("isYou"), *isYou);
+    if (!displayTimestamp.isEmpty())
+        map.insert(QStringLiteral("message_display_timestamp"), displayTimestamp);
+    if (!shortTimestamp.isEmpty())
+        map.insert(QStringLiteral("short_timestamp"), shortTimestamp);
+    if (!fromProfile.isEmpty())
+        map.insert(QStringLiteral("from_profile"), fromProfile);
+    return map;
+}
+
+QVariantMap FanMailMessage::toVariantMap() const
+{
+    return {{"id", id},
+            {"body", body},
+            {"isYou", mine()},
+            {"read", read},
+            {"displayTimestamp", displayTimestamp},
+            {"shortTimestamp", shortTimestamp}};
+}
+
+FanMailChat FanMailChat::fromJson(const QJsonObject &map)
+{
+    return FanMailChat{map.value(QLatin1String("profile")).toObject(),
+                       FanMailMessage::fromJson(map.value(QLatin1String("message")).toObject())};
+}
+
+QVariantMap FanMailChat::toVariantMap() const
+{
+    return {{"profile", profile.toVariantMap()}, {"message", message.toVariantMap()}, {"keyword", keyword()}};
+}
+
+namespace FanMailValues {
+
+QJsonObject objectFromVariant(const QVariant &value)
+{
+    QVariant plain = value;
+    if (plain.userType() == qMetaTypeId<QJSValue>())
+        plain = plain.value<QJSValue>().toVariant();
+    if (plain.userType() == QMetaType::QJsonObject)
+        return plain.toJsonObject();
+    const QJsonValue json = QJsonValue::fromVariant(plain);
+    return json.isObject() ? json.toObject() : QJsonObject();
+}
+
+QString keywordOf(const QJsonObject &profile) { return profile.value(QLatin1String("keyword")).toString(); }
+
+QString roomName(const QString &ownKeyword, const QString &counterpartyKeyword)
+{
+    // Plain code unit order, so both sides build the same name.
+    const bool ownFirst = QString::compare(ownKeyword, counterpartyKeyword, Qt::CaseSensitive) <= 0;
+    return ownFirst ? ownKeyword + QLatin1Char('_') + counterpartyKeyword
+                    : counterpartyKeyword + QLatin1Char('_') + ownKeyword;
+}
+
+QString idText(qint64 id) { return QString::number(id); }
+
+QString openableWebLink(const QString &link)
+{
+    const QString text = link.trimmed();
+    if (text.isEmpty())
+        return {};
+    QUrl url(text, QUrl::StrictMode);
+    if (url.scheme().isEmpty())
+        url = QUrl(QStringLiteral("https://") + text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return url.toString(QUrl::FullyEncoded);
+}
+
+} // namespace FanMailValues
+
+namespace FanMailValues {
+
+QString avatarUrl(const QString &image)
+{
+    if (image.trimmed().isEmpty())
+        return {};
+    const QString url = Formatters::imagePathToURL(image);
+    return Utils::isImageUrlExtensionCheck(url) ? url : QString();
+}
+
+QString linkedHtml(const QString &body, const QString &linkColor)
+{
+    // One pattern, alternatives in order of precedence.
+    static const QRegularExpression links(QStringLiteral(
+        R"((?<email>[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}))"
+        R"(|(?<web>(?:https?://|www\.)[^\s<>"]+|\b[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}(?:/[^\s<>"]*)?))"
+        R"(|(?<phone>\+?\d[\d ()-]{6,}\d))"));
+    QString html;
+    qsizetype at = 0;
+    auto link = [&linkColor](const QString &href, const QString &shown) {
+        return QStringLiteral("<a href=\"%1\" style=\"color:%2;text-decoration:none\">%3</a>")
+            .arg(href.toHtmlEscaped(), linkColor, shown.toHtmlEscaped());
+    };
+    QRegularExpressionMatchIterator it = links.globalMatch(body);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString text = m.captured(0);
+        qsizetype end = m.capturedEnd(0);
+        QString href;
+        QString shown = text;
+        if (!m.captured(QStringLiteral("email")).isEmpty()) {
+            href = QStringLiteral("mailto:") + text;
+        } else if (!m.captured(QStringLiteral("web")).isEmpty()) {
+            // A sentence's full stop is not part of the address.
+            while (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(',')) || text.endsWith(QLatin1Char('!'))
+                   || text.endsWith(QLatin1Char('?'))) {
+                text.chop(1);
+                --end;
+            }
+            href = openableWebLink(text);
+            shown = text;
+            shown.remove(QRegularExpression(QStringLiteral("^https?://"), QRegularExpression::CaseInsensitiveOption));
+        } else {
+            href = QStringLiteral("tel:") + QString(text).remove(QRegularExpression(QStringLiteral("[ ()-]")));
+        }
+        html += body.mid(at, m.capturedStart(0) - at).toHtmlEscaped();
+        html += href.isEmpty() ? text.toHtmlEscaped() : link(href, shown);
+        at = end;
+    }
+    html += body.mid(at).toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return html;
+}
+
+} // namespace FanMailValues

@@ -1,0 +1,96 @@
+#pragma once
+// The live channel of one fan-mail conversation: a WebSocket to the room of
+// the two profiles ("/ws/fanmail/<room>?access_token=<token>" on the
+// WebSocket origin). It writes the user's messages and typing signals and
+// hands on the frames it reads: a typing signal, a message, or anything else.
+//
+// While a room is open the channel stays up: an error, a close by the
+// platform and a failed attempt all lead to another attempt after a delay
+// that doubles from 3 s up to 30 s, and a working connection sets the delay
+// back. Opening another room, close() and the channel's end stop that. A
+// write while the connection is down is refused, so the caller can keep the
+// text. The address carries the token and is never logged; socket errors are
+// logged redacted and without it.
+//
+// All on the UI thread.
+
+#include "common/models/fan_mail_values.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <QCoroTask>
+
+class QWebSocket;
+
+class FanMailChannel : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kPath = QStringLiteral("/ws/fanmail/");
+    static constexpr int kFirstReconnectDelayMs = 3000;
+    static constexpr int kLongestReconnectDelayMs = 30000;
+    static constexpr int kConnectTimeoutMs = 20000;
+
+    explicit FanMailChannel(QObject *parent = nullptr);
+    ~FanMailChannel() override;
+
+    // The room and the token each percent-encoded, so neither can add path
+    // segments or query values of its own.
+    static QString socketAddress(const QString &room, const QString &accessToken);
+    // The delay before attempt `attempt` (1 is the first retry), at the
+    // interface timing scale.
+    static int reconnectDelayMs(int attempt);
+
+    // Opens the room of the two keywords, closing an earlier connection
+    // first; completes once connected or once the attempt failed.
+    QCoro::Task<void> open(QString ownKeyword, QString counterpartyKeyword);
+    // Ends the connection; no attempt follows.
+    void close();
+
+    bool isConnected() const { return m_connected; }
+    // Whether a room is open (connected or trying again).
+    bool isActive() const { return m_active; }
+    // Attempts made since the last working connection.
+    int failedAttempts() const { return m_failedAttempts; }
+    bool reconnectPending() const { return m_retryTimer.isActive(); }
+
+    // Writes a message frame; false (nothing written) while not connected or
+    // when the text is blank.
+    bool sendMessage(const QString &toProfile, const QString &subject, const QString &body);
+    // Writes a typing frame; false while not connected.
+    bool sendTyping(const QString &ownKeyword);
+
+    // A received text frame read as the channel does: a typing frame, a
+    // message, any other object, or nothing for what is not a JSON object.
+    enum class FrameKind { Ignored, Typing, Message, Other };
+    static FrameKind classify(const QJsonObject &frame);
+    static QJsonObject parse(const QString &text, bool *ok);
+
+Q_SIGNALS:
+    void connectedChanged(bool connected);
+    void typingReceived(const QString &keyword);
+    void messageReceived(const FanMailMessage &message);
+    void otherFrameReceived();
+
+private:
+    QCoro::Task<void> connectOnce(quint64 epoch);
+    void onText(const QString &text);
+    void onDown(bool error);
+    void scheduleRetry();
+    void retry();
+    void setConnected(bool connected);
+    void release(QWebSocket *socket);
+
+    QString m_own;
+    QString m_counterparty;
+    QPointer<QWebSocket> m_socket;
+    bool m_connected = false;
+    bool m_active = false;
+    int m_failedAttempts = 0;
+    // Moves at every open and close: an attempt of an earlier one lets its socket go.
+    quint64 m_epoch = 0;
+    QTimer m_retryTimer;
+};

@@ -1,0 +1,236 @@
+import QtQuick
+import QtQuick.Controls
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.FanMail
+
+// One conversation: the app bar with the counterparty (and "typing..."), the
+// messages from the bottom up with older pages as the list reaches its top,
+// and the composer, or the blocked notice in its place. Without a
+// counterparty only "No open conversation".
+Item {
+    id: root
+
+    property var counterpartyProfile: null
+    property var ownProfile: null
+    // Shown as the conversation route's page rather than in a pane.
+    property bool standalone: false
+
+    readonly property FanmailChatPageContentModel model: chatModel
+    readonly property alias messageList: list
+    readonly property alias composer: composerField
+    readonly property alias sendButton: send
+
+    // The whole conversation was deleted (pane hosts clear themselves).
+    signal conversationDeleted()
+
+    function messageActions(messageId) { chatModel.showMessageActions(messageId) }
+    function linkTapped(link) { chatModel.openLink(link) }
+
+    FanmailChatPageContentModel {
+        id: chatModel
+        view: root
+        counterpartyProfile: root.counterpartyProfile
+        ownProfile: root.ownProfile
+        standalone: root.standalone
+        onScrollToNewestRequested: if (list.count > 0) list.positionViewAtBeginning()
+        onConversationDeleted: root.conversationDeleted()
+    }
+
+    FFText {
+        objectName: "noOpenConversation"
+        visible: !chatModel.hasCounterparty
+        anchors.centerIn: parent
+        text: "No open conversation"
+    }
+
+    Item {
+        anchors.fill: parent
+        visible: chatModel.hasCounterparty
+
+        FanmailAppBarWidget {
+            id: appBar
+            objectName: "fanmailChatAppBar"
+            width: parent.width
+            profile: chatModel.counterpartyProfile ?? ({})
+            isTyping: chatModel.isCounterpartyTyping
+            hideBackButton: GlobalConstants.isLargeScreen
+            moreActionsTapCallback: () => chatModel.showConversationActions()
+        }
+
+        Item {
+            id: middle
+            anchors.top: appBar.bottom
+            anchors.bottom: bar.top
+            width: parent.width
+
+            FFSpinner {
+                objectName: "chatSpinner"
+                visible: chatModel.isLoading
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: list.count > 0 ? 8 : parent.height / 2 - height / 2
+            }
+
+            ListView {
+                id: list
+                objectName: "chatMessageList"
+                anchors.fill: parent
+                anchors.topMargin: chatModel.isLoading && count > 0 ? 40 : 0
+                visible: count > 0
+                clip: true
+                verticalLayoutDirection: ListView.BottomToTop
+                boundsBehavior: Flickable.StopAtBounds
+                spacing: 4
+                model: chatModel.messages
+                cacheBuffer: 400
+                // The top of the screen holds the oldest messages.
+                onAtYBeginningChanged: if (atYBeginning && contentHeight > height) chatModel.loadMoreData()
+                onContentHeightChanged: if (count > 0 && contentHeight <= height) chatModel.loadMoreData()
+                delegate: Item {
+                    id: row
+                    required property int messageId
+                    required property string body
+                    required property bool isYou
+                    required property bool read
+                    required property string displayTimestamp
+                    width: ListView.view ? ListView.view.width : 0
+                    height: row.isYou ? sent.implicitHeight : received.implicitHeight
+                    SentMessageItemWidget {
+                        id: sent
+                        visible: row.isYou
+                        width: row.width
+                        body: row.isYou ? row.body : ""
+                        read: row.read
+                        displayTimestamp: row.displayTimestamp
+                        profile: root.ownProfile
+                        onLongPressed: root.messageActions(row.messageId)
+                        onLinkTapped: (link) => root.linkTapped(link)
+                    }
+                    ReceivedMessageItemWidget {
+                        id: received
+                        visible: !row.isYou
+                        width: row.width
+                        body: row.isYou ? "" : row.body
+                        displayTimestamp: row.displayTimestamp
+                        profile: root.counterpartyProfile
+                        onLongPressed: root.messageActions(row.messageId)
+                        onLinkTapped: (link) => root.linkTapped(link)
+                    }
+                }
+                ScrollBar.vertical: ScrollBar {}
+            }
+
+            FFText {
+                objectName: "noMessages"
+                visible: !chatModel.isLoading && list.count === 0 && chatModel.hasLoadedMessages
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 100
+                text: "No messages"
+            }
+        }
+
+        Rectangle {
+            id: bar
+            objectName: "composerBar"
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 10
+            x: GlobalConstants.pageLeftRightPadding
+            width: parent.width - 2 * GlobalConstants.pageLeftRightPadding
+            height: visible ? Math.max(50, Math.min(160, composerField.implicitHeight + 16)) : 0
+            visible: chatModel.showComposer || chatModel.blockedNotice.length > 0
+            radius: 25
+            color: FFTheme.inputFieldBackground
+
+            Item {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 6
+                visible: chatModel.showComposer
+
+                TextFormFieldWrapper {
+                    anchors.left: parent.left
+                    anchors.right: send.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: parent.height - 8
+                    TextArea {
+                        id: composerField
+                        objectName: "composerField"
+                        FFFocusRing {}
+                        text: chatModel.composerText
+                        placeholderText: "Write message..."
+                        placeholderTextColor: FFTheme.secondaryText
+                        color: FFTheme.primaryText
+                        font.family: "RocGrotesk"
+                        font.pixelSize: 14
+                        wrapMode: TextEdit.Wrap
+                        background: null
+                        selectByMouse: true
+                        verticalAlignment: TextEdit.AlignVCenter
+                        onTextChanged: if (text !== chatModel.composerText) chatModel.composerText = text
+                        Keys.onPressed: (event) => {
+                            if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                                    && !(event.modifiers & Qt.ShiftModifier)) {
+                                event.accepted = true
+                                chatModel.sendMessage()
+                            } else if (event.key === Qt.Key_Escape) {
+                                event.accepted = true
+                                composerField.focus = false
+                            }
+                        }
+                    }
+                }
+
+                FFTapArea {
+                    id: send
+                    objectName: "sendMessageButton"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 38
+                    height: 38
+                    ringRadius: 19
+                    onActivated: chatModel.sendMessage()
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: FFTheme.darkerPrimary
+                        FFIcon {
+                            anchors.centerIn: parent
+                            name: "ri-send-plane-fill"
+                            size: 18
+                            color: FFTheme.primaryText
+                        }
+                    }
+                }
+            }
+
+            Row {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 6
+                spacing: 8
+                visible: !chatModel.showComposer && chatModel.blockedNotice.length > 0
+                FFText {
+                    objectName: "blockedNotice"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - (unblock.visible ? unblock.width + 8 : 0)
+                    text: chatModel.blockedNotice
+                    maximumLineCount: 1
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 9
+                }
+                FFButtonWidget {
+                    id: unblock
+                    objectName: "unblockButton"
+                    visible: chatModel.isBlockedByYou
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 100
+                    height: 38
+                    text: "Unblock"
+                    action: () => chatModel.confirmUnblock()
+                }
+            }
+        }
+    }
+}

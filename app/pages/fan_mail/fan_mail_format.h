@@ -1,0 +1,33 @@
+#pragma once
+// What the fan-mail views draw from a profile or a message: avatar
+// addresses, the linked message text and a search result's details line.
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+class FanMailFormat : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // The names of the two fan-mail routes, from the router's requests.
+    Q_PROPERTY(QString historyRoute READ historyRoute CONSTANT)
+    Q_PROPERTY(QString chatRoute READ chatRoute CONSTANT)
+
+public:
+    static QString historyRoute();
+    static QString chatRoute();
+    static FanMailFormat *create(QQmlEngine *, QJSEngine *);
+
+    // The profile map's avatar; empty for the shipped picture.
+    Q_INVOKABLE static QString avatar(const QVariant &profile);
+    Q_INVOKABLE static QString linkedText(const QString &body, const QString &linkColor);
+    Q_INVOKABLE static QString details(const QVariant &user);
+    Q_INVOKABLE static QString preview(const QVariant &message);
+
+private:
+    explicit FanMailFormat(QObject *parent = nullptr) : QObject(parent) {}
+};

@@ -1,0 +1,335 @@
+#include "pages/fan_mail/fanmail_chat_history_page_content_model.h"
+
+#include "common/actions/fan_mail/fan_mail_requests.h"
+#include "common/constants/global_constants.h"
+#include "common/firebase/firebase_utils.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/ui_timing.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/nav_request.h"
+#include "ff/window_metrics.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QSet>
+
+namespace {
+
+QStringList keywordsOf(const QList<FanMailChat> &chats)
+{
+    QStringList ids;
+    for (const FanMailChat &chat : chats)
+        ids << chat.keyword();
+    return ids;
+}
+
+// The reply's entries not yet listed, in reply order.
+void appendFresh(QList<FanMailChat> &list, const QList<FanMailChat> &page, const QList<qsizetype> &fresh)
+{
+    QSet<QString> listed;
+    for (const FanMailChat &chat : list)
+        listed.insert(chat.keyword());
+    for (qsizetype i : fresh) {
+        const FanMailChat &chat = page.at(i);
+        if (!chat.keyword().isEmpty() && listed.contains(chat.keyword()))
+            continue;
+        listed.insert(chat.keyword());
+        list.append(chat);
+    }
+}
+
+} // namespace
+
+FanmailChatHistoryPageContentModel::FanmailChatHistoryPageContentModel(QObject *parent) : FFModel(parent)
+{
+    m_pollTimer.setInterval(UiTiming::ms(kPollMs));
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] { FirebaseUtils::runDetached(pollOnce(), "fan mail list poll"); });
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(UiTiming::ms(kSearchDelayMs));
+    connect(&m_searchTimer, &QTimer::timeout, this, &FanmailChatHistoryPageContentModel::runSearchNow);
+}
+
+QList<FanMailChat> FanmailChatHistoryPageContentModel::chatsOf(const QJsonValue &value)
+{
+    QList<FanMailChat> list;
+    for (const QJsonValue &item : value.toArray())
+        if (item.isObject())
+            list.append(FanMailChat::fromJson(item.toObject()));
+    return list;
+}
+
+QVariantList FanmailChatHistoryPageContentModel::chats() const
+{
+    QVariantList list;
+    for (const FanMailChat &chat : visible())
+        list.append(chat.toVariantMap());
+    return list;
+}
+
+QString FanmailChatHistoryPageContentModel::emptyText() const
+{
+    return m_searching ? QStringLiteral("No chats matching search") : QStringLiteral("No chat history");
+}
+
+QVariant FanmailChatHistoryPageContentModel::ownProfileValue() const
+{
+    return m_hasOwn ? QVariant(m_own.toVariantMap()) : QVariant();
+}
+
+void FanmailChatHistoryPageContentModel::initState(QObject *)
+{
+    if (const std::optional<Pager::Page> page = m_pager.next())
+        FirebaseUtils::runDetached(loadPage(*page, true), "fan mail list");
+    m_pollTimer.start();
+}
+
+void FanmailChatHistoryPageContentModel::disposeState()
+{
+    m_pollTimer.stop();
+    m_searchTimer.stop();
+}
+
+void FanmailChatHistoryPageContentModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT stateChanged();
+}
+
+QCoro::Task<void> FanmailChatHistoryPageContentModel::loadPage(Pager::Page page, bool showLoader)
+{
+    QPointer<FanmailChatHistoryPageContentModel> self(this);
+    if (showLoader)
+        setLoading(true);
+    const ApiReply reply = co_await FanMailRequests::chats(page.pageSize, page.offset);
+    if (!self || !self->alive())
+        co_return;
+    if (showLoader)
+        setLoading(false);
+    if (!reply.success()) {
+        if (m_pager.fail(page))
+            reply.showErrorToast(5000, QString());
+        co_return;
+    }
+    const QList<FanMailChat> list = chatsOf(reply.value(QLatin1String("chats")));
+    const std::optional<Pager::Applied> applied = m_pager.accept(page, keywordsOf(list));
+    if (!applied)
+        co_return;
+    if (applied->replaces)
+        m_chats.clear();
+    appendFresh(m_chats, list, applied->fresh);
+    const QJsonValue own = reply.value(QLatin1String("own_profile"));
+    m_hasOwn = own.isObject();
+    m_own = own.toObject();
+    Q_EMIT stateChanged();
+    if (!m_searching)
+        Q_EMIT chatsChanged();
+}
+
+void FanmailChatHistoryPageContentModel::loadMoreData()
+{
+    if (m_loading)
+        return;
+    if (m_searching) {
+        if (const std::optional<Pager::Page> page = m_searchPager.next())
+            FirebaseUtils::runDetached(searchPage(*page), "fan mail search");
+        return;
+    }
+    if (const std::optional<Pager::Page> page = m_pager.next())
+        FirebaseUtils::runDetached(loadPage(*page, true), "fan mail list");
+}
+
+QCoro::QmlTask FanmailChatHistoryPageContentModel::pullToRefresh()
+{
+    return [](FanmailChatHistoryPageContentModel *self) -> QCoro::Task<void> {
+        if (self->m_searching)
+            co_return;
+        HapticFeedback::instance().lightImpact();
+        self->m_pager.reset();
+        const std::optional<Pager::Page> page = self->m_pager.next();
+        if (page)
+            co_await self->loadPage(*page, false);
+    }(this);
+}
+
+void FanmailChatHistoryPageContentModel::refreshChats()
+{
+    m_pager.reset();
+    if (const std::optional<Pager::Page> page = m_pager.next())
+        FirebaseUtils::runDetached(loadPage(*page, true), "fan mail list");
+}
+
+QCoro::QmlTask FanmailChatHistoryPageContentModel::checkForNewChats() { return pollOnce(); }
+
+QCoro::Task<void> FanmailChatHistoryPageContentModel::pollOnce()
+{
+    if (m_searching)
+        co_return;
+    if (!m_chats.isEmpty()) {
+        co_await getNewChats();
+        co_return;
+    }
+    m_pager.reset();
+    const std::optional<Pager::Page> page = m_pager.next();
+    if (page)
+        co_await loadPage(*page, false);
+}
+
+QCoro::Task<void> FanmailChatHistoryPageContentModel::getNewChats()
+{
+    QPointer<FanmailChatHistoryPageContentModel> self(this);
+    const ApiReply reply = co_await FanMailRequests::newChats(m_chats.first().message.id);
+    if (!self || !self->alive() || !reply.success())
+        co_return;
+    const QList<FanMailChat> fresh = chatsOf(reply.value(QLatin1String("chats")));
+    if (fresh.isEmpty())
+        co_return;
+    // The first entry for a profile wins: news moves a conversation to the top.
+    QList<FanMailChat> merged;
+    QSet<QString> kept;
+    const QList<const QList<FanMailChat> *> parts{&fresh, &m_chats};
+    for (const QList<FanMailChat> *part : parts) {
+        for (const FanMailChat &chat : *part) {
+            if (kept.contains(chat.keyword()))
+                continue;
+            kept.insert(chat.keyword());
+            merged.append(chat);
+        }
+    }
+    m_chats = merged;
+    if (!m_searching)
+        Q_EMIT chatsChanged();
+}
+
+void FanmailChatHistoryPageContentModel::setSearchText(const QString &text)
+{
+    if (m_searchText == text)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+    m_searchTimer.start();
+}
+
+void FanmailChatHistoryPageContentModel::runSearchNow()
+{
+    m_searchTimer.stop();
+    m_searchQuery = m_searchText.trimmed();
+    m_searchPager.reset();
+    m_searched.clear();
+    if (m_searchQuery.isEmpty()) {
+        m_searching = false;
+        Q_EMIT stateChanged();
+        Q_EMIT chatsChanged();
+        return;
+    }
+    m_searching = true;
+    Q_EMIT stateChanged();
+    Q_EMIT chatsChanged();
+    if (const std::optional<Pager::Page> page = m_searchPager.next())
+        FirebaseUtils::runDetached(searchPage(*page), "fan mail search");
+}
+
+QCoro::Task<void> FanmailChatHistoryPageContentModel::searchPage(Pager::Page page)
+{
+    QPointer<FanmailChatHistoryPageContentModel> self(this);
+    setLoading(true);
+    const QString query = m_searchQuery;
+    const ApiReply reply = co_await FanMailRequests::searchChats(query, page.pageSize, page.offset);
+    if (!self || !self->alive())
+        co_return;
+    if (!m_searchPager.isCurrent(page))
+        co_return; // a newer search speaks for itself
+    setLoading(false);
+    if (!reply.success()) {
+        if (m_searchPager.fail(page))
+            reply.showErrorToast(5000);
+        co_return;
+    }
+    const QList<FanMailChat> list = chatsOf(reply.value(QLatin1String("chats")));
+    const std::optional<Pager::Applied> applied = m_searchPager.accept(page, keywordsOf(list));
+    if (!applied)
+        co_return;
+    if (applied->replaces)
+        m_searched.clear();
+    appendFresh(m_searched, list, applied->fresh);
+    if (m_searching)
+        Q_EMIT chatsChanged();
+}
+
+QCoro::QmlTask FanmailChatHistoryPageContentModel::openChat(int index) { return openChatTask(index); }
+
+QCoro::Task<void> FanmailChatHistoryPageContentModel::openChatTask(int index)
+{
+    HapticFeedback::instance().lightImpact();
+    QList<FanMailChat> &list = m_searching ? m_searched : m_chats;
+    if (index < 0 || index >= list.size())
+        co_return;
+    FanMailChat &chat = list[index];
+    if (chat.message.unreadByMe()) {
+        // Seen now; the conversation marks it with the platform.
+        chat.message.read = true;
+        Q_EMIT chatsChanged();
+    }
+    m_selected = chat.keyword();
+    Q_EMIT selectionChanged();
+    const QJsonObject counterparty = chat.profile;
+    if (GlobalConstants::isLargeScreen()) {
+        Q_EMIT openConversationRequested(counterparty.toVariantMap(), ownProfileValue());
+        co_return;
+    }
+    co_await pushConversation(counterparty);
+}
+
+QCoro::Task<void> FanmailChatHistoryPageContentModel::pushConversation(QJsonObject counterparty)
+{
+    QPointer<FanmailChatHistoryPageContentModel> self(this);
+    AppRouter *router = AppRouter::current();
+    if (!router)
+        co_return;
+    const NavRequest request = NavRequest::fanmailChat(counterparty, m_hasOwn ? QJsonValue(m_own) : QJsonValue());
+    const QVariant result = co_await router->pushForResult(request);
+    if (self && self->alive() && result.toString() == QLatin1String("refreshChats"))
+        refreshChats();
+}
+
+void FanmailChatHistoryPageContentModel::openConversation(const QVariant &counterparty, bool fromSheet)
+{
+    const QJsonObject profile = FanMailValues::objectFromVariant(counterparty);
+    if (!fromSheet) {
+        m_selected = FanMailValues::keywordOf(profile);
+        Q_EMIT selectionChanged();
+    }
+    if (GlobalConstants::isLargeScreen())
+        Q_EMIT openConversationRequested(profile.toVariantMap(), ownProfileValue());
+    else
+        FirebaseUtils::runDetached(pushConversation(profile), "fan mail conversation");
+}
+
+QCoro::QmlTask FanmailChatHistoryPageContentModel::deleteChat(int index) { return deleteChatTask(index); }
+
+QCoro::Task<void> FanmailChatHistoryPageContentModel::deleteChatTask(int index)
+{
+    if (m_searching || index < 0 || index >= m_chats.size())
+        co_return;
+    HapticFeedback::instance().lightImpact();
+    QPointer<FanmailChatHistoryPageContentModel> self(this);
+    const DropupWidget sheet = DropupWidget::named(QStringLiteral("DeleteConversationDropupWidget"),
+                                                   {{"profile", m_chats.at(index).profile.toVariantMap()}});
+    const QVariant result =
+        co_await DropupUtils::showDropup(sheet, this, 0.7 * WindowMetrics::instance().windowSize().height());
+    if (self && self->alive() && result.toString() == QLatin1String("navigateBackAndRefreshChats"))
+        refreshChats();
+}
+
+QCoro::QmlTask FanmailChatHistoryPageContentModel::openNewConversation()
+{
+    return [](FanmailChatHistoryPageContentModel *self) -> QCoro::Task<void> {
+        HapticFeedback::instance().lightImpact();
+        const DropupWidget sheet = DropupWidget::named(QStringLiteral("NewConversationSearchDropupWidget"),
+                                                       {{"ownProfile", self->ownProfileValue()},
+                                                        {"opener", QVariant::fromValue<QObject *>(self)}});
+        co_await DropupUtils::showDropup(sheet, self, 0.7 * WindowMetrics::instance().windowSize().height());
+    }(this);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The signed-in profile's conversations, one row per counterparty, newest
+// first: pages of 20 as the list reaches its end, a pull to refresh, a search
+// 1.2 s after the last change (paged alike), and an 8 s poll for
+// conversations with new messages, merged in by the counterparty's keyword
+// so each conversation shows once, at the top when it has news.
+//
+// A row opens its conversation: on windows 1080 or more wide in the pane
+// beside the list (openConversationRequested), otherwise as the
+// conversation route, whose "refreshChats" reloads the list. A long press
+// offers the deletion of the conversation.
+
+#include "common/models/fan_mail_values.h"
+#include "common/utils/pager.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QList>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class FanmailChatHistoryPageContentModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList chats READ chats NOTIFY chatsChanged)
+    Q_PROPERTY(int count READ count NOTIFY chatsChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY stateChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
+    Q_PROPERTY(QVariant ownProfile READ ownProfileValue NOTIFY stateChanged)
+    Q_PROPERTY(bool hasOwnProfile READ hasOwnProfile NOTIFY stateChanged)
+    Q_PROPERTY(QString selectedKeyword READ selectedKeyword NOTIFY selectionChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+
+public:
+    static constexpr int kPageSize = 20;
+    static constexpr int kPollMs = 8000;
+    static constexpr int kSearchDelayMs = 1200;
+
+    explicit FanmailChatHistoryPageContentModel(QObject *parent = nullptr);
+
+    QVariantList chats() const;
+    const QList<FanMailChat> &visible() const { return m_searching ? m_searched : m_chats; }
+    int count() const { return int(visible().size()); }
+    bool isLoading() const { return m_loading; }
+    bool isSearching() const { return m_searching; }
+    QString emptyText() const;
+    QJsonObject ownProfile() const { return m_own; }
+    QVariant ownProfileValue() const;
+    bool hasOwnProfile() const { return m_hasOwn; }
+    QString selectedKeyword() const { return m_selected; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+
+    // The end of the list was reached: the next page of the list or the search.
+    Q_INVOKABLE void loadMoreData();
+    // A pull: the first page again, without the spinner; nothing while searching.
+    Q_INVOKABLE QCoro::QmlTask pullToRefresh();
+    // The first page again, with the spinner.
+    Q_INVOKABLE void refreshChats();
+    // One poll tick.
+    Q_INVOKABLE QCoro::QmlTask checkForNewChats();
+    QCoro::Task<void> pollOnce();
+    // The search delay ran out (tests call it at once).
+    Q_INVOKABLE void runSearchNow();
+    // A tap on row `index` of the visible list.
+    Q_INVOKABLE QCoro::QmlTask openChat(int index);
+    // A long press on row `index`: the delete sheet; nothing while searching.
+    Q_INVOKABLE QCoro::QmlTask deleteChat(int index);
+    // The new-conversation sheet.
+    Q_INVOKABLE QCoro::QmlTask openNewConversation();
+    // Opens a conversation with `counterparty` as a row tap does, without
+    // changing the selected row (the new-conversation sheet's choice).
+    Q_INVOKABLE void openConversation(const QVariant &counterparty, bool fromSheet);
+
+    QCoro::Task<void> loadPage(Pager::Page page, bool showLoader);
+
+Q_SIGNALS:
+    void chatsChanged();
+    void stateChanged();
+    void selectionChanged();
+    void searchTextChanged();
+    // Wide windows: the host shows this conversation beside the list.
+    void openConversationRequested(const QVariant &counterpartyProfileJSON, const QVariant &ownProfileJSON);
+
+protected:
+    void initState(QObject *context) override;
+    void disposeState() override;
+
+private:
+    QCoro::Task<void> getNewChats();
+    QCoro::Task<void> searchPage(Pager::Page page);
+    QCoro::Task<void> openChatTask(int index);
+    QCoro::Task<void> deleteChatTask(int index);
+    QCoro::Task<void> pushConversation(QJsonObject counterparty);
+    void setLoading(bool loading);
+    bool alive() const { return isInitialized() && !isDisposed(); }
+    static QList<FanMailChat> chatsOf(const QJsonValue &value);
+
+    QList<FanMailChat> m_chats;
+    QList<FanMailChat> m_searched;
+    Pager m_pager{Pager::Kind::Offset, kPageSize};
+    Pager m_searchPager{Pager::Kind::Offset, kPageSize};
+    QJsonObject m_own;
+    bool m_hasOwn = false;
+    bool m_loading = false;
+    bool m_searching = false;
+    QString m_searchText;
+    QString m_searchQuery;
+    QString m_selected;
+    QTimer m_pollTimer;
+    QTimer m_searchTimer;
+};

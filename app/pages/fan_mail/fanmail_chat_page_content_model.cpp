@@ -1,0 +1,537 @@
+#include "pages/fan_mail/fanmail_chat_page_content_model.h"
+
+#include "common/actions/fan_mail/fan_mail_requests.h"
+#include "common/firebase/firebase_utils.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/ui_timing.h"
+#include "common/utils/utils_links.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/two_actions_dropup_model.h"
+#include "ff/frame_scheduler.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+#include "ff/window_metrics.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+QList<FanMailMessage> messagesOf(const QJsonValue &value)
+{
+    QList<FanMailMessage> list;
+    for (const QJsonValue &item : value.toArray())
+        if (item.isObject())
+            list.append(FanMailMessage::fromJson(item.toObject()));
+    return list;
+}
+
+QJsonObject objectOf(const QVariant &value) { return FanMailValues::objectFromVariant(value); }
+
+QString jsonText(const QJsonObject &object)
+{
+    return object.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+bool listHolds(const QJsonValue &list, const QJsonValue &id)
+{
+    if (id.isUndefined() || id.isNull())
+        return false;
+    for (const QJsonValue &item : list.toArray()) {
+        if (item == id)
+            return true;
+        // Ids may come as numbers or as their text.
+        if (item.isDouble() && id.isString() && QString::number(item.toInteger()) == id.toString())
+            return true;
+        if (item.isString() && id.isDouble() && item.toString() == QString::number(id.toInteger()))
+            return true;
+    }
+    return false;
+}
+
+double sheetHeight(double share) { return share * WindowMetrics::instance().windowSize().height(); }
+
+} // namespace
+
+FanmailChatPageContentModel::FanmailChatPageContentModel(QObject *parent) : FFModel(parent)
+{
+    m_pollTimer.setInterval(UiTiming::ms(kPollMs));
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] {
+        FirebaseUtils::runDetached(pollOnce(), "fan mail poll");
+    });
+    m_typingTimer.setSingleShot(true);
+    m_typingTimer.setInterval(UiTiming::ms(kTypingMs));
+    connect(&m_typingTimer, &QTimer::timeout, this, [this] {
+        QPointer<FanmailChatPageContentModel> self(this);
+        FrameScheduler::afterFrame([self] {
+            if (self)
+                self->setTyping(false);
+        }, this);
+    });
+    connect(&m_channel, &FanMailChannel::connectedChanged, this, &FanmailChatPageContentModel::connectionChanged);
+    connect(&m_channel, &FanMailChannel::messageReceived, this, [this](const FanMailMessage &message) {
+        QPointer<FanmailChatPageContentModel> self(this);
+        FrameScheduler::afterFrame([self, message] {
+            if (self)
+                self->onChannelMessage(message);
+        }, this);
+    });
+    connect(&m_channel, &FanMailChannel::typingReceived, this, [this](const QString &keyword) {
+        QPointer<FanmailChatPageContentModel> self(this);
+        FrameScheduler::afterFrame([self, keyword] {
+            if (self)
+                self->onChannelTyping(keyword);
+        }, this);
+    });
+    connect(&m_channel, &FanMailChannel::otherFrameReceived, this, [this] { setTyping(false); });
+}
+
+FanmailChatPageContentModel::~FanmailChatPageContentModel() = default;
+
+QVariant FanmailChatPageContentModel::counterpartyProfileValue() const
+{
+    return m_counterparty.isEmpty() ? QVariant() : QVariant(m_counterparty.toVariantMap());
+}
+
+void FanmailChatPageContentModel::setCounterpartyProfile(const QVariant &profile)
+{
+    const QJsonObject next = objectOf(profile);
+    if (jsonText(next) == jsonText(m_counterparty))
+        return;
+    m_counterparty = next;
+    Q_EMIT conversationChanged();
+    if (alive())
+        openConversation();
+}
+
+void FanmailChatPageContentModel::setOwnProfile(const QVariant &profile)
+{
+    const QJsonObject next = objectOf(profile);
+    if (next == m_own)
+        return;
+    m_own = next;
+    Q_EMIT conversationChanged();
+}
+
+QString FanmailChatPageContentModel::counterpartyName() const
+{
+    return m_counterparty.value(QLatin1String("name")).toString();
+}
+
+QString FanmailChatPageContentModel::blockedNotice() const
+{
+    if (!m_blockedByYou && !m_blockedByCounterparty)
+        return {};
+    return (m_blockedByYou ? QStringLiteral("You've") : QStringLiteral("Counterparty has"))
+           + QStringLiteral(" blocked this conversation");
+}
+
+void FanmailChatPageContentModel::initState(QObject *)
+{
+    if (hasCounterparty())
+        openConversation();
+}
+
+void FanmailChatPageContentModel::disposeState()
+{
+    ++m_conversation;
+    m_pollTimer.stop();
+    m_typingTimer.stop();
+    m_channel.close();
+}
+
+void FanmailChatPageContentModel::openConversation()
+{
+    const QString json = jsonText(m_counterparty);
+    if (json == m_openedJson)
+        return;
+    m_openedJson = json;
+    ++m_conversation;
+    m_pollTimer.stop();
+    m_typingTimer.stop();
+    m_messages.clear();
+    m_pollFrom = 0;
+    m_pager.reset();
+    m_hasLoadedMessages = false;
+    m_showLoadMore = false;
+    m_typing = false;
+    Q_EMIT typingChanged();
+    Q_EMIT stateChanged();
+    if (!hasCounterparty()) {
+        m_channel.close();
+        return;
+    }
+    FirebaseUtils::runDetached(
+        m_channel.open(FanMailValues::keywordOf(m_own), FanMailValues::keywordOf(m_counterparty)),
+        "fan mail channel");
+    if (const std::optional<Pager::Page> page = m_pager.next())
+        FirebaseUtils::runDetached(getChatMessages(*page, true), "fan mail history");
+    m_pollTimer.start();
+    FirebaseUtils::runDetached(getBlockedProfileIds(), "fan mail block state");
+}
+
+void FanmailChatPageContentModel::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    Q_EMIT stateChanged();
+}
+
+QCoro::Task<void> FanmailChatPageContentModel::getChatMessages(Pager::Page page, bool showLoader)
+{
+    QPointer<FanmailChatPageContentModel> self(this);
+    const quint64 conversation = m_conversation;
+    if (showLoader)
+        setLoading(true);
+    const QString keyword = FanMailValues::keywordOf(m_counterparty);
+    const ApiReply reply = co_await FanMailRequests::history(keyword, page.pageSize, page.offset);
+    if (!self || !self->alive() || conversation != m_conversation)
+        co_return;
+    if (showLoader)
+        setLoading(false);
+    if (!reply.success()) {
+        // The same page is asked for again at the next arrival at the top.
+        if (m_pager.fail(page))
+            reply.showErrorToast(5000);
+        co_return;
+    }
+    const QList<FanMailMessage> list = messagesOf(reply.value(QLatin1String("messages")));
+    QStringList ids;
+    for (const FanMailMessage &m : list)
+        ids << (m.hasId() ? FanMailValues::idText(m.id) : QString());
+    const bool loadMore = reply.value(QLatin1String("show_load_more")).toBool();
+    if (!m_pager.accept(page, ids, !loadMore))
+        co_return;
+    m_messages.merge(list, !page.first);
+    for (const FanMailMessage &m : list)
+        m_pollFrom = std::max(m_pollFrom, m.id);
+    m_hasLoadedMessages = true;
+    m_showLoadMore = loadMore && m_pager.hasMore();
+    Q_EMIT stateChanged();
+    markRead(list);
+}
+
+void FanmailChatPageContentModel::loadMoreData()
+{
+    if (m_isLoading || !m_showLoadMore || !hasCounterparty())
+        return;
+    if (const std::optional<Pager::Page> page = m_pager.next())
+        FirebaseUtils::runDetached(getChatMessages(*page, true), "fan mail older messages");
+}
+
+QCoro::QmlTask FanmailChatPageContentModel::checkForNewMessages() { return pollOnce(); }
+
+QCoro::Task<void> FanmailChatPageContentModel::pollOnce()
+{
+    if (m_checking || !hasCounterparty())
+        co_return;
+    QPointer<FanmailChatPageContentModel> self(this);
+    m_checking = true;
+    if (m_messages.count() > 0 && m_pollFrom > 0) {
+        co_await getNewMessages();
+    } else if (!m_pager.loading()) {
+        m_pager.reset();
+        const std::optional<Pager::Page> page = m_pager.next();
+        if (page)
+            co_await getChatMessages(*page, false);
+    }
+    if (self)
+        m_checking = false;
+}
+
+QCoro::Task<void> FanmailChatPageContentModel::getNewMessages()
+{
+    QPointer<FanmailChatPageContentModel> self(this);
+    const quint64 conversation = m_conversation;
+    // From the newest message the platform itself gave, not the channel: a
+    // message the channel missed before a newer one it delivered still comes.
+    const ApiReply reply =
+        co_await FanMailRequests::newMessages(m_pollFrom, FanMailValues::keywordOf(m_counterparty));
+    if (!self || !self->alive() || conversation != m_conversation || !reply.success())
+        co_return;
+    const QList<FanMailMessage> fresh = messagesOf(reply.value(QLatin1String("messages")));
+    for (const FanMailMessage &m : fresh)
+        m_pollFrom = std::max(m_pollFrom, m.id);
+    const QList<FanMailMessage> added = m_messages.merge(fresh, false);
+    if (added.isEmpty())
+        co_return;
+    Q_EMIT scrollToNewestRequested();
+    markRead(added);
+}
+
+void FanmailChatPageContentModel::markRead(const QList<FanMailMessage> &messages)
+{
+    QList<qint64> ids;
+    for (const FanMailMessage &m : messages)
+        if (m.unreadByMe() && m.hasId())
+            ids.append(m.id);
+    if (!ids.isEmpty())
+        FirebaseUtils::runDetached(FanMailRequests::markRead(ids), "fan mail read marks");
+}
+
+QCoro::Task<void> FanmailChatPageContentModel::getBlockedProfileIds()
+{
+    QPointer<FanmailChatPageContentModel> self(this);
+    const quint64 conversation = m_conversation;
+    const ApiReply reply = co_await FanMailRequests::pageContext(FanMailValues::keywordOf(m_counterparty));
+    if (!self || !self->alive() || conversation != m_conversation || !reply.success())
+        co_return;
+    const QJsonValue own = reply.value(QLatin1String("profile"));
+    const QJsonValue other = reply.value(QLatin1String("profile_to_message"));
+    // The counterparty's id from its map, else from the platform's own
+    // record of it (profile pages open conversations with maps without one).
+    QJsonValue counterpartyId = m_counterparty.value(QLatin1String("id"));
+    if ((counterpartyId.isUndefined() || counterpartyId.isNull()) && other.isObject())
+        counterpartyId = other.toObject().value(QLatin1String("id"));
+    const QJsonValue ownId = own.toObject().value(QLatin1String("id"));
+    const QLatin1String key("blocked_chat_profile_ids");
+    if (own.isObject() && own.toObject().contains(key))
+        m_blockedByYou = listHolds(own.toObject().value(key), counterpartyId);
+    if (other.isObject() && other.toObject().contains(key))
+        m_blockedByCounterparty = listHolds(other.toObject().value(key), ownId);
+    Q_EMIT stateChanged();
+}
+
+void FanmailChatPageContentModel::setComposerText(const QString &text)
+{
+    if (m_composerText == text)
+        return;
+    m_composerText = text;
+    Q_EMIT composerTextChanged();
+    if (!text.isEmpty())
+        m_channel.sendTyping(FanMailValues::keywordOf(m_own));
+}
+
+bool FanmailChatPageContentModel::sendMessage()
+{
+    const QString text = m_composerText.trimmed();
+    if (text.isEmpty()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Oops"),
+                                              QStringLiteral("Please enter a message"), 5000);
+        return false;
+    }
+    const QString subject = QStringLiteral("New message from ") + m_own.value(QLatin1String("name")).toString();
+    if (!m_channel.sendMessage(FanMailValues::keywordOf(m_counterparty), subject, text)) {
+        // The text stays, to be sent once the channel is back.
+        SnackBarHelper::showTemplatedSnackbar(
+            SnackBarType::typeError(), QStringLiteral("Not sent"),
+            QStringLiteral("The conversation is not connected. Your message is kept; try again in a moment."), 5000);
+        return false;
+    }
+    m_composerText.clear();
+    Q_EMIT composerTextChanged();
+    return true;
+}
+
+bool FanmailChatPageContentModel::enterPressed()
+{
+    const qsizetype lastBreak = m_composerText.lastIndexOf(QLatin1Char('\n'));
+    if (lastBreak >= 0) {
+        m_composerText.remove(lastBreak, 1);
+        Q_EMIT composerTextChanged();
+    }
+    return sendMessage();
+}
+
+void FanmailChatPageContentModel::onChannelMessage(FanMailMessage message)
+{
+    if (!alive())
+        return;
+    message.isYou = message.fromProfile == FanMailValues::keywordOf(m_own);
+    const QList<FanMailMessage> added = m_messages.merge({message}, false);
+    if (added.isEmpty())
+        return;
+    setTyping(false);
+    Q_EMIT scrollToNewestRequested();
+    markRead(added);
+}
+
+void FanmailChatPageContentModel::onChannelTyping(const QString &keyword)
+{
+    if (!alive())
+        return;
+    m_typingTimer.start();
+    setTyping(keyword == FanMailValues::keywordOf(m_counterparty));
+}
+
+void FanmailChatPageContentModel::setTyping(bool typing)
+{
+    if (m_typing == typing)
+        return;
+    m_typing = typing;
+    Q_EMIT typingChanged();
+}
+
+void FanmailChatPageContentModel::openLink(const QString &link)
+{
+    Utils::LaunchOptions options;
+    QString address = link;
+    if (link.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        options.isEmail = true;
+        address = link.mid(7);
+    } else if (link.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
+        options.isPhoneNumber = true;
+        address = link.mid(4);
+    } else {
+        address = FanMailValues::openableWebLink(link);
+        if (address.isEmpty())
+            return;
+    }
+    FirebaseUtils::runDetached(Utils::launchUrlOnExternalApplication(this, address, options), "fan mail link");
+}
+
+void FanmailChatPageContentModel::copyMessage(const QVariant &messageId)
+{
+    HapticFeedback::instance().lightImpact();
+    const std::optional<FanMailMessage> message = m_messages.byId(messageId.toLongLong());
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(message ? message->body : QString());
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                          QStringLiteral("Message copied to clipboard"), 3000);
+}
+
+QCoro::Task<bool> FanmailChatPageContentModel::deleteMessage(qint64 id)
+{
+    QPointer<FanmailChatPageContentModel> self(this);
+    const std::optional<FanMailMessage> message = m_messages.byId(id);
+    const bool mine = message && message->mine();
+    const ApiReply reply = co_await FanMailRequests::deleteMessage(id, mine);
+    if (!self || !self->alive())
+        co_return reply.success();
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    m_messages.removeId(id);
+    co_return true;
+}
+
+QCoro::QmlTask FanmailChatPageContentModel::showMessageActions(const QVariant &messageId)
+{
+    return [](FanmailChatPageContentModel *self, qint64 id) -> QCoro::Task<void> {
+        QPointer<FanmailChatPageContentModel> guard(self);
+        const QVariant copy = DropupCallback::wrap([guard, id]() -> QCoro::Task<void> {
+            if (guard)
+                guard->copyMessage(id);
+            co_return;
+        }, self);
+        const QVariant remove = DropupCallback::wrap([guard, id]() -> QCoro::Task<void> {
+            if (!guard)
+                co_return;
+            HapticFeedback::instance().lightImpact();
+            const QVariant confirm = DropupCallback::wrap([guard, id]() -> QCoro::Task<void> {
+                HapticFeedback::instance().lightImpact();
+                if (guard)
+                    co_await guard->deleteMessage(id);
+            }, guard.data());
+            const DropupWidget sheet = ConfirmationDropupModel::widget(
+                QStringLiteral("Delete Message"), QStringLiteral("Are you sure you want to delete this message?"),
+                QStringLiteral("Delete Message"), confirm);
+            co_await DropupUtils::showDropup(sheet, guard.data(), sheetHeight(0.5));
+        }, self);
+        const DropupWidget sheet = DropupWidget::named(
+            TwoActionsDropupModel::view(), {{"title", QStringLiteral("Choose action")},
+                                            {"firstActionText", QStringLiteral("Copy message")},
+                                            {"secondActionText", QStringLiteral("Delete message")},
+                                            {"firstActionCallback", copy},
+                                            {"secondActionCallback", remove}});
+        co_await DropupUtils::showDropup(sheet, self, sheetHeight(0.5));
+    }(this, messageId.toLongLong());
+}
+
+QCoro::QmlTask FanmailChatPageContentModel::showConversationActions()
+{
+    return [](FanmailChatPageContentModel *self) -> QCoro::Task<void> {
+        QPointer<FanmailChatPageContentModel> guard(self);
+        const QVariant remove = DropupCallback::wrap([guard]() -> QCoro::Task<void> {
+            HapticFeedback::instance().lightImpact();
+            if (guard)
+                co_await guard->runConversationDeletion();
+        }, self);
+        const QVariant block = DropupCallback::wrap([guard]() -> QCoro::Task<void> {
+            HapticFeedback::instance().lightImpact();
+            if (guard)
+                co_await guard->blockOrUnblockTask();
+        }, self);
+        const QString second = (self->m_blockedByYou ? QStringLiteral("Unblock") : QStringLiteral("Block"))
+                               + QStringLiteral(" conversation");
+        const DropupWidget sheet = DropupWidget::named(
+            TwoActionsDropupModel::view(), {{"title", QStringLiteral("Choose action")},
+                                            {"firstActionText", QStringLiteral("Delete conversation")},
+                                            {"secondActionText", second},
+                                            {"firstActionCallback", remove},
+                                            {"secondActionCallback", block}});
+        co_await DropupUtils::showDropup(sheet, self, sheetHeight(0.5));
+    }(this);
+}
+
+QCoro::QmlTask FanmailChatPageContentModel::showDeleteConversation() { return runConversationDeletion(); }
+
+QCoro::Task<void> FanmailChatPageContentModel::runConversationDeletion()
+{
+    QPointer<FanmailChatPageContentModel> self(this);
+    const DropupWidget sheet = DropupWidget::named(QStringLiteral("DeleteConversationDropupWidget"),
+                                                   {{"profile", m_counterparty.toVariantMap()}});
+    const QVariant result = co_await DropupUtils::showDropup(sheet, this, sheetHeight(0.7));
+    if (!self || !self->alive() || result.toString() != QLatin1String("navigateBackAndRefreshChats"))
+        co_return;
+    const bool standalone = m_standalone;
+    // After the frame in which the actions sheet closes.
+    FrameScheduler::afterFrame([self, standalone] {
+        if (!self)
+            return;
+        if (standalone) {
+            if (AppRouter *router = AppRouter::current())
+                router->popWithResult(QStringLiteral("refreshChats"));
+            return;
+        }
+        Q_EMIT self->conversationDeleted();
+    }, this);
+}
+
+QCoro::QmlTask FanmailChatPageContentModel::blockOrUnblock() { return blockOrUnblockTask(); }
+
+QCoro::Task<void> FanmailChatPageContentModel::blockOrUnblockTask()
+{
+    QPointer<FanmailChatPageContentModel> self(this);
+    const quint64 conversation = m_conversation;
+    const QString name = counterpartyName();
+    const bool block = !m_blockedByYou;
+    const ApiReply reply = co_await FanMailRequests::blockOrUnblock(FanMailValues::keywordOf(m_counterparty), block);
+    if (!self || !self->alive() || conversation != m_conversation || !reply.success())
+        co_return;
+    co_await getBlockedProfileIds();
+    if (!self || !self->alive())
+        co_return;
+    SnackBarHelper::showTemplatedSnackbar(
+        SnackBarType::typeSuccess(), QStringLiteral("Success"),
+        QStringLiteral("Conversation with ") + name + QLatin1Char(' ')
+            + (m_blockedByYou ? QStringLiteral("blocked") : QStringLiteral("unblocked")),
+        5000);
+}
+
+QCoro::QmlTask FanmailChatPageContentModel::confirmUnblock()
+{
+    return [](FanmailChatPageContentModel *self) -> QCoro::Task<void> {
+        HapticFeedback::instance().lightImpact();
+        QPointer<FanmailChatPageContentModel> guard(self);
+        const QVariant confirm = DropupCallback::wrap([guard]() -> QCoro::Task<void> {
+            HapticFeedback::instance().lightImpact();
+            if (guard)
+                co_await guard->blockOrUnblockTask();
+        }, self);
+        const DropupWidget sheet = ConfirmationDropupModel::widget(
+            QStringLiteral("Unblock conversation"),
+            QStringLiteral("Do you want to proceed with unblocking this conversation?"), QStringLiteral("Unblock"),
+            confirm);
+        co_await DropupUtils::showDropup(sheet, self, sheetHeight(0.5));
+    }(this);
+}

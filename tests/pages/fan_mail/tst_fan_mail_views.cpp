@@ -1,0 +1,170 @@
+// The fan-mail views against the local platform: the page in both layouts
+// without a QML warning, a row opening its conversation (in the pane beside
+// the list on wide windows), and a deletion in the two-pane layout clearing
+// the pane and reloading the list without leaving the page.
+
+#include "support/test_registry.h"
+#include "support/fan_mail_platform.h"
+#include "support/media_test_support.h"
+#include "support/onboarding_test_support.h"
+#include "support/test_views.h"
+
+#include "common/utils/ui_timing.h"
+#include "components/shared/dropups/dropup_views.h"
+#include "ff/nav/view_registry.h"
+#include "pages/fan_mail/fan_mail_pages.h"
+#include "pages/fan_mail/fanmail_chat_history_page_content_model.h"
+#include "pages/fan_mail/fanmail_chat_page_content_model.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using namespace MediaTestSupport;
+using OnboardingTestSupport::RouterFixture;
+using OnboardingTestSupport::ToastRecorder;
+
+namespace {
+const QString kChats = QStringLiteral("/api/v1/fanmail/chats");
+const QJsonObject kNova{{"id", 7}, {"keyword", "nova"}, {"name", "Nova Fan"}, {"image", ""}};
+const QJsonObject kAria{{"id", 9}, {"keyword", "aria"}, {"name", "Aria Vale"}, {"image", ""}};
+} // namespace
+
+class TestFanMailViews : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_h;
+    std::unique_ptr<SheetWindow> m_sheets;
+    FakePlatform m_platform;
+    std::unique_ptr<FanMailPlatform> m_fanMail;
+    RouterFixture m_routes;
+    ToastRecorder m_toasts;
+    QPointer<QQuickItem> m_page;
+
+    QQuickItem *item(const QString &name) const { return testsupport::findItem(m_page, name); }
+    QQuickItem *showPage(const QString &name, const QVariantMap &properties = {})
+    {
+        delete m_page.data();
+        m_page = qobject_cast<QQuickItem *>(
+            ViewRegistry::instance().createView(&m_h->engine(), name, properties, m_sheets->pages()));
+        if (m_page)
+            m_page->setSize(m_sheets->pages()->size());
+        return m_page;
+    }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, testsupport::centreOf(target));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        UiTiming::setScale(0.01);
+        DropupViews::install();
+        FanMailPages::install();
+        m_h = std::make_unique<QmlHarness>();
+        m_sheets = std::make_unique<SheetWindow>(*m_h);
+        QVERIFY(QTest::qWaitForWindowExposed(m_sheets->window()));
+    }
+    void init()
+    {
+        OnboardingTestSupport::resetCase(m_platform, m_routes, QStringLiteral("HomeScreen"), m_toasts);
+        TestViews::setRootNavigatorShown(true);
+        storeTokens(validJwt("7"), validJwt("7"));
+        m_fanMail = std::make_unique<FanMailPlatform>(m_platform);
+        m_fanMail->setSignedIn(kNova);
+        m_fanMail->addProfile(kAria);
+        m_fanMail->addMessage("aria", "nova", "Hello from Aria, see ondrix.test.");
+        m_fanMail->addMessage("nova", "aria", "Hi!", true);
+        m_h->clearMessages();
+    }
+    void cleanup()
+    {
+        m_sheets->closeAll();
+        delete m_page.data();
+        m_fanMail.reset();
+        m_platform.clearRoutes();
+        // The loopback server's own note when a socket it upgraded goes away
+        // (QtHttpServer peeks at the handed-over socket); not the client's.
+        QStringList messages = m_h->messages();
+        messages.removeAll(QStringLiteral("QIODevice::peek (QTcpSocket): device not open"));
+        QVERIFY2(messages.isEmpty(), qPrintable(testsupport::joined(messages)));
+    }
+    void cleanupTestCase()
+    {
+        m_sheets.reset();
+        m_h.reset();
+    }
+
+    void layouts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("two panes") << 1280;
+        QTest::newRow("list alone") << 800;
+    }
+    void layouts()
+    {
+        QFETCH(int, width);
+        m_sheets->resize(width);
+        QVERIFY(showPage(QStringLiteral("FanmailChatHistoryScreen")));
+        QTRY_VERIFY(item("chatRow_aria") && item("chatRow_aria")->isVisible());
+        QCOMPARE(item("chatRowPreview")->property("text").toString(), QString("You: Hi!"));
+        QQuickItem *pane = item("fanmailConversationPane");
+        QCOMPARE(pane != nullptr, width >= 1080);
+        if (pane) {
+            QVERIFY(item("noOpenConversation")->isVisible());
+            click(item("chatRow_aria"));
+            auto *chat = qobject_cast<FanmailChatPageContentModel *>(pane->property("model").value<QObject *>());
+            QVERIFY(chat);
+            QTRY_VERIFY(chat->hasLoadedMessages());
+            QTRY_COMPARE(chat->messages()->count(), 2);
+            QVERIFY(!item("noOpenConversation")->isVisible());
+            QCOMPARE(m_routes.topRoute(), QString("HomeScreen"));
+        }
+    }
+
+    void conversationRoute()
+    {
+        m_sheets->resize(800);
+        QVERIFY(showPage(QStringLiteral("FanmailChatScreen"), {{"counterpartyProfileJSON", kAria.toVariantMap()},
+                                                               {"ownProfileJSON", kNova.toVariantMap()}}));
+        QQuickItem *list = item("chatMessageList");
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        QTRY_VERIFY(item("composerField") && item("composerField")->isVisible());
+        QVERIFY(item("sentBubble"));
+        QVERIFY(item("receivedBubble"));
+    }
+
+    void twoPaneDeletion()
+    {
+        m_sheets->resize(1280);
+        QVERIFY(showPage(QStringLiteral("FanmailChatHistoryScreen")));
+        QTRY_VERIFY(item("chatRow_aria"));
+        click(item("chatRow_aria"));
+        QQuickItem *pane = item("fanmailConversationPane");
+        auto *chat = qobject_cast<FanmailChatPageContentModel *>(pane->property("model").value<QObject *>());
+        QTRY_VERIFY(chat && chat->hasLoadedMessages());
+        const int loads = m_platform.requestCount(kChats);
+        const QStringList stack = m_routes.stack();
+        chat->showDeleteConversation();
+        QTRY_VERIFY(m_sheets->content());
+        QQuickItem *button = testsupport::findItem(m_sheets->content(), QStringLiteral("deleteConversationButton"));
+        QVERIFY(button);
+        // The side sheet slides in from the right edge.
+        QTRY_VERIFY(testsupport::centreOf(button).x() < m_sheets->window()->width());
+        QTRY_VERIFY(button->mapToScene(QPointF(button->width(), 0)).x() <= m_sheets->window()->width());
+        click(button);
+        QTRY_VERIFY(item("noOpenConversation")->isVisible());
+        QTRY_COMPARE(m_platform.requestCount(kChats), loads + 1);
+        QCOMPARE(m_platform.lastRequest(kChats).queryValue("offset"), QString("0"));
+        QTRY_VERIFY(!item("chatRow_aria"));
+        QCOMPARE(m_routes.stack(), stack);
+        QTRY_COMPARE(m_sheets->openCount(), 0);
+    }
+};
+
+ONDRIX_TEST_MAIN(TestFanMailViews)
+#include "tst_fan_mail_views.moc"
