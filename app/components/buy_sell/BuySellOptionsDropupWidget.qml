@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
@@ -86,13 +87,14 @@ Item {
                         Repeater {
                             model: section.modelData.tiles
                             delegate: BuySellSwapPlatformItemWidget {
+                                id: tile
                                 required property var modelData
                                 required property int index
-                                objectName: "buySellTile_" + section.modelData.key + "_" + modelData.name
-                                name: modelData.name
-                                logoUrl: modelData.logoUrl
-                                isEnabled: modelData.enabled
-                                onTap: () => sheetModel.tapTile(section.modelData.key, index)
+                                objectName: "buySellTile_" + section.modelData.key + "_" + tile.modelData.name
+                                name: tile.modelData.name
+                                logoUrl: tile.modelData.logoUrl
+                                isEnabled: tile.modelData.enabled
+                                onTapped: sheetModel.tapTile(section.modelData.key, tile.index)
                             }
                         }
                     }

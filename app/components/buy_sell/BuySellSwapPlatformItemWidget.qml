@@ -10,14 +10,14 @@ FFTapArea {
     property string logoUrl
     property string name
     property bool isEnabled: true
-    property var onTap: null
+    signal tapped()
 
     readonly property bool hasLogo: Utils.isImageUrlExtensionCheck(logoUrl)
 
     implicitWidth: 67.5 + 40
     implicitHeight: 11.5 + 50
     ringRadius: 20
-    onActivated: if (root.onTap) root.onTap()
+    onActivated: root.tapped()
 
     Rectangle {
         anchors.fill: parent

@@ -6,12 +6,12 @@ FFTapArea {
     id: root
 
     property string label
-    property var onSelected: null
+    signal selected()
 
     implicitWidth: chipText.implicitWidth + 16
     implicitHeight: chipText.implicitHeight + 10
     ringRadius: 8
-    onActivated: if (root.onSelected) root.onSelected()
+    onActivated: root.selected()
 
     Rectangle {
         anchors.fill: parent

@@ -18,7 +18,8 @@ Column {
         Image {
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
             source: Utils.isImageUrlExtensionCheck(root.tokenImageUrl) ? root.tokenImageUrl
                                                                         : "qrc:/ondrix/images/default_music_listing.svg"
             onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"

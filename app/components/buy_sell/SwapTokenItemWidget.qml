@@ -26,7 +26,8 @@ Item {
         Image {
             anchors.fill: parent
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(64, 64)
+            sourceSize.width: 64
+            sourceSize.height: 64
             source: Utils.isImageUrlExtensionCheck(root.tokenImageUrl) ? root.tokenImageUrl
                                                                         : "qrc:/ondrix/images/default_music_listing.svg"
             onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"

@@ -17,6 +17,7 @@ CustomPageScaffold {
 
     readonly property BuyTokenScreenModel model: screenModel
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
+    readonly property var billing: screenModel.billing
 
     pageKey: screenModel.routeName
     pageName: screenModel.routeName
@@ -188,15 +189,15 @@ CustomPageScaffold {
                 onChanged: value => screenModel.selectCountry(value)
             }
             Label { text: "City" }
-            WalletTextField { id: cityField; objectName: "buyCityField"; width: parent.width; hint: "City"; text: screenModel.billing.city }
+            WalletTextField { id: cityField; objectName: "buyCityField"; width: parent.width; hint: "City"; text: page.billing.city }
             Label { text: "Address line 1" }
-            WalletTextField { id: line1Field; objectName: "buyLine1Field"; width: parent.width; hint: "Address Line 1"; text: screenModel.billing.line1 }
+            WalletTextField { id: line1Field; objectName: "buyLine1Field"; width: parent.width; hint: "Address Line 1"; text: page.billing.line1 }
             Label { text: "Address line 2 (optional)" }
-            WalletTextField { id: line2Field; objectName: "buyLine2Field"; width: parent.width; hint: "Address Line 2 (optional)"; text: screenModel.billing.line2 }
+            WalletTextField { id: line2Field; objectName: "buyLine2Field"; width: parent.width; hint: "Address Line 2 (optional)"; text: page.billing.line2 }
             Label { text: "State/District" }
-            WalletTextField { id: districtField; objectName: "buyDistrictField"; width: parent.width; hint: "State/District"; text: screenModel.billing.district }
+            WalletTextField { id: districtField; objectName: "buyDistrictField"; width: parent.width; hint: "State/District"; text: page.billing.district }
             Label { text: "Postal code" }
-            WalletTextField { id: postalField; objectName: "buyPostalCodeField"; width: parent.width; hint: "Postal code"; text: screenModel.billing.postalCode }
+            WalletTextField { id: postalField; objectName: "buyPostalCodeField"; width: parent.width; hint: "Postal code"; text: page.billing.postalCode }
             Row {
                 width: parent.width
                 spacing: 10

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Ondrix.Kit
@@ -15,6 +16,11 @@ CustomPageScaffold {
 
     readonly property SwapTokensScreenModel model: screenModel
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
+    readonly property var fromChoice: screenModel.fromChoice
+    readonly property var toChoice: screenModel.toChoice
+    readonly property var fromOptions: screenModel.fromOptions
+    readonly property var toOptions: screenModel.toOptions
+    readonly property int hopCount: screenModel.routeHops.length
 
     pageKey: screenModel.routeName
     pageName: screenModel.routeName
@@ -85,20 +91,20 @@ CustomPageScaffold {
                         width: parent.width
                         height: 50
                         isSearchable: true
-                        options: screenModel.fromOptions.map(o => o.id)
-                        optionLabels: screenModel.fromOptions.map(o => o.label)
+                        options: page.fromOptions.map(o => o.id)
+                        optionLabels: page.fromOptions.map(o => o.label)
                         hintText: "Select token to swap"
                         searchHintText: "Search token"
-                        controller: FormFieldController { value: screenModel.fromChoice.id ?? null }
+                        controller: FormFieldController { value: page.fromChoice.id ?? null }
                         onChanged: value => screenModel.selectFrom(value)
                     }
                     SwapTokenItemWidget {
-                        visible: screenModel.fromChoice.id !== undefined
+                        visible: page.fromChoice.id !== undefined
                         width: parent.width
-                        tokenName: screenModel.fromChoice.name ?? ""
-                        tokenSymbol: screenModel.fromChoice.symbol ?? ""
-                        tokenImageUrl: screenModel.fromChoice.icon ?? ""
-                        showSymbol: (screenModel.fromChoice.name ?? "") === ""
+                        tokenName: page.fromChoice.name ?? ""
+                        tokenSymbol: page.fromChoice.symbol ?? ""
+                        tokenImageUrl: page.fromChoice.icon ?? ""
+                        showSymbol: (page.fromChoice.name ?? "") === ""
                     }
                     Item {
                         width: parent.width
@@ -107,16 +113,17 @@ CustomPageScaffold {
                         Row {
                             id: chips
                             anchors.right: parent.right
-                            visible: screenModel.fromChoice.id !== undefined
+                            visible: page.fromChoice.id !== undefined
                             spacing: 6
                             Repeater {
                                 model: [{ "label": "10%", "percent": 10 }, { "label": "25%", "percent": 25 },
                                         { "label": "50%", "percent": 50 }, { "label": "MAX", "percent": 100 }]
                                 delegate: SwapAmountQuickSelectionItemWidget {
+                                    id: chip
                                     required property var modelData
-                                    objectName: "swapChip_" + modelData.label
-                                    label: modelData.label
-                                    onSelected: () => screenModel.choosePercentage(modelData.percent)
+                                    objectName: "swapChip_" + chip.modelData.label
+                                    label: chip.modelData.label
+                                    onSelected: screenModel.choosePercentage(chip.modelData.percent)
                                 }
                             }
                         }
@@ -158,18 +165,18 @@ CustomPageScaffold {
                         width: parent.width
                         height: 50
                         isSearchable: true
-                        options: screenModel.toOptions.map(o => o.id)
-                        optionLabels: screenModel.toOptions.map(o => o.label)
+                        options: page.toOptions.map(o => o.id)
+                        optionLabels: page.toOptions.map(o => o.label)
                         hintText: "Select token to swap to"
                         searchHintText: "Search token"
-                        controller: FormFieldController { value: screenModel.toChoice.id ?? null }
+                        controller: FormFieldController { value: page.toChoice.id ?? null }
                         onChanged: value => screenModel.selectTo(value)
                     }
                     SwapTokenItemWidget {
-                        visible: screenModel.toChoice.id !== undefined
+                        visible: page.toChoice.id !== undefined
                         width: parent.width
-                        tokenSymbol: screenModel.toChoice.symbol ?? ""
-                        tokenImageUrl: screenModel.toChoice.icon ?? ""
+                        tokenSymbol: page.toChoice.symbol ?? ""
+                        tokenImageUrl: page.toChoice.icon ?? ""
                         showSymbol: true
                     }
                     Label { text: "Amount" }
@@ -251,7 +258,7 @@ CustomPageScaffold {
                                     spacing: 20
                                     SwapPathTokenItemWidget { tokenSymbol: hop.modelData.symbol; tokenImageUrl: hop.modelData.icon }
                                     FFIcon {
-                                        visible: hop.index < screenModel.routeHops.length - 1
+                                        visible: hop.index < page.hopCount - 1
                                         anchors.verticalCenter: parent.verticalCenter
                                         name: "ri-arrow-right-s-line"
                                         size: 20
