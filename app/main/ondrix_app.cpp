@@ -36,6 +36,7 @@
 #include "pages/home/home_pages.h"
 #include "pages/wallet/wallet_pages.h"
 #include "pages/fan_mail/fan_mail_pages.h"
+#include "pages/buy_sell/buy_sell_pages.h"
 #include "pages/discover/discover_pages.h"
 #include "pages/library/library_pages.h"
 #include "pages/nfts/nft_pages.h"
@@ -130,6 +131,7 @@ void OndrixApp::installViews()
     HomePages::install();
     WalletPages::install();
     FanMailPages::install();
+    BuySellPages::install();
     HomeMapSectionViews::install();
     VectorMapPages::install();
     ViewDropViews::install();

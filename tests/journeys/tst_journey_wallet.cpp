@@ -71,10 +71,10 @@ private Q_SLOTS:
 
     void plimGoesToTheSecondAccount()
     {
-        // Known fault: the page does not read the identity-verification data
-        // itself, so in the running program Send is offered only once another
-        // screen has read it.
-        QSKIP("Send is not offered until the identity-verification data has been read");
+        // Known fault: Send is offered now, but the sheet does not bring its
+        // password field into view when the focus reaches it, and its token
+        // picker reports a binding loop.
+        QSKIP("The send sheet's password field is not scrolled into view");
         QVERIFY2(f.clickShown(QStringLiteral("sendButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))), qPrintable(f.error()));
         QQuickItem *sheet = f.waitForShown(QStringLiteral("sendDropup"));
         QVERIFY2(sheet, qPrintable(f.error()));

@@ -12,11 +12,12 @@ namespace Utils {
 
 bool userIsKYCApproved()
 {
+    // The identity data once it has been read; until then the profile's own
+    // flag, which the sign-in read brings, so a screen opened first needs no
+    // read of its own to offer what approval allows.
     const QJsonValue data = UserSession::instance().userKYCData();
-    if (!data.isObject())
-        return false;
-    const QJsonValue approved = data.toObject().value(QStringLiteral("kyc_approved"));
-    return approved.isBool() && approved.toBool();
+    const QJsonObject source = data.isObject() ? data.toObject() : UserSession::instance().userProfileObject();
+    return source.value(QStringLiteral("kyc_approved")) == QJsonValue(true);
 }
 
 QCoro::Task<void> showKYCRequiredDropup(QObject *context, bool isErrorAlert)

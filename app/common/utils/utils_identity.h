@@ -7,7 +7,8 @@
 
 namespace Utils {
 
-// "kyc_approved" of the identity-verification data is true.
+// "kyc_approved" is true in the identity-verification data, or, while
+// that has not been read, in the acting profile.
 bool userIsKYCApproved();
 // The identity-verification-required sheet at 0.6 of the window height;
 // completes when it has closed.

@@ -251,6 +251,18 @@ NavRequest NavRequest::buyToken(const QString &selectedPlatform, const QJsonValu
                                     defaultPlimToBuy ? QVariant(*defaultPlimToBuy) : QVariant()}});
 }
 
+NavRequest NavRequest::sellToken(const QString &selectedPlatform, const QJsonValue &sellPlatforms)
+{
+    return make("SellTokenScreen", {{QStringLiteral("selectedPlatform"), text(selectedPlatform)},
+                                    {QStringLiteral("sellPlatformsJSON"), json(sellPlatforms)}});
+}
+
+NavRequest NavRequest::swapTokens(const QString &selectedPlatform, const QJsonValue &swapPlatforms)
+{
+    return make("SwapTokensScreen", {{QStringLiteral("selectedPlatform"), text(selectedPlatform)},
+                                     {QStringLiteral("swapPlatformsJSON"), json(swapPlatforms)}});
+}
+
 NavRequest NavRequest::kycLevelSelection() { return make("KYCLevelSelectionScreen"); }
 NavRequest NavRequest::securitySettings() { return make("SecuritySettingsScreen"); }
 NavRequest NavRequest::pages() { return make("PagesScreen"); }

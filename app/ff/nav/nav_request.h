@@ -92,6 +92,8 @@ struct NavRequest {
     static NavRequest visualVideo(const QString &videoUrl);
     static NavRequest buyToken(const QString &selectedPlatform, const QJsonValue &buyPlatforms = {},
                                std::optional<double> defaultPlimToBuy = std::nullopt);
+    static NavRequest sellToken(const QString &selectedPlatform, const QJsonValue &sellPlatforms);
+    static NavRequest swapTokens(const QString &selectedPlatform, const QJsonValue &swapPlatforms = {});
 
     // ---- account ----
     static NavRequest kycLevelSelection();

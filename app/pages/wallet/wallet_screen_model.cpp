@@ -7,6 +7,7 @@
 #include "common/app_tour/app_tour_utils.h"
 #include "common/constants/global_constants.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/utils_identity.h"
 #include "ff/frame_scheduler.h"
@@ -19,12 +20,16 @@
 WalletScreenModel::WalletScreenModel(QObject *parent) : FFModel(parent)
 {
     connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &WalletScreenModel::changed);
+    // Send, keys and trading follow the identity check as soon as it is known.
+    connect(&UserSession::instance(), &UserSession::userKYCDataChanged, this, &WalletScreenModel::changed);
+    connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &WalletScreenModel::changed);
 }
 
 void WalletScreenModel::initState(QObject *)
 {
     getWallet(true, false, true);
     GlobalAPIActions::getUserProfile(false);
+    GlobalAPIActions::getUserKYCData();
 }
 
 bool WalletScreenModel::walletLoaded() const { return WalletState::instance().userWallet().isObject(); }

@@ -1,0 +1,265 @@
+#include "common/models/trade_values.h"
+
+#include "common/utils/decimal_number.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <limits>
+
+namespace {
+
+using Wide = __int128;
+
+Wide pow10(int power)
+{
+    Wide value = 1;
+    for (int i = 0; i < power; ++i)
+        value *= 10;
+    return value;
+}
+
+std::optional<qint64> narrow(Wide value)
+{
+    if (value > Wide(std::numeric_limits<qint64>::max()) || value < Wide(std::numeric_limits<qint64>::min()))
+        return std::nullopt;
+    return qint64(value);
+}
+
+QString text(const QJsonObject &map, QLatin1String key)
+{
+    const QJsonValue value = map.value(key);
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return value.toVariant().toString();
+    return {};
+}
+
+QMap<QString, QString> textMap(const QJsonValue &value)
+{
+    QMap<QString, QString> map;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (it.value().isString() && !it.value().toString().isEmpty())
+            map.insert(it.key(), it.value().toString());
+    return map;
+}
+
+} // namespace
+
+namespace TradeValues {
+
+bool isKnownBuyProvider(const QString &name)
+{
+    return name == kStripe || name == kBanxa || name == kC14 || name == kIndacoin;
+}
+
+bool isKnownSellProvider(const QString &name) { return name == kBanxa || name == kC14; }
+
+std::optional<Money> divided(const Money &amount, const Money &divisor, int decimals, bool roundDown)
+{
+    if (divisor.isZero())
+        return std::nullopt;
+    decimals = qBound(0, decimals, Money::kMaxDecimals);
+    // amount/divisor = (a·10^-da)/(d·10^-dd); in units of 10^-decimals:
+    // a·10^(decimals+dd-da)/d.
+    const int shift = decimals + divisor.decimals() - amount.decimals();
+    Wide numerator = amount.units();
+    Wide denominator = divisor.units();
+    // Scaled a digit at a time: a small amount takes more places than 2^63 would.
+    constexpr Wide kLimit = Wide(1) << 122;
+    for (int i = 0; i < shift; ++i) {
+        if (numerator > kLimit || numerator < -kLimit)
+            return std::nullopt;
+        numerator *= 10;
+    }
+    if (shift < 0)
+        denominator *= pow10(-shift);
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    Wide quotient = numerator / denominator;
+    const Wide remainder = numerator % denominator;
+    if (remainder != 0) {
+        if (roundDown) {
+            if (numerator < 0)
+                quotient -= 1; // towards minus infinity: never more than the exact value
+        } else if (2 * (remainder < 0 ? -remainder : remainder) >= denominator) {
+            quotient += numerator < 0 ? -1 : 1;
+        }
+    }
+    const std::optional<qint64> units = narrow(quotient);
+    return units ? std::optional<Money>(Money(*units, decimals)) : std::nullopt;
+}
+
+std::optional<Money> convertByPrice(const Money &amount, const std::optional<Money> &fromPriceUsd,
+                                    const std::optional<Money> &toPriceUsd, int toDecimals)
+{
+    if (!fromPriceUsd || !toPriceUsd || !fromPriceUsd->isPositive() || !toPriceUsd->isPositive())
+        return std::nullopt;
+    // Dollars to 18 places keep every digit a 10-place price can give a token amount.
+    constexpr int kUsdPlaces = 18;
+    std::optional<Money> usd = amount.valueAt(*fromPriceUsd, kUsdPlaces);
+    if (!usd)
+        usd = amount.valueAt(*fromPriceUsd, Money::kRateDecimals);
+    if (!usd)
+        return std::nullopt;
+    return divided(*usd, *toPriceUsd, toDecimals);
+}
+
+std::optional<Money> minimumToReceive(const Money &quote, int slippageTenths)
+{
+    if (slippageTenths < 0 || slippageTenths > 1000 || quote.isNegative())
+        return std::nullopt;
+    const Wide kept = Wide(quote.units()) * Wide(1000 - slippageTenths) / 1000; // truncation: rounded down
+    const std::optional<qint64> units = narrow(kept);
+    return units ? std::optional<Money>(Money(*units, quote.decimals())) : std::nullopt;
+}
+
+std::optional<Money> positiveRate(const QJsonValue &value, int decimals)
+{
+    const std::optional<Money> rate = Money::fromJson(value, decimals);
+    if (!rate || !rate->isPositive())
+        return std::nullopt;
+    return rate;
+}
+
+QString grouped(const std::optional<Money> &amount, int places)
+{
+    return amount ? amount->toFixed(places, true) : QString();
+}
+
+} // namespace TradeValues
+
+TradeServices TradeServices::fromJson(const QJsonObject &reply, QLatin1String listKey)
+{
+    TradeServices services;
+    services.reply = reply;
+    services.loaded = true;
+    for (const QJsonValue &name : reply.value(listKey).toArray())
+        if (name.isString() && !name.toString().isEmpty())
+            services.services.append(name.toString());
+    services.logos = textMap(reply.value(QLatin1String("logos")));
+    services.websiteUrls = textMap(reply.value(QLatin1String("website_urls")));
+    return services;
+}
+
+QList<TradeExchange> TradeExchange::listFromJson(const QJsonValue &list)
+{
+    QList<TradeExchange> exchanges;
+    for (const QJsonValue &entry : list.toArray()) {
+        const QJsonObject map = entry.toObject();
+        if (map.isEmpty())
+            continue;
+        exchanges.append({text(map, QLatin1String("name")), text(map, QLatin1String("logo")),
+                          map.value(QLatin1String("enabled")) == QJsonValue(true), text(map, QLatin1String("link"))});
+    }
+    return exchanges;
+}
+
+QList<FiatCurrency> FiatCurrency::listFromJson(const QJsonValue &list)
+{
+    QList<FiatCurrency> currencies;
+    for (const QJsonValue &entry : list.toArray()) {
+        const QJsonObject map = entry.toObject();
+        const QString code = text(map, QLatin1String("fiat_code"));
+        if (code.isEmpty())
+            continue;
+        currencies.append({code, TradeValues::positiveRate(map.value(QLatin1String("rate")))});
+    }
+    return currencies;
+}
+
+BanxaPaymentMethod BanxaPaymentMethod::fromJson(const QJsonObject &map)
+{
+    BanxaPaymentMethod method;
+    method.id = text(map, QLatin1String("id"));
+    method.name = text(map, QLatin1String("name"));
+    for (const QJsonValue &coin : map.value(QLatin1String("supported_coin")).toArray())
+        if (coin.isString() && !coin.toString().isEmpty())
+            method.supportedCoins.append(coin.toString());
+    const QJsonArray limits = map.value(QLatin1String("transaction_limits")).toArray();
+    if (!limits.isEmpty()) {
+        const QJsonObject first = limits.first().toObject();
+        method.minLimit = Money::fromJson(first.value(QLatin1String("min")), TradeValues::kFiatDecimals);
+        method.maxLimit = Money::fromJson(first.value(QLatin1String("max")), TradeValues::kFiatDecimals);
+        if (method.minLimit && method.maxLimit && method.minLimit->compare(*method.maxLimit) > 0)
+            method.minLimit = method.maxLimit = std::nullopt; // limits that contradict each other are no limits
+    }
+    return method;
+}
+
+QList<BanxaPaymentMethod> BanxaPaymentMethod::listFromJson(const QJsonValue &list)
+{
+    QList<BanxaPaymentMethod> methods;
+    for (const QJsonValue &entry : list.toArray())
+        if (entry.isObject())
+            methods.append(fromJson(entry.toObject()));
+    return methods;
+}
+
+std::optional<BanxaPrice> BanxaPrice::forMethod(const QJsonValue &prices, const QString &methodId)
+{
+    for (const QJsonValue &entry : prices.toArray()) {
+        const QJsonObject map = entry.toObject();
+        if (text(map, QLatin1String("payment_method_id")) != methodId)
+            continue;
+        BanxaPrice price;
+        price.paymentMethodId = methodId;
+        price.coinAmount = TradeValues::positiveRate(map.value(QLatin1String("coin_amount")));
+        price.fiatAmount = TradeValues::positiveRate(map.value(QLatin1String("fiat_amount")));
+        price.spotPriceIncludingFee = TradeValues::positiveRate(map.value(QLatin1String("spot_price_including_fee")));
+        return price;
+    }
+    return std::nullopt;
+}
+
+BanxaRates BanxaRates::fromQuotes(const std::optional<BanxaPrice> &fiatToToken, bool tokenToFiatSucceeded,
+                                  const std::optional<BanxaPrice> &tokenToFiat, const std::optional<Money> &fiatMin,
+                                  const std::optional<Money> &fiatMax)
+{
+    using TradeValues::divided;
+    BanxaRates rates;
+    if (fiatToToken)
+        rates.tokensPerFiat = fiatToToken->coinAmount;
+    const Money one(1, 0);
+    const auto inverse = [&]() -> std::optional<Money> {
+        return rates.tokensPerFiat ? divided(one, *rates.tokensPerFiat, Money::kRateDecimals) : std::nullopt;
+    };
+    const auto limitsBy = [&](const std::optional<Money> &fiatPerToken) {
+        if (!fiatMin || !fiatMax || !fiatPerToken)
+            return;
+        rates.tokenMinLimit = divided(*fiatMin, *fiatPerToken, TradeValues::kFiatDecimals);
+        rates.tokenMaxLimit = divided(*fiatMax, *fiatPerToken, TradeValues::kFiatDecimals);
+    };
+    if (tokenToFiatSucceeded && tokenToFiat) {
+        rates.fiatPerToken = tokenToFiat->fiatAmount ? tokenToFiat->fiatAmount : inverse();
+        limitsBy(tokenToFiat->spotPriceIncludingFee ? tokenToFiat->spotPriceIncludingFee : rates.fiatPerToken);
+    } else if (!tokenToFiatSucceeded && rates.tokensPerFiat) {
+        rates.fiatPerToken = inverse();
+        limitsBy(rates.fiatPerToken);
+    }
+    return rates;
+}
+
+SwapRoute SwapRoute::fromJson(const QJsonObject &reply, int toDecimals)
+{
+    SwapRoute route;
+    route.swapVersion = text(reply, QLatin1String("swap_version"));
+    for (const QString &id : text(reply, QLatin1String("swap_path")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!id.trimmed().isEmpty())
+            route.path.append(id.trimmed());
+    const QJsonValue fee = reply.value(QLatin1String("percentage_swap_fee"));
+    if (fee.isDouble() || fee.isString()) {
+        route.feePercentText = text(reply, QLatin1String("percentage_swap_fee"));
+        route.feePercent = Money::fromJson(fee, 6);
+        if (route.feePercent && route.feePercent->isNegative())
+            route.feePercent.reset();
+    }
+    const std::optional<Money> quoted = Money::fromJson(reply.value(QLatin1String("to_token_amount")), toDecimals);
+    if (quoted && quoted->isPositive())
+        route.toAmount = quoted;
+    return route;
+}

@@ -1,0 +1,300 @@
+#include "pages/buy_sell/buy_token_screen_model.h"
+
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/decimal_number.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+namespace {
+
+QString field(const QVariantMap &map, const char *key) { return map.value(QString::fromLatin1(key)).toString().trimmed(); }
+
+} // namespace
+
+BuyTokenScreenModel::BuyTokenScreenModel(QObject *parent) : FiatTradeModel(parent) { m_token = QStringLiteral("PLIM"); }
+
+void BuyTokenScreenModel::setBuyPlatformsJSON(const QVariant &json)
+{
+    setPlatformsJson(MediaSheet::toObject(json));
+    Q_EMIT changed();
+}
+
+void BuyTokenScreenModel::setDefaultPLIMToBuy(const QVariant &amount)
+{
+    m_defaultAmount = amount;
+    Q_EMIT changed();
+}
+
+void BuyTokenScreenModel::initState(QObject *)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    bool ok = false;
+    const double amount = m_defaultAmount.toDouble(&ok);
+    if (m_defaultAmount.isValid() && !m_defaultAmount.isNull() && ok) {
+        const std::optional<DecimalNumber> exact = DecimalNumber::fromDouble(amount);
+        const std::optional<Money> plim = exact ? Money::fromDecimal(*exact, Money::kPlimDecimals) : std::nullopt;
+        if (plim && plim->isPositive())
+            m_amountText = plim->toPlainText();
+    }
+    const QJsonObject address = platformsJson().value(QLatin1String("billing_address")).toObject();
+    m_country = address.value(QLatin1String("billing_country")).toString();
+    m_token = m_coins.first();
+    prepareCurrencies(isStripe());
+    FirebaseAnalyticsUtils::instance().logScreenView({});
+    recompute();
+    Q_EMIT changed();
+}
+
+QStringList BuyTokenScreenModel::countries() const
+{
+    QStringList list;
+    for (const QJsonValue &country : platformsJson().value(QLatin1String("countries")).toArray())
+        if (country.isString())
+            list.append(country.toString());
+    return list;
+}
+
+QVariantMap BuyTokenScreenModel::billing() const
+{
+    const QJsonObject address = platformsJson().value(QLatin1String("billing_address")).toObject();
+    const auto text = [&](const char *key) { return address.value(QLatin1String(key)).toString(); };
+    return {{QStringLiteral("city"), text("billing_city")},
+            {QStringLiteral("line1"), text("billing_line1")},
+            {QStringLiteral("line2"), text("billing_line2")},
+            {QStringLiteral("district"), text("billing_district")},
+            {QStringLiteral("postalCode"), text("billing_post_code")}};
+}
+
+QString BuyTokenScreenModel::disclaimer() const
+{
+    const QString support = platformsJson().value(QLatin1String("support")).toObject().value(m_platform).toString();
+    return QStringLiteral("I understand that I will be buying PLIM from the third party service %1, and Ondrix will not "
+                          "be responsible for issues affecting my transactions. I will contact %2")
+        .arg(platformTitle(), support);
+}
+
+QString BuyTokenScreenModel::buttonText() const
+{
+    return m_token.isEmpty() ? QStringLiteral("Buy Token") : QStringLiteral("Buy ") + m_token;
+}
+
+bool BuyTokenScreenModel::showTokenPicker() const
+{
+    if (!isStripe() && !isBanxa())
+        return true;
+    return isBanxa() && m_method && !m_coins.isEmpty();
+}
+
+bool BuyTokenScreenModel::showAmount() const
+{
+    return !isBanxa() || (m_method && !m_coins.isEmpty() && !m_token.isEmpty());
+}
+
+QString BuyTokenScreenModel::amountUnit() const { return m_fiatMode ? m_currency.toUpper() : m_token; }
+
+QString BuyTokenScreenModel::amountPrompt() const
+{
+    if (m_fiatMode)
+        return QStringLiteral("Enter") + (m_currency.isEmpty() ? QString() : QLatin1Char(' ') + m_currency.toUpper())
+            + QStringLiteral(" amount");
+    return QStringLiteral("Enter %1 amount").arg(m_token);
+}
+
+QString BuyTokenScreenModel::limitText() const
+{
+    const std::optional<Money> min = m_fiatMode ? (m_method ? m_method->minLimit : std::nullopt) : m_rates.tokenMinLimit;
+    const std::optional<Money> max = m_fiatMode ? (m_method ? m_method->maxLimit : std::nullopt) : m_rates.tokenMaxLimit;
+    if (!min || !max)
+        return {};
+    return TradeValues::grouped(min, 2) + QStringLiteral(" - ") + TradeValues::grouped(max, 2);
+}
+
+void BuyTokenScreenModel::methodApplied()
+{
+    if (m_method) {
+        m_coins = m_method->supportedCoins;
+        m_token = m_coins.contains(QStringLiteral("PLIM")) ? QStringLiteral("PLIM")
+                                                           : (m_coins.isEmpty() ? QString() : m_coins.first());
+    } else {
+        m_coins.clear();
+        m_token.clear();
+    }
+}
+
+void BuyTokenScreenModel::selectToken(const QString &token)
+{
+    m_token = token;
+    Q_EMIT changed();
+    restartDebounce();
+}
+
+void BuyTokenScreenModel::selectCountry(const QString &country)
+{
+    m_country = country;
+    Q_EMIT changed();
+}
+
+void BuyTokenScreenModel::toggleAmountType()
+{
+    m_fiatMode = !m_fiatMode;
+    m_equivalent.clear();
+    Q_EMIT changed();
+    restartDebounce();
+}
+
+int BuyTokenScreenModel::amountDecimals() const { return m_fiatMode ? TradeValues::kFiatDecimals : Money::kPlimDecimals; }
+
+std::optional<Money> BuyTokenScreenModel::stripeRate() const
+{
+    for (const FiatCurrency &currency : m_currencies)
+        if (currency.code.compare(m_currency, Qt::CaseInsensitive) == 0)
+            return currency.rate;
+    return std::nullopt;
+}
+
+void BuyTokenScreenModel::recompute()
+{
+    m_equivalent.clear();
+    const std::optional<Money> amount = typedAmount(amountDecimals());
+    if (!amount || !amount->isPositive() || m_token.isEmpty() || m_currency.isEmpty())
+        return;
+    std::optional<Money> equivalent;
+    if (isBanxa()) {
+        if (m_fiatMode && m_rates.tokensPerFiat)
+            equivalent = amount->valueAt(*m_rates.tokensPerFiat, Money::kPlimDecimals);
+        else if (!m_fiatMode && m_rates.fiatPerToken)
+            equivalent = amount->valueAt(*m_rates.fiatPerToken, TradeValues::kFiatDecimals);
+        else if (!m_fiatMode && m_rates.tokensPerFiat)
+            equivalent = TradeValues::divided(*amount, *m_rates.tokensPerFiat, TradeValues::kFiatDecimals);
+    } else if (isStripe()) {
+        // A currency without a known rate gives no equivalent; nothing divides by it.
+        if (const std::optional<Money> rate = stripeRate())
+            equivalent = m_fiatMode ? TradeValues::divided(*amount, *rate, Money::kPlimDecimals)
+                                    : amount->valueAt(*rate, TradeValues::kFiatDecimals);
+    }
+    if (equivalent)
+        m_equivalent = TradeValues::grouped(equivalent, 2) + QLatin1Char(' ') + (m_fiatMode ? m_token : m_currency);
+}
+
+QString BuyTokenScreenModel::check(const QVariantMap &address, bool agreed) const
+{
+    if (!isKnownProvider())
+        return QStringLiteral("Buying with %1 is not available").arg(platformTitle());
+    if (m_currency.isEmpty())
+        return QStringLiteral("Please select your currency");
+    if (isBanxa() && (!m_method || m_method->id.isEmpty()))
+        return QStringLiteral("Please select your payment method");
+    if (isBanxa() && m_token.isEmpty())
+        return QStringLiteral("Please select token to buy");
+    const QString unit = m_fiatMode ? m_currency : m_token;
+    const QString typed = m_amountText.trimmed();
+    if (typed.isEmpty())
+        return QStringLiteral("Please enter %1 amount").arg(unit);
+    const std::optional<Money> amount = typedAmount(amountDecimals());
+    if (!amount) {
+        const qsizetype point = typed.indexOf(QLatin1Char('.'));
+        if (point >= 0 && typed.size() - point - 1 > amountDecimals() && typed.size() > 1)
+            return QStringLiteral("%1 takes at most %2 decimal places").arg(unit).arg(amountDecimals());
+        return QStringLiteral("Please enter an amount above 0");
+    }
+    if (!amount->isPositive())
+        return QStringLiteral("Please enter an amount above 0");
+    const std::optional<Money> min = m_fiatMode ? (m_method ? m_method->minLimit : std::nullopt) : m_rates.tokenMinLimit;
+    const std::optional<Money> max = m_fiatMode ? (m_method ? m_method->maxLimit : std::nullopt) : m_rates.tokenMaxLimit;
+    if (min && max) {
+        const QString outside = limitFailure(*amount, min, max, unit.toUpper());
+        if (!outside.isEmpty())
+            return outside;
+    }
+    if (m_country.isEmpty())
+        return QStringLiteral("Please select your country of residence");
+    if (field(address, "city").isEmpty())
+        return QStringLiteral("Please enter your city");
+    if (field(address, "line1").isEmpty())
+        return QStringLiteral("Please enter your address");
+    if (field(address, "district").isEmpty())
+        return QStringLiteral("Please enter your state/district");
+    if (field(address, "postalCode").isEmpty())
+        return QStringLiteral("Please enter your postal code");
+    if (!agreed)
+        return QStringLiteral("Please agree to the disclaimer");
+    return {};
+}
+
+QString BuyTokenScreenModel::endpoint() const
+{
+    if (isBanxa())
+        return TradePlimEndpoints::buyPlimWithBanxa();
+    if (m_platform == TradeValues::kC14)
+        return TradePlimEndpoints::buyPlimWithC14();
+    if (m_platform == TradeValues::kIndacoin)
+        return TradePlimEndpoints::buyPlimWithIndacoin();
+    return TradePlimEndpoints::getStripeClientSecret();
+}
+
+QCoro::QmlTask BuyTokenScreenModel::submit(const QVariantMap &address, bool agreed) { return submitOrder(address, agreed); }
+
+QCoro::Task<void> BuyTokenScreenModel::submitOrder(QVariantMap address, bool agreed)
+{
+    const QString failure = check(address, agreed);
+    if (!failure.isEmpty()) {
+        if (mounted())
+            MediaSheet::infoToast(QStringLiteral("Error"), failure, 3000);
+        co_return;
+    }
+    ApiMap billingDetails;
+    billingDetails.set(QStringLiteral("city"), ApiValue(field(address, "city")));
+    billingDetails.set(QStringLiteral("country"), ApiValue(m_country));
+    billingDetails.set(QStringLiteral("line1"), ApiValue(field(address, "line1")));
+    billingDetails.set(QStringLiteral("line2"), ApiValue(field(address, "line2")));
+    billingDetails.set(QStringLiteral("district"), ApiValue(field(address, "district")));
+    billingDetails.set(QStringLiteral("postalCode"), ApiValue(field(address, "postalCode")));
+    const Money amount = *typedAmount(amountDecimals());
+    ApiMap fields;
+    fields.set(QStringLiteral("fiat_currency"), ApiValue(m_currency));
+    fields.set(QStringLiteral("billingDetails"), ApiValue(billingDetails));
+    fields.set(m_fiatMode ? QStringLiteral("source_amount") : QStringLiteral("target_amount"),
+               ApiValue(amount.toPlainText()));
+    if (isStripe()) {
+        QString plim = amount.toPlainText();
+        if (m_fiatMode) {
+            // The whole PLIM the amount buys at the currency's rate; 0 without one.
+            const std::optional<Money> rate = stripeRate();
+            const std::optional<Money> tokens =
+                rate ? TradeValues::divided(amount, *rate, 0, true) : std::nullopt;
+            plim = QString::number(tokens ? tokens->units() : 0);
+        }
+        fields.set(QStringLiteral("plim_amount"), ApiValue(plim));
+    }
+    if (isBanxa()) {
+        fields.set(QStringLiteral("paymentMethodId"), ApiValue(m_method->id));
+        fields.set(QStringLiteral("crypto_currency"), ApiValue(m_token));
+    }
+    QPointer<BuyTokenScreenModel> self(this);
+    const ApiReply reply(co_await APIService::postRequest(endpoint(), true, fields));
+    if (!self)
+        co_return;
+    if (!reply.success()) {
+        if (mounted())
+            reply.showErrorToast(5000);
+        co_return;
+    }
+    if (isStripe()) {
+        // The card payment is the provider's; the secret is neither shown nor kept.
+        m_secretTaken = reply.value(QLatin1String("client_secret")).isString();
+        Q_EMIT changed();
+        co_return;
+    }
+    const QString link = reply.value(QLatin1String("link")).toString();
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("buy_token_platform_webview")}, {QStringLiteral("platform"), link}});
+    co_await openProviderPage(link);
+}

@@ -1,0 +1,180 @@
+#include "pages/buy_sell/sell_token_screen_model.h"
+
+#include "common/actions/wallet/wallet_reads.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/wallet_state.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+SellTokenScreenModel::SellTokenScreenModel(QObject *parent) : FiatTradeModel(parent) {}
+
+void SellTokenScreenModel::setSellPlatformsJSON(const QVariant &json)
+{
+    setPlatformsJson(MediaSheet::toObject(json));
+    Q_EMIT changed();
+}
+
+void SellTokenScreenModel::initState(QObject *)
+{
+    m_token = QStringLiteral("PLIM");
+    loadWalletTokens();
+    prepareCurrencies(true);
+    FirebaseAnalyticsUtils::instance().logScreenView({});
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> SellTokenScreenModel::loadWalletTokens()
+{
+    QPointer<SellTokenScreenModel> self(this);
+    m_loadingWallet = true;
+    Q_EMIT changed();
+    co_await WalletReads::readWallet();
+    if (!self || !mounted())
+        co_return;
+    m_loadingWallet = false;
+    const WalletRecord record = WalletRecord::fromJson(WalletState::instance().userWallet());
+    QStringList supported;
+    for (const QJsonValue &id : platformsJson().value(QLatin1String("supported_tokens")).toObject().value(m_platform).toArray())
+        supported.append(id.toString());
+    m_sellable.clear();
+    for (const WalletAsset &asset : record.assets)
+        if (asset.isFungible() && supported.contains(asset.tokenId))
+            m_sellable.append(asset);
+    const QStringList symbols = tokenSymbols();
+    m_token = symbols.contains(QStringLiteral("PLIM")) ? QStringLiteral("PLIM") : (symbols.isEmpty() ? QString() : symbols.first());
+    Q_EMIT changed();
+    restartDebounce();
+}
+
+QStringList SellTokenScreenModel::tokenSymbols() const
+{
+    QStringList symbols;
+    for (const WalletAsset &asset : m_sellable)
+        symbols.append(asset.displaySymbol());
+    return symbols;
+}
+
+const WalletAsset *SellTokenScreenModel::chosen() const
+{
+    for (const WalletAsset &asset : m_sellable)
+        if (!m_token.isEmpty() && asset.displaySymbol() == m_token)
+            return &asset;
+    return nullptr;
+}
+
+QString SellTokenScreenModel::amountLabel() const
+{
+    return chosen() ? QStringLiteral("Enter amount of %1 to sell").arg(m_token) : QStringLiteral("Enter amount to sell");
+}
+
+QString SellTokenScreenModel::balanceText() const
+{
+    const WalletAsset *asset = chosen();
+    if (!asset)
+        return {};
+    return QStringLiteral("Balance: ") + (asset->balance ? asset->balance->toFixed(asset->decimals, true) : QStringLiteral("0"));
+}
+
+QString SellTokenScreenModel::limitText() const
+{
+    if (!m_rates.tokenMinLimit || !m_rates.tokenMaxLimit)
+        return {};
+    return TradeValues::grouped(m_rates.tokenMinLimit, 2) + QStringLiteral(" - ") + TradeValues::grouped(m_rates.tokenMaxLimit, 2);
+}
+
+QString SellTokenScreenModel::buttonText() const
+{
+    return chosen() ? QStringLiteral("Sell ") + m_token : QStringLiteral("Sell Token");
+}
+
+void SellTokenScreenModel::selectToken(const QString &symbol)
+{
+    // The rates of the last quote stay: a token choice asks for none.
+    if (tokenSymbols().contains(symbol))
+        m_token = symbol;
+    Q_EMIT changed();
+    restartDebounce();
+}
+
+void SellTokenScreenModel::recompute()
+{
+    m_equivalent.clear();
+    const WalletAsset *asset = chosen();
+    if (!isBanxa() || !asset)
+        return;
+    const std::optional<Money> amount = typedAmount(asset->decimals);
+    if (!amount || !amount->isPositive())
+        return;
+    std::optional<Money> equivalent;
+    if (m_rates.fiatPerToken)
+        equivalent = amount->valueAt(*m_rates.fiatPerToken, TradeValues::kFiatDecimals);
+    else if (m_rates.tokensPerFiat)
+        equivalent = TradeValues::divided(*amount, *m_rates.tokensPerFiat, TradeValues::kFiatDecimals);
+    if (equivalent)
+        m_equivalent = TradeValues::grouped(equivalent, 2) + QLatin1Char(' ') + m_currency;
+}
+
+QString SellTokenScreenModel::check() const
+{
+    if (m_currency.isEmpty())
+        return QStringLiteral("Please select currency");
+    const WalletAsset *asset = chosen();
+    if (!asset)
+        return QStringLiteral("Please select token to sell");
+    const QString typed = m_amountText.trimmed();
+    if (typed.isEmpty())
+        return QStringLiteral("Please enter %1 amount").arg(m_token);
+    if (!TradeValues::isKnownSellProvider(m_platform))
+        return QStringLiteral("Selling PLIM with %1 is not enabled at the moment").arg(platformTitle());
+    const std::optional<Money> amount = typedAmount(asset->decimals);
+    if (!amount) {
+        const qsizetype point = typed.indexOf(QLatin1Char('.'));
+        if (point >= 0 && typed.size() > 1 && typed.size() - point - 1 > asset->decimals)
+            return QStringLiteral("%1 takes at most %2 decimal places").arg(m_token).arg(asset->decimals);
+        return QStringLiteral("Please enter an amount above 0");
+    }
+    if (!amount->isPositive())
+        return QStringLiteral("Please enter an amount above 0");
+    if (!asset->balance || amount->compare(*asset->balance) > 0)
+        return QStringLiteral("Amount is more than your balance");
+    if (m_rates.tokenMinLimit && m_rates.tokenMaxLimit)
+        return limitFailure(*amount, m_rates.tokenMinLimit, m_rates.tokenMaxLimit, m_token);
+    return {};
+}
+
+QCoro::QmlTask SellTokenScreenModel::submit() { return submitSale(); }
+
+QCoro::Task<void> SellTokenScreenModel::submitSale()
+{
+    const QString failure = check();
+    if (!failure.isEmpty()) {
+        if (mounted())
+            MediaSheet::infoToast(QStringLiteral("Error"), failure, 3000);
+        co_return;
+    }
+    const WalletAsset asset = *chosen();
+    ApiMap fields;
+    fields.set(QStringLiteral("source_amount"), ApiValue(typedAmount(asset.decimals)->toPlainText()));
+    fields.set(QStringLiteral("source"), ApiValue(asset.displaySymbol()));
+    fields.set(QStringLiteral("target"), ApiValue(m_currency));
+    fields.set(QStringLiteral("tokenId"), ApiValue(asset.tokenId));
+    const QString endpoint =
+        isBanxa() ? TradePlimEndpoints::sellTokenWithBanxa() : TradePlimEndpoints::sellTokenWithC14();
+    QPointer<SellTokenScreenModel> self(this);
+    const ApiReply reply(co_await APIService::postRequest(endpoint, true, fields));
+    if (!self)
+        co_return;
+    if (!reply.success()) {
+        if (mounted())
+            reply.showErrorToast(5000);
+        co_return;
+    }
+    const QString link = reply.value(QLatin1String("link")).toString();
+    co_await openProviderPage(link);
+}

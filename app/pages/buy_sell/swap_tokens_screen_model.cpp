@@ -1,0 +1,592 @@
+#include "pages/buy_sell/swap_tokens_screen_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/actions/wallet/wallet_reads.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/wallet_state.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/ui_timing.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+#include <QCoroSignal>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+int g_swapReplyTimeoutMs = 60000;
+
+// The leading run of digits with at most one decimal point.
+QString typedPart(const QString &text)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\d*\\.?\\d*"));
+    return leading.match(text).captured(0);
+}
+
+std::optional<Money> parsed(const QString &text, int decimals)
+{
+    return WalletValues::parseTypedAmount(text.trimmed(), decimals);
+}
+
+bool tooManyPlaces(const QString &text, int decimals)
+{
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    return point >= 0 && text.trimmed().size() - point - 1 > decimals;
+}
+
+} // namespace
+
+void SwapTokensScreenModel::setReplyTimeoutMs(int ms) { g_swapReplyTimeoutMs = ms; }
+
+SwapTokensScreenModel::SwapTokensScreenModel(QObject *parent)
+    : FFModel(parent), m_routeTimer(RestartableTimer::makeQtTimer())
+{
+}
+
+SwapTokensScreenModel::~SwapTokensScreenModel() = default;
+
+void SwapTokensScreenModel::setSelectedPlatform(const QString &platform)
+{
+    if (m_platform == platform)
+        return;
+    m_platform = platform;
+    Q_EMIT changed();
+}
+
+void SwapTokensScreenModel::setRouteTimer(std::unique_ptr<RestartableTimer> timer) { m_routeTimer = std::move(timer); }
+
+void SwapTokensScreenModel::initState(QObject *)
+{
+    load();
+    FirebaseAnalyticsUtils::instance().logScreenView({});
+}
+
+void SwapTokensScreenModel::disposeState()
+{
+    if (m_routeTimer)
+        m_routeTimer->stop();
+}
+
+QCoro::Task<void> SwapTokensScreenModel::load()
+{
+    QPointer<SwapTokensScreenModel> self(this);
+    if (m_platform == TradeValues::kSaucerSwap) {
+        ++m_loadingSteps;
+        Q_EMIT changed();
+        const ApiReply reply(co_await APIService::getRequest(TradePlimEndpoints::getSaucerSwapTokens()));
+        if (!self || !mounted())
+            co_return;
+        --m_loadingSteps;
+        if (reply.success()) {
+            const QJsonValue tokens = reply.value(QLatin1String("tokens"));
+            WalletState::instance().setSaucerSwapTokens(tokens);
+            m_exchangeTokens = ExchangeToken::listFromJson(tokens);
+        } else {
+            reply.showErrorToast(5000);
+        }
+        Q_EMIT changed();
+    }
+    ++m_loadingSteps;
+    Q_EMIT changed();
+    co_await WalletReads::readWallet();
+    if (!self || !mounted())
+        co_return;
+    --m_loadingSteps;
+    rebuildWalletTokens();
+}
+
+void SwapTokensScreenModel::rebuildWalletTokens()
+{
+    // A failed read leaves the wallet held from before, if any.
+    const WalletRecord record = WalletRecord::fromJson(WalletState::instance().userWallet());
+    m_walletTokens.clear();
+    for (const WalletAsset &asset : record.assets) {
+        if (!asset.isFungible())
+            continue;
+        for (const ExchangeToken &token : std::as_const(m_exchangeTokens)) {
+            if (token.id != asset.tokenId)
+                continue;
+            m_walletTokens.append({token, asset.assetName, asset.balance});
+            break;
+        }
+    }
+    Q_EMIT changed();
+}
+
+const SwapWalletToken *SwapTokensScreenModel::from() const
+{
+    for (const SwapWalletToken &token : m_walletTokens)
+        if (!m_fromId.isEmpty() && token.token.id == m_fromId)
+            return &token;
+    return nullptr;
+}
+
+const ExchangeToken *SwapTokensScreenModel::to() const
+{
+    for (const ExchangeToken &token : m_exchangeTokens)
+        if (!m_toId.isEmpty() && token.id == m_toId)
+            return &token;
+    return nullptr;
+}
+
+QVariantMap SwapTokensScreenModel::optionOf(const ExchangeToken &token, const QString &name) const
+{
+    return {{QStringLiteral("id"), token.id},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("symbol"), token.symbol},
+            {QStringLiteral("icon"), token.icon},
+            // The menu's text: a named token by name and symbol, the others by symbol and id.
+            {QStringLiteral("label"), name.isEmpty() ? token.symbol + QStringLiteral(" \u00b7 ") + token.id
+                                                     : name + QStringLiteral(" \u00b7 ") + token.symbol},
+            // The text a search matches: name, symbol and id.
+            {QStringLiteral("searchText"), QStringList{name, token.symbol, token.id}.join(QLatin1Char(' '))}};
+}
+
+QVariantList SwapTokensScreenModel::fromOptions() const
+{
+    QVariantList list;
+    for (const SwapWalletToken &token : m_walletTokens)
+        if (token.token.id != m_toId)
+            list.append(optionOf(token.token, token.assetName));
+    return list;
+}
+
+QVariantList SwapTokensScreenModel::toOptions() const
+{
+    QVariantList list;
+    for (const ExchangeToken &token : m_exchangeTokens)
+        if (token.id != m_fromId)
+            list.append(optionOf(token, QString()));
+    return list;
+}
+
+QVariantMap SwapTokensScreenModel::fromChoice() const
+{
+    if (const SwapWalletToken *token = from())
+        return optionOf(token->token, token->assetName);
+    return {};
+}
+
+QVariantMap SwapTokensScreenModel::toChoice() const
+{
+    if (const ExchangeToken *token = to())
+        return optionOf(*token, QString());
+    return {};
+}
+
+QString SwapTokensScreenModel::fromHint() const
+{
+    return from() ? QStringLiteral("Enter %1 amount").arg(from()->token.symbol) : QStringLiteral("Enter amount");
+}
+
+QString SwapTokensScreenModel::toHint() const
+{
+    return to() ? QStringLiteral("Enter %1 amount").arg(to()->symbol) : QStringLiteral("Enter amount");
+}
+
+QString SwapTokensScreenModel::balanceText() const
+{
+    const SwapWalletToken *token = from();
+    if (!token)
+        return {};
+    return QStringLiteral("Balance: ") + (token->balance ? token->balance->toFixed(8, true) : QStringLiteral("0.00000000"));
+}
+
+bool SwapTokensScreenModel::exceedsBalance() const
+{
+    const SwapWalletToken *token = from();
+    if (!token || !m_fromAmount)
+        return false;
+    return !token->balance || m_fromAmount->compare(*token->balance) > 0;
+}
+
+QString SwapTokensScreenModel::slippageText() const
+{
+    return (m_slippageTenths % 10 == 0 ? QString::number(m_slippageTenths / 10)
+                                       : QStringLiteral("%1.%2").arg(m_slippageTenths / 10).arg(m_slippageTenths % 10))
+        + QLatin1Char('%');
+}
+
+bool SwapTokensScreenModel::summaryVisible() const { return from() && to() && m_fromAmount && m_toAmount; }
+
+QString SwapTokensScreenModel::priceText() const
+{
+    const SwapWalletToken *f = from();
+    const ExchangeToken *t = to();
+    if (!f || !t)
+        return {};
+    const std::optional<Money> price = f->token.priceUsd && t->priceUsd
+        ? TradeValues::divided(*f->token.priceUsd, *t->priceUsd, Money::kRateDecimals)
+        : std::nullopt;
+    return QStringLiteral("1 %1 \u2248 %2 %3")
+        .arg(f->token.symbol, price ? price->toFixed(4, true) : QStringLiteral("unknown"), t->symbol);
+}
+
+std::optional<Money> SwapTokensScreenModel::minimumToReceive() const
+{
+    const std::optional<Money> quote = quotedAmount();
+    return quote ? TradeValues::minimumToReceive(*quote, m_slippageTenths) : std::nullopt;
+}
+
+QString SwapTokensScreenModel::minReceiveText() const
+{
+    const ExchangeToken *t = to();
+    if (!t)
+        return {};
+    const std::optional<Money> minimum = minimumToReceive();
+    if (!minimum)
+        return m_routeLoading ? QStringLiteral("Asking the exchange\u2026") : QStringLiteral("No quote from the exchange");
+    return minimum->toFixed(t->decimals, true) + QLatin1Char(' ') + t->symbol;
+}
+
+QString SwapTokensScreenModel::feeTitle() const
+{
+    if (!m_route || !m_route->feePercent)
+        return {};
+    return QStringLiteral("Fees (") + m_route->feePercentText + QStringLiteral("%)");
+}
+
+QString SwapTokensScreenModel::feeText() const
+{
+    const SwapWalletToken *f = from();
+    if (!f || !m_route || !m_route->feePercent || !m_fromAmount)
+        return {};
+    const std::optional<Money> percentOf = m_fromAmount->valueAt(*m_route->feePercent, f->token.decimals + 2);
+    const std::optional<Money> fee = percentOf ? TradeValues::divided(*percentOf, Money(100, 0), f->token.decimals)
+                                               : std::nullopt;
+    return fee ? fee->toFixed(4, true) + QLatin1Char(' ') + f->token.symbol : QString();
+}
+
+QVariantList SwapTokensScreenModel::routeHops() const
+{
+    QVariantList hops;
+    for (const QString &id : swapPath())
+        for (const ExchangeToken &token : m_exchangeTokens)
+            if (token.id == id) {
+                hops.append(QVariantMap{{QStringLiteral("symbol"), token.symbol}, {QStringLiteral("icon"), token.icon}});
+                break;
+            }
+    return hops;
+}
+
+// ---- estimates ---------------------------------------------------------------
+
+void SwapTokensScreenModel::estimateTo()
+{
+    const SwapWalletToken *f = from();
+    const ExchangeToken *t = to();
+    std::optional<Money> estimate;
+    if (!m_fromText.trimmed().isEmpty() && m_fromAmount && f && t)
+        estimate = TradeValues::convertByPrice(*m_fromAmount, f->token.priceUsd, t->priceUsd, t->decimals);
+    m_toAmount = estimate;
+    m_toText = estimate ? estimate->toPlainText() : QString();
+}
+
+void SwapTokensScreenModel::estimateFrom()
+{
+    const SwapWalletToken *f = from();
+    const ExchangeToken *t = to();
+    std::optional<Money> estimate;
+    if (!m_toText.trimmed().isEmpty() && m_toAmount && f && t)
+        estimate = TradeValues::convertByPrice(*m_toAmount, t->priceUsd, f->token.priceUsd, f->token.decimals);
+    m_fromAmount = estimate;
+    m_fromText = estimate ? estimate->toPlainText() : QString();
+}
+
+void SwapTokensScreenModel::fromEdited(const QString &text)
+{
+    m_fromText = typedPart(text);
+    const SwapWalletToken *f = from();
+    m_fromAmount = parsed(m_fromText, f ? f->token.decimals : Money::kMaxDecimals);
+    estimateTo();
+    routeChanged(true);
+    Q_EMIT changed();
+}
+
+void SwapTokensScreenModel::toEdited(const QString &text)
+{
+    m_toText = typedPart(text);
+    const ExchangeToken *t = to();
+    m_toAmount = parsed(m_toText, t ? t->decimals : Money::kMaxDecimals);
+    estimateFrom();
+    routeChanged(true);
+    Q_EMIT changed();
+}
+
+void SwapTokensScreenModel::choosePercentage(int percent)
+{
+    const SwapWalletToken *f = from();
+    if (!f || percent <= 0 || percent > 100)
+        return;
+    const Money held = f->balance ? f->balance->rescaled(f->token.decimals).value_or(Money(0, f->token.decimals))
+                                  : Money(0, f->token.decimals);
+    // A share of the balance, rounded down so it never exceeds what is held.
+    const Money share(qint64((__int128(held.units()) * percent) / 100), held.decimals());
+    fromEdited(share.toPlainText());
+}
+
+void SwapTokensScreenModel::setSlippage(double percent)
+{
+    if (!std::isfinite(percent))
+        return;
+    const int tenths = qBound(kMinSlippageTenths, int(std::lround(percent * 10)), kMaxSlippageTenths);
+    if (tenths == m_slippageTenths)
+        return;
+    m_slippageTenths = tenths;
+    Q_EMIT changed();
+}
+
+void SwapTokensScreenModel::selectFrom(const QString &tokenId)
+{
+    m_fromId = tokenId;
+    if (m_toId == tokenId)
+        m_toId.clear();
+    const SwapWalletToken *f = from();
+    m_fromAmount = parsed(m_fromText, f ? f->token.decimals : Money::kMaxDecimals);
+    // The side just picked keeps a non-zero amount; an empty or zero one follows the other side.
+    if (!m_fromText.trimmed().isEmpty() && !(m_fromAmount && m_fromAmount->isZero()))
+        estimateTo();
+    else
+        estimateFrom();
+    routeChanged(false);
+    Q_EMIT changed();
+}
+
+void SwapTokensScreenModel::selectTo(const QString &tokenId)
+{
+    m_toId = tokenId;
+    if (m_fromId == tokenId)
+        m_fromId.clear();
+    const ExchangeToken *t = to();
+    m_toAmount = parsed(m_toText, t ? t->decimals : Money::kMaxDecimals);
+    if (!m_toText.trimmed().isEmpty() && !(m_toAmount && m_toAmount->isZero()))
+        estimateFrom();
+    else
+        estimateTo();
+    routeChanged(false);
+    Q_EMIT changed();
+}
+
+// ---- route ---------------------------------------------------------------------
+
+void SwapTokensScreenModel::routeChanged(bool debounce)
+{
+    // Whatever the exchange said was for another pair or amount.
+    const quint64 generation = ++m_routeGeneration;
+    if (m_route)
+        m_route->toAmount.reset();
+    if (!from() || !to()) {
+        m_route.reset();
+        m_routeLoading = false;
+        if (m_routeTimer)
+            m_routeTimer->stop();
+        return;
+    }
+    m_routeLoading = true;
+    QPointer<SwapTokensScreenModel> self(this);
+    if (debounce && m_routeTimer) {
+        m_routeTimer->start(kRouteDebounceMs, [self, generation] {
+            if (self)
+                self->askRoute(generation);
+        });
+        return;
+    }
+    if (m_routeTimer)
+        m_routeTimer->stop();
+    m_route.reset();
+    askRoute(generation);
+}
+
+QCoro::Task<void> SwapTokensScreenModel::askRoute(quint64 generation)
+{
+    const SwapWalletToken *f = from();
+    const ExchangeToken *t = to();
+    if (!f || !t || generation != m_routeGeneration)
+        co_return;
+    const int toDecimals = t->decimals;
+    ApiMap fields;
+    fields.set(QStringLiteral("fromTokenId"), ApiValue(f->token.id));
+    fields.set(QStringLiteral("toTokenId"), ApiValue(t->id));
+    fields.set(QStringLiteral("fromTokenSymbol"), ApiValue(f->token.symbol));
+    fields.set(QStringLiteral("toTokenSymbol"), ApiValue(t->symbol));
+    if (m_fromAmount && m_fromAmount->isPositive())
+        fields.set(QStringLiteral("fromTokenAmount"), ApiValue(m_fromAmount->toPlainText()));
+    QPointer<SwapTokensScreenModel> self(this);
+    const ApiReply reply(co_await APIService::postRequest(TradePlimEndpoints::determineSaucerSwapSwapPath(), true, fields));
+    // A reply for a pair or amount since changed is dropped.
+    if (!self || !mounted())
+        co_return;
+    if (generation != m_routeGeneration) {
+        ++m_staleRoutes;
+        co_return;
+    }
+    m_routeLoading = false;
+    if (!reply.success()) {
+        m_route.reset();
+        reply.showErrorToast(5000);
+        Q_EMIT changed();
+        co_return;
+    }
+    SwapRoute route = SwapRoute::fromJson(reply.map(), toDecimals);
+    if (!route.swapVersion.isEmpty())
+        m_swapVersion = route.swapVersion;
+    const bool none = route.path.isEmpty();
+    QStringList known;
+    for (const QString &id : std::as_const(route.path))
+        for (const ExchangeToken &token : std::as_const(m_exchangeTokens))
+            if (token.id == id) {
+                known.append(id);
+                break;
+            }
+    route.path = known;
+    m_route = route;
+    if (none)
+        MediaSheet::infoToast(QStringLiteral("Oops"), QStringLiteral("Token pair swap currently not supported"), 5000);
+    Q_EMIT changed();
+}
+
+// ---- swap ----------------------------------------------------------------------
+
+QString SwapTokensScreenModel::check() const
+{
+    const SwapWalletToken *f = from();
+    if (!f)
+        return QStringLiteral("Please select token to swap from");
+    if (!m_fromAmount) {
+        if (tooManyPlaces(m_fromText, f->token.decimals))
+            return QStringLiteral("%1 takes at most %2 decimal places").arg(f->token.symbol).arg(f->token.decimals);
+        return QStringLiteral("Please enter %1 amount").arg(f->token.symbol);
+    }
+    if (exceedsBalance())
+        return QStringLiteral("%1 amount exceeds available balance").arg(f->token.symbol);
+    if (m_fromAmount->isZero())
+        return QStringLiteral("Amount cannot be 0");
+    const ExchangeToken *t = to();
+    if (!t)
+        return QStringLiteral("Please select token to swap to");
+    if (m_routeLoading)
+        return QStringLiteral("The exchange is still working out the route");
+    if (swapPath().isEmpty())
+        return QStringLiteral("Token pair swap currently not supported");
+    if (!m_toAmount)
+        return QStringLiteral("Please enter %1 amount").arg(t->symbol);
+    if (!minimumToReceive() || !minimumToReceive()->isPositive())
+        return QStringLiteral("The exchange gave no quote for this amount");
+    return {};
+}
+
+QCoro::QmlTask SwapTokensScreenModel::submit() { return submitSwap(); }
+
+QCoro::Task<void> SwapTokensScreenModel::submitSwap()
+{
+    if (m_swapping)
+        co_return;
+    const QString failure = check();
+    if (!failure.isEmpty()) {
+        const bool unsupported = failure == QLatin1String("Token pair swap currently not supported");
+        MediaSheet::infoToast(QStringLiteral("Oops"), failure, unsupported ? 5000 : 3000);
+        co_return;
+    }
+    const SwapWalletToken *f = from();
+    const ExchangeToken *t = to();
+    const QString message = QStringLiteral("You give %1 %2 and receive at least %3 %4 (about %5 %4), at %6 slippage.")
+                                .arg(m_fromAmount->toPlainText(), f->token.symbol,
+                                     minimumToReceive()->toFixed(t->decimals, true), t->symbol,
+                                     quotedAmount()->toFixed(t->decimals, true), slippageText());
+    QPointer<SwapTokensScreenModel> self(this);
+    // The confirmation's button waits for the swap to settle (or to time out).
+    const QVariant onConfirm = DropupCallback::wrap(
+        [self]() -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            self->performSwap();
+            while (self && self->m_swapping)
+                co_await qCoro(self.data(), &SwapTokensScreenModel::changed);
+        },
+        this);
+    const DropupWidget sheet =
+        ConfirmationDropupModel::widget(QStringLiteral("Confirm swap"), message, QStringLiteral("Swap"), onConfirm);
+    co_await DropupUtils::showDropup(sheet, view() ? view() : this, 0.5 * MediaSheet::windowHeight());
+}
+
+QCoro::Task<void> SwapTokensScreenModel::performSwap()
+{
+    if (m_swapping || !check().isEmpty())
+        co_return;
+    const SwapWalletToken *f = from();
+    const ExchangeToken *t = to();
+    ApiMap fields;
+    fields.set(QStringLiteral("fromTokenId"), ApiValue(f->token.id));
+    fields.set(QStringLiteral("toTokenId"), ApiValue(t->id));
+    fields.set(QStringLiteral("fromTokenSymbol"), ApiValue(f->token.symbol));
+    fields.set(QStringLiteral("toTokenSymbol"), ApiValue(t->symbol));
+    fields.set(QStringLiteral("fromTokenAmount"), ApiValue(m_fromAmount->toPlainText()));
+    fields.set(QStringLiteral("toTokenAmount"), ApiValue(minimumToReceive()->toPlainText()));
+    fields.set(QStringLiteral("swapName"), ApiValue(m_platform));
+    fields.set(QStringLiteral("swapVersion"), ApiValue(m_swapVersion));
+
+    QPointer<SwapTokensScreenModel> self(this);
+    m_swapping = true;
+    m_resultUnknown = false;
+    Q_EMIT changed();
+    // A reply that takes too long leaves the outcome open: say so, never swap again by itself.
+    auto settled = std::make_shared<bool>(false);
+    QTimer::singleShot(UiTiming::ms(g_swapReplyTimeoutMs), this, [this, settled] {
+        if (*settled)
+            return;
+        *settled = true;
+        m_swapping = false;
+        m_resultUnknown = true;
+        if (mounted())
+            MediaSheet::errorToast(unknownResultText(), 8000);
+        Q_EMIT changed();
+    });
+    const ApiReply reply(co_await APIService::postRequest(TradePlimEndpoints::swapTokens(), true, fields));
+    if (reply.success() || reply.isUnknownError()) {
+        GlobalAPIActions::getPLIMBalance();
+        // The balances shown follow the swap (the chosen tokens stay).
+        [](QPointer<SwapTokensScreenModel> screen) -> QCoro::Task<void> {
+            co_await WalletReads::readWallet();
+            if (screen && !screen->isDisposed())
+                screen->rebuildWalletTokens();
+        }(self);
+    }
+    if (!self || *settled)
+        co_return;
+    *settled = true;
+    m_swapping = false;
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("swap_token_action")},
+         {QStringLiteral("platform"), m_platform},
+         {QStringLiteral("successful"), reply.success() ? QStringLiteral("true") : QStringLiteral("false")}});
+    if (!mounted()) {
+        Q_EMIT changed();
+        co_return;
+    }
+    if (reply.success()) {
+        MediaSheet::successToast(reply.message(), 3000);
+        m_fromText.clear();
+        m_toText.clear();
+        m_fromAmount.reset();
+        m_toAmount.reset();
+        if (m_route)
+            m_route->toAmount.reset();
+        m_slippageTenths = kDefaultSlippageTenths;
+    } else if (reply.isUnknownError()) {
+        // No reply at all: the swap may have happened.
+        m_resultUnknown = true;
+        MediaSheet::errorToast(unknownResultText(), 8000);
+    } else {
+        reply.showErrorToast(5000);
+    }
+    Q_EMIT changed();
+}

@@ -1,0 +1,473 @@
+// Token trading against the local platform: the money arithmetic as a table
+// (decimals 0/6/8, long digit strings, unknown rates, the swap minimum
+// rounded down), the options sheet's reads in order, the swap screen's
+// estimates both ways, a stale route reply dropped, its checks in order, the
+// minimum sent and no retry after a time-out, the buy screen's conversions
+// and checks (".", "0", limits) and its checkout link opened over https only,
+// and the sell screen's balance check.
+#include "common/models/trade_values.h"
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
+#include "common/services/endpoints.h"
+#include "common/utils/ui_timing.h"
+#include "components/buy_sell/buy_sell_options_model.h"
+#include "pages/buy_sell/buy_token_screen_model.h"
+#include "pages/buy_sell/sell_token_screen_model.h"
+#include "pages/buy_sell/swap_tokens_screen_model.h"
+#include "support/api_test_support.h"
+#include "support/media_test_support.h"
+#include "support/onboarding_test_support.h"
+#include "support/test_registry.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using OnboardingTestSupport::pathOf;
+using OnboardingTestSupport::ToastRecorder;
+
+namespace {
+
+const QString kPlim = QStringLiteral("0.0.731861");
+const QString kUsdc = QStringLiteral("0.0.456858");
+
+QJsonObject asset(const QString &name, const QString &id, const QJsonValue &balance, int decimals)
+{
+    return {{"type", "FUNGIBLE_COMMON"}, {"assetName", name}, {"tokenId", id}, {"symbol", name},
+            {"balance", balance}, {"decimals", decimals}, {"isPlim", name == QLatin1String("PLIM")}};
+}
+
+QJsonObject walletReply()
+{
+    return {{"success", true},
+            {"hedera_account_id", "0.0.4801"},
+            {"assets", QJsonArray{asset("PLIM", kPlim, "12.5", 8), asset("USDC", kUsdc, 3, 6),
+                                  QJsonObject{{"type", "NON_FUNGIBLE_UNIQUE"}, {"assetName", "Gold"}, {"tokenId", "0.0.7101"}, {"balance", 2}}}}};
+}
+
+QJsonArray exchangeTokens()
+{
+    return {QJsonObject{{"id", kPlim}, {"symbol", "PLIM"}, {"decimals", 8}, {"priceUsd", 2.0}},
+            QJsonObject{{"id", kUsdc}, {"symbol", "USDC"}, {"decimals", 6}, {"priceUsd", 0.5}}};
+}
+
+class ManualTimer : public RestartableTimer {
+public:
+    std::function<void()> pending;
+    void start(int, std::function<void()> fire) override { pending = std::move(fire); }
+    void stop() override { pending = nullptr; }
+    bool isActive() const override { return bool(pending); }
+    void fire()
+    {
+        auto f = std::move(pending);
+        pending = nullptr;
+        if (f)
+            f();
+    }
+};
+
+std::optional<Money> money(const QString &text, int decimals) { return Money::parse(text, decimals); }
+
+} // namespace
+
+class TestTrading : public QObject {
+    Q_OBJECT
+    FakePlatform m_platform;
+    ToastRecorder m_toasts;
+
+    QString path(const QString &endpoint) const { return pathOf(endpoint); }
+
+    void serveSwap(const QJsonValue &quote = "38.88")
+    {
+        m_platform.on("GET", path(WalletEndpoints::getWallet()), ScriptedReply::json(walletReply()));
+        m_platform.on("GET", path(TradePlimEndpoints::getSaucerSwapTokens()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"tokens", exchangeTokens()}}));
+        m_platform.on("POST", path(TradePlimEndpoints::determineSaucerSwapSwapPath()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"swap_version", "v2"},
+                                                      {"swap_path", kPlim + "," + kUsdc}, {"percentage_swap_fee", 0.3},
+                                                      {"to_token_amount", quote}}));
+    }
+
+    // A swap screen with PLIM -> USDC chosen and `amount` typed, its route answered.
+    std::unique_ptr<SwapTokensScreenModel> swapScreen(const QString &amount)
+    {
+        auto screen = std::make_unique<SwapTokensScreenModel>();
+        auto *timer = new ManualTimer;
+        screen->setRouteTimer(std::unique_ptr<RestartableTimer>(timer));
+        screen->setSelectedPlatform("saucerswap");
+        screen->init(nullptr);
+        [&] { QTRY_COMPARE(screen->walletTokens().size(), 2); }();
+        screen->selectFrom(kPlim);
+        screen->selectTo(kUsdc);
+        screen->fromEdited(amount);
+        timer->fire();
+        [&] { QTRY_VERIFY(!screen->loadingRoute()); }();
+        return screen;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        UiTiming::setScale(0.1);
+        QVERIFY(startPlatform(m_platform));
+    }
+    void init()
+    {
+        resetSession(m_platform);
+        MediaTestSupport::signInAs("101", "nova-lumen");
+        UserSession::instance().setUserKYCData(QJsonObject{{"kyc_approved", true}});
+        WalletState::instance().setUserWallet(QJsonValue::Null);
+        m_toasts.clear();
+    }
+    void cleanup() { SwapTokensScreenModel::setReplyTimeoutMs(60000); }
+
+    // ---- arithmetic ----
+
+    void conversionsStayInUnits_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("amountDecimals");
+        QTest::addColumn<QJsonValue>("fromPrice");
+        QTest::addColumn<QJsonValue>("toPrice");
+        QTest::addColumn<int>("toDecimals");
+        QTest::addColumn<QString>("expected"); // "" for none
+        QTest::newRow("8 to 6 places") << "10" << 8 << QJsonValue(2.0) << QJsonValue(0.5) << 6 << "40.0";
+        QTest::newRow("to 0 places rounds half up") << "1.25" << 8 << QJsonValue(1) << QJsonValue(1) << 0 << "1.0";
+        QTest::newRow("smallest unit kept") << "0.00000001" << 8 << QJsonValue("0.0125") << QJsonValue("0.0125") << 8 << "0.00000001";
+        QTest::newRow("long digit string") << "92233720.36854775" << 8 << QJsonValue("1") << QJsonValue("1") << 8 << "92233720.36854775";
+        QTest::newRow("price zero is unknown") << "10" << 8 << QJsonValue(0) << QJsonValue(1) << 6 << "";
+        QTest::newRow("price missing is unknown") << "10" << 8 << QJsonValue() << QJsonValue(1) << 6 << "";
+        QTest::newRow("price text that is no number") << "10" << 8 << QJsonValue("n/a") << QJsonValue(1) << 6 << "";
+        QTest::newRow("divisor zero is unknown") << "10" << 8 << QJsonValue(1) << QJsonValue("0.0") << 6 << "";
+    }
+    void conversionsStayInUnits()
+    {
+        QFETCH(QString, amount);
+        QFETCH(int, amountDecimals);
+        QFETCH(QJsonValue, fromPrice);
+        QFETCH(QJsonValue, toPrice);
+        QFETCH(int, toDecimals);
+        QFETCH(QString, expected);
+        const std::optional<Money> result = TradeValues::convertByPrice(
+            *money(amount, amountDecimals), TradeValues::positiveRate(fromPrice), TradeValues::positiveRate(toPrice), toDecimals);
+        QCOMPARE(result ? result->toPlainText() : QString(), expected);
+        if (result)
+            QCOMPARE(result->decimals(), toDecimals);
+    }
+
+    void swapMinimumRoundsDown_data()
+    {
+        QTest::addColumn<QString>("quote");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<int>("slippageTenths");
+        QTest::addColumn<QString>("minimum");
+        QTest::newRow("5% of 100") << "100" << 6 << 50 << "95.0";
+        QTest::newRow("down, never up") << "0.000019" << 6 << 50 << "0.000018";
+        QTest::newRow("0 places") << "7" << 0 << 5 << "6.0";
+        QTest::newRow("one unit left") << "0.00000001" << 8 << 5 << "0.0";
+        QTest::newRow("largest slippage") << "1" << 8 << 500 << "0.5";
+    }
+    void swapMinimumRoundsDown()
+    {
+        QFETCH(QString, quote);
+        QFETCH(int, decimals);
+        QFETCH(int, slippageTenths);
+        QFETCH(QString, minimum);
+        QCOMPARE(TradeValues::minimumToReceive(*money(quote, decimals), slippageTenths)->toPlainText(), minimum);
+    }
+
+    void banxaRatesFallBackToTheInverse_data()
+    {
+        QTest::addColumn<bool>("secondSucceeds");
+        QTest::addColumn<QJsonValue>("fiatAmount");
+        QTest::addColumn<QString>("fiatPerToken");
+        QTest::addColumn<QString>("tokenMin"); // limits 20..15000
+        QTest::newRow("second failed") << false << QJsonValue() << "0.25" << "80.0";
+        QTest::newRow("fiat amount 0") << true << QJsonValue(0) << "0.25" << "66.66666667";
+        QTest::newRow("both given") << true << QJsonValue("0.3") << "0.3" << "66.66666667";
+    }
+    void banxaRatesFallBackToTheInverse()
+    {
+        QFETCH(bool, secondSucceeds);
+        QFETCH(QJsonValue, fiatAmount);
+        QFETCH(QString, fiatPerToken);
+        QFETCH(QString, tokenMin);
+        const QJsonArray first{QJsonObject{{"payment_method_id", "m"}, {"coin_amount", 4}}};
+        const QJsonArray second{QJsonObject{{"payment_method_id", "m"}, {"fiat_amount", fiatAmount}, {"spot_price_including_fee", "0.3"}}};
+        const BanxaRates rates = BanxaRates::fromQuotes(BanxaPrice::forMethod(first, "m"), secondSucceeds,
+                                                        secondSucceeds ? BanxaPrice::forMethod(second, "m") : std::nullopt,
+                                                        money("20", 8), money("15000", 8));
+        QCOMPARE(rates.fiatPerToken->toPlainText(), fiatPerToken);
+        QCOMPARE(rates.tokenMinLimit->toPlainText(), tokenMin);
+    }
+
+    // ---- the options sheet ----
+
+    void optionsSheetReadsInOrder()
+    {
+        m_platform.on("GET", path(TradePlimEndpoints::getBuyPlatforms()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"allowed_buy_plim_services", QJsonArray{"banxa", "stripe"}},
+                                                      {"logos", QJsonObject{{"banxa", "/media/banxa.png"}}}}));
+        m_platform.on("GET", path(TradePlimEndpoints::getSellPlatforms()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"allowed_sell_plim_services", QJsonArray{"c14"}}}));
+        m_platform.on("GET", path(TradePlimEndpoints::getSwapPlatforms()),
+                      ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Swaps are paused"}}, 500));
+        m_platform.on("GET", path(TradePlimEndpoints::getExchanges()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"exchanges", QJsonArray{QJsonObject{{"name", "MEXC"}, {"enabled", false}, {"link", "https://mexc.example"}}}}}));
+        for (bool withSell : {false, true}) {
+            m_platform.clearRequests();
+            m_toasts.clear();
+            BuySellOptionsDropupModel sheet;
+            sheet.setShowSellOptions(withSell);
+            sheet.init(nullptr);
+            QTRY_COMPARE(m_platform.requestCount(path(TradePlimEndpoints::getExchanges())), 1);
+            QTRY_VERIFY(!sheet.isLoading());
+            QCOMPARE(m_platform.requestCount(path(TradePlimEndpoints::getSellPlatforms())), withSell ? 1 : 0);
+            QStringList keys;
+            for (const QVariant &section : sheet.sections())
+                keys << section.toMap().value("key").toString();
+            // The failed swap read shows its message and leaves no section; the rest still came.
+            QCOMPARE(keys, withSell ? QStringList({"buy", "sell", "exchanges"}) : QStringList({"buy", "exchanges"}));
+            QCOMPARE(m_toasts.last().message, "Swaps are paused");
+            const QVariantList tiles = sheet.sections().first().toMap().value("tiles").toList();
+            QVERIFY(tiles.at(0).toMap().value("logoUrl").toString().endsWith("/media/banxa.png"));
+            QCOMPARE(tiles.at(1).toMap().value("logoUrl").toString(), QString());
+            // A disabled exchange opens nothing.
+            QCoro::waitFor(sheet.tap("exchanges", 0));
+            QCOMPARE(m_toasts.last().message, "Exchange disabled");
+        }
+    }
+
+    // ---- the swap screen ----
+
+    void swapEstimatesBothWays()
+    {
+        serveSwap();
+        auto screen = swapScreen("10");
+        QCOMPARE(screen->toText(), "40.0");
+        QCOMPARE(screen->priceText(), QString::fromUtf8("1 PLIM \u2248 4.0000 USDC"));
+        // The To side typed: the From side follows, at PLIM's 8 places.
+        screen->toEdited("1");
+        QCOMPARE(screen->fromText(), "0.25");
+        // Clearing a side empties the other.
+        screen->fromEdited("");
+        QCOMPARE(screen->toText(), QString());
+        QVERIFY(!screen->summaryVisible());
+        // MAX is the whole balance; 25% rounds down to the unit.
+        screen->choosePercentage(100);
+        QCOMPARE(screen->fromText(), "12.5");
+        screen->choosePercentage(25);
+        QCOMPARE(screen->fromText(), "3.125");
+        // The From menu never offers the To token, nor the collection.
+        QCOMPARE(screen->fromOptions().size(), 1);
+    }
+
+    void aStaleRouteReplyIsDropped()
+    {
+        serveSwap();
+        auto screen = swapScreen("1");
+        auto *timer = new ManualTimer;
+        screen->setRouteTimer(std::unique_ptr<RestartableTimer>(timer));
+        const QString route = path(TradePlimEndpoints::determineSaucerSwapSwapPath());
+        const int before = m_platform.requestCount(route);
+        m_platform.on("POST", route, [&](const RecordedRequest &r) {
+            const bool old = r.field("fromTokenAmount") == QLatin1String("10.0") || r.field("fromTokenAmount") == QLatin1String("10");
+            ScriptedReply reply = ScriptedReply::json(QJsonObject{{"success", true}, {"swap_version", "v2"},
+                                                                  {"swap_path", kPlim + "," + kUsdc},
+                                                                  {"to_token_amount", old ? "39" : "79"}});
+            if (old)
+                reply.held();
+            return reply;
+        });
+        screen->fromEdited("10");
+        timer->fire();
+        QVERIFY(m_platform.waitForHeld(1));
+        screen->fromEdited("20");
+        timer->fire();
+        QTRY_COMPARE(screen->quotedAmount().value_or(Money()).toPlainText(), "79.0");
+        m_platform.releaseHeld();
+        QTRY_COMPARE(screen->staleRoutesDropped(), 1);
+        QCOMPARE(screen->quotedAmount()->toPlainText(), "79.0");
+        QCOMPARE(m_platform.requestCount(route), before + 2);
+    }
+
+    void swapChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no From token") << "" << kUsdc << "1" << "Please select token to swap from";
+        QTest::newRow("no amount") << kPlim << kUsdc << "" << "Please enter PLIM amount";
+        QTest::newRow("a lone point") << kPlim << kUsdc << "." << "Please enter PLIM amount";
+        QTest::newRow("too many places") << kPlim << kUsdc << "0.123456789" << "PLIM takes at most 8 decimal places";
+        QTest::newRow("over the balance by one unit") << kPlim << kUsdc << "12.50000001" << "PLIM amount exceeds available balance";
+        QTest::newRow("zero") << kPlim << kUsdc << "0.0" << "Amount cannot be 0";
+        QTest::newRow("no To token") << kPlim << "" << "1" << "Please select token to swap to";
+        QTest::newRow("the whole balance passes") << kPlim << kUsdc << "12.5" << "";
+    }
+    void swapChecksInOrder()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        serveSwap();
+        SwapTokensScreenModel screen;
+        screen.setSelectedPlatform("saucerswap");
+        screen.init(nullptr);
+        QTRY_COMPARE(screen.walletTokens().size(), 2);
+        if (!from.isEmpty())
+            screen.selectFrom(from);
+        if (!to.isEmpty())
+            screen.selectTo(to);
+        screen.fromEdited(amount);
+        QTRY_VERIFY(!screen.loadingRoute());
+        QCOMPARE(screen.check(), message);
+    }
+
+    void swapSendsTheMinimumOnceAndNeverRetries()
+    {
+        serveSwap("38.88");
+        auto screen = swapScreen("10");
+        screen->setSlippage(5.04); // one decimal: 5.0%
+        QCOMPARE(screen->slippageText(), "5%");
+        QCOMPARE(screen->minimumToReceive()->toPlainText(), "36.936");
+        const QString swap = path(TradePlimEndpoints::swapTokens());
+        m_platform.on("POST", swap, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Swapped."}}).held());
+        SwapTokensScreenModel::setReplyTimeoutMs(2000);
+        m_toasts.clear();
+        screen->performSwap();
+        QTRY_VERIFY(screen->resultUnknown());
+        QVERIFY(!screen->swapping());
+        QCOMPARE(m_toasts.last().message, SwapTokensScreenModel::unknownResultText());
+        const RecordedRequest sent = m_platform.lastRequest(swap);
+        QCOMPARE(sent.field("fromTokenAmount"), "10.0");
+        QCOMPARE(sent.field("toTokenAmount"), "36.936");
+        QCOMPARE(sent.field("swapVersion"), "v2");
+        m_platform.releaseHeld();
+        QTRY_COMPARE(m_platform.heldCount(), 0);
+        // The late answer sends nothing again and changes nothing shown.
+        QTRY_VERIFY(m_platform.requestCount(path(WalletEndpoints::getWallet())) >= 2);
+        QCOMPARE(m_platform.requestCount(swap), 1);
+        QVERIFY(screen->resultUnknown());
+    }
+
+    // ---- the buy screen ----
+
+    void buyConvertsAndChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("fiatMode");
+        QTest::addColumn<QString>("equivalent");
+        QTest::addColumn<QString>("message"); // the first failing check with a full address
+        QTest::newRow("token mode") << "100" << false << "1.25 USD" << "";
+        QTest::newRow("fiat mode") << "5" << true << "400.00 PLIM" << "";
+        QTest::newRow("a lone point") << "." << false << "" << "Please enter an amount above 0";
+        QTest::newRow("zero") << "0" << false << "" << "Please enter an amount above 0";
+        QTest::newRow("empty") << "" << true << "" << "Please enter USD amount";
+    }
+    void buyConvertsAndChecksInOrder()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, fiatMode);
+        QFETCH(QString, equivalent);
+        QFETCH(QString, message);
+        BuyTokenScreenModel screen;
+        screen.setSelectedPlatform("stripe");
+        screen.setBuyPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+            {"fiat_currencies", QJsonObject{{"stripe", QJsonArray{QJsonObject{{"fiat_code", "usd"}, {"rate", "0.0125"}}}}}},
+            {"countries", QJsonArray{"Portugal"}},
+            {"billing_address", QJsonObject{{"billing_country", "Portugal"}}}})));
+        screen.setDebounceTimer(nullptr); // recomputed at once
+        screen.init(nullptr);
+        QCOMPARE(screen.currency(), "USD"); // Stripe's codes in capitals
+        if (fiatMode)
+            screen.toggleAmountType();
+        screen.amountEdited(amount);
+        QCOMPARE(screen.equivalentText(), equivalent);
+        const QVariantMap address{{"city", "Lisbon"}, {"line1", "Rua 1"}, {"line2", ""}, {"district", "Lisboa"}, {"postalCode", "1200"}};
+        QCOMPARE(screen.check(address, true), message);
+        if (!message.isEmpty())
+            return;
+        QCOMPARE(screen.check(address, false), "Please agree to the disclaimer");
+        const QString secret = path(TradePlimEndpoints::getStripeClientSecret());
+        m_platform.on("POST", secret, ScriptedReply::json(QJsonObject{{"success", true}, {"client_secret", "pi_x"}}));
+        QCoro::waitFor(screen.submitOrder(address, true));
+        const RecordedRequest sent = m_platform.lastRequest(secret);
+        QCOMPARE(sent.field("plim_amount"), fiatMode ? "400" : "100.0");
+        QCOMPARE(sent.hasField(fiatMode ? "source_amount" : "target_amount"), true);
+        QVERIFY(sent.field("billingDetails").contains("\"line2\":\"\""));
+        QCOMPARE(screen.clientSecretState(), "taken");
+    }
+
+    void buyLimitsAndProviderChecks()
+    {
+        const QString methods = path(TradePlimEndpoints::getBanxaPaymentMethods());
+        m_platform.on("POST", methods, ScriptedReply::json(QJsonObject{{"success", true}, {"fiatPaymentMethods", QJsonArray{
+            QJsonObject{{"id", "m"}, {"name", "Card"}, {"supported_coin", QJsonArray{"HBAR", "PLIM"}},
+                        {"transaction_limits", QJsonArray{QJsonObject{{"min", "20"}, {"max", "15000"}}}}}}}}));
+        m_platform.on("POST", path(TradePlimEndpoints::getBanxaSpotPrice()), [](const RecordedRequest &r) {
+            const bool fiatToToken = r.field("source") == QLatin1String("USD");
+            QJsonObject price{{"payment_method_id", "m"}};
+            price.insert(fiatToToken ? "coin_amount" : "fiat_amount", fiatToToken ? "4" : "0.25");
+            price.insert("spot_price_including_fee", "0.25");
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"prices", QJsonArray{price}}});
+        });
+        m_platform.on("POST", path(TradePlimEndpoints::buyPlimWithBanxa()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"link", "http://checkout.example/pay"}}));
+        BuyTokenScreenModel screen;
+        screen.setSelectedPlatform("banxa");
+        screen.setBuyPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+            {"fiat_currencies", QJsonObject{{"banxa", QJsonArray{QJsonObject{{"fiat_code", "USD"}}}}}},
+            {"billing_address", QJsonObject{{"billing_country", "Portugal"}}}})));
+        screen.setDebounceTimer(nullptr);
+        screen.init(nullptr);
+        QTRY_COMPARE(screen.paymentMethodName(), "Card");
+        QTRY_VERIFY(screen.rates().fiatPerToken.has_value());
+        QCOMPARE(screen.token(), "PLIM"); // preferred though not first
+        QCOMPARE(screen.limitText(), "80.00 - 60,000.00"); // token mode: 20 and 15000 at 0.25 a token
+        const QVariantMap address{{"city", "Lisbon"}, {"line1", "Rua 1"}, {"district", "Lisboa"}, {"postalCode", "1200"}};
+        screen.amountEdited("79.99999999");
+        QCOMPARE(screen.check(address, true), "Amount must be between 80.00 and 60,000.00 PLIM");
+        screen.amountEdited("100");
+        QCOMPARE(screen.equivalentText(), "25.00 USD");
+        QCOMPARE(screen.check(address, true), QString());
+        // A checkout link outside https (and off loopback) is never opened.
+        m_toasts.clear();
+        QCoro::waitFor(screen.submitOrder(address, true));
+        QCOMPARE(m_toasts.last().message, "Could not launch http://checkout.example/pay");
+        // A provider the client does not know is refused before anything is sent.
+        BuyTokenScreenModel unknown;
+        unknown.setSelectedPlatform("moonpay");
+        unknown.init(nullptr);
+        QCOMPARE(unknown.check(address, true), "Buying with Moonpay is not available");
+    }
+
+    // ---- the sell screen ----
+
+    void sellChecksTheBalance()
+    {
+        m_platform.on("GET", path(WalletEndpoints::getWallet()), ScriptedReply::json(walletReply()));
+        SellTokenScreenModel screen;
+        screen.setSelectedPlatform("c14");
+        screen.setSellPlatformsJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+            {"fiat_currencies", QJsonObject{{"c14", QJsonArray{QJsonObject{{"fiat_code", "usd"}}}}}},
+            {"supported_tokens", QJsonObject{{"c14", QJsonArray{kUsdc, kPlim}}}}})));
+        screen.setDebounceTimer(nullptr);
+        screen.init(nullptr);
+        QTRY_VERIFY(!screen.loadingWallet());
+        QCOMPARE(screen.tokenSymbols(), QStringList({"PLIM", "USDC"}));
+        QCOMPARE(screen.token(), "PLIM");
+        QCOMPARE(screen.currency(), "USD");
+        screen.amountEdited("12.50000001");
+        QCOMPARE(screen.check(), "Amount is more than your balance");
+        screen.amountEdited("12.5");
+        QCOMPARE(screen.check(), QString());
+        screen.setSelectedPlatform("paypal");
+        QCOMPARE(screen.check(), "Selling PLIM with Paypal is not enabled at the moment");
+    }
+};
+
+ONDRIX_TEST_MAIN(TestTrading)
+#include "tst_trading.moc"
