@@ -41,6 +41,7 @@
 #include "components/nfts/view_drop/view_drop_views.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/shared/reviews_screen/reviews_screen_pages.h"
+#include "pages/shared/song/song_pages.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -125,6 +126,7 @@ void OndrixApp::installViews()
     MediaActionViews::install();
     QuickViewDropups::install();
     ReviewsScreenPages::install();
+    SongPages::install();
     LibraryPages::install();
     HomePages::install();
     WalletPages::install();
