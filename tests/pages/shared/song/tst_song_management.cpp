@@ -14,6 +14,7 @@
 #include "support/test_views.h"
 
 #include "common/notifiers/wallet_state.h"
+#include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "common/utils/restartable_timer.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "ff/nav/view_registry.h"
@@ -665,6 +666,65 @@ private Q_SLOTS:
             QCOMPARE(links.at(i).toMap().value("openable").toBool(), openable.at(i).toBool());
         }
         QVERIFY(row.value("dateText").toString().isEmpty());
+    }
+
+    void agreementAsksConsent_data()
+    {
+        QTest::addColumn<QJsonObject>("profile");
+        QTest::addColumn<bool>("asks");
+        const QJsonObject address{{"p_city", "Lagos"}, {"p_country", "Nigeria"}, {"p_address1", "1 Marina"}};
+        QTest::newRow("address on file, not signed") << QJsonObject{{"signed_agreement", false}, {"entity", address}} << true;
+        QTest::newRow("signed, no address") << QJsonObject{{"signed_agreement", true}} << false;
+        QTest::newRow("signed, address on file") << QJsonObject{{"signed_agreement", true}, {"entity", address}} << false;
+        QTest::newRow("nothing") << QJsonObject{} << true;
+    }
+    // The consent is asked for until the agreement is signed, whatever address is on file.
+    void agreementAsksConsent()
+    {
+        QFETCH(QJsonObject, profile);
+        QFETCH(bool, asks);
+        ArtistAgreementDropupModel model;
+        model.setProfile(profile.toVariantMap());
+        QCOMPARE(model.asksConsent(), asks);
+        QCOMPARE(model.buttonText(), asks ? QStringLiteral("I Agree") : QStringLiteral("Save Address"));
+        QVERIFY(!model.countries().isEmpty());
+    }
+
+    void agreementSave_data()
+    {
+        QTest::addColumn<QStringList>("entry");
+        QTest::addColumn<bool>("consent");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no first line") << QStringList{"  ", "", "Lagos", "", "", "Nigeria"} << true << "Please enter Address Line 1";
+        QTest::newRow("no city") << QStringList{"1 Marina", "", " ", "", "", "Nigeria"} << true << "Please enter your city";
+        QTest::newRow("no country") << QStringList{"1 Marina", "", "Lagos", "", "", ""} << true << "Please select your country";
+        QTest::newRow("no consent") << QStringList{"1 Marina", "", "Lagos", "", "", "Nigeria"} << false << "Please accept the Artist Agreement";
+        QTest::newRow("saved") << QStringList{" 1 Marina ", "", "Lagos", "LA", "", "Nigeria"} << true << "Artist agreement saved";
+    }
+    // The checks come in order and nothing is sent until they pass; the
+    // fields go out trimmed, the optional ones empty.
+    void agreementSave()
+    {
+        QFETCH(QStringList, entry);
+        QFETCH(bool, consent);
+        QFETCH(QString, message);
+        ArtistAgreementDropupModel::Entry e{entry[0], entry[1], entry[2], entry[3], entry[4], entry[5], consent};
+        const bool saved = await(ArtistAgreementDropupModel::save(nullptr, nullptr, true, e, QVariant()));
+        QCOMPARE(saved, message == QLatin1String("Artist agreement saved"));
+        const QString path = QStringLiteral("/api/v1/dashboard/music/save-artist-agreement");
+        QCOMPARE(m_platform.requestCount(path), saved ? 1 : 0);
+        if (saved) {
+            const RecordedRequest r = m_platform.lastRequest(path);
+            QCOMPARE(r.field("address1"), QStringLiteral("1 Marina"));
+            QCOMPARE(r.field("address2"), QString(""));
+            QCOMPARE(r.field("state"), QStringLiteral("LA"));
+            QCOMPARE(r.field("country"), QStringLiteral("Nigeria"));
+            QVERIFY(!r.hasField("consent"));
+            QCOMPARE(m_song->agreement("viewer").value("city").toString(), QStringLiteral("Lagos"));
+        } else {
+            QCOMPARE(m_toasts.last().title, QStringLiteral("Error"));
+            QCOMPARE(m_toasts.last().message, message);
+        }
     }
 
     void screensDraw_data()

@@ -213,8 +213,6 @@ CustomPageScaffold {
                                 options: FFButtonOptions {
                                     height: 40
                                     color: FFTheme.primaryButtonBackground
-                                    textStyle: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily,
-                                                                     { "fontSize": 14, "color": FFTheme.primaryButtonText })
                                     borderRadius: 20
                                     padding: ({ "start": 16, "end": 16 })
                                 }

@@ -19,7 +19,7 @@ TextFormFieldWrapper {
     // 0: one line; above 1 the field wraps and grows up to that many lines.
     property int maximumLines: 0
     property Component trailing: null
-    readonly property Item input: multiLine ? area : line
+    readonly property var input: multiLine ? area : line
     readonly property bool multiLine: maximumLines > 1
     readonly property string text: input.text
 
@@ -105,7 +105,7 @@ TextFormFieldWrapper {
             objectName: "metadataField_" + root.key
             visible: !root.multiLine
             anchors.fill: parent
-            anchors.rightMargin: trailingLoader.item ? trailingLoader.item.width + 12 : 0
+            anchors.rightMargin: trailingLoader.active && trailingLoader.width > 0 ? trailingLoader.width + 12 : 0
             leftPadding: 18
             rightPadding: 18
             topPadding: 20

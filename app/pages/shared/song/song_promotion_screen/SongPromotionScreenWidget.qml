@@ -176,8 +176,6 @@ CustomPageScaffold {
                     options: FFButtonOptions {
                         height: 42
                         color: "white"
-                        textStyle: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily,
-                                                         { "fontSize": 14, "color": "black" })
                         borderRadius: 21
                         padding: ({ "start": 20, "end": 20 })
                     }
