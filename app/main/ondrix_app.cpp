@@ -43,6 +43,8 @@
 #include "components/nfts/view_drop/view_drop_views.h"
 #include "pages/onboarding/onboarding_pages.h"
 #include "pages/shared/reviews_screen/reviews_screen_pages.h"
+#include "pages/shared/song/song_pages.h"
+#include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -127,6 +129,8 @@ void OndrixApp::installViews()
     MediaActionViews::install();
     QuickViewDropups::install();
     ReviewsScreenPages::install();
+    SongPages::install();
+    ArtistAgreementDropupModel::install();
     LibraryPages::install();
     HomePages::install();
     WalletPages::install();

@@ -1,5 +1,9 @@
 #include "pages/shared/library_screen_content/library_screen_content_model.h"
 
+#include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "common/actions/api/global_api_actions.h"
+
 #include "common/actions/library/library_actions.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
@@ -313,12 +317,11 @@ QCoro::QmlTask LibraryScreenContentModel::uploadSongs()
         HapticFeedback::instance().lightImpact();
         const QJsonObject profile = UserSession::instance().userProfile().toObject();
         if (profile.value(QLatin1String("signed_agreement")) != QJsonValue(true)) {
-            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Artist agreement"),
-                                                  QStringLiteral("Please sign the artist agreement before uploading"),
-                                                  3000);
-            Utils::LaunchOptions options;
-            options.title = QStringLiteral("Artist agreement");
-            co_await Utils::launchUrlOnExternalApplication(self, URLLinks::artistAgreementUrl(), options);
+            // Music goes up only once the agreement is accepted; a save reloads the profile.
+            const QVariant reload = DropupCallback::wrap(
+                []() -> QCoro::Task<void> { co_await GlobalAPIActions::getUserProfile(false); }, self);
+            const DropupWidget agreement = ArtistAgreementDropupModel::widget(profile, reload);
+            co_await DropupUtils::showDropup(agreement, self, 0.9 * WindowMetrics::instance().windowSize().height());
             co_return;
         }
         const DropupWidget sheet = DropupWidget::named(QStringLiteral("SongsUploadDropupWidget"),

@@ -1,0 +1,139 @@
+#include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
+
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/phone_countries.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_links.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "ff/nav/view_registry.h"
+
+#include <QJsonArray>
+
+DropupWidget ArtistAgreementDropupModel::widget(const QJsonObject &profile, const QVariant &onAgreementSaved)
+{
+    return DropupWidget::named(view(), {{QStringLiteral("profile"), profile.toVariantMap()},
+                                        {QStringLiteral("onAgreementSaved"), onAgreementSaved}});
+}
+
+void ArtistAgreementDropupModel::install()
+{
+    ViewRegistry::instance().registerView(view(), view(), QmlModule::kComponents);
+}
+
+void ArtistAgreementDropupModel::setProfile(const QVariant &profile)
+{
+    m_profile = QJsonObject::fromVariantMap(profile.toMap());
+    Q_EMIT profileChanged();
+}
+
+QJsonObject ArtistAgreementDropupModel::entity() const
+{
+    // The own profile map holds its details in "entity"; the session's profile is flat.
+    const QJsonValue entity = m_profile.value(QLatin1String("entity"));
+    return entity.isObject() ? entity.toObject() : m_profile;
+}
+
+QString ArtistAgreementDropupModel::entityText(const char *key) const
+{
+    const QJsonValue value = entity().value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+bool ArtistAgreementDropupModel::asksConsent() const
+{
+    return m_profile.value(QLatin1String("signed_agreement")) != QJsonValue(true)
+           && entity().value(QLatin1String("signed_agreement")) != QJsonValue(true);
+}
+
+QStringList ArtistAgreementDropupModel::countries() const
+{
+    QStringList names;
+    for (const QJsonValue &v : m_profile.value(QLatin1String("countries")).toArray()) {
+        if (v.isString())
+            names << v.toString();
+    }
+    if (names.isEmpty()) {
+        for (const PhoneCountry &c : PhoneCountries::all())
+            names << c.name;
+    }
+    return names;
+}
+
+void ArtistAgreementDropupModel::initState(QObject *)
+{
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("profile_keyword"), entity().value(QLatin1String("keyword")).toVariant()}});
+}
+
+void ArtistAgreementDropupModel::openAgreement()
+{
+    Utils::LaunchOptions options;
+    options.title = QStringLiteral("Artist Agreement");
+    Utils::launchUrlOnExternalApplication(this, URLLinks::artistAgreementUrl(), options);
+}
+
+QCoro::Task<bool> ArtistAgreementDropupModel::save(QPointer<DropupRoute> sheet, QPointer<QObject> context,
+                                                   bool asksConsent, Entry entry, QVariant onAgreementSaved)
+{
+    const auto refuse = [](const char *message) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QString::fromUtf8(message), 3000);
+    };
+    if (entry.address1.trimmed().isEmpty()) {
+        refuse("Please enter Address Line 1");
+        co_return false;
+    }
+    if (entry.city.trimmed().isEmpty()) {
+        refuse("Please enter your city");
+        co_return false;
+    }
+    if (entry.country.trimmed().isEmpty()) {
+        refuse("Please select your country");
+        co_return false;
+    }
+    if (asksConsent && !entry.consent) {
+        refuse("Please accept the Artist Agreement");
+        co_return false;
+    }
+    const ApiMap form{{QStringLiteral("address1"), entry.address1.trimmed()},
+                      {QStringLiteral("address2"), entry.address2.trimmed()},
+                      {QStringLiteral("city"), entry.city.trimmed()},
+                      {QStringLiteral("state"), entry.state.trimmed()},
+                      {QStringLiteral("zip"), entry.zip.trimmed()},
+                      {QStringLiteral("country"), entry.country.trimmed()}};
+    const QString url = MusicEndpoints::saveArtistAgreement();
+    const ApiReply reply(co_await APIService::postRequest(url, true, form));
+    if (!reply.success()) {
+        if (DropupActions::isOpen(sheet))
+            reply.showErrorToast(3000);
+        co_return false;
+    }
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("submit_artist_agreement_success")}});
+    co_await DropupActions::awaitCallback(context.data(), onAgreementSaved);
+    if (DropupActions::isOpen(sheet)) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(),
+                                              3000);
+        DropupActions::close(sheet);
+    }
+    co_return true;
+}
+
+QCoro::QmlTask ArtistAgreementDropupModel::save(QObject *content, const QVariantMap &entry,
+                                               const QVariant &onAgreementSaved)
+{
+    Entry e;
+    e.address1 = entry.value(QStringLiteral("address1")).toString();
+    e.address2 = entry.value(QStringLiteral("address2")).toString();
+    e.city = entry.value(QStringLiteral("city")).toString();
+    e.state = entry.value(QStringLiteral("state")).toString();
+    e.zip = entry.value(QStringLiteral("zip")).toString();
+    e.country = entry.value(QStringLiteral("country")).toString();
+    e.consent = entry.value(QStringLiteral("consent")).toBool();
+    return save(QPointer<DropupRoute>(DropupActions::routeOf(content)), QPointer<QObject>(content), asksConsent(), e,
+                onAgreementSaved);
+}

@@ -1,0 +1,102 @@
+#pragma once
+// Who shares a song's revenue, and how much: the split users with their
+// percentages, a search to add users, and saving or removing a user's share.
+// The owner's share is the remainder the platform works out; its row cannot
+// be changed.
+//
+// Rows are the users' profile ids, never positions: a reload keeps the text a
+// user is typing into a row and refreshes the others. A percentage goes out
+// only when it reads as a number from 0 to 100, and a removal asks first.
+// A load answered after a newer one started is dropped, and so is a search
+// for text that has changed since.
+
+#include "common/models/song_management_values.h"
+#include "common/utils/restartable_timer.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QHash>
+#include <QSet>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class SongCustomSplitsScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant songJSON READ songJSONValue WRITE setSongJSON NOTIFY songChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY songChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // Maps of profileId, name, imageUrl, keyword, isOwner, createdDate.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY searchChanged)
+    Q_PROPERTY(QVariantList searchResults READ searchResults NOTIFY searchChanged)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged)
+
+public:
+    static constexpr int kDebounceMs = 1200;
+
+    explicit SongCustomSplitsScreenModel(QObject *parent = nullptr) : FFModel(parent) {}
+
+    using TimerFactory = std::function<std::unique_ptr<RestartableTimer>()>;
+    static void setTimerFactory(TimerFactory factory);
+
+    QVariant songJSONValue() const { return m_song; }
+    void setSongJSON(const QVariant &song);
+    QString subtitle() const;
+    bool loading() const { return m_loading; }
+    QVariantList rows() const;
+    const QList<CustomSplitUser> &splitUsers() const { return m_users; }
+    bool searching() const { return m_searching; }
+    QVariantList searchResults() const { return m_results; }
+    QString searchText() const { return m_searchText; }
+
+    // The percentage a row shows: what the user typed while it is not saved,
+    // else the newest load's value.
+    Q_INVOKABLE QString rowText(const QString &profileId) const;
+    // Typed into a row; kept across reloads until saved.
+    Q_INVOKABLE QString typeRow(const QString &profileId, const QString &text);
+
+    Q_INVOKABLE void search(const QString &text);
+    Q_INVOKABLE QCoro::QmlTask addUserTask(const QVariant &userId);
+    QCoro::Task<bool> addUser(QString userId);
+    Q_INVOKABLE QCoro::QmlTask saveSplitTask(const QString &profileId);
+    QCoro::Task<bool> saveSplit(QString profileId);
+    // Asks, then removes.
+    Q_INVOKABLE QCoro::QmlTask removeUserTask(const QString &profileId);
+    QCoro::Task<bool> removeUser(QString profileId);
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE bool isRemoving(const QString &profileId) const { return m_removing.contains(profileId); }
+
+Q_SIGNALS:
+    void songChanged();
+    void loadingChanged();
+    void rowsChanged();
+    void searchChanged();
+
+protected:
+    void initState(QObject *context) override;
+
+private:
+    QCoro::Task<void> load();
+    QCoro::Task<void> runSearch(QString searchFor, quint64 generation);
+    QCoro::Task<bool> sendDelete(QString profileId);
+    QString songId() const;
+    QString userPath(const QString &profileId) const;
+    void setLoading(bool loading);
+
+    QVariant m_song;
+    bool m_loading = false;
+    quint64 m_loadGeneration = 0;
+    QList<CustomSplitUser> m_users;
+    QHash<QString, QString> m_typed;
+    QSet<QString> m_removing;
+    std::unique_ptr<RestartableTimer> m_searchTimer;
+    bool m_searching = false;
+    QString m_searchText;
+    QVariantList m_results;
+    quint64 m_searchGeneration = 0;
+};

@@ -1,0 +1,517 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Shared
+
+// A song's metadata, saved field by field as the owner edits it: artists and
+// collaborators, genres, the song properties, the credits and extra credits.
+CustomPageScaffold {
+    id: page
+
+    readonly property string routeName: "SongMetadataScreen"
+    property var songJSON: null
+
+    readonly property alias model: screenModel
+    readonly property alias list: scroller
+
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: true
+    dismissBottomPlayer: false
+    appBar: titleBar
+    onTap: unfocusNode.forceActiveFocus()
+
+    SongMetadataScreenModel {
+        id: screenModel
+        view: page
+        songJSON: page.songJSON
+    }
+
+    SubtitleAppBarWidget {
+        id: titleBar
+        title: "Update Song Metadata"
+        subTitle: screenModel.subtitle
+        icon: Component { FFIcon { name: "ri-file-info-line"; size: 20; color: FFTheme.primaryText } }
+    }
+    Item {
+        id: unfocusNode
+        width: 0
+        height: 0
+        activeFocusOnTab: false
+    }
+
+    readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
+    readonly property var labelStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                                            { "fontSize": 14, "color": FFTheme.secondaryText })
+
+    component ParentCard: Column {
+        id: card
+        property string title
+        default property alias content: inner.data
+        width: parent ? parent.width : 0
+        spacing: 12
+        FFText {
+            style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 20 })
+            text: card.title
+        }
+        Rectangle {
+            width: parent.width
+            height: inner.implicitHeight + 32
+            radius: 16
+            color: "transparent"
+            border.width: 1
+            border.color: FFTheme.background19
+            Column {
+                id: inner
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 20
+            }
+        }
+    }
+    component SubCard: Rectangle {
+        id: sub
+        property string title
+        default property alias content: subInner.data
+        width: parent ? parent.width : 0
+        height: subInner.implicitHeight + 70
+        radius: 14
+        color: FFTheme.background19
+        FFText {
+            id: subTitle
+            x: 16
+            y: 14
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 16 })
+            text: sub.title
+        }
+        Rectangle {
+            x: 16
+            y: subTitle.y + subTitle.height + 10
+            width: parent.width - 32
+            height: 1
+            color: FFTheme.inputFieldBackground
+        }
+        Column {
+            id: subInner
+            x: 16
+            y: subTitle.y + subTitle.height + 24
+            width: parent.width - 32
+            spacing: 15
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "metadataList"
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: body.implicitHeight + 60
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: body
+            x: page.sidePadding
+            y: 40
+            width: scroller.width - 2 * page.sidePadding
+            spacing: 40
+
+            FFSpinner {
+                objectName: "metadataLoading"
+                visible: screenModel.loading
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 15
+                height: 15
+                strokeWidth: 2
+            }
+
+            ParentCard {
+                objectName: "songPropertiesCard"
+                visible: screenModel.hasContent
+                title: "Song Properties"
+
+                SubCard {
+                    title: "Song artists/collaborators"
+
+                    FFText { style: page.labelStyle; text: "Add artist/collaborator" }
+                    TextFormFieldWrapper {
+                        width: parent.width
+                        height: 50
+                        TextField {
+                            id: personSearch
+                            objectName: "personSearchField"
+                            horizontalAlignment: TextInput.AlignHCenter
+                            placeholderText: "Search user by name"
+                            placeholderTextColor: FFTheme.tertiary
+                            color: FFTheme.primaryText
+                            font.family: FFTheme.fontFamily
+                            font.pixelSize: 15
+                            background: Rectangle { radius: 25; color: FFTheme.inputFieldBackground }
+                            FFFocusRing { controlRadius: 25 }
+                            onTextEdited: screenModel.searchPeople(text)
+                            onAccepted: focus = false
+                        }
+                    }
+                    Column {
+                        objectName: "personResults"
+                        visible: personSearch.activeFocus || screenModel.searching || screenModel.people.length > 0
+                                 || screenModel.offerTypedArtist
+                        width: parent.width
+                        spacing: 8
+                        FFSpinner { visible: screenModel.searching; width: 16; height: 16; strokeWidth: 2 }
+                        Repeater {
+                            model: screenModel.people
+                            delegate: FFTapArea {
+                                id: personRow
+                                required property var modelData
+                                objectName: "personResult"
+                                width: parent.width
+                                height: 40
+                                onActivated: {
+                                    personSearch.text = ""
+                                    unfocusNode.forceActiveFocus()
+                                    screenModel.pickPerson(personRow.modelData.id)
+                                }
+                                Row {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 10
+                                    MarketAvatar {
+                                        width: 30
+                                        height: 30
+                                        source: Formatters.imagePathToURL(personRow.modelData.image)
+                                        isImage: Utils.isImageUrlExtensionCheck(source)
+                                    }
+                                    FFText { anchors.verticalCenter: parent.verticalCenter; text: personRow.modelData.name }
+                                }
+                            }
+                        }
+                        FFText {
+                            visible: !screenModel.searching && screenModel.people.length === 0 && personSearch.text.trim().length > 0
+                            style: page.labelStyle
+                            text: "User not found"
+                        }
+                        FFText {
+                            visible: screenModel.offerTypedArtist
+                            width: parent.width
+                            wrapMode: Text.WordWrap
+                            style: page.labelStyle
+                            text: "This user is not registered on ondrix. Add anyway?"
+                        }
+                        DropupActionButton {
+                            objectName: "addTypedArtistButton"
+                            visible: screenModel.offerTypedArtist
+                            text: "Add as artist/collaborator"
+                            showLoadingIndicator: false
+                            action: () => {
+                                screenModel.addTypedArtist()
+                                personSearch.text = ""
+                                unfocusNode.forceActiveFocus()
+                            }
+                        }
+                    }
+                    Repeater {
+                        model: [
+                            { "title": "Active collaborators", "names": screenModel.artists, "pending": false },
+                            { "title": "Pending collaborators", "names": screenModel.pendingArtists, "pending": true }
+                        ]
+                        delegate: Column {
+                            id: group
+                            required property var modelData
+                            width: parent.width
+                            spacing: 8
+                            Item {
+                                width: parent.width
+                                height: groupTitle.height
+                                FFText { id: groupTitle; text: group.modelData.title }
+                                FFText {
+                                    anchors.right: parent.right
+                                    objectName: group.modelData.pending ? "pendingCount" : "activeCount"
+                                    text: "(" + group.modelData.names.length + ")"
+                                }
+                            }
+                            Repeater {
+                                model: group.modelData.names
+                                delegate: Rectangle {
+                                    id: collaborator
+                                    required property string modelData
+                                    required property int index
+                                    objectName: "collaboratorRow"
+                                    property bool removing: false
+                                    width: parent.width
+                                    height: 46
+                                    radius: 23
+                                    color: FFTheme.inputFieldBackground
+                                    Row {
+                                        x: 8
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        spacing: 10
+                                        MarketAvatar { width: 30; height: 30; source: ""; isImage: false }
+                                        FFText {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: collaborator.width - 100
+                                            elide: Text.ElideRight
+                                            maximumLineCount: 1
+                                            text: collaborator.modelData
+                                        }
+                                    }
+                                    // The song's own artist cannot be taken off.
+                                    FFTapArea {
+                                        objectName: "removeCollaborator"
+                                        visible: !(collaborator.index === 0 && !group.modelData.pending) && !collaborator.removing
+                                        anchors.right: parent.right
+                                        anchors.rightMargin: 10
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: 28
+                                        height: 28
+                                        ringRadius: 14
+                                        onActivated: {
+                                            collaborator.removing = true
+                                            screenModel.removeArtistTask(collaborator.modelData, group.modelData.pending)
+                                                .then(() => collaborator.removing = false)
+                                        }
+                                        FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.primary }
+                                    }
+                                    FFSpinner {
+                                        visible: collaborator.removing
+                                        anchors.right: parent.right
+                                        anchors.rightMargin: 16
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        width: 16
+                                        height: 16
+                                        strokeWidth: 2
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                SubCard {
+                    title: "Extra properties"
+                    Repeater {
+                        model: screenModel.propertyFieldKeys
+                        delegate: Loader {
+                            id: propertyField
+                            required property string modelData
+                            width: parent.width
+                            sourceComponent: modelData === "releaseDate" ? releaseDateField : textField
+                            Component {
+                                id: textField
+                                MetadataTextField {
+                                    width: propertyField.width
+                                    model: screenModel
+                                    key: propertyField.modelData
+                                    label: screenModel.fieldLabel(propertyField.modelData)
+                                    hint: screenModel.fieldHint(propertyField.modelData)
+                                    digitsOnly: screenModel.fieldDigitsOnly(propertyField.modelData)
+                                    maximumLines: propertyField.modelData === "lyrics" ? 6 : 0
+                                }
+                            }
+                            Component {
+                                id: releaseDateField
+                                Column {
+                                    width: propertyField.width
+                                    spacing: 6
+                                    MetadataTextField {
+                                        id: dateInput
+                                        objectName: "releaseDateField"
+                                        width: parent.width
+                                        label: "Release date"
+                                        hint: "yyyy-mm-dd hh:mm"
+                                        trailing: Component { FFIcon { name: "ri-edit-line"; size: 18; color: FFTheme.secondaryText } }
+                                        value: screenModel.releaseDateInput
+                                        // A text that is no date in the past goes back to the stored one.
+                                        onEditingFinished: {
+                                            if (dateInput.text !== screenModel.releaseDateInput
+                                                    && !screenModel.setReleaseDate(dateInput.text))
+                                                dateInput.setText(screenModel.releaseDateInput)
+                                        }
+                                    }
+                                    FFText {
+                                        objectName: "releaseDateShown"
+                                        style: page.labelStyle
+                                        text: screenModel.releaseDateText.length > 0 ? screenModel.releaseDateText : "Release date"
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    MetadataTextField {
+                        objectName: "creatorField"
+                        width: parent.width
+                        label: "Creator"
+                        hint: "The name of the artist who created the item"
+                        readOnly: true
+                        value: screenModel.creatorName
+                    }
+                }
+
+                SubCard {
+                    title: "Genres"
+                    FFText { objectName: "genreLabel"; style: page.labelStyle; text: screenModel.genreLabel }
+                    TextFormFieldWrapper {
+                        width: parent.width
+                        height: 50
+                        TextField {
+                            id: genreField
+                            objectName: "genreField"
+                            horizontalAlignment: TextInput.AlignHCenter
+                            placeholderText: screenModel.genreHint
+                            placeholderTextColor: FFTheme.tertiary
+                            color: FFTheme.primaryText
+                            font.family: FFTheme.fontFamily
+                            font.pixelSize: 15
+                            background: Rectangle { radius: 25; color: FFTheme.inputFieldBackground }
+                            FFFocusRing { controlRadius: 25 }
+                            property var options: screenModel.genreOptions(text)
+                            // Only a listed genre can be picked: Enter takes the first.
+                            onAccepted: if (options.length > 0) page.pickGenre(options[0])
+                        }
+                    }
+                    Column {
+                        width: parent.width
+                        visible: genreField.options.length > 0
+                        spacing: 4
+                        Repeater {
+                            model: genreField.options.slice(0, 8)
+                            delegate: FFTapArea {
+                                id: option
+                                required property string modelData
+                                objectName: "genreOption"
+                                width: parent.width
+                                height: 32
+                                onActivated: page.pickGenre(option.modelData)
+                                FFText { anchors.verticalCenter: parent.verticalCenter; x: 12; text: option.modelData }
+                            }
+                        }
+                    }
+                    Flow {
+                        objectName: "genreChips"
+                        width: parent.width
+                        spacing: 8
+                        Repeater {
+                            model: screenModel.genres
+                            delegate: Rectangle {
+                                id: chip
+                                required property string modelData
+                                required property int index
+                                objectName: "genreChip"
+                                width: chipRow.implicitWidth + 24
+                                height: 32
+                                radius: 16
+                                color: FFTheme.inputFieldBackground
+                                Row {
+                                    id: chipRow
+                                    anchors.centerIn: parent
+                                    spacing: 6
+                                    FFText { anchors.verticalCenter: parent.verticalCenter; text: chip.modelData }
+                                    FFTapArea {
+                                        objectName: "removeGenre"
+                                        visible: chip.index > 0
+                                        width: 18
+                                        height: 18
+                                        ringRadius: 9
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        onActivated: screenModel.removeGenre(chip.modelData)
+                                        FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 14; color: FFTheme.primaryText }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            ParentCard {
+                objectName: "creditsCard"
+                visible: screenModel.hasContent
+                title: "Credits"
+
+                SubCard {
+                    title: "Credits"
+                    Repeater {
+                        model: screenModel.creditFieldKeys
+                        delegate: MetadataTextField {
+                            required property string modelData
+                            width: parent.width
+                            model: screenModel
+                            key: modelData
+                            label: screenModel.fieldLabel(modelData)
+                            hint: screenModel.fieldHint(modelData)
+                        }
+                    }
+                }
+
+                SubCard {
+                    title: "Add extra credits"
+                    MetadataTextField {
+                        id: creditTitle
+                        objectName: "creditTitleField"
+                        width: parent.width
+                        label: "Title of credit"
+                        hint: "Title of credit e.g. Guitarist"
+                    }
+                    MetadataTextField {
+                        id: creditContent
+                        objectName: "creditContentField"
+                        width: parent.width
+                        label: "Content of credit"
+                        hint: "Content of credit"
+                    }
+                    DropupActionButton {
+                        objectName: "addCreditButton"
+                        text: "Add credit"
+                        action: () => new Promise(done => screenModel.addCreditTask(creditTitle.text, creditContent.text)
+                            .then(saved => {
+                                // Emptied only once saved, so a failed add keeps what was typed.
+                                if (saved) {
+                                    creditTitle.clear()
+                                    creditContent.clear()
+                                    unfocusNode.forceActiveFocus()
+                                }
+                                done()
+                            }))
+                    }
+                    FFText {
+                        objectName: "extraCreditsHeading"
+                        visible: screenModel.extraCredits.length > 0
+                        text: "Extra credits"
+                    }
+                    Repeater {
+                        model: screenModel.extraCredits
+                        delegate: MetadataTextField {
+                            id: creditRow
+                            required property var modelData
+                            objectName: "extraCredit"
+                            width: parent.width
+                            label: modelData.creditKey
+                            hint: modelData.creditKey
+                            readOnly: true
+                            value: modelData.creditValue
+                            trailing: Component {
+                                FFTapArea {
+                                    objectName: "removeCredit"
+                                    width: 24
+                                    height: 24
+                                    ringRadius: 12
+                                    onActivated: screenModel.removeCreditTask(creditRow.modelData.creditKey)
+                                    FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.amountRed }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    function pickGenre(name) {
+        genreField.text = ""
+        unfocusNode.forceActiveFocus()
+        screenModel.pickGenre(name)
+    }
+}

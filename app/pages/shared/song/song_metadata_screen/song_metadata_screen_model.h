@@ -1,0 +1,196 @@
+#pragma once
+// A song's metadata, edited in place: the artists and collaborators, the
+// genres, the song properties, the credits and the extra credits. There is no
+// save button: a typed field is saved 1200 ms after its last edit, every
+// other change at once, and the platform answers each save with the whole
+// metadata, which the screen shows from then on.
+//
+// Saves go out one at a time, in the order they were made, and a field's
+// change that has not been sent yet is replaced by its newer text; so a reply
+// always answers the newest change sent, and an older reply never brings back
+// a value the user has since replaced. A field keeps what the user typed
+// until its own save has come back, whatever other replies bring meanwhile.
+// Closing the screen sends the changes still waiting for their pause. An
+// artist is removed by name, its position read from the newest metadata when
+// the removal goes out.
+
+#include "common/utils/restartable_timer.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <unordered_map>
+#include <memory>
+
+class ApiMap;
+
+// Told when one save has come back (or was refused before it was sent).
+class SongMetadataSaveWaiter : public QObject {
+    Q_OBJECT
+public:
+    bool saved = false;
+    void finish(bool ok)
+    {
+        saved = ok;
+        Q_EMIT finished();
+    }
+Q_SIGNALS:
+    void finished();
+};
+
+class SongMetadataScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant songJSON READ songJSONValue WRITE setSongJSON NOTIFY songChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY songChanged)
+    Q_PROPERTY(QString creatorName READ creatorName NOTIFY songChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // Both the metadata and the song are there: the sections show.
+    Q_PROPERTY(bool hasContent READ hasContent NOTIFY metadataChanged)
+    Q_PROPERTY(QStringList artists READ artists NOTIFY metadataChanged)
+    Q_PROPERTY(QStringList pendingArtists READ pendingArtists NOTIFY metadataChanged)
+    Q_PROPERTY(QVariantList extraCredits READ extraCredits NOTIFY metadataChanged)
+    Q_PROPERTY(QStringList genres READ genres NOTIFY genresChanged)
+    Q_PROPERTY(QString genreLabel READ genreLabel NOTIFY genresChanged)
+    Q_PROPERTY(QString genreHint READ genreHint NOTIFY genresChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY peopleChanged)
+    Q_PROPERTY(QVariantList people READ people NOTIFY peopleChanged)
+    // The search found nobody for a text that is not blank: a typed name may be added.
+    Q_PROPERTY(bool offerTypedArtist READ offerTypedArtist NOTIFY peopleChanged)
+    Q_PROPERTY(QString releaseDateText READ releaseDateText NOTIFY metadataChanged)
+    // The stored release date as it is typed: "yyyy-MM-dd HH:mm", local time.
+    Q_PROPERTY(QString releaseDateInput READ releaseDateInput NOTIFY metadataChanged)
+    Q_PROPERTY(QStringList propertyFieldKeys READ propertyKeys CONSTANT)
+    Q_PROPERTY(QStringList creditFieldKeys READ creditKeys CONSTANT)
+    // Saves sent or waiting.
+    Q_PROPERTY(int pendingSaves READ pendingSaves NOTIFY pendingSavesChanged)
+
+public:
+    static constexpr int kDebounceMs = 1200;
+
+    explicit SongMetadataScreenModel(QObject *parent = nullptr);
+    ~SongMetadataScreenModel() override;
+
+    // The debounce of every field and of the person search; tests hand in their own.
+    using TimerFactory = std::function<std::unique_ptr<RestartableTimer>()>;
+    static void setTimerFactory(TimerFactory factory);
+
+    QVariant songJSONValue() const { return m_song; }
+    void setSongJSON(const QVariant &song);
+    QString subtitle() const;
+    QString creatorName() const;
+    bool loading() const { return m_loading; }
+    bool hasContent() const;
+    QJsonObject metadata() const;
+    QStringList artists() const;
+    QStringList pendingArtists() const;
+    QVariantList extraCredits() const;
+    QStringList genres() const { return m_genres; }
+    QString genreLabel() const;
+    QString genreHint() const;
+    bool searching() const { return m_searching; }
+    QVariantList people() const { return m_people; }
+    bool offerTypedArtist() const;
+    QString releaseDateText() const;
+    QString releaseDateInput() const;
+    int pendingSaves() const;
+
+    // The keys a property or credit field saves, in the order they show.
+    static const QStringList &propertyKeys();
+    static const QStringList &creditKeys();
+    // The label and hint of a field.
+    Q_INVOKABLE static QString fieldLabel(const QString &key);
+    Q_INVOKABLE static QString fieldHint(const QString &key);
+    Q_INVOKABLE static bool fieldDigitsOnly(const QString &key);
+
+    // What a field shows: its own typed text while that is not saved yet,
+    // else the newest metadata's value.
+    Q_INVOKABLE QString fieldText(const QString &key) const;
+    // Whether the field holds text the platform has not answered yet.
+    Q_INVOKABLE bool isEditing(const QString &key) const;
+    // A field was typed into: its save waits for a pause.
+    Q_INVOKABLE void edit(const QString &key, const QString &text);
+    // Sends every field change still waiting for its pause.
+    Q_INVOKABLE void flush();
+
+    // A release date typed as "yyyy-MM-dd HH:mm" (or a date alone, for
+    // midnight) in local time; saved at once in UTC. False for other text.
+    Q_INVOKABLE bool setReleaseDate(const QString &localText);
+
+    // The person search; blank text asks nothing.
+    Q_INVOKABLE void searchPeople(const QString &text);
+    Q_INVOKABLE void pickPerson(const QVariant &personId);
+    Q_INVOKABLE void addTypedArtist();
+    // Asks first; the name is looked up in the newest list when it goes out.
+    Q_INVOKABLE QCoro::QmlTask removeArtistTask(const QString &name, bool pending);
+    QCoro::Task<bool> removeArtist(QString name, bool pending);
+
+    Q_INVOKABLE QStringList genreOptions(const QString &text) const;
+    Q_INVOKABLE void pickGenre(const QString &name);
+    Q_INVOKABLE void removeGenre(const QString &name);
+
+    // Sends the fields still waiting first; true when the credit was saved
+    // (the form is emptied only then).
+    QCoro::Task<bool> addCredit(QString title, QString content);
+    Q_INVOKABLE QCoro::QmlTask addCreditTask(const QString &title, const QString &content);
+    // Asks first.
+    Q_INVOKABLE QCoro::QmlTask removeCreditTask(const QString &creditKey);
+    QCoro::Task<bool> removeCredit(QString creditKey);
+
+    // One change: the key and its value, or a change worked out from the
+    // newest metadata when it goes out (none: not sent). Resolves when it has
+    // come back; true when the platform saved it.
+    QCoro::Task<bool> save(QString key, QJsonValue value, bool showSuccess);
+    using Resolver = std::function<std::optional<ApiMap>(const QJsonObject &metadata)>;
+    QCoro::Task<bool> saveResolved(Resolver resolve, bool showSuccess);
+
+    struct SaveState;
+
+Q_SIGNALS:
+    void songChanged();
+    void loadingChanged();
+    void metadataChanged();
+    // A field's shown text may have changed.
+    void fieldsChanged();
+    void genresChanged();
+    void peopleChanged();
+    void pendingSavesChanged();
+
+protected:
+    void initState(QObject *context) override;
+    void disposeState() override;
+
+private:
+    QCoro::Task<void> readSong();
+    QCoro::Task<void> readMetadata();
+    QCoro::Task<void> readGenreNames();
+    QCoro::Task<void> runSearch(QString text, quint64 generation);
+    void takeMetadata();
+    // Sends what the field holds now.
+    void sendTyped(const QString &key);
+    RestartableTimer &timerFor(const QString &key);
+    QString songId() const;
+
+    QVariant m_song;
+    bool m_loading = false;
+    std::shared_ptr<SaveState> m_saves;
+    std::unordered_map<QString, std::unique_ptr<RestartableTimer>> m_timers;
+    // Typed text not yet answered by its own save.
+    QHash<QString, QString> m_typed;
+    QStringList m_genres;
+    QStringList m_genreNames;
+    bool m_searching = false;
+    QString m_searchText;
+    QVariantList m_people;
+    quint64 m_searchGeneration = 0;
+};

@@ -1,0 +1,242 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Shared
+
+// How a song's first stream is charged, its promotion budget and the stream
+// metrics of the option in force.
+CustomPageScaffold {
+    id: page
+
+    readonly property string routeName: "SongPromotionScreen"
+    property var songJSON: null
+
+    readonly property alias model: screenModel
+
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: true
+    appBar: titleBar
+    onTap: unfocusNode.forceActiveFocus()
+
+    SongPromotionScreenModel {
+        id: screenModel
+        view: page
+        songJSON: page.songJSON
+    }
+
+    SubtitleAppBarWidget {
+        id: titleBar
+        title: "Promote Song"
+        subTitle: screenModel.subtitle
+        icon: Component { FFIcon { name: "ri-bar-chart-line"; size: 20; color: FFTheme.primaryText } }
+    }
+    Item {
+        id: unfocusNode
+        width: 0
+        height: 0
+    }
+
+    readonly property var greyStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                                           { "fontSize": 13, "color": FFTheme.secondaryText })
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: body.implicitHeight + 60
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: body
+            x: GlobalConstants.pageLeftRightPadding
+            y: 30
+            width: scroller.width - 2 * GlobalConstants.pageLeftRightPadding
+            spacing: 20
+
+            FFText {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 18 })
+                text: "Select First Stream Option"
+            }
+            Rectangle {
+                id: toggle
+                objectName: "streamOptionToggle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(parent.width, 420)
+                height: 44
+                radius: 22
+                color: FFTheme.inputFieldBackground
+                readonly property var labels: screenModel.labels()
+                readonly property var values: screenModel.values()
+                readonly property real segment: width / 3
+                Rectangle {
+                    x: Math.max(0, toggle.values.indexOf(screenModel.selectedOption)) * toggle.segment + 3
+                    y: 3
+                    width: toggle.segment - 6
+                    height: toggle.height - 6
+                    radius: height / 2
+                    color: FFTheme.primary
+                    Behavior on x { NumberAnimation { duration: 150 } }
+                }
+                Row {
+                    anchors.fill: parent
+                    Repeater {
+                        model: 3
+                        delegate: FFTapArea {
+                            id: segmentTap
+                            required property int index
+                            objectName: "streamOption_" + toggle.values[index]
+                            width: toggle.segment
+                            height: toggle.height
+                            ringRadius: height / 2
+                            // Held while a change runs.
+                            enabled: !screenModel.changing
+                            onActivated: screenModel.changeOptionTask(toggle.values[index])
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 6
+                                FFText {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    color: "white"
+                                    text: toggle.labels[segmentTap.index]
+                                }
+                                FFSpinner {
+                                    visible: screenModel.changing && screenModel.selectedOption === toggle.values[segmentTap.index]
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 12
+                                    height: 12
+                                    strokeWidth: 2
+                                    color: "white"
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            FFText {
+                objectName: "streamOptionExplanation"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                style: page.greyStyle
+                text: screenModel.explanation
+            }
+            Rectangle {
+                objectName: "budgetEntry"
+                visible: screenModel.storedOption === "promoted"
+                width: parent.width
+                height: 54
+                radius: 27
+                color: FFTheme.inputFieldBackground
+                FFText {
+                    id: sign
+                    x: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), "NotoSans", { "fontSize": 15 })
+                    text: "Ᵽ "
+                }
+                TextFormFieldWrapper {
+                    anchors.left: sign.right
+                    anchors.right: addButton.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: 44
+                    TextField {
+                        id: amountField
+                        objectName: "budgetAmountField"
+                        placeholderText: "Enter amount to add"
+                        placeholderTextColor: FFTheme.tertiary
+                        color: FFTheme.primaryText
+                        font.family: FFTheme.fontFamily
+                        font.pixelSize: 15
+                        background: null
+                        FFFocusRing {}
+                        onTextEdited: {
+                            const kept = screenModel.keepAmountText(text)
+                            if (kept !== text)
+                                text = kept
+                        }
+                        onAccepted: unfocusNode.forceActiveFocus()
+                    }
+                }
+                FFButtonWidget {
+                    id: addButton
+                    objectName: "addBudgetButton"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Add"
+                    action: () => new Promise(done => screenModel.addBudgetTask(amountField.text).then(done))
+                    options: FFButtonOptions {
+                        height: 42
+                        color: "white"
+                        borderRadius: 21
+                        padding: ({ "start": 20, "end": 20 })
+                    }
+                }
+            }
+            Repeater {
+                model: ["Promotion Budget", "Metrics"]
+                delegate: Rectangle {
+                    id: card
+                    required property string modelData
+                    readonly property var rows: screenModel.metrics.filter(m => m.card === modelData)
+                    objectName: "metricsCard"
+                    visible: rows.length > 0
+                    width: body.width
+                    height: cardColumn.implicitHeight + 32
+                    radius: 16
+                    color: "transparent"
+                    border.width: 1
+                    border.color: FFTheme.background19
+                    Column {
+                        id: cardColumn
+                        x: 16
+                        y: 16
+                        width: parent.width - 32
+                        spacing: 12
+                        FFText { text: card.modelData }
+                        Repeater {
+                            model: card.rows
+                            delegate: Item {
+                                id: metric
+                                required property var modelData
+                                objectName: "metricRow"
+                                width: cardColumn.width
+                                height: value.height
+                                Row {
+                                    spacing: 4
+                                    FFText {
+                                        id: value
+                                        objectName: "metricValue"
+                                        color: FFTheme.textTurquoise
+                                        text: metric.modelData.value
+                                    }
+                                    FFText {
+                                        visible: metric.modelData.unit.length > 0
+                                        anchors.baseline: value.baseline
+                                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                                                     { "fontSize": 11, "color": FFTheme.textTurquoise })
+                                        text: metric.modelData.unit
+                                    }
+                                }
+                                FFText {
+                                    objectName: "metricLabel"
+                                    anchors.right: parent.right
+                                    style: page.greyStyle
+                                    text: metric.modelData.label
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,256 @@
+#include "pages/shared/song/song_promotion_screen/song_promotion_screen_model.h"
+
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/models/song_management_values.h"
+#include "common/models/wallet_values.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+#include <QPointer>
+
+using namespace MediaSheet;
+
+const QStringList &SongPromotionScreenModel::optionValues()
+{
+    static const QStringList values{QStringLiteral("paid"), QStringLiteral("free"), QStringLiteral("promoted")};
+    return values;
+}
+
+const QStringList &SongPromotionScreenModel::optionLabels()
+{
+    static const QStringList labels{QStringLiteral("Paid"), QStringLiteral("Free"), QStringLiteral("Promoted")};
+    return labels;
+}
+
+void SongPromotionScreenModel::setSongJSON(const QVariant &song)
+{
+    m_song = toObject(song);
+    Q_EMIT songChanged();
+}
+
+QJsonObject SongPromotionScreenModel::entity() const { return entityOf(m_song); }
+
+QString SongPromotionScreenModel::songId() const { return idText(entity().value(QLatin1String("id"))); }
+
+QString SongPromotionScreenModel::subtitle() const { return text(entity(), QStringLiteral("title")); }
+
+QString SongPromotionScreenModel::storedOption() const
+{
+    return text(entity(), QStringLiteral("first_stream_options"));
+}
+
+QString SongPromotionScreenModel::explanation() const
+{
+    const QString option = storedOption();
+    if (option == QLatin1String("paid"))
+        return QStringLiteral("First and every stream is paid by listener");
+    if (option == QLatin1String("free"))
+        return QStringLiteral("Only first stream is free");
+    if (option == QLatin1String("promoted"))
+        return QStringLiteral("Only first stream is promoted. Artist pays listener for first stream played");
+    return {};
+}
+
+std::optional<Money> SongPromotionScreenModel::walletBalance() const
+{
+    if (entity().value(QLatin1String("user_has_wallet")) != QJsonValue(true))
+        return std::nullopt;
+    return Money::fromUnitsJson(entity().value(QLatin1String("wallet_balance")), Money::kPlimDecimals);
+}
+
+QVariantList SongPromotionScreenModel::metrics() const
+{
+    const QJsonObject e = entity();
+    const auto count = [&e](const char *key) {
+        return Formatters::formatNumberWithCommas(e.value(QLatin1String(key)));
+    };
+    const auto plim = [&e](const char *key) {
+        return Formatters::formatPLIMAmount(e.value(QLatin1String(key))) + QStringLiteral(" PLIM");
+    };
+    const auto row = [](const char *card, const char *label, const QString &value, const char *unit = "") {
+        return QVariantMap{{QStringLiteral("card"), QString::fromUtf8(card)},
+                           {QStringLiteral("label"), QString::fromUtf8(label)},
+                           {QStringLiteral("value"), value},
+                           {QStringLiteral("unit"), QString::fromUtf8(unit)}};
+    };
+    const QString option = storedOption();
+    QVariantList rows;
+    if (option == QLatin1String("paid")) {
+        rows << row("Metrics", "Total Streams", count("total_streams"))
+             << row("Metrics", "Total Paid Streams", count("total_paid_streams"))
+             << row("Metrics", "Total Stream Time", count("organic_streams_time"), "sec")
+             << row("Metrics", "Paid Stream Time", count("paid_streams_time"), "sec");
+    } else if (option == QLatin1String("free")) {
+        rows << row("Metrics", "Total Streams", count("total_streams"))
+             << row("Metrics", "Total Free Streams", count("total_free_streams"))
+             << row("Metrics", "Total Stream Time", count("organic_streams_time"), "sec")
+             << row("Metrics", "Free First-Streams Time", count("free_first_streams_time"), "sec");
+    } else if (option == QLatin1String("promoted")) {
+        const QString wallet = e.value(QLatin1String("user_has_wallet")) == QJsonValue(true)
+                                   ? plim("wallet_balance")
+                                   : QStringLiteral("No wallet");
+        rows << row("Promotion Budget", "Total Budget", plim("total_promotion_budget"))
+             << row("Promotion Budget", "Wallet Balance", wallet)
+             << row("Metrics", "Total Plim Spent", plim("plim_spent_promoting_song"))
+             << row("Metrics", "Total Streams", count("total_streams"))
+             << row("Metrics", "Total Promoted Streams", count("total_promoted_streams"))
+             << row("Metrics", "Total Stream Time", count("organic_streams_time"), "sec")
+             << row("Metrics", "Promoted First-Streams Time", count("promoted_first_streams_time"), "sec");
+    }
+    return rows;
+}
+
+QString SongPromotionScreenModel::keepAmountText(const QString &text)
+{
+    return SongManagementValues::keepDecimalPrefix(text);
+}
+
+void SongPromotionScreenModel::setSelected(const QString &option)
+{
+    if (m_selected == option)
+        return;
+    m_selected = option;
+    Q_EMIT selectedOptionChanged();
+}
+
+void SongPromotionScreenModel::initState(QObject *)
+{
+    if (optionValues().contains(storedOption()))
+        setSelected(storedOption());
+    reload();
+    FirebaseAnalyticsUtils::instance().logScreenView({});
+}
+
+QCoro::Task<bool> SongPromotionScreenModel::reload()
+{
+    QPointer<SongPromotionScreenModel> self(this);
+    const QString url = MusicEndpoints::song() + QLatin1Char('/') + songId();
+    const ApiReply reply(co_await APIService::getRequest(url));
+    if (!self || self->isDisposed())
+        co_return false;
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    m_song = reply.value(QLatin1String("song")).toObject();
+    Q_EMIT songChanged();
+    // The toggle follows the stored option, unless a change is on its way.
+    if (!m_changing && optionValues().contains(storedOption()))
+        setSelected(storedOption());
+    co_return true;
+}
+
+QCoro::Task<bool> SongPromotionScreenModel::changeOption(QString option)
+{
+    // The toggle is held while a change runs.
+    if (m_changing || !optionValues().contains(option) || option == m_selected)
+        co_return false;
+    QPointer<SongPromotionScreenModel> self(this);
+    setSelected(option);
+    m_changing = true;
+    Q_EMIT changingChanged();
+    ApiMap form;
+    form.set(QStringLiteral("songid"), songId());
+    form.set(QStringLiteral("first_stream_options"), option);
+    const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::changeSongFirstStreamOption(), true, form));
+    if (!self || self->isDisposed())
+        co_return reply.success();
+    if (reply.success()) {
+        co_await reload();
+        if (!self || self->isDisposed())
+            co_return true;
+        successToast(reply.message(), 3000);
+        FirebaseAnalyticsUtils::instance().logScreenView(
+            {{QStringLiteral("description"), QStringLiteral("song_stream_option_changed")},
+             {QStringLiteral("new_stream_option"), option}});
+    } else {
+        reply.showErrorToast(5000);
+    }
+    m_changing = false;
+    Q_EMIT changingChanged();
+    // Back on the option the song has.
+    if (optionValues().contains(storedOption()))
+        setSelected(storedOption());
+    co_return reply.success();
+}
+
+QCoro::QmlTask SongPromotionScreenModel::changeOptionTask(const QString &option) { return changeOption(option); }
+
+QCoro::Task<bool> SongPromotionScreenModel::sendBudget(QString amountText)
+{
+    QPointer<SongPromotionScreenModel> self(this);
+    ApiMap form;
+    form.set(QStringLiteral("songid"), songId());
+    form.set(QStringLiteral("plim_amount"), amountText);
+    const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::addSongPromotionBudget(), true, form));
+    if (!self || self->isDisposed())
+        co_return reply.success();
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    co_await reload();
+    if (!self || self->isDisposed())
+        co_return true;
+    successToast(reply.message(), 3000);
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("add_song_promotion_budget")}});
+    co_return true;
+}
+
+QCoro::Task<bool> SongPromotionScreenModel::addBudget(QString amountText)
+{
+    if (m_addingBudget)
+        co_return false;
+    const QString typed = amountText.trimmed();
+    if (typed.isEmpty()) {
+        infoToast(QStringLiteral("Error"), QStringLiteral("Please enter PLIM amount"), 3000);
+        co_return false;
+    }
+    const std::optional<Money> amount = WalletValues::parseTypedAmount(typed, Money::kPlimDecimals);
+    if (!amount || !amount->isPositive()) {
+        infoToast(QStringLiteral("Error"), QStringLiteral("Amount needs to be greater than 0"), 3000);
+        co_return false;
+    }
+    const std::optional<Money> balance = walletBalance();
+    if (!balance) {
+        infoToast(QStringLiteral("Error"), QStringLiteral("A wallet is needed to fund a promotion"), 3000);
+        co_return false;
+    }
+    if (amount->compare(*balance) > 0) {
+        infoToast(QStringLiteral("Error"),
+                  QStringLiteral("Your wallet holds only %1 PLIM").arg(balance->toFixed(Money::kPlimDecimals)), 3000);
+        co_return false;
+    }
+    QPointer<SongPromotionScreenModel> self(this);
+    m_addingBudget = true;
+    Q_EMIT addingBudgetChanged();
+    auto added = std::make_shared<bool>(false);
+    const QVariant confirm = DropupCallback::wrap(
+        [self, typed, added]() -> QCoro::Task<void> {
+            if (self && !self->isDisposed())
+                *added = co_await self->sendBudget(typed);
+        },
+        this);
+    const QString title = QStringLiteral("Add %1 PLIM to the budget?").arg(amount->toPlainText());
+    const QString message = QStringLiteral("%1 PLIM of your wallet's %2 PLIM goes to promoting %3.")
+                                .arg(amount->toFixed(Money::kPlimDecimals), balance->toFixed(Money::kPlimDecimals),
+                                     subtitle());
+    const DropupWidget sheet =
+        ConfirmationDropupModel::widget(title, message, QStringLiteral("Add to budget"), confirm);
+    co_await DropupUtils::showDropup(sheet, FFModel::view(), 0.5 * windowHeight());
+    if (self) {
+        m_addingBudget = false;
+        Q_EMIT addingBudgetChanged();
+    }
+    co_return *added;
+}
+
+QCoro::QmlTask SongPromotionScreenModel::addBudgetTask(const QString &amountText) { return addBudget(amountText); }

@@ -1,0 +1,186 @@
+#include "pages/shared/song/song_transactions_history_screen/song_transactions_history_screen_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/models/wallet_values.h"
+#include "common/notifiers/wallet_state.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_links.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/nav_request.h"
+
+#include <QLocale>
+#include <QPointer>
+
+using namespace MediaSheet;
+
+namespace {
+
+// Listens carry no id of their own: the listener, the time and the worth
+// tell one apart, and an empty identity is never taken for a duplicate.
+QString listenId(const QJsonValue &item)
+{
+    const QJsonObject listen = item.toObject();
+    const QString keyword = listen.value(QLatin1String("user")).toObject().value(QLatin1String("keyword")).toString();
+    const QJsonValue timestamp = listen.value(QLatin1String("timestamp"));
+    if (keyword.isEmpty() || timestamp.isUndefined() || timestamp.isNull())
+        return {};
+    return keyword + QLatin1Char('@') + timestamp.toVariant().toString() + QLatin1Char('#')
+           + listen.value(QLatin1String("total_value")).toVariant().toString();
+}
+
+std::optional<Money> currentPlimPrice()
+{
+    return Money::fromJson(WalletState::instance().plimPrice(), Money::kRateDecimals);
+}
+
+} // namespace
+
+SongTransactionsHistoryScreenModel::SongTransactionsHistoryScreenModel(QObject *parent)
+    : FFModel(parent), m_list(Pager::Kind::Offset, kPageSize, &listenId)
+{
+}
+
+void SongTransactionsHistoryScreenModel::setSongJSON(const QVariant &song)
+{
+    m_song = song;
+    Q_EMIT songChanged();
+}
+
+QString SongTransactionsHistoryScreenModel::songId() const
+{
+    return idText(entityOf(toObject(m_song)).value(QLatin1String("id")));
+}
+
+QString SongTransactionsHistoryScreenModel::subtitle() const
+{
+    return text(entityOf(toObject(m_song)), QStringLiteral("title"));
+}
+
+QVariantMap SongTransactionsHistoryScreenModel::rowFor(const SongListen &listen, const std::optional<Money> &plimPrice)
+{
+    QVariantList links;
+    for (qsizetype i = 0; i < listen.transferTxIds.size(); ++i) {
+        links << QVariantMap{{QStringLiteral("label"), QStringLiteral("TX %1").arg(i + 1)},
+                             {QStringLiteral("address"), listen.transferTxIds.at(i)},
+                             {QStringLiteral("openable"), WalletValues::isOpenableLink(listen.transferTxIds.at(i))}};
+    }
+    QString amountKind = QStringLiteral("other");
+    if (listen.firstStreamOption == QLatin1String("promoted"))
+        amountKind = QStringLiteral("promoted");
+    else if (listen.firstStreamOption == QLatin1String("paid"))
+        amountKind = QStringLiteral("paid");
+    const std::optional<Money> dollars = listen.dollarValue(plimPrice);
+    return QVariantMap{
+        {QStringLiteral("name"), listen.userName},
+        {QStringLiteral("photoUrl"), Formatters::imagePathToURL(listen.userPhotoPath)},
+        {QStringLiteral("keyword"), listen.userKeyword},
+        {QStringLiteral("optionText"),
+         listen.firstStreamOption == QLatin1String("paid") ? QString() : listen.firstStreamOption},
+        {QStringLiteral("lengthText"), Formatters::getFormattedSongLength(listen.seconds.value_or(0))},
+        {QStringLiteral("amountText"),
+         listen.totalValue ? listen.totalValue->toFixed(Money::kPlimDecimals) : QStringLiteral("0.0")},
+        {QStringLiteral("amountKind"), amountKind},
+        // Without a PLIM price there is no dollar figure to show.
+        {QStringLiteral("dollarText"), dollars ? QStringLiteral("$ ") + dollars->toFixed(2) : QString()},
+        {QStringLiteral("links"), links},
+        {QStringLiteral("dateText"),
+         listen.timestamp ? QLocale::c().toString(listen.timestamp->toLocalTime(), QStringLiteral("MM/dd/yyyy · HH:mm"))
+                          : QString()},
+    };
+}
+
+QVariantList SongTransactionsHistoryScreenModel::rows() const
+{
+    const std::optional<Money> price = currentPlimPrice();
+    QVariantList rows;
+    for (const QJsonValue &item : m_list.items())
+        rows << rowFor(SongListen::fromJson(item.toObject()), price);
+    return rows;
+}
+
+void SongTransactionsHistoryScreenModel::setLoading(bool loading)
+{
+    if (m_loading == loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged();
+    Q_EMIT rowsChanged();
+}
+
+void SongTransactionsHistoryScreenModel::initState(QObject *)
+{
+    start();
+    FirebaseAnalyticsUtils::instance().logScreenView({});
+}
+
+QCoro::Task<void> SongTransactionsHistoryScreenModel::start()
+{
+    QPointer<SongTransactionsHistoryScreenModel> self(this);
+    setLoading(true);
+    // The dollar values need the rate; the listens come after it either way.
+    co_await GlobalAPIActions::getPLIMRate(false);
+    if (!self || self->isDisposed())
+        co_return;
+    refresh();
+}
+
+QCoro::Task<void> SongTransactionsHistoryScreenModel::loadPage(Pager::Page page)
+{
+    QPointer<SongTransactionsHistoryScreenModel> self(this);
+    setLoading(true);
+    ApiMap query;
+    query.set(QStringLiteral("songid"), songId());
+    query.set(QStringLiteral("count"), page.pageSize);
+    query.set(QStringLiteral("offset"), page.offset);
+    const ApiReply reply(co_await APIService::getRequest(MusicEndpoints::getPagedSongListens(), true, query));
+    if (!self || self->isDisposed())
+        co_return;
+    if (!reply.success()) {
+        // A refresh has taken over: its own reply speaks.
+        if (!m_list.fail(page))
+            co_return;
+        setLoading(false);
+        reply.showErrorToast(5000);
+        co_return;
+    }
+    if (!m_list.land(page, reply.value(QLatin1String("listens")).toArray()))
+        co_return;
+    setLoading(false);
+    Q_EMIT rowsChanged();
+}
+
+void SongTransactionsHistoryScreenModel::loadMoreData()
+{
+    if (!m_list.pager().started())
+        return;
+    if (const std::optional<Pager::Page> page = m_list.pager().next())
+        loadPage(*page);
+}
+
+void SongTransactionsHistoryScreenModel::refresh()
+{
+    m_list.restart();
+    loadPage(*m_list.pager().next());
+}
+
+bool SongTransactionsHistoryScreenModel::openTransaction(const QString &address)
+{
+    if (!WalletValues::isOpenableLink(address))
+        return false;
+    Utils::LaunchOptions options;
+    options.title = QStringLiteral("View Transaction");
+    Utils::launchUrlOnExternalApplication(this, address, options);
+    return true;
+}
+
+void SongTransactionsHistoryScreenModel::openProfile(const QString &keyword)
+{
+    if (!keyword.isEmpty())
+        NavRequest::profile(keyword).push();
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Who listened to a song, how long, what each listen was worth in PLIM and
+// in dollars, and the transfers that settled it, twelve listens at a time.
+//
+// Pages come from the one pager: the offset moves on only when a page has
+// come in, a page answered after a refresh started is dropped, and a page
+// that fails is asked for again by the next scroll. Transfer links open only
+// over https.
+
+#include "common/models/song_management_values.h"
+#include "common/utils/paged_json_list.h"
+#include "ff/ff_model.h"
+
+#include <QCoroTask>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class SongTransactionsHistoryScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant songJSON READ songJSONValue WRITE setSongJSON NOTIFY songChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY songChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // Maps of the shown texts of each listen.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY rowsChanged)
+
+public:
+    static constexpr int kPageSize = 12;
+
+    explicit SongTransactionsHistoryScreenModel(QObject *parent = nullptr);
+
+    QVariant songJSONValue() const { return m_song; }
+    void setSongJSON(const QVariant &song);
+    QString subtitle() const;
+    bool loading() const { return m_loading; }
+    QVariantList rows() const;
+    const QJsonArray &listens() const { return m_list.items(); }
+    bool showEmpty() const { return !m_loading && m_list.count() == 0; }
+    const Pager &pager() const { return m_list.pager(); }
+
+    // The shown texts of one listen at a PLIM price (none: no dollar value).
+    static QVariantMap rowFor(const SongListen &listen, const std::optional<Money> &plimPrice);
+
+    // The scroll reached the end: the next page, unless one is loading.
+    Q_INVOKABLE void loadMoreData();
+    Q_INVOKABLE void refresh();
+    // Opens the k-th transfer of a listen; false for a link that is not https.
+    Q_INVOKABLE bool openTransaction(const QString &address);
+    Q_INVOKABLE void openProfile(const QString &keyword);
+
+Q_SIGNALS:
+    void songChanged();
+    void loadingChanged();
+    void rowsChanged();
+
+protected:
+    void initState(QObject *context) override;
+
+private:
+    QCoro::Task<void> start();
+    QCoro::Task<void> loadPage(Pager::Page page);
+    void setLoading(bool loading);
+    QString songId() const;
+
+    QVariant m_song;
+    bool m_loading = false;
+    PagedJsonList m_list;
+};
