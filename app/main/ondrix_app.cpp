@@ -35,6 +35,7 @@
 #include "pages/webview_route/web_view_pages.h"
 #include "pages/home/home_pages.h"
 #include "pages/wallet/wallet_pages.h"
+#include "pages/profile/profile_pages.h"
 #include "pages/discover/discover_pages.h"
 #include "pages/library/library_pages.h"
 #include "pages/nfts/nft_pages.h"
@@ -128,6 +129,7 @@ void OndrixApp::installViews()
     LibraryPages::install();
     HomePages::install();
     WalletPages::install();
+    ProfilePages::install();
     HomeMapSectionViews::install();
     VectorMapPages::install();
     ViewDropViews::install();
