@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Ondrix.Kit
@@ -50,6 +51,7 @@ CustomPageScaffold {
         Repeater {
             model: ["photos", "videos"]
             delegate: FFTapArea {
+                id: tab
                 required property string modelData
                 objectName: "galleryTab_" + modelData
                 width: tabLabel.implicitWidth + 24
@@ -59,9 +61,9 @@ CustomPageScaffold {
                 Rectangle {
                     anchors.fill: parent
                     radius: 17
-                    color: galleryModel.selectedTab === modelData ? FFTheme.darkerPrimary : FFTheme.inputFieldBackground
+                    color: galleryModel.selectedTab === tab.modelData ? FFTheme.darkerPrimary : FFTheme.inputFieldBackground
                 }
-                FFText { id: tabLabel; anchors.centerIn: parent; text: modelData === "photos" ? "Photos" : "Videos" }
+                FFText { id: tabLabel; anchors.centerIn: parent; text: tab.modelData === "photos" ? "Photos" : "Videos" }
             }
         }
     }
@@ -113,7 +115,7 @@ CustomPageScaffold {
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     // Decoded at the size drawn, never at the file's own.
-                    sourceSize: Qt.size(grid.cellWidth * 2, grid.cellWidth * 2)
+                    sourceSize.width: grid.cellWidth * 2; sourceSize.height: grid.cellWidth * 2
                     source: card.modelData.url
                 }
                 Rectangle {
@@ -205,6 +207,7 @@ CustomPageScaffold {
                    ? [{ key: "photos", label: "Add Photos" }]
                    : [{ key: "youtube", label: "YouTube Video" }, { key: "videos", label: "Video File" }]
             delegate: FFTapArea {
+                id: upload
                 required property var modelData
                 objectName: "galleryUpload_" + modelData.key
                 width: uploadLabel.implicitWidth + 50
@@ -215,7 +218,7 @@ CustomPageScaffold {
                     anchors.centerIn: parent
                     spacing: 6
                     FFIcon { name: "ri-file-upload-line"; size: 18 }
-                    FFText { id: uploadLabel; text: modelData.label }
+                    FFText { id: uploadLabel; text: upload.modelData.label }
                 }
             }
         }

@@ -98,7 +98,7 @@ CustomPageScaffold {
                         height: 100
                         radius: 50
                         source: screenModel.pictureUrl !== "" ? screenModel.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
-                        sourceSize: Qt.size(200, 200)
+                        sourceSize.width: 200; sourceSize.height: 200
                         fillMode: Image.PreserveAspectCrop
                     }
                     Column {
@@ -179,10 +179,10 @@ CustomPageScaffold {
                         { key: "share", icon: "ri-share-line", shown: true }
                     ]
                     delegate: FFTapArea {
+                        id: action
                         required property var modelData
                         objectName: "profileAction_" + modelData.key
                         visible: modelData.shown
-                        anchors.verticalCenter: parent.verticalCenter
                         width: modelData.key === "reviews" ? 44 : 24
                         height: 24
                         onActivated: {
@@ -192,9 +192,9 @@ CustomPageScaffold {
                             else if (modelData.key === "reviews") screenModel.openReviews()
                             else screenModel.openShare(page)
                         }
-                        FFIcon { anchors.verticalCenter: parent.verticalCenter; name: modelData.icon; size: 20; color: FFTheme.text84 }
+                        FFIcon { anchors.verticalCenter: parent.verticalCenter; name: action.modelData.icon; size: 20; color: FFTheme.text84 }
                         FFText {
-                            visible: modelData.key === "reviews"
+                            visible: action.modelData.key === "reviews"
                             x: 25
                             anchors.bottom: parent.bottom
                             text: screenModel.reviewCountText
@@ -241,7 +241,7 @@ CustomPageScaffold {
                             FFRoundedImage {
                                 width: 56; height: 56; radius: 8
                                 source: musicList.modelData.cover !== "" ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
-                                sourceSize: Qt.size(112, 112)
+                                sourceSize.width: 112; sourceSize.height: 112
                             }
                             FFText {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -298,7 +298,7 @@ CustomPageScaffold {
                                         FFRoundedImage {
                                             width: 36; height: 36; radius: 6
                                             source: songRow.modelData.artwork !== "" ? songRow.modelData.artwork : "qrc:/ondrix/images/default_music_listing.svg"
-                                            sourceSize: Qt.size(72, 72)
+                                            sourceSize.width: 72; sourceSize.height: 72
                                         }
                                         FFText {
                                             anchors.verticalCenter: parent.verticalCenter
@@ -382,6 +382,7 @@ CustomPageScaffold {
                 Repeater {
                     model: screenModel.socialLinks
                     delegate: FFTapArea {
+                        id: social
                         required property var modelData
                         objectName: "profileSocial_" + modelData.name
                         width: linkRow.implicitWidth + 8
@@ -392,7 +393,7 @@ CustomPageScaffold {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 6
                             FFIcon { name: "ri-links-line"; size: 16 }
-                            FFText { text: modelData.name }
+                            FFText { text: social.modelData.name }
                         }
                     }
                 }
@@ -402,6 +403,7 @@ CustomPageScaffold {
             Repeater {
                 model: screenModel.tabLinks
                 delegate: FFTapArea {
+                    id: tabLink
                     required property var modelData
                     objectName: "profileLink_" + modelData.key
                     x: page.side
@@ -410,7 +412,7 @@ CustomPageScaffold {
                     onActivated: screenModel.openTabLink(modelData.key)
                     FFText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.title
+                        text: tabLink.modelData.title
                         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18.5, "fontWeight": 300, "color": "white" })
                     }
                     FFIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; name: "ri-arrow-right-s-line"; size: 20 }
@@ -440,25 +442,25 @@ CustomPageScaffold {
                     spacing: 8
                     GalleryScreenModel {
                         id: galleryModel
-                        profileJSON: screenModel.profileMap
+                        profileJSON: screenModel.profileValue
                     }
                     Row {
                         objectName: "profileGalleryPhotos"
                         spacing: 7
                         visible: galleryModel.items.length > 0
                         Repeater {
-                            model: galleryModel.items.slice(0, Math.max(1, Math.floor((galleryBlock.width + 7) / 117)))
+                            model: Math.min(galleryModel.items.length, Math.max(1, Math.floor((galleryBlock.width + 7) / 117)))
                             delegate: FFTapArea {
-                                required property var modelData
+                                id: thumb
                                 required property int index
                                 objectName: "profileGalleryPhoto_" + index
                                 width: 110; height: 110
-                                onActivated: viewer.openAt(galleryModel, index)
+                                onActivated: viewer.openAt(galleryModel, thumb.index)
                                 FFRoundedImage {
                                     anchors.fill: parent
                                     radius: 8
-                                    source: modelData.url
-                                    sourceSize: Qt.size(220, 220)
+                                    source: galleryModel.items[thumb.index].url
+                                    sourceSize.width: 220; sourceSize.height: 220
                                     fillMode: Image.PreserveAspectCrop
                                     asynchronous: true
                                 }

@@ -55,7 +55,7 @@ class ProfileScreenModel : public FFModel {
     Q_PROPERTY(QString galleryLinkTitle READ galleryLinkTitle NOTIFY changed)
     Q_PROPERTY(bool ownsCollectibles READ ownsCollectibles NOTIFY changed)
     // The profile map as the platform gave it, for the sections it is handed to.
-    Q_PROPERTY(QJsonObject profileMap READ profileMap NOTIFY changed)
+    Q_PROPERTY(QVariant profileValue READ profileValue NOTIFY changed)
 
 public:
     explicit ProfileScreenModel(QObject *parent = nullptr);
@@ -93,7 +93,7 @@ public:
     bool showGallery() const;
     QString galleryLinkTitle() const;
     bool ownsCollectibles() const { return m_ownsCollectibles; }
-    QJsonObject profileMap() const { return m_profile.json; }
+    QVariant profileValue() const { return QVariant::fromValue(QJsonValue(m_profile.json)); }
 
     // The song ids of each list, in display order; the singles list is album 0.
     struct MusicList {
