@@ -12,6 +12,9 @@
 
 #include <optional>
 
+// From the profile pages area.
+QJsonObject demoProfilePageExtras(DemoData &data, const QString &keyword, const QString &viewer);
+
 namespace {
 
 // Per-user records the client writes, kept for the run.
@@ -65,7 +68,7 @@ ScriptedReply walletId(const DemoData &data, const RecordedRequest &request)
 
 // The profile map of a demo user or a library artist, as the signed-in
 // viewer sees it: who it is, whether it has music, the sections enabled.
-std::optional<QJsonObject> profileMap(const DemoData &data, const QString &keyword, const QString &viewer)
+std::optional<QJsonObject> profileMap(DemoData &data, const QString &keyword, const QString &viewer)
 {
     QJsonObject entity{{"type", "profile"}, {"keyword", keyword}};
     QString title;
@@ -99,7 +102,11 @@ std::optional<QJsonObject> profileMap(const DemoData &data, const QString &keywo
     for (auto it = library.begin(); it != library.end(); ++it)
         libraryEmpty = libraryEmpty && it.value().toArray().isEmpty();
     const QJsonValue account = data.object("wallets").value(keyword).toObject().value("hedera_account_id");
-    return QJsonObject{
+    const QJsonObject extras = demoProfilePageExtras(data, keyword, viewer);
+    entity.insert("is_featured", extras.value("featured").toBool());
+    entity.insert("fand", data.object("likes").value(viewer).toArray().contains(QStringLiteral("profile:%1").arg(entity.value("id").toInteger())));
+    entity.insert("location", QJsonObject{{"name", "Lisbon"}});
+    QJsonObject map{
         {"title", title},
         {"own", keyword == viewer},
         {"has_songs", hasMusic},
@@ -107,20 +114,31 @@ std::optional<QJsonObject> profileMap(const DemoData &data, const QString &keywo
         {"total_streams", "0"},
         {"hedera_account_id", account.isString() ? account.toString() : QString()},
         {"entity", entity},
-        {"info", QJsonObject{{"genres", ""}, {"instruments", ""}}},
+        {"info", QJsonObject{{"genres", extras.value("genres")}, {"instruments", extras.value("instruments")}}},
+        {"review_count", extras.value("review_count")},
+        {"profileurl", extras.value("profileurl")},
         {"tabs", QJsonObject{{"reviews_tab", true},
                              {"playlists_tab", true},
                              {"drops_tab", artist},
                              {"nfts_tab", false},
                              {"activity_tab", true},
-                             {"gallery_tab", false},
+                             {"gallery_tab", extras.value("gallery_tab").toBool()},
                              {"fandlib_empty", libraryEmpty}}},
     };
+    for (const char *key : {"image", "banner"}) {
+        if (extras.contains(QLatin1String(key)))
+            map.insert(QLatin1String(key), extras.value(QLatin1String(key)));
+    }
+    return map;
 }
 
-ScriptedReply profileByKeyword(const DemoData &data, const QJsonObject &user, const RecordedRequest &request)
+ScriptedReply profileByKeyword(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
-    const std::optional<QJsonObject> profile = profileMap(data, request.queryValue("keyword"), keywordOf(user));
+    const QString keyword = request.queryValue("keyword");
+    // The platform keeps a private profile from everybody but its owner.
+    if (demoProfilePageExtras(data, keyword, keywordOf(user)).value("private").toBool())
+        return DemoReply::fail(QStringLiteral("This profile is private."), 403);
+    const std::optional<QJsonObject> profile = profileMap(data, keyword, keywordOf(user));
     if (!profile)
         return DemoReply::fail(QStringLiteral("Profile not found."), 404);
     return DemoReply::ok({{"profile", *profile}});

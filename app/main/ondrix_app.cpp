@@ -37,6 +37,7 @@
 #include "pages/wallet/wallet_pages.h"
 #include "pages/fan_mail/fan_mail_pages.h"
 #include "pages/buy_sell/buy_sell_pages.h"
+#include "pages/profile/profile_pages.h"
 #include "pages/discover/discover_pages.h"
 #include "pages/library/library_pages.h"
 #include "pages/nfts/nft_pages.h"
@@ -136,6 +137,7 @@ void OndrixApp::installViews()
     WalletPages::install();
     FanMailPages::install();
     BuySellPages::install();
+    ProfilePages::install();
     HomeMapSectionViews::install();
     VectorMapPages::install();
     ViewDropViews::install();

@@ -135,6 +135,29 @@ NavRequest NavRequest::gallery(const QString &profileKeyword)
     return make("GalleryScreen", {{QStringLiteral("profileKeyword"), text(profileKeyword)}});
 }
 
+NavRequest NavRequest::galleryOf(const QJsonObject &profile)
+{
+    return make("GalleryScreen", {{QStringLiteral("profileJSON"), json(profile)}});
+}
+
+NavRequest NavRequest::profileLibraryOf(const QJsonObject &profile)
+{
+    return make("ProfileLibraryScreen", {{QStringLiteral("profileJSON"), json(profile)}});
+}
+
+NavRequest NavRequest::activity(const QJsonObject &profile)
+{
+    return make("ActivityScreen", {{QStringLiteral("profileJSON"), json(profile)}});
+}
+
+NavRequest NavRequest::ownedDropsCollectibles(const QJsonObject &profile, bool isDropsView, const QString &pageTitle)
+{
+    return make("OwnedDropsCollectiblesScreen",
+                {{QStringLiteral("profileJSON"), json(profile)},
+                 {QStringLiteral("isDropsView"), QVariant(isDropsView)},
+                 {QStringLiteral("pageTitle"), text(pageTitle)}});
+}
+
 NavRequest NavRequest::fanmailChat(const QJsonValue &counterpartyProfile, const QJsonValue &ownProfile)
 {
     return make("FanmailChatScreen", {{QStringLiteral("counterpartyProfileJSON"), json(counterpartyProfile)},

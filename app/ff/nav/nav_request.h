@@ -60,6 +60,12 @@ struct NavRequest {
     static NavRequest profileLibrary();
     static NavRequest profilePlaylists(const QJsonObject &profile);
     static NavRequest gallery(const QString &profileKeyword);
+    // With the profile map the page already shows.
+    static NavRequest galleryOf(const QJsonObject &profile);
+    static NavRequest profileLibraryOf(const QJsonObject &profile);
+    static NavRequest activity(const QJsonObject &profile);
+    // The profile's collectible drops, or the collectibles its wallet owns.
+    static NavRequest ownedDropsCollectibles(const QJsonObject &profile, bool isDropsView, const QString &pageTitle);
     static NavRequest fanmailChat(const QJsonValue &counterpartyProfile, const QJsonValue &ownProfile);
 
     // ---- music and videos ----

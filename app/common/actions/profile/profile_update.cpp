@@ -1,0 +1,110 @@
+#include "common/actions/profile/profile_update.h"
+
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+
+#include <QJsonDocument>
+
+namespace ProfileUpdate {
+
+namespace {
+
+ApiMap withAccountType(const QString &accountType)
+{
+    ApiMap form;
+    form.set(QStringLiteral("account_type"), accountType);
+    return form;
+}
+
+QStringList trimmedNonEmpty(const QStringList &items)
+{
+    QStringList out;
+    for (const QString &item : items) {
+        const QString t = item.trimmed();
+        if (!t.isEmpty() && !out.contains(t))
+            out.append(t);
+    }
+    return out;
+}
+
+} // namespace
+
+std::variant<ApiMap, QString> detailsForm(const DetailsInput &input)
+{
+    const QString name = input.name.trimmed();
+    const QString city = input.city.trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("Please enter your name");
+    if (input.accountType.isEmpty())
+        return QStringLiteral("Please select your account type");
+    if (city.isEmpty())
+        return QStringLiteral("Please enter your location");
+    if (input.typeHasSpecializations && input.ticked.isEmpty())
+        return QStringLiteral("Please select your specializations");
+    ApiMap form;
+    form.set(QStringLiteral("name"), name);
+    form.set(QStringLiteral("account_type"), input.accountType);
+    form.set(QStringLiteral("city"), city);
+    // A type without specializations hides the section: its ticks, left from
+    // an earlier type, are not the profile's and are not sent.
+    if (input.typeHasSpecializations) {
+        for (const Specialization &row : input.specializations) {
+            if (!row.value.isEmpty())
+                form.set(row.value, input.ticked.contains(row.title) ? QStringLiteral("t") : QStringLiteral("f"));
+        }
+    }
+    return form;
+}
+
+bool isAboutKey(const QString &editKeyName)
+{
+    static const QStringList keys{QStringLiteral("biography"), QStringLiteral("experience"),
+                                  QStringLiteral("influences"), QStringLiteral("goals")};
+    return keys.contains(editKeyName);
+}
+
+std::variant<ApiMap, QString> aboutForm(const QString &accountType, const QString &editKeyName,
+                                        const QString &entryTitle, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("Please enter your ") + entryTitle;
+    if (!isAboutKey(editKeyName))
+        return QStringLiteral("This entry cannot be edited here");
+    ApiMap form = withAccountType(accountType);
+    form.set(editKeyName, trimmed);
+    return form;
+}
+
+std::optional<ApiMap> genresForm(const QString &accountType, const QStringList &genres)
+{
+    if (accountType != QLatin1String("artist"))
+        return std::nullopt;
+    ApiMap form = withAccountType(accountType);
+    form.set(QStringLiteral("genre"), trimmedNonEmpty(genres).join(QStringLiteral(", ")));
+    return form;
+}
+
+std::optional<ApiMap> instrumentsForm(const QString &accountType, const QStringList &instruments)
+{
+    if (accountType != QLatin1String("artist"))
+        return std::nullopt;
+    ApiMap form = withAccountType(accountType);
+    form.set(QStringLiteral("instruments"), trimmedNonEmpty(instruments).join(QStringLiteral(", ")));
+    return form;
+}
+
+ApiMap socialLinksForm(const QString &accountType, const QJsonObject &links)
+{
+    ApiMap form = withAccountType(accountType);
+    form.set(QStringLiteral("social_media_links"),
+             QString::fromUtf8(QJsonDocument(links).toJson(QJsonDocument::Compact)));
+    return form;
+}
+
+QCoro::Task<ApiReply> send(ApiMap form)
+{
+    co_return ApiReply(co_await APIService::postRequest(ProfileEndpoints::profile(), true, std::move(form)));
+}
+
+} // namespace ProfileUpdate

@@ -1,0 +1,117 @@
+#include "common/models/profile_values.h"
+
+#include "common/models/json_fields.h"
+
+#include <QJsonDocument>
+
+namespace J = JsonFields;
+
+ProfileTabs ProfileTabs::fromJson(const QJsonObject &json)
+{
+    ProfileTabs t;
+    t.reviews = J::flag(json.value(QLatin1String("reviews_tab"))).value_or(false);
+    t.drops = J::flag(json.value(QLatin1String("drops_tab"))).value_or(false);
+    t.nfts = J::flag(json.value(QLatin1String("nfts_tab"))).value_or(false);
+    t.playlists = J::flag(json.value(QLatin1String("playlists_tab"))).value_or(false);
+    t.activity = J::flag(json.value(QLatin1String("activity_tab"))).value_or(false);
+    t.gallery = J::flag(json.value(QLatin1String("gallery_tab"))).value_or(false);
+    // Only a library said to be non-empty gets its link.
+    t.libraryEmpty = J::flag(json.value(QLatin1String("fandlib_empty"))).value_or(true);
+    return t;
+}
+
+ProfilePage ProfilePage::fromJson(const QJsonObject &json)
+{
+    ProfilePage p;
+    p.json = json;
+    p.title = J::textOr(json.value(QLatin1String("title")));
+    p.own = J::flag(json.value(QLatin1String("own")));
+    p.hasSongs = J::flag(json.value(QLatin1String("has_songs"))).value_or(false);
+    p.signedAgreement = J::flag(json.value(QLatin1String("signed_agreement"))).value_or(false);
+    const QJsonValue streams = json.value(QLatin1String("total_streams"));
+    p.totalStreams = streams.isDouble() ? QString::number(qint64(streams.toDouble())) : J::textOr(streams);
+    p.hederaAccountId = J::textOr(json.value(QLatin1String("hedera_account_id"))).trimmed();
+    p.image = J::textOr(json.value(QLatin1String("image")));
+    p.banner = J::textOr(json.value(QLatin1String("banner")));
+    p.profileUrl = J::textOr(json.value(QLatin1String("profileurl")));
+    p.reviewCount = J::whole(json.value(QLatin1String("review_count"))).value_or(0);
+    const QJsonObject entity = json.value(QLatin1String("entity")).toObject();
+    p.id = J::id(entity.value(QLatin1String("id"))).value_or(QString());
+    p.keyword = J::textOr(entity.value(QLatin1String("keyword")));
+    p.entityType = J::text(entity.value(QLatin1String("type"))).value_or(QStringLiteral("profile"));
+    p.accountType = J::textOr(entity.value(QLatin1String("account_type")));
+    p.locationName = J::textOr(entity.value(QLatin1String("location")).toObject().value(QLatin1String("name")));
+    p.featured = J::flag(entity.value(QLatin1String("is_featured")));
+    p.kycApproved = J::flag(entity.value(QLatin1String("kyc_approved")));
+    p.fand = J::flag(entity.value(QLatin1String("fand")));
+    p.songs = entity.value(QLatin1String("songs")).toArray();
+    if (const std::optional<QJsonObject> info = J::object(json.value(QLatin1String("info")))) {
+        p.genres = J::text(info->value(QLatin1String("genres")));
+        p.instruments = J::text(info->value(QLatin1String("instruments")));
+    }
+    if (const std::optional<QJsonObject> tabs = J::object(json.value(QLatin1String("tabs"))))
+        p.tabs = ProfileTabs::fromJson(*tabs);
+    return p;
+}
+
+QJsonObject ProfilePage::completeHandedMap(QJsonObject map, bool ownByKeyword)
+{
+    const QJsonValue hasMusic = map.value(QLatin1String("entity")).toObject().value(QLatin1String("has_music"));
+    map.insert(QStringLiteral("has_songs"), hasMusic);
+    if (!map.contains(QLatin1String("signed_agreement")))
+        map.insert(QStringLiteral("signed_agreement"), hasMusic);
+    if (!map.contains(QLatin1String("total_streams")))
+        map.insert(QStringLiteral("total_streams"), QStringLiteral("0"));
+    if (!map.contains(QLatin1String("own")))
+        map.insert(QStringLiteral("own"), ownByKeyword);
+    return map;
+}
+
+AboutDetails AboutDetails::fromJson(const QJsonObject &json)
+{
+    AboutDetails a;
+    a.bio = J::textOr(json.value(QLatin1String("bio")));
+    a.experience = J::textOr(json.value(QLatin1String("experience")));
+    a.influences = J::textOr(json.value(QLatin1String("influences")));
+    a.goals = J::textOr(json.value(QLatin1String("goals")));
+    for (const QJsonValue &row : json.value(QLatin1String("specializations")).toArray()) {
+        if (const std::optional<QString> title = J::text(row.toObject().value(QLatin1String("title"))))
+            a.specializations.append(*title);
+    }
+    if (const std::optional<QString> links = J::text(json.value(QLatin1String("social_media_links")))) {
+        const QJsonDocument doc = QJsonDocument::fromJson(links->toUtf8());
+        if (doc.isObject())
+            a.socialLinks = doc.object();
+    }
+    return a;
+}
+
+bool AboutDetails::hasText(const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    return !trimmed.isEmpty() && trimmed != QLatin1String("null");
+}
+
+GalleryItem GalleryItem::fromJson(const QJsonObject &json)
+{
+    GalleryItem g;
+    g.id = J::id(json.value(QLatin1String("id"))).value_or(QString());
+    g.path = J::textOr(json.value(QLatin1String("path")));
+    g.isStoredVideo = J::flag(json.value(QLatin1String("is_s3_video")));
+    g.storedVideoUrl = J::textOr(json.value(QLatin1String("s3_video_url")));
+    g.embedId = J::textOr(json.value(QLatin1String("embed_id")));
+    g.title = J::textOr(json.value(QLatin1String("title")));
+    g.viewCount = J::whole(json.value(QLatin1String("view_count")));
+    return g;
+}
+
+QVariantMap GalleryItem::toVariant() const
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("path"), path},
+            {QStringLiteral("isStoredVideo"), isStoredVideo.value_or(false)},
+            {QStringLiteral("storedVideoUrl"), storedVideoUrl},
+            {QStringLiteral("embedId"), embedId},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("viewCount"), viewCount.value_or(0)}};
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The values of a profile page, typed once from the platform's maps: the
+// profile with its sections and tabs, its about details and the items of
+// its gallery. The map a value came from is kept where it goes back to the
+// platform or to another page as it came (route parameters, sheets).
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+// Which sections the platform enables on a profile; absent or null is off.
+struct ProfileTabs {
+    bool reviews = false;
+    bool drops = false;
+    bool nfts = false;
+    bool playlists = false;
+    bool activity = false;
+    bool gallery = false;
+    bool libraryEmpty = true;
+
+    static ProfileTabs fromJson(const QJsonObject &json);
+};
+
+struct ProfilePage {
+    QJsonObject json;
+    QString title;
+    std::optional<bool> own;
+    bool hasSongs = false;
+    bool signedAgreement = false;
+    QString totalStreams;
+    QString hederaAccountId;
+    QString image;
+    QString banner;
+    QString profileUrl;
+    qint64 reviewCount = 0;
+    // Of the profile as a catalogue entity.
+    QString id;
+    QString keyword;
+    QString entityType;
+    QString accountType;
+    QString locationName;
+    std::optional<bool> featured;
+    std::optional<bool> kycApproved;
+    std::optional<bool> fand;
+    QJsonArray songs;
+    // "info": none when absent or null.
+    std::optional<QString> genres;
+    std::optional<QString> instruments;
+    std::optional<ProfileTabs> tabs;
+
+    bool isValid() const { return !json.isEmpty(); }
+    bool isOwn() const { return own.value_or(false); }
+    bool isArtist() const { return accountType == QLatin1String("artist"); }
+    static ProfilePage fromJson(const QJsonObject &json);
+
+    // A map an opener handed over, made whole the way the platform's would be:
+    // `has_songs` from the entity's `has_music`, and the keys it lacks.
+    static QJsonObject completeHandedMap(QJsonObject map, bool ownByKeyword);
+};
+
+struct AboutDetails {
+    QString bio;
+    QString experience;
+    QString influences;
+    QString goals;
+    QStringList specializations;
+    // The links map, read from its JSON text; none when absent, null or unreadable.
+    std::optional<QJsonObject> socialLinks;
+
+    static AboutDetails fromJson(const QJsonObject &json);
+    // Whether a visitor is shown a text entry: present, not blank and not the word "null".
+    static bool hasText(const QString &value);
+};
+
+// One photo or video of a gallery page.
+struct GalleryItem {
+    QString id;
+    QString path;
+    std::optional<bool> isStoredVideo;
+    QString storedVideoUrl;
+    QString embedId;
+    QString title;
+    std::optional<qint64> viewCount;
+
+    bool isValid() const { return !id.isEmpty(); }
+    static GalleryItem fromJson(const QJsonObject &json);
+    QVariantMap toVariant() const;
+};

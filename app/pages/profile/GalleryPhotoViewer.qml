@@ -1,0 +1,103 @@
+import QtQuick
+import Ondrix.Kit
+import Ondrix.Pages.Profile
+
+// The full-window photo viewer over a gallery: previous and next by buttons
+// or the arrow keys, zoom by wheel or pinch, more photos asked for near the
+// end, "Set as profile picture" for the owner, Escape or the close button.
+FocusScope {
+    id: viewer
+    objectName: "galleryPhotoViewer"
+    visible: false
+    z: 100
+
+    property GalleryScreenModel gallery: null
+    property int index: 0
+    readonly property var items: gallery ? gallery.items : []
+    readonly property var current: index >= 0 && index < items.length ? items[index] : null
+
+    function openAt(model, at) {
+        gallery = model
+        index = at
+        photo.scale = 1
+        visible = true
+        forceActiveFocus()
+    }
+    function close() { visible = false; gallery = null }
+    function step(delta) {
+        const next = index + delta
+        if (next < 0 || next >= items.length)
+            return
+        index = next
+        photo.scale = 1
+        if (gallery && index >= items.length - 2)
+            gallery.loadMore()
+    }
+
+    Keys.onEscapePressed: close()
+    Keys.onLeftPressed: step(-1)
+    Keys.onRightPressed: step(1)
+
+    Rectangle { anchors.fill: parent; color: FFTheme.black }
+
+    Image {
+        id: photo
+        objectName: "galleryViewerImage"
+        anchors.centerIn: parent
+        width: parent.width
+        height: parent.height - 120
+        fillMode: Image.PreserveAspectFit
+        asynchronous: true
+        sourceSize.width: Math.min(2048, width * 2)
+        source: viewer.current ? viewer.current.url : ""
+        PinchHandler { target: photo; minimumScale: 1; maximumScale: 4 }
+        WheelHandler {
+            onWheel: event => photo.scale = Math.max(1, Math.min(4, photo.scale * (event.angleDelta.y > 0 ? 1.1 : 0.9)))
+        }
+    }
+
+    FFTapArea {
+        objectName: "galleryViewerClose"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 20
+        width: 40; height: 40
+        onActivated: viewer.close()
+        Rectangle { anchors.fill: parent; radius: 20; color: FFTheme.background20Transparent }
+        FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 22 }
+    }
+    FFTapArea {
+        objectName: "galleryViewerPrevious"
+        visible: viewer.index > 0
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.margins: 20
+        width: 40; height: 40
+        onActivated: viewer.step(-1)
+        Rectangle { anchors.fill: parent; radius: 20; color: FFTheme.background20Transparent }
+        FFIcon { anchors.centerIn: parent; name: "ri-arrow-left-s-line"; size: 22 }
+    }
+    FFTapArea {
+        objectName: "galleryViewerNext"
+        visible: viewer.index < viewer.items.length - 1
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.margins: 20
+        width: 40; height: 40
+        onActivated: viewer.step(1)
+        Rectangle { anchors.fill: parent; radius: 20; color: FFTheme.background20Transparent }
+        FFIcon { anchors.centerIn: parent; name: "ri-arrow-right-s-line"; size: 22 }
+    }
+    FFTapArea {
+        objectName: "galleryViewerSetPicture"
+        visible: viewer.gallery !== null && viewer.gallery.isOwner && viewer.gallery.selectedTab === "photos"
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottomMargin: 20
+        width: setLabel.implicitWidth + 32
+        height: 40
+        onActivated: viewer.gallery.setAsProfilePicture(viewer.index)
+        Rectangle { anchors.fill: parent; radius: 20; color: FFTheme.darkerPrimary }
+        FFText { id: setLabel; anchors.centerIn: parent; text: "Set as profile picture" }
+    }
+}

@@ -1,0 +1,486 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Profile
+
+// The page of one profile: the banner with picture, name and fan toggle, the
+// details with play and the action icons, the singles and albums (the owner
+// moves songs by drag or with the move buttons), the about entries, social
+// links, tab links and the gallery; a private profile shows its keyword only.
+CustomPageScaffold {
+    id: page
+    objectName: "profileScreen"
+
+    readonly property string routeName: "ProfileScreen"
+    property string profileKeyword
+    property var profileJSON: null
+    readonly property alias model: screenModel
+    readonly property alias scroller: scroller
+
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: !viewer.visible
+    onTap: unfocusNode.forceActiveFocus()
+
+    ProfileScreenModel {
+        id: screenModel
+        view: page
+        profileKeyword: page.profileKeyword
+        profileJSON: page.profileJSON
+    }
+
+    Item { id: unfocusNode; width: 0; height: 0 }
+
+    readonly property real side: GlobalConstants.pageLeftRightPadding
+
+    Flickable {
+        id: scroller
+        objectName: "profileScroller"
+        anchors.fill: parent
+        clip: true
+        contentWidth: width
+        contentHeight: body.implicitHeight + 40
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        onVerticalOvershootChanged: if (verticalOvershoot < -80 && !screenModel.profileLoading) screenModel.refresh()
+
+        Column {
+            id: body
+            width: scroller.width
+            spacing: 16
+
+            // The banner: the image or the gradient, the picture and the name row.
+            Item {
+                id: banner
+                objectName: "profileBanner"
+                visible: screenModel.hasProfile || screenModel.showsPrivate
+                width: parent.width
+                height: 290
+                Rectangle {
+                    anchors.fill: parent
+                    gradient: Gradient {
+                        GradientStop { position: 0.0; color: FFTheme.darkerPrimary }
+                        GradientStop { position: 0.8; color: FFTheme.primaryBackground }
+                    }
+                }
+                Image {
+                    objectName: "profileBannerImage"
+                    anchors.fill: parent
+                    visible: screenModel.bannerUrl !== "" && status === Image.Ready
+                    source: screenModel.bannerUrl
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize.width: width
+                    asynchronous: true
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    gradient: Gradient {
+                        GradientStop { position: 0.0; color: "transparent" }
+                        GradientStop { position: 1.0; color: FFTheme.primaryBackground }
+                    }
+                }
+                BackButtonWidget {
+                    objectName: "profileBackButton"
+                    translucent: true
+                    x: page.side
+                    y: GlobalConstants.isLargeScreen ? 20 : 45
+                }
+                Row {
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 20
+                    spacing: 14
+                    FFRoundedImage {
+                        objectName: "profilePicture"
+                        width: 100
+                        height: 100
+                        radius: 50
+                        source: screenModel.pictureUrl !== "" ? screenModel.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
+                        sourceSize.width: 200; sourceSize.height: 200
+                        fillMode: Image.PreserveAspectCrop
+                    }
+                    Column {
+                        anchors.bottom: parent.bottom
+                        spacing: 6
+                        Row {
+                            spacing: 10
+                            FFText {
+                                objectName: "profileTitle"
+                                width: Math.min(implicitWidth, banner.width - 220)
+                                elide: Text.ElideRight
+                                text: screenModel.showsPrivate ? "@" + page.profileKeyword : screenModel.title
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 25, "fontWeight": 500, "color": "white" })
+                            }
+                            FFTapArea {
+                                objectName: "profileFanToggle"
+                                visible: screenModel.hasProfile && !screenModel.showsPrivate
+                                width: 24; height: 24
+                                onActivated: screenModel.toggleFan()
+                                FFIcon {
+                                    anchors.centerIn: parent
+                                    visible: !screenModel.fanBusy
+                                    name: screenModel.isFan ? "ri-heart-fill" : "ri-heart-line"
+                                    size: 20
+                                }
+                                FFSpinner { anchors.centerIn: parent; visible: screenModel.fanBusy; width: 15; height: 15 }
+                            }
+                            FFIcon { visible: screenModel.featured; name: "ri-star-fill"; size: 20; color: FFTheme.goldenColor }
+                            FFIcon { objectName: "profileVerified"; visible: screenModel.verified; name: "ri-shield-check-line"; size: 20 }
+                        }
+                        FFText {
+                            visible: screenModel.hasProfile
+                            text: screenModel.accountTypeText + (screenModel.locationText !== "" ? "  ·  " + screenModel.locationText : "")
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.text84 })
+                        }
+                    }
+                }
+            }
+
+            BackButtonWidget {
+                visible: !screenModel.hasProfile && !screenModel.showsPrivate
+                translucent: true
+                x: page.side
+            }
+
+            FFText {
+                objectName: "profilePrivateText"
+                visible: screenModel.showsPrivate
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Profile is private"
+            }
+
+            // Details: streams, play, the action icons.
+            Row {
+                objectName: "profileDetails"
+                visible: screenModel.hasProfile && !screenModel.showsPrivate
+                x: page.side
+                spacing: 16
+                FFTapArea {
+                    objectName: "profilePlayButton"
+                    visible: screenModel.hasSongs
+                    width: 36; height: 36
+                    onActivated: screenModel.playProfile()
+                    Rectangle { anchors.fill: parent; radius: 18; color: FFTheme.darkerPrimary }
+                    FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 20 }
+                }
+                FFText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: screenModel.streamsText
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.text84 })
+                }
+                Repeater {
+                    model: [
+                        { key: "report", icon: "ri-flag-line", shown: !screenModel.isOwn },
+                        { key: "message", icon: "ri-mail-line", shown: !screenModel.isOwn },
+                        { key: "tip", icon: "ri-exchange-dollar-line", shown: screenModel.canTip },
+                        { key: "reviews", icon: "ri-chat-quote-line", shown: true },
+                        { key: "share", icon: "ri-share-line", shown: true }
+                    ]
+                    delegate: FFTapArea {
+                        id: action
+                        required property var modelData
+                        objectName: "profileAction_" + modelData.key
+                        visible: modelData.shown
+                        width: modelData.key === "reviews" ? 44 : 24
+                        height: 24
+                        onActivated: {
+                            if (modelData.key === "report") screenModel.openReport(page)
+                            else if (modelData.key === "message") screenModel.openMessage()
+                            else if (modelData.key === "tip") screenModel.openTip(page)
+                            else if (modelData.key === "reviews") screenModel.openReviews()
+                            else screenModel.openShare(page)
+                        }
+                        FFIcon { anchors.verticalCenter: parent.verticalCenter; name: action.modelData.icon; size: 20; color: FFTheme.text84 }
+                        FFText {
+                            visible: action.modelData.key === "reviews"
+                            x: 25
+                            anchors.bottom: parent.bottom
+                            text: screenModel.reviewCountText
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 9, "color": FFTheme.text84 })
+                        }
+                    }
+                }
+            }
+
+            FFSpinner {
+                objectName: "profileMusicLoading"
+                visible: screenModel.musicLoading
+                x: page.side
+                width: 24; height: 24
+            }
+
+            // The music lists.
+            Column {
+                objectName: "profileMusicLists"
+                x: page.side
+                width: parent.width - 2 * page.side
+                spacing: 10
+                Repeater {
+                    model: screenModel.musicLists
+                    delegate: Column {
+                        id: musicList
+                        required property var modelData
+                        required property int index
+                        width: parent.width
+                        spacing: 4
+                        FFText {
+                            visible: musicList.modelData.header === "singles"
+                            text: "Singles"
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": "white" })
+                        }
+                        FFText {
+                            visible: musicList.modelData.albumsHeader || musicList.modelData.header === "albums"
+                            text: "Albums"
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": "white" })
+                        }
+                        Row {
+                            visible: musicList.modelData.header === "album"
+                            spacing: 12
+                            FFRoundedImage {
+                                width: 56; height: 56; radius: 8
+                                source: musicList.modelData.cover !== "" ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
+                                sourceSize.width: 112; sourceSize.height: 112
+                            }
+                            FFText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: musicList.modelData.title
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 17, "color": "white" })
+                            }
+                        }
+                        Repeater {
+                            model: musicList.modelData.songs
+                            delegate: Item {
+                                id: songRow
+                                required property var modelData
+                                required property int index
+                                objectName: "profileSong_" + modelData.id
+                                width: musicList.width
+                                height: 48
+                                property bool held: dragArea.drag.active
+                                Drag.active: held
+                                Drag.source: songRow
+                                Drag.hotSpot.y: 24
+                                readonly property int listIndex: musicList.index
+                                DropArea {
+                                    anchors.fill: parent
+                                    onDropped: drop => {
+                                        const from = drop.source
+                                        if (from && from.listIndex !== undefined && from !== songRow)
+                                            screenModel.reorder(from.index, from.listIndex, songRow.index, songRow.listIndex)
+                                    }
+                                }
+                                MouseArea {
+                                    id: dragArea
+                                    anchors.fill: parent
+                                    enabled: musicList.modelData.movable
+                                    drag.target: musicList.modelData.movable ? songRow : null
+                                    drag.axis: Drag.YAxis
+                                    pressAndHoldInterval: 300
+                                    onReleased: {
+                                        if (drag.active) songRow.Drag.drop()
+                                        songRow.y = songRow.index * 0
+                                    }
+                                    onClicked: screenModel.playSong(songRow.listIndex, songRow.index)
+                                }
+                                Rectangle { anchors.fill: parent; radius: 8; color: songRow.held ? FFTheme.darkerPrimary : "transparent" }
+                                FFTapArea {
+                                    objectName: "profileSongPlay_" + songRow.modelData.id
+                                    anchors.left: parent.left
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: parent.width - moveButtons.width - 8
+                                    height: 40
+                                    onActivated: screenModel.playSong(songRow.listIndex, songRow.index)
+                                    Row {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        spacing: 10
+                                        FFRoundedImage {
+                                            width: 36; height: 36; radius: 6
+                                            source: songRow.modelData.artwork !== "" ? songRow.modelData.artwork : "qrc:/ondrix/images/default_music_listing.svg"
+                                            sourceSize.width: 72; sourceSize.height: 72
+                                        }
+                                        FFText {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: songRow.modelData.title
+                                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": "white" })
+                                        }
+                                        FFText {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: songRow.modelData.lengthText
+                                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.text84 })
+                                        }
+                                    }
+                                }
+                                Row {
+                                    id: moveButtons
+                                    visible: musicList.modelData.movable
+                                    anchors.right: parent.right
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 4
+                                    FFTapArea {
+                                        objectName: "profileSongUp_" + songRow.modelData.id
+                                        width: 28; height: 28
+                                        onActivated: screenModel.moveSong(songRow.listIndex, songRow.index, -1)
+                                        FFIcon { anchors.centerIn: parent; name: "ri-arrow-up-s-line"; size: 18 }
+                                    }
+                                    FFTapArea {
+                                        objectName: "profileSongDown_" + songRow.modelData.id
+                                        width: 28; height: 28
+                                        onActivated: screenModel.moveSong(songRow.listIndex, songRow.index, 1)
+                                        FFIcon { anchors.centerIn: parent; name: "ri-arrow-down-s-line"; size: 18 }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // About entries.
+            Repeater {
+                model: screenModel.aboutEntries
+                delegate: Column {
+                    id: entry
+                    required property var modelData
+                    objectName: "profileAbout_" + modelData.editKeyName
+                    x: page.side
+                    width: body.width - 2 * page.side
+                    spacing: 10
+                    Item {
+                        width: parent.width
+                        height: 28
+                        FFText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: entry.modelData.title
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18.5, "fontWeight": 300, "color": "white" })
+                        }
+                        FFTapArea {
+                            objectName: "profileAboutEdit_" + entry.modelData.editKeyName
+                            visible: entry.modelData.editable && (entry.modelData.editTitle !== "")
+                            anchors.right: parent.right
+                            width: 28; height: 28
+                            onActivated: screenModel.editAboutEntry(page, entry.modelData.editKeyName)
+                            FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 20; color: FFTheme.text84 }
+                        }
+                    }
+                    FFText {
+                        objectName: "profileAboutText_" + entry.modelData.editKeyName
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: entry.modelData.value
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 16, "fontWeight": 300, "color": FFTheme.text84 })
+                    }
+                }
+            }
+
+            // Social links: web addresses only.
+            Flow {
+                x: page.side
+                width: body.width - 2 * page.side
+                spacing: 12
+                Repeater {
+                    model: screenModel.socialLinks
+                    delegate: FFTapArea {
+                        id: social
+                        required property var modelData
+                        objectName: "profileSocial_" + modelData.name
+                        width: linkRow.implicitWidth + 8
+                        height: 28
+                        onActivated: screenModel.openSocialLink(page, modelData.url)
+                        Row {
+                            id: linkRow
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 6
+                            FFIcon { name: "ri-links-line"; size: 16 }
+                            FFText { text: social.modelData.name }
+                        }
+                    }
+                }
+            }
+
+            // Tab links and the gallery link.
+            Repeater {
+                model: screenModel.tabLinks
+                delegate: FFTapArea {
+                    id: tabLink
+                    required property var modelData
+                    objectName: "profileLink_" + modelData.key
+                    x: page.side
+                    width: body.width - 2 * page.side
+                    height: 44
+                    onActivated: screenModel.openTabLink(modelData.key)
+                    FFText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: tabLink.modelData.title
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18.5, "fontWeight": 300, "color": "white" })
+                    }
+                    FFIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; name: "ri-arrow-right-s-line"; size: 20 }
+                }
+            }
+            FFTapArea {
+                objectName: "profileGalleryLink"
+                visible: screenModel.showGallery
+                x: page.side
+                width: body.width - 2 * page.side
+                height: 44
+                onActivated: screenModel.openGallery()
+                FFText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: screenModel.galleryLinkTitle
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18.5, "fontWeight": 300, "color": "white" })
+                }
+                FFIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; name: "ri-arrow-right-s-line"; size: 20 }
+            }
+            // The gallery's first photos; a tap opens the viewer there.
+            Loader {
+                id: galleryBlock
+                active: screenModel.showGallery
+                x: page.side
+                width: body.width - 2 * page.side
+                sourceComponent: Column {
+                    spacing: 8
+                    GalleryScreenModel {
+                        id: galleryModel
+                        profileJSON: screenModel.profileValue
+                    }
+                    Row {
+                        objectName: "profileGalleryPhotos"
+                        spacing: 7
+                        visible: galleryModel.items.length > 0
+                        Repeater {
+                            model: Math.min(galleryModel.items.length, Math.max(1, Math.floor((galleryBlock.width + 7) / 117)))
+                            delegate: FFTapArea {
+                                id: thumb
+                                required property int index
+                                objectName: "profileGalleryPhoto_" + index
+                                width: 110; height: 110
+                                onActivated: viewer.openAt(galleryModel, thumb.index)
+                                FFRoundedImage {
+                                    anchors.fill: parent
+                                    radius: 8
+                                    source: galleryModel.items[thumb.index].url
+                                    sourceSize.width: 220; sourceSize.height: 220
+                                    fillMode: Image.PreserveAspectCrop
+                                    asynchronous: true
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            FFSpinner {
+                objectName: "profileLoading"
+                visible: screenModel.profileLoading
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 28; height: 28
+            }
+        }
+    }
+
+    GalleryPhotoViewer {
+        id: viewer
+        anchors.fill: parent
+    }
+}

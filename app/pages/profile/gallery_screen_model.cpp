@@ -1,0 +1,257 @@
+#include "pages/profile/gallery_screen_model.h"
+
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+#include <QPointer>
+#include <QUrl>
+
+GalleryScreenModel::GalleryScreenModel(QObject *parent) : FFModel(parent) {}
+
+void GalleryScreenModel::setProfileJSON(const QVariant &json)
+{
+    m_routeMap = json;
+    const QJsonObject map = json.toJsonValue().toObject();
+    if (!map.isEmpty())
+        m_profile = ProfilePage::fromJson(map);
+    Q_EMIT configurationChanged();
+    Q_EMIT changed();
+}
+
+void GalleryScreenModel::setProfileKeyword(const QString &keyword)
+{
+    m_routeKeyword = keyword;
+    Q_EMIT configurationChanged();
+}
+
+bool GalleryScreenModel::isOwner() const
+{
+    // The acting profile's keyword, so a profile switch is followed.
+    return m_ownKeyword && !keyword().isEmpty() && *m_ownKeyword == keyword();
+}
+
+void GalleryScreenModel::initState(QObject *) { start(); }
+
+QCoro::Task<void> GalleryScreenModel::start()
+{
+    QPointer<GalleryScreenModel> self(this);
+    m_loading = true;
+    Q_EMIT changed();
+    const QString own = co_await Utils::getLoggedInUserProfileKeyword();
+    if (!self || self->isDisposed())
+        co_return;
+    m_ownKeyword = own;
+    if (!m_profile.isValid() && !m_routeKeyword.isEmpty()) {
+        const ApiMap query{{QStringLiteral("keyword"), m_routeKeyword}};
+        const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileByKeyword(), true, query));
+        if (!self || self->isDisposed())
+            co_return;
+        const QJsonObject map = reply.value(QLatin1String("profile")).toObject();
+        if (reply.success() && !map.isEmpty())
+            m_profile = ProfilePage::fromJson(map);
+    }
+    if (!m_profile.isValid() && m_routeKeyword.isEmpty()) {
+        m_loading = false;
+        Q_EMIT changed();
+        co_return;
+    }
+    m_list.restart();
+    if (const std::optional<Pager::Page> page = m_list.pager().next())
+        co_await fetch(*page, true);
+}
+
+QCoro::Task<void> GalleryScreenModel::fetch(Pager::Page page, bool showLoader)
+{
+    QPointer<GalleryScreenModel> self(this);
+    if (showLoader) {
+        m_loading = true;
+        Q_EMIT changed();
+    }
+    const ApiMap query{{QStringLiteral("gallery_type"), m_tab},
+                       {QStringLiteral("keyword"), keyword()},
+                       {QStringLiteral("offset"), page.offset},
+                       {QStringLiteral("count"), page.pageSize}};
+    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileGallery(), true, query));
+    if (!self || self->isDisposed())
+        co_return;
+    if (!reply.success() || !reply.value(QLatin1String("listings")).isArray()) {
+        // A reply of an earlier tab or refresh is not this list's.
+        if (!m_list.fail(page))
+            co_return;
+        m_loading = false;
+        reply.showErrorToast(5000);
+        Q_EMIT changed();
+        co_return;
+    }
+    if (!m_list.land(page, reply.value(QLatin1String("listings")).toArray()))
+        co_return;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QVariantList GalleryScreenModel::items() const
+{
+    QVariantList out;
+    for (const QJsonValue &value : m_list.items()) {
+        const GalleryItem item = GalleryItem::fromJson(value.toObject());
+        QVariantMap map = item.toVariant();
+        map.insert(QStringLiteral("url"), item.path.isEmpty() ? QString() : Formatters::imagePathToURL(item.path));
+        map.insert(QStringLiteral("videoUrl"),
+                   item.storedVideoUrl.isEmpty() ? QString() : Formatters::imagePathToURL(item.storedVideoUrl));
+        out.append(map);
+    }
+    return out;
+}
+
+void GalleryScreenModel::selectTab(const QString &type)
+{
+    if (type != QLatin1String("photos") && type != QLatin1String("videos"))
+        return;
+    m_tab = type;
+    m_list.clear();
+    Q_EMIT changed();
+    if (const std::optional<Pager::Page> page = m_list.pager().next())
+        fetch(*page, true);
+}
+
+void GalleryScreenModel::swipe(double velocity)
+{
+    if (!(velocity == velocity) || velocity == 0)
+        return;
+    if (velocity < 0 && m_tab == QLatin1String("photos"))
+        selectTab(QStringLiteral("videos"));
+    else if (velocity > 0 && m_tab == QLatin1String("videos"))
+        selectTab(QStringLiteral("photos"));
+}
+
+void GalleryScreenModel::loadMore()
+{
+    if (m_loading || !m_profile.isValid())
+        return;
+    if (const std::optional<Pager::Page> page = m_list.pager().next())
+        fetch(*page, false);
+}
+
+QCoro::QmlTask GalleryScreenModel::refresh() { return reload(); }
+
+QCoro::Task<void> GalleryScreenModel::reload()
+{
+    if (!m_profile.isValid())
+        co_return;
+    m_list.restart();
+    if (const std::optional<Pager::Page> page = m_list.pager().next())
+        co_await fetch(*page, false);
+}
+
+std::optional<GalleryItem> GalleryScreenModel::itemAt(int index) const
+{
+    if (index < 0 || index >= m_list.count())
+        return std::nullopt;
+    const GalleryItem item = GalleryItem::fromJson(m_list.items().at(index).toObject());
+    return item.isValid() ? std::optional<GalleryItem>(item) : std::nullopt;
+}
+
+QCoro::Task<bool> GalleryScreenModel::deleteAt(int index)
+{
+    QPointer<GalleryScreenModel> self(this);
+    const std::optional<GalleryItem> item = itemAt(index);
+    if (!item || !isOwner())
+        co_return false;
+    const QString base = m_tab == QLatin1String("photos") ? ProfileEndpoints::galleryPhoto() : ProfileEndpoints::galleryVideo();
+    const QString url = base + QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(item->id));
+    const ApiReply reply(co_await APIService::deleteRequest(url));
+    if (!self || self->isDisposed())
+        co_return reply.success();
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+    selectTab(m_tab);
+    co_return true;
+}
+
+QCoro::QmlTask GalleryScreenModel::deleteItem(int index) { return deleteAt(index); }
+
+QCoro::Task<bool> GalleryScreenModel::retitleAt(int index, QString title)
+{
+    QPointer<GalleryScreenModel> self(this);
+    const std::optional<GalleryItem> item = itemAt(index);
+    const QString trimmed = title.trimmed();
+    if (!item || !isOwner() || m_tab != QLatin1String("videos"))
+        co_return false;
+    if (trimmed.isEmpty()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
+                                              QStringLiteral("Please enter a title"), 3000);
+        co_return false;
+    }
+    const QString url = ProfileEndpoints::galleryVideo() + QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(item->id));
+    const ApiMap form{{QStringLiteral("title"), trimmed}};
+    const ApiReply reply(co_await APIService::postRequest(url, true, form));
+    if (!self || self->isDisposed())
+        co_return reply.success();
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+    selectTab(m_tab);
+    co_return true;
+}
+
+QCoro::QmlTask GalleryScreenModel::retitleVideo(int index, const QString &title) { return retitleAt(index, title); }
+
+QCoro::Task<bool> GalleryScreenModel::setPictureAt(int index)
+{
+    QPointer<GalleryScreenModel> self(this);
+    const std::optional<GalleryItem> item = itemAt(index);
+    // Only the owner's own photos can become the picture.
+    if (!item || !isOwner() || m_tab != QLatin1String("photos"))
+        co_return false;
+    const ApiMap form{{QStringLiteral("photo_id"), item->id}};
+    const ApiReply reply(co_await APIService::postRequest(ProfileEndpoints::setGalleryPhotoAsProfilePicture(), true, form));
+    if (!self || self->isDisposed())
+        co_return reply.success();
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+    co_return true;
+}
+
+QCoro::QmlTask GalleryScreenModel::setAsProfilePicture(int index) { return setPictureAt(index); }
+
+void GalleryScreenModel::openUpload(QObject *context, const QString &kind)
+{
+    if (!isOwner())
+        return;
+    QString view;
+    double height = 0.8;
+    QString tab = QStringLiteral("videos");
+    if (kind == QLatin1String("photos")) {
+        view = QStringLiteral("GalleryPhotosUploadDropupWidget");
+        tab = QStringLiteral("photos");
+    } else if (kind == QLatin1String("youtube")) {
+        view = QStringLiteral("GalleryYouTubeVideosUploadDropupWidget");
+        height = 0.7;
+    } else if (kind == QLatin1String("videos")) {
+        view = QStringLiteral("GalleryVideosUploadDropupWidget");
+    } else {
+        return;
+    }
+    QPointer<GalleryScreenModel> self(this);
+    [](QPointer<GalleryScreenModel> self, QObject *context, QString view, double height, QString tab) -> QCoro::Task<void> {
+        const DropupWidget widget = DropupWidget::named(view);
+        co_await DropupUtils::showDropup(widget, context, height * MediaSheet::windowHeight());
+        if (self && !self->isDisposed())
+            self->selectTab(tab);
+    }(self, context, view, height, tab);
+}

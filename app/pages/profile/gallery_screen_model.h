@@ -1,0 +1,88 @@
+#pragma once
+// The gallery of one profile: photos or videos, page by page on the one
+// pager (a tab change or a refresh starts a new generation, so a late page
+// of the other tab is dropped). The owner deletes items, retitles videos and
+// makes a photo the profile picture; others only browse.
+
+#include "common/models/profile_values.h"
+#include "common/utils/paged_json_list.h"
+#include "ff/ff_model.h"
+
+#include <QJsonObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+
+class GalleryScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant profileJSON READ profileJSON WRITE setProfileJSON NOTIFY configurationChanged)
+    Q_PROPERTY(QString profileKeyword READ profileKeyword WRITE setProfileKeyword NOTIFY configurationChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY changed)
+    Q_PROPERTY(bool isOwner READ isOwner NOTIFY changed)
+    Q_PROPERTY(bool atEnd READ atEnd NOTIFY changed)
+    // [{id, path, url, isStoredVideo, storedVideoUrl, embedId, title, viewCount}]
+    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+
+public:
+    static constexpr int kPageSize = 12;
+    explicit GalleryScreenModel(QObject *parent = nullptr);
+
+    QVariant profileJSON() const { return m_routeMap; }
+    void setProfileJSON(const QVariant &json);
+    QString profileKeyword() const { return m_routeKeyword; }
+    void setProfileKeyword(const QString &keyword);
+    QString subtitle() const { return m_profile.title; }
+    QString selectedTab() const { return m_tab; }
+    bool loading() const { return m_loading; }
+    bool hasProfile() const { return m_profile.isValid(); }
+    bool isOwner() const;
+    bool atEnd() const { return m_list.pager().atEnd(); }
+    QVariantList items() const;
+    QString emptyText() const { return QStringLiteral("No ") + m_tab + QStringLiteral(" uploaded"); }
+    const PagedJsonList &list() const { return m_list; }
+    QString keyword() const { return m_profile.keyword.isEmpty() ? m_routeKeyword : m_profile.keyword; }
+
+    Q_INVOKABLE void selectTab(const QString &type);
+    // A horizontal swipe: negative velocity goes to videos, positive to photos.
+    Q_INVOKABLE void swipe(double velocity);
+    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE QCoro::QmlTask refresh();
+    Q_INVOKABLE QCoro::QmlTask deleteItem(int index);
+    Q_INVOKABLE QCoro::QmlTask retitleVideo(int index, const QString &title);
+    Q_INVOKABLE QCoro::QmlTask setAsProfilePicture(int index);
+    // The owner's upload sheets; each reloads the tab after an upload.
+    Q_INVOKABLE void openUpload(QObject *context, const QString &kind);
+
+    QCoro::Task<void> fetch(Pager::Page page, bool showLoader);
+    // Pull to refresh: the first page again, the list kept until it lands.
+    QCoro::Task<void> reload();
+    QCoro::Task<bool> deleteAt(int index);
+    QCoro::Task<bool> retitleAt(int index, QString title);
+    QCoro::Task<bool> setPictureAt(int index);
+
+Q_SIGNALS:
+    void changed();
+    void configurationChanged();
+
+protected:
+    void initState(QObject *) override;
+
+private:
+    QCoro::Task<void> start();
+    std::optional<GalleryItem> itemAt(int index) const;
+
+    QVariant m_routeMap;
+    QString m_routeKeyword;
+    ProfilePage m_profile;
+    std::optional<QString> m_ownKeyword;
+    QString m_tab = QStringLiteral("photos");
+    bool m_loading = false;
+    PagedJsonList m_list{Pager::Kind::Offset, kPageSize, &PagedJsonList::plainId};
+};

@@ -1,0 +1,695 @@
+#include "pages/profile/profile_screen_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/caching/offline_listings_caching_actions.h"
+#include "common/firebase/firebase_analytics_utils.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/user_session.h"
+#include "common/player/player_actions.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_identity.h"
+#include "common/utils/utils_links.h"
+#include "common/utils/utils_media.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "components/shared/dropups/share_dropup_model.h"
+#include "components/wallet/wallet_sheet_models.h"
+#include "ff/nav/nav_request.h"
+#include "pages/profile/profile_sheet_models.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+QString songIdOf(const QJsonObject &listing)
+{
+    const QJsonValue id = listing.value(QLatin1String("entity")).toObject().value(QLatin1String("id"));
+    return id.isDouble() ? QString::number(id.toInteger()) : id.toString();
+}
+
+QString lengthText(const QJsonObject &listing)
+{
+    const qint64 seconds = qint64(listing.value(QLatin1String("entity")).toObject().value(QLatin1String("length")).toDouble());
+    if (seconds <= 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QVariantMap songRow(const QJsonObject &listing)
+{
+    const QJsonObject entity = listing.value(QLatin1String("entity")).toObject();
+    QString title = listing.value(QLatin1String("title")).toString();
+    if (title.isEmpty())
+        title = entity.value(QLatin1String("title")).toString();
+    QString art = listing.value(QLatin1String("image")).toString();
+    if (art.isEmpty())
+        art = entity.value(QLatin1String("artwork")).toString();
+    return {{QStringLiteral("id"), songIdOf(listing)},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("artwork"), art.isEmpty() ? QString() : Formatters::imagePathToURL(art)},
+            {QStringLiteral("lengthText"), lengthText(listing)}};
+}
+
+} // namespace
+
+ProfileScreenModel::ProfileScreenModel(QObject *parent) : FFModel(parent) {}
+
+void ProfileScreenModel::setProfileKeyword(const QString &keyword)
+{
+    if (m_keyword == keyword)
+        return;
+    m_keyword = keyword;
+    Q_EMIT keywordChanged();
+    // A new keyword while open starts over; what is shown stays until replaced.
+    if (m_started)
+        start();
+}
+
+void ProfileScreenModel::setProfileJSON(const QVariant &json)
+{
+    // A new map alone changes nothing.
+    m_routeMap = json;
+    Q_EMIT keywordChanged();
+}
+
+void ProfileScreenModel::initState(QObject *)
+{
+    m_started = true;
+    start();
+}
+
+void ProfileScreenModel::start()
+{
+    ++m_generation;
+    GlobalAPIActions::getUserProfile();
+    initProfileData(m_generation);
+}
+
+void ProfileScreenModel::refresh()
+{
+    ++m_generation;
+    initProfileData(m_generation);
+}
+
+QCoro::Task<void> ProfileScreenModel::initProfileData(quint64 generation)
+{
+    QPointer<ProfileScreenModel> self(this);
+    const bool isPrivate = co_await checkPrivate(generation);
+    if (!self || !live(generation))
+        co_return;
+    if (isPrivate) {
+        // The acting profile decides, so a profile switch keeps this right.
+        const QString own = co_await Utils::getLoggedInUserProfileKeyword();
+        if (!self || !live(generation))
+            co_return;
+        m_ownPrivate = own == m_keyword;
+        Q_EMIT changed();
+        if (!m_ownPrivate)
+            co_return;
+    }
+    loadProfile(true);
+    loadAbout();
+}
+
+QCoro::Task<bool> ProfileScreenModel::checkPrivate(quint64 generation)
+{
+    QPointer<ProfileScreenModel> self(this);
+    if (!AppState::instance().deviceHasInternetConnection()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Oops"),
+                                              Utils::getDefaultDioExceptionErrorMessage(), 5000);
+        m_private = false;
+        m_ownPrivate = false;
+        Q_EMIT changed();
+        co_return false;
+    }
+    ++m_profileLoading;
+    Q_EMIT changed();
+    const ApiMap query{{QStringLiteral("slug"), m_keyword}};
+    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getUserBySlug(), true, query));
+    if (!self || self->isDisposed())
+        co_return false;
+    --m_profileLoading;
+    if (!live(generation)) {
+        Q_EMIT changed();
+        co_return false;
+    }
+    if (reply.value(QLatin1String("profile_is_private")) == QJsonValue(true)) {
+        m_private = true;
+        m_profile = ProfilePage();
+        m_about.reset();
+        m_lists.clear();
+        m_allSongs = QJsonArray();
+        Q_EMIT changed();
+        Q_EMIT musicChanged();
+        co_return true;
+    }
+    // A failed check counts as not private.
+    m_private = false;
+    m_ownPrivate = false;
+    Q_EMIT changed();
+    co_return false;
+}
+
+QCoro::Task<void> ProfileScreenModel::loadProfile(bool withMusic)
+{
+    QPointer<ProfileScreenModel> self(this);
+    if (!mayLoad())
+        co_return;
+    const quint64 generation = m_generation;
+    const quint64 ticket = ++m_profileTicket;
+    const QJsonObject handed = m_routeMap.toJsonValue().toObject();
+    if (!handed.isEmpty()) {
+        const QString own = co_await Utils::getLoggedInUserProfileKeyword();
+        if (!self || !live(generation) || ticket != m_profileTicket)
+            co_return;
+        m_profile = ProfilePage::fromJson(ProfilePage::completeHandedMap(handed, own == m_keyword));
+        m_isFan = m_profile.fand.value_or(false);
+        Q_EMIT changed();
+    }
+    if (!AppState::instance().deviceHasInternetConnection()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Oops"),
+                                              Utils::getDefaultDioExceptionErrorMessage(), 5000);
+    } else {
+        ++m_profileLoading;
+        Q_EMIT changed();
+        const ApiMap query{{QStringLiteral("keyword"), m_keyword}};
+        const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileByKeyword(), true, query));
+        if (!self || self->isDisposed())
+            co_return;
+        --m_profileLoading;
+        Q_EMIT changed();
+        // A later request, or another keyword, has taken over.
+        if (!live(generation) || ticket != m_profileTicket)
+            co_return;
+        const QJsonObject map = reply.value(QLatin1String("profile")).toObject();
+        if (reply.success() && !map.isEmpty()) {
+            m_profile = ProfilePage::fromJson(map);
+            m_isFan = m_profile.fand.value_or(false);
+            if (m_profile.tabs && m_profile.tabs->nfts)
+                confirmCollectibles(generation);
+            else
+                m_ownsCollectibles = false;
+            Q_EMIT changed();
+        } else {
+            reply.showErrorToast(5000, QString());
+        }
+    }
+    if (m_profile.isValid() && withMusic)
+        co_await loadMusic();
+}
+
+QCoro::Task<void> ProfileScreenModel::confirmCollectibles(quint64 generation)
+{
+    QPointer<ProfileScreenModel> self(this);
+    const bool owns = co_await GlobalAPIActions::confirmProfileUserOwnsCollectibles(m_keyword);
+    if (!self || !live(generation))
+        co_return;
+    m_ownsCollectibles = owns;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> ProfileScreenModel::loadAbout()
+{
+    QPointer<ProfileScreenModel> self(this);
+    if (!mayLoad())
+        co_return;
+    const quint64 generation = m_generation;
+    const quint64 ticket = ++m_aboutTicket;
+    const ApiMap query{{QStringLiteral("keyword"), m_keyword}};
+    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileAboutDetails(), true, query));
+    if (!self || !live(generation) || ticket != m_aboutTicket)
+        co_return;
+    if (reply.success()) {
+        m_about = AboutDetails::fromJson(reply.map());
+        Q_EMIT changed();
+    }
+}
+
+QCoro::Task<void> ProfileScreenModel::loadMusic()
+{
+    QPointer<ProfileScreenModel> self(this);
+    const quint64 generation = m_generation;
+    const quint64 ticket = ++m_musicTicket;
+    auto current = [&] { return self && live(generation) && ticket == m_musicTicket; };
+    if (m_profile.isOwn()) {
+        ++m_musicLoading;
+        Q_EMIT changed();
+        const ApiReply reply(co_await APIService::getRequest(MusicEndpoints::getUserMusic(), true));
+        if (!self || self->isDisposed())
+            co_return;
+        --m_musicLoading;
+        Q_EMIT changed();
+        if (!current())
+            co_return;
+        if (reply.success())
+            co_await setMusic(reply.map());
+        co_return;
+    }
+    if (!m_profile.hasSongs)
+        co_return;
+    ++m_musicLoading;
+    Q_EMIT changed();
+    QJsonObject music;
+    bool have = false;
+    if (AppState::instance().deviceHasInternetConnection()) {
+        const ApiMap query{{QStringLiteral("keyword"), m_keyword}};
+        const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileMusic(), true, query));
+        have = reply.success();
+        music = reply.map();
+    } else {
+        const QJsonValue cached = co_await OfflineListingsCachingActions::getProfileMusicFromCache(m_keyword);
+        have = cached.isObject();
+        music = cached.toObject();
+    }
+    if (!self || self->isDisposed())
+        co_return;
+    --m_musicLoading;
+    Q_EMIT changed();
+    if (current() && have)
+        co_await setMusic(music);
+}
+
+QCoro::Task<void> ProfileScreenModel::setMusic(QJsonObject reply)
+{
+    if (reply.contains(QLatin1String("accepted_collabos")))
+        UserSession::instance().setMyAcceptedCollaborationsFromSongMetadata(reply.value(QLatin1String("accepted_collabos")));
+    if (reply.contains(QLatin1String("pending_collabos")))
+        UserSession::instance().setMyPendingCollaborationsFromSongMetadata(reply.value(QLatin1String("pending_collabos")));
+    populateMusicLists(reply);
+    co_return;
+}
+
+void ProfileScreenModel::populateMusicLists(const QJsonObject &reply)
+{
+    m_lists.clear();
+    m_allSongs = QJsonArray();
+    ++m_musicRevision;
+    const bool own = m_profile.isOwn();
+    if (m_profile.hasSongs || own) {
+        const QJsonArray singles = reply.value(QLatin1String("singles")).toArray();
+        const QJsonArray albums = reply.value(QLatin1String("albums")).toArray();
+        if (!singles.isEmpty() || own) {
+            MusicList list;
+            list.albumId = QStringLiteral("0");
+            list.movable = own;
+            for (const QJsonValue &song : singles) {
+                list.songs.append(song.toObject());
+                m_allSongs.append(song);
+            }
+            m_lists.append(list);
+        }
+        if (!albums.isEmpty() || own) {
+            if (albums.isEmpty()) {
+                MusicList empty;
+                empty.albumsHeader = true;
+                empty.acceptsSongs = false;
+                m_lists.append(empty);
+            }
+            for (qsizetype i = 0; i < albums.size(); ++i) {
+                const QJsonObject album = albums.at(i).toObject();
+                const QJsonObject entity = album.value(QLatin1String("entity")).toObject();
+                MusicList list;
+                list.album = album;
+                list.albumsHeader = i == 0;
+                list.albumId = songIdOf(album);
+                list.movable = entity.value(QLatin1String("is_own_album")) == QJsonValue(true);
+                for (const QJsonValue &song : entity.value(QLatin1String("songs")).toArray()) {
+                    list.songs.append(song.toObject());
+                    m_allSongs.append(song);
+                }
+                m_lists.append(list);
+            }
+        }
+    }
+    Q_EMIT musicChanged();
+}
+
+int ProfileScreenModel::findList(int listIndex) const
+{
+    return listIndex >= 0 && listIndex < m_lists.size() && m_lists.at(listIndex).acceptsSongs ? listIndex : -1;
+}
+
+void ProfileScreenModel::moveInLists(int fromList, int fromItem, int toList, int toItem)
+{
+    const QJsonObject song = m_lists[fromList].songs.takeAt(fromItem);
+    m_lists[toList].songs.insert(qBound(0, toItem, int(m_lists[toList].songs.size())), song);
+}
+
+bool ProfileScreenModel::reorder(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex)
+{
+    FirebaseAnalyticsUtils::instance().logScreenView(
+        {{QStringLiteral("description"), QStringLiteral("profile_songs_drag_and_drop")},
+         {QStringLiteral("profile_keyword"), m_keyword}});
+    const int from = findList(oldListIndex);
+    const int to = findList(newListIndex);
+    if (from < 0 || to < 0 || !m_lists.at(from).movable || !m_lists.at(to).movable)
+        return false;
+    if (oldItemIndex < 0 || oldItemIndex >= m_lists.at(from).songs.size())
+        return false;
+    const int maxTarget = int(m_lists.at(to).songs.size()) - (from == to ? 1 : 0);
+    const int target = qBound(0, newItemIndex, maxTarget);
+    if (from == to && target == oldItemIndex)
+        return false;
+    const QString songId = songIdOf(m_lists.at(from).songs.at(oldItemIndex));
+    moveInLists(from, oldItemIndex, to, target);
+    Q_EMIT musicChanged();
+
+    QPointer<ProfileScreenModel> self(this);
+    const quint64 revision = m_musicRevision;
+    const QString albumId = m_lists.at(to).albumId;
+    [](QPointer<ProfileScreenModel> self, QString songId, QString albumId, int position, quint64 revision, int from,
+       int oldItem, int to, int target) -> QCoro::Task<void> {
+        const bool accepted = co_await self->sendReorder(songId, albumId, position);
+        if (accepted || !self || self->isDisposed())
+            co_return;
+        // Undo the move where the lists are still those it was made on; once
+        // rebuilt, the platform's order is read again.
+        if (revision == self->m_musicRevision && to < self->m_lists.size() && target < self->m_lists.at(to).songs.size()
+            && songIdOf(self->m_lists.at(to).songs.at(target)) == songId) {
+            self->moveInLists(to, target, from, oldItem);
+            Q_EMIT self->musicChanged();
+        } else {
+            self->loadMusic();
+        }
+    }(self, songId, albumId, target + 1, revision, from, oldItemIndex, to, target);
+    return true;
+}
+
+bool ProfileScreenModel::moveSong(int listIndex, int itemIndex, int delta)
+{
+    return reorder(itemIndex, listIndex, itemIndex + delta, listIndex);
+}
+
+QCoro::Task<bool> ProfileScreenModel::sendReorder(QString songId, QString albumId, int position)
+{
+    QPointer<ProfileScreenModel> self(this);
+    const ApiMap form{{QStringLiteral("songid"), songId},
+                      {QStringLiteral("albumid"), albumId},
+                      {QStringLiteral("n"), position}};
+    const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::reorderSongs(), true, form));
+    // Only an explicit success keeps the move.
+    if (reply.success())
+        co_return true;
+    if (self && !self->isDisposed())
+        reply.showErrorToast(5000, QStringLiteral("The new order was not saved"));
+    co_return false;
+}
+
+void ProfileScreenModel::refreshProfile()
+{
+    loadProfile(false);
+    loadAbout();
+}
+
+QCoro::QmlTask ProfileScreenModel::refreshAbout() { return loadAbout(); }
+
+QCoro::QmlTask ProfileScreenModel::refreshMusic() { return loadMusic(); }
+
+QCoro::QmlTask ProfileScreenModel::toggleFan()
+{
+    return [](QPointer<ProfileScreenModel> self) -> QCoro::Task<void> {
+        if (!self || self->m_fanBusy || !self->m_profile.isValid())
+            co_return;
+        self->m_fanBusy = true;
+        Q_EMIT self->changed();
+        const QJsonObject entity = self->m_profile.json.value(QLatin1String("entity")).toObject();
+        const QJsonValue id = entity.value(QLatin1String("id"));
+        const QString type = self->m_profile.entityType;
+        const QJsonValue parent(self->m_profile.json);
+        const QJsonValue entityJson(entity);
+        const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(id, entityJson, type, self->m_isFan, parent));
+        if (!self || self->isDisposed())
+            co_return;
+        self->m_fanBusy = false;
+        if (reply.success())
+            self->m_isFan = reply.value(QLatin1String("isLiked")).toBool();
+        else
+            reply.showErrorToast(5000);
+        Q_EMIT self->changed();
+    }(this);
+}
+
+QString ProfileScreenModel::accountTypeText() const { return Formatters::capitalizeString(m_profile.accountType); }
+
+QString ProfileScreenModel::streamsText() const
+{
+    return Formatters::formatNumberWithCommas(m_profile.totalStreams.isEmpty() ? QStringLiteral("0") : m_profile.totalStreams)
+           + QStringLiteral(" streams");
+}
+
+QString ProfileScreenModel::pictureUrl() const
+{
+    const QString url = m_profile.image.isEmpty() ? QString() : Formatters::imagePathToURL(m_profile.image);
+    return Utils::isImageUrlExtensionCheck(url) && !Utils::isPlaceholderImagePath(url) ? url : QString();
+}
+
+QString ProfileScreenModel::bannerUrl() const
+{
+    const QString url = m_profile.banner.isEmpty() ? QString() : Formatters::imagePathToURL(m_profile.banner);
+    return Utils::isImageUrlExtensionCheck(url) && !Utils::isPlaceholderImagePath(url) ? url : QString();
+}
+
+QString ProfileScreenModel::reviewCountText() const { return Formatters::formatNumberWithCommas(m_profile.reviewCount); }
+
+QVariantList ProfileScreenModel::musicLists() const
+{
+    QVariantList out;
+    for (int i = 0; i < m_lists.size(); ++i) {
+        const MusicList &list = m_lists.at(i);
+        QVariantList songs;
+        for (const QJsonObject &song : list.songs)
+            songs.append(songRow(song));
+        QString header = list.albumId == QLatin1String("0") ? QStringLiteral("singles") : QStringLiteral("album");
+        if (!list.acceptsSongs)
+            header = QStringLiteral("albums");
+        const QJsonObject entity = list.album.value(QLatin1String("entity")).toObject();
+        QString cover = list.album.value(QLatin1String("image")).toString();
+        out.append(QVariantMap{{QStringLiteral("listIndex"), i},
+                               {QStringLiteral("albumId"), list.albumId},
+                               {QStringLiteral("header"), header},
+                               {QStringLiteral("albumsHeader"), list.albumsHeader},
+                               {QStringLiteral("title"), list.album.value(QLatin1String("title")).toString()},
+                               {QStringLiteral("cover"), cover.isEmpty() ? QString() : Formatters::imagePathToURL(cover)},
+                               {QStringLiteral("movable"), list.movable},
+                               {QStringLiteral("songs"), songs}});
+    }
+    return out;
+}
+
+QVariantList ProfileScreenModel::aboutEntries() const
+{
+    QVariantList out;
+    if (!m_about || !m_profile.isValid())
+        return out;
+    const bool own = m_profile.isOwn();
+    auto add = [&](const QString &title, const QString &key, const QString &editTitle, const QString &value) {
+        out.append(QVariantMap{{QStringLiteral("title"), title},
+                               {QStringLiteral("editKeyName"), key},
+                               {QStringLiteral("editTitle"), editTitle},
+                               {QStringLiteral("value"), value},
+                               {QStringLiteral("editable"), own}});
+    };
+    if (m_profile.isArtist() && m_profile.genres && (!m_profile.genres->isEmpty() || own))
+        add(QStringLiteral("Genres"), QStringLiteral("genres"), {}, *m_profile.genres);
+    if (m_profile.isArtist() && m_profile.instruments && (!m_profile.instruments->isEmpty() || own))
+        add(QStringLiteral("Instruments"), QStringLiteral("instruments"), {}, *m_profile.instruments);
+    if (!m_about->bio.isEmpty() || own)
+        add(QStringLiteral("About"), QStringLiteral("biography"), QStringLiteral("Edit Your Bio"), m_about->bio);
+    if (m_profile.isArtist() && (!m_about->specializations.isEmpty() || own))
+        add(QStringLiteral("Specializations"), QStringLiteral("specializations"), {},
+            m_about->specializations.join(QStringLiteral(", ")));
+    const auto text = [&](const QString &value) { return AboutDetails::hasText(value) ? value : QString(); };
+    if (AboutDetails::hasText(m_about->experience) || own)
+        add(QStringLiteral("Experience"), QStringLiteral("experience"), QStringLiteral("What's Your Experience?"),
+            text(m_about->experience));
+    if (AboutDetails::hasText(m_about->influences) || own)
+        add(QStringLiteral("Influences"), QStringLiteral("influences"), QStringLiteral("Edit Your Influences"),
+            text(m_about->influences));
+    if (AboutDetails::hasText(m_about->goals) || own)
+        add(QStringLiteral("Goals"), QStringLiteral("goals"), QStringLiteral("What are Your Goals?"), text(m_about->goals));
+    return out;
+}
+
+bool ProfileScreenModel::isWebLink(const QString &url)
+{
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && !parsed.host().isEmpty()
+           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QVariantList ProfileScreenModel::socialLinks() const
+{
+    QVariantList out;
+    if (!m_about || !m_about->socialLinks)
+        return out;
+    for (auto it = m_about->socialLinks->begin(); it != m_about->socialLinks->end(); ++it) {
+        const QString url = it.value().toString().trimmed();
+        if (isWebLink(url))
+            out.append(QVariantMap{{QStringLiteral("name"), Formatters::capitalizeString(it.key())},
+                                   {QStringLiteral("url"), url}});
+    }
+    return out;
+}
+
+QVariantList ProfileScreenModel::tabLinks() const
+{
+    QVariantList out;
+    if (!m_about || !m_profile.tabs)
+        return out;
+    const ProfileTabs &t = *m_profile.tabs;
+    auto add = [&](const char *title, const char *key) {
+        out.append(QVariantMap{{QStringLiteral("title"), QString::fromLatin1(title)},
+                               {QStringLiteral("key"), QString::fromLatin1(key)}});
+    };
+    if (t.reviews)
+        add("Reviews", "reviews");
+    if (t.drops)
+        add("Collectible Drops", "drops");
+    if (m_ownsCollectibles)
+        add("Owned Collectibles", "collectibles");
+    if (t.playlists)
+        add("Playlists", "playlists");
+    if (t.activity)
+        add("Activity", "activity");
+    if (!t.libraryEmpty)
+        add("Library", "library");
+    return out;
+}
+
+bool ProfileScreenModel::showGallery() const { return m_about && m_profile.tabs && m_profile.tabs->gallery; }
+
+QString ProfileScreenModel::galleryLinkTitle() const
+{
+    return m_profile.isOwn() ? QStringLiteral("Manage gallery") : QStringLiteral("Gallery");
+}
+
+void ProfileScreenModel::openTabLink(const QString &key)
+{
+    const QJsonObject map = m_profile.json;
+    NavRequest request;
+    if (key == QLatin1String("reviews"))
+        request = NavRequest::reviews(QStringLiteral("profile"), map.value(QLatin1String("entity")).toObject().value(QLatin1String("id")),
+                                      map.value(QLatin1String("entity")).toObject(), map);
+    else if (key == QLatin1String("drops"))
+        request = NavRequest::ownedDropsCollectibles(map, true, QStringLiteral("Collectible Drops"));
+    else if (key == QLatin1String("collectibles"))
+        request = NavRequest::ownedDropsCollectibles(map, false, QStringLiteral("Owned Collectibles"));
+    else if (key == QLatin1String("playlists"))
+        request = NavRequest::profilePlaylists(map);
+    else if (key == QLatin1String("activity"))
+        request = NavRequest::activity(map);
+    else if (key == QLatin1String("library"))
+        request = NavRequest::profileLibraryOf(map);
+    request.push();
+}
+
+void ProfileScreenModel::openGallery()
+{
+    if (m_profile.isValid())
+        NavRequest::galleryOf(m_profile.json).push();
+}
+
+void ProfileScreenModel::openMessage()
+{
+    const QJsonValue own = UserSession::instance().userProfile();
+    if (!own.isObject()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Notification"),
+                                              QStringLiteral("Try again in a few seconds"), 3000);
+        return;
+    }
+    const QJsonObject entity = m_profile.json.value(QLatin1String("entity")).toObject();
+    const QJsonObject counterparty{{QStringLiteral("name"), m_profile.title},
+                                   {QStringLiteral("image"), m_profile.json.value(QLatin1String("image"))},
+                                   {QStringLiteral("keyword"), entity.value(QLatin1String("keyword"))},
+                                   {QStringLiteral("location"), entity.value(QLatin1String("location"))},
+                                   {QStringLiteral("account_type"), entity.value(QLatin1String("account_type"))}};
+    NavRequest::fanmailChat(counterparty, own).push();
+}
+
+void ProfileScreenModel::openTip(QObject *context)
+{
+    if (!canTip())
+        return;
+    if (!Utils::userIsKYCApproved()) {
+        Utils::showKYCRequiredDropup(context);
+        return;
+    }
+    DropupUtils::showDropup(DropupWidget::named(SendDropupModel::view(),
+                                                {{QStringLiteral("title"), QStringLiteral("Tip ") + m_profile.title},
+                                                 {QStringLiteral("recipientAccountId"), m_profile.hederaAccountId}}),
+                            context, 0.9 * MediaSheet::windowHeight());
+}
+
+void ProfileScreenModel::openReviews()
+{
+    NavRequest::reviews(QStringLiteral("profile"), m_profile.json.value(QLatin1String("entity")).toObject().value(QLatin1String("id")))
+        .push();
+}
+
+void ProfileScreenModel::openShare(QObject *context)
+{
+    DropupUtils::showDropup(ShareDropupModel::widget(QStringLiteral("profile"), m_profile.title,
+                                                     Utils::getFullLinkFromPath(m_profile.profileUrl)),
+                            context, 0.6 * MediaSheet::windowHeight());
+}
+
+void ProfileScreenModel::openReport(QObject *context)
+{
+    if (m_profile.isOwn())
+        return;
+    DropupUtils::showDropup(ReportProfileDropupModel::widget(m_profile.json), context, 0.9 * MediaSheet::windowHeight());
+}
+
+void ProfileScreenModel::openSocialLink(QObject *context, const QString &url)
+{
+    // Links people typed open only as web addresses, in a web-view window.
+    if (isWebLink(url))
+        Utils::launchUrlOnDesktopWebviewWindow(context, url.trimmed());
+}
+
+void ProfileScreenModel::editAboutEntry(QObject *context, const QString &editKeyName)
+{
+    if (!m_profile.isOwn())
+        return;
+    for (const QVariant &entry : aboutEntries()) {
+        const QVariantMap map = entry.toMap();
+        if (map.value(QStringLiteral("editKeyName")).toString() != editKeyName)
+            continue;
+        QPointer<ProfileScreenModel> self(this);
+        [](QPointer<ProfileScreenModel> self, QObject *context, QVariantMap entry, QJsonObject profile) -> QCoro::Task<void> {
+            const DropupWidget widget = AboutSectionEditDropupModel::widget(entry, profile);
+            co_await DropupUtils::showDropup(widget, context, 0.9 * MediaSheet::windowHeight());
+            // Whatever the sheet did, the section reads its data again.
+            if (!self || self->isDisposed())
+                co_return;
+            if (AboutSectionEditDropupModel::isProfileKey(entry.value(QStringLiteral("editKeyName")).toString()))
+                self->refreshProfile();
+            else
+                self->loadAbout();
+        }(self, context, map, m_profile.json);
+        return;
+    }
+}
+
+void ProfileScreenModel::playProfile()
+{
+    if (m_profile.isValid() && !m_profile.id.isEmpty())
+        PlayerActions::playItem(m_profile.json.value(QLatin1String("entity")).toObject().value(QLatin1String("id")),
+                                m_profile.json, QStringLiteral("profile"));
+}
+
+void ProfileScreenModel::playSong(int listIndex, int itemIndex)
+{
+    if (listIndex < 0 || listIndex >= m_lists.size() || itemIndex < 0 || itemIndex >= m_lists.at(listIndex).songs.size())
+        return;
+    const QJsonObject song = m_lists.at(listIndex).songs.at(itemIndex);
+    PlayerActions::playItem(song.value(QLatin1String("entity")).toObject().value(QLatin1String("id")), song,
+                            QStringLiteral("song"));
+}

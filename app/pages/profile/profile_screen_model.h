@@ -1,0 +1,183 @@
+#pragma once
+// The page of one profile: the privacy check, then the profile and its about
+// details side by side, then its music (the owner's own list, or the
+// profile's). Replies of an earlier keyword or an earlier request of the
+// same kind are dropped by generation. The music shows as drag-and-drop lists
+// (singles, then each album); a move is sent at once and undone when the
+// platform does not accept it.
+
+#include "common/models/profile_values.h"
+#include "ff/ff_model.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+
+class ProfileScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString profileKeyword READ profileKeyword WRITE setProfileKeyword NOTIFY keywordChanged)
+    Q_PROPERTY(QVariant profileJSON READ profileJSONValue WRITE setProfileJSON NOTIFY keywordChanged)
+    Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY changed)
+    Q_PROPERTY(bool profileLoading READ profileLoading NOTIFY changed)
+    Q_PROPERTY(bool musicLoading READ musicLoading NOTIFY changed)
+    // Private to the viewer: only the keyword shows.
+    Q_PROPERTY(bool showsPrivate READ showsPrivate NOTIFY changed)
+    Q_PROPERTY(bool isOwn READ isOwn NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString accountTypeText READ accountTypeText NOTIFY changed)
+    Q_PROPERTY(QString locationText READ locationText NOTIFY changed)
+    Q_PROPERTY(QString streamsText READ streamsText NOTIFY changed)
+    Q_PROPERTY(QString pictureUrl READ pictureUrl NOTIFY changed)
+    Q_PROPERTY(QString bannerUrl READ bannerUrl NOTIFY changed)
+    Q_PROPERTY(bool featured READ featured NOTIFY changed)
+    Q_PROPERTY(bool verified READ verified NOTIFY changed)
+    Q_PROPERTY(bool isFan READ isFan NOTIFY changed)
+    Q_PROPERTY(bool fanBusy READ fanBusy NOTIFY changed)
+    Q_PROPERTY(bool canTip READ canTip NOTIFY changed)
+    Q_PROPERTY(QString reviewCountText READ reviewCountText NOTIFY changed)
+    Q_PROPERTY(bool hasSongs READ hasSongs NOTIFY changed)
+    // [{listIndex, albumId, header ("singles", "albums", "album", ""), title,
+    //   cover, movable, songs: [{id, title, artwork, lengthText}]}]
+    Q_PROPERTY(QVariantList musicLists READ musicLists NOTIFY musicChanged)
+    // [{title, editKeyName, editTitle, value, editable}]
+    Q_PROPERTY(QVariantList aboutEntries READ aboutEntries NOTIFY changed)
+    // [{name, url}]: only http(s) links.
+    Q_PROPERTY(QVariantList socialLinks READ socialLinks NOTIFY changed)
+    // [{title, key}]
+    Q_PROPERTY(QVariantList tabLinks READ tabLinks NOTIFY changed)
+    Q_PROPERTY(bool showGallery READ showGallery NOTIFY changed)
+    Q_PROPERTY(QString galleryLinkTitle READ galleryLinkTitle NOTIFY changed)
+    Q_PROPERTY(bool ownsCollectibles READ ownsCollectibles NOTIFY changed)
+    // The profile map as the platform gave it, for the sections it is handed to.
+    Q_PROPERTY(QVariant profileValue READ profileValue NOTIFY changed)
+
+public:
+    explicit ProfileScreenModel(QObject *parent = nullptr);
+
+    QString profileKeyword() const { return m_keyword; }
+    void setProfileKeyword(const QString &keyword);
+    QVariant profileJSONValue() const { return m_routeMap; }
+    void setProfileJSON(const QVariant &json);
+
+    const ProfilePage &profile() const { return m_profile; }
+    const std::optional<AboutDetails> &about() const { return m_about; }
+    bool hasProfile() const { return m_profile.isValid(); }
+    bool profileLoading() const { return m_profileLoading > 0; }
+    bool musicLoading() const { return m_musicLoading > 0; }
+    bool isPrivate() const { return m_private; }
+    bool showsPrivate() const { return m_private && !m_ownPrivate; }
+    bool isOwn() const { return m_profile.isOwn(); }
+    QString title() const { return m_profile.title; }
+    QString accountTypeText() const;
+    QString locationText() const { return m_profile.locationName; }
+    QString streamsText() const;
+    QString pictureUrl() const;
+    QString bannerUrl() const;
+    bool featured() const { return m_profile.featured.value_or(false); }
+    bool verified() const { return m_profile.kycApproved.value_or(false); }
+    bool isFan() const { return m_isFan; }
+    bool fanBusy() const { return m_fanBusy; }
+    bool canTip() const { return !isOwn() && !m_profile.hederaAccountId.isEmpty(); }
+    QString reviewCountText() const;
+    bool hasSongs() const { return m_profile.hasSongs; }
+    QVariantList musicLists() const;
+    QVariantList aboutEntries() const;
+    QVariantList socialLinks() const;
+    QVariantList tabLinks() const;
+    bool showGallery() const;
+    QString galleryLinkTitle() const;
+    bool ownsCollectibles() const { return m_ownsCollectibles; }
+    QVariant profileValue() const { return QVariant::fromValue(QJsonValue(m_profile.json)); }
+
+    // The song ids of each list, in display order; the singles list is album 0.
+    struct MusicList {
+        QString albumId;
+        QJsonObject album;
+        QList<QJsonObject> songs;
+        bool movable = false;
+        bool albumsHeader = false;
+        // The owner's empty albums list: it takes no songs.
+        bool acceptsSongs = true;
+    };
+    const QList<MusicList> &lists() const { return m_lists; }
+    const QJsonArray &allSongs() const { return m_allSongs; }
+
+    // Pull to refresh: the loads start again, the indicator ends at once.
+    Q_INVOKABLE void refresh();
+    // Profile without music, then about details.
+    Q_INVOKABLE void refreshProfile();
+    Q_INVOKABLE QCoro::QmlTask refreshAbout();
+    Q_INVOKABLE QCoro::QmlTask refreshMusic();
+    // A song moved from one list to another (or within one).
+    Q_INVOKABLE bool reorder(int oldItemIndex, int oldListIndex, int newItemIndex, int newListIndex);
+    // From the keyboard: one place up (-1) or down (+1) in its list.
+    Q_INVOKABLE bool moveSong(int listIndex, int itemIndex, int delta);
+    Q_INVOKABLE QCoro::QmlTask toggleFan();
+    Q_INVOKABLE void openTabLink(const QString &key);
+    Q_INVOKABLE void openGallery();
+    Q_INVOKABLE void openMessage();
+    Q_INVOKABLE void openTip(QObject *context);
+    Q_INVOKABLE void openReviews();
+    Q_INVOKABLE void openShare(QObject *context);
+    Q_INVOKABLE void openReport(QObject *context);
+    Q_INVOKABLE void openSocialLink(QObject *context, const QString &url);
+    Q_INVOKABLE void editAboutEntry(QObject *context, const QString &editKeyName);
+    Q_INVOKABLE void playProfile();
+    Q_INVOKABLE void playSong(int listIndex, int itemIndex);
+
+    QCoro::Task<void> loadProfile(bool loadMusic);
+    QCoro::Task<void> loadAbout();
+    QCoro::Task<void> loadMusic();
+    QCoro::Task<bool> sendReorder(QString songId, QString albumId, int position);
+
+    static bool isWebLink(const QString &url);
+
+Q_SIGNALS:
+    void changed();
+    void musicChanged();
+    void keywordChanged();
+
+protected:
+    void initState(QObject *) override;
+
+private:
+    void start();
+    QCoro::Task<void> initProfileData(quint64 generation);
+    QCoro::Task<bool> checkPrivate(quint64 generation);
+    QCoro::Task<void> confirmCollectibles(quint64 generation);
+    QCoro::Task<void> setMusic(QJsonObject reply);
+    bool mayLoad() const { return !m_private || m_ownPrivate; }
+    bool live(quint64 generation) const { return !isDisposed() && generation == m_generation; }
+    void populateMusicLists(const QJsonObject &reply);
+    int findList(int listIndex) const;
+    void moveInLists(int fromList, int fromItem, int toList, int toItem);
+
+    QString m_keyword;
+    QVariant m_routeMap;
+    ProfilePage m_profile;
+    std::optional<AboutDetails> m_about;
+    int m_profileLoading = 0;
+    int m_musicLoading = 0;
+    bool m_private = false;
+    bool m_ownPrivate = false;
+    bool m_ownsCollectibles = false;
+    bool m_isFan = false;
+    bool m_fanBusy = false;
+    bool m_started = false;
+    // A keyword change or a refresh starts a new generation.
+    quint64 m_generation = 0;
+    // The latest request of each kind; an earlier one's reply is dropped.
+    quint64 m_profileTicket = 0;
+    quint64 m_aboutTicket = 0;
+    quint64 m_musicTicket = 0;
+    // Bumped whenever the lists are rebuilt from a reply.
+    quint64 m_musicRevision = 0;
+    QList<MusicList> m_lists;
+    QJsonArray m_allSongs;
+};

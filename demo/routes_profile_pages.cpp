@@ -1,0 +1,432 @@
+// The pages of profiles: who is private, about details, the music of a
+// profile in the order its owner set, the gallery (generated photos and
+// clips) with the owner's delete, retitle and set-as-picture, the profile
+// update request, reports. The platform enforces what the client shows:
+// nothing of a private profile goes to anybody but its owner, and only the
+// owner changes a profile or its gallery.
+#include "demo/demo_bearer.h"
+#include "demo/demo_data.h"
+#include "demo/demo_library_catalogue.h"
+#include "demo/demo_reply.h"
+#include "demo/demo_routes.h"
+
+#include "support/fake_platform.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <optional>
+
+namespace {
+
+const QString kPages = QStringLiteral("profile_pages");
+const QString kGallery = QStringLiteral("profile_gallery");
+const QString kOrder = QStringLiteral("music_order");
+const QString kReports = QStringLiteral("profile_reports");
+const QString kGalleryMedia = QStringLiteral("/media/gallery/");
+
+QJsonObject pageOf(const DemoData &data, const QString &keyword)
+{
+    return data.object(kPages).value(keyword).toObject();
+}
+
+bool isPrivateTo(const DemoData &data, const QString &keyword, const QString &viewer)
+{
+    return keyword != viewer && pageOf(data, keyword).value("private").toBool();
+}
+
+qint64 profileIdOf(const DemoData &data, const QString &keyword)
+{
+    if (const std::optional<QJsonObject> user = data.userByKeyword(keyword))
+        return user->value("profile_id").toInteger();
+    return demoLibraryCatalogue()->profiles.value(keyword).value("id").toInteger();
+}
+
+// The gallery of a profile, made on first use from its page's counts.
+QJsonObject galleryOf(DemoData &data, const QString &keyword)
+{
+    QJsonObject all = data.object(kGallery);
+    if (all.contains(keyword))
+        return all.value(keyword).toObject();
+    const QJsonObject page = pageOf(data, keyword);
+    const qint64 base = profileIdOf(data, keyword) * 1000;
+    QJsonArray photos;
+    for (int n = 1; n <= page.value("photos").toInt(); ++n)
+        photos.append(QJsonObject{{"id", base + n}, {"path", kGalleryMedia + keyword + QStringLiteral("/%1.png").arg(n)}});
+    QJsonArray videos;
+    for (int n = 1; n <= page.value("videos").toInt(); ++n)
+        videos.append(QJsonObject{{"id", base + 500 + n},
+                                  {"title", QStringLiteral("Live clip %1").arg(n)},
+                                  {"is_s3_video", true},
+                                  {"s3_video_url", QStringLiteral("/media/demo/videos/gallery-%1-%2.avi").arg(keyword).arg(n)},
+                                  {"embed_id", QJsonValue::Null},
+                                  {"view_count", 40 * n}});
+    const QJsonObject gallery{{"photos", photos}, {"videos", videos}};
+    all.insert(keyword, gallery);
+    data.setValue(kGallery, all);
+    return gallery;
+}
+
+void setGallery(DemoData &data, const QString &keyword, const QJsonObject &gallery)
+{
+    QJsonObject all = data.object(kGallery);
+    all.insert(keyword, gallery);
+    data.setValue(kGallery, all);
+}
+
+// A generated photo: a gradient with its number, at one of three sizes.
+QByteArray photoPng(const QString &keyword, int n)
+{
+    static const QSize sizes[] = {{640, 480}, {480, 640}, {800, 800}};
+    const QSize size = sizes[n % 3];
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    const int hue = int((qHash(keyword) + quint32(n) * 47) % 360);
+    QLinearGradient g(0, 0, size.width(), size.height());
+    g.setColorAt(0, QColor::fromHsv(hue, 160, 220));
+    g.setColorAt(1, QColor::fromHsv((hue + 60) % 360, 200, 90));
+    p.fillRect(image.rect(), g);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(size.height() / 5);
+    p.setFont(font);
+    p.drawText(image.rect(), Qt::AlignCenter, QString::number(n));
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The owner's order of their music: the singles and each album's songs.
+QJsonObject orderOf(DemoData &data, const QString &keyword)
+{
+    QJsonObject all = data.object(kOrder);
+    if (all.contains(keyword))
+        return all.value(keyword).toObject();
+    const LibraryCatalogue &c = *demoLibraryCatalogue();
+    QSet<qint64> inAlbums;
+    QJsonObject albums;
+    QList<qint64> albumIds = c.albums.keys();
+    std::sort(albumIds.begin(), albumIds.end());
+    for (qint64 id : albumIds) {
+        const QJsonObject album = c.albums.value(id);
+        if (album.value("artistKeyword").toString() != keyword)
+            continue;
+        QJsonArray ids;
+        for (const QJsonValue &songId : album.value("song_ids").toArray()) {
+            if (c.songs.contains(songId.toInteger())) {
+                ids.append(songId.toInteger());
+                inAlbums.insert(songId.toInteger());
+            }
+        }
+        albums.insert(QString::number(id), ids);
+    }
+    QJsonArray singles;
+    QList<qint64> songIds = c.songs.keys();
+    std::sort(songIds.begin(), songIds.end());
+    for (qint64 id : songIds) {
+        if (c.songs.value(id).value("artistKeyword").toString() == keyword && !inAlbums.contains(id))
+            singles.append(id);
+    }
+    const QJsonObject order{{"singles", singles}, {"albums", albums}};
+    all.insert(keyword, order);
+    data.setValue(kOrder, all);
+    return order;
+}
+
+QJsonObject musicReply(DemoData &data, const QString &keyword, const QString &viewer)
+{
+    const LibraryCatalogue &c = *demoLibraryCatalogue();
+    const QJsonObject order = orderOf(data, keyword);
+    QJsonArray singles;
+    for (const QJsonValue &id : order.value("singles").toArray())
+        singles.append(c.songListing(id.toInteger(), viewer));
+    QJsonArray albums;
+    const QJsonObject albumOrder = order.value("albums").toObject();
+    for (auto it = albumOrder.begin(); it != albumOrder.end(); ++it) {
+        QJsonObject listing = c.albumListing(it.key().toLongLong(), viewer);
+        QJsonObject entity = listing.value("entity").toObject();
+        QJsonArray songs;
+        for (const QJsonValue &id : it.value().toArray())
+            songs.append(c.songListing(id.toInteger(), viewer));
+        entity.insert("songs", songs);
+        listing.insert("entity", entity);
+        albums.append(listing);
+    }
+    return QJsonObject{{"success", true}, {"singles", singles}, {"albums", albums}};
+}
+
+ScriptedReply reorder(DemoData &data, const QString &viewer, const RecordedRequest &r)
+{
+    bool songOk = false, albumOk = false, nOk = false;
+    const qint64 songId = r.field("songid").toLongLong(&songOk);
+    const QString albumId = r.field("albumid");
+    albumId.toLongLong(&albumOk);
+    const int n = r.field("n").toInt(&nOk);
+    if (!songOk || !albumOk || !nOk || n < 1)
+        return DemoReply::fail(QStringLiteral("Invalid move."));
+    QJsonObject order = orderOf(data, viewer);
+    QJsonArray singles = order.value("singles").toArray();
+    QJsonObject albums = order.value("albums").toObject();
+    if (albumId != QLatin1String("0") && !albums.contains(albumId))
+        return DemoReply::fail(QStringLiteral("You can only move songs into your own albums."), 403);
+    // Out of the list it was in; only the owner's own songs move.
+    bool found = false;
+    for (qsizetype i = 0; i < singles.size() && !found; ++i) {
+        if (singles.at(i).toInteger() == songId) {
+            singles.removeAt(i);
+            found = true;
+        }
+    }
+    for (auto it = albums.begin(); it != albums.end() && !found; ++it) {
+        QJsonArray ids = it.value().toArray();
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (ids.at(i).toInteger() == songId) {
+                ids.removeAt(i);
+                albums.insert(it.key(), ids);
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found)
+        return DemoReply::fail(QStringLiteral("That song is not yours to move."), 403);
+    QJsonArray target = albumId == QLatin1String("0") ? singles : albums.value(albumId).toArray();
+    if (n > target.size() + 1)
+        return DemoReply::fail(QStringLiteral("Invalid position."));
+    target.insert(n - 1, songId);
+    if (albumId == QLatin1String("0"))
+        singles = target;
+    else
+        albums.insert(albumId, target);
+    QJsonObject all = data.object(kOrder);
+    all.insert(viewer, QJsonObject{{"singles", singles}, {"albums", albums}});
+    data.setValue(kOrder, all);
+    return DemoReply::ok({{"message", "Song order saved"}});
+}
+
+ScriptedReply aboutDetails(const DemoData &data, const QString &viewer, const RecordedRequest &r)
+{
+    const QString keyword = r.queryValue("keyword");
+    if (isPrivateTo(data, keyword, viewer))
+        return DemoReply::fail(QStringLiteral("This profile is private."), 403);
+    const QJsonObject page = pageOf(data, keyword);
+    QJsonArray specializations;
+    for (const QJsonValue &title : page.value("specializations").toArray())
+        specializations.append(QJsonObject{{"title", title}});
+    QJsonObject reply{{"bio", page.value("bio").toString()},
+                      {"experience", page.value("experience").toString()},
+                      {"influences", page.value("influences").toString()},
+                      {"goals", page.value("goals").toString()},
+                      {"specializations", specializations}};
+    if (page.contains("social_media_links"))
+        reply.insert("social_media_links",
+                     QString::fromUtf8(QJsonDocument(page.value("social_media_links").toObject()).toJson(QJsonDocument::Compact)));
+    else
+        reply.insert("social_media_links", QJsonValue::Null);
+    return DemoReply::ok(reply);
+}
+
+ScriptedReply updateProfile(DemoData &data, const QJsonObject &user, const RecordedRequest &r)
+{
+    const QString keyword = keywordOf(user);
+    const QString accountType = r.field("account_type");
+    if (accountType.isEmpty())
+        return DemoReply::fail(QStringLiteral("account_type is required."));
+    const bool artist = user.value("account_type").toString() == QLatin1String("artist");
+    if (!artist && (!r.field("genre").isNull() || !r.field("instruments").isNull()))
+        return DemoReply::fail(QStringLiteral("Only artists have genres and instruments."));
+    QJsonObject pages = data.object(kPages);
+    QJsonObject page = pages.value(keyword).toObject();
+    const QList<std::pair<const char *, const char *>> texts{{"biography", "bio"},     {"experience", "experience"},
+                                                             {"influences", "influences"}, {"goals", "goals"},
+                                                             {"genre", "genres"},      {"instruments", "instruments"}};
+    for (const auto &[field, key] : texts) {
+        const QString value = r.field(QString::fromLatin1(field));
+        if (!value.isNull())
+            page.insert(QString::fromLatin1(key), value);
+    }
+    const QString links = r.field("social_media_links");
+    if (!links.isNull()) {
+        const QJsonDocument doc = QJsonDocument::fromJson(links.toUtf8());
+        if (!doc.isObject())
+            return DemoReply::fail(QStringLiteral("Invalid links."));
+        page.insert("social_media_links", doc.object());
+    }
+    pages.insert(keyword, page);
+    data.setValue(kPages, pages);
+    return DemoReply::ok({{"message", "Profile updated"}});
+}
+
+ScriptedReply galleryPage(DemoData &data, const QString &viewer, const RecordedRequest &r)
+{
+    const QString keyword = r.queryValue("keyword");
+    const QString type = r.queryValue("gallery_type");
+    if (type != QLatin1String("photos") && type != QLatin1String("videos"))
+        return DemoReply::fail(QStringLiteral("Unknown gallery type."));
+    if (isPrivateTo(data, keyword, viewer))
+        return DemoReply::fail(QStringLiteral("This profile is private."), 403);
+    const int offset = qMax(0, r.queryValue("offset").toInt());
+    const int count = qBound(1, r.queryValue("count").toInt(), 60);
+    const QJsonArray all = galleryOf(data, keyword).value(type).toArray();
+    QJsonArray page;
+    for (int i = offset; i < all.size() && i < offset + count; ++i)
+        page.append(all.at(i));
+    return DemoReply::ok({{"listings", page}});
+}
+
+// Deletes or retitles an item of the signed-in user's own gallery.
+ScriptedReply changeItem(DemoData &data, const QString &viewer, const RecordedRequest &r, const QString &type,
+                         const QString &prefix, bool remove)
+{
+    bool ok = false;
+    const qint64 id = r.path.mid(prefix.size()).toLongLong(&ok);
+    if (!ok)
+        return DemoReply::fail(QStringLiteral("Not found."), 404);
+    QJsonObject gallery = galleryOf(data, viewer);
+    QJsonArray items = gallery.value(type).toArray();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QJsonObject item = items.at(i).toObject();
+        if (item.value("id").toInteger() != id)
+            continue;
+        if (remove) {
+            items.removeAt(i);
+        } else {
+            const QString title = r.field("title").trimmed();
+            if (title.isEmpty())
+                return DemoReply::fail(QStringLiteral("A title is required."));
+            item.insert("title", title);
+            items.replace(i, item);
+        }
+        gallery.insert(type, items);
+        setGallery(data, viewer, gallery);
+        return DemoReply::ok({{"message", remove ? QStringLiteral("Deleted") : QStringLiteral("Title saved")}});
+    }
+    // Not in the user's own gallery: someone else's, or gone.
+    return DemoReply::fail(QStringLiteral("You can only change your own gallery."), 403);
+}
+
+ScriptedReply setPicture(DemoData &data, const QString &viewer, const RecordedRequest &r)
+{
+    const qint64 id = r.field("photo_id").toLongLong();
+    for (const QJsonValue &photo : galleryOf(data, viewer).value("photos").toArray()) {
+        if (photo.toObject().value("id").toInteger() != id)
+            continue;
+        QJsonObject pages = data.object(kPages);
+        QJsonObject page = pages.value(viewer).toObject();
+        page.insert("image", photo.toObject().value("path"));
+        pages.insert(viewer, page);
+        data.setValue(kPages, pages);
+        return DemoReply::ok({{"message", "Profile picture updated"}});
+    }
+    return DemoReply::fail(QStringLiteral("Only your own gallery photos can be your picture."), 403);
+}
+
+ScriptedReply report(DemoData &data, const QString &viewer, const RecordedRequest &r)
+{
+    static const QStringList types{"copyright", "inappropriate", "spam", "other"};
+    const QString type = r.field("report_type");
+    const qint64 id = r.field("reported_profile_id").toLongLong();
+    const std::optional<QJsonObject> target = data.userByProfileId(id);
+    if (!types.contains(type) || !target)
+        return DemoReply::fail(QStringLiteral("Invalid report."));
+    if (keywordOf(*target) == viewer)
+        return DemoReply::fail(QStringLiteral("You cannot report your own profile."));
+    if (type == QLatin1String("other") && r.field("report_text").trimmed().isEmpty())
+        return DemoReply::fail(QStringLiteral("Please describe the problem."));
+    QJsonArray reports = data.array(kReports);
+    reports.append(QJsonObject{{"by", viewer}, {"profile", keywordOf(*target)}, {"type", type}, {"text", r.field("report_text")}});
+    data.setValue(kReports, reports);
+    return DemoReply::ok({{"message", "Thank you, we will review this profile"}});
+}
+
+void registerProfilePageRoutes(FakePlatform &platform, DemoData &data)
+{
+    auto byViewer = [&data](auto fn) {
+        return withBearerUser(data, [fn](const QJsonObject &user, const RecordedRequest &r) { return fn(keywordOf(user), r); });
+    };
+    platform.on("GET", "/api/v1/accounts/user-by-slug", byViewer([&data](const QString &viewer, const RecordedRequest &r) {
+                    const QString slug = r.queryValue("slug");
+                    return DemoReply::ok({{"profile_is_private", isPrivateTo(data, slug, viewer)}});
+                }));
+    platform.on("GET", "/api/v1/profile/profile-about-details",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return aboutDetails(data, viewer, r); }));
+    platform.on("GET", "/api/v1/profile/profile-music", byViewer([&data](const QString &viewer, const RecordedRequest &r) {
+                    const QString keyword = r.queryValue("keyword");
+                    if (isPrivateTo(data, keyword, viewer))
+                        return DemoReply::fail(QStringLiteral("This profile is private."), 403);
+                    return ScriptedReply::json(musicReply(data, keyword, viewer));
+                }));
+    platform.on("GET", "/api/v1/dashboard/music/user-music", byViewer([&data](const QString &viewer, const RecordedRequest &) {
+                    QJsonObject reply = musicReply(data, viewer, viewer);
+                    reply.insert("accepted_collabos", QJsonArray{});
+                    reply.insert("pending_collabos", QJsonArray{});
+                    return ScriptedReply::json(reply);
+                }));
+    platform.on("POST", "/api/v1/dashboard/music/reorder-songs",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return reorder(data, viewer, r); }));
+    platform.on("POST", "/api/v1/dashboard/profile/profile",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) { return updateProfile(data, user, r); }));
+    platform.on("GET", "/api/v1/profile/profile-gallery",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return galleryPage(data, viewer, r); }));
+    const QString photoPrefix = QStringLiteral("/api/v1/dashboard/profile/gallery-photo/");
+    const QString videoPrefix = QStringLiteral("/api/v1/dashboard/profile/gallery-video/");
+    platform.onPrefix("DELETE", photoPrefix, byViewer([&data, photoPrefix](const QString &viewer, const RecordedRequest &r) {
+                          return changeItem(data, viewer, r, QStringLiteral("photos"), photoPrefix, true);
+                      }));
+    platform.onPrefix("DELETE", videoPrefix, byViewer([&data, videoPrefix](const QString &viewer, const RecordedRequest &r) {
+                          return changeItem(data, viewer, r, QStringLiteral("videos"), videoPrefix, true);
+                      }));
+    platform.onPrefix("POST", videoPrefix, byViewer([&data, videoPrefix](const QString &viewer, const RecordedRequest &r) {
+                          return changeItem(data, viewer, r, QStringLiteral("videos"), videoPrefix, false);
+                      }));
+    platform.on("POST", "/api/v1/dashboard/profile/set-gallery-photo-as-profile-picture",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return setPicture(data, viewer, r); }));
+    platform.on("POST", "/api/v1/profile-report",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return report(data, viewer, r); }));
+    platform.onPrefix("GET", kGalleryMedia, [](const RecordedRequest &r) {
+        static const QRegularExpression name(QStringLiteral("^/media/gallery/([a-z0-9-]{1,60})/([0-9]{1,4})\\.png$"));
+        const QRegularExpressionMatch m = name.match(r.path);
+        if (!m.hasMatch())
+            return DemoReply::fail(QStringLiteral("Not found."), 404);
+        ScriptedReply reply;
+        reply.status = 200;
+        reply.body = photoPng(m.captured(1), m.captured(2).toInt());
+        reply.contentType = "image/png";
+        return reply;
+    });
+}
+
+const DemoRouteArea profilePagesArea("profile_pages", registerProfilePageRoutes);
+
+} // namespace
+
+// What the profile map of a keyword carries from its page.
+QJsonObject demoProfilePageExtras(DemoData &data, const QString &keyword, const QString &viewer)
+{
+    const QJsonObject page = pageOf(data, keyword);
+    const int photos = galleryOf(data, keyword).value("photos").toArray().size();
+    const int videos = galleryOf(data, keyword).value("videos").toArray().size();
+    QJsonObject extras{{"review_count", page.value("review_count").toInt()},
+                       {"profileurl", QStringLiteral("/@") + keyword},
+                       {"gallery_tab", photos + videos > 0 || keyword == viewer},
+                       {"featured", page.value("featured").toBool()}};
+    if (page.value("banner").toBool())
+        extras.insert("banner", kGalleryMedia + keyword + QStringLiteral("/1.png"));
+    if (page.contains("image"))
+        extras.insert("image", page.value("image"));
+    else if (photos > 0)
+        extras.insert("image", kGalleryMedia + keyword + QStringLiteral("/2.png"));
+    extras.insert("genres", page.value("genres").toString());
+    extras.insert("instruments", page.value("instruments").toString());
+    extras.insert("private", isPrivateTo(data, keyword, viewer));
+    return extras;
+}

@@ -1,0 +1,146 @@
+// The profile pages of the demo platform: the platform itself keeps a
+// private profile from others, lets only the owner change a gallery, set
+// its own photo as the picture or move its own songs, refuses genres of a
+// non-artist, and the profile page reads back the order the owner saved.
+#include "common/notifiers/user_session.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/secure_storage_service.h"
+#include "common/services/session_state.h"
+#include "demo/demo_data.h"
+#include "demo/demo_routes.h"
+#include "pages/profile/profile_screen_model.h"
+#include "support/api_test_support.h"
+#include "support/test_registry.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+
+class TestDemoProfilePages : public QObject {
+    Q_OBJECT
+    FakePlatform m_platform;
+    DemoData m_data;
+
+    void signIn(const QString &email, const QString &password, const QString &keyword)
+    {
+        ApiMap form{{"email", email}, {"password", password}};
+        const QJsonObject reply =
+            await(APIService::postRequest(m_platform.origin() + "/api/v1/auth/login", false, std::move(form))).toObject();
+        QVERIFY(reply.value("success").toBool());
+        await(APIService::storeJWTTokens(reply.value("access_token").toString(), reply.value("refresh_token").toString()));
+        store("userProfileKeyword", keyword);
+    }
+    ApiReply get(const QString &url, ApiMap query) { return ApiReply(await(APIService::getRequest(url, true, std::move(query)))); }
+    ApiReply post(const QString &url, ApiMap form) { return ApiReply(await(APIService::postRequest(url, true, std::move(form)))); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString source = qEnvironmentVariable("ONDRIX_SOURCE_DIR");
+        QVERIFY(!source.isEmpty());
+        QString error;
+        QVERIFY2(m_data.load(source + "/demo/data", &error), qPrintable(error));
+        QVERIFY(startPlatform(m_platform));
+        registerAllDemoRoutes(m_platform, m_data);
+    }
+    void init() { QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000); }
+
+    // Everything that follows the privacy check is refused to others.
+    void aPrivateProfileIsKeptFromOthers_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("profile") << ProfileEndpoints::getProfileByKeyword() << "keyword";
+        QTest::newRow("about") << ProfileEndpoints::getProfileAboutDetails() << "keyword";
+        QTest::newRow("music") << ProfileEndpoints::getProfileMusic() << "keyword";
+        QTest::newRow("gallery") << ProfileEndpoints::getProfileGallery() << "keyword";
+    }
+    void aPrivateProfileIsKeptFromOthers()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, key);
+        signIn("nova@ondrix.test", "LumenDemo#1", "nova-lumen");
+        ApiMap query{{key, QStringLiteral("ivy-marsh")}, {"gallery_type", "photos"}, {"offset", 0}, {"count", 12}};
+        QVERIFY(!get(path, query).success());
+        const ApiReply slug = get(ProfileEndpoints::getUserBySlug(), ApiMap{{"slug", "ivy-marsh"}});
+        QCOMPARE(slug.value(QLatin1String("profile_is_private")), QJsonValue(true));
+    }
+
+    void theProfilePageOfAPrivateProfileAsksNoFurther()
+    {
+        signIn("nova@ondrix.test", "LumenDemo#1", "nova-lumen");
+        const int before = m_platform.requestCount("/api/v1/profile/profile-by-keyword");
+        ProfileScreenModel page;
+        page.setProfileKeyword("ivy-marsh");
+        page.init(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(page.showsPrivate(), 10000);
+        QTRY_VERIFY(!page.profileLoading());
+        QCOMPARE(m_platform.requestCount("/api/v1/profile/profile-by-keyword"), before);
+    }
+
+    void onlyTheOwnerChangesAGallery_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("own photo") << "nova-lumen" << true;
+        QTest::newRow("another profile's photo") << "the-harbor-lights" << false;
+    }
+    void onlyTheOwnerChangesAGallery()
+    {
+        QFETCH(QString, owner);
+        QFETCH(bool, allowed);
+        signIn("nova@ondrix.test", "LumenDemo#1", "nova-lumen");
+        const ApiReply photos = get(ProfileEndpoints::getProfileGallery(),
+                                    ApiMap{{"gallery_type", "photos"}, {"keyword", owner}, {"offset", 0}, {"count", 12}});
+        QVERIFY(photos.success());
+        const QJsonArray items = photos.value(QLatin1String("listings")).toArray();
+        QVERIFY(items.size() >= 3);
+        const QString id = QString::number(items.at(2).toObject().value("id").toInteger());
+        QCOMPARE(post(ProfileEndpoints::setGalleryPhotoAsProfilePicture(), ApiMap{{"photo_id", id}}).success(), allowed);
+        const ApiReply removed(await(APIService::deleteRequest(ProfileEndpoints::galleryPhoto() + "/" + id)));
+        QCOMPARE(removed.success(), allowed);
+        const ApiReply after = get(ProfileEndpoints::getProfileGallery(),
+                                   ApiMap{{"gallery_type", "photos"}, {"keyword", owner}, {"offset", 0}, {"count", 60}});
+        bool stillThere = false;
+        for (const QJsonValue &item : after.value(QLatin1String("listings")).toArray())
+            stillThere = stillThere || QString::number(item.toObject().value("id").toInteger()) == id;
+        QCOMPARE(stillThere, !allowed);
+        if (allowed) {
+            const ApiReply profile = get(ProfileEndpoints::getProfileByKeyword(), ApiMap{{"keyword", owner}});
+            QCOMPARE(profile.value(QLatin1String("profile")).toObject().value("image"), items.at(2).toObject().value("path"));
+        }
+    }
+
+    void genresBelongToArtists()
+    {
+        signIn("sam@ondrix.test", "RiversDemo#1", "sam-rivers");
+        QVERIFY(!post(ProfileEndpoints::profile(), ApiMap{{"account_type", "listener"}, {"genre", "Pop"}}).success());
+        QVERIFY(post(ProfileEndpoints::profile(), ApiMap{{"account_type", "listener"}, {"biography", "Hi there"}}).success());
+        QCOMPARE(get(ProfileEndpoints::getProfileAboutDetails(), ApiMap{{"keyword", "sam-rivers"}}).value(QLatin1String("bio")),
+                 QJsonValue("Hi there"));
+    }
+
+    void theOwnersOrderIsKeptAndOthersSongsDoNotMove()
+    {
+        signIn("nova@ondrix.test", "LumenDemo#1", "nova-lumen");
+        ProfileScreenModel page;
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(page.lists().size() >= 2 && !page.lists().at(1).songs.isEmpty(), 10000);
+        const QJsonObject first = page.lists().at(1).songs.first();
+        const QString moved = QString::number(first.value("entity").toObject().value("id").toInteger());
+        const int singles = int(page.lists().at(0).songs.size());
+        QVERIFY(QCoro::waitFor(page.sendReorder(moved, "0", 1)));
+        // Someone else's song is refused.
+        QVERIFY(!QCoro::waitFor(page.sendReorder("7164", "0", 1)));
+        QCoro::waitFor(page.loadMusic());
+        QCOMPARE(page.lists().at(0).songs.size(), singles + 1);
+        QCOMPARE(QString::number(page.lists().at(0).songs.first().value("entity").toObject().value("id").toInteger()), moved);
+    }
+};
+
+ONDRIX_TEST_MAIN(TestDemoProfilePages)
+#include "tst_demo_profile_pages.moc"

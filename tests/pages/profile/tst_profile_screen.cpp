@@ -1,0 +1,368 @@
+// The profile page against the local platform: a handed-over map shown at
+// once, the privacy check deciding what is asked for, late replies (of an
+// earlier keyword, of an earlier refresh) dropped, song moves sent as the
+// platform takes them and undone when it does not accept them, the about
+// entries and links each viewer is shown, and the page drawn in both layouts.
+#include "common/notifiers/app_state.h"
+#include "common/services/endpoints.h"
+#include "ff/window_metrics.h"
+#include "pages/profile/profile_screen_model.h"
+#include "support/api_test_support.h"
+#include "support/media_test_support.h"
+#include "support/onboarding_test_support.h"
+#include "support/qml_harness.h"
+#include "support/quick_items.h"
+#include "support/test_registry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ApiTestSupport;
+using OnboardingTestSupport::pathOf;
+using OnboardingTestSupport::ToastRecorder;
+
+namespace {
+
+QJsonObject song(int id, const QString &title)
+{
+    return {{"title", title}, {"entity", QJsonObject{{"type", "song"}, {"id", id}, {"length", 61}}}};
+}
+
+QJsonObject profileMap(const QString &keyword, bool own, const QString &accountType = "artist")
+{
+    return {{"title", keyword.toUpper()},
+            {"own", own},
+            {"has_songs", true},
+            {"signed_agreement", true},
+            {"total_streams", 1200},
+            {"hedera_account_id", "0.0.77"},
+            {"entity", QJsonObject{{"type", "profile"}, {"id", 55}, {"keyword", keyword}, {"account_type", accountType}}},
+            {"info", QJsonObject{{"genres", "Indie"}, {"instruments", ""}}},
+            {"tabs", QJsonObject{{"reviews_tab", true}, {"activity_tab", true}, {"gallery_tab", true}, {"fandlib_empty", true}}}};
+}
+
+// Singles 1, 2, 3; album 7 with 4, 5.
+QJsonObject music()
+{
+    return {{"success", true},
+            {"singles", QJsonArray{song(1, "One"), song(2, "Two"), song(3, "Three")}},
+            {"albums", QJsonArray{QJsonObject{{"title", "Seven"},
+                                              {"entity", QJsonObject{{"type", "album"}, {"id", 7}, {"is_own_album", true},
+                                                                     {"songs", QJsonArray{song(4, "Four"), song(5, "Five")}}}}}}}};
+}
+
+QStringList idsOf(const ProfileScreenModel &page, int list)
+{
+    QStringList ids;
+    for (const QJsonObject &s : page.lists().at(list).songs)
+        ids.append(QString::number(s.value("entity").toObject().value("id").toInteger()));
+    return ids;
+}
+
+} // namespace
+
+class TestProfileScreen : public QObject {
+    Q_OBJECT
+    FakePlatform m_platform;
+    ToastRecorder m_toasts;
+    std::unique_ptr<QmlHarness> m_harness;
+
+    void servePublic(const QJsonObject &profile, const QJsonObject &about = {{"success", true}, {"bio", "Hello"}})
+    {
+        m_platform.on("GET", pathOf(ProfileEndpoints::getUserBySlug()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"profile_is_private", false}}));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileByKeyword()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"profile", profile}}));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileAboutDetails()), ScriptedReply::json(about));
+        m_platform.on("GET", pathOf(MusicEndpoints::getUserMusic()), ScriptedReply::json(music()));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileMusic()), ScriptedReply::json(music()));
+    }
+
+    // The owner's page with its music in.
+    void openOwn(ProfileScreenModel &page)
+    {
+        servePublic(profileMap("nova-lumen", true));
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        m_harness = std::make_unique<QmlHarness>();
+    }
+    void init()
+    {
+        resetSession(m_platform);
+        MediaTestSupport::signInAs("101", "nova-lumen");
+        AppState::instance().setDeviceHasInternetConnection(true);
+        m_toasts.clear();
+        m_harness->clearMessages();
+    }
+
+    void aHandedMapIsMadeWholeAndShownAtOnce()
+    {
+        servePublic(profileMap("harbor", false));
+        ScriptedReply held = ScriptedReply::json(QJsonObject{{"success", true}, {"profile", profileMap("harbor", false)}});
+        held.holdOpen = true;
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileByKeyword()), held);
+        ProfileScreenModel page;
+        page.setProfileKeyword("harbor");
+        page.setProfileJSON(QVariant::fromValue(QJsonValue(QJsonObject{
+            {"title", "Harbor"}, {"entity", QJsonObject{{"id", 9}, {"keyword", "harbor"}, {"has_music", true}}}})));
+        page.init(nullptr);
+        QTRY_VERIFY(page.hasProfile());
+        QCOMPARE(page.title(), "Harbor");
+        QVERIFY(page.profile().hasSongs);
+        QVERIFY(page.profile().signedAgreement);
+        QCOMPARE(page.profile().totalStreams, "0");
+        QCOMPARE(page.profile().own, std::optional<bool>(false));
+        m_platform.releaseHeld();
+        QTRY_COMPARE(page.title(), "HARBOR");
+    }
+
+    void privacyDecidesWhatIsAskedFor_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("another user's private profile") << "ivy-marsh" << false;
+        QTest::newRow("the user's own private profile") << "nova-lumen" << true;
+    }
+    void privacyDecidesWhatIsAskedFor()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(bool, loads);
+        servePublic(profileMap(keyword, keyword == "nova-lumen"));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getUserBySlug()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"profile_is_private", true}}));
+        ProfileScreenModel page;
+        page.setProfileKeyword(keyword);
+        page.init(nullptr);
+        QTRY_VERIFY(page.isPrivate());
+        QCOMPARE(page.showsPrivate(), !loads);
+        if (loads) {
+            QTRY_VERIFY(page.hasProfile() && page.about().has_value());
+            QTRY_VERIFY(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())) > 0);
+        } else {
+            // The check has settled and nothing further was asked for.
+            QTRY_VERIFY(!page.profileLoading());
+            QVERIFY(!page.hasProfile());
+            QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileByKeyword())), 0);
+            QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileAboutDetails())), 0);
+            QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileMusic())), 0);
+        }
+    }
+
+    // A reply that arrives after a newer request of its kind changes nothing.
+    void lateRepliesAreDropped_data()
+    {
+        QTest::addColumn<QString>("late");
+        QTest::newRow("profile of the previous keyword") << "keyword";
+        QTest::newRow("about details of an earlier refresh") << "refresh";
+    }
+    void lateRepliesAreDropped()
+    {
+        QFETCH(QString, late);
+        servePublic(profileMap("alpha", false));
+        auto aboutCalls = std::make_shared<int>(0);
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileByKeyword()), [](const RecordedRequest &r) {
+            const QString keyword = r.queryValue("keyword");
+            ScriptedReply reply = ScriptedReply::json(QJsonObject{{"success", true}, {"profile", profileMap(keyword, false)}});
+            reply.holdOpen = keyword == "alpha";
+            return reply;
+        });
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileAboutDetails()), [aboutCalls, late](const RecordedRequest &) {
+            ++*aboutCalls;
+            ScriptedReply reply = ScriptedReply::json(
+                QJsonObject{{"success", true}, {"bio", *aboutCalls == 1 ? QStringLiteral("old") : QStringLiteral("new")}});
+            reply.holdOpen = late == "refresh" && *aboutCalls == 1;
+            return reply;
+        });
+        ProfileScreenModel page;
+        page.setProfileKeyword("alpha");
+        page.init(nullptr);
+        // After the held reply is let go, one more request that fails (and so
+        // changes nothing) is awaited: the held reply has landed before it.
+        const ScriptedReply failing = ScriptedReply::json(QJsonObject{{"success", false}, {"message", "down"}}, 503);
+        if (late == "keyword") {
+            QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileByKeyword())), 1);
+            page.setProfileKeyword("beta");
+            QTRY_COMPARE(page.title(), "BETA");
+            m_platform.releaseHeld();
+            m_platform.on("GET", pathOf(ProfileEndpoints::getProfileByKeyword()), failing);
+            QCoro::waitFor(page.loadProfile(false));
+            QCOMPARE(page.title(), "BETA");
+            QCOMPARE(page.profile().keyword, "beta");
+        } else {
+            QTRY_COMPARE(*aboutCalls, 1);
+            page.refreshAbout();
+            QTRY_VERIFY(page.about() && page.about()->bio == "new");
+            m_platform.releaseHeld();
+            m_platform.on("GET", pathOf(ProfileEndpoints::getProfileAboutDetails()), failing);
+            QCoro::waitFor(page.loadAbout());
+            QCOMPARE(page.about()->bio, "new");
+        }
+    }
+
+    void aMoveIsSentAsThePlatformTakesIt_data()
+    {
+        QTest::addColumn<int>("fromList");
+        QTest::addColumn<int>("fromItem");
+        QTest::addColumn<int>("toList");
+        QTest::addColumn<int>("toItem");
+        QTest::addColumn<QString>("songid");
+        QTest::addColumn<QString>("albumid");
+        QTest::addColumn<QString>("n");
+        QTest::addColumn<QStringList>("singles");
+        QTest::addColumn<QStringList>("album");
+        QTest::newRow("first single to second place of album 7")
+            << 0 << 0 << 1 << 1 << "1" << "7" << "2" << QStringList{"2", "3"} << QStringList{"4", "1", "5"};
+        QTest::newRow("album song to the top of the singles")
+            << 1 << 1 << 0 << 0 << "5" << "0" << "1" << QStringList{"5", "1", "2", "3"} << QStringList{"4"};
+        QTest::newRow("down within the singles")
+            << 0 << 0 << 0 << 2 << "1" << "0" << "3" << QStringList{"2", "3", "1"} << QStringList{"4", "5"};
+        QTest::newRow("past the end lands last")
+            << 0 << 1 << 1 << 9 << "2" << "7" << "3" << QStringList{"1", "3"} << QStringList{"4", "5", "2"};
+    }
+    void aMoveIsSentAsThePlatformTakesIt()
+    {
+        QFETCH(int, fromList);
+        QFETCH(int, fromItem);
+        QFETCH(int, toList);
+        QFETCH(int, toItem);
+        ProfileScreenModel page;
+        openOwn(page);
+        m_platform.on("POST", pathOf(MusicEndpoints::reorderSongs()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Saved"}}));
+        QVERIFY(page.reorder(fromItem, fromList, toItem, toList));
+        QTRY_COMPARE(m_platform.requestCount(pathOf(MusicEndpoints::reorderSongs())), 1);
+        const RecordedRequest sent = m_platform.lastRequest(pathOf(MusicEndpoints::reorderSongs()));
+        QTEST(sent.field("songid"), "songid");
+        QTEST(sent.field("albumid"), "albumid");
+        QTEST(sent.field("n"), "n");
+        QTEST(idsOf(page, 0), "singles");
+        QTEST(idsOf(page, 1), "album");
+        QCOMPARE(m_toasts.count(), 0);
+    }
+
+    // Only an explicit success keeps a move.
+    void aMoveNotAcceptedIsUndone_data()
+    {
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<int>("status");
+        QTest::newRow("refused") << QJsonObject{{"success", false}, {"message", "No"}} << 400;
+        QTest::newRow("no success key") << QJsonObject{{"message", "Hmm"}} << 200;
+        QTest::newRow("success as text") << QJsonObject{{"success", "true"}} << 200;
+        QTest::newRow("server error") << QJsonObject{} << 500;
+    }
+    void aMoveNotAcceptedIsUndone()
+    {
+        QFETCH(QJsonObject, reply);
+        QFETCH(int, status);
+        ProfileScreenModel page;
+        openOwn(page);
+        m_platform.on("POST", pathOf(MusicEndpoints::reorderSongs()), ScriptedReply::json(reply, status));
+        QVERIFY(page.reorder(0, 0, 0, 1));
+        QCOMPARE(idsOf(page, 1), (QStringList{"1", "4", "5"}));
+        QTRY_COMPARE(idsOf(page, 0), (QStringList{"1", "2", "3"}));
+        QCOMPARE(idsOf(page, 1), (QStringList{"4", "5"}));
+        QTRY_COMPARE(m_toasts.count(), 1);
+        QCOMPARE(m_toasts.last().title, "Oops");
+    }
+
+    void movesOutsideTheOwnersListsAreRefused()
+    {
+        ProfileScreenModel page;
+        servePublic(profileMap("harbor", false));
+        page.setProfileKeyword("harbor");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        // A visitor's lists do not move; neither does a song to a list that is not there.
+        QVERIFY(!page.reorder(0, 0, 1, 0));
+        QVERIFY(!page.reorder(0, 0, 0, 5));
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::reorderSongs())), 0);
+    }
+
+    void theEntriesEachViewerIsShown_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QString>("accountType");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("visitor of an artist") << false << "artist" << QStringList{"genres", "biography", "specializations", "influences"};
+        QTest::newRow("owner artist") << true << "artist"
+                                      << QStringList{"genres", "instruments", "biography", "specializations", "experience", "influences", "goals"};
+        QTest::newRow("owner listener") << true << "listener" << QStringList{"biography", "experience", "influences", "goals"};
+    }
+    void theEntriesEachViewerIsShown()
+    {
+        QFETCH(bool, own);
+        QFETCH(QString, accountType);
+        servePublic(profileMap("nova-lumen", own, accountType),
+                    QJsonObject{{"success", true},
+                                {"bio", "Hi"},
+                                {"experience", "  null "},
+                                {"influences", "Low"},
+                                {"goals", QJsonValue::Null},
+                                {"specializations", QJsonArray{QJsonObject{{"title", "Singer"}}}},
+                                {"social_media_links", QString::fromUtf8(QJsonDocument(QJsonObject{{"site", "https://a.example"},
+                                                                                     {"bad", "javascript:alert(1)"},
+                                                                                     {"mail", "mailto:x@y.z"},
+                                                                                     {"bare", "a.example"}})
+                                                                             .toJson(QJsonDocument::Compact))}});
+        ProfileScreenModel page;
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_VERIFY(page.hasProfile() && page.about().has_value());
+        QStringList keys;
+        for (const QVariant &entry : page.aboutEntries()) {
+            keys.append(entry.toMap().value("editKeyName").toString());
+            QCOMPARE(entry.toMap().value("editable").toBool(), own);
+            if (!own)
+                QVERIFY(!entry.toMap().value("value").toString().isEmpty());
+        }
+        QTEST(keys, "entries");
+        // Only web addresses become links.
+        QCOMPARE(page.socialLinks().size(), 1);
+        QCOMPARE(page.socialLinks().first().toMap().value("url").toString(), "https://a.example");
+        QCOMPARE(page.galleryLinkTitle(), own ? "Manage gallery" : "Gallery");
+    }
+
+    void thePageDrawsInBothLayouts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("desktop owner") << 1280 << true;
+        QTest::newRow("narrow visitor") << 820 << false;
+    }
+    void thePageDrawsInBothLayouts()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, own);
+        servePublic(profileMap("nova-lumen", own));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"listings", QJsonArray{}}}));
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
+        QQuickItem *page = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Pages.Profile\nProfileScreenWidget { profileKeyword: \"nova-lumen\" }", QSize(width, 800));
+        QVERIFY(page);
+        auto *model = page->property("model").value<ProfileScreenModel *>();
+        QVERIFY(model);
+        QTRY_VERIFY(model->hasProfile() && model->lists().size() == 2 && model->about().has_value());
+        QTRY_VERIFY(testsupport::findItem(page, "profileSong_4") && testsupport::findItem(page, "profileSongUp_1"));
+        // The singles move only on the owner's page.
+        QCOMPARE(testsupport::findItem(page, "profileSongUp_1")->isVisible(), own);
+        QCOMPARE(testsupport::findItem(page, "profileAction_report")->isVisible(), !own);
+        QVERIFY(testsupport::findItem(page, "profileAbout_biography"));
+        QVERIFY2(m_harness->messages().isEmpty(), qPrintable(m_harness->messages().join('\n')));
+        delete page;
+    }
+};
+
+ONDRIX_TEST_MAIN(TestProfileScreen)
+#include "tst_profile_screen.moc"
