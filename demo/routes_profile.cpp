@@ -39,6 +39,10 @@ QJsonObject profileView(const DemoData &data, const QJsonObject &user)
         {"kyc_approved", data.object("kyc").value(keyword).toObject().value("kyc_level").toInt() == 3},
         {"has_used_desktop_app", data.object(kAppUse).value(keyword).toBool(false)},
     };
+    // The account that holds the user's collectibles: the owners tab knows one's own rows by it.
+    const QJsonValue account = data.object("wallets").value(keyword).toObject().value("hedera_account_id");
+    if (account.isString())
+        view.insert("hedera_account_id", account);
     const QJsonValue tour = data.object(kTourViews).value(keyword);
     if (tour.isString())
         view.insert("desktop_app_page_tour_views", tour);

@@ -8,11 +8,9 @@
 #include "support/journey_steps.h"
 #include "support/quick_items.h"
 
-#include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
 
-#include <algorithm>
 #include <functional>
 
 using journeys::JourneyFixture;
@@ -22,116 +20,11 @@ class TestJourneyCollectibles : public QObject {
 
     JourneyFixture f;
 
-    // Drags the drop page's right pane a part of its height at a time, as a user would,
-    // until `found` gives an item in view or the pane reaches its end
-    // (`down` false: its top).
+    QQuickItem *openTier(const QString &tierName) { return journeys::openDropTier(f, QStringLiteral("Harbor Nights"), tierName); }
+    QQuickItem *inTier(QQuickItem *tier, const QString &name) { return journeys::inDropTier(f, tier, name); }
     QQuickItem *dragPaneTo(const std::function<QQuickItem *()> &found, bool down, const QString &what)
     {
-        QQuickItem *pane = f.waitForShown(QStringLiteral("dropRightPane"));
-        if (!pane)
-            return nullptr;
-        const char *end = down ? "atYEnd" : "atYBeginning";
-        for (int i = 0; i < 60; ++i) {
-            if (QQuickItem *item = found())
-                return item;
-            if (pane->property(end).toBool())
-                break;
-            const qreal before = pane->property("contentY").toReal();
-            // A drag held still before it ends, so the pane stops where it is
-            // let go (a fling would carry the item past the window); begun
-            // over the tier's title where it shows, since the visuals keep
-            // drags to themselves.
-            const QPoint low = pane->mapToScene(QPointF(pane->width() / 2, pane->height() * 0.75)).toPoint();
-            const QPoint high = pane->mapToScene(QPointF(pane->width() / 2, pane->height() * 0.35)).toPoint();
-            QQuickItem *title = f.lastShown(QStringLiteral("nftTitle"), pane);
-            QPoint from = down ? low : high;
-            if (title && down) {
-                const QPoint at = testsupport::centreOf(title);
-                if (at.y() - high.y() >= 40)
-                    from = at;
-            }
-            const QPoint to(from.x(), down ? std::min(high.y(), from.y() - 40) : low.y());
-            QTest::mousePress(f.window(), Qt::LeftButton, {}, from);
-            for (int step = 1; step <= 8; ++step)
-                QTest::mouseMove(f.window(), from + (to - from) * step / 8, 20);
-            QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to, 400);
-            if (!f.waitFor([&] { return !pane->property("moving").toBool() && pane->property("contentY").toReal() != before; },
-                           QStringLiteral("the pane scrolling"), 5000))
-                break;
-        }
-        if (QQuickItem *item = found())
-            return item;
-        f.fail(QStringLiteral("dragging dropRightPane did not bring %1 into view\non screen: %2").arg(what, f.describeScreen()));
-        return nullptr;
-    }
-
-    // Whether an item named `name` is under `item`, seen or not (a leaving
-    // sheet is off screen while it still lies over the page).
-    static bool anyItem(QQuickItem *item, const QString &name)
-    {
-        if (!item)
-            return false;
-        if (item->objectName() == name)
-            return true;
-        const QList<QQuickItem *> children = item->childItems();
-        return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return anyItem(child, name); });
-    }
-
-    // The tier block of the drop page whose badge reads `tierName`, once the
-    // tier strip ("Harbor Nights (Gold)", ...) at the pane's top selected it.
-    QQuickItem *openTier(const QString &tierName)
-    {
-        QQuickItem *strip = dragPaneTo([&] { return f.shown(QStringLiteral("tierStrip")); }, false, QStringLiteral("the tier strip"));
-        if (!strip || !f.clickText(QStringLiteral("Harbor Nights (%1)").arg(tierName), strip))
-            return nullptr;
-        QQuickItem *tier = nullptr;
-        f.waitFor([&] {
-            for (QQuickItem *badge : f.allShown(QStringLiteral("tierBadge"))) {
-                if (!f.shownTexts(badge).contains(tierName))
-                    continue;
-                for (QQuickItem *up = badge; up && !tier; up = up->parentItem()) {
-                    if (up->objectName() == QStringLiteral("tierContainer"))
-                        tier = up;
-                }
-            }
-            return tier != nullptr;
-        }, QStringLiteral("the %1 tier showing").arg(tierName));
-        return tier;
-    }
-
-    // An item of `tier` below its visuals, wheeled into view.
-    QQuickItem *inTier(QQuickItem *tier, const QString &name)
-    {
-        return dragPaneTo([&] { return f.shown(name, tier); }, true, name);
-    }
-
-    // The sheet panel holding `item`, once it has slid all the way in.
-    QQuickItem *settledSheetAround(QQuickItem *item)
-    {
-        QQuickItem *panel = item;
-        while (panel && panel->objectName() != QStringLiteral("sheetPanel"))
-            panel = panel->parentItem();
-        if (!panel || !panel->parentItem()) {
-            f.fail(QStringLiteral("%1 is in no sheet").arg(item->objectName()));
-            return nullptr;
-        }
-        QPointer<QQuickItem> guard(panel);
-        const bool settled = f.waitFor([&] {
-            if (!guard)
-                return false;
-            const QQuickItem *layer = guard->parentItem();
-            // A side sheet ends at the right edge, a bottom sheet at the bottom.
-            return qFuzzyCompare(guard->x() + guard->width(), layer->width())
-                && qFuzzyCompare(guard->y() + guard->height(), layer->height());
-        }, QStringLiteral("the sheet sliding all the way in"));
-        return settled ? guard.data() : nullptr;
-    }
-
-    // Runs the drop page's info tab `title` of `tier`.
-    bool openInfoTab(QQuickItem *tier, const QString &title)
-    {
-        QQuickItem *tabs = inTier(tier, QStringLiteral("tierInfoTabs"));
-        return tabs && f.clickText(title, tabs);
+        return journeys::dragDropPaneTo(f, found, down, what);
     }
 
 private Q_SLOTS:
@@ -180,7 +73,7 @@ private Q_SLOTS:
             QSKIP("the drop page did not open");
         QQuickItem *silver = openTier(QStringLiteral("Silver"));
         QVERIFY2(silver, qPrintable(f.error()));
-        QVERIFY2(openInfoTab(silver, QStringLiteral("Listings")), qPrintable(f.error()));
+        QVERIFY2(journeys::openTierInfoTab(f, silver, QStringLiteral("Listings")), qPrintable(f.error()));
         // The-harbor-lights' serial #2 at 15.00 PLIM (demo/data/collectible_market.json),
         // bought with the Buy of its own row.
         QQuickItem *listingPrice = dragPaneTo([&]() -> QQuickItem * {
@@ -200,7 +93,7 @@ private Q_SLOTS:
         QVERIFY2(f.waitForText(QStringLiteral("Success")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("buySheetButton")), qPrintable(f.error()));
         // The sheet has slid away before the next step drags the pane.
-        QVERIFY2(f.waitFor([&] { return !anyItem(f.root(), QStringLiteral("sheetPanel")); },
+        QVERIFY2(f.waitFor([&] { return !journeys::anyItemNamed(f.root(), QStringLiteral("sheetPanel")); },
                            QStringLiteral("the buy sheet leaving")),
                  qPrintable(f.error()));
     }
@@ -212,7 +105,7 @@ private Q_SLOTS:
             QSKIP("the drop page did not open");
         QQuickItem *backstage = openTier(QStringLiteral("Backstage"));
         QVERIFY2(backstage, qPrintable(f.error()));
-        QVERIFY2(openInfoTab(backstage, QStringLiteral("Edition Auctions")), qPrintable(f.error()));
+        QVERIFY2(journeys::openTierInfoTab(f, backstage, QStringLiteral("Edition Auctions")), qPrintable(f.error()));
         QQuickItem *bid = inTier(backstage, QStringLiteral("placeBidButton"));
         QVERIFY2(bid, qPrintable(f.error()));
         QVERIFY2(f.click(bid), qPrintable(f.error()));
@@ -220,7 +113,7 @@ private Q_SLOTS:
         QVERIFY2(field, qPrintable(f.error()));
         // The sheet rises from the bottom edge: its field shows before its
         // own Place Bid, which stays below the window until the sheet is in.
-        QQuickItem *panel = settledSheetAround(field);
+        QQuickItem *panel = journeys::settledSheetAround(f, field);
         QVERIFY2(panel, qPrintable(f.error()));
         QVERIFY2(f.click(field), qPrintable(f.error()));
         f.key(Qt::Key_A, Qt::ControlModifier);

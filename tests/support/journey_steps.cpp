@@ -8,6 +8,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+
 namespace journeys {
 
 namespace {
@@ -332,6 +334,105 @@ bool scrollIntoView(JourneyFixture &f, const QString &scrollerName, QQuickItem *
         return f.fail(QStringLiteral("the item to bring into view in %1 went away while scrolling").arg(scrollerName));
     return inside() || f.fail(QStringLiteral("scrolling %1 did not bring the whole of %2 into view\non screen: %3")
                                   .arg(scrollerName, target->objectName(), f.describeScreen()));
+}
+
+QQuickItem *dragDropPaneTo(JourneyFixture &f, const std::function<QQuickItem *()> &found, bool down, const QString &what)
+{
+    QQuickItem *pane = f.waitForShown(QStringLiteral("dropRightPane"));
+    if (!pane)
+        return nullptr;
+    const char *end = down ? "atYEnd" : "atYBeginning";
+    for (int i = 0; i < 60; ++i) {
+        if (QQuickItem *item = found())
+            return item;
+        if (pane->property(end).toBool())
+            break;
+        const qreal before = pane->property("contentY").toReal();
+        // A drag held still before it ends, so the pane stops where it is
+        // let go (a fling would carry the item past the window); begun
+        // over the tier's title where it shows, since the visuals keep
+        // drags to themselves.
+        const QPoint low = pane->mapToScene(QPointF(pane->width() / 2, pane->height() * 0.75)).toPoint();
+        const QPoint high = pane->mapToScene(QPointF(pane->width() / 2, pane->height() * 0.35)).toPoint();
+        QQuickItem *title = f.lastShown(QStringLiteral("nftTitle"), pane);
+        QPoint from = down ? low : high;
+        if (title && down) {
+            const QPoint at = testsupport::centreOf(title);
+            if (at.y() - high.y() >= 40)
+                from = at;
+        }
+        const QPoint to(from.x(), down ? std::min(high.y(), from.y() - 40) : low.y());
+        QTest::mousePress(f.window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(f.window(), from + (to - from) * step / 8, 20);
+        QTest::mouseRelease(f.window(), Qt::LeftButton, {}, to, 400);
+        if (!f.waitFor([&] { return !pane->property("moving").toBool() && pane->property("contentY").toReal() != before; },
+                       QStringLiteral("the pane scrolling"), 5000))
+            break;
+    }
+    if (QQuickItem *item = found())
+        return item;
+    f.fail(QStringLiteral("dragging dropRightPane did not bring %1 into view\non screen: %2").arg(what, f.describeScreen()));
+    return nullptr;
+}
+
+QQuickItem *openDropTier(JourneyFixture &f, const QString &dropTitle, const QString &tierName)
+{
+    QQuickItem *strip = dragDropPaneTo(f, [&] { return f.shown(QStringLiteral("tierStrip")); }, false, QStringLiteral("the tier strip"));
+    if (!strip || !f.clickText(QStringLiteral("%1 (%2)").arg(dropTitle, tierName), strip))
+        return nullptr;
+    QQuickItem *tier = nullptr;
+    f.waitFor([&] {
+        for (QQuickItem *badge : f.allShown(QStringLiteral("tierBadge"))) {
+            if (!f.shownTexts(badge).contains(tierName))
+                continue;
+            tier = enclosing(badge, QStringLiteral("tierContainer"));
+            if (tier)
+                break;
+        }
+        return tier != nullptr;
+    }, QStringLiteral("the %1 tier showing").arg(tierName));
+    return tier;
+}
+
+QQuickItem *inDropTier(JourneyFixture &f, QQuickItem *tier, const QString &name)
+{
+    return dragDropPaneTo(f, [&] { return f.shown(name, tier); }, true, name);
+}
+
+bool openTierInfoTab(JourneyFixture &f, QQuickItem *tier, const QString &title)
+{
+    QQuickItem *tabs = inDropTier(f, tier, QStringLiteral("tierInfoTabs"));
+    return tabs && f.clickText(title, tabs);
+}
+
+QQuickItem *settledSheetAround(JourneyFixture &f, QQuickItem *item)
+{
+    QQuickItem *panel = enclosing(item, QStringLiteral("sheetPanel"));
+    if (!panel || !panel->parentItem()) {
+        f.fail(QStringLiteral("%1 is in no sheet").arg(item->objectName()));
+        return nullptr;
+    }
+    QPointer<QQuickItem> guard(panel);
+    const bool settled = f.waitFor([&] {
+        if (!guard)
+            return false;
+        const QQuickItem *layer = guard->parentItem();
+        // A side sheet ends at the right edge, a bottom sheet at the bottom.
+        return qFuzzyCompare(guard->x() + guard->width(), layer->width())
+            && qFuzzyCompare(guard->y() + guard->height(), layer->height());
+    }, QStringLiteral("the sheet sliding all the way in"));
+    return settled ? guard.data() : nullptr;
+}
+
+bool anyItemNamed(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return false;
+    if (item->objectName() == name)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return anyItemNamed(child, name); });
 }
 
 bool goToBranch(JourneyFixture &f, const QString &label, const QString &path)

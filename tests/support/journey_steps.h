@@ -62,6 +62,24 @@ bool openWalletSheet(JourneyFixture &f);
 // Scrolls the named list or page by wheel notches until the whole item is in its view.
 bool scrollIntoView(JourneyFixture &f, const QString &scrollerName, QQuickItem *item);
 
+// The drop page (and the sheets over it).
+// Drags the drop page's right pane a part of its height at a time, as a user
+// would, until `found` gives an item in view or the pane reaches its end
+// (`down` false: its top).
+QQuickItem *dragDropPaneTo(JourneyFixture &f, const std::function<QQuickItem *()> &found, bool down, const QString &what);
+// The tier block whose badge reads `tierName`, once the tier strip's
+// "<dropTitle> (<tierName>)" at the pane's top selected it.
+QQuickItem *openDropTier(JourneyFixture &f, const QString &dropTitle, const QString &tierName);
+// An item of `tier` below its visuals, dragged into view.
+QQuickItem *inDropTier(JourneyFixture &f, QQuickItem *tier, const QString &name);
+// Clicks the info tab `title` of `tier` ("Details", "Listings", "Edition Owners", ...).
+bool openTierInfoTab(JourneyFixture &f, QQuickItem *tier, const QString &title);
+// The sheet panel holding `item`, once it has slid all the way in.
+QQuickItem *settledSheetAround(JourneyFixture &f, QQuickItem *item);
+// Whether an item named `name` is under `item`, seen or not (a leaving
+// sheet is off screen while it still lies over the page).
+bool anyItemNamed(QQuickItem *item, const QString &name);
+
 // The side bar's (or bottom bar's) entry `label` selected: its page shows.
 bool goToBranch(JourneyFixture &f, const QString &label, const QString &location);
 

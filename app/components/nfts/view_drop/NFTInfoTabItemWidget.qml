@@ -1,7 +1,8 @@
 import QtQuick
 import Ondrix.Kit
 
-// One info tab of a tier: the label, white and bolder with a bar below when selected.
+// One info tab of a tier: the label, white and bolder with a bar below when
+// selected; a stop in the Tab order that Enter and Space select.
 Item {
     id: root
 
@@ -28,5 +29,9 @@ Item {
         radius: 30
         color: FFTheme.darkerPrimary
     }
-    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: root.tap() }
+    FFTapArea {
+        objectName: "tierInfoTabTap"
+        anchors.fill: parent
+        onActivated: root.tap()
+    }
 }
