@@ -52,16 +52,12 @@ inline void resetLibraryState()
     s.resetAppLinkingData(false);
     s.setSelectedLibrarySection(std::nullopt);
     s.setSelectedLibraryTabIndex(0);
-    s.setOffset(0);
-    s.setListingsJSON({});
-    s.setPlayableLibrarySectionEntities({});
     s.setProfileTabs(QJsonValue::Null);
     s.setUserWalletId(std::nullopt);
-    s.setLastNftId(QStringLiteral("0"));
-    s.setLastNftSerial(QStringLiteral("0"));
     s.setOwnsCollectibles(false);
     s.setIsLoading(false);
     s.setDefaultListingsCount(20);
+    s.startNewList();
 }
 
 // The "title" of each listing, in order.

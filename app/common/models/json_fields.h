@@ -26,6 +26,8 @@ std::optional<bool> flag(const QJsonValue &value);
 std::optional<qint64> whole(const QJsonValue &value);
 // An id: a text as it is (not empty), a whole number in decimal digits.
 std::optional<QString> id(const QJsonValue &value);
+// The same id as text, "" when there is none (a path segment, a comparison).
+inline QString idText(const QJsonValue &value) { return id(value).value_or(QString()); }
 // The texts of a list, its other elements skipped; none when not a list.
 std::optional<QStringList> texts(const QJsonValue &value);
 // The map, or none.

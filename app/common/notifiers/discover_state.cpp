@@ -28,59 +28,37 @@ void DiscoverState::setBuildContext(QObject *context)
 
 void DiscoverState::startNewList()
 {
-    m_listingsList.clear();
-    m_playable = {};
-    restartPaging();
+    m_paged.setPageSize(m_defaultListingsCount);
+    m_paged.startNewList();
+    Q_EMIT notified();
     Q_EMIT listingsChanged();
     Q_EMIT playableEntitiesChanged();
 }
 
 void DiscoverState::restartPaging()
 {
-    m_listingsList.restart();
-    m_listingsList.pager().setPageSize(m_defaultListingsCount);
-    m_page = *m_listingsList.pager().next();
-    m_pageLanded = false;
+    m_paged.setPageSize(m_defaultListingsCount);
+    m_paged.restartPaging();
     Q_EMIT notified();
 }
 
 bool DiscoverState::advancePage()
 {
-    const Pager &pager = m_listingsList.pager();
-    if (pager.loading() || pager.atEnd())
+    if (!m_paged.advancePage())
         return false;
-    m_page = *m_listingsList.pager().next();
-    m_pageLanded = false;
     Q_EMIT notified();
     return true;
 }
 
-Pager::Page DiscoverState::takeListingsPage()
-{
-    Pager &pager = m_listingsList.pager();
-    if (m_pageLanded) {
-        restartPaging();
-    } else if (pager.isCurrent(m_page)) {
-        m_page = *pager.reissue();
-    } else if (const std::optional<Pager::Page> next = pager.next()) {
-        m_page = *next; // the failed page again
-    } else {
-        restartPaging(); // past the last page: nothing further, start over
-    }
-    return m_page;
-}
+Pager::Page DiscoverState::takeListingsPage() { return m_paged.takeListingsPage(); }
 
-bool DiscoverState::isCurrentGeneration(const Pager::Page &page) const
-{
-    return page.generation == m_listingsList.pager().generation();
-}
+bool DiscoverState::isCurrentGeneration(const Pager::Page &page) const { return m_paged.isCurrentGeneration(page); }
 
 bool DiscoverState::landListings(const Pager::Page &page, const QJsonArray &listings, bool serverEnd)
 {
-    const std::optional<PagedJsonList::Landed> landed = m_listingsList.land(page, listings, serverEnd);
+    const std::optional<PagedJsonList::Landed> landed = m_paged.landListings(page, listings, serverEnd);
     if (!landed)
         return false;
-    m_pageLanded = true;
     if (landed->replaced)
         Q_EMIT listingsChanged();
     else if (landed->added > 0)
@@ -91,35 +69,25 @@ bool DiscoverState::landListings(const Pager::Page &page, const QJsonArray &list
 
 void DiscoverState::failListings(const Pager::Page &page)
 {
-    if (m_listingsList.fail(page))
+    if (m_paged.failListings(page))
         Q_EMIT notified();
 }
 
 bool DiscoverState::landPlayable(const Pager::Page &page, const QJsonArray &entities)
 {
-    if (!isCurrentGeneration(page))
+    if (!m_paged.landPlayable(page, entities))
         return false;
-    if (m_playableGeneration != page.generation || page.first) {
-        m_playableGeneration = page.generation;
-        m_playableOffsets.clear();
-        m_playableIds.clear();
-        m_playable = {};
-    } else if (m_playableOffsets.contains(page.offset)) {
-        return false;
-    }
-    m_playableOffsets.insert(page.offset);
-    for (const QJsonValue &entity : entities) {
-        const QString id = PagedJsonList::playableId(entity);
-        if (!id.isEmpty()) {
-            if (m_playableIds.contains(id))
-                continue;
-            m_playableIds.insert(id);
-        }
-        m_playable.append(entity);
-    }
     Q_EMIT playableEntitiesChanged();
     Q_EMIT notified();
     return true;
+}
+
+void DiscoverState::failPlayable(const Pager::Page &page)
+{
+    if (!m_paged.failPlayable(page))
+        return;
+    Q_EMIT playableEntitiesChanged();
+    Q_EMIT notified();
 }
 
 void DiscoverState::setIsLoading(bool value)
@@ -144,7 +112,7 @@ void DiscoverState::setDefaultListingsCount(int value)
 {
     m_defaultListingsCount = value;
     // The next page asked for takes the new size; a page out keeps its own.
-    m_listingsList.pager().setPageSize(value);
+    m_paged.setPageSize(value);
     Q_EMIT notified();
 }
 
@@ -306,11 +274,8 @@ void DiscoverState::resetForLogout()
     m_isShowingSearchResults = false;
     m_defaultListingsCount = kStartListingsCount;
     // Replies still on their way belong to an earlier generation.
-    m_listingsList.clear();
-    m_playable = {};
-    m_listingsList.pager().setPageSize(m_defaultListingsCount);
-    m_page = *m_listingsList.pager().next();
-    m_pageLanded = false;
+    m_paged.setPageSize(m_defaultListingsCount);
+    m_paged.startNewList();
     m_isSingleEntityViewShowing = false;
     m_singleEntityViewAlreadyShown = false;
     m_selectedTab = DiscoverConstants::allTabs().first().toObject();

@@ -10,7 +10,7 @@
 
 #include "common/models/discover_filters_model.h"
 #include "common/notifiers/discover_screen_model.h"
-#include "common/utils/paged_json_list.h"
+#include "common/utils/paged_listings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -66,10 +66,10 @@ public:
     // replies asked for before it are dropped.
 
     // The offset of the page the loads ask for.
-    int offset() const { return m_page.offset; }
+    int offset() const { return m_paged.currentPage().offset; }
     // The last page came (an empty or short page, or a link's single entity):
     // scrolling asks for no further page.
-    bool listingsEnded() const { return m_listingsList.pager().atEnd(); }
+    bool listingsEnded() const { return m_paged.ended(); }
     // A new list: no listings, no songs, page one next.
     void startNewList();
     // Page one next; what is shown stays until it lands (a refresh).
@@ -82,7 +82,7 @@ public:
     // dropped); a page that landed already starts the list again.
     Pager::Page takeListingsPage();
     // The page a songs load asks for.
-    const Pager::Page &currentPage() const { return m_page; }
+    const Pager::Page &currentPage() const { return m_paged.currentPage(); }
     // Whether `page` belongs to the list shown now.
     bool isCurrentGeneration(const Pager::Page &page) const;
     // A listings reply of `page`: false when it is stale. The songs of the
@@ -92,6 +92,9 @@ public:
     void failListings(const Pager::Page &page);
     // A songs reply of `page`: false when it is stale or that page's songs landed already.
     bool landPlayable(const Pager::Page &page, const QJsonArray &entities);
+    // A songs load of `page` that ended without its songs: the songs of later
+    // pages no longer wait for it.
+    void failPlayable(const Pager::Page &page);
     bool isLoading() const { return m_isLoading; }
     void setIsLoading(bool value);
     bool isLoadingPlayableEntities() const { return m_isLoadingPlayableEntities; }
@@ -101,10 +104,10 @@ public:
     int defaultListingsCount() const { return m_defaultListingsCount; }
     void setDefaultListingsCount(int value);
 
-    const QJsonArray &listingsJSON() const { return m_listingsList.items(); }
-    int listingsCount() const { return m_listingsList.count(); }
-    const QJsonArray &playableDiscoverEntities() const { return m_playable; }
-    int playableEntitiesCount() const { return int(m_playable.size()); }
+    const QJsonArray &listingsJSON() const { return m_paged.listings(); }
+    int listingsCount() const { return m_paged.listingsCount(); }
+    const QJsonArray &playableDiscoverEntities() const { return m_paged.playable(); }
+    int playableEntitiesCount() const { return m_paged.playableCount(); }
 
     bool isSingleEntityViewShowing() const { return m_isSingleEntityViewShowing; }
     void setSingleEntityViewShowing(bool value);
@@ -191,19 +194,11 @@ private:
     DiscoverState();
 
     QPointer<QObject> m_buildContext;
-    PagedJsonList m_listingsList{Pager::Kind::Offset, kStartListingsCount};
-    // The page the loads ask for; whether its listings landed.
-    Pager::Page m_page;
-    bool m_pageLanded = false;
-    // The offsets whose songs landed in this generation, and the songs' ids.
-    quint64 m_playableGeneration = 0;
-    QSet<int> m_playableOffsets;
-    QSet<QString> m_playableIds;
+    PagedListings m_paged{Pager::Kind::Offset, kStartListingsCount};
     bool m_isLoading = false;
     bool m_isLoadingPlayableEntities = false;
     bool m_isShowingSearchResults = false;
     int m_defaultListingsCount = kStartListingsCount;
-    QJsonArray m_playable;
     bool m_isSingleEntityViewShowing = false;
     bool m_singleEntityViewAlreadyShown = false;
     QJsonObject m_selectedTab;

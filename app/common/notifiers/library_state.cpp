@@ -1,37 +1,8 @@
 #include "common/notifiers/library_state.h"
 
+#include "common/models/json_fields.h"
+
 #include <QJSEngine>
-
-// ---- LibraryPageSequence ----
-
-void LibraryPageSequence::reset()
-{
-    ++m_generation;
-    m_expected = 0;
-    m_ended = false;
-    m_waiting.clear();
-}
-
-QList<LibraryPageSequence::Page> LibraryPageSequence::accept(Page page)
-{
-    QList<Page> ready;
-    // A page already applied (a second reply for it) or one before the first.
-    if (page.offset < m_expected || m_ended)
-        return ready;
-    m_waiting.insert(page.offset, std::move(page));
-    while (!m_ended && m_waiting.contains(m_expected)) {
-        Page next = m_waiting.take(m_expected);
-        // A page asked with no size would never move on; one item at least.
-        m_expected = next.offset + std::max(1, next.count);
-        // An empty page past the first: the list is complete.
-        if (next.items.isEmpty() && next.offset > 0)
-            m_ended = true;
-        ready.append(std::move(next));
-    }
-    if (m_ended)
-        m_waiting.clear();
-    return ready;
-}
 
 // ---- LibraryState ----
 
@@ -55,54 +26,91 @@ void LibraryState::setPageContext(QObject *context)
     Q_EMIT notified();
 }
 
-void LibraryState::resetPaging()
+const PagedListings &LibraryState::paged() const
 {
-    m_listingsSequence.reset();
-    m_playableSequence.reset();
-    m_requestedCount.clear();
-    m_offsetBefore.clear();
-    m_noMoreOwnedNfts = false;
+    return m_selectedSection == QStringLiteral("owned_collectibles") ? m_collectibles : m_sections;
 }
 
-void LibraryState::setOffset(int offset)
+PagedListings &LibraryState::paged()
 {
-    if (offset <= 0) {
-        offset = 0;
-        resetPaging();
+    return m_selectedSection == QStringLiteral("owned_collectibles") ? m_collectibles : m_sections;
+}
+
+void LibraryState::startNewLists()
+{
+    for (PagedListings *list : {&m_sections, &m_collectibles}) {
+        list->setPageSize(m_defaultListingsCount);
+        list->startNewList();
     }
-    m_offset = offset;
+}
+
+void LibraryState::startNewList()
+{
+    startNewLists();
+    Q_EMIT listingsReset();
+    Q_EMIT playableEntitiesChanged();
     Q_EMIT notified();
 }
 
-int LibraryState::nextPageOffset() const
+void LibraryState::restartPaging()
 {
-    return m_offset + m_requestedCount.value(m_offset, m_defaultListingsCount);
-}
-
-void LibraryState::advanceOffset()
-{
-    const int next = nextPageOffset();
-    m_offsetBefore.insert(next, m_offset);
-    m_offset = next;
+    paged().setPageSize(m_defaultListingsCount);
+    paged().restartPaging();
     Q_EMIT notified();
 }
 
-void LibraryState::rollBackOffsetFrom(int offset)
+bool LibraryState::advancePage()
 {
-    if (offset <= 0 || m_offset != offset)
+    if (!paged().advancePage())
+        return false;
+    Q_EMIT notified();
+    return true;
+}
+
+Pager::Page LibraryState::takeListingsPage() { return paged().takeListingsPage(); }
+
+void LibraryState::emitListings(const std::optional<PagedJsonList::Landed> &landed)
+{
+    if (landed->replaced)
+        Q_EMIT listingsReset();
+    else if (landed->added > 0)
+        Q_EMIT listingsAppended(landed->first, landed->added);
+    Q_EMIT notified();
+}
+
+bool LibraryState::landListings(const Pager::Page &page, const QJsonArray &listings, bool serverEnd)
+{
+    // The cursor of a collectibles page is its last item; an empty page
+    // leaves it where it was, which ends the list.
+    const QString cursor = listings.isEmpty() ? page.cursor : collectibleCursor(listings.last());
+    const std::optional<PagedJsonList::Landed> landed = paged().landListings(page, listings, serverEnd, cursor);
+    if (!landed)
+        return false;
+    emitListings(landed);
+    return true;
+}
+
+void LibraryState::failListings(const Pager::Page &page)
+{
+    if (paged().failListings(page))
+        Q_EMIT notified();
+}
+
+bool LibraryState::landPlayable(const Pager::Page &page, const QJsonArray &entities)
+{
+    if (!m_sections.landPlayable(page, entities))
+        return false;
+    Q_EMIT playableEntitiesChanged();
+    Q_EMIT notified();
+    return true;
+}
+
+void LibraryState::failPlayable(const Pager::Page &page)
+{
+    if (!m_sections.failPlayable(page))
         return;
-    // Back to the page before without starting the list again.
-    m_offset = m_offsetBefore.value(offset, std::max(0, offset - m_requestedCount.value(offset, m_defaultListingsCount)));
+    Q_EMIT playableEntitiesChanged();
     Q_EMIT notified();
-}
-
-int LibraryState::pageSizeFor(int offset)
-{
-    const auto it = m_requestedCount.constFind(offset);
-    if (it != m_requestedCount.cend())
-        return *it;
-    m_requestedCount.insert(offset, m_defaultListingsCount);
-    return m_defaultListingsCount;
 }
 
 void LibraryState::setIsLoading(bool value)
@@ -114,41 +122,9 @@ void LibraryState::setIsLoading(bool value)
 void LibraryState::setDefaultListingsCount(int value)
 {
     m_defaultListingsCount = std::max(1, value);
-    Q_EMIT notified();
-}
-
-void LibraryState::setListingsJSON(const QJsonArray &listings)
-{
-    m_listings = listings;
-    Q_EMIT listingsReset();
-    Q_EMIT notified();
-}
-
-void LibraryState::appendListingsJSON(const QJsonArray &listings)
-{
-    if (listings.isEmpty())
-        return;
-    const int first = int(m_listings.size());
-    for (const QJsonValue &item : listings)
-        m_listings.append(item);
-    Q_EMIT listingsAppended(first, int(listings.size()));
-    Q_EMIT notified();
-}
-
-void LibraryState::setPlayableLibrarySectionEntities(const QJsonArray &entities)
-{
-    m_playable = entities;
-    Q_EMIT playableEntitiesChanged();
-    Q_EMIT notified();
-}
-
-void LibraryState::appendPlayableLibrarySectionEntities(const QJsonArray &entities)
-{
-    if (entities.isEmpty())
-        return;
-    for (const QJsonValue &item : entities)
-        m_playable.append(item);
-    Q_EMIT playableEntitiesChanged();
+    // The next page asked for takes the new size; a page out keeps its own.
+    m_sections.setPageSize(m_defaultListingsCount);
+    m_collectibles.setPageSize(m_defaultListingsCount);
     Q_EMIT notified();
 }
 
@@ -165,10 +141,12 @@ QVariant LibraryState::selectedLibrarySectionValue() const
 
 void LibraryState::setSelectedLibrarySection(const std::optional<QString> &section)
 {
-    if (section != m_selectedSection)
-        resetPaging();
+    if (section == m_selectedSection) {
+        Q_EMIT notified();
+        return;
+    }
     m_selectedSection = section;
-    Q_EMIT notified();
+    startNewList();
 }
 
 void LibraryState::setSelectedLibraryTabIndex(int index)
@@ -183,18 +161,24 @@ void LibraryState::setUserWalletId(const std::optional<QString> &walletId)
     Q_EMIT notified();
 }
 
-void LibraryState::setLastNftId(const QString &id)
+QString LibraryState::lastNftId() const
 {
-    m_lastNftId = id;
-    if (id == QLatin1String("0"))
-        m_noMoreOwnedNfts = false;
-    Q_EMIT notified();
+    const QString cursor = m_collectibles.currentPage().cursor;
+    return cursor.isEmpty() ? QStringLiteral("0") : cursor.section(QLatin1Char(' '), 0, 0);
 }
 
-void LibraryState::setLastNftSerial(const QString &serial)
+QString LibraryState::lastNftSerial() const
 {
-    m_lastNftSerial = serial;
-    Q_EMIT notified();
+    const QString cursor = m_collectibles.currentPage().cursor;
+    return cursor.isEmpty() ? QStringLiteral("0") : cursor.section(QLatin1Char(' '), 1, 1);
+}
+
+QString LibraryState::collectibleCursor(const QJsonValue &nft)
+{
+    const QJsonObject map = nft.toObject();
+    const QString id = JsonFields::id(map.value(QLatin1String("token_id"))).value_or(QString());
+    const QString serial = JsonFields::id(map.value(QLatin1String("serial_number"))).value_or(QString());
+    return id.isEmpty() ? QString() : id + QLatin1Char(' ') + serial;
 }
 
 void LibraryState::setOwnsCollectibles(bool value)
@@ -203,24 +187,14 @@ void LibraryState::setOwnsCollectibles(bool value)
     Q_EMIT notified();
 }
 
-void LibraryState::setLoadMoreOwnedNFTs(bool)
-{
-    Q_EMIT notified();
-}
-
-void LibraryState::setOwnedNftsExhausted(bool exhausted)
-{
-    m_noMoreOwnedNfts = exhausted;
-    Q_EMIT notified();
-}
-
 void LibraryState::setLibraryPageDataModel(const std::optional<LibraryPageDataModel> &model)
 {
     const bool same = model.has_value() == m_pageModel.has_value() && (!model || *model == *m_pageModel);
-    if (!same)
-        resetPaging();
     m_pageModel = model;
-    Q_EMIT notified();
+    if (same)
+        Q_EMIT notified();
+    else
+        startNewList();
 }
 
 void LibraryState::setAppLinkingModel(const std::optional<LibraryPageDataModel> &model, bool shouldNotifyListeners)

@@ -141,3 +141,18 @@ SnackBarHelperQml *SnackBarHelperQml::create(QQmlEngine *, QJSEngine *)
     QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
     return s;
 }
+
+void SnackBarHelper::showInfo(const QVariant &title, const QVariant &message, int durationMs)
+{
+    showTemplatedSnackbar(SnackBarType::typeInfo(), title, message, durationMs);
+}
+
+void SnackBarHelper::showSuccess(const QVariant &message, int durationMs)
+{
+    showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), message, durationMs);
+}
+
+void SnackBarHelper::showError(const QVariant &message, int durationMs)
+{
+    showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, durationMs);
+}

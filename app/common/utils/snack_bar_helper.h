@@ -40,6 +40,11 @@ public:
     // root navigator is registered in AppState, at the call or after the frame.
     static void showTemplatedSnackbar(const QVariantMap &kind, const QVariant &title,
                                       const QVariant &message, int durationMs);
+    // The three toasts the sheets and pages show: an input check or notice
+    // under its own title, a result under "Success", a failure under "Oops".
+    static void showInfo(const QVariant &title, const QVariant &message, int durationMs = 3000);
+    static void showSuccess(const QVariant &message, int durationMs = 3000);
+    static void showError(const QVariant &message, int durationMs = 5000);
     // Removes every toast at the end of the current frame.
     static void clearSnackbars();
 

@@ -110,6 +110,39 @@ private Q_SLOTS:
         QCOMPARE(shown.count(), 1);
     }
 
+    // The sheets' three toasts: their kind, title and how long they stay.
+    void sheetToasts_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QVariantMap>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("durationMs");
+        QTest::newRow("info") << 0 << SnackBarType::typeInfo() << "Error" << 3000;
+        QTest::newRow("success") << 1 << SnackBarType::typeSuccess() << "Success" << 3000;
+        QTest::newRow("error") << 2 << SnackBarType::typeError() << "Oops" << 5000;
+    }
+
+    void sheetToasts()
+    {
+        QFETCH(int, which);
+        QFETCH(QVariantMap, kind);
+        QFETCH(QString, title);
+        QFETCH(int, durationMs);
+        const QString message = QStringLiteral("Please set a rating");
+        if (which == 0)
+            SnackBarHelper::showInfo(QStringLiteral("Error"), message);
+        else if (which == 1)
+            SnackBarHelper::showSuccess(message);
+        else
+            SnackBarHelper::showError(message);
+        FrameScheduler::flush();
+        QVERIFY(presenter().isVisible());
+        QCOMPARE(presenter().kind(), kind);
+        QCOMPARE(presenter().title(), title);
+        QCOMPARE(presenter().message(), message);
+        QCOMPARE(presenter().durationMs(), durationMs);
+    }
+
     void oneToastAtATime()
     {
         // Two in the same frame: only the second stays.

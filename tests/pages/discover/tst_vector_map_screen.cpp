@@ -293,6 +293,36 @@ private slots:
         QCOMPARE(model->locationName(), QStringLiteral("Isles"));
     }
 
+    void pagingRetriesAFailedPageAndStopsAtAShortOne()
+    {
+        int refusals = 1;
+        m_map->shape = [&refusals](const RecordedRequest &request, ScriptedReply reply) {
+            if (request.path == MapRoutes::kListings && refusals > 0) {
+                --refusals;
+                return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Busy, try again"}}, 503);
+            }
+            return reply;
+        };
+        VectorMapScreenModel *model = open(1280, "preselectedLocationName: \"Landia\"");
+        QVERIFY(model);
+        QTRY_COMPARE(m_platform.requestCount(MapRoutes::kListings), 1);
+        // The failed first page leaves no loader behind ...
+        QTRY_VERIFY(!model->isLoading());
+        // ... and scrolling asks for it again.
+        model->loadMoreData();
+        QTRY_COMPARE(listingTitles(model), (QStringList{"ANA", "BEN"}));
+        QStringList offsets;
+        for (const RecordedRequest &request : m_platform.requests(MapRoutes::kListings))
+            offsets.append(request.queryValue("offset"));
+        QCOMPARE(offsets, (QStringList{"0", "0"}));
+        // Two of twelve came: that was the last page.
+        model->loadMoreData();
+        QVERIFY(!model->isLoading());
+        vectorMapSettle();
+        QCOMPARE(m_platform.requestCount(MapRoutes::kListings), 2);
+        m_map->shape = nullptr;
+    }
+
     void subNounChoice()
     {
         VectorMapScreenModel *model = open(800, "preselectedLocationName: \"Landia\"");

@@ -292,16 +292,17 @@ private slots:
         QVERIFY(model);
         QTRY_COMPARE(model->listings()->count(), 12);
         QCOMPARE(m_platform.lastRequest(kPlaylists).queryValue("count"), QStringLiteral("12"));
-        for (int expected : {24, 31, 31}) {
+        for (int expected : {24, 31}) {
             model->loadMoreData();
             QTRY_VERIFY(!model->isLoading());
             QTRY_COMPARE(model->listings()->count(), expected);
         }
-        QCOMPARE(queryValues(m_platform, kPlaylists, "offset"), QStringList({"0", "12", "24", "36"}));
-        // The empty page ended the paging: nothing more is asked for.
+        QCOMPARE(queryValues(m_platform, kPlaylists, "offset"), QStringList({"0", "12", "24"}));
+        // The short page ended the paging: nothing more is asked for.
         model->loadMoreData();
+        QVERIFY(!model->isLoading());
         settle();
-        QCOMPARE(m_platform.requestCount(kPlaylists), 4);
+        QCOMPARE(m_platform.requestCount(kPlaylists), 3);
         // Only public playlists of another profile.
         QVERIFY(!titles(model->listings()->items()).contains("Omar's drafts"));
         CHECK_NO_MESSAGES(*m_harness);

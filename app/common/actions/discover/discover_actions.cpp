@@ -110,6 +110,17 @@ private:
     Pager::Page m_page;
 };
 
+// A songs load that ends without landing its page's songs lets the songs of
+// later pages show (they wait for the pages before them).
+class DiscoverLoadsPlayableRelease {
+public:
+    explicit DiscoverLoadsPlayableRelease(Pager::Page page) : m_page(std::move(page)) {}
+    ~DiscoverLoadsPlayableRelease() { DiscoverState::instance().failPlayable(m_page); }
+
+private:
+    Pager::Page m_page;
+};
+
 } // namespace
 
 DiscoverActions &DiscoverActions::instance()
@@ -537,6 +548,7 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
     const QString search = searchText(model);
     // The songs of the page the listings load asks for.
     const Pager::Page page = s.currentPage();
+    const DiscoverLoadsPlayableRelease playableRelease(page);
     const int offset = page.offset;
 
     std::optional<QString> key;

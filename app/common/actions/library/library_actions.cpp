@@ -23,32 +23,51 @@ std::optional<QString> libraryLoadsKeywordOf(const LibraryState &state)
     return state.libraryPageDataModel()->libraryProfileKeyword;
 }
 
-// What a reply is checked against when it arrives.
+// What a reply is checked against when it arrives: the same section and
+// library, and the page it asked for still of the list shown.
 struct LibraryLoadTicket {
     QString section;
     std::optional<QString> keyword;
-    quint64 generation = 0;
+    Pager::Page page;
 
-    bool current(const LibraryState &state, quint64 nowGeneration) const
+    bool current(const LibraryState &state) const
     {
         return state.selectedLibrarySection() == section && state.libraryPageDataModel().has_value()
-            && libraryLoadsKeywordOf(state) == keyword && nowGeneration == generation;
+            && libraryLoadsKeywordOf(state) == keyword && state.paged().isCurrentGeneration(page);
     }
+};
+
+// A listings load that ends without landing its page gives it back, so the
+// next scroll asks for the same page (nothing when the list moved on).
+class LibraryLoadsPageRelease {
+public:
+    explicit LibraryLoadsPageRelease(const LibraryLoadTicket &ticket) : m_ticket(ticket) {}
+    ~LibraryLoadsPageRelease()
+    {
+        LibraryState &s = LibraryState::instance();
+        if (m_ticket.current(s))
+            s.failListings(m_ticket.page);
+    }
+
+private:
+    LibraryLoadTicket m_ticket;
+};
+
+// A songs load that ends without landing its page's songs lets the songs of
+// later pages show (they wait for the pages before them).
+class LibraryLoadsPlayableRelease {
+public:
+    explicit LibraryLoadsPlayableRelease(Pager::Page page) : m_page(std::move(page)) {}
+    ~LibraryLoadsPlayableRelease() { LibraryState::instance().failPlayable(m_page); }
+
+private:
+    Pager::Page m_page;
 };
 
 void libraryLoadsShowErrorWhenMounted(const ApiReply &reply)
 {
     if (LibraryState::instance().isLibraryViewMounted())
         reply.showErrorToast(5000);
-}
-
-QString libraryLoadsText(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toInteger());
-    return value.toVariant().toString();
 }
 
 // The started load has ended and this library is still the one shown: its
@@ -104,13 +123,8 @@ QCoro::Task<void> LibraryActions::loadLibrary(bool getDataFromCache,
     const quint64 start = ++starts;
 
     LibraryState &s = state();
-    s.setOffset(0);
-    s.setListingsJSON({});
-    s.setPlayableLibrarySectionEntities({});
+    s.startNewList();
     clearPlayerPlayPageType();
-    s.setLastNftId(QStringLiteral("0"));
-    s.setLastNftSerial(QStringLiteral("0"));
-    s.setLoadMoreOwnedNFTs(false);
     s.setUserWalletId(std::nullopt);
     s.setLibraryPageDataModel(std::nullopt);
 
@@ -288,16 +302,10 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
     }
 
     // The ticket: what the reply must still match to be shown.
-    LibraryLoadTicket ticket{section, keyword, s.listingsSequence().generation()};
-    const int offset = s.offset();
-    const int count = s.pageSizeFor(offset);
-    const QString cursorId = s.lastNftId();
-    const QString cursorSerial = s.lastNftSerial();
-    const auto current = [&] {
-        if (!ticket.current(s, s.listingsSequence().generation()))
-            return false;
-        return !nfts || (s.lastNftId() == cursorId && s.lastNftSerial() == cursorSerial);
-    };
+    const LibraryLoadTicket ticket{section, keyword, s.takeListingsPage()};
+    const LibraryLoadsPageRelease pageRelease(ticket);
+    const Pager::Page &page = ticket.page;
+    const QString cursor = page.cursor.isEmpty() ? QStringLiteral("0 0") : page.cursor;
 
     QString url;
     ApiMap query;
@@ -305,22 +313,22 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
     case ListingsKind::SavedPlaylists:
         url = ProfileEndpoints::getProfilePlaylists();
         query = ApiMap{{QStringLiteral("keyword"), keyword},
-                       {QStringLiteral("offset"), offset},
-                       {QStringLiteral("count"), count}};
+                       {QStringLiteral("offset"), page.offset},
+                       {QStringLiteral("count"), page.pageSize}};
         break;
     case ListingsKind::SectionData:
         url = ProfileEndpoints::getProfileLibrarySectionData();
         query = ApiMap{{QStringLiteral("keyword"), keyword},
                        {QStringLiteral("section"), section},
-                       {QStringLiteral("offset"), offset},
-                       {QStringLiteral("count"), count}};
+                       {QStringLiteral("offset"), page.offset},
+                       {QStringLiteral("count"), page.pageSize}};
         break;
     case ListingsKind::OwnedNfts:
         url = NFTEndpoints::getHederaAccountNFTDetails();
         query = ApiMap{{QStringLiteral("accountId"), s.userWalletId()},
-                       {QStringLiteral("lastNftId"), cursorId},
-                       {QStringLiteral("lastNftSerial"), cursorSerial},
-                       {QStringLiteral("count"), count}};
+                       {QStringLiteral("lastNftId"), cursor.section(QLatin1Char(' '), 0, 0)},
+                       {QStringLiteral("lastNftSerial"), cursor.section(QLatin1Char(' '), 1, 1)},
+                       {QStringLiteral("count"), page.pageSize}};
         break;
     }
 
@@ -328,7 +336,7 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
     if (getDataFromCache) {
         raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
         if (raw.isNull()) {
-            // That load owns the loader now.
+            // That load owns the loader and the page now.
             loadListings(kind, section, false, showLoader, false);
             co_return;
         }
@@ -337,16 +345,13 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
     }
 
     if (kind == ListingsKind::SectionData && raw.isString()) {
-        libraryLoadsClearLoader(showLoader, current());
+        libraryLoadsClearLoader(showLoader, ticket.current(s));
         co_return;
     }
     const ApiReply reply(raw);
     if (!reply.success()) {
         libraryLoadsShowErrorWhenMounted(reply);
-        const bool isCurrent = current();
-        if (isCurrent && !nfts)
-            s.rollBackOffsetFrom(offset);
-        libraryLoadsClearLoader(showLoader, isCurrent);
+        libraryLoadsClearLoader(showLoader, ticket.current(s));
         co_return;
     }
     const QString listKey = kind == ListingsKind::SavedPlaylists ? QStringLiteral("playlists")
@@ -354,52 +359,23 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
                                                                  : QStringLiteral("nfts");
     const QJsonValue listValue = reply.value(listKey);
     if (!listValue.isArray()) {
-        libraryLoadsClearLoader(showLoader, current());
+        libraryLoadsClearLoader(showLoader, ticket.current(s));
         co_return;
     }
     const QJsonArray list = listValue.toArray();
 
-    bool cacheable = true;
-    const bool isCurrent = current();
-    if (isCurrent && !nfts) {
-        const QList<LibraryPageSequence::Page> ready =
-            s.listingsSequence().accept(LibraryPageSequence::Page{offset, count, list});
-        for (const LibraryPageSequence::Page &page : ready) {
-            if (page.offset == 0) {
-                s.setListingsJSON(page.items);
-                if (kind == ListingsKind::SectionData)
-                    OfflineListingsCachingActions::cacheMusicFromListingsForOfflineAppFunctionality(page.items);
-            } else {
-                s.appendListingsJSON(page.items);
-            }
-        }
-    } else if (isCurrent) {
-        if (cursorId == QLatin1String("0"))
-            s.setListingsJSON(list);
-        else
-            s.appendListingsJSON(list);
-        if (!list.isEmpty()) {
-            const QJsonObject last = list.last().toObject();
-            s.setLastNftId(libraryLoadsText(last.value(QLatin1String("token_id"))));
-            s.setLastNftSerial(libraryLoadsText(last.value(QLatin1String("serial_number"))));
-        }
-        const QJsonValue hasMore = reply.value(QLatin1String("has_more_data"));
-        if (hasMore.isBool()) {
-            s.setLoadMoreOwnedNFTs(hasMore.toBool());
-            s.setOwnedNftsExhausted(!hasMore.toBool() || list.isEmpty());
-        } else {
-            // A reply that cannot say whether more follow is not kept.
-            s.setOwnedNftsExhausted(list.isEmpty());
-            cacheable = false;
-        }
-    } else if (nfts && !reply.value(QLatin1String("has_more_data")).isBool()) {
-        cacheable = false;
+    // A collectibles reply that cannot say whether more follow is not kept.
+    const QJsonValue hasMore = reply.value(QLatin1String("has_more_data"));
+    const bool cacheable = !nfts || hasMore.isBool();
+    const bool isCurrent = ticket.current(s);
+    if (isCurrent && s.landListings(page, list, nfts && hasMore == QJsonValue(false))) {
+        if (page.first && kind == ListingsKind::SectionData)
+            OfflineListingsCachingActions::cacheMusicFromListingsForOfflineAppFunctionality(list);
     }
-    if (storeDataInCache && cacheable)
+    if (storeDataInCache && cacheable && page.first)
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
-    // Current when it arrived, and still the same library and section (the
-    // cursor it moved itself does not count).
-    libraryLoadsClearLoader(showLoader, isCurrent && ticket.current(s, s.listingsSequence().generation()));
+    // Current when it arrived, and still the same library and section.
+    libraryLoadsClearLoader(showLoader, isCurrent && ticket.current(s));
 }
 
 QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section, bool getDataFromCache,
@@ -410,23 +386,23 @@ QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section
     LibraryState &s = state();
     const std::optional<QString> keyword = libraryLoadsKeywordOf(s);
     const QString cacheKey = playableSongsCacheKey(section);
-    LibraryLoadTicket ticket{section, keyword, s.playableSequence().generation()};
-    const int offset = s.offset();
-    const int count = s.pageSizeFor(offset);
-    const auto current = [&] { return ticket.current(s, s.playableSequence().generation()); };
+    // The songs of the page the listings load asks for.
+    const LibraryLoadTicket ticket{section, keyword, s.currentPage()};
+    const Pager::Page &page = ticket.page;
+    const LibraryLoadsPlayableRelease playableRelease(page);
 
     QString url;
     ApiMap query;
     if (section == LibrarySections::savedPlaylists) {
         url = ProfileEndpoints::getPlayableProfilePlaylistsSongs();
         query = ApiMap{{QStringLiteral("keyword"), keyword},
-                       {QStringLiteral("offset"), offset},
-                       {QStringLiteral("count"), count}};
+                       {QStringLiteral("offset"), page.offset},
+                       {QStringLiteral("count"), page.pageSize}};
     } else {
         url = ProfileEndpoints::getProfileLibrarySectionPlayableSongs();
         query = ApiMap{{QStringLiteral("keyword"), keyword},
-                       {QStringLiteral("offset"), offset},
-                       {QStringLiteral("count"), count},
+                       {QStringLiteral("offset"), page.offset},
+                       {QStringLiteral("count"), page.pageSize},
                        {QStringLiteral("section"), section}};
     }
 
@@ -434,7 +410,8 @@ QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section
     if (getDataFromCache) {
         raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
         if (raw.isNull()) {
-            getPlayableLibrarySectionSongs(section, false, false);
+            // Awaited: that load lands this page's songs.
+            co_await getPlayableLibrarySectionSongs(section, false, false);
             co_return;
         }
     } else {
@@ -445,23 +422,13 @@ QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section
     const ApiReply reply(raw);
     if (!reply.success()) {
         libraryLoadsShowErrorWhenMounted(reply);
-        if (current())
-            s.rollBackOffsetFrom(offset);
         co_return;
     }
     const QJsonValue entities = reply.value(QLatin1String("playable_entities"));
     if (!entities.isArray())
         co_return;
-    if (current()) {
-        const QList<LibraryPageSequence::Page> ready =
-            s.playableSequence().accept(LibraryPageSequence::Page{offset, count, entities.toArray()});
-        for (const LibraryPageSequence::Page &page : ready) {
-            if (page.offset == 0)
-                s.setPlayableLibrarySectionEntities(page.items);
-            else
-                s.appendPlayableLibrarySectionEntities(page.items);
-        }
-    }
-    if (storeDataInCache)
+    if (ticket.current(s))
+        s.landPlayable(page, entities.toArray());
+    if (storeDataInCache && page.first)
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
 }

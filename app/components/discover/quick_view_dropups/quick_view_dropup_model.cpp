@@ -1,5 +1,6 @@
 #include "components/discover/quick_view_dropups/quick_view_dropup_model.h"
 
+#include "common/utils/snack_bar_helper.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -68,7 +69,7 @@ QCoro::Task<void> QuickViewDropupModel::shareEntity(QString entityType, QString 
 {
     const QString link = webLink(linkPath);
     if (link.isEmpty()) {
-        infoToast(QStringLiteral("Error"), QStringLiteral("This %1 has no link to share yet").arg(entityType));
+        SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("This %1 has no link to share yet").arg(entityType));
         co_return;
     }
     co_await showShareSheet(FFModel::view(), entityType, name, link, false);
@@ -104,7 +105,7 @@ QCoro::Task<void> QuickViewDropupModel::deleteEntity(QString endpoint, QVariant 
     if (context)
         co_await DropupActions::awaitCallback(context, onDeleted);
     if (self && self->mounted())
-        successToast(reply.message());
+        SnackBarHelper::showSuccess(reply.message());
     // The confirmation closes itself once this returns; the quick view goes with it.
     DropupActions::close(route);
 }

@@ -1,5 +1,6 @@
 #include "components/discover/quick_view_dropups/single_album_view_dropup_model.h"
 
+#include "common/utils/snack_bar_helper.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/services/endpoints.h"
 #include "components/shared/dropups/media_action_dropups/media_action_sets.h"
@@ -65,7 +66,7 @@ QCoro::Task<void> SingleAlbumViewDropupModel::runAction(QString key)
         const QJsonValue songIds = entity().value(QLatin1String("song_ids"));
         if (songIds.isArray() && songIds.toArray().isEmpty()) {
             // Nothing to queue or unqueue: no request, and no "Success".
-            infoToast(QStringLiteral("Error"), QStringLiteral("This album has no songs yet"));
+            SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("This album has no songs yet"));
         } else if (fullyQueued()) {
             co_await GlobalAPIActions::removeSongsFromPlayQueue(context, songIds.toArray());
         } else {

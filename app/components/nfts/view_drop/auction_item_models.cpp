@@ -373,13 +373,13 @@ QCoro::Task<bool> PlaceBidDropupModel::placeBid()
     if (m_busy)
         co_return false;
     if (m_amountText.trimmed().isEmpty()) {
-        MediaSheet::infoToast(QStringLiteral("Error"), QStringLiteral("Please enter bid amount"));
+        SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("Please enter bid amount"));
         co_return false;
     }
     const std::optional<qint64> minimum = minimumUnits();
     const qint64 amount = enteredUnits();
     if (minimum && amount < *minimum) {
-        MediaSheet::infoToast(QStringLiteral("Error"),
+        SnackBarHelper::showInfo(QStringLiteral("Error"),
                               QStringLiteral("Bid amount cannot be less than ") + plimText(*minimum) + QStringLiteral(" PLIM"));
         co_return false;
     }
@@ -397,7 +397,7 @@ QCoro::Task<bool> PlaceBidDropupModel::placeBid()
     if (replyTaken(reply)) {
         m_busy = false;
         Q_EMIT busyChanged();
-        MediaSheet::successToast(QStringLiteral("Bid sent! Your bid will show up after Hedera network verifies it."));
+        SnackBarHelper::showSuccess(QStringLiteral("Bid sent! Your bid will show up after Hedera network verifies it."));
         QVariantMap event = auctionScreenView(m_nft, m_auction);
         event.insert(QStringLiteral("description"), QStringLiteral("bid_nft_success"));
         FirebaseAnalyticsUtils::instance().logScreenView(event);
@@ -420,7 +420,7 @@ QCoro::Task<bool> PlaceBidDropupModel::placeBid()
                                          {QStringLiteral("defaultPLIMToBuy"), leftUnits ? QVariant(left.toDouble()) : QVariant()}};
             co_await DropupUtils::showDropup(DropupWidget::named(topUpView(), properties), this, auctionSheetHeight());
         } else {
-            MediaSheet::errorToast(message);
+            SnackBarHelper::showError(message);
         }
         if (!shown())
             co_return false;
@@ -429,7 +429,7 @@ QCoro::Task<bool> PlaceBidDropupModel::placeBid()
         GlobalAPIActions::getUserWallet();
         Q_EMIT balanceRefreshStarted();
     } else {
-        MediaSheet::errorToast(message);
+        SnackBarHelper::showError(message);
     }
     m_busy = false;
     Q_EMIT busyChanged();

@@ -297,7 +297,7 @@ void TierUnlockableItemModel::viewUnlockedContent()
         Q_EMIT changed();
         return;
     }
-    MediaSheet::infoToast(QStringLiteral("Sorry"), QStringLiteral("You need to own this collectible to view unlocked content"),
+    SnackBarHelper::showInfo(QStringLiteral("Sorry"), QStringLiteral("You need to own this collectible to view unlocked content"),
                           5000);
 }
 

@@ -1,5 +1,6 @@
 #include "components/nfts/view_drop/listing_item_model.h"
 
+#include "common/utils/snack_bar_helper.h"
 #include "common/notifiers/wallet_state.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
@@ -120,7 +121,7 @@ QCoro::Task<bool> ListingItemModel::delistNFT()
     if (!self || self->isDisposed())
         co_return reply.success();
     if (reply.success()) {
-        MediaSheet::successToast(QVariant());
+        SnackBarHelper::showSuccess(QVariant());
         self->refreshTab();
         co_return true;
     }

@@ -14,13 +14,6 @@
 
 namespace CollectibleNavigation {
 
-QString idText(const QJsonValue &id)
-{
-    if (id.isDouble())
-        return QString::number(id.toInteger());
-    return id.toString();
-}
-
 bool openDropOf(const QJsonObject &nft)
 {
     const QJsonObject entity = nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject();

@@ -3,6 +3,7 @@
 // page), the sale type's icon and label, the open and share buttons, and the
 // creator row. What it shows follows the tier map it is given now.
 
+#include "common/models/json_fields.h"
 #include "ff/ff_model.h"
 
 #include <QJsonObject>
@@ -64,5 +65,5 @@ namespace CollectibleNavigation {
 bool openDropOf(const QJsonObject &nft);
 bool openCollectible(const QString &tokenId);
 bool openProfile(const QString &keyword);
-QString idText(const QJsonValue &id);
+using JsonFields::idText;
 } // namespace CollectibleNavigation

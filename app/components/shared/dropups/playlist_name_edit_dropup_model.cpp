@@ -1,5 +1,6 @@
 #include "components/shared/dropups/playlist_name_edit_dropup_model.h"
 
+#include "common/models/json_fields.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -25,7 +26,7 @@ QCoro::Task<bool> PlaylistNameEditDropupModel::save(QPointer<DropupRoute> sheet,
         co_return false;
     }
     const QJsonValue id = playlistJSON.value(QLatin1String("entity")).toObject().value(QLatin1String("id"));
-    const QString idText = id.isDouble() ? QString::number(id.toInteger()) : id.toString();
+    const QString idText = JsonFields::idText(id);
     const QString url = PlaylistEndpoints::playlist() + QLatin1Char('/')
         + QString::fromUtf8(QUrl::toPercentEncoding(idText));
     const ApiMap payload1{{QStringLiteral("title"), title}};

@@ -59,7 +59,7 @@ VectorMapScreenModel::VectorMapScreenModel(QObject *parent)
 {
     m_filters.enforceHasMusic = true;
     m_filters.requestInitiatedFromSelectingTab = true;
-    m_listings->setMoreSource([this] { return !m_isLoading; }, [this] { loadMoreData(); });
+    m_listings->setMoreSource([this] { return !m_isLoading && !m_paged.ended(); }, [this] { loadMoreData(); });
     connect(this, &VectorMapScreenModel::listingsStateChanged, m_pageContext, &ListingPageContext::playableEntitiesChanged);
 }
 
@@ -292,10 +292,9 @@ void VectorMapScreenModel::setSelectedFilters(const DiscoverFiltersModel &next)
 
 void VectorMapScreenModel::loadListings()
 {
-    ++m_loadGeneration;
-    m_offset = 0;
+    m_paged.setPageSize(m_defaultListingsCount);
+    m_paged.startNewList();
     m_listings->setItems({});
-    m_playable = {};
     Q_EMIT listingsStateChanged();
     getDiscoverListingsData();
     getPlayableDiscoverSongs();
@@ -331,12 +330,12 @@ QCoro::Task<std::optional<QString>> VectorMapScreenModel::getUrlPathFromFilters(
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<ApiMap>> VectorMapScreenModel::getDiscoverRequestParams()
+QCoro::Task<std::optional<ApiMap>> VectorMapScreenModel::getDiscoverRequestParams(Pager::Page page)
 {
     QPointer<VectorMapScreenModel> self(this);
     const DiscoverFiltersModel filters = m_filters;
-    const int count = m_defaultListingsCount;
-    const int offset = m_offset;
+    const int count = page.pageSize;
+    const int offset = page.offset;
     const std::optional<QString> path = co_await getUrlPathFromFilters(
         vectorMapNonEmpty(filters.subNoun).value_or(QStringLiteral("artists")));
     if (!self || !path)
@@ -365,29 +364,32 @@ QCoro::Task<void> VectorMapScreenModel::getDiscoverListingsData(bool showLoader)
         Q_EMIT listingsStateChanged();
         m_listings->moreAvailabilityChanged();
     }
-    // A reload for another filter set makes this load stale.
-    const quint64 generation = m_loadGeneration;
-    const int offset = m_offset;
-    const std::optional<ApiMap> params = co_await getDiscoverRequestParams();
-    if (!self || !params || !isLive())
-        co_return;
-    const ApiReply reply(co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, *params));
+    const Pager::Page page = m_paged.takeListingsPage();
+    const std::optional<ApiMap> params = co_await getDiscoverRequestParams(page);
     if (!self || !isLive())
         co_return;
-    if (generation != m_loadGeneration)
+    ApiReply reply(QJsonValue::Undefined);
+    if (params)
+        reply = ApiReply(co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, *params));
+    if (!self || !isLive())
+        co_return;
+    // A reload for another filter set makes this load stale.
+    if (!m_paged.isCurrentGeneration(page))
         co_return;
     const QJsonValue listings = reply.value(QLatin1String("listings"));
-    if (!listings.isArray())
-        co_return;
-    const QJsonValue counts = reply.value(QLatin1String("counts"));
-    if (offset == 0) {
-        m_listings->setItems(listings.toArray());
-        if (counts.isObject())
-            addSubNouns(counts.toObject(), true);
+    if (listings.isArray()) {
+        if (const std::optional<PagedJsonList::Landed> landed = m_paged.landListings(page, listings.toArray())) {
+            if (landed->replaced)
+                m_listings->setItems(m_paged.listings());
+            else if (landed->added > 0)
+                m_listings->append(m_paged.addedListings(*landed));
+            const QJsonValue counts = reply.value(QLatin1String("counts"));
+            if (counts.isObject())
+                addSubNouns(counts.toObject(), landed->replaced);
+        }
     } else {
-        m_listings->append(listings.toArray());
-        if (counts.isObject())
-            addSubNouns(counts.toObject(), false);
+        // No list: the loader goes and the same page is asked for again.
+        m_paged.failListings(page);
     }
     if (showLoader)
         m_isLoading = false;
@@ -398,22 +400,20 @@ QCoro::Task<void> VectorMapScreenModel::getDiscoverListingsData(bool showLoader)
 QCoro::Task<void> VectorMapScreenModel::getPlayableDiscoverSongs()
 {
     QPointer<VectorMapScreenModel> self(this);
-    const quint64 generation = m_loadGeneration;
-    const int offset = m_offset;
-    const std::optional<ApiMap> params = co_await getDiscoverRequestParams();
-    if (!self || !params || !isLive())
+    const Pager::Page page = m_paged.currentPage();
+    const std::optional<ApiMap> params = co_await getDiscoverRequestParams(page);
+    if (!self || !isLive())
         co_return;
-    const ApiReply reply(co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, *params));
-    if (!self || !isLive() || generation != m_loadGeneration)
+    ApiReply reply(QJsonValue::Undefined);
+    if (params)
+        reply = ApiReply(co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, *params));
+    if (!self || !isLive())
         co_return;
-    const QJsonArray entities = reply.value(QLatin1String("playable_entities")).toArray();
-    if (offset == 0) {
-        m_playable = entities;
-    } else {
-        for (const QJsonValue &e : entities)
-            m_playable.append(e);
-    }
-    Q_EMIT listingsStateChanged();
+    const QJsonValue entities = reply.value(QLatin1String("playable_entities"));
+    // Songs that did not come let the later pages' songs show.
+    const bool changed = entities.isArray() ? m_paged.landPlayable(page, entities.toArray()) : m_paged.failPlayable(page);
+    if (changed)
+        Q_EMIT listingsStateChanged();
 }
 
 void VectorMapScreenModel::addSubNouns(const QJsonObject &counts, bool clearList)
@@ -433,9 +433,8 @@ void VectorMapScreenModel::addSubNouns(const QJsonObject &counts, bool clearList
 
 void VectorMapScreenModel::loadMoreData()
 {
-    if (!isLive() || m_isLoading)
+    if (!isLive() || m_isLoading || !m_paged.advancePage())
         return;
-    m_offset += m_defaultListingsCount;
     Q_EMIT listingsStateChanged();
     getDiscoverListingsData();
     getPlayableDiscoverSongs();
@@ -444,22 +443,23 @@ void VectorMapScreenModel::loadMoreData()
 QCoro::Task<QJsonArray> VectorMapScreenModel::loadMoreDataForPlayer()
 {
     QPointer<VectorMapScreenModel> self(this);
-    if (isLive() && !m_isLoading) {
-        m_offset += m_defaultListingsCount;
+    if (isLive() && !m_isLoading && m_paged.advancePage()) {
         Q_EMIT listingsStateChanged();
+        // The listings load takes the page first: the songs follow it.
+        getDiscoverListingsData();
         co_await getPlayableDiscoverSongs();
         if (!self)
             co_return QJsonArray();
-        getDiscoverListingsData();
     }
-    co_return m_playable;
+    co_return m_paged.playable();
 }
 
 QCoro::Task<void> VectorMapScreenModel::refresh()
 {
     QPointer<VectorMapScreenModel> self(this);
     HapticFeedback::instance().lightImpact();
-    m_offset = 0;
+    m_paged.setPageSize(m_defaultListingsCount);
+    m_paged.restartPaging();
     m_refreshing = true;
     Q_EMIT listingsStateChanged();
     co_await getDiscoverListingsData(false);
@@ -523,7 +523,7 @@ void VectorMapScreenModel::playButtonTapped()
                 co_return QJsonArray();
             co_return co_await self->loadMoreDataForPlayer();
         };
-        co_await PlayerActions::playPageSongs(self->m_playable, more, QStringLiteral("discover"));
+        co_await PlayerActions::playPageSongs(self->m_paged.playable(), more, QStringLiteral("discover"));
         if (!self)
             co_return;
         self->m_startingPlayback = false;

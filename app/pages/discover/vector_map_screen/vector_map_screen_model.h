@@ -5,6 +5,7 @@
 // requests follow discover's, with its own filter set; it never touches the
 // discover state.
 
+#include "common/utils/paged_listings.h"
 #include "common/models/discover_filters_model.h"
 #include "common/services/api_payload.h"
 #include "components/discover/map/artists_map_state.h"
@@ -77,11 +78,11 @@ public:
     bool isStartingPlayback() const { return m_startingPlayback; }
     bool isRefreshing() const { return m_refreshing; }
     bool isListViewSelected() const { return m_listMode; }
-    int playableCount() const { return int(m_playable.size()); }
-    QJsonArray playable() const { return m_playable; }
+    int playableCount() const { return m_paged.playableCount(); }
+    QJsonArray playable() const { return m_paged.playable(); }
     bool showEmptyState() const;
     int placeholderCount() const;
-    int offset() const { return m_offset; }
+    int offset() const { return m_paged.currentPage().offset; }
     const DiscoverFiltersModel &filters() const { return m_filters; }
 
     void onPolygonTap(double latitude, double longitude) override;
@@ -115,7 +116,7 @@ protected:
 private:
     QCoro::Task<void> getMapCoordinates();
     QCoro::Task<std::optional<QString>> getUrlPathFromFilters(QString noun);
-    QCoro::Task<std::optional<ApiMap>> getDiscoverRequestParams();
+    QCoro::Task<std::optional<ApiMap>> getDiscoverRequestParams(Pager::Page page);
     QCoro::Task<void> refresh();
     void applyPreselection();
     void loadLocationListings(const QString &name);
@@ -132,14 +133,13 @@ private:
     DiscoverFiltersModel m_filters;
     QString m_summary;
     std::optional<QString> m_preselectedLocationName;
-    int m_offset = 0;
-    // Bumped by every reload from the first page: replies of older loads are dropped.
-    quint64 m_loadGeneration = 0;
     int m_defaultListingsCount = 12;
+    // The listings and their songs page by page: a reload from the first
+    // page starts a new generation, whose replies alone are shown.
+    PagedListings m_paged{Pager::Kind::Offset, 12};
     ListingsModel *m_listings;
     VectorMapPageContext *m_pageContext;
     QJsonArray m_subNouns;
-    QJsonArray m_playable;
     bool m_isLoading = false;
     bool m_startingPlayback = false;
     bool m_refreshing = false;

@@ -32,7 +32,7 @@ ProfilePlaylistsScreenModel::ProfilePlaylistsScreenModel(QObject *parent)
     : FFModel(parent), m_listings(new ListingsModel(this)), m_pageContext(new ProfilePlaylistsPageContext(this))
 {
     m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
-    m_listings->setMoreSource([this] { return !m_isLoading && !m_pages.ended(); }, [this] { loadMoreData(); });
+    m_listings->setMoreSource([this] { return !m_isLoading && !m_paged.ended(); }, [this] { loadMoreData(); });
     connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &ProfilePlaylistsScreenModel::onDeviceOrientationChange);
     connect(&WindowMetrics::instance(), &WindowMetrics::pageContainerWidthChanged, this, &ProfilePlaylistsScreenModel::layoutChanged);
     connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &ProfilePlaylistsScreenModel::layoutChanged);
@@ -89,9 +89,7 @@ double ProfilePlaylistsScreenModel::gridChildAspectRatio() const
 
 void ProfilePlaylistsScreenModel::restart()
 {
-    m_offset = 0;
-    m_pages.reset();
-    m_offsetBefore.clear();
+    m_paged.restartPaging();
     Q_EMIT stateChanged();
 }
 
@@ -103,33 +101,28 @@ QCoro::Task<void> ProfilePlaylistsScreenModel::getPlaylists(bool showLoader)
         Q_EMIT stateChanged();
         m_listings->moreAvailabilityChanged();
     }
-    const quint64 generation = m_pages.generation();
-    const int offset = m_offset;
-    const int count = m_count;
+    m_paged.setPageSize(m_count);
+    const Pager::Page page = m_paged.takeListingsPage();
     const ApiMap payload1{{QStringLiteral("keyword"), profileKeyword()},
-                                                               {QStringLiteral("offset"), offset},
-                                                               {QStringLiteral("count"), count}};
+                          {QStringLiteral("offset"), page.offset},
+                          {QStringLiteral("count"), page.pageSize}};
     const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfilePlaylists(), true,
                                                         payload1));
     if (!self)
         co_return;
-    const bool current = generation == m_pages.generation();
-    if (reply.success() && reply.value(QLatin1String("playlists")).isArray()) {
-        if (current) {
-            const QList<LibraryPageSequence::Page> ready = m_pages.accept(
-                LibraryPageSequence::Page{offset, count, reply.value(QLatin1String("playlists")).toArray()});
-            for (const LibraryPageSequence::Page &page : ready) {
-                if (page.offset == 0)
-                    m_listings->setItems(page.items);
-                else
-                    m_listings->append(page.items);
-            }
+    const QJsonValue list = reply.value(QLatin1String("playlists"));
+    if (reply.success() && list.isArray()) {
+        if (const std::optional<PagedJsonList::Landed> landed = m_paged.landListings(page, list.toArray())) {
+            if (landed->replaced)
+                m_listings->setItems(m_paged.listings());
+            else if (landed->added > 0)
+                m_listings->append(m_paged.addedListings(*landed));
         }
-    } else if (!reply.raw().isString()) {
-        reply.showErrorToast(5000);
+    } else {
         // The failed page is asked for again when scrolling reaches the end.
-        if (current && offset > 0 && m_offset == offset)
-            m_offset = m_offsetBefore.value(offset, std::max(0, offset - count));
+        m_paged.failListings(page);
+        if (!reply.raw().isString())
+            reply.showErrorToast(5000);
     }
     if (showLoader)
         m_isLoading = false;
@@ -139,15 +132,11 @@ QCoro::Task<void> ProfilePlaylistsScreenModel::getPlaylists(bool showLoader)
 
 void ProfilePlaylistsScreenModel::loadMoreData()
 {
-    if (m_isLoading || m_pages.ended())
+    if (m_isLoading || !m_paged.advancePage())
         return;
-    const int next = m_offset + m_count;
-    m_offsetBefore.insert(next, m_offset);
-    m_offset = next;
     Q_EMIT stateChanged();
     getPlaylists();
 }
-
 QCoro::QmlTask ProfilePlaylistsScreenModel::handlePullToRefresh()
 {
     HapticFeedback::instance().lightImpact();

@@ -2,12 +2,11 @@
 // The public playlists of one profile, page by page, as cards or tiles. The
 // list lives in this model and goes with the screen; nothing is cached.
 //
-// Each page request carries the paging generation and its offset: a pull to
-// refresh starts a new generation, so a page asked for before it is never
-// appended after the new first page; pages are applied in offset order; a
-// failed page takes the offset back; an empty page ends the paging.
+// The pages come on the one pager: a pull to refresh starts a new
+// generation, so a page asked for before it is never appended after the new
+// first page; a failed page is asked for again; a short page ends the paging.
 
-#include "common/notifiers/library_state.h"
+#include "common/utils/paged_listings.h"
 #include "components/shared/music/listing_page_context.h"
 #include "ff/ff_model.h"
 #include "components/shared/music/listings_model.h"
@@ -54,7 +53,7 @@ public:
     ListingsModel *listings() const { return m_listings; }
     ListingPageContext *pageContext() const { return m_pageContext; }
     bool isLoading() const { return m_isLoading; }
-    int offset() const { return m_offset; }
+    int offset() const { return m_paged.currentPage().offset; }
     int count() const { return m_count; }
     bool showEmptyState() const;
     int placeholderCount() const;
@@ -87,11 +86,9 @@ private:
     ListingsModel *m_listings;
     ProfilePlaylistsPageContext *m_pageContext;
     QJsonValue m_profileJSON;
-    int m_offset = 0;
     int m_count = 12;
     bool m_isLoading = false;
     bool m_isListViewSelected = false;
     int m_deviceOrientation = 0;
-    LibraryPageSequence m_pages;
-    QMap<int, int> m_offsetBefore;
+    PagedListings m_paged{Pager::Kind::Offset, 12};
 };

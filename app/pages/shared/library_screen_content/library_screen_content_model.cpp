@@ -53,9 +53,8 @@ QCoro::Task<QJsonArray> LibraryPageContext::loadMoreDataForPlayer()
     LibraryState &s = libraryState();
     const std::optional<QString> section = s.selectedLibrarySection();
     // Nothing more while a page loads, without a section, or past the last page.
-    if (s.isLoading() || !section || s.playableSequence().ended())
+    if (s.isLoading() || !section || s.playableEnded() || !s.advancePage())
         co_return s.playableLibrarySectionEntities();
-    s.advanceOffset();
     co_await libraryActions().getPlayableLibrarySectionSongs(*section);
     if (libraryState().selectedLibrarySection() == section) {
         if (*section == LibrarySections::savedPlaylists)
@@ -69,7 +68,7 @@ QCoro::Task<QJsonArray> LibraryPageContext::loadMoreDataForPlayer()
 void LibraryPageContext::refreshSavedPlaylists()
 {
     LibraryState &s = libraryState();
-    s.setOffset(0);
+    s.restartPaging();
     libraryActions().getSavedPlaylists(LibrarySections::savedPlaylists);
     libraryActions().getPlayableLibrarySectionSongs(LibrarySections::savedPlaylists);
 }
@@ -357,14 +356,9 @@ void LibraryScreenContentModel::selectLibraryTab(int index)
     LibraryState &s = libraryState();
     s.setSelectedLibraryTabIndex(index);
     s.setSelectedLibrarySection(key);
-    s.setOffset(0);
-    s.setListingsJSON({});
-    s.setPlayableLibrarySectionEntities({});
-    LibraryActions::clearPlayerPlayPageType();
     s.setDefaultListingsCount(Utils::calculateDefaultListingsCountForGrid());
-    s.setLastNftId(QStringLiteral("0"));
-    s.setLastNftSerial(QStringLiteral("0"));
-    s.setLoadMoreOwnedNFTs(false);
+    s.startNewList();
+    LibraryActions::clearPlayerPlayPageType();
     libraryActions().getSectionListings(key);
     libraryActions().getPlayableLibrarySectionSongs(key);
 }
@@ -373,10 +367,8 @@ void LibraryScreenContentModel::loadMoreData()
 {
     LibraryState &s = libraryState();
     const std::optional<QString> section = s.selectedLibrarySection();
-    if (s.isLoading() || !section || !s.moreListingsAvailable())
+    if (s.isLoading() || !section || !s.advancePage())
         return;
-    if (*section != LibrarySections::ownedCollectibles)
-        s.advanceOffset();
     libraryActions().getSectionListings(*section);
     libraryActions().getPlayableLibrarySectionSongs(*section);
 }
@@ -387,18 +379,15 @@ QCoro::Task<void> LibraryScreenContentModel::handlePullToRefreshTask()
 {
     HapticFeedback::instance().lightImpact();
     LibraryState &s = libraryState();
-    s.setOffset(0);
     const std::optional<QString> section = s.selectedLibrarySection();
     if (!section)
         co_return;
+    s.restartPaging();
     const bool online = AppState::instance().deviceHasInternetConnection();
     const bool own = s.libraryIsOwn();
     const bool fromCache = own && !online;
     const bool store = own && online;
     if (*section == LibrarySections::ownedCollectibles) {
-        s.setLastNftId(QStringLiteral("0"));
-        s.setLastNftSerial(QStringLiteral("0"));
-        s.setLoadMoreOwnedNFTs(false);
         co_await libraryActions().getOwnedNFTs(*section, fromCache, false, store);
     } else if (*section == LibrarySections::savedPlaylists) {
         co_await libraryActions().getSavedPlaylists(*section, fromCache, false, store);

@@ -1,5 +1,6 @@
 #include "pages/shared/reviews_screen/reviews_screen_model.h"
 
+#include "common/utils/snack_bar_helper.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -174,7 +175,7 @@ QCoro::Task<bool> ReviewsScreenModel::sendDelete(QJsonValue reviewId)
         reply.showErrorToast(5000);
         co_return false;
     }
-    successToast(reply.message(), 5000);
+    SnackBarHelper::showSuccess(reply.message(), 5000);
     refresh();
     co_return true;
 }

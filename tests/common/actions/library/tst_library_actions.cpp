@@ -1,8 +1,8 @@
 // The library loads against the local platform: which section a library
-// opens on, paging with its offsets, and the mends of the paging: pages
-// applied in offset order whatever order they come in, a failed page asked
-// for again, a reply for another section or profile never shown (nor moving
-// the collectible cursor), an empty page ending the paging, and another
+// opens on, paging with its offsets, and the mends of the paging: songs
+// shown in page order whatever order they come in, a failed page asked for
+// again, a reply for another section or profile never shown (nor moving the
+// collectible cursor), a short page ending the paging, and another
 // profile's library never touching the own library's caches.
 
 #include "support/test_registry.h"
@@ -43,9 +43,7 @@ class LibraryActionsTest : public QObject {
     void selectSection(const QString &section)
     {
         state().setSelectedLibrarySection(section);
-        state().setOffset(0);
-        state().setListingsJSON({});
-        state().setPlayableLibrarySectionEntities({});
+        state().startNewList();
         actions().getSectionListings(section);
         actions().getPlayableLibrarySectionSongs(section);
         QTRY_VERIFY(!state().isLoading());
@@ -205,46 +203,85 @@ private slots:
         AppState::instance().setDeviceHasInternetConnection(true);
     }
 
-    void pagesAdvanceAndAnEmptyPageEndsPaging()
+    void pagesAdvanceAndAShortPageEndsPaging()
     {
         openLibrary();
         selectSection("songs");
         QTRY_COMPARE(state().listingsCount(), 20);
-        for (int next : {20, 40, 60}) {
+        for (int next : {20, 40}) {
             QVERIFY(state().moreListingsAvailable());
-            state().advanceOffset();
+            QVERIFY(state().advancePage());
             QCOMPARE(state().offset(), next);
+            // A second scroll while the page is out asks for nothing more.
+            QVERIFY(!state().advancePage());
             actions().getLibrarySectionData("songs");
             actions().getPlayableLibrarySectionSongs("songs");
             QTRY_VERIFY(!state().isLoading());
             QTRY_COMPARE(m_platform.requestCount(kPlayableSection), next / 20 + 1);
         }
-        QCOMPARE(queryValues(m_platform, kSection, "offset"), QStringList({"0", "20", "40", "60"}));
+        QCOMPARE(queryValues(m_platform, kSection, "offset"), QStringList({"0", "20", "40"}));
         QTRY_COMPARE(state().listingsCount(), 45);
         QTRY_COMPARE(state().playableEntitiesCount(), 45);
-        // The page past the end came back empty: no more pages are asked for.
-        QTRY_VERIFY(!state().moreListingsAvailable());
-        QTRY_VERIFY(state().playableSequence().ended());
+        // The page at 40 held 5 of 20: no more pages are asked for.
+        QVERIFY(!state().moreListingsAvailable());
+        QVERIFY(state().playableEnded());
+        QVERIFY(!state().advancePage());
     }
 
-    void pagesThatArriveOutOfOrderAreAppliedInOrder()
+    void songsThatArriveOutOfOrderAreShownInPageOrder()
     {
         openLibrary();
         selectSection("songs");
         QTRY_COMPARE(state().listingsCount(), 20);
+        QTRY_COMPARE(state().playableEntitiesCount(), 20);
         const QJsonArray expected = m_library.catalogue().sectionListings(LibraryPlatform::kLenaKeyword, "songs",
                                                                          LibraryPlatform::kLenaKeyword);
-        // The page at 20 answers long after the page at 40.
-        delay(kPlayableSection, "offset", "20", 400);
-        state().advanceOffset();
+        // The songs of the page at 20 answer only after those of the page at 40.
+        m_library.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == kPlayableSection && r.queryValue("offset") == "20")
+                reply.held();
+            return reply;
+        });
+        QVERIFY(state().advancePage());
+        actions().getLibrarySectionData("songs");
         actions().getPlayableLibrarySectionSongs("songs");
-        state().advanceOffset();
+        QTRY_COMPARE(state().listingsCount(), 40);
+        QVERIFY(state().advancePage());
+        QSignalSpy songs(&state(), &LibraryState::playableEntitiesChanged);
+        actions().getLibrarySectionData("songs");
         actions().getPlayableLibrarySectionSongs("songs");
+        QTRY_COMPARE(state().listingsCount(), 45);
+        // The songs of the page at 40 came and wait for the page before them.
+        QTRY_VERIFY(songs.count() > 0);
+        QCOMPARE(state().playableEntitiesCount(), 20);
+        QVERIFY(m_platform.waitForHeld(1));
+        m_platform.releaseHeld();
         QTRY_COMPARE(state().playableEntitiesCount(), 45);
         QStringList order;
         for (const QJsonValue &entry : state().playableLibrarySectionEntities())
             order.append(entry.toObject().value("song").toObject().value("title").toString());
         QCOMPARE(order, titles(expected));
+    }
+
+    void failedSongsDoNotHoldBackLaterPages()
+    {
+        openLibrary();
+        selectSection("songs");
+        QTRY_COMPARE(state().playableEntitiesCount(), 20);
+        m_library.setShape([](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == kPlayableSection && r.queryValue("offset") == "20")
+                return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Busy, try again"}}, 503);
+            return reply;
+        });
+        for (int pages : {2, 3}) {
+            QVERIFY(state().advancePage());
+            actions().getLibrarySectionData("songs");
+            actions().getPlayableLibrarySectionSongs("songs");
+            QTRY_COMPARE(state().listingsCount(), std::min(45, pages * 20));
+            QTRY_COMPARE(m_platform.requestCount(kPlayableSection), pages + 0);
+        }
+        // The songs of the page at 40 show although those at 20 never came.
+        QTRY_COMPARE(state().playableEntitiesCount(), 25);
     }
 
     void aFailedPageIsAskedForAgain()
@@ -260,14 +297,15 @@ private slots:
             }
             return reply;
         });
-        state().advanceOffset();
+        QVERIFY(state().advancePage());
         actions().getLibrarySectionData("songs");
         actions().getPlayableLibrarySectionSongs("songs");
         QTRY_COMPARE(m_toasts->last().message, QStringLiteral("Busy, try again"));
-        QTRY_COMPARE(state().offset(), 0);
         QTRY_COMPARE(state().playableEntitiesCount(), 40);
+        QTRY_VERIFY(!state().isLoading());
+        QCOMPARE(state().listingsCount(), 20);
         // Scrolling again asks for the same page; nothing is doubled.
-        state().advanceOffset();
+        QVERIFY(state().advancePage());
         QCOMPARE(state().offset(), 20);
         actions().getLibrarySectionData("songs");
         actions().getPlayableLibrarySectionSongs("songs");
@@ -275,6 +313,7 @@ private slots:
         QTRY_COMPARE(m_platform.requestCount(kPlayableSection), 3);
         QTRY_VERIFY(!state().isLoading());
         QCOMPARE(state().playableEntitiesCount(), 40);
+        QCOMPARE(queryValues(m_platform, kSection, "offset"), QStringList({"0", "20", "20"}));
         QCOMPARE(titles(state().listingsJSON()).mid(20, 20),
                  titles(m_library.catalogue().sectionListings(LibraryPlatform::kLenaKeyword, "songs",
                                                               LibraryPlatform::kLenaKeyword)).mid(20, 20));
@@ -302,7 +341,6 @@ private slots:
         // The first collectibles page answers after the user went to another section.
         delay(kNfts, "lastNftId", "0", 400);
         state().setSelectedLibrarySection(QStringLiteral("owned_collectibles"));
-        state().setListingsJSON({});
         actions().getOwnedNFTs("owned_collectibles", false, true, true);
         QTRY_COMPARE(m_platform.requestCount(kNfts), before + 1);
         selectSection("songs");
@@ -321,18 +359,21 @@ private slots:
         state().setDefaultListingsCount(3);
         actions().getOwnedNFTs("owned_collectibles");
         QTRY_COMPARE(state().listingsCount(), 3);
-        QCOMPARE(state().lastNftId(), QStringLiteral("0.0.773"));
-        QCOMPARE(state().lastNftSerial(), QStringLiteral("3"));
-        actions().getOwnedNFTs("owned_collectibles");
-        QTRY_COMPARE(state().listingsCount(), 6);
-        actions().getOwnedNFTs("owned_collectibles");
-        QTRY_COMPARE(state().listingsCount(), 7);
+        QTRY_VERIFY(!state().isLoading());
+        QCOMPARE(state().lastNftId(), QStringLiteral("0"));
+        for (int shown : {6, 7}) {
+            QVERIFY(state().advancePage());
+            actions().getOwnedNFTs("owned_collectibles");
+            QTRY_COMPARE(state().listingsCount(), shown);
+            QTRY_VERIFY(!state().isLoading());
+        }
         QVERIFY(!state().moreListingsAvailable());
+        QVERIFY(!state().advancePage());
         // After the one-item probe of the tabs (whether the profile owns any).
         QCOMPARE(queryValues(m_platform, kNfts, "lastNftId").mid(1), QStringList({"0", "0.0.773", "0.0.776"}));
+        QCOMPARE(queryValues(m_platform, kNfts, "lastNftSerial").mid(1), QStringList({"0", "3", "6"}));
         QCOMPARE(queryValues(m_platform, kNfts, "count").mid(1), QStringList({"3", "3", "3"}));
         QCOMPARE(queryValues(m_platform, kNfts, "accountId").mid(1), QStringList({"0.0.5001", "0.0.5001", "0.0.5001"}));
-        QCOMPARE(state().offset(), 0);
     }
 
     void anAppLinkOpensItsSection_data()
@@ -374,8 +415,7 @@ private:
     void selectSectionWithoutWaiting(const QString &section)
     {
         state().setSelectedLibrarySection(section);
-        state().setOffset(0);
-        state().setListingsJSON({});
+        state().startNewList();
         actions().getSectionListings(section, false, true, true);
     }
 };

@@ -54,11 +54,6 @@ QString utcIso(const QDateTime &local)
     return local.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 
-void infoToast(const QString &message)
-{
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"), message, 3000);
-}
-
 } // namespace
 
 DropupWidget ResellNFTDropupModel::widget(const QJsonObject &nft, const QString &tokenIdWithSerial, bool relistAll)
@@ -427,7 +422,7 @@ QCoro::Task<bool> ResellNFTDropupModel::submitTask(QPointer<DropupRoute> sheet)
     Q_EMIT submittingChanged();
     const QString problem = validationMessage();
     if (!problem.isEmpty()) {
-        infoToast(problem);
+        SnackBarHelper::showInfo(QStringLiteral("Error"), problem);
         m_submitting = false;
         Q_EMIT submittingChanged();
         co_return false;

@@ -1,5 +1,6 @@
 #include "components/shared/dropups/media_action_dropups/album_actions_dropup_model.h"
 
+#include "common/utils/snack_bar_helper.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -95,6 +96,6 @@ QCoro::Task<void> AlbumActionsDropupModel::deleteAlbum()
     if (context)
         co_await DropupActions::awaitCallback(context, onDeleted);
     if (self && self->mounted())
-        successToast(reply.message());
+        SnackBarHelper::showSuccess(reply.message());
     DropupActions::close(route);
 }

@@ -1,5 +1,6 @@
 #include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 
+#include "common/utils/snack_bar_helper.h"
 #include "common/services/api_payload.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -56,7 +57,7 @@ QCoro::Task<std::optional<bool>> toggleSongPrivate(QJsonValue songId, std::funct
         reply.showErrorToast(5000);
         co_return std::nullopt;
     }
-    MediaSheet::successToast(reply.message());
+    SnackBarHelper::showSuccess(reply.message());
     // The platform's answer, not a flip: a second change elsewhere stays right.
     co_return reply.value(QLatin1String("is_private")).toBool();
 }

@@ -1,5 +1,6 @@
 #include "components/shared/dropups/media_action_dropups/media_actions_dropup_model.h"
 
+#include "common/utils/snack_bar_helper.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/music_play_state.h"
@@ -197,7 +198,7 @@ QCoro::Task<void> MediaActionsDropupModel::share(QString entityType, QString nam
                                                  bool manipulateMobileBottomPlayerDisplay)
 {
     if (path.isEmpty()) {
-        infoToast(QStringLiteral("Error"), QStringLiteral("This %1 has no link to share yet").arg(entityType));
+        SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("This %1 has no link to share yet").arg(entityType));
         co_return;
     }
     co_await showShareSheet(FFModel::view(), entityType, name, Utils::getFullLinkFromPath(path),

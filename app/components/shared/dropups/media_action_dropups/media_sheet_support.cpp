@@ -44,19 +44,6 @@ QString text(const QJsonObject &map, const QString &key)
     return v.isString() ? v.toString() : QString();
 }
 
-QString idText(const QJsonValue &id)
-{
-    if (id.isString())
-        return id.toString();
-    if (id.isDouble()) {
-        const double value = id.toDouble();
-        if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 9007199254740992.0)
-            return QString::number(qint64(value));
-        return ValueText::ofReal(value);
-    }
-    return QString();
-}
-
 bool sameId(const QJsonValue &a, const QJsonValue &b)
 {
     const QString left = idText(a);
@@ -64,21 +51,6 @@ bool sameId(const QJsonValue &a, const QJsonValue &b)
 }
 
 double windowHeight() { return WindowMetrics::instance().windowSize().height(); }
-
-void infoToast(const QString &title, const QVariant &message, int durationMs)
-{
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), title, message, durationMs);
-}
-
-void successToast(const QVariant &message, int durationMs)
-{
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), message, durationMs);
-}
-
-void errorToast(const QVariant &message, int durationMs)
-{
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, durationMs);
-}
 
 void logLikeAction(const QString &entityType)
 {

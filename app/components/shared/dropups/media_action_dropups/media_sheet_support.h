@@ -2,6 +2,8 @@
 // What the media sheets share: reading the listing maps they are given,
 // the toasts of their rows, opening routes and sheets over them.
 
+#include "common/models/json_fields.h"
+#include "common/utils/snack_bar_helper.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/nav/nav_request.h"
 
@@ -29,19 +31,25 @@ QJsonObject entityOf(const QJsonObject &listing);
 bool isTrue(const QJsonObject &map, const QString &key);
 // A text value, "" for anything else.
 QString text(const QJsonObject &map, const QString &key);
-// An id as a path segment and as the platform compares it: a whole number
-// without a fraction, a text as it stands, "" for none.
-QString idText(const QJsonValue &id);
+// An id as a path segment and as the platform compares it: the common reader.
+using JsonFields::idText;
 // Two ids name the same item (42, 42.0 and "42" do).
 bool sameId(const QJsonValue &a, const QJsonValue &b);
 
 // The window height, for the sheet fractions.
 double windowHeight();
 
-// Toasts of the sheets: input checks, results and platform failures.
-void infoToast(const QString &title, const QVariant &message, int durationMs = 3000);
-void successToast(const QVariant &message, int durationMs = 3000);
-void errorToast(const QVariant &message, int durationMs = 5000);
+// The toasts of SnackBarHelper under the names the song and wallet sheets
+// still call them by.
+inline void infoToast(const QString &title, const QVariant &message, int durationMs = 3000)
+{
+    SnackBarHelper::showInfo(title, message, durationMs);
+}
+inline void successToast(const QVariant &message, int durationMs = 3000)
+{
+    SnackBarHelper::showSuccess(message, durationMs);
+}
+inline void errorToast(const QVariant &message, int durationMs = 5000) { SnackBarHelper::showError(message, durationMs); }
 
 // The analytics event of a like of an entity of `entityType`.
 void logLikeAction(const QString &entityType);

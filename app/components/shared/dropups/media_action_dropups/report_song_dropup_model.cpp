@@ -1,5 +1,6 @@
 #include "components/shared/dropups/media_action_dropups/report_song_dropup_model.h"
 
+#include "common/utils/snack_bar_helper.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -77,12 +78,12 @@ QCoro::QmlTask ReportSongDropupModel::reportSongTask()
 QCoro::Task<bool> ReportSongDropupModel::reportSong()
 {
     if (!m_selected) {
-        infoToast(QStringLiteral("Error"), QStringLiteral("Please select a reason"));
+        SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("Please select a reason"));
         co_return false;
     }
     const QString details = m_details->text().trimmed();
     if (m_selected->detailsRequired && details.isEmpty()) {
-        infoToast(QStringLiteral("Error"), QStringLiteral("Please provide additional details about your report"));
+        SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("Please provide additional details about your report"));
         co_return false;
     }
     QPointer<ReportSongDropupModel> self(this);
@@ -102,7 +103,7 @@ QCoro::Task<bool> ReportSongDropupModel::reportSong()
         co_return false;
     }
     if (shown())
-        successToast(reply.message(), 5000);
+        SnackBarHelper::showSuccess(reply.message(), 5000);
     DropupActions::close(route, refreshResult());
     co_return true;
 }

@@ -1,5 +1,6 @@
 #include "components/shared/dropups/media_action_dropups/save_to_playlist_options_dropup_model.h"
 
+#include "common/utils/snack_bar_helper.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/user_session.h"
@@ -231,7 +232,7 @@ QCoro::Task<bool> SaveToPlaylistOptionsDropupModel::save()
     const QString name = create ? m_name->text().trimmed() : m_selected.value_or(QString());
     if (name.isEmpty()) {
         if (mounted())
-            infoToast(QStringLiteral("Error"), create ? QStringLiteral("Please enter playlist name")
+            SnackBarHelper::showInfo(QStringLiteral("Error"), create ? QStringLiteral("Please enter playlist name")
                                                       : QStringLiteral("Please select a playlist"));
         co_return false;
     }
@@ -273,11 +274,11 @@ QCoro::Task<bool> SaveToPlaylistOptionsDropupModel::saveUnder(QString name, bool
     if (songs.failure) {
         // The name and the selection stay, so the user can try again.
         if (shown())
-            errorToast(*songs.failure);
+            SnackBarHelper::showError(*songs.failure);
         co_return false;
     }
     if (songs.ids.isEmpty()) {
-        infoToast(QStringLiteral("Oops"),
+        SnackBarHelper::showInfo(QStringLiteral("Oops"),
                   QStringLiteral("No songs available to save to playlist. Songs may be marked as private."), 5000);
         DropupActions::close(route);
         co_return false;
@@ -294,7 +295,7 @@ QCoro::Task<bool> SaveToPlaylistOptionsDropupModel::saveUnder(QString name, bool
         co_return false;
     }
     if (shown())
-        successToast(QStringLiteral("Playlist %1 successfully").arg(created ? QStringLiteral("created")
+        SnackBarHelper::showSuccess(QStringLiteral("Playlist %1 successfully").arg(created ? QStringLiteral("created")
                                                                             : QStringLiteral("updated")));
     DropupActions::close(route);
     co_return true;

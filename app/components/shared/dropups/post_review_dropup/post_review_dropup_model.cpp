@@ -1,5 +1,6 @@
 #include "components/shared/dropups/post_review_dropup/post_review_dropup_model.h"
 
+#include "common/utils/snack_bar_helper.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -73,7 +74,7 @@ QCoro::QmlTask PostReviewDropupModel::postReviewTask()
 QCoro::Task<bool> PostReviewDropupModel::postReview()
 {
     if (m_rating == 0) {
-        infoToast(QStringLiteral("Error"), QStringLiteral("Please set a rating"));
+        SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("Please set a rating"));
         co_return false;
     }
     const bool flag = isTrue(m_parentJson.toObject(), QStringLiteral("vidovor7"))
@@ -101,7 +102,7 @@ QCoro::Task<bool> PostReviewDropupModel::postReview()
         co_return false;
     }
     if (shown())
-        successToast(QStringLiteral("Review posted successfully"), 5000);
+        SnackBarHelper::showSuccess(QStringLiteral("Review posted successfully"), 5000);
     DropupActions::close(route);
     co_return true;
 }
