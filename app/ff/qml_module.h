@@ -18,6 +18,7 @@ inline constexpr const char *kPagesNfts = "Ondrix.Pages.Nfts";
 inline constexpr const char *kPagesVideoPlayerScreen = "Ondrix.Pages.VideoPlayerScreen";
 inline constexpr const char *kPagesVisualizerScreen = "Ondrix.Pages.VisualizerScreen";
 inline constexpr const char *kPagesWallet = "Ondrix.Pages.Wallet";
+inline constexpr const char *kPagesSettings = "Ondrix.Pages.Settings";
 inline constexpr const char *kMain = "Ondrix.Main";
 inline constexpr int kMajorVersion = 1;
 inline constexpr int kMinorVersion = 0;

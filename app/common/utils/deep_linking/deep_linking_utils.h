@@ -8,6 +8,7 @@
 #include "common/models/discover_filters_model.h"
 #include "common/models/library_page_data_model.h"
 #include "ff/nav/nav.h"
+#include "ff/nav/nav_request.h"
 
 #include <QList>
 #include <QPair>
