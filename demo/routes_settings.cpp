@@ -31,6 +31,8 @@ Account seeded(DemoData &data, const QJsonObject &user)
     const QJsonObject kyc = data.object("kyc").value(keyword).toObject();
     for (auto it = kyc.begin(); it != kyc.end(); ++it)
         account.kyc.insert(it.key(), it.value());
+    // The sign-in routes mail the recovery code; a password change takes it.
+    account.recoveryCode = data.object("onboarding").value("password_recovery_code").toString();
     // The wallet's send sheet reads the same switch (routes_wallet.cpp).
     const QJsonArray protectedUsers = data.object("wallet_codes").value("transfer_two_factor").toArray();
     account.transferTwoFactor = protectedUsers.contains(QJsonValue(keyword));
@@ -94,7 +96,7 @@ void registerSettingsRoutes(FakePlatform &platform, DemoData &data)
             }
         }
         data.setValue("users", users);
-    });
+    }, false);
 }
 
 const DemoRouteArea settingsArea("settings", registerSettingsRoutes);

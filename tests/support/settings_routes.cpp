@@ -100,7 +100,8 @@ Account defaultAccount(const QString &email, const QString &password)
     return account;
 }
 
-void install(FakePlatform &platform, AccountOf accountOf, std::function<void(Account &, bool)> onClosed)
+void install(FakePlatform &platform, AccountOf accountOf, std::function<void(Account &, bool)> onClosed,
+             bool recoveryRoute)
 {
     auto route = [accountOf](std::function<ScriptedReply(Account &, const RecordedRequest &)> handle) {
         return [accountOf, handle](const RecordedRequest &request) -> ScriptedReply {
@@ -249,7 +250,8 @@ void install(FakePlatform &platform, AccountOf accountOf, std::function<void(Acc
                       }));
 
     // Password.
-    platform.on("POST", kApi + QStringLiteral("/password/send-recovery-code"),
+    if (recoveryRoute)
+        platform.on("POST", kApi + QStringLiteral("/password/send-recovery-code"),
                 [accountOf](const RecordedRequest &request) {
                     if (Account *a = accountOf(request)) {
                         if (request.field("email")
@@ -264,7 +266,9 @@ void install(FakePlatform &platform, AccountOf accountOf, std::function<void(Acc
                         return refused(QStringLiteral("Current password is incorrect"));
                     if (request.field("pass") != request.field("pass2") || request.field("pass").size() < 8)
                         return refused(QStringLiteral("Passwords do not match"));
-                    if (a.mailedCode.isEmpty() || request.field("code") != a.mailedCode)
+                    const QString code = request.field("code");
+                    const bool mailed = !a.mailedCode.isEmpty() && code == a.mailedCode;
+                    if (!mailed && (a.recoveryCode.isEmpty() || code != a.recoveryCode))
                         return refused(QStringLiteral("Invalid verification code"));
                     a.mailedCode.clear();
                     a.setPassword(request.field("pass"));

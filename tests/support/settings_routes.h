@@ -37,6 +37,7 @@ struct Account {
     bool transferTwoFactor = false;
     std::function<void(bool)> transferTwoFactorChanged; // optional
     QString mailedCode;         // the last code mailed for the transfer switch or a password change
+    QString recoveryCode;       // a standing recovery code a password change also takes (the demo's)
     QList<TotpDevice> devices;
     int nextDeviceId = 1;
     QJsonObject kyc;            // the identity-verification data, without "success"
@@ -61,7 +62,9 @@ Account defaultAccount(const QString &email, const QString &password);
 // Routes for the account `accountOf` finds for a request (null: refused as
 // unauthorised). `onClosed` runs after a deactivation or deletion is accepted.
 using AccountOf = std::function<Account *(const RecordedRequest &)>;
+// `recoveryRoute`: whether to serve the recovery-code request too (the demo's
+// sign-in routes already do).
 void install(FakePlatform &platform, AccountOf accountOf,
-             std::function<void(Account &, bool deleted)> onClosed = {});
+             std::function<void(Account &, bool deleted)> onClosed = {}, bool recoveryRoute = true);
 
 } // namespace SettingsRoutes
