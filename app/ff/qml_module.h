@@ -21,6 +21,7 @@ inline constexpr const char *kPagesWallet = "Ondrix.Pages.Wallet";
 inline constexpr const char *kPagesFanMail = "Ondrix.Pages.FanMail";
 inline constexpr const char *kPagesBuySell = "Ondrix.Pages.BuySell";
 inline constexpr const char *kPagesProfile = "Ondrix.Pages.Profile";
+inline constexpr const char *kPagesSettings = "Ondrix.Pages.Settings";
 inline constexpr const char *kMain = "Ondrix.Main";
 inline constexpr int kMajorVersion = 1;
 inline constexpr int kMinorVersion = 0;

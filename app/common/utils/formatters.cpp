@@ -2,7 +2,7 @@
 
 #include "common/services/endpoints.h"
 #include "common/utils/decimal_number.h"
-#include "common/utils/phone_countries.h"
+#include "common/utils/phone_numbers.h"
 #include "ff/value_text.h"
 
 #include <QLocale>
@@ -182,25 +182,12 @@ QDateTime Formatters::convertUTCDateTimeToLocal(const QDateTime &dateTime)
 
 std::optional<QJsonObject> Formatters::separatePhoneNumberAndDialCode(const QString &phoneNumber)
 {
-    QString number = phoneNumber;
-    if (!number.contains(QLatin1Char('+')))
-        number.prepend(QLatin1Char('+'));
-    std::optional<QJsonObject> found;
-    for (const PhoneCountry &country : PhoneCountries::all()) {
-        const QString prefixed = QLatin1Char('+') + country.dialCode;
-        const qsizetype at = number.indexOf(prefixed);
-        if (at < 0)
-            continue;
-        // Only the matched "+" and dial code go: the same digits further on
-        // belong to the subscriber's number.
-        QString rest = number;
-        rest.remove(at, prefixed.size());
-        rest.remove(QLatin1Char('+'));
-        found = QJsonObject{
-            {QStringLiteral("dialCode"), country.dialCode},
-            {QStringLiteral("countryCode"), country.code},
-            {QStringLiteral("phoneNumberWithoutDialCode"), rest},
-        };
-    }
-    return found;
+    const std::optional<PhoneNumberSplit> split = PhoneNumbers::split(phoneNumber);
+    if (!split)
+        return std::nullopt;
+    return QJsonObject{
+        {QStringLiteral("dialCode"), split->dialCode},
+        {QStringLiteral("countryCode"), split->countryCode},
+        {QStringLiteral("phoneNumberWithoutDialCode"), split->nationalPart},
+    };
 }

@@ -58,8 +58,7 @@ public:
     // The wall-clock fields of `dateTime` (to the second) read as UTC, in local time.
     static QDateTime convertUTCDateTimeToLocal(const QDateTime &dateTime);
 
-    // {"dialCode", "countryCode", "phoneNumberWithoutDialCode"} of the last
-    // country of the telephone-number field whose "+" and dial code occur in
-    // the number; none when no country matches.
+    // {"dialCode", "countryCode", "phoneNumberWithoutDialCode"} of the
+    // number's country (PhoneNumbers::split); none when no country matches.
     static std::optional<QJsonObject> separatePhoneNumberAndDialCode(const QString &phoneNumber);
 };

@@ -288,6 +288,13 @@ NavRequest NavRequest::swapTokens(const QString &selectedPlatform, const QJsonVa
 
 NavRequest NavRequest::kycLevelSelection() { return make("KYCLevelSelectionScreen"); }
 NavRequest NavRequest::securitySettings() { return make("SecuritySettingsScreen"); }
+NavRequest NavRequest::notificationSettings() { return make("NotificationSettingsScreen"); }
+NavRequest NavRequest::privacySettings() { return make("PrivacySettingsScreen"); }
+NavRequest NavRequest::legalLinks() { return make("LegalLinksScreen"); }
+NavRequest NavRequest::twoFactorSetup() { return make("TwoFactorAuthenticationSetupScreen"); }
+NavRequest NavRequest::deactivateAccount() { return make("DeactivateAccountScreen"); }
+NavRequest NavRequest::kycLevel2() { return make("KYCLevel2Screen"); }
+NavRequest NavRequest::kycLevel3() { return make("KYCLevel3Screen"); }
 NavRequest NavRequest::pages() { return make("PagesScreen"); }
 
 NavRequest NavRequest::named(const QString &routeName)

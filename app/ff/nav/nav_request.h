@@ -104,6 +104,13 @@ struct NavRequest {
     // ---- account ----
     static NavRequest kycLevelSelection();
     static NavRequest securitySettings();
+    static NavRequest notificationSettings();
+    static NavRequest privacySettings();
+    static NavRequest legalLinks();
+    static NavRequest twoFactorSetup();
+    static NavRequest deactivateAccount();
+    static NavRequest kycLevel2();
+    static NavRequest kycLevel3();
     static NavRequest pages();
 
     // ---- by route name, for the tables that map outside names (deep links)

@@ -4,6 +4,7 @@
 
 #include "support/test_registry.h"
 #include "common/utils/formatters.h"
+#include "common/utils/phone_numbers.h"
 #include "common/utils/phone_countries.h"
 
 #include <QJsonArray>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void utcFieldsToLocal();
     void phoneNumber_data();
     void phoneNumber();
+    void phoneNumberValidityAndE164_data();
+    void phoneNumberValidityAndE164();
     void phoneCountryList();
 };
 
@@ -335,16 +338,23 @@ void TestFormatters::phoneNumber_data()
     QTest::addColumn<QString>("dialCode");
     QTest::addColumn<QString>("countryCode");
     QTest::addColumn<QString>("rest");
-    QTest::newRow("UK") << "+447911123456" << "44" << "GB" << "7911123456";
-    QTest::newRow("plus put in front") << "447911123456" << "44" << "GB" << "7911123456";
+    QTest::newRow("UK") << "+447400123456" << "44" << "GB" << "7400123456";
+    QTest::newRow("plus put in front") << "447400123456" << "44" << "GB" << "7400123456";
     // The dial code's digits further on are the subscriber's and stay.
-    QTest::newRow("dial code digits inside the number") << "+447944123456" << "44" << "GB" << "7944123456";
+    QTest::newRow("dial code digits inside the number") << "+447400441234" << "44" << "GB" << "7400441234";
     QTest::newRow("US") << "+12025550123" << "1" << "US" << "2025550123";
-    // A shorter code that begins a longer one: the later country wins.
-    QTest::newRow("shorter code listed later wins") << "+16845551234" << "1" << "US" << "6845551234";
-    QTest::newRow("longer code listed later wins") << "+13405551234" << "1340" << "VI" << "5551234";
-    // Countries that share a code: the later one wins.
-    QTest::newRow("shared code") << "+79161234567" << "7" << "RU" << "9161234567";
+    // The longest dial code that begins the number names the country, not the
+    // last one in the list that occurs somewhere in it.
+    QTest::newRow("Bahamas, not the US") << "+12423591234" << "1242" << "BS" << "3591234";
+    QTest::newRow("Bahamas, number too short to be valid") << "+1242555" << "1242" << "BS" << "555";
+    QTest::newRow("American Samoa") << "+16846331234" << "1684" << "AS" << "6331234";
+    QTest::newRow("US Virgin Islands") << "+13405551234" << "1340" << "VI" << "5551234";
+    QTest::newRow("Canada shares +1") << "+14165550123" << "1" << "CA" << "4165550123";
+    QTest::newRow("Nigeria") << "+2348031234567" << "234" << "NG" << "8031234567";
+    // Countries that share a code: the number's own, else the code's main one.
+    QTest::newRow("Russia") << "+79161234567" << "7" << "RU" << "9161234567";
+    QTest::newRow("Kazakhstan") << "+77012345678" << "7" << "KZ" << "7012345678";
+    QTest::newRow("shared code, invalid number") << "+7000" << "7" << "RU" << "000";
     QTest::newRow("no country") << "+999123" << QString() << QString() << QString();
 }
 
@@ -362,6 +372,32 @@ void TestFormatters::phoneNumber()
     QVERIFY(split);
     QCOMPARE(*split, (QJsonObject{{"dialCode", dialCode}, {"countryCode", countryCode},
                                   {"phoneNumberWithoutDialCode", rest}}));
+}
+
+void TestFormatters::phoneNumberValidityAndE164_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("region");
+    QTest::addColumn<QString>("e164"); // empty: invalid
+    QTest::newRow("national US") << "(202) 555-0123" << "US" << "+12025550123";
+    QTest::newRow("international with spaces") << "+44 7911 123456" << "GB" << "+447911123456";
+    QTest::newRow("national UK with trunk zero") << "07911 123456" << "GB" << "+447911123456";
+    QTest::newRow("Nigeria") << "0803 123 4567" << "NG" << "+2348031234567";
+    QTest::newRow("Bahamas as typed there") << "242 359 1234" << "BS" << "+12423591234";
+    QTest::newRow("too short") << "555" << "US" << "";
+    QTest::newRow("letters") << "call me" << "US" << "";
+    QTest::newRow("empty") << "" << "US" << "";
+    QTest::newRow("unknown region") << "2025550123" << "QQ" << "";
+}
+
+void TestFormatters::phoneNumberValidityAndE164()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, region);
+    QFETCH(QString, e164);
+    QCOMPARE(PhoneNumbers::isValid(number, region), !e164.isEmpty());
+    const std::optional<QString> formatted = PhoneNumbers::toE164(number, region);
+    QCOMPARE(formatted.value_or(QString()), e164);
 }
 
 void TestFormatters::phoneCountryList()

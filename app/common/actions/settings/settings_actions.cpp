@@ -1,0 +1,62 @@
+#include "common/actions/settings/settings_actions.h"
+
+#include "common/notifiers/user_session.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+
+#include <QJsonObject>
+
+namespace SettingsActions {
+
+namespace {
+
+QJsonObject record() { return UserSession::instance().userSettings().toObject(); }
+
+void setMember(const QString &section, const QString &member, const QJsonValue &value)
+{
+    QJsonObject all = record();
+    QJsonObject part = all.value(section).toObject();
+    part.insert(member, value);
+    all.insert(section, part);
+    UserSession::instance().setUserSettings(all);
+}
+
+} // namespace
+
+QCoro::Task<bool> reloadUserSettings()
+{
+    const ApiReply reply(co_await APIService::getRequest(SettingsEndpoints::getUserSettings()));
+    if (!reply.success())
+        co_return false;
+    UserSession::instance().setUserSettings(reply.raw());
+    co_return true;
+}
+
+QCoro::Task<ApiReply> saveRecordMember(QString section, QString member, QJsonValue value, QString field,
+                                       QString fieldValue)
+{
+    const QJsonValue before = record().value(section).toObject().value(member);
+    if (UserSession::instance().userSettings().isObject())
+        setMember(section, member, value);
+    ApiMap body;
+    body.set(field, fieldValue);
+    const ApiReply reply(co_await APIService::postRequest(SettingsEndpoints::savePrivacyAndNotificationSettings(),
+                                                          true, body));
+    if (reply.success()) {
+        co_await reloadUserSettings();
+        co_return reply;
+    }
+    const bool reread = co_await reloadUserSettings();
+    if (!reread && UserSession::instance().userSettings().isObject()
+        && record().value(section).toObject().value(member) == value)
+        setMember(section, member, before);
+    co_return reply;
+}
+
+QString profileText(const QString &key)
+{
+    return record().value(QStringLiteral("profile")).toObject().value(key).toString();
+}
+
+} // namespace SettingsActions

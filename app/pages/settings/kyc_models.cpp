@@ -1,0 +1,435 @@
+#include "pages/settings/kyc_models.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/notifiers/user_session.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/phone_numbers.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_links.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+const QString kUnitedStates = QStringLiteral("United States");
+
+QJsonObject kycData() { return UserSession::instance().userKYCData().toObject(); }
+
+QString text(const QJsonObject &data, const char *key)
+{
+    const QJsonValue value = data.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+QStringList texts(const char *key)
+{
+    QStringList out;
+    for (const QJsonValue &value : kycData().value(QLatin1String(key)).toArray())
+        out.append(value.toString());
+    return out;
+}
+
+void infoError(const QString &message)
+{
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"), message, 3000);
+}
+
+QString valueOf(const QList<QPair<QString, QString>> &fields, const QString &key)
+{
+    for (const auto &field : fields) {
+        if (field.first == key)
+            return field.second;
+    }
+    return {};
+}
+
+ApiMap bodyOf(const QList<QPair<QString, QString>> &fields)
+{
+    ApiMap body;
+    for (const auto &field : fields)
+        body.set(field.first, field.second);
+    return body;
+}
+
+} // namespace
+
+const QString KYCLevel2ScreenModel::kRefreshResult = QStringLiteral("refreshKYC");
+
+KYCLevel2ScreenModel::KYCLevel2ScreenModel(QObject *parent) : FFModel(parent)
+{
+    connect(&UserSession::instance(), &UserSession::userKYCDataChanged, this, &KYCLevel2ScreenModel::changed);
+    m_close = [](const QString &result) {
+        if (AppRouter *router = AppRouter::current())
+            router->popWithResult(result);
+    };
+}
+
+void KYCLevel2ScreenModel::initState(QObject *)
+{
+    if (hasData()) {
+        prefill();
+        return;
+    }
+    // Reached by name with nothing read yet: read the data, then fill the form.
+    [](QPointer<KYCLevel2ScreenModel> self) -> QCoro::Task<void> {
+        co_await GlobalAPIActions::getUserKYCData();
+        if (self && !self->isDisposed() && self->hasData())
+            self->prefill();
+    }(this);
+}
+
+bool KYCLevel2ScreenModel::hasData() const { return UserSession::instance().userKYCData().isObject(); }
+
+QStringList KYCLevel2ScreenModel::nationalities() const { return texts("nationalities"); }
+QStringList KYCLevel2ScreenModel::countries() const { return texts("countries"); }
+QStringList KYCLevel2ScreenModel::states() const { return texts("states"); }
+
+QString KYCLevel2ScreenModel::buttonText() const
+{
+    if (!m_otpSent)
+        return QStringLiteral("Get phone verification code");
+    return m_otpVerified ? QStringLiteral("Submit Data") : QStringLiteral("Verify Code");
+}
+
+void KYCLevel2ScreenModel::prefill()
+{
+    const QJsonObject d = kycData();
+    KycLevel2Form form;
+    form.firstName = text(d, "kyc_first_name");
+    form.middleName = text(d, "kyc_middle_name");
+    form.lastName = text(d, "kyc_last_name");
+    form.city = text(d, "kyc_city");
+    form.address = text(d, "kyc_address");
+    form.postalCode = text(d, "kyc_postal_code");
+    form.nationality = text(d, "kyc_nationality");
+    form.country = text(d, "kyc_country");
+    if (form.country == kUnitedStates)
+        form.usState = text(d, "kyc_state");
+    else
+        form.stateRegion = text(d, "kyc_state");
+    const QStringList dob = text(d, "kyc_dob").split(QLatin1Char('-'));
+    if (dob.size() == 3)
+        form.dateOfBirth = QDate(dob.at(0).toInt(), dob.at(1).toInt(), dob.at(2).toInt());
+    const QString phone = text(d, "kyc_phone");
+    if (!phone.isEmpty()) {
+        if (const std::optional<PhoneNumberSplit> split = PhoneNumbers::split(phone)) {
+            form.phoneCountry = split->countryCode;
+            form.phone = split->nationalPart;
+        } else {
+            form.phone = phone;
+        }
+    }
+    setForm(form);
+}
+
+QVariantMap KYCLevel2ScreenModel::formMap() const
+{
+    return {{"firstName", m_form.firstName},
+            {"middleName", m_form.middleName},
+            {"lastName", m_form.lastName},
+            {"dateOfBirth", m_form.dateOfBirth.isValid() ? m_form.dateOfBirth.toString(Qt::ISODate) : QString()},
+            {"nationality", m_form.nationality},
+            {"country", m_form.country},
+            {"usState", m_form.usState},
+            {"stateRegion", m_form.stateRegion},
+            {"city", m_form.city},
+            {"address", m_form.address},
+            {"postalCode", m_form.postalCode},
+            {"phone", m_form.phone},
+            {"phoneCountry", m_form.phoneCountry},
+            {"isUnitedStates", m_form.country == kUnitedStates}};
+}
+
+void KYCLevel2ScreenModel::setForm(const KycLevel2Form &form)
+{
+    m_form = form;
+    Q_EMIT formChanged();
+}
+
+void KYCLevel2ScreenModel::setField(const QString &name, const QVariant &value)
+{
+    const QString v = value.toString();
+    KycLevel2Form &f = m_form;
+    if (name == QLatin1String("firstName")) f.firstName = v;
+    else if (name == QLatin1String("middleName")) f.middleName = v;
+    else if (name == QLatin1String("lastName")) f.lastName = v;
+    else if (name == QLatin1String("dateOfBirth")) f.dateOfBirth = QDate::fromString(v, Qt::ISODate);
+    else if (name == QLatin1String("nationality")) f.nationality = v;
+    else if (name == QLatin1String("country")) f.country = v;
+    else if (name == QLatin1String("usState")) f.usState = v;
+    else if (name == QLatin1String("stateRegion")) f.stateRegion = v;
+    else if (name == QLatin1String("city")) f.city = v;
+    else if (name == QLatin1String("address")) f.address = v;
+    else if (name == QLatin1String("postalCode")) f.postalCode = v;
+    else if (name == QLatin1String("phone")) f.phone = v;
+    else if (name == QLatin1String("phoneCountry")) f.phoneCountry = v.toUpper();
+    else return;
+    if ((name == QLatin1String("phone") || name == QLatin1String("phoneCountry")) && m_otpSent) {
+        // A code proves one number: another number needs a code of its own.
+        if (PhoneNumbers::toE164(f.phone, f.phoneCountry).value_or(QString()) != m_numberWithCode) {
+            m_otpSent = false;
+            m_otpVerified = false;
+            Q_EMIT changed();
+        }
+    }
+    Q_EMIT formChanged();
+}
+
+KYCLevel2ScreenModel::Checked KYCLevel2ScreenModel::validate(const KycLevel2Form &form)
+{
+    Checked out;
+    const bool us = form.country == kUnitedStates;
+    const QString state = us ? form.usState.trimmed() : form.stateRegion.trimmed();
+    struct Rule {
+        bool fails;
+        const char *message;
+    };
+    const std::optional<QString> e164 = PhoneNumbers::toE164(form.phone.trimmed(), form.phoneCountry);
+    const Rule rules[] = {
+        {form.firstName.trimmed().isEmpty(), "Please enter your first name"},
+        {form.lastName.trimmed().isEmpty(), "Please enter your last name"},
+        {!form.dateOfBirth.isValid(), "Please enter your date of birth"},
+        {form.nationality.isEmpty(), "Please select your nationality"},
+        {form.country.isEmpty(), "Please select your country of residence"},
+        {state.isEmpty(), "Please enter your state/region"},
+        {form.city.trimmed().isEmpty(), "Please enter your city"},
+        {form.address.trimmed().isEmpty(), "Please enter your address"},
+        {form.postalCode.trimmed().isEmpty(), "Please enter your postal/zip code"},
+        {!e164, "Please enter a valid mobile number"},
+    };
+    for (const Rule &rule : rules) {
+        if (rule.fails) {
+            out.error = QString::fromLatin1(rule.message);
+            return out;
+        }
+    }
+    out.fields = {{"kyc_first_name", form.firstName.trimmed()},
+                  {"kyc_middle_name", form.middleName.trimmed()},
+                  {"kyc_last_name", form.lastName.trimmed()},
+                  {"kyc_dob", form.dateOfBirth.toString(QStringLiteral("yyyy-MM-dd"))},
+                  {"kyc_city", form.city.trimmed()},
+                  {"kyc_state", state},
+                  {"kyc_address", form.address.trimmed()},
+                  {"kyc_phone", *e164},
+                  {"kyc_country", form.country},
+                  {"kyc_nationality", form.nationality},
+                  {"kyc_postal_code", form.postalCode.trimmed()}};
+    return out;
+}
+
+std::optional<QList<QPair<QString, QString>>> KYCLevel2ScreenModel::checked()
+{
+    const Checked result = validate(m_form);
+    if (result.error.isEmpty())
+        return result.fields;
+    infoError(result.error);
+    m_otpSent = false;
+    m_otpVerified = false;
+    Q_EMIT changed();
+    return std::nullopt;
+}
+
+QString KYCLevel2ScreenModel::phoneSent(const QList<QPair<QString, QString>> &fields) const
+{
+    return valueOf(fields, QStringLiteral("kyc_phone"));
+}
+
+QCoro::QmlTask KYCLevel2ScreenModel::press()
+{
+    HapticFeedback::instance().lightImpact();
+    if (!m_otpSent)
+        return sendOTP();
+    if (m_otpVerified)
+        return submitKYCData();
+    return verifyOTP();
+}
+
+QCoro::QmlTask KYCLevel2ScreenModel::resendCode() { return sendOTP(); }
+
+QCoro::Task<void> KYCLevel2ScreenModel::sendOTP()
+{
+    if (m_busy)
+        co_return;
+    const auto fields = checked();
+    if (!fields)
+        co_return;
+    QPointer<KYCLevel2ScreenModel> self(this);
+    const QString number = phoneSent(*fields);
+    m_busy = true;
+    Q_EMIT changed();
+    ApiMap body{{QStringLiteral("phone_number"), number}};
+    const ApiReply reply(co_await APIService::postRequest(KYCEndpoints::sendOTPToPhoneNumber(), true, body));
+    if (!self || self->isDisposed())
+        co_return;
+    m_busy = false;
+    if (reply.success()) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(),
+                                              3000);
+        m_otpSent = true;
+        m_otpVerified = false;
+        m_numberWithCode = number;
+    } else {
+        reply.showErrorToast(5000);
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> KYCLevel2ScreenModel::verifyOTP()
+{
+    if (m_busy)
+        co_return;
+    const auto fields = checked();
+    if (!fields)
+        co_return;
+    const QString code = m_code.trimmed();
+    if (code.isEmpty()) {
+        infoError(QStringLiteral("Please enter verification code"));
+        co_return;
+    }
+    QPointer<KYCLevel2ScreenModel> self(this);
+    m_busy = true;
+    Q_EMIT changed();
+    ApiMap body{{QStringLiteral("phone_number"), phoneSent(*fields)}, {QStringLiteral("code"), code}};
+    const ApiReply reply(co_await APIService::postRequest(KYCEndpoints::verifyOTP(), true, body));
+    if (!self || self->isDisposed())
+        co_return;
+    m_busy = false;
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        Q_EMIT changed();
+        co_return;
+    }
+    m_otpVerified = true;
+    Q_EMIT changed();
+    co_await submitKYCData();
+}
+
+QCoro::Task<void> KYCLevel2ScreenModel::submitKYCData()
+{
+    if (m_busy)
+        co_return;
+    const auto fields = checked();
+    if (!fields)
+        co_return;
+    if (phoneSent(*fields) != m_numberWithCode) {
+        m_otpSent = false;
+        m_otpVerified = false;
+        Q_EMIT changed();
+        infoError(QStringLiteral("Please verify your new mobile number"));
+        co_return;
+    }
+    QPointer<KYCLevel2ScreenModel> self(this);
+    m_busy = true;
+    Q_EMIT changed();
+    const ApiMap body = bodyOf(*fields);
+    const ApiReply reply(co_await APIService::postRequest(KYCEndpoints::kyc(), true, body));
+    if (!self || self->isDisposed())
+        co_return;
+    m_busy = false;
+    Q_EMIT changed();
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return;
+    }
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+    if (m_close)
+        m_close(kRefreshResult);
+}
+
+// ---- level 3
+
+KYCLevel3ScreenModel::KYCLevel3ScreenModel(QObject *parent) : FFModel(parent)
+{
+    connect(&UserSession::instance(), &UserSession::userKYCDataChanged, this, &KYCLevel3ScreenModel::changed);
+    m_open = [](QObject *context, QString url, QString title) {
+        Utils::LaunchOptions options;
+        options.title = title;
+        return Utils::launchUrlOnExternalApplication(context, url, options);
+    };
+}
+
+void KYCLevel3ScreenModel::initState(QObject *) { getKYCData(true); }
+
+bool KYCLevel3ScreenModel::requested() const
+{
+    return kycData().value(QLatin1String("kyc_status")).toString() == QLatin1String("REQUESTED");
+}
+
+void KYCLevel3ScreenModel::setConsent(bool on)
+{
+    if (on == m_consent)
+        return;
+    m_consent = on;
+    Q_EMIT changed();
+}
+
+QString KYCLevel3ScreenModel::verificationUrl(const QString &token)
+{
+    return KYCEndpoints::desktopAppSumsubVerificationPage() + QStringLiteral("?access_token=")
+           + QString::fromLatin1(QUrl::toPercentEncoding(token));
+}
+
+QCoro::QmlTask KYCLevel3ScreenModel::reload(bool showLoader) { return getKYCData(showLoader); }
+QCoro::QmlTask KYCLevel3ScreenModel::startVerification(QObject *context) { return start(context); }
+
+QCoro::Task<void> KYCLevel3ScreenModel::getKYCData(bool showLoader)
+{
+    QPointer<KYCLevel3ScreenModel> self(this);
+    if (showLoader) {
+        m_loading = true;
+        Q_EMIT changed();
+    }
+    co_await GlobalAPIActions::getUserKYCData();
+    if (!self || self->isDisposed() || !showLoader)
+        co_return;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> KYCLevel3ScreenModel::start(QObject *context)
+{
+    HapticFeedback::instance().lightImpact();
+    if (requested()) {
+        SnackBarHelper::showTemplatedSnackbar(
+            SnackBarType::typeInfo(), QStringLiteral("Notification"),
+            QStringLiteral("Your identity verification request is being processed. You will be notified via email on the outcome"),
+            5000);
+        co_return;
+    }
+    if (!m_consent) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Oops"),
+                                              QStringLiteral("Please tick the checkbox to proceed"), 5000);
+        co_return;
+    }
+    if (m_opening)
+        co_return;
+    QPointer<KYCLevel3ScreenModel> self(this);
+    QPointer<QObject> opener(context);
+    m_opening = true;
+    Q_EMIT changed();
+    const ApiReply reply(co_await APIService::getRequest(KYCEndpoints::getSumSubAccessToken()));
+    if (!self || self->isDisposed())
+        co_return;
+    m_opening = false;
+    Q_EMIT changed();
+    if (!reply.isMap() || !reply.map().contains(QLatin1String("accessToken"))) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                              QStringLiteral("Error initializing. Please try again later"), 5000);
+        co_return;
+    }
+    const QJsonValue token = reply.value(QLatin1String("accessToken"));
+    if (!token.isString() || token.toString().isEmpty())
+        co_return;
+    // The window is titled, so neither its title nor a failure shows the token.
+    const QString url = verificationUrl(token.toString());
+    const QString title = QStringLiteral("Identity Verification");
+    co_await m_open(opener.data(), url, title);
+}

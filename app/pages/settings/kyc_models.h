@@ -1,0 +1,155 @@
+#pragma once
+// Identity verification: the level-2 form (personal details, address and a
+// mobile number confirmed by a code sent to it) and the level-3 check by the
+// outside provider, whose page opens in a web-view window with a fresh token.
+//
+// Level 2: the middle name may stay empty; the number is always sent in its
+// E.164 form; a number changed after its code was sent or accepted needs a
+// new code; a send, verify or submit already running is not started again;
+// identity data not held yet is read before the form uses it.
+
+#include "ff/ff_model.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+struct KycLevel2Form {
+    QString firstName;
+    QString middleName;
+    QString lastName;
+    QDate dateOfBirth;
+    QString nationality;
+    QString country;
+    QString usState;     // when the country is "United States"
+    QString stateRegion; // otherwise
+    QString city;
+    QString address;
+    QString postalCode;
+    QString phone;       // as typed: national, or "+" and the dial code
+    QString phoneCountry = QStringLiteral("US");
+};
+
+class KYCLevel2ScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
+    Q_PROPERTY(bool otpSent READ otpSent NOTIFY changed)
+    Q_PROPERTY(bool otpVerified READ otpVerified NOTIFY changed)
+    Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
+    Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
+    Q_PROPERTY(QStringList nationalities READ nationalities NOTIFY changed)
+    Q_PROPERTY(QStringList countries READ countries NOTIFY changed)
+    Q_PROPERTY(QStringList states READ states NOTIFY changed)
+    Q_PROPERTY(QVariantMap form READ formMap NOTIFY formChanged)
+    Q_PROPERTY(QString verificationCode MEMBER m_code NOTIFY formChanged)
+
+public:
+    static const QString kRefreshResult; // "refreshKYC"
+
+    explicit KYCLevel2ScreenModel(QObject *parent = nullptr);
+
+    bool hasData() const;
+    bool otpSent() const { return m_otpSent; }
+    bool otpVerified() const { return m_otpVerified; }
+    bool isBusy() const { return m_busy; }
+    QString buttonText() const;
+    QStringList nationalities() const;
+    QStringList countries() const;
+    QStringList states() const;
+
+    const KycLevel2Form &form() const { return m_form; }
+    QVariantMap formMap() const;
+    // One field of the form by its name ("firstName", ..., "dateOfBirth" as
+    // "yyyy-MM-dd", "phone", "phoneCountry").
+    Q_INVOKABLE void setField(const QString &name, const QVariant &value);
+    void setForm(const KycLevel2Form &form);
+    void setVerificationCode(const QString &code) { m_code = code; }
+
+    // The eleven fields to send, or the first failing check's message.
+    struct Checked {
+        QList<QPair<QString, QString>> fields;
+        QString error;
+    };
+    static Checked validate(const KycLevel2Form &form);
+
+    // The one button: send the code, verify it, or submit.
+    Q_INVOKABLE QCoro::QmlTask press();
+    Q_INVOKABLE QCoro::QmlTask resendCode();
+    QCoro::Task<void> sendOTP();
+    QCoro::Task<void> verifyOTP();
+    QCoro::Task<void> submitKYCData();
+
+    // Closes the page with a result; the page's own pop by default.
+    void setClose(std::function<void(const QString &)> close) { m_close = std::move(close); }
+
+Q_SIGNALS:
+    void changed();
+    void formChanged();
+
+protected:
+    void initState(QObject *) override;
+
+private:
+    void prefill();
+    std::optional<QList<QPair<QString, QString>>> checked();
+    QString phoneSent(const QList<QPair<QString, QString>> &fields) const;
+
+    KycLevel2Form m_form;
+    QString m_code;
+    bool m_otpSent = false;
+    bool m_otpVerified = false;
+    bool m_busy = false;
+    QString m_numberWithCode; // the E.164 number the sent code belongs to
+    std::function<void(const QString &)> m_close;
+};
+
+class KYCLevel3ScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool requested READ requested NOTIFY changed)
+    Q_PROPERTY(bool consent READ consent WRITE setConsent NOTIFY changed)
+    Q_PROPERTY(bool isOpening READ isOpening NOTIFY changed)
+
+public:
+    explicit KYCLevel3ScreenModel(QObject *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    bool requested() const;
+    bool consent() const { return m_consent; }
+    void setConsent(bool on);
+    bool isOpening() const { return m_opening; }
+
+    // The provider page's address for a token, the token percent-encoded.
+    static QString verificationUrl(const QString &token);
+
+    Q_INVOKABLE QCoro::QmlTask reload(bool showLoader);
+    Q_INVOKABLE QCoro::QmlTask startVerification(QObject *context);
+    QCoro::Task<void> getKYCData(bool showLoader);
+    QCoro::Task<void> start(QObject *context);
+
+    // Opens the page; the web-view window by default.
+    using Open = std::function<QCoro::Task<bool>(QObject *context, QString url, QString title)>;
+    void setOpen(Open open) { m_open = std::move(open); }
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+
+private:
+    bool m_loading = false;
+    bool m_consent = false;
+    bool m_opening = false;
+    Open m_open;
+};

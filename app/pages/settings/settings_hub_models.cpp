@@ -1,0 +1,414 @@
+#include "pages/settings/settings_hub_models.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/actions/settings/settings_actions.h"
+#include "common/notifiers/user_session.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/services/platform_config.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/email_validator.h"
+#include "common/utils/formatters.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_app.h"
+#include "common/utils/utils_identity.h"
+#include "common/utils/utils_links.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/logout_dropup_model.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/nav_request.h"
+#include "ff/window_metrics.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+struct PageEntry {
+    const char *key;
+    const char *title;
+    const char *paneTitle;
+    const char *view;
+    const char *icon;
+    NavRequest (*route)();
+};
+
+const QList<PageEntry> &pageEntries()
+{
+    static const QList<PageEntry> entries{
+        {"kycPage", "Verification", "Verification", "KYCLevelSelectionScreenContentWidget", "ri-shield-check-line",
+         &NavRequest::kycLevelSelection},
+        {"securitySettingsPage", "Security", "Security settings", "SecuritySettingsScreenContentWidget",
+         "ri-lock-line", &NavRequest::securitySettings},
+        {"pagesPage", "Pages", "Manage your accounts", "PagesScreenContentWidget", "ri-pages-line", &NavRequest::pages},
+        {"privacyPage", "Privacy", "Privacy Settings", "PrivacySettingsScreenContentWidget", "ri-lock-unlock-line",
+         &NavRequest::privacySettings},
+        {"notificationsPage", "Notifications", "Notification Settings", "NotificationSettingsScreenContentWidget",
+         "ri-mail-line", &NavRequest::notificationSettings},
+        {"changePasswordPage", "Change Password", "Change password", "ChangePasswordScreenContentWidget",
+         "ri-lock-line", &NavRequest::changePassword},
+        {"legalLinksPage", "Legal", "Legal", "LegalLinksScreenContentWidget", "ri-file-info-line",
+         &NavRequest::legalLinks},
+        {"deactivateAccountPage", "Deactivate/Delete Account", "Deactivate/Delete Account",
+         "DeactivateAccountScreenContentWidget", "ri-delete-bin-6-line", &NavRequest::deactivateAccount},
+    };
+    return entries;
+}
+
+const PageEntry *pageEntry(const QString &key)
+{
+    for (const PageEntry &entry : pageEntries()) {
+        if (key == QLatin1String(entry.key))
+            return &entry;
+    }
+    return nullptr;
+}
+
+double windowHeight() { return WindowMetrics::instance().windowSize().height(); }
+
+void successToast(const QVariant &message, int ms)
+{
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), message, ms);
+}
+
+void copyText(const QString &text, const QString &done)
+{
+    HapticFeedback::instance().lightImpact();
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(text);
+        successToast(done, 3000);
+    }
+}
+
+} // namespace
+
+// ---- hub
+
+SettingsScreenModel::SettingsScreenModel(QObject *parent) : FFModel(parent)
+{
+    connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &SettingsScreenModel::changed);
+}
+
+void SettingsScreenModel::initState(QObject *context)
+{
+    [](QPointer<SettingsScreenModel> self, QPointer<QObject> context) -> QCoro::Task<void> {
+        const QString version = co_await Utils::getVersionBuildAndPatchNumbers();
+        if (!self || self->isDisposed())
+            co_return;
+        self->m_version = version;
+        Q_EMIT self->changed();
+        if (self->m_showBuySell && Utils::userIsKYCApproved()) {
+            const DropupWidget sheet = DropupWidget::named(QStringLiteral("BuySellOptionsDropupWidget"));
+            DropupUtils::showDropup(sheet, context ? context.data() : self.data(), 0.9 * windowHeight());
+        }
+    }(this, context);
+    GlobalAPIActions::getUserProfile();
+}
+
+QString SettingsScreenModel::selectedPaneTitle() const
+{
+    const PageEntry *entry = pageEntry(m_pageKey);
+    return entry ? QString::fromLatin1(entry->paneTitle) : QString();
+}
+
+QString SettingsScreenModel::selectedPaneView() const
+{
+    const PageEntry *entry = pageEntry(m_pageKey);
+    return entry ? QString::fromLatin1(entry->view) : QString();
+}
+
+QVariantList SettingsScreenModel::entries() const
+{
+    QVariantList out;
+    auto row = [this, &out](const QString &key, const QString &title, const QString &kind, const QString &icon,
+                            bool destructive) {
+        out.append(QVariantMap{{"key", key}, {"title", title}, {"kind", kind}, {"icon", icon},
+                               {"destructive", destructive}, {"selected", kind == QLatin1String("page") && key == m_pageKey}});
+    };
+    auto page = [&row](const char *key, bool destructive = false) {
+        const PageEntry *entry = pageEntry(QString::fromLatin1(key));
+        row(QString::fromLatin1(entry->key), QString::fromLatin1(entry->title), QStringLiteral("page"),
+            QString::fromLatin1(entry->icon), destructive);
+    };
+    if (Utils::userIsKYCApproved()) {
+        row(QStringLiteral("buySell"), QStringLiteral("Buy/Sell"), QStringLiteral("sheet"),
+            QStringLiteral("ri-exchange-dollar-line"), false);
+        page("kycPage");
+    } else {
+        row(QStringLiteral("kycCard"), QStringLiteral("ID Verification"), QStringLiteral("card"),
+            QStringLiteral("ri-shield-check-line"), false);
+    }
+    page("securitySettingsPage");
+    page("pagesPage");
+    page("privacyPage");
+    page("notificationsPage");
+    page("changePasswordPage");
+    row(QStringLiteral("referral"), QStringLiteral("Referral Link"), QStringLiteral("sheet"),
+        QStringLiteral("ri-share-line"), false);
+    page("legalLinksPage");
+    row(QStringLiteral("support"), QStringLiteral("Contact Support"), QStringLiteral("sheet"),
+        QStringLiteral("ri-mail-line"), false);
+    row(QStringLiteral("logout"), QStringLiteral("Logout"), QStringLiteral("sheet"),
+        QStringLiteral("ri-logout-box-r-line"), false);
+    row(QStringLiteral("version"), QStringLiteral("v ") + m_version, QStringLiteral("version"), QString(), false);
+    page("deactivateAccountPage", true);
+    return out;
+}
+
+QString SettingsScreenModel::routeName() { return NavRequest::settings().routeName; }
+
+void SettingsScreenModel::openKycLevels() { NavRequest::kycLevelSelection().push(); }
+
+QCoro::QmlTask SettingsScreenModel::choose(const QString &key, bool largeWindow, QObject *context)
+{
+    return [](QPointer<SettingsScreenModel> self, QString key, bool large, QPointer<QObject> context) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        QObject *opener = context ? context.data() : self.data();
+        if (const PageEntry *entry = pageEntry(key)) {
+            // The pages dashboard keeps its own full page.
+            if (large && key != QLatin1String("pagesPage")) {
+                self->m_pageKey = key;
+                Q_EMIT self->changed();
+            } else {
+                entry->route().push();
+            }
+            co_return;
+        }
+        DropupWidget sheet;
+        double fraction = 0.5;
+        if (key == QLatin1String("buySell")) {
+            sheet = DropupWidget::named(QStringLiteral("BuySellOptionsDropupWidget"));
+            fraction = 0.9;
+        } else if (key == QLatin1String("referral")) {
+            sheet = DropupWidget::named(QStringLiteral("ReferralLinkDropupWidget"));
+            fraction = 0.6;
+        } else if (key == QLatin1String("support")) {
+            sheet = DropupWidget::named(QStringLiteral("CustomerSupportDropupWidget"));
+            fraction = 0.75;
+        } else if (key == QLatin1String("logout")) {
+            sheet = LogoutDropupModel::widget();
+        } else if (key == QLatin1String("kycCard")) {
+            NavRequest::kycLevelSelection().push();
+            co_return;
+        } else {
+            co_return;
+        }
+        co_await DropupUtils::showDropup(sheet, opener, fraction * windowHeight());
+    }(this, key, largeWindow, context);
+}
+
+// ---- privacy
+
+PrivacySettingsScreenContentModel::PrivacySettingsScreenContentModel(QObject *parent) : FFModel(parent)
+{
+    connect(&UserSession::instance(), &UserSession::userSettingsChanged, this,
+            &PrivacySettingsScreenContentModel::changed);
+}
+
+void PrivacySettingsScreenContentModel::initState(QObject *)
+{
+    [](QPointer<PrivacySettingsScreenContentModel> self) -> QCoro::Task<void> {
+        self->m_loading = true;
+        Q_EMIT self->changed();
+        co_await SettingsActions::reloadUserSettings();
+        if (!self || self->isDisposed())
+            co_return;
+        self->m_loading = false;
+        Q_EMIT self->changed();
+    }(this);
+}
+
+QVariantList PrivacySettingsScreenContentModel::options() const
+{
+    QVariantList out;
+    const QJsonObject record = UserSession::instance().userSettings().toObject();
+    const QJsonObject privacy = record.value(QLatin1String("privacy_options")).toObject();
+    for (auto it = privacy.begin(); it != privacy.end(); ++it) {
+        out.append(QVariantMap{{"key", it.key()},
+                               {"title", Formatters::capitalizeString(it.key())},
+                               {"current", it.value().toBool() ? QStringLiteral("Private") : QStringLiteral("Public")}});
+    }
+    return out;
+}
+
+QCoro::QmlTask PrivacySettingsScreenContentModel::choose(const QString &key, const QString &choice)
+{
+    HapticFeedback::instance().lightImpact();
+    return updatePrivacySetting(key, choice);
+}
+
+QCoro::Task<void> PrivacySettingsScreenContentModel::updatePrivacySetting(QString key, QString choice)
+{
+    QPointer<PrivacySettingsScreenContentModel> self(this);
+    const ApiReply reply = co_await SettingsActions::saveRecordMember(
+        QStringLiteral("privacy_options"), key, choice == QLatin1String("Private"), key + QStringLiteral("_privacy"),
+        choice);
+    if (!self || self->isDisposed())
+        co_return;
+    if (reply.success())
+        successToast(reply.message(), 3000);
+    else
+        reply.showErrorToast(5000);
+}
+
+// ---- legal links
+
+QVariantList LegalLinksScreenContentModel::links() const
+{
+    return {
+        QVariantMap{{"title", "Report illegal content"}, {"url", URLLinks::reportIllegalContentFormUrl()},
+                    {"windowTitle", QString()}, {"icon", "ri-flag-line"}},
+        QVariantMap{{"title", "Artist agreement"}, {"url", URLLinks::artistAgreementUrl()},
+                    {"windowTitle", "Artist agreement"}, {"icon", "ri-file-info-line"}},
+        QVariantMap{{"title", "Terms of use"}, {"url", URLLinks::termsUrl()}, {"windowTitle", "Terms of use"},
+                    {"icon", "ri-file-info-line"}},
+        QVariantMap{{"title", "Privacy policy"}, {"url", URLLinks::privacyUrl()}, {"windowTitle", "Privacy policy"},
+                    {"icon", "ri-file-info-line"}},
+        QVariantMap{{"title", "Risk summary"}, {"url", URLLinks::cryptoRiskSummaryUrl()}, {"windowTitle", QString()},
+                    {"icon", "ri-file-info-line"}},
+    };
+}
+
+QCoro::QmlTask LegalLinksScreenContentModel::open(int index, QObject *context)
+{
+    const QVariantList all = links();
+    const QVariantMap link = index >= 0 && index < all.size() ? all.at(index).toMap() : QVariantMap();
+    Utils::LaunchOptions options;
+    if (!link.value("windowTitle").toString().isEmpty())
+        options.title = link.value("windowTitle").toString();
+    return Utils::launchUrlOnExternalApplication(context, link.value("url").toString(), options);
+}
+
+// ---- referral link
+
+ReferralLinkDropupModel::ReferralLinkDropupModel(QObject *parent) : FFModel(parent)
+{
+    connect(&UserSession::instance(), &UserSession::userSettingsChanged, this, &ReferralLinkDropupModel::changed);
+}
+
+void ReferralLinkDropupModel::initState(QObject *) { getUserSettings(); }
+
+bool ReferralLinkDropupModel::hasSettings() const { return UserSession::instance().userSettings().isObject(); }
+
+bool ReferralLinkDropupModel::hasCode() const
+{
+    const QJsonValue code = UserSession::instance()
+                                .userSettings()
+                                .toObject()
+                                .value(QLatin1String("profile"))
+                                .toObject()
+                                .value(QLatin1String("reference_code"));
+    return code.isString();
+}
+
+QString ReferralLinkDropupModel::code() const { return SettingsActions::profileText(QStringLiteral("reference_code")); }
+
+QString ReferralLinkDropupModel::linkFor(const QString &code)
+{
+    return PlatformConfig::origin() + QStringLiteral("/join?referral=")
+           + QString::fromLatin1(QUrl::toPercentEncoding(code));
+}
+
+QString ReferralLinkDropupModel::link() const { return linkFor(code()); }
+
+QCoro::Task<void> ReferralLinkDropupModel::getUserSettings()
+{
+    QPointer<ReferralLinkDropupModel> self(this);
+    m_loading = true;
+    Q_EMIT changed();
+    co_await SettingsActions::reloadUserSettings();
+    if (!self || self->isDisposed())
+        co_return;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::QmlTask ReferralLinkDropupModel::generate()
+{
+    HapticFeedback::instance().lightImpact();
+    return [](QPointer<ReferralLinkDropupModel> self) -> QCoro::Task<void> {
+        const ApiReply reply(co_await APIService::getRequest(SettingsEndpoints::generateReferralCode()));
+        if (!self || self->isDisposed())
+            co_return;
+        if (!reply.success()) {
+            reply.showErrorToast(5000);
+            co_return;
+        }
+        self->getUserSettings();
+        successToast(reply.message(), 3000);
+    }(this);
+}
+
+void ReferralLinkDropupModel::copyLink() { copyText(link(), QStringLiteral("Link copied to clipboard")); }
+void ReferralLinkDropupModel::copyCode() { copyText(code(), QStringLiteral("Code copied to clipboard")); }
+
+// ---- contact support
+
+void CustomerSupportDropupModel::setFields(const QString &name, const QString &email, const QString &message)
+{
+    m_name = name;
+    m_email = email;
+    m_message = message;
+    Q_EMIT fieldsChanged();
+}
+
+QCoro::QmlTask CustomerSupportDropupModel::send(QObject *content)
+{
+    return [](QPointer<CustomerSupportDropupModel> self, QPointer<DropupRoute> sheet) -> QCoro::Task<void> {
+        if (!self)
+            co_return;
+        const bool sent = co_await self->submit();
+        if (sent)
+            DropupActions::close(sheet);
+    }(this, QPointer<DropupRoute>(DropupActions::routeOf(content)));
+}
+
+QCoro::Task<bool> CustomerSupportDropupModel::submit()
+{
+    if (m_sending)
+        co_return false;
+    const QString name = m_name.trimmed();
+    const QString email = m_email.trimmed();
+    const QString message = m_message.trimmed();
+    auto info = [](const QString &text) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"), text, 3000);
+    };
+    if (name.isEmpty()) {
+        info(QStringLiteral("Please enter your name"));
+        co_return false;
+    }
+    if (email.isEmpty()) {
+        info(QStringLiteral("Please enter your email"));
+        co_return false;
+    }
+    if (!EmailValidator::validate(email)) {
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Error"),
+                                              QStringLiteral("Invalid email"), 3000);
+        co_return false;
+    }
+    if (message.isEmpty()) {
+        info(QStringLiteral("Please enter message"));
+        co_return false;
+    }
+    QPointer<CustomerSupportDropupModel> self(this);
+    m_sending = true;
+    Q_EMIT changed();
+    ApiMap body{{QStringLiteral("name"), name}, {QStringLiteral("email"), email}, {QStringLiteral("message"), message}};
+    const ApiReply reply(co_await APIService::postRequest(SettingsEndpoints::sendSupportMessage(), true, body));
+    if (!self || self->isDisposed())
+        co_return false;
+    m_sending = false;
+    Q_EMIT changed();
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    successToast(reply.message(), 5000);
+    co_return true;
+}

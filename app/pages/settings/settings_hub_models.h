@@ -1,0 +1,159 @@
+#pragma once
+// The settings hub and its smaller pages and sheets: the hub's entries and
+// the page shown in its right pane on a large window, the privacy options,
+// the legal links, the referral link and the support message.
+
+#include "ff/ff_model.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+
+class SettingsScreenModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString selectedPageKey READ selectedPageKey NOTIFY changed)
+    Q_PROPERTY(QString selectedPaneTitle READ selectedPaneTitle NOTIFY changed)
+    Q_PROPERTY(QString selectedPaneView READ selectedPaneView NOTIFY changed)
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+    Q_PROPERTY(QString versionText READ versionText NOTIFY changed)
+    Q_PROPERTY(bool showBuySellDropup MEMBER m_showBuySell NOTIFY changed)
+    Q_PROPERTY(QString routeName READ routeName CONSTANT)
+
+public:
+    explicit SettingsScreenModel(QObject *parent = nullptr);
+
+    QString selectedPageKey() const { return m_pageKey; }
+    QString selectedPaneTitle() const;
+    // The content view the pane shows for the selected page.
+    QString selectedPaneView() const;
+    // The rows, top to bottom: {key, title, kind ("card", "page", "sheet",
+    // "version"), icon, destructive, selected}.
+    QVariantList entries() const;
+    QString versionText() const { return m_version; }
+    static QString routeName();
+
+    // A row chosen: a page row opens its route on a narrow window and its
+    // pane on a large one; a sheet row opens its sheet.
+    Q_INVOKABLE QCoro::QmlTask choose(const QString &key, bool largeWindow, QObject *context);
+    Q_INVOKABLE void openKycLevels();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *context) override;
+
+private:
+    QString m_pageKey = QStringLiteral("securitySettingsPage");
+    QString m_version;
+    bool m_showBuySell = false;
+};
+
+class PrivacySettingsScreenContentModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+
+public:
+    explicit PrivacySettingsScreenContentModel(QObject *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    // {key, title, current ("Public" or "Private")} in the record's order.
+    QVariantList options() const;
+    Q_INVOKABLE QCoro::QmlTask choose(const QString &key, const QString &choice);
+    QCoro::Task<void> updatePrivacySetting(QString key, QString choice);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+
+private:
+    bool m_loading = false;
+};
+
+class LegalLinksScreenContentModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariantList links READ links CONSTANT)
+
+public:
+    explicit LegalLinksScreenContentModel(QObject *parent = nullptr) : FFModel(parent) {}
+    // {title, url, windowTitle (empty: the address)}.
+    QVariantList links() const;
+    Q_INVOKABLE QCoro::QmlTask open(int index, QObject *context);
+
+protected:
+    void initState(QObject *) override {}
+};
+
+class ReferralLinkDropupModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool hasSettings READ hasSettings NOTIFY changed)
+    Q_PROPERTY(bool hasCode READ hasCode NOTIFY changed)
+    Q_PROPERTY(QString code READ code NOTIFY changed)
+    Q_PROPERTY(QString link READ link NOTIFY changed)
+
+public:
+    explicit ReferralLinkDropupModel(QObject *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    bool hasSettings() const;
+    bool hasCode() const;
+    QString code() const;
+    // The sign-up address with the code percent-encoded.
+    QString link() const;
+    static QString linkFor(const QString &code);
+
+    Q_INVOKABLE QCoro::QmlTask generate();
+    Q_INVOKABLE void copyLink();
+    Q_INVOKABLE void copyCode();
+    QCoro::Task<void> getUserSettings();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+
+private:
+    bool m_loading = false;
+};
+
+class CustomerSupportDropupModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY fieldsChanged)
+    Q_PROPERTY(QString email MEMBER m_email NOTIFY fieldsChanged)
+    Q_PROPERTY(QString message MEMBER m_message NOTIFY fieldsChanged)
+    Q_PROPERTY(bool isSending READ isSending NOTIFY changed)
+
+public:
+    explicit CustomerSupportDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
+    bool isSending() const { return m_sending; }
+    void setFields(const QString &name, const QString &email, const QString &message);
+    // Sends the message; true when the platform took it (the sheet then closes).
+    Q_INVOKABLE QCoro::QmlTask send(QObject *content);
+    QCoro::Task<bool> submit();
+
+Q_SIGNALS:
+    void changed();
+    void fieldsChanged();
+
+protected:
+    void initState(QObject *) override {}
+
+private:
+    QString m_name;
+    QString m_email;
+    QString m_message;
+    bool m_sending = false;
+};
