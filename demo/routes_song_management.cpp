@@ -6,6 +6,8 @@
 #include "support/fake_platform.h"
 #include "support/song_management_routes.h"
 
+#include <QJsonDocument>
+
 #include <memory>
 
 // A song owner's management: the demo artist's songs with their metadata,
@@ -15,6 +17,9 @@ static void registerSongManagementRoutes(FakePlatform &platform, DemoData &data)
 {
     // The demo serves for the life of the program.
     static std::unique_ptr<SongManagementRoutes> routes;
+    const QString songPath = QStringLiteral("/api/v1/dashboard/music/song/");
+    // The media area's song route keeps its privacy and ownership rules.
+    const FakePlatform::Handler earlier = platform.handlerReaching("GET", songPath + QLatin1Char('0'));
     routes = std::make_unique<SongManagementRoutes>(
         platform, data.object(QStringLiteral("song_management")),
         [](qint64 songId, const QString &viewer) { return demoLibraryCatalogue()->songListing(songId, viewer); },
@@ -24,6 +29,18 @@ static void registerSongManagementRoutes(FakePlatform &platform, DemoData &data)
                 return std::nullopt;
             return keywordOf(*user);
         });
+    if (!earlier)
+        return;
+    platform.onPrefix("GET", songPath, [earlier, songPath](const RecordedRequest &request) {
+        const ScriptedReply answer = earlier(request);
+        const QJsonObject body = QJsonDocument::fromJson(answer.body).object();
+        if (answer.status != 200 || body.value(QLatin1String("success")) != QJsonValue(true))
+            return answer;
+        const qint64 id = request.path.mid(songPath.size()).toLongLong();
+        QJsonObject reply = body;
+        reply.insert(QStringLiteral("song"), routes->withManagementFields(id, body.value(QLatin1String("song")).toObject()));
+        return ScriptedReply::json(reply);
+    });
 }
 
 // After the library, whose catalogue lists the songs.

@@ -28,6 +28,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 
 namespace {
@@ -154,6 +156,25 @@ QStringList builtModules()
     return modules;
 }
 
+// The built modules whose qmldir names at least one QML file.
+QStringList builtModulesWithViews()
+{
+    QStringList modules;
+    const QString bin = qEnvironmentVariable("ONDRIX_BIN_DIR");
+    for (const QString &root : {bin + QStringLiteral("/../qml/Ondrix"), bin + QStringLiteral("/data/qml/Ondrix")}) {
+        QDirIterator it(root, {QStringLiteral("qmldir")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile qmldir(it.next());
+            if (!qmldir.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> lines = qmldir.readAll().split('\n');
+            if (std::any_of(lines.cbegin(), lines.cend(), [](const QByteArray &l) { return l.trimmed().endsWith(".qml"); }))
+                modules << QDir(root).relativeFilePath(QFileInfo(qmldir.fileName()).path());
+        }
+    }
+    return modules;
+}
+
 // A plain value for a property of `type`.
 QVariant plainValue(const QMetaProperty &property)
 {
@@ -277,6 +298,9 @@ private slots:
             QVERIFY2(modules.contains(module), qPrintable(module + QStringLiteral(" is not in the resources")));
         const QStringList files = moduleFiles();
         for (auto it = modules.cbegin(); it != modules.cend(); ++it) {
+            // An area whose screens are C++ models only so far has no files yet.
+            if (it.value().isEmpty() && !builtModulesWithViews().contains(it.key()))
+                continue;
             QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
             for (const QString &file : it.value())
                 QVERIFY2(files.contains(file), qPrintable(file));

@@ -469,6 +469,12 @@ FakePlatform::Handler FakePlatform::handler(const QByteArray &method, const QStr
     return {};
 }
 
+FakePlatform::Handler FakePlatform::handlerReaching(const QByteArray &method, const QString &path) const
+{
+    const State::Route *route = d->findRoute(method.toUpper(), path);
+    return route ? route->handler : Handler();
+}
+
 void FakePlatform::onPrefix(const QByteArray &method, const QString &pathPrefix, Handler handler)
 {
     d->addRoute(method, pathPrefix, true, std::move(handler));

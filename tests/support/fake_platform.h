@@ -128,6 +128,8 @@ public:
     // The handler of exactly this route, or none: a later area can hand on
     // what it does not serve to the area that registered the route before it.
     Handler handler(const QByteArray &method, const QString &path) const;
+    // The handler a request for this path would reach now, prefix routes included.
+    Handler handlerReaching(const QByteArray &method, const QString &path) const;
     // Replies used in order; the last one repeats.
     void onSequence(const QByteArray &method, const QString &path, QList<ScriptedReply> replies);
     void clearRoutes(); // HTTP and WebSocket routes

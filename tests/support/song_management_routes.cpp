@@ -107,7 +107,11 @@ QJsonObject SongManagementRoutes::listen(const QJsonArray &people, qint64 songId
 
 QJsonObject SongManagementRoutes::songReply(qint64 id, const QString &viewer) const
 {
-    QJsonObject listing = m_listing(id, viewer);
+    return withManagementFields(id, m_listing(id, viewer));
+}
+
+QJsonObject SongManagementRoutes::withManagementFields(qint64 id, QJsonObject listing) const
+{
     if (listing.isEmpty())
         return {};
     const Song song = m_songs.value(id);

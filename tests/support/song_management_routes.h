@@ -37,6 +37,9 @@ public:
     // A generated listen of the song at `index` (newest first).
     static QJsonObject listen(const QJsonArray &people, qint64 songId, int index);
 
+    // A song listing with its owner's stream options, promotion and wallet fields.
+    QJsonObject withManagementFields(qint64 id, QJsonObject listing) const;
+
 private:
     struct Song {
         QString option = QStringLiteral("paid");

@@ -16,6 +16,11 @@ CustomPageScaffoldState::~CustomPageScaffoldState()
     Navigation::instance().leavePage(m_navigationKey);
     if (!m_started || !m_dismissBottomPlayer)
         return;
+    giveBottomPlayerBack();
+}
+
+void CustomPageScaffoldState::giveBottomPlayerBack()
+{
     const MusicPlayState &player = MusicPlayState::instance();
     // Only a dismissal made while navigating is undone: a player the user
     // hid stays hidden.
@@ -67,6 +72,15 @@ void CustomPageScaffoldState::setDismissBottomPlayer(bool value)
     if (m_dismissBottomPlayer == value)
         return;
     m_dismissBottomPlayer = value;
+    // A page that stops asking (its route no longer on top, say) while it
+    // stays open gives the player back as closing it would.
+    if (!value) {
+        m_bottomPlayerDismissalApplied = false;
+        if (m_hidBottomPlayer) {
+            m_hidBottomPlayer = false;
+            giveBottomPlayerBack();
+        }
+    }
     Q_EMIT configurationChanged();
     rebuilt(m_pageKey);
 }
@@ -126,9 +140,12 @@ void CustomPageScaffoldState::checkBottomPlayer()
     // the player, since nothing would give it back.
     FrameScheduler::afterFrame([this] {
         MusicPlayState &player = MusicPlayState::instance();
-        if (m_dismissBottomPlayer && !player.mobileBottomPlayerDismissedFromView())
+        if (m_dismissBottomPlayer && !player.mobileBottomPlayerDismissedFromView()) {
             player.setMobileMobileBottomPlayerDismissedFromView(true, true);
+            m_hidBottomPlayer = true;
+        }
         const bool applied = m_dismissBottomPlayer;
-        setStateAfterFrame([this, applied] { m_bottomPlayerDismissalApplied = applied; });
+        // Unless the page stopped asking meanwhile.
+        setStateAfterFrame([this, applied] { m_bottomPlayerDismissalApplied = applied && m_dismissBottomPlayer; });
     }, this);
 }

@@ -82,7 +82,10 @@ private:
     QString m_pageKey;
     QString m_pageName;
     bool m_showBottomNavigationBar = true;
+    void giveBottomPlayerBack();
     bool m_dismissBottomPlayer = false;
+    // This page hid the player itself (not found hidden).
+    bool m_hidBottomPlayer = false;
 
     bool m_isVisible = false;
     bool m_bottomPlayerDismissalApplied = false;

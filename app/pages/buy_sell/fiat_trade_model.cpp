@@ -75,6 +75,9 @@ void FiatTradeModel::selectCurrency(const QString &code)
 
 void FiatTradeModel::selectPaymentMethod(const QString &name)
 {
+    // The picker reports the model's own choice back as it binds to it.
+    if (name == m_methodName)
+        return;
     m_methodName = name;
     Q_EMIT changed();
     applyPaymentMethod();

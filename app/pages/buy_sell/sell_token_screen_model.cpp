@@ -95,9 +95,11 @@ QString SellTokenScreenModel::buttonText() const
 
 void SellTokenScreenModel::selectToken(const QString &symbol)
 {
-    // The rates of the last quote stay: a token choice asks for none.
-    if (tokenSymbols().contains(symbol))
-        m_token = symbol;
+    // The rates of the last quote stay: a token choice asks for none. The
+    // picker reports the model's own choice back as it binds to it.
+    if (!tokenSymbols().contains(symbol) || symbol == m_token)
+        return;
+    m_token = symbol;
     Q_EMIT changed();
     restartDebounce();
 }

@@ -228,6 +228,22 @@ private Q_SLOTS:
         QCOMPARE(m_player.calls, (Calls{{true, true}}));
     }
 
+    // A page that stays open but stops asking (a branch left behind) gives
+    // the player back, and hides it again when it asks again.
+    void stoppingToAskGivesThePlayerBack()
+    {
+        Page page(true);
+        FrameScheduler::flush();
+        QCOMPARE(PlayerFlags::dismissed(), true);
+        page.state->setDismissBottomPlayer(false);
+        FrameScheduler::flush();
+        QCOMPARE(PlayerFlags::dismissed(), false);
+        page.state->setDismissBottomPlayer(true);
+        FrameScheduler::flush();
+        QCOMPARE(PlayerFlags::dismissed(), true);
+        QCOMPARE(m_player.calls, (Calls{{true, true}, {false, false}, {true, true}}));
+    }
+
     // Nothing would give the player back to a page that is gone before its
     // first frame, so such a page does not hide it.
     void pageGoneBeforeFirstFrameLeavesPlayer()
