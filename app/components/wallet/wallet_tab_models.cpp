@@ -159,7 +159,7 @@ WalletNFTsModel::WalletNFTsModel(QObject *parent) : FFModel(parent)
 void WalletNFTsModel::initState(QObject *)
 {
     const QJsonObject preload = WalletState::instance().preloadedUserWalletNFTDetails().toObject();
-    if (preload.value(QLatin1String("success")) != QJsonValue(true)) {
+    if (!ApiReply(preload).success()) {
         loadPage(true);
         return;
     }
@@ -267,7 +267,7 @@ QCoro::Task<void> WalletTransactionsModel::start()
     if (!self || self->isDisposed())
         co_return;
     const QJsonArray cachedRows = cached.toObject().value(QLatin1String("transactions")).toArray();
-    if (cached.toObject().value(QLatin1String("success")) == QJsonValue(true)) {
+    if (ApiReply(cached).success()) {
         m_showingCache = true;
         m_transactions = cachedRows;
         m_rows.reset(m_transactions);

@@ -1,4 +1,5 @@
 #include "common/actions/minting/minting_rules.h"
+#include "common/services/api_reply.h"
 
 #include "common/utils/decimal_number.h"
 
@@ -243,7 +244,7 @@ SubmitOutcome readCreateDropReply(const QJsonValue &reply)
     const QJsonObject map = reply.toObject();
     const bool hasDropErrors = map.contains(QLatin1String("drop_errors"));
     const bool hasNftErrors = map.contains(QLatin1String("nft_errors"));
-    if (map.value(QLatin1String("success")) == QJsonValue(true) && !hasDropErrors && !hasNftErrors) {
+    if (ApiReply(reply).success() && !hasDropErrors && !hasNftErrors) {
         const QJsonValue slug = map.value(QLatin1String("drop_slug"));
         const QJsonValue keyword = map.value(QLatin1String("creator_profile_keyword"));
         if (!slug.isString() || !keyword.isString() || slug.toString().isEmpty()) {
