@@ -76,11 +76,9 @@ QCoro::Task<QJsonArray> DiscoverPageContext::loadMoreDataForPlayer()
 // ---- DiscoverScreenWidgetState ----
 
 DiscoverScreenWidgetState::DiscoverScreenWidgetState(QObject *parent)
-    : FFModel(parent), m_screenModel(new DiscoverScreenModel(this)), m_listings(new ListingsModel(this)),
-      m_pageContext(new DiscoverPageContext(this))
+    : ListingScreenModel(new DiscoverPageContext, parent), m_screenModel(new DiscoverScreenModel(this))
 {
     m_screenModel->ensureSearchTextController();
-    m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
     const int tab = discoverScreenTabIndexOf(discoverScreenState().selectedTabPathValue());
     m_selectedTabIndex = tab < 0 ? 0 : tab;
     m_listings->setItems(discoverScreenState().listingsJSON());
@@ -110,15 +108,9 @@ DiscoverScreenWidgetState::DiscoverScreenWidgetState(QObject *parent)
     // The header's text is read as each search runs.
     connect(&DiscoverActions::instance(), &DiscoverActions::searchRequested, this,
             &DiscoverScreenWidgetState::stateChanged);
-    if (QObject *player = ListingPlayback::playerNotifier())
-        connect(player, ListingPlayback::playerChangedSignal(), this, SIGNAL(playerChanged()));
-    connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &DiscoverScreenWidgetState::onDeviceOrientationChange);
     connect(&FiltersState::instance(), &FiltersState::discoverSubNounsListChanged, this, &DiscoverScreenWidgetState::stateChanged);
     connect(&FiltersState::instance(), &FiltersState::openFiltersDropupOnDiscoverOpenChanged, this,
             &DiscoverScreenWidgetState::autoOpenFiltersDropup);
-    for (auto signal : {&WindowMetrics::pageContainerWidthChanged, &WindowMetrics::pageContainerHeightChanged,
-                        &WindowMetrics::windowSizeChanged})
-        connect(&WindowMetrics::instance(), signal, this, &DiscoverScreenWidgetState::layoutChanged);
 }
 
 DiscoverScreenWidgetState::~DiscoverScreenWidgetState() = default;
@@ -244,12 +236,6 @@ bool DiscoverScreenWidgetState::showMintButton() const
 
 bool DiscoverScreenWidgetState::showPlayAll() const { return discoverScreenState().playableEntitiesCount() > 0; }
 
-bool DiscoverScreenWidgetState::playAllShowsPause() const
-{
-    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
-    return player.isPlaying && player.playPageType == QLatin1String("discover");
-}
-
 bool DiscoverScreenWidgetState::isLoading() const { return discoverScreenState().isLoading(); }
 bool DiscoverScreenWidgetState::hasListings() const { return discoverScreenState().listingsCount() > 0; }
 
@@ -282,19 +268,9 @@ int DiscoverScreenWidgetState::placeholderCount() const
     const DiscoverState &s = discoverScreenState();
     if (!s.isLoading())
         return 0;
-    if (m_isListViewSelected)
+    if (isListViewSelected())
         return hasListings() ? 3 : s.defaultListingsCount();
     return hasListings() ? gridColumns() : s.defaultListingsCount();
-}
-
-int DiscoverScreenWidgetState::gridColumns() const { return std::max(1, Utils::calculateListingGridCrossAxisCount()); }
-
-double DiscoverScreenWidgetState::gridChildAspectRatio() const
-{
-    const QJsonArray &listings = discoverScreenState().listingsJSON();
-    const bool fanFeed = !listings.isEmpty()
-        && listings.first().toObject().value(QLatin1String("isFanFeed")) == QJsonValue(true);
-    return Utils::calculateListingCardGridChildAspectRatio(fanFeed);
 }
 
 // ---- tabs, sub-nouns, filters ----
@@ -328,10 +304,10 @@ void DiscoverScreenWidgetState::selectTab(int index)
     resetDiscoverAppLinkingData();
     const QString path = tabs.at(index).toObject().value(QLatin1String("pathValue")).toString();
     const bool favorites = path == QLatin1String("favorites_feed_tab");
-    if (!m_isListViewSelected && favorites) {
+    if (!isListViewSelected() && favorites) {
         toggleListingsViewStyle();
         m_listViewSwitchedAutomatically = true;
-    } else if (m_isListViewSelected && m_listViewSwitchedAutomatically && !favorites) {
+    } else if (isListViewSelected() && m_listViewSwitchedAutomatically && !favorites) {
         toggleListingsViewStyle();
         m_listViewSwitchedAutomatically = false;
     }
@@ -565,119 +541,12 @@ QCoro::Task<void> DiscoverScreenWidgetState::handlePullToRefreshTask()
     Q_EMIT stateChanged();
 }
 
-void DiscoverScreenWidgetState::toggleListingsViewStyle()
+// ---- what the shared listing screen asks ----
+
+int DiscoverScreenWidgetState::tabCount() const { return int(DiscoverConstants::allTabs().size()); }
+const QJsonArray &DiscoverScreenWidgetState::stateListings() const { return discoverScreenState().listingsJSON(); }
+int DiscoverScreenWidgetState::stateListingsCount() const { return discoverScreenState().listingsCount(); }
+void DiscoverScreenWidgetState::setStateDefaultListingsCount(int count)
 {
-    m_isListViewSelected = !m_isListViewSelected;
-    Q_EMIT isListViewSelectedChanged();
-    Q_EMIT stateChanged();
-    Utils::setListingMode(m_isListViewSelected);
-}
-
-QCoro::Task<void> DiscoverScreenWidgetState::checkIfListViewSelected()
-{
-    QPointer<DiscoverScreenWidgetState> self(this);
-    const QString mode = co_await Utils::getListingMode();
-    if (!self)
-        co_return;
-    const bool list = mode == QLatin1String("listView");
-    if (list != m_isListViewSelected) {
-        m_isListViewSelected = list;
-        Q_EMIT isListViewSelectedChanged();
-        Q_EMIT stateChanged();
-    }
-}
-
-// ---- swipes ----
-
-void DiscoverScreenWidgetState::horizontalSwipeEnded(double velocity)
-{
-    if (velocity == 0 || std::isnan(velocity))
-        return;
-    const int count = int(DiscoverConstants::allTabs().size());
-    if (velocity < 0) {
-        if (m_selectedTabIndex + 1 < count) {
-            HapticFeedback::instance().lightImpact();
-            selectTab(m_selectedTabIndex + 1);
-        } else {
-            onPageForwardSwipeAction();
-        }
-    } else {
-        if (m_selectedTabIndex - 1 >= 0) {
-            HapticFeedback::instance().lightImpact();
-            selectTab(m_selectedTabIndex - 1);
-        } else {
-            onPageBackSwipeAction();
-        }
-    }
-}
-
-void DiscoverScreenWidgetState::onPageBackSwipeAction()
-{
-    if (discoverScreenIsLarge())
-        return;
-    HapticFeedback::instance().lightImpact();
-    AppState::instance().navigateToShelledPage(AppState::instance().shellPageIndex(NavigationShellPages::home));
-}
-
-void DiscoverScreenWidgetState::onPageForwardSwipeAction()
-{
-    if (discoverScreenIsLarge())
-        return;
-    HapticFeedback::instance().lightImpact();
-    AppState::instance().navigateToShelledPage(AppState::instance().shellPageIndex(NavigationShellPages::library));
-}
-
-// ---- play all ----
-
-QCoro::QmlTask DiscoverScreenWidgetState::playAll() { return playAllTask(); }
-
-QCoro::Task<void> DiscoverScreenWidgetState::playAllTask()
-{
-    HapticFeedback::instance().lightImpact();
-    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
-    if (player.hasCurrentSong() && player.playPageType == QLatin1String("discover")) {
-        co_await ListingPlayback::playOrPauseSong();
-        co_return;
-    }
-    if (m_isStartingPlayback)
-        co_return;
-    QPointer<DiscoverScreenWidgetState> self(this);
-    m_isStartingPlayback = true;
-    Q_EMIT playerChanged();
-    co_await ListingPlayback::playPageSongs(discoverScreenState().playableDiscoverEntities(),
-                                            &DiscoverPageContext::loadMoreDataForPlayer, QStringLiteral("discover"), 0);
-    if (!self)
-        co_return;
-    m_isStartingPlayback = false;
-    Q_EMIT playerChanged();
-}
-
-void DiscoverScreenWidgetState::setSwipeableMediaViewShowing(bool showing)
-{
-    QPointer<DiscoverScreenWidgetState> self(this);
-    FrameScheduler::afterFrame([self, showing] {
-        if (!self || self->m_isSwipeableMediaViewShowing == showing)
-            return;
-        self->m_isSwipeableMediaViewShowing = showing;
-        Q_EMIT self->isSwipeableMediaViewShowingChanged();
-    }, this);
-}
-
-void DiscoverScreenWidgetState::onDeviceOrientationChange()
-{
-    const int orientation = int(WindowMetrics::instance().deviceOrientation());
-    if (orientation == m_deviceOrientation)
-        return;
-    QPointer<DiscoverScreenWidgetState> self(this);
-    FrameScheduler::afterFrame([self, orientation] {
-        if (!self)
-            return;
-        self->m_deviceOrientation = orientation;
-        DiscoverState &s = discoverScreenState();
-        const int count = Utils::calculateDefaultListingsCountForGrid();
-        s.setDefaultListingsCount(count);
-        if (s.listingsCount() < count)
-            self->loadMoreData();
-        Q_EMIT self->layoutChanged();
-    }, this);
+    discoverScreenState().setDefaultListingsCount(count);
 }

@@ -10,8 +10,7 @@
 #include "common/models/discover_filters_model.h"
 #include "common/notifiers/discover_screen_model.h"
 #include "components/shared/music/listing_page_context.h"
-#include "components/shared/music/listings_model.h"
-#include "ff/ff_model.h"
+#include "components/shared/music/listing_screen_model.h"
 
 #include <QCoroQmlTask>
 #include <QJsonArray>
@@ -33,12 +32,10 @@ public:
     static QCoro::Task<QJsonArray> loadMoreDataForPlayer();
 };
 
-class DiscoverScreenWidgetState : public FFModel {
+class DiscoverScreenWidgetState : public ListingScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(DiscoverScreenModel *screenModel READ screenModel CONSTANT)
-    Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
-    Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
     Q_PROPERTY(QStringList tabTitles READ tabTitles CONSTANT)
     Q_PROPERTY(int highlightedTabIndex READ highlightedTabIndex NOTIFY stateChanged)
     Q_PROPERTY(int selectedTabIndex READ selectedTabIndex NOTIFY stateChanged)
@@ -54,26 +51,18 @@ class DiscoverScreenWidgetState : public FFModel {
     Q_PROPERTY(bool showFilterButton READ showFilterButton NOTIFY stateChanged)
     Q_PROPERTY(bool showMintButton READ showMintButton NOTIFY stateChanged)
     Q_PROPERTY(bool showPlayAll READ showPlayAll NOTIFY stateChanged)
-    Q_PROPERTY(bool playAllShowsPause READ playAllShowsPause NOTIFY playerChanged)
-    Q_PROPERTY(bool isStartingPlayback READ isStartingPlayback NOTIFY playerChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool hasListings READ hasListings NOTIFY stateChanged)
     Q_PROPERTY(bool showEmptyState READ showEmptyState NOTIFY stateChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
     Q_PROPERTY(int placeholderCount READ placeholderCount NOTIFY stateChanged)
-    Q_PROPERTY(bool isListViewSelected READ isListViewSelected NOTIFY isListViewSelectedChanged)
-    Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY isSwipeableMediaViewShowingChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY stateChanged)
-    Q_PROPERTY(int gridColumns READ gridColumns NOTIFY layoutChanged)
-    Q_PROPERTY(double gridChildAspectRatio READ gridChildAspectRatio NOTIFY layoutChanged)
 
 public:
     explicit DiscoverScreenWidgetState(QObject *parent = nullptr);
     ~DiscoverScreenWidgetState() override;
 
     DiscoverScreenModel *screenModel() const { return m_screenModel; }
-    ListingsModel *listings() const { return m_listings; }
-    ListingPageContext *pageContext() const { return m_pageContext; }
     QStringList tabTitles() const;
     int highlightedTabIndex() const;
     int selectedTabIndex() const { return m_selectedTabIndex; }
@@ -89,18 +78,12 @@ public:
     bool showFilterButton() const;
     bool showMintButton() const;
     bool showPlayAll() const;
-    bool playAllShowsPause() const;
-    bool isStartingPlayback() const { return m_isStartingPlayback; }
     bool isLoading() const;
     bool hasListings() const;
     bool showEmptyState() const;
     QString emptyText() const;
     int placeholderCount() const;
-    bool isListViewSelected() const { return m_isListViewSelected; }
-    bool isSwipeableMediaViewShowing() const { return m_isSwipeableMediaViewShowing; }
     bool isRefreshing() const { return m_isRefreshing; }
-    int gridColumns() const;
-    double gridChildAspectRatio() const;
 
     Q_INVOKABLE void selectTab(int index);
     Q_INVOKABLE void selectSubNoun(const QString &name);
@@ -111,29 +94,28 @@ public:
     Q_INVOKABLE void clearSearch();
     Q_INVOKABLE void openFiltersDropup();
     Q_INVOKABLE void openMap();
-    Q_INVOKABLE void loadMoreData();
+    void loadMoreData() override;
     Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
-    Q_INVOKABLE void toggleListingsViewStyle();
-    Q_INVOKABLE void horizontalSwipeEnded(double velocity);
-    Q_INVOKABLE void onPageBackSwipeAction();
-    Q_INVOKABLE void onPageForwardSwipeAction();
-    Q_INVOKABLE QCoro::QmlTask playAll();
-    Q_INVOKABLE void setSwipeableMediaViewShowing(bool showing);
 
     QCoro::Task<void> handlePullToRefreshTask();
     // Applies a filter set: reloads only when its text form differs.
     void setSelectedFilters(const DiscoverFiltersModel &filters, bool clearAppLinkingFilters = false);
 
-Q_SIGNALS:
-    void stateChanged();
-    void playerChanged();
-    void isListViewSelectedChanged();
-    void isSwipeableMediaViewShowingChanged();
-    void layoutChanged();
-
 protected:
     void initState(QObject *context) override;
     void disposeState() override;
+    int tabCount() const override;
+    int currentTabIndex() const override { return m_selectedTabIndex; }
+    void selectTabAt(int index) override { selectTab(index); }
+    NavigationShellPages branchBefore() const override { return NavigationShellPages::home; }
+    NavigationShellPages branchAfter() const override { return NavigationShellPages::library; }
+    const QJsonArray &stateListings() const override;
+    int stateListingsCount() const override;
+    void setStateDefaultListingsCount(int count) override;
+    std::function<QCoro::Task<QJsonArray>()> playerLoadMore() const override
+    {
+        return &DiscoverPageContext::loadMoreDataForPlayer;
+    }
 
 private:
     void afterFirstFrame();
@@ -145,21 +127,12 @@ private:
     void showSingleEntityViewPageForSingleResult();
     void autoOpenFiltersDropup();
     QCoro::Task<void> openFiltersDropupTask();
-    QCoro::Task<void> checkIfListViewSelected();
-    QCoro::Task<void> playAllTask();
-    void onDeviceOrientationChange();
     DiscoverFiltersModel tabFilters(const std::optional<QString> &subNoun) const;
 
     DiscoverScreenModel *m_screenModel = nullptr;
-    ListingsModel *m_listings = nullptr;
-    DiscoverPageContext *m_pageContext = nullptr;
     int m_selectedTabIndex = 0;
-    int m_deviceOrientation = 0;
-    bool m_isStartingPlayback = false;
     bool m_isRefreshing = false;
-    bool m_isListViewSelected = false;
     bool m_listViewSwitchedAutomatically = false;
-    bool m_isSwipeableMediaViewShowing = false;
     bool m_linkTakeOverScheduled = false;
     bool m_singleResultScheduled = false;
     bool m_filtersSheetOpen = false;

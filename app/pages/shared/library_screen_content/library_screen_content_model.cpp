@@ -30,7 +30,6 @@ namespace {
 LibraryState &libraryState() { return LibraryState::instance(); }
 LibraryActions &libraryActions() { return LibraryActions::instance(); }
 
-bool libraryPageIsLargeScreen() { return WindowMetrics::instance().windowSize().width() >= 1080; }
 
 } // namespace
 
@@ -76,10 +75,8 @@ void LibraryPageContext::refreshSavedPlaylists()
 // ---- LibraryScreenContentModel ----
 
 LibraryScreenContentModel::LibraryScreenContentModel(QObject *parent)
-    : FFModel(parent), m_listings(new ListingsModel(this)), m_pageContext(new LibraryPageContext(this)),
-      m_libraryTabs(ProfileLibraryTabs::allTabs())
+    : ListingScreenModel(new LibraryPageContext, parent), m_libraryTabs(ProfileLibraryTabs::allTabs())
 {
-    m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
     connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &LibraryScreenContentModel::canUploadSongsChanged);
     connect(this, &LibraryScreenContentModel::stateChanged, this, &LibraryScreenContentModel::canUploadSongsChanged);
     m_listings->setItems(libraryState().listingsJSON());
@@ -100,13 +97,6 @@ LibraryScreenContentModel::LibraryScreenContentModel(QObject *parent)
         m_listings->append(added);
     });
     connect(&s, &LibraryState::notified, this, &LibraryScreenContentModel::libraryChanged);
-    if (QObject *player = ListingPlayback::playerNotifier())
-        connect(player, ListingPlayback::playerChangedSignal(), this, SIGNAL(playerChanged()));
-    connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &LibraryScreenContentModel::onDeviceOrientationChange);
-    connect(&WindowMetrics::instance(), &WindowMetrics::pageContainerWidthChanged, this, &LibraryScreenContentModel::layoutChanged);
-    connect(&WindowMetrics::instance(), &WindowMetrics::pageContainerHeightChanged, this, &LibraryScreenContentModel::layoutChanged);
-    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &LibraryScreenContentModel::layoutChanged);
-    connect(m_listings, &ListingsModel::countChanged, this, &LibraryScreenContentModel::layoutChanged);
     recomputeTabs();
 }
 
@@ -156,19 +146,6 @@ void LibraryScreenContentModel::initPage()
         s.setSelectedLibraryTabIndex(0);
         libraryActions().loadLibrary(!other, linked, self->m_profileJSON);
     }, this);
-}
-
-QCoro::Task<void> LibraryScreenContentModel::checkIfListViewSelected()
-{
-    QPointer<LibraryScreenContentModel> self(this);
-    const QString mode = co_await Utils::getListingMode();
-    if (!self)
-        co_return;
-    const bool list = mode == QLatin1String("listView");
-    if (list != m_isListViewSelected) {
-        m_isListViewSelected = list;
-        Q_EMIT isListViewSelectedChanged();
-    }
 }
 
 void LibraryScreenContentModel::libraryChanged()
@@ -297,7 +274,7 @@ int LibraryScreenContentModel::placeholderCount() const
 {
     if (!libraryState().isLoading())
         return 0;
-    if (m_isListViewSelected)
+    if (isListViewSelected())
         return hasListings() ? 3 : libraryState().defaultListingsCount();
     return hasListings() ? gridColumns() : libraryState().defaultListingsCount();
 }
@@ -330,22 +307,6 @@ QCoro::QmlTask LibraryScreenContentModel::uploadSongs()
         if (self)
             self->handlePullToRefresh();
     }(this);
-}
-
-bool LibraryScreenContentModel::playAllShowsPause() const
-{
-    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
-    return player.isPlaying && player.playPageType == QLatin1String("library");
-}
-
-int LibraryScreenContentModel::gridColumns() const { return Utils::calculateListingGridCrossAxisCount(); }
-
-double LibraryScreenContentModel::gridChildAspectRatio() const
-{
-    const QJsonArray &listings = libraryState().listingsJSON();
-    const bool fanFeed = !listings.isEmpty()
-        && listings.first().toObject().value(QLatin1String("isFanFeed")) == QJsonValue(true);
-    return Utils::calculateListingCardGridChildAspectRatio(fanFeed);
 }
 
 void LibraryScreenContentModel::selectLibraryTab(int index)
@@ -397,101 +358,9 @@ QCoro::Task<void> LibraryScreenContentModel::handlePullToRefreshTask()
     co_await libraryActions().getPlayableLibrarySectionSongs(*section, fromCache, store);
 }
 
-void LibraryScreenContentModel::toggleListingsViewStyle()
-{
-    m_isListViewSelected = !m_isListViewSelected;
-    Q_EMIT isListViewSelectedChanged();
-    Q_EMIT stateChanged();
-    Utils::setListingMode(m_isListViewSelected);
-}
+// ---- what the shared listing screen asks ----
 
-void LibraryScreenContentModel::horizontalSwipeEnded(double velocity)
-{
-    if (velocity == 0 || std::isnan(velocity))
-        return;
-    const int index = libraryState().selectedLibraryTabIndex();
-    if (velocity < 0) {
-        if (index + 1 < m_libraryTabs.size()) {
-            HapticFeedback::instance().lightImpact();
-            selectLibraryTab(index + 1);
-        } else {
-            onPageForwardSwipeAction();
-        }
-    } else {
-        if (index - 1 < 0) {
-            onPageBackSwipeAction();
-        } else {
-            HapticFeedback::instance().lightImpact();
-            selectLibraryTab(index - 1);
-        }
-    }
-}
-
-void LibraryScreenContentModel::onPageBackSwipeAction()
-{
-    if (libraryPageIsLargeScreen())
-        return;
-    HapticFeedback::instance().lightImpact();
-    AppState::instance().navigateToShelledPage(AppState::instance().shellPageIndex(NavigationShellPages::discover));
-}
-
-void LibraryScreenContentModel::onPageForwardSwipeAction()
-{
-    if (libraryPageIsLargeScreen())
-        return;
-    HapticFeedback::instance().lightImpact();
-    AppState::instance().navigateToShelledPage(AppState::instance().shellPageIndex(NavigationShellPages::wallet));
-}
-
-QCoro::QmlTask LibraryScreenContentModel::playAll() { return playAllTask(); }
-
-QCoro::Task<void> LibraryScreenContentModel::playAllTask()
-{
-    HapticFeedback::instance().lightImpact();
-    const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
-    if (player.hasCurrentSong() && player.playPageType == QLatin1String("library")) {
-        co_await ListingPlayback::playOrPauseSong();
-        co_return;
-    }
-    if (m_isStartingPlayback)
-        co_return;
-    QPointer<LibraryScreenContentModel> self(this);
-    m_isStartingPlayback = true;
-    Q_EMIT playerChanged();
-    co_await ListingPlayback::playPageSongs(libraryState().playableLibrarySectionEntities(),
-                                            &LibraryPageContext::loadMoreDataForPlayer, QStringLiteral("library"), 0);
-    if (!self)
-        co_return;
-    m_isStartingPlayback = false;
-    Q_EMIT playerChanged();
-}
-
-void LibraryScreenContentModel::setSwipeableMediaViewShowing(bool showing)
-{
-    QPointer<LibraryScreenContentModel> self(this);
-    FrameScheduler::afterFrame([self, showing] {
-        if (!self || self->m_isSwipeableMediaViewShowing == showing)
-            return;
-        self->m_isSwipeableMediaViewShowing = showing;
-        Q_EMIT self->isSwipeableMediaViewShowingChanged();
-    }, this);
-}
-
-void LibraryScreenContentModel::onDeviceOrientationChange()
-{
-    const int orientation = int(WindowMetrics::instance().deviceOrientation());
-    if (orientation == m_deviceOrientation)
-        return;
-    QPointer<LibraryScreenContentModel> self(this);
-    FrameScheduler::afterFrame([self, orientation] {
-        if (!self)
-            return;
-        self->m_deviceOrientation = orientation;
-        LibraryState &s = libraryState();
-        const int count = Utils::calculateDefaultListingsCountForGrid();
-        s.setDefaultListingsCount(count);
-        if (s.listingsCount() < count)
-            self->loadMoreData();
-        Q_EMIT self->layoutChanged();
-    }, this);
-}
+int LibraryScreenContentModel::currentTabIndex() const { return libraryState().selectedLibraryTabIndex(); }
+const QJsonArray &LibraryScreenContentModel::stateListings() const { return libraryState().listingsJSON(); }
+int LibraryScreenContentModel::stateListingsCount() const { return libraryState().listingsCount(); }
+void LibraryScreenContentModel::setStateDefaultListingsCount(int count) { libraryState().setDefaultListingsCount(count); }

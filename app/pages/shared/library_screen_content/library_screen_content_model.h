@@ -7,8 +7,7 @@
 // shows them and starts the loads.
 
 #include "components/shared/music/listing_page_context.h"
-#include "ff/ff_model.h"
-#include "components/shared/music/listings_model.h"
+#include "components/shared/music/listing_screen_model.h"
 
 #include <QCoroQmlTask>
 #include <QJsonValue>
@@ -35,15 +34,13 @@ public:
     static void refreshSavedPlaylists();
 };
 
-class LibraryScreenContentModel : public FFModel {
+class LibraryScreenContentModel : public ListingScreenModel {
     Q_OBJECT
     QML_ELEMENT
     // Set by the view: the profile whose library is shown (none for the own
     // library or an app link) and the page name of the placing screen.
     Q_PROPERTY(QJsonValue profileJSON READ profileJSON WRITE setProfileJSON NOTIFY profileJSONChanged)
 
-    Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
-    Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
     Q_PROPERTY(QStringList libraryTabs READ libraryTabs NOTIFY stateChanged)
     Q_PROPERTY(QStringList libraryTabTitles READ libraryTabTitles NOTIFY stateChanged)
     Q_PROPERTY(QString selectedSection READ selectedSection NOTIFY stateChanged)
@@ -61,12 +58,6 @@ class LibraryScreenContentModel : public FFModel {
     Q_PROPERTY(bool showPlayAll READ showPlayAll NOTIFY stateChanged)
     // An artist uploads songs from the own library.
     Q_PROPERTY(bool canUploadSongs READ canUploadSongs NOTIFY canUploadSongsChanged)
-    Q_PROPERTY(bool playAllShowsPause READ playAllShowsPause NOTIFY playerChanged)
-    Q_PROPERTY(bool isStartingPlayback READ isStartingPlayback NOTIFY playerChanged)
-    Q_PROPERTY(bool isListViewSelected READ isListViewSelected NOTIFY isListViewSelectedChanged)
-    Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY isSwipeableMediaViewShowingChanged)
-    Q_PROPERTY(int gridColumns READ gridColumns NOTIFY layoutChanged)
-    Q_PROPERTY(double gridChildAspectRatio READ gridChildAspectRatio NOTIFY layoutChanged)
 
 public:
     explicit LibraryScreenContentModel(QObject *parent = nullptr);
@@ -75,8 +66,6 @@ public:
     QJsonValue profileJSON() const { return m_profileJSON; }
     void setProfileJSON(const QJsonValue &profileJSON);
 
-    ListingsModel *listings() const { return m_listings; }
-    ListingPageContext *pageContext() const { return m_pageContext; }
     QStringList libraryTabs() const { return m_libraryTabs; }
     QStringList libraryTabTitles() const;
     QString selectedSection() const;
@@ -95,60 +84,45 @@ public:
     bool canUploadSongs() const;
     // The song upload sheet when the artist agreement is signed, else the agreement's page.
     Q_INVOKABLE QCoro::QmlTask uploadSongs();
-    bool playAllShowsPause() const;
-    bool isStartingPlayback() const { return m_isStartingPlayback; }
-    bool isListViewSelected() const { return m_isListViewSelected; }
-    bool isSwipeableMediaViewShowing() const { return m_isSwipeableMediaViewShowing; }
-    int gridColumns() const;
-    double gridChildAspectRatio() const;
 
     // The page sets itself up (at start and on a new configuration).
     void initPage();
     Q_INVOKABLE void selectLibraryTab(int index);
     // Scrolling reached the end: the next page of the section.
-    Q_INVOKABLE void loadMoreData();
+    void loadMoreData() override;
     // Pull to refresh and the empty state's refresh: the first page again.
     Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
-    Q_INVOKABLE void toggleListingsViewStyle();
-    // The end of a horizontal drag over the content, by its velocity.
-    Q_INVOKABLE void horizontalSwipeEnded(double velocity);
-    Q_INVOKABLE void onPageBackSwipeAction();
-    Q_INVOKABLE void onPageForwardSwipeAction();
-    Q_INVOKABLE QCoro::QmlTask playAll();
-    Q_INVOKABLE void setSwipeableMediaViewShowing(bool showing);
 
     QCoro::Task<void> handlePullToRefreshTask();
 
 Q_SIGNALS:
     void canUploadSongsChanged();
     void profileJSONChanged();
-    void stateChanged();
-    void playerChanged();
-    void isListViewSelectedChanged();
-    void isSwipeableMediaViewShowingChanged();
-    void layoutChanged();
 
 protected:
     void initState(QObject *context) override;
     void disposeState() override;
+    int tabCount() const override { return int(m_libraryTabs.size()); }
+    int currentTabIndex() const override;
+    void selectTabAt(int index) override { selectLibraryTab(index); }
+    NavigationShellPages branchBefore() const override { return NavigationShellPages::discover; }
+    NavigationShellPages branchAfter() const override { return NavigationShellPages::wallet; }
+    const QJsonArray &stateListings() const override;
+    int stateListingsCount() const override;
+    void setStateDefaultListingsCount(int count) override;
+    std::function<QCoro::Task<QJsonArray>()> playerLoadMore() const override
+    {
+        return &LibraryPageContext::loadMoreDataForPlayer;
+    }
 
 private:
     void libraryChanged();
     void recomputeTabs();
     void checkAppLinking();
-    void onDeviceOrientationChange();
-    QCoro::Task<void> checkIfListViewSelected();
-    QCoro::Task<void> playAllTask();
     bool isOtherProfile() const;
 
-    ListingsModel *m_listings = nullptr;
-    LibraryPageContext *m_pageContext = nullptr;
     QJsonValue m_profileJSON;
     QStringList m_libraryTabs;
-    int m_deviceOrientation = 0;
-    bool m_isStartingPlayback = false;
-    bool m_isListViewSelected = false;
-    bool m_isSwipeableMediaViewShowing = false;
     bool m_appLinkingScheduled = false;
     bool m_initialized = false;
 };
