@@ -45,23 +45,14 @@ QList<MediaActionRow> SingleAlbumViewDropupModel::buildRows() const
 
 QCoro::Task<void> SingleAlbumViewDropupModel::runAction(QString key)
 {
-    QPointer<SingleAlbumViewDropupModel> self(this);
     const QJsonValue id = entity().value(QLatin1String("id"));
-    if (key == QLatin1String("play")) {
-        co_await playEntity(QStringLiteral("album"));
-    } else if (key == QLatin1String("like")) {
-        // Named: a temporary made in a co_await expression is freed twice by this compiler.
-        const std::function<void(bool)> apply = [this](bool liked) {
-            m_liked = liked;
-            refresh();
-        };
-        const QVariant onLiked = actionPerformed();
-        co_await likeEntity(m_liked, QStringLiteral("album"), onLiked, apply);
-    } else if (key == QLatin1String("reviews")) {
-        NavRequest::reviews(QStringLiteral("album"), id, entity(), listing()).push();
-    } else if (key == QLatin1String("saveToPlaylist")) {
-        co_await saveToPlaylist();
-    } else if (key == QLatin1String("playQueue")) {
+    const QVariant onLiked = actionPerformed();
+    // Named, and awaited outside the condition: this compiler mishandles temporaries there.
+    const QString type = QStringLiteral("album");
+    const bool shared = co_await runCollectionAction(key, type, &m_liked, onLiked);
+    if (shared)
+        co_return;
+    if (key == QLatin1String("playQueue")) {
         QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
         const QJsonValue songIds = entity().value(QLatin1String("song_ids"));
         if (songIds.isArray() && songIds.toArray().isEmpty()) {

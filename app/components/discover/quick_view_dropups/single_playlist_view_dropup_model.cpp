@@ -55,23 +55,14 @@ QList<MediaActionRow> SinglePlaylistViewDropupModel::buildRows() const
 
 QCoro::Task<void> SinglePlaylistViewDropupModel::runAction(QString key)
 {
-    QPointer<SinglePlaylistViewDropupModel> self(this);
     const QJsonValue id = entity().value(QLatin1String("id"));
-    if (key == QLatin1String("play")) {
-        co_await playEntity(QStringLiteral("playlist"));
-    } else if (key == QLatin1String("like")) {
-        // Named: a temporary made in a co_await expression is freed twice by this compiler.
-        const std::function<void(bool)> apply = [this](bool liked) {
-            m_liked = liked;
-            refresh();
-        };
-        const QVariant onLiked = actionPerformed();
-        co_await likeEntity(m_liked, QStringLiteral("playlist"), onLiked, apply);
-    } else if (key == QLatin1String("reviews")) {
-        NavRequest::reviews(QStringLiteral("playlist"), id, entity(), listing()).push();
-    } else if (key == QLatin1String("saveToPlaylist")) {
-        co_await saveToPlaylist();
-    } else if (key == QLatin1String("playQueue")) {
+    const QVariant onLiked = actionPerformed();
+    // Named, and awaited outside the condition: this compiler mishandles temporaries there.
+    const QString type = QStringLiteral("playlist");
+    const bool shared = co_await runCollectionAction(key, type, &m_liked, onLiked);
+    if (shared)
+        co_return;
+    if (key == QLatin1String("playQueue")) {
         QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
         co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
                                                       listing());

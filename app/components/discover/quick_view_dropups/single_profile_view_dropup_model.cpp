@@ -49,23 +49,14 @@ QList<MediaActionRow> SingleProfileViewDropupModel::buildRows() const
 
 QCoro::Task<void> SingleProfileViewDropupModel::runAction(QString key)
 {
-    QPointer<SingleProfileViewDropupModel> self(this);
     const QJsonValue id = entity().value(QLatin1String("id"));
-    if (key == QLatin1String("play")) {
-        co_await playEntity(QStringLiteral("profile"));
-    } else if (key == QLatin1String("like")) {
-        // Named: a temporary made in a co_await expression is freed twice by this compiler.
-        const std::function<void(bool)> apply = [this](bool liked) {
-            m_liked = liked;
-            refresh();
-        };
-        const QVariant onLiked = actionPerformed();
-        co_await likeEntity(m_liked, QStringLiteral("profile"), onLiked, apply);
-    } else if (key == QLatin1String("reviews")) {
-        NavRequest::reviews(QStringLiteral("profile"), id, entity(), listing()).push();
-    } else if (key == QLatin1String("saveToPlaylist")) {
-        co_await saveToPlaylist();
-    } else if (key == QLatin1String("playQueue")) {
+    const QVariant onLiked = actionPerformed();
+    // Named, and awaited outside the condition: this compiler mishandles temporaries there.
+    const QString type = QStringLiteral("profile");
+    const bool shared = co_await runCollectionAction(key, type, &m_liked, onLiked);
+    if (shared)
+        co_return;
+    if (key == QLatin1String("playQueue")) {
         QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
         co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
                                                       listing());

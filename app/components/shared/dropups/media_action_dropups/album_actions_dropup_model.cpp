@@ -47,21 +47,12 @@ QList<MediaActionRow> AlbumActionsDropupModel::buildRows() const
 QCoro::Task<void> AlbumActionsDropupModel::runAction(QString key)
 {
     QPointer<AlbumActionsDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    if (key == QLatin1String("play")) {
-        co_await playEntity(QStringLiteral("album"));
-    } else if (key == QLatin1String("like")) {
-        // Named: a temporary made in a co_await expression is freed twice by this compiler.
-        const std::function<void(bool)> apply = [this](bool liked) {
-            m_isLiked = liked;
-            refresh();
-        };
-        co_await likeEntity(m_isLiked, QStringLiteral("album"), m_liked, apply);
-    } else if (key == QLatin1String("reviews")) {
-        NavRequest::reviews(QStringLiteral("album"), id, entity(), listing()).push();
-    } else if (key == QLatin1String("saveToPlaylist")) {
-        co_await saveToPlaylist();
-    } else if (key == QLatin1String("playQueue")) {
+    // Named, and awaited outside the condition: this compiler mishandles temporaries there.
+    const QString type = QStringLiteral("album");
+    const bool shared = co_await runCollectionAction(key, type, &m_isLiked, m_liked);
+    if (shared)
+        co_return;
+    if (key == QLatin1String("playQueue")) {
         co_await toggleEntityInPlayQueue();
     } else if (key == QLatin1String("share")) {
         co_await share(QStringLiteral("album"), title() + QLatin1Char(' ') + subtitle(),

@@ -12,6 +12,7 @@
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "ff/nav/nav_request.h"
 
 #include <QJSValue>
 #include <QJsonDocument>
@@ -256,6 +257,28 @@ QCoro::Task<std::optional<bool>> MediaActionsDropupModel::likeEntity(bool liked,
     }
     logLikeAction(entityType);
     co_return result;
+}
+
+QCoro::Task<bool> MediaActionsDropupModel::runCollectionAction(QString key, QString entityType, bool *liked,
+                                                               QVariant onLiked, bool awaitOpener)
+{
+    if (key == QLatin1String("play")) {
+        co_await playEntity(entityType);
+    } else if (key == QLatin1String("like")) {
+        // Named: a temporary made in a co_await expression is freed twice by this compiler.
+        const std::function<void(bool)> apply = [this, liked](bool state) {
+            *liked = state;
+            refresh();
+        };
+        co_await likeEntity(*liked, entityType, onLiked, apply, awaitOpener);
+    } else if (key == QLatin1String("reviews")) {
+        NavRequest::reviews(entityType, entity().value(QLatin1String("id")), entity(), listing()).push();
+    } else if (key == QLatin1String("saveToPlaylist")) {
+        co_await saveToPlaylist();
+    } else {
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<void> MediaActionsDropupModel::likeSong(bool liked, QVariant onLiked, std::function<void(bool)> apply)

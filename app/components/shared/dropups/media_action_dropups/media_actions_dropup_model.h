@@ -167,6 +167,12 @@ protected:
     bool entitySongsQueued() const;
     // Opens the save-to-playlist sheet for the entity.
     QCoro::Task<void> saveToPlaylist();
+    // What every collection (album, playlist, profile) does alike from its
+    // sheet and its quick view: play, like (`liked` holds the state shown;
+    // the opener's `onLiked` follows), its reviews and save to a playlist.
+    // False for any other key, which the caller runs.
+    QCoro::Task<bool> runCollectionAction(QString key, QString entityType, bool *liked, QVariant onLiked,
+                                          bool awaitOpener = false);
     // Asks with the confirmation sheet; `onConfirm` (a DropupCallback) runs while it is up.
     QCoro::Task<void> confirm(QString title, QString confirmText, QVariant onConfirm);
     // The page context allows playing the page: the opener lists a page of

@@ -51,22 +51,12 @@ QList<MediaActionRow> ProfileActionsDropupModel::buildRows() const
 
 QCoro::Task<void> ProfileActionsDropupModel::runAction(QString key)
 {
-    QPointer<ProfileActionsDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    if (key == QLatin1String("play")) {
-        co_await playEntity(QStringLiteral("profile"));
-    } else if (key == QLatin1String("like")) {
-        // Named: a temporary made in a co_await expression is freed twice by this compiler.
-        const std::function<void(bool)> apply = [this](bool liked) {
-            m_isLiked = liked;
-            refresh();
-        };
-        co_await likeEntity(m_isLiked, QStringLiteral("profile"), m_refresh, apply, true);
-    } else if (key == QLatin1String("reviews")) {
-        NavRequest::reviews(QStringLiteral("profile"), id, entity(), listing()).push();
-    } else if (key == QLatin1String("saveToPlaylist")) {
-        co_await saveToPlaylist();
-    } else if (key == QLatin1String("playQueue")) {
+    // Named, and awaited outside the condition: this compiler mishandles temporaries there.
+    const QString type = QStringLiteral("profile");
+    const bool shared = co_await runCollectionAction(key, type, &m_isLiked, m_refresh, true);
+    if (shared)
+        co_return;
+    if (key == QLatin1String("playQueue")) {
         co_await toggleEntityInPlayQueue();
     } else if (key == QLatin1String("share")) {
         co_await share(QStringLiteral("profile"), title(), text(listing(), QStringLiteral("profileurl")), false);
