@@ -76,33 +76,7 @@ void SingleSongViewDropupModel::tapBadge(const QString &key)
 
 QList<MediaActionRow> SingleSongViewDropupModel::buildRows() const
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const bool playing = MediaPlayerBridge::isPlayingSong(id);
-    const bool queued = MediaPlayerBridge::isSongInPlayQueue(id);
-    QList<MediaActionRow> rows{
-        {QStringLiteral("play"), (playing ? QStringLiteral("Pause") : QStringLiteral("Play")) + QStringLiteral(" song"),
-         playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")},
-        {QStringLiteral("like"), (m_liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" song"),
-         m_liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")},
-        {QStringLiteral("reviews"), isOwn() ? QStringLiteral("Reviews") : QStringLiteral("Review"),
-         QStringLiteral("ri-chat-quote-line")},
-        {QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22},
-        {QStringLiteral("playQueue"), queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
-         queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22},
-    };
-    if (isOwn()) {
-        rows.append({QStringLiteral("promote"), QStringLiteral("Promote song"), QStringLiteral("ri-bar-chart-line")});
-        rows.append({QStringLiteral("transactions"), QStringLiteral("Song transactions"), QStringLiteral("ri-exchange-line")});
-        rows.append({QStringLiteral("splits"), QStringLiteral("Custom splits"), QStringLiteral("ri-pie-chart-line")});
-        rows.append({QStringLiteral("privacy"),
-                     QStringLiteral("Make song ") + (m_private ? QStringLiteral("public") : QStringLiteral("private")),
-                     m_private ? QStringLiteral("ri-lock-unlock-line") : QStringLiteral("ri-lock-line")});
-    }
-    rows.append({QStringLiteral("copyLink"), QStringLiteral("Copy song link"), QStringLiteral("ri-links-line")});
-    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
-    if (isOwn())
-        rows.append({QStringLiteral("delete"), QStringLiteral("Delete song"), QStringLiteral("ri-close-line")});
-    return rows;
+    return MediaActionSets::songRows(entity(), {.liked = m_liked, .own = isOwn(), .isPrivate = m_private});
 }
 
 QCoro::Task<void> SingleSongViewDropupModel::runAction(QString key)
@@ -166,14 +140,4 @@ QCoro::Task<void> SingleSongViewDropupModel::like()
     co_await likeSong(m_liked, onLiked, apply);
 }
 
-QCoro::Task<void> SingleSongViewDropupModel::togglePrivate()
-{
-    QPointer<SingleSongViewDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const std::function<bool()> stillShown = [self] { return self && self->mounted(); };
-    const std::optional<bool> isPrivate = co_await MediaActionSets::toggleSongPrivate(id, stillShown);
-    if (!isPrivate || !self)
-        co_return;
-    self->m_private = *isPrivate;
-    self->refresh();
-}
+QCoro::Task<void> SingleSongViewDropupModel::togglePrivate() { co_await toggleSongPrivacy(&m_private); }

@@ -46,6 +46,47 @@ QList<MediaActionRow> collectionRows(Collection kind, const QJsonObject &entity,
     return rows;
 }
 
+QList<MediaActionRow> songRows(const QJsonObject &entity, const SongState &state)
+{
+    const QJsonValue id = entity.value(QLatin1String("id"));
+    const bool playing = MediaPlayerBridge::isPlayingSong(id);
+    QList<MediaActionRow> rows{
+        {QStringLiteral("play"), (playing ? QStringLiteral("Pause") : QStringLiteral("Play")) + QStringLiteral(" song"),
+         playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")},
+        {QStringLiteral("like"), (state.liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" song"),
+         state.liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")},
+        {QStringLiteral("reviews"), state.own ? QStringLiteral("Reviews") : QStringLiteral("Review"),
+         QStringLiteral("ri-chat-quote-line")},
+        {QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22},
+    };
+    if (state.queueRow) {
+        const bool queued = MediaPlayerBridge::isSongInPlayQueue(id);
+        rows.append({QStringLiteral("playQueue"),
+                     queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
+                     queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
+    }
+    if (state.own) {
+        rows.append({QStringLiteral("promote"), QStringLiteral("Promote song"), QStringLiteral("ri-bar-chart-line")});
+        rows.append({QStringLiteral("transactions"), QStringLiteral("Song transactions"), QStringLiteral("ri-exchange-line")});
+        rows.append({QStringLiteral("splits"), QStringLiteral("Custom splits"), QStringLiteral("ri-pie-chart-line")});
+        if (state.fullSheet)
+            rows.append({QStringLiteral("metadata"), QStringLiteral("Song metadata"), QStringLiteral("ri-file-info-line")});
+        rows.append({QStringLiteral("privacy"),
+                     QStringLiteral("Make song ") + (state.isPrivate ? QStringLiteral("public") : QStringLiteral("private")),
+                     state.isPrivate ? QStringLiteral("ri-lock-unlock-line") : QStringLiteral("ri-lock-line")});
+    }
+    rows.append({QStringLiteral("copyLink"), QStringLiteral("Copy song link"), QStringLiteral("ri-links-line")});
+    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
+    if (state.fullSheet && state.own)
+        rows.append({QStringLiteral("proofOfRights"), QStringLiteral("Upload proof of rights"),
+                     QStringLiteral("ri-file-upload-line")});
+    if (state.fullSheet && state.others)
+        rows.append({QStringLiteral("report"), QStringLiteral("Report song"), QStringLiteral("ri-flag-line")});
+    if (state.own)
+        rows.append({QStringLiteral("delete"), QStringLiteral("Delete song"), QStringLiteral("ri-close-line")});
+    return rows;
+}
+
 QCoro::Task<std::optional<bool>> toggleSongPrivate(QJsonValue songId, std::function<bool()> stillShown)
 {
     ApiMap fields;

@@ -33,6 +33,25 @@ QList<MediaActionRow> collectionRows(Collection kind, const QJsonObject &entity,
 // The entity's type word on the wire and in the player ("album", ...).
 QString collectionType(Collection kind);
 
+// Songs: played, liked, reviewed, saved and queued by anyone; promoted,
+// its transactions and splits seen, made private or public, and deleted by
+// its owner; its link copied and shared.
+struct SongState {
+    bool liked = false;
+    bool own = false;
+    // Someone else's song, which can be reported.
+    bool others = false;
+    bool isPrivate = false;
+    // The play-queue row; a song opened from the queue has its own remove row.
+    bool queueRow = true;
+    // The full sheet's rows too: the metadata, proof of rights and report.
+    bool fullSheet = false;
+};
+
+// The rows of a song's sheet or quick view, in order; the sheet adds the
+// rows of the list it was opened from after them.
+QList<MediaActionRow> songRows(const QJsonObject &entity, const SongState &state);
+
 // Songs: makes a song private or public again. The platform's answer (its
 // message shown), or none after a refusal (its error shown) or when the
 // asking view is no longer shown (`stillShown` false): then nothing shows.

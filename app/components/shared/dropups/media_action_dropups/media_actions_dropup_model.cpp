@@ -10,6 +10,7 @@
 #include "common/utils/utils_links.h"
 #include "common/utils/utils_screens.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "ff/nav/nav_request.h"
@@ -279,6 +280,18 @@ QCoro::Task<bool> MediaActionsDropupModel::runCollectionAction(QString key, QStr
         co_return false;
     }
     co_return true;
+}
+
+QCoro::Task<void> MediaActionsDropupModel::toggleSongPrivacy(bool *isPrivate)
+{
+    QPointer<MediaActionsDropupModel> self(this);
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    const std::function<bool()> stillShown = [self] { return self && self->mounted(); };
+    const std::optional<bool> result = co_await MediaActionSets::toggleSongPrivate(id, stillShown);
+    if (!result || !self)
+        co_return;
+    *isPrivate = *result;
+    self->refresh();
 }
 
 QCoro::Task<void> MediaActionsDropupModel::likeSong(bool liked, QVariant onLiked, std::function<void(bool)> apply)

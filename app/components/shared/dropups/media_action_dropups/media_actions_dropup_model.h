@@ -173,6 +173,9 @@ protected:
     // False for any other key, which the caller runs.
     QCoro::Task<bool> runCollectionAction(QString key, QString entityType, bool *liked, QVariant onLiked,
                                           bool awaitOpener = false);
+    // A song made private or public again; `isPrivate` follows the platform's
+    // answer while the sheet is up.
+    QCoro::Task<void> toggleSongPrivacy(bool *isPrivate);
     // Asks with the confirmation sheet; `onConfirm` (a DropupCallback) runs while it is up.
     QCoro::Task<void> confirm(QString title, QString confirmText, QVariant onConfirm);
     // The page context allows playing the page: the opener lists a page of

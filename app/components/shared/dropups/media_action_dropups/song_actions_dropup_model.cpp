@@ -113,41 +113,9 @@ void SongActionsDropupModel::deriveState()
 
 QList<MediaActionRow> SongActionsDropupModel::buildRows() const
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const bool playing = MediaPlayerBridge::isPlayingSong(id);
-    QList<MediaActionRow> rows{
-        {QStringLiteral("play"), (playing ? QStringLiteral("Pause") : QStringLiteral("Play")) + QStringLiteral(" song"),
-         playing ? QStringLiteral("ri-pause-fill") : QStringLiteral("ri-play-fill")},
-        {QStringLiteral("like"), (m_liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" song"),
-         m_liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")},
-        {QStringLiteral("reviews"), isOwn() ? QStringLiteral("Reviews") : QStringLiteral("Review"),
-         QStringLiteral("ri-chat-quote-line")},
-        {QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22},
-    };
-    if (!m_fromPlayQueue) {
-        const bool queued = MediaPlayerBridge::isSongInPlayQueue(id);
-        rows.append({QStringLiteral("playQueue"),
-                     queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
-                     queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
-    }
-    if (isOwn()) {
-        rows.append({QStringLiteral("promote"), QStringLiteral("Promote song"), QStringLiteral("ri-bar-chart-line")});
-        rows.append({QStringLiteral("transactions"), QStringLiteral("Song transactions"), QStringLiteral("ri-exchange-line")});
-        rows.append({QStringLiteral("splits"), QStringLiteral("Custom splits"), QStringLiteral("ri-pie-chart-line")});
-        rows.append({QStringLiteral("metadata"), QStringLiteral("Song metadata"), QStringLiteral("ri-file-info-line")});
-        rows.append({QStringLiteral("privacy"),
-                     QStringLiteral("Make song ") + (m_private ? QStringLiteral("public") : QStringLiteral("private")),
-                     m_private ? QStringLiteral("ri-lock-unlock-line") : QStringLiteral("ri-lock-line")});
-    }
-    rows.append({QStringLiteral("copyLink"), QStringLiteral("Copy song link"), QStringLiteral("ri-links-line")});
-    rows.append({QStringLiteral("share"), QStringLiteral("Share"), QStringLiteral("ri-share-line")});
-    if (isOwn())
-        rows.append({QStringLiteral("proofOfRights"), QStringLiteral("Upload proof of rights"),
-                     QStringLiteral("ri-file-upload-line")});
-    if (isOthers())
-        rows.append({QStringLiteral("report"), QStringLiteral("Report song"), QStringLiteral("ri-flag-line")});
-    if (isOwn())
-        rows.append({QStringLiteral("delete"), QStringLiteral("Delete song"), QStringLiteral("ri-close-line")});
+    QList<MediaActionRow> rows = MediaActionSets::songRows(
+        entity(), {.liked = m_liked, .own = isOwn(), .others = isOthers(), .isPrivate = m_private,
+                   .queueRow = !m_fromPlayQueue, .fullSheet = true});
     if (m_fromPlayQueue)
         rows.append({QStringLiteral("removeFromQueue"), QStringLiteral("Remove from queue"), QStringLiteral("ri-close-line")});
     if (m_fromPlaylist)
@@ -230,17 +198,7 @@ QCoro::Task<void> SongActionsDropupModel::like()
     co_await likeSong(m_liked, m_parentRefresh, apply);
 }
 
-QCoro::Task<void> SongActionsDropupModel::togglePrivate()
-{
-    QPointer<SongActionsDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const std::function<bool()> stillShown = [self] { return self && self->mounted(); };
-    const std::optional<bool> isPrivate = co_await MediaActionSets::toggleSongPrivate(id, stillShown);
-    if (!isPrivate || !self)
-        co_return;
-    self->m_private = *isPrivate;
-    self->refresh();
-}
+QCoro::Task<void> SongActionsDropupModel::togglePrivate() { co_await toggleSongPrivacy(&m_private); }
 
 QCoro::Task<void> SongActionsDropupModel::deleteSong()
 {
