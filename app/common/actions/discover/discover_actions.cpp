@@ -439,41 +439,18 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
             co_return;
         raw = co_await APIService::getRequest(DiscoverEndpoints::getFavoritesFeed(), true, paging);
     } else {
-        const QString noun = standardNoun(search);
-        const bool filtered = search.isEmpty() && s.showFilterButton();
-        ApiMap params = standardParameters(search);
-        ApiMap keyParams = params;
-        keyParams.set(QStringLiteral("count"), page.pageSize);
-        keyParams.set(QStringLiteral("offset"), offset);
-        const QString lookupText = ApiValue(pathLookupParameters(noun, filtered)).toJsonText();
-        const QString identity = lookupText + ApiValue(params).toJsonText();
-        cacheKey = cacheKeyFor(kListingsCacheKey, identity);
-        std::optional<QString> path;
-        bool onlineForCache = true;
+        StandardRequest request = co_await standardRequest(search, page.pageSize, offset, getDataFromCache);
+        cacheKey = cacheKeyFor(kListingsCacheKey, request.identity);
+        key = request.key;
+        const bool filtered = request.filtered;
+        const std::optional<QString> path = request.path;
+        const bool onlineForCache = request.onlineForCache;
+        ApiMap params = std::move(request.params);
         if (!search.isEmpty()) {
-            key = lookupText + ApiValue(keyParams).toJsonText();
-            ++m_keyStamps;
-            s.setLatestRequestKey(key);
-            path = co_await getUrlPathFromFilters(noun, false);
             s.setShowingSearchResults(true);
             s.setPageTitle(QStringLiteral("Search Results · ")
-                           + (fromTab ? Formatters::capitalizeString(noun) : QStringLiteral("All")));
+                           + (fromTab ? Formatters::capitalizeString(request.noun) : QStringLiteral("All")));
         } else {
-            // The key is this request's from its start: a load begun earlier
-            // whose lookup ends later must not take it back.
-            const quint64 stamp = ++m_keyStamps;
-            bool offline = false;
-            if (getDataFromCache)
-                offline = !(co_await Utils::isDeviceConnectedToInternet());
-            onlineForCache = !offline;
-            if (!offline)
-                key = lookupText + ApiValue(keyParams).toJsonText();
-            if (m_keyStamps == stamp)
-                s.setLatestRequestKey(key);
-            if (!offline)
-                path = co_await getUrlPathFromFilters(noun, filtered);
-            if (!filtered)
-                params = ApiMap{};
             if (s.latestRequestKey() == key) {
                 QString ranking;
                 if (filtered && filters.standardFilter.isObject())
@@ -529,6 +506,47 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
         addSubNouns(page.first, counts);
 }
 
+QCoro::Task<DiscoverActions::StandardRequest> DiscoverActions::standardRequest(QString search, int pageSize, int offset,
+                                                                              bool getDataFromCache)
+{
+    DiscoverState &s = discoverState();
+    StandardRequest request;
+    request.noun = standardNoun(search);
+    request.filtered = search.isEmpty() && s.showFilterButton();
+    request.params = standardParameters(search);
+    ApiMap keyParams = request.params;
+    keyParams.set(QStringLiteral("count"), pageSize);
+    keyParams.set(QStringLiteral("offset"), offset);
+    request.lookupText = ApiValue(pathLookupParameters(request.noun, request.filtered)).toJsonText();
+    request.identity = request.lookupText + ApiValue(request.params).toJsonText();
+    const QString noun = request.noun;
+    if (!search.isEmpty()) {
+        request.key = request.lookupText + ApiValue(keyParams).toJsonText();
+        ++m_keyStamps;
+        s.setLatestRequestKey(request.key);
+        request.path = co_await getUrlPathFromFilters(noun, false);
+    } else {
+        // The key is this request's from its start: a load begun earlier
+        // whose lookup ends later must not take it back.
+        const quint64 stamp = ++m_keyStamps;
+        bool offline = false;
+        if (getDataFromCache)
+            offline = !(co_await Utils::isDeviceConnectedToInternet());
+        request.onlineForCache = !offline;
+        if (!offline)
+            request.key = request.lookupText + ApiValue(keyParams).toJsonText();
+        if (m_keyStamps == stamp)
+            s.setLatestRequestKey(request.key);
+        if (!offline) {
+            const bool filtered = request.filtered;
+            request.path = co_await getUrlPathFromFilters(noun, filtered);
+        }
+        if (!request.filtered)
+            request.params = ApiMap{};
+    }
+    co_return request;
+}
+
 // ---- playable songs ----
 
 QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel *discoverModel,
@@ -569,38 +587,12 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
     } else if (isFavoritesCase(tab, search, fromTab, !subNoun.isEmpty())) {
         co_return;
     } else {
-        const QString noun = standardNoun(search);
-        const bool filtered = search.isEmpty() && s.showFilterButton();
-        ApiMap params = standardParameters(search);
-        ApiMap keyParams = params;
-        keyParams.set(QStringLiteral("count"), page.pageSize);
-        keyParams.set(QStringLiteral("offset"), offset);
-        const QString lookupText = ApiValue(pathLookupParameters(noun, filtered)).toJsonText();
-        cacheKey = cacheKeyFor(kPlayableSongsCacheKey, lookupText + ApiValue(params).toJsonText());
-        std::optional<QString> path;
-        bool onlineForCache = true;
-        if (!search.isEmpty()) {
-            key = lookupText + ApiValue(keyParams).toJsonText();
-            ++m_keyStamps;
-            s.setLatestRequestKey(key);
-            path = co_await getUrlPathFromFilters(noun, false);
-        } else {
-            // The key is this request's from its start: a load begun earlier
-            // whose lookup ends later must not take it back.
-            const quint64 stamp = ++m_keyStamps;
-            bool offline = false;
-            if (getDataFromCache)
-                offline = !(co_await Utils::isDeviceConnectedToInternet());
-            onlineForCache = !offline;
-            if (!offline)
-                key = lookupText + ApiValue(keyParams).toJsonText();
-            if (m_keyStamps == stamp)
-                s.setLatestRequestKey(key);
-            if (!offline)
-                path = co_await getUrlPathFromFilters(noun, filtered);
-            if (!filtered)
-                params = ApiMap{};
-        }
+        StandardRequest request = co_await standardRequest(search, page.pageSize, offset, getDataFromCache);
+        cacheKey = cacheKeyFor(kPlayableSongsCacheKey, request.identity);
+        key = request.key;
+        const std::optional<QString> path = request.path;
+        const bool onlineForCache = request.onlineForCache;
+        ApiMap params = std::move(request.params);
         if (!path && (!getDataFromCache || onlineForCache))
             co_return;
         params.set(QStringLiteral("path"), QStringLiteral("/") + path.value_or(QString()));

@@ -140,6 +140,27 @@ private:
     void showErrorWhenMounted(const QJsonValue &reply) const;
     QCoro::Task<std::optional<QString>> lookUpPath(ApiMap params);
 
+    // The standard listings of a page and their playable songs ask alike: by
+    // the noun of the search (or the selected tab) and, without a search,
+    // the filters in force.
+    struct StandardRequest {
+        QString noun;
+        bool filtered = false;
+        // The path lookup's parameters as text, and with the query: what
+        // the request is cached under.
+        QString lookupText;
+        QString identity;
+        // The request's key (none offline), stored as the latest one: at once
+        // for a search, else only when no load stored one meanwhile.
+        std::optional<QString> key;
+        // The platform's path for it; none when it is unknown or offline.
+        std::optional<QString> path;
+        bool onlineForCache = true;
+        // The query without paging; none unless filtered.
+        ApiMap params;
+    };
+    QCoro::Task<StandardRequest> standardRequest(QString search, int pageSize, int offset, bool getDataFromCache);
+
     std::unique_ptr<RestartableTimer> m_debounce;
     std::unique_ptr<RestartableTimer> m_settle;
     // The newest listing and playable-songs loads: they own the loader flags.
