@@ -46,16 +46,7 @@ QString QuickViewDropupModel::webLink(const QString &path)
     return Utils::getFullLinkFromPath(trimmed.startsWith(QLatin1Char('/')) ? trimmed : QLatin1Char('/') + trimmed);
 }
 
-QString QuickViewDropupModel::mediaAddress(const QString &path)
-{
-    const QString trimmed = path.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    const QString scheme = quickViewSchemeOf(trimmed);
-    if (!scheme.isEmpty())
-        return quickViewIsWebScheme(scheme) ? trimmed : QString();
-    return Formatters::imagePathToURL(trimmed);
-}
+QString QuickViewDropupModel::mediaAddress(const QString &path) { return webMediaAddress(path); }
 
 QVariantMap QuickViewDropupModel::badge(const QString &key, const QString &label, const QString &kind, bool tappable)
 {

@@ -52,36 +52,4 @@ QString SingleDropViewDropupModel::subtitleProfileKeyword() const
     return text(entity(), QStringLiteral("creator_profile_keyword"));
 }
 
-QCoro::Task<void> SingleDropViewDropupModel::findVisual(quint64 generation)
-{
-    QPointer<InlineVisualDropupModel> self(this);
-    const QJsonObject drop = listing();
-    const QString thumbnail = text(drop, QStringLiteral("thumbnail"));
-    const QString image = text(drop, QStringLiteral("image"));
-    const QString candidate = drop.value(QLatin1String("thumbnail")).isString() ? thumbnail : image;
-    // Only web addresses are asked about and drawn, always absolute.
-    const QString candidateAddress = QuickViewDropupModel::mediaAddress(candidate);
-    const QString imageAddress = QuickViewDropupModel::mediaAddress(image);
-    // (Each co_await stands in a statement of its own: the compiler
-    // mishandles one inside a short-circuit operator.)
-    bool isImage = false;
-    if (!candidateAddress.isEmpty())
-        isImage = co_await Utils::isImageUrlHeaderCheck(candidateAddress);
-    if (!isCurrent(self, generation))
-        co_return;
-    setImageFlag(isImage);
-    // The platform's placeholder artwork never counts as a visual.
-    if (isImage && !Utils::isPlaceholderImagePath(candidate)) {
-        setVisual(true, true, false, candidateAddress);
-        co_return;
-    }
-    bool isVideo = false;
-    if (!imageAddress.isEmpty())
-        isVideo = co_await Utils::isVideoUrlHeaderCheck(imageAddress);
-    if (!isCurrent(self, generation))
-        co_return;
-    if (isVideo)
-        setVisual(true, false, true, imageAddress);
-    else
-        setVisual(false, isImage, false, QString());
-}
+QCoro::Task<void> SingleDropViewDropupModel::findVisual(quint64 generation) { co_await findDropVisual(generation); }

@@ -135,36 +135,40 @@ QString CollectibleActionsDropupModel::shareLink() const
     return PlatformConfig::setting("PLATFORM_HOME_PAGE", PlatformConfig::origin());
 }
 
-QCoro::Task<void> CollectibleActionsDropupModel::findVisual(quint64 generation)
+QCoro::Task<void> InlineVisualDropupModel::findDropVisual(quint64 generation)
 {
     QPointer<InlineVisualDropupModel> self(this);
     const QJsonObject drop = listing();
     const QString thumbnail = text(drop, QStringLiteral("thumbnail"));
     const QString image = text(drop, QStringLiteral("image"));
     const QString candidate = drop.value(QLatin1String("thumbnail")).isString() ? thumbnail : image;
+    const QString candidateAddress = webMediaAddress(candidate);
+    const QString imageAddress = webMediaAddress(image);
     // (Each co_await stands in a statement of its own: the compiler
     // mishandles one inside a short-circuit operator.)
     bool isImage = false;
-    if (!candidate.isEmpty())
-        isImage = co_await Utils::isImageUrlHeaderCheck(candidate);
+    if (!candidateAddress.isEmpty())
+        isImage = co_await Utils::isImageUrlHeaderCheck(candidateAddress);
     if (!isCurrent(self, generation))
         co_return;
     setImageFlag(isImage);
     // The platform's placeholder artwork never counts as a visual.
     if (isImage && !Utils::isPlaceholderImagePath(candidate)) {
-        setVisual(true, true, false, candidate);
+        setVisual(true, true, false, candidateAddress);
         co_return;
     }
     bool isVideo = false;
-    if (!image.isEmpty())
-        isVideo = co_await Utils::isVideoUrlHeaderCheck(image);
+    if (!imageAddress.isEmpty())
+        isVideo = co_await Utils::isVideoUrlHeaderCheck(imageAddress);
     if (!isCurrent(self, generation))
         co_return;
     if (isVideo)
-        setVisual(true, false, true, image);
+        setVisual(true, false, true, imageAddress);
     else
         setVisual(false, isImage, false, QString());
 }
+
+QCoro::Task<void> CollectibleActionsDropupModel::findVisual(quint64 generation) { co_await findDropVisual(generation); }
 
 QList<MediaActionRow> CollectibleActionsDropupModel::buildRows() const
 {

@@ -41,6 +41,10 @@ protected:
     // still the sheet's.
     virtual QCoro::Task<void> findVisual(quint64 generation) = 0;
     static bool isCurrent(const QPointer<InlineVisualDropupModel> &self, quint64 generation);
+    // A drop's visual: its thumbnail (else its image) when that is an image
+    // other than the platform's placeholder, else its image when that is a
+    // video. Only web addresses are asked about and drawn, always absolute.
+    QCoro::Task<void> findDropVisual(quint64 generation);
     void setVisual(bool hasVisual, bool isImage, bool isVideo, const QString &address);
     void setImageFlag(bool isImage);
 

@@ -3,6 +3,7 @@
 #include "common/firebase/firebase_analytics_utils.h"
 #include "ff/window_metrics.h"
 #include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/share_dropup_model.h"
 #include "ff/nav/app_router.h"
@@ -10,6 +11,7 @@
 #include "ff/value_text.h"
 
 #include <QJSValue>
+#include <QRegularExpression>
 #include <QJsonDocument>
 
 #include <cmath>
@@ -42,6 +44,20 @@ QString text(const QJsonObject &map, const QString &key)
 {
     const QJsonValue v = map.value(key);
     return v.isString() ? v.toString() : QString();
+}
+
+QString webMediaAddress(const QString &path)
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):"));
+    const QRegularExpressionMatch match = scheme.match(trimmed);
+    if (match.hasMatch()) {
+        const QString name = match.captured(1).toLower();
+        return name == QLatin1String("http") || name == QLatin1String("https") ? trimmed : QString();
+    }
+    return Formatters::imagePathToURL(trimmed);
 }
 
 bool sameId(const QJsonValue &a, const QJsonValue &b)

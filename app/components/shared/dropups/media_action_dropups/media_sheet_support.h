@@ -31,6 +31,9 @@ QJsonObject entityOf(const QJsonObject &listing);
 bool isTrue(const QJsonObject &map, const QString &key);
 // A text value, "" for anything else.
 QString text(const QJsonObject &map, const QString &key);
+// The media address of a path from a listing, made absolute on the
+// platform origin; "" for an address of another scheme than http(s).
+QString webMediaAddress(const QString &path);
 // An id as a path segment and as the platform compares it: the common reader.
 using JsonFields::idText;
 // Two ids name the same item (42, 42.0 and "42" do).
