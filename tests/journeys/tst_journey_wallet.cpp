@@ -192,11 +192,7 @@ private Q_SLOTS:
                  }, QStringLiteral("the minimum to receive")),
                  qPrintable(f.error()));
         // The summary, the route and the button below them scrolled into view.
-        QQuickItem *swapButton = testsupport::findItem(page, QStringLiteral("swapButton"));
-        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("swapScroll"), [&] {
-                     const QRectF view = page->mapRectToScene(QRectF(0, 0, page->width(), page->height()));
-                     return view.contains(swapButton->mapRectToScene(QRectF(0, 0, swapButton->width(), swapButton->height())));
-                 }, QStringLiteral("the swap button")),
+        QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("swapScroll"), testsupport::findItem(page, QStringLiteral("swapButton"))),
                  qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("1.183937 USDC"), page), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("trading-swap")), qPrintable(f.error()));
