@@ -186,6 +186,7 @@ ListView {
     }
     const double typedMs = double(firstRows.nsecsElapsed()) / 1e6;
     rows->reset(fresh);
+    const double resetMs = double(firstRows.nsecsElapsed()) / 1e6;
     frame();
     const double firstRowsMs = double(firstRows.nsecsElapsed()) / 1e6;
     if (view->property("count").toInt() != int(fresh.size()) || view->property("made").toInt() == 0) {
@@ -233,6 +234,7 @@ ListView {
     std::printf("rows                  %d (%lld bytes of reply, %d without an amount)\n", n, qlonglong(body.size()), unreadable);
     std::printf("reply parsed          %.2f ms\n", parsedMs);
     std::printf("rows typed            %.2f ms\n", typedMs);
+    std::printf("rows in the list      %.2f ms\n", resetMs);
     std::printf("first rows drawn      %.2f ms after the reply (target: under 100 ms)\n", firstRowsMs);
     std::printf("frames                %zu (first %d are warm-up)\n", times.size(), warmUp);
     std::printf("frames per second     %.1f\n", double(times.size()) / seconds);
