@@ -231,3 +231,81 @@ QList<FFEscapeTarget *> FFEscapeTarget::openTargets()
     }
     return targets;
 }
+
+FFFocusReveal::FFFocusReveal(QQuickItem *parent) : QQuickItem(parent) {}
+
+void FFFocusReveal::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    Q_EMIT activeChanged();
+    if (active)
+        focusMoved();
+}
+
+void FFFocusReveal::setMargin(qreal margin)
+{
+    if (qFuzzyCompare(m_margin, margin))
+        return;
+    m_margin = margin;
+    Q_EMIT marginChanged();
+}
+
+void FFFocusReveal::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    if (change == ItemSceneChange)
+        watch(data.window);
+    QQuickItem::itemChange(change, data);
+}
+
+void FFFocusReveal::watch(QQuickWindow *window)
+{
+    disconnect(m_watch);
+    if (window)
+        m_watch = connect(window, &QQuickWindow::activeFocusItemChanged, this, &FFFocusReveal::focusMoved);
+}
+
+void FFFocusReveal::focusMoved()
+{
+    QQuickWindow *w = window();
+    QQuickItem *scope = parentItem();
+    if (!m_active || !w || !scope)
+        return;
+    QQuickItem *focus = w->activeFocusItem();
+    if (focus && focus != scope && inside(scope, focus))
+        reveal(scope, focus, m_margin);
+}
+
+void FFFocusReveal::reveal(const QQuickItem *scope, QQuickItem *item, qreal margin)
+{
+    if (!item || item->height() <= 0)
+        return;
+    for (QQuickItem *up = item->parentItem(); up && up != scope; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable"))
+            continue;
+        const qreal viewHeight = up->height();
+        const qreal contentHeight = up->property("contentHeight").toReal();
+        if (viewHeight <= 0 || contentHeight <= viewHeight)
+            continue;
+        // The item in the flickable's own coordinates: 0 to height is what shows.
+        const QRectF rect = item->mapRectToItem(up, QRectF(0, 0, item->width(), item->height()));
+        if (rect.top() >= 0 && rect.bottom() <= viewHeight)
+            continue;
+        const qreal room = qMin(margin, qMax<qreal>(0, (viewHeight - rect.height()) / 2));
+        qreal shift = 0;
+        if (rect.bottom() + room > viewHeight)
+            shift = rect.bottom() + room - viewHeight;
+        // An item taller than the view shows its top.
+        if (rect.top() - shift < room)
+            shift = rect.top() - room;
+        if (qFuzzyIsNull(shift))
+            continue;
+        const qreal originY = up->property("originY").toReal();
+        const qreal top = originY - up->property("topMargin").toReal();
+        const qreal bottom = originY + contentHeight - viewHeight + up->property("bottomMargin").toReal();
+        const qreal contentY = up->property("contentY").toReal();
+        up->setProperty("contentY", qBound(top, contentY + shift, qMax(top, bottom)));
+    }
+}
+

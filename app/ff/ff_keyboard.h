@@ -9,6 +9,11 @@
 // (an open sheet): the focus cycles through the parent's controls and never
 // reaches the page beneath. The trap activated last holds.
 //
+// FFFocusReveal, while active, scrolls every flickable between its parent and
+// the item that takes the focus just far enough to show that item whole, so a
+// field reached by Tab (or taking the focus any other way) is never typed into
+// out of sight.
+//
 // FFEscapeTarget marks something that Escape closes (a sheet, a tour, the
 // full-screen player): while it is active and shown, dismissTop() asks the one
 // activated last to close.
@@ -108,4 +113,40 @@ Q_SIGNALS:
 
 private:
     bool m_active = false;
+};
+
+class FFFocusReveal : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
+    // Room kept between the focused item and the flickable's edge.
+    Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY marginChanged)
+
+public:
+    explicit FFFocusReveal(QQuickItem *parent = nullptr);
+
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+    qreal margin() const { return m_margin; }
+    void setMargin(qreal margin);
+
+    // Scrolls the flickables between `scope` and `item` (innermost first)
+    // until `item` shows whole in each, or as much of it as fits, its top
+    // first; moves nothing that already shows it.
+    static void reveal(const QQuickItem *scope, QQuickItem *item, qreal margin);
+
+Q_SIGNALS:
+    void activeChanged();
+    void marginChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
+private:
+    void watch(QQuickWindow *window);
+    void focusMoved();
+
+    bool m_active = false;
+    qreal m_margin = 8;
+    QMetaObject::Connection m_watch;
 };

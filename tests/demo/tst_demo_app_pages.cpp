@@ -1,8 +1,9 @@
 // The whole program in the host's window, signed in to the demo platform as
 // nova@ondrix.test: the splash screen leads to a populated home page, and
-// discover, the artists map, a drop page, a minted collectible page and the
-// wallet with its send and receive sheets fill from the demo's data, in both
-// layouts, without a QML warning.
+// discover, the artists map, a drop page, a minted collectible page, the
+// wallet with its send and receive sheets, and the trading sheet with its
+// buy, sell and swap screens fill from the demo's data, in both layouts,
+// without a QML warning.
 //
 // Screenshots: with ONDRIX_SCREENSHOT_DIR set (scripts/screenshots.sh), each
 // page is also drawn in both layouts and both themes into that folder.
@@ -346,6 +347,63 @@ private Q_SLOTS:
                             ready);
             SheetPresenter::instance().pop();
             QTRY_VERIFY(!findItem(root(), content));
+        }
+    }
+
+    void tradingSheetAndScreensShowTheDemoServices()
+    {
+        AppState &app = AppState::instance();
+        app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::wallet));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), QStringLiteral("walletScreen")), 20000);
+        const auto openOptions = [this] {
+            // As the wallet opens it: selling offered too.
+            const DropupWidget sheet = DropupWidget::named(QStringLiteral("BuySellOptionsDropupWidget"),
+                                                           {{QStringLiteral("showSellOptions"), true}});
+            DropupUtils::showDropup(sheet, root(), 0.9 * window()->height());
+        };
+        const auto tileShown = [this](const QString &tile) {
+            return [this, tile] { return visibleItem(root(), tile) && !visibleItem(root(), QStringLiteral("buySellLoading")); };
+        };
+        openOptions();
+        const auto optionsReady = tileShown(QStringLiteral("buySellTile_sell_banxa"));
+        QTRY_VERIFY_WITH_TIMEOUT(optionsReady(), 20000);
+        checkBothLayouts(optionsReady);
+        shootEverywhere(QStringLiteral("trading-options"), optionsReady);
+
+        // Each screen opened from its tile, as the sheet's user does.
+        struct Screen {
+            const char *tile;
+            const char *ready;
+            const char *name;
+        };
+        const Screen screens[] = {{"buySellTile_buy_banxa", "buyPaymentMethodPicker", "trading-buy"},
+                                  {"buySellTile_sell_banxa", "sellPaymentMethodPicker", "trading-sell"},
+                                  {"buySellTile_swap_saucerswap", "swapFromPicker", "trading-swap"}};
+        for (const Screen &screen : screens) {
+            if (!visibleItem(root(), QString::fromLatin1(screen.tile))) {
+                openOptions();
+                QTRY_VERIFY_WITH_TIMEOUT(tileShown(QString::fromLatin1(screen.tile))(), 20000);
+            }
+            QQuickItem *tile = findLastItem(root(), QString::fromLatin1(screen.tile));
+            QVERIFY(tile);
+            // The sheet has slid all the way up (the tile stays put) before its tile is pressed.
+            QPoint last(-1, -1);
+            const auto atRest = [&] {
+                const QPoint centre = testsupport::centreOf(tile);
+                const bool still = centre == last;
+                last = centre;
+                return still && QRect(QPoint(0, 0), window()->size()).contains(centre);
+            };
+            QTRY_VERIFY(atRest());
+            QTest::mouseClick(window(), Qt::LeftButton, {}, testsupport::centreOf(tile));
+            const auto ready = [this, screen] {
+                return visibleItem(root(), QString::fromLatin1(screen.ready)) && !visibleItem(root(), QStringLiteral("buySellOptionsDropup"));
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+            checkBothLayouts(ready);
+            shootEverywhere(QString::fromLatin1(screen.name), ready);
+            router()->pop();
+            QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), QStringLiteral("walletScreen")), 20000);
         }
     }
 };

@@ -1,8 +1,9 @@
 // Keyboard use of the kit's controls in a window: Tab and Shift+Tab go
 // through the controls in reading order (hidden and skipped ones left out),
 // the focused one shows its ring only while the keyboard leads, Enter and
-// Space press it, an open focus trap keeps Tab inside it, and Escape reaches
-// the open target shown on top.
+// Space press it, an open focus trap keeps Tab inside it, a field taking the
+// focus below the fold scrolls into view, and Escape reaches the open target
+// shown on top.
 
 #include "support/test_registry.h"
 #include "ff/ff_keyboard.h"
@@ -64,6 +65,40 @@ bool ringShown(QQuickItem *control)
     QQuickItem *ring = control ? testsupport::findItem(control, QStringLiteral("focusRing")) : nullptr;
     return ring && ring->isVisible();
 }
+
+// Fields above, below and beyond the fold of a 200-pixel view, one inside a
+// flickable of its own: 780 pixels of content, the inner view 100 of 400.
+const QByteArray kScrolled = R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix.Kit
+Item {
+    width: 200; height: 200
+    FFFocusReveal { objectName: "reveal"; active: true }
+    Flickable {
+        objectName: "outer"
+        anchors.fill: parent
+        contentHeight: column.height
+        Column {
+            id: column
+            width: 200
+            TextField { objectName: "top"; width: 200; height: 40 }
+            Item { width: 1; height: 300 }
+            TextField { objectName: "below"; width: 200; height: 40 }
+            Flickable {
+                objectName: "inner"
+                width: 200; height: 100
+                contentHeight: 400
+                Column {
+                    Item { width: 1; height: 300 }
+                    TextField { objectName: "deep"; width: 200; height: 40 }
+                }
+            }
+            Item { width: 1; height: 300 }
+        }
+    }
+}
+)";
 
 } // namespace
 
@@ -233,6 +268,42 @@ Item {
         QTest::keyClick(window(), Qt::Key_Tab);
         QCOMPARE(focused()->objectName(), QStringLiteral("after"));
         delete page;
+    }
+
+    void aFocusedFieldScrollsIntoView_data()
+    {
+        QTest::addColumn<QStringList>("focusOrder");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<qreal>("outerY");
+        QTest::addColumn<qreal>("innerY");
+        // Just far enough to show the field whole with 8 pixels to spare.
+        QTest::newRow("below the fold") << QStringList{"below"} << true << 188.0 << 0.0;
+        // The inner view first, then the outer one around it.
+        QTest::newRow("inside a nested view") << QStringList{"deep"} << true << 280.0 << 248.0;
+        // Back at the top: no further than the content's start.
+        QTest::newRow("back above") << QStringList{"below", "top"} << true << 0.0 << 0.0;
+        // A field already in view moves nothing.
+        QTest::newRow("in view") << QStringList{"top"} << true << 0.0 << 0.0;
+        QTest::newRow("not active") << QStringList{"below", "deep"} << false << 0.0 << 0.0;
+    }
+    void aFocusedFieldScrollsIntoView()
+    {
+        QFETCH(QStringList, focusOrder);
+        QFETCH(bool, active);
+        QFETCH(qreal, outerY);
+        QFETCH(qreal, innerY);
+        QQuickItem *root = m_h->createInWindow(kScrolled, QSize(200, 200));
+        QVERIFY(root);
+        testsupport::findItem(root, "reveal")->setProperty("active", active);
+        for (const QString &name : focusOrder) {
+            QQuickItem *field = testsupport::findItem(root, name);
+            QVERIFY(field);
+            field->forceActiveFocus(Qt::TabFocusReason);
+            QVERIFY(field->hasActiveFocus());
+        }
+        QCOMPARE(testsupport::findItem(root, "outer")->property("contentY").toReal(), outerY);
+        QCOMPARE(testsupport::findItem(root, "inner")->property("contentY").toReal(), innerY);
+        delete root;
     }
 
     void escapeReachesTheTargetOpenedLastThatShows()

@@ -1,7 +1,8 @@
 // The wallet: the page opens from the navigation, its tour is skipped, each
 // tab shows the demo wallet (credits, collectibles, history), PLIM goes to
-// the second demo account with the e-mailed code and the password, and the
-// receive sheet shows the account's code.
+// the second demo account with the e-mailed code and the password, the
+// receive sheet shows the account's code, and the trading sheet's exchange
+// swaps PLIM for USDC after a confirmation, the wallet read again after it.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -33,9 +34,52 @@ class TestJourneyWallet : public QObject {
         return f.waitFor([&] { return input->property("text").toString() == text; }, QStringLiteral("%1 holding the text").arg(field));
     }
 
-    int walletPlimBalance()
+    // Tabs from the field before into a sheet's field and types: the sheet
+    // brings the field into view as the focus reaches it.
+    bool tabAndFill(QQuickItem *sheet, const QString &field, const QString &text)
     {
-        return int(f.platform().requestCount(QStringLiteral("/api/v1/wallet/wallet")));
+        if (!journeys::tabTo(f, field))
+            return false;
+        QQuickItem *item = f.waitForShown(field, sheet);
+        QQuickItem *view = f.shown(QStringLiteral("sheetFrameContent"), sheet);
+        if (!item || !view)
+            return f.fail(QStringLiteral("%1 in its sheet's view").arg(field));
+        if (!f.waitFor([&] {
+                const QRectF shownRect = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+                return shownRect.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+            }, QStringLiteral("%1 scrolled whole into view").arg(field)))
+            return false;
+        QQuickItem *input = item->property("input").value<QQuickItem *>();
+        f.type(text);
+        return f.waitFor([&] { return input && input->property("text").toString() == text; },
+                         QStringLiteral("%1 holding the text").arg(field));
+    }
+
+    // Opens the drop-down named `picker` and clicks its option `label`.
+    bool choose(QQuickItem *under, const QString &picker, const QString &label)
+    {
+        QQuickItem *dropDown = f.waitForShown(picker, under);
+        if (!dropDown || !f.click(dropDown))
+            return false;
+        if (!f.waitFor([&] { return dropDown->property("menuOpen").toBool(); }, QStringLiteral("%1's menu opening").arg(picker)))
+            return false;
+        if (!f.clickText(label))
+            return false;
+        return f.waitFor([&] { return !dropDown->property("menuOpen").toBool() && dropDown->property("currentLabel").toString() == label; },
+                         QStringLiteral("%1 showing %2").arg(picker, label));
+    }
+
+    int walletReads() { return int(f.platform().requestCount(QStringLiteral("/api/v1/wallet/wallet"))); }
+
+    // The credit row of `symbol` on the wallet page, with its texts.
+    QString creditRowText(const QString &symbol)
+    {
+        for (QQuickItem *row : f.allShown(QStringLiteral("tokenRow"))) {
+            const QStringList texts = f.shownTexts(row);
+            if (texts.contains(symbol))
+                return texts.join(QLatin1Char(' '));
+        }
+        return {};
     }
 
 private Q_SLOTS:
@@ -71,10 +115,6 @@ private Q_SLOTS:
 
     void plimGoesToTheSecondAccount()
     {
-        // Known fault: Send is offered now, but the sheet does not bring its
-        // password field into view when the focus reaches it, and its token
-        // picker reports a binding loop.
-        QSKIP("The send sheet's password field is not scrolled into view");
         QVERIFY2(f.clickShown(QStringLiteral("sendButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))), qPrintable(f.error()));
         QQuickItem *sheet = f.waitForShown(QStringLiteral("sendDropup"));
         QVERIFY2(sheet, qPrintable(f.error()));
@@ -92,13 +132,15 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("sendCodeButton"), sheet), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Resend code"), sheet), qPrintable(f.error()));
         QVERIFY2(fill(sheet, QStringLiteral("sendEmailCodeField"), QStringLiteral("864200")), qPrintable(f.error()));
-        QVERIFY2(fill(sheet, QStringLiteral("sendPasswordField"), QStringLiteral("LumenDemo#1")), qPrintable(f.error()));
+        // The password field lies below the sheet's fold: Tab brings it up.
+        QVERIFY2(tabAndFill(sheet, QStringLiteral("sendPasswordField"), QStringLiteral("LumenDemo#1")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("wallet-send")), qPrintable(f.error()));
-        const int reads = walletPlimBalance();
-        QVERIFY2(f.click(f.lastShown(QStringLiteral("sendButton"), sheet)), qPrintable(f.error()));
+        const int reads = walletReads();
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("sendButton")), qPrintable(f.error()));
+        QVERIFY2(f.click(f.waitForShown(QStringLiteral("sendButton"), sheet)), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("sendDropup")), qPrintable(f.error()));
         // The sent amount has left the balance.
-        QVERIFY2(f.waitFor([&] { return walletPlimBalance() > reads; }, QStringLiteral("the wallet read again")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return walletReads() > reads; }, QStringLiteral("the wallet read again")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("1,248.25000000")), qPrintable(f.error()));
     }
 
@@ -111,6 +153,70 @@ private Q_SLOTS:
         QVERIFY2(f.waitForText(QStringLiteral("0.0.4801"), sheet), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("wallet-receive")), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("receiveDropup")), qPrintable(f.error()));
+    }
+
+    void plimSwapsForUsdcAfterAConfirmation()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("buyButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))), qPrintable(f.error()));
+        QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
+        QVERIFY2(options, qPrintable(f.error()));
+        // The platform's services: buy, sell, swap and the exchanges.
+        for (const char *tile : {"buySellTile_buy_stripe", "buySellTile_sell_banxa", "buySellTile_swap_saucerswap",
+                                 "buySellTile_exchanges_Bitget"})
+            QVERIFY2(f.waitForShown(QString::fromLatin1(tile), options), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("trading-options")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("buySellTile_swap_saucerswap"), options), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("buySellOptionsDropup")), qPrintable(f.error()));
+        QQuickItem *page = f.waitForShown(QStringLiteral("swapScroll"));
+        QVERIFY2(page, qPrintable(f.error()));
+
+        QVERIFY2(choose(page, QStringLiteral("swapFromPicker"), QString::fromUtf8("PLIM \u00b7 PLIM")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Balance: 1,248.25000000"), page), qPrintable(f.error()));
+        QVERIFY2(fill(page, QStringLiteral("swapFromField"), QStringLiteral("100")), qPrintable(f.error()));
+        QVERIFY2(choose(page, QStringLiteral("swapToPicker"), QString::fromUtf8("USDC \u00b7 0.0.456858")), qPrintable(f.error()));
+        // The other side follows from the dollar prices: 100 x 0.0125 / 1.
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *to = f.shown(QStringLiteral("swapToField"), page);
+                     QQuickItem *input = to ? to->property("input").value<QQuickItem *>() : nullptr;
+                     return input && input->property("text").toString() == QLatin1String("1.25");
+                 }, QStringLiteral("the USDC estimate")),
+                 qPrintable(f.error()));
+        // The route's quote less the fee, then less the 5% slippage, rounded down.
+        QQuickItem *route = nullptr;
+        QVERIFY2(f.waitFor([&] { return (route = testsupport::findItem(page, QStringLiteral("swapRoute"))) && route->isVisible(); },
+                           QStringLiteral("the swap route")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *minimum = testsupport::findItem(page, QStringLiteral("swapMinReceive"));
+                     return minimum && minimum->property("value").toString() == QLatin1String("1.183937 USDC");
+                 }, QStringLiteral("the minimum to receive")),
+                 qPrintable(f.error()));
+        // The summary, the route and the button below them scrolled into view.
+        QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("swapScroll"), testsupport::findItem(page, QStringLiteral("swapButton"))),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("1.183937 USDC"), page), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("trading-swap")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("swapButton"), page), qPrintable(f.error()));
+        QQuickItem *confirm = f.waitForShown(QStringLiteral("confirmationMessage"));
+        QVERIFY2(confirm, qPrintable(f.error()));
+        QVERIFY2(confirm->property("text").toString().contains(QStringLiteral("You give 100.00000000 PLIM and receive at least 1.183937 USDC")),
+                 qPrintable(confirm->property("text").toString()));
+        QVERIFY2(f.shoot(QStringLiteral("trading-swap-confirm")), qPrintable(f.error()));
+        const int reads = walletReads();
+        QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Swapped 100.0 PLIM for 1.24625 USDC.")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("confirmationMessage")), qPrintable(f.error()));
+        // The balances are read again; the form is cleared for the next swap.
+        QVERIFY2(f.waitFor([&] { return walletReads() > reads; }, QStringLiteral("the wallet read again")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Balance: 1,148.25000000"), page), qPrintable(f.error()));
+
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Wallet"), QStringLiteral("/WalletScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return creditRowText(QStringLiteral("PLIM")).contains(QStringLiteral("1,148.25000000")); },
+                           QStringLiteral("the PLIM row after the swap")),
+                 qPrintable(f.error() + QLatin1Char(' ') + creditRowText(QStringLiteral("PLIM"))));
+        QVERIFY2(f.waitFor([&] { return creditRowText(QStringLiteral("USDC")).contains(QStringLiteral("43.74625")); },
+                           QStringLiteral("the USDC row after the swap")),
+                 qPrintable(f.error() + QLatin1Char(' ') + creditRowText(QStringLiteral("USDC"))));
     }
 };
 

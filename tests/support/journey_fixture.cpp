@@ -15,6 +15,7 @@
 #include "support/temporary_documents.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -342,6 +343,19 @@ bool JourneyFixture::longPress(QQuickItem *item, const std::function<bool()> &he
     return came;
 }
 
+namespace {
+// Milliseconds for wheel events, 40 apart at least, never going back.
+ulong wheelClock()
+{
+    static QElapsedTimer clock;
+    static qint64 last = 0;
+    if (!clock.isValid())
+        clock.start();
+    last = std::max(clock.elapsed() + 1000, last + 40);
+    return ulong(last);
+}
+} // namespace
+
 bool JourneyFixture::wheel(QQuickItem *item, int steps, Qt::KeyboardModifiers modifiers)
 {
     if (!item || !userSees(item, window()->size()))
@@ -351,6 +365,9 @@ bool JourneyFixture::wheel(QQuickItem *item, int steps, Qt::KeyboardModifiers mo
     for (int i = 0; i < std::abs(steps); ++i) {
         const QPoint delta(0, steps > 0 ? 120 : -120);
         QWheelEvent event(at, global, QPoint(), delta, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        // A mouse's notches come apart in time, as the window system stamps
+        // them: a view that times the wheel to scroll needs it.
+        event.setTimestamp(wheelClock());
         QCoreApplication::sendEvent(window(), &event);
     }
     return true;

@@ -61,6 +61,11 @@ Item {
             objectName: "sheetFocusTrap"
             active: layer.shown && !layer.closing
         }
+        // A control the focus reaches below the panel's fold scrolls up into view.
+        FFFocusReveal {
+            objectName: "sheetFocusReveal"
+            active: layer.shown && !layer.closing
+        }
         // Escape from outside the panel too (the focus elsewhere): the top panel goes.
         FFEscapeTarget {
             objectName: "sheetEscape"

@@ -58,6 +58,7 @@ Item {
             width: 30; height: 30; strokeWidth: 2
         }
         Column {
+            id: sections
             width: parent.width
             spacing: 40
             Repeater {
@@ -66,7 +67,8 @@ Item {
                     id: section
                     required property var modelData
                     objectName: "buySellSection_" + modelData.key
-                    width: parent.width
+                    // Not the parent's: a section leaving with its sheet has none.
+                    width: sections.width
                     spacing: 15
                     Row {
                         spacing: 10

@@ -72,7 +72,7 @@ Item {
                 Image {
                     width: 32; height: 32
                     source: row.modelData.imageUrl
-                    sourceSize: Qt.size(64, 64)
+                    sourceSize.width: 64; sourceSize.height: 64
                     fillMode: Image.PreserveAspectCrop
                 }
                 FFTapArea {

@@ -323,7 +323,9 @@ QCoro::Task<void> SendDropupModel::prepare()
 
 void SendDropupModel::selectToken(int index)
 {
-    if (index < 0 || index >= m_assets.size())
+    // The picker writes the chosen token back as it binds to it: the same
+    // choice again keeps its serial and reads nothing.
+    if (index < 0 || index >= m_assets.size() || index == m_selected)
         return;
     m_selected = index;
     // A serial belongs to its collectible: another token clears it.

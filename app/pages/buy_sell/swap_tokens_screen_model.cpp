@@ -499,7 +499,7 @@ QCoro::Task<void> SwapTokensScreenModel::submitSwap()
     const SwapWalletToken *f = from();
     const ExchangeToken *t = to();
     const QString message = QStringLiteral("You give %1 %2 and receive at least %3 %4 (about %5 %4), at %6 slippage.")
-                                .arg(m_fromAmount->toPlainText(), f->token.symbol,
+                                .arg(m_fromAmount->toFixed(f->token.decimals, true), f->token.symbol,
                                      minimumToReceive()->toFixed(t->decimals, true), t->symbol,
                                      quotedAmount()->toFixed(t->decimals, true), slippageText());
     QPointer<SwapTokensScreenModel> self(this);

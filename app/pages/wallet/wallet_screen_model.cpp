@@ -180,7 +180,8 @@ QCoro::Task<void> WalletScreenModel::refreshShown()
     co_await getWallet(false, true, false);
 }
 
-QCoro::Task<void> WalletScreenModel::openSheet(QObject *context, QString name, bool refreshAfter, bool needsApproval)
+QCoro::Task<void> WalletScreenModel::openSheet(QObject *context, QString name, bool refreshAfter, bool needsApproval,
+                                             QVariantMap properties)
 {
     QPointer<WalletScreenModel> self(this);
     HapticFeedback::instance().lightImpact();
@@ -189,7 +190,8 @@ QCoro::Task<void> WalletScreenModel::openSheet(QObject *context, QString name, b
         co_return;
     }
     const double height = WindowMetrics::instance().windowSize().height();
-    co_await DropupUtils::showDropup(DropupWidget::named(name), context ? context : this,
+    const DropupWidget sheet = DropupWidget::named(name, properties);
+    co_await DropupUtils::showDropup(sheet, context ? context : this,
                                      (name == QLatin1String("DownloadWalletKeysDropupWidget") ? 0.5 : 0.9) * height);
     if (self && refreshAfter && !self->isDisposed())
         co_await self->refreshShown();
@@ -211,5 +213,7 @@ void WalletScreenModel::openBuySell(QObject *context)
         Utils::showKYCRequiredDropup(context ? context : this, false);
         return;
     }
-    openSheet(context, QStringLiteral("BuySellOptionsDropupWidget"), true, true);
+    // The wallet offers selling what it holds as well as buying.
+    const QVariantMap properties{{QStringLiteral("showSellOptions"), true}};
+    openSheet(context, QStringLiteral("BuySellOptionsDropupWidget"), true, true, properties);
 }

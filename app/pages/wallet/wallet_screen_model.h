@@ -68,7 +68,8 @@ protected:
 private:
     QCoro::Task<void> checkTour();
     QCoro::Task<void> askTour();
-    QCoro::Task<void> openSheet(QObject *context, QString name, bool refreshAfter, bool needsApproval);
+    QCoro::Task<void> openSheet(QObject *context, QString name, bool refreshAfter, bool needsApproval,
+                                QVariantMap properties = {});
 
     bool m_loading = false;
     QString m_noWalletMessage = QStringLiteral("No wallet data found");

@@ -544,6 +544,11 @@ private Q_SLOTS:
         sheet.selectToken(gold);
         QTRY_COMPARE(sheet.selectedSerial(), "7"); // one serial: chosen
         QTRY_VERIFY(!sheet.loadingSerials());
+        // The same token chosen again keeps the serial and asks for nothing.
+        sheet.selectToken(gold);
+        QCOMPARE(sheet.selectedSerial(), "7");
+        QVERIFY(!sheet.loadingSerials());
+        QCOMPARE(asked, 2);
         // Only the current collectible's reply filled the list.
         QCOMPARE(sheet.serialOptions(), QStringList{"7"});
         QCOMPARE(m_platform.lastRequest(serials).queryValue("account_id"), kAccount);
