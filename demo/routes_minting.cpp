@@ -10,6 +10,19 @@
 
 namespace {
 
+// What storage holds is not kept by the demo: an uploaded picture reads
+// back as a one-pixel image, anything else as a few bytes of its type.
+ScriptedReply uploadedObject(const RecordedRequest &request)
+{
+    static const QByteArray pixel = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+    const QString path = request.path.toLower();
+    if (path.endsWith(QLatin1String(".png")) || path.endsWith(QLatin1String(".jpg")) || path.endsWith(QLatin1String(".jpeg"))
+        || path.endsWith(QLatin1String(".gif")))
+        return ScriptedReply::text(pixel, 200, "image/png");
+    return ScriptedReply::text(QByteArray(16, '\0'), 200, "application/octet-stream");
+}
+
 void registerMintingRoutes(FakePlatform &platform, DemoData &data)
 {
     DropCatalogue catalogue;
@@ -26,6 +39,7 @@ void registerMintingRoutes(FakePlatform &platform, DemoData &data)
         }
         return songs;
     });
+    platform.onPrefix("GET", QStringLiteral("/media/uploads/"), uploadedObject);
 }
 
 const DemoRouteArea mintingArea("minting", registerMintingRoutes);

@@ -148,7 +148,7 @@ CustomPageScaffold {
             // ---- tier details ----
             Column {
                 objectName: "tierDetailsSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 spacing: 16
                 MintSectionTitle { title: "TIER DETAILS" }
                 Note { text: page.constants.nftTierDescription ?? "" }
@@ -160,7 +160,7 @@ CustomPageScaffold {
                     onEdited: (t) => screenModel.setTierName(t)
                 }
                 Column {
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     spacing: 8
                     FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Tier Tag Color" }
                     Row {
@@ -187,7 +187,7 @@ CustomPageScaffold {
                             }
                         }
                     }
-                    Rectangle { objectName: "tagColorBar"; width: parent.width; height: 3; color: screenModel.tagColor.length > 0 ? screenModel.tagColor : "transparent" }
+                    Rectangle { objectName: "tagColorBar"; width: parent ? parent.width : 0; height: 3; color: screenModel.tagColor.length > 0 ? screenModel.tagColor : "transparent" }
                 }
                 MintTextField {
                     objectName: "nftNameField"
@@ -245,11 +245,11 @@ CustomPageScaffold {
             // ---- sale terms ----
             Column {
                 objectName: "saleSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 spacing: 16
                 MintSectionTitle { title: "WHAT KIND OF SALE IS THIS?" }
                 Flow {
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     spacing: 10
                     TabPill { objectName: "saleAuction"; label: "Auction"; selected: screenModel.saleType === "AUCTION"; onActivated: screenModel.selectSaleType("AUCTION") }
                     TabPill { objectName: "saleFixed"; label: "Fixed Price"; selected: screenModel.saleType === "FIXED_PRICE"; onActivated: screenModel.selectSaleType("FIXED_PRICE") }
@@ -257,10 +257,10 @@ CustomPageScaffold {
                 }
                 Column {
                     visible: screenModel.saleType !== "NOT_FOR_SALE"
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     spacing: 8
                     Item {
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         height: 40
                         FFText {
                             anchors.verticalCenter: parent.verticalCenter
@@ -282,7 +282,7 @@ CustomPageScaffold {
                         }
                     }
                     Row {
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         spacing: 12
                         FFText {
                             visible: screenModel.saleType === "FIXED_PRICE"
@@ -323,7 +323,7 @@ CustomPageScaffold {
                     }
                     FFText {
                         visible: screenModel.priceError.length > 0
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         horizontalAlignment: Text.AlignRight
                         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.amountRed })
                         text: screenModel.priceError
@@ -335,11 +335,11 @@ CustomPageScaffold {
                 }
                 Column {
                     visible: screenModel.saleType === "AUCTION"
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     spacing: 8
                     Note { text: "Minimum amount in PLIM each subsequent bid must increase by" }
                     Row {
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         spacing: 12
                         MintTextField {
                             id: minimumField
@@ -364,7 +364,7 @@ CustomPageScaffold {
             // ---- royalties ----
             Column {
                 objectName: "royaltiesSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 spacing: 16
                 MintSectionTitle { title: "COLLECTIBLE ROYALTIES" }
                 FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: "Streaming Royalties" }
@@ -392,7 +392,7 @@ CustomPageScaffold {
             // ---- audio ----
             Column {
                 objectName: "audioSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 spacing: 16
                 MintSectionTitle { title: "ADD AUDIO"; optional: true }
                 Note { text: page.constants.nftAudioDescription ?? "" }
@@ -400,7 +400,7 @@ CustomPageScaffold {
                     id: songPicker
                     objectName: "existingSongPicker"
                     visible: screenModel.songOptions.length > 0
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     model: screenModel.songOptions
                     displayText: "Add one of your songs"
                     onActivated: (i) => screenModel.addExistingSong(i)
@@ -413,7 +413,7 @@ CustomPageScaffold {
                         id: songRow
                         required property var modelData
                         required property int index
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         spacing: 4
                         ListRow {
                             objectName: "songRow"
@@ -434,7 +434,7 @@ CustomPageScaffold {
             // ---- visuals ----
             Column {
                 objectName: "visualsSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 spacing: 16
                 MintSectionTitle { title: "ADD VISUALS"; optional: true }
                 Note { text: page.constants.nftVisualsDescription ?? "" }
@@ -446,10 +446,10 @@ CustomPageScaffold {
                         required property var modelData
                         required property int index
                         objectName: "visualRow"
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         spacing: 4
                         Rectangle {
-                            width: parent.width
+                            width: parent ? parent.width : 0
                             height: 54
                             radius: 27
                             color: FFTheme.inputFieldBackground
@@ -464,7 +464,7 @@ CustomPageScaffold {
                                 Image {
                                     anchors.fill: parent
                                     fillMode: Image.PreserveAspectCrop
-                                    source: visualRow.modelData.isImage ? Formatters.imagePathToURL(visualRow.modelData.url) : "qrc:/ondrix/images/default_music_listing.svg"
+                                    source: visualRow.modelData.thumbnail
                                 }
                             }
                             FFText { x: 56; width: parent.width - 120; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: visualRow.modelData.title }
@@ -491,7 +491,7 @@ CustomPageScaffold {
                 }
                 Column {
                     visible: screenModel.uploadProgressList.count > 0
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     spacing: 8
                     FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Uploading files..." }
                     Repeater {
@@ -503,7 +503,7 @@ CustomPageScaffold {
                             required property string statusText
                             required property bool cancellable
                             objectName: "uploadRow"
-                            width: parent.width
+                            width: parent ? parent.width : 0
                             height: 44
                             radius: 22
                             color: FFTheme.inputFieldBackground
@@ -527,7 +527,7 @@ CustomPageScaffold {
             // ---- perks ----
             Column {
                 objectName: "perksSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 spacing: 16
                 MintSectionTitle { title: "ADD UNLOCKABLE CONTENT"; optional: true }
                 Note { text: page.constants.nftUnlockableContentDescription ?? "" }

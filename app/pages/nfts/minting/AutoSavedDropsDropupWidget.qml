@@ -17,13 +17,13 @@ Item {
     DropupSheetFrame {
         FFText {
             objectName: "savedDropsTitle"
-            width: parent.width
+            width: parent ? parent.width : 0
             horizontalAlignment: Text.AlignHCenter
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": FFTheme.primaryText })
             text: "Saved Drops"
         }
         FFText {
-            width: parent.width
+            width: parent ? parent.width : 0
             topPadding: 4
             horizontalAlignment: Text.AlignHCenter
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
@@ -33,13 +33,13 @@ Item {
         FFText {
             objectName: "noSavedDrops"
             visible: root.drafts.length === 0
-            width: parent.width
+            width: parent ? parent.width : 0
             horizontalAlignment: Text.AlignHCenter
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
             text: "No saved drops"
         }
         Column {
-            width: parent.width
+            width: parent ? parent.width : 0
             spacing: 10
             Repeater {
                 model: root.drafts
@@ -48,7 +48,7 @@ Item {
                     required property var modelData
                     required property int index
                     objectName: "savedDropRow"
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     height: 70
                     radius: 20
                     color: FFTheme.inputFieldBackground
@@ -82,7 +82,7 @@ Item {
                         spacing: 4
                         Row {
                             spacing: 6
-                            width: parent.width
+                            width: parent ? parent.width : 0
                             FFText {
                                 objectName: "savedDropName"
                                 width: Math.min(implicitWidth, parent.width - 20)
@@ -93,7 +93,7 @@ Item {
                             FFSpinner { visible: root.busyIndex === row.index; width: 14; height: 14 }
                         }
                         FFText {
-                            width: parent.width
+                            width: parent ? parent.width : 0
                             elide: Text.ElideRight
                             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
                             text: row.modelData.description

@@ -49,7 +49,7 @@ Item {
     DropupSheetFrame {
         contentSpacing: 16
         FFText {
-            width: parent.width
+            width: parent ? parent.width : 0
             horizontalAlignment: Text.AlignHCenter
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": FFTheme.primaryText })
             text: "Enter Drop Details"
@@ -71,7 +71,7 @@ Item {
             initialText: sheetModel.initialDescription
         }
         FFText { style: root.labelStyle; text: "Drop Thumbnail" }
-        FFText { width: parent.width; wrapMode: Text.Wrap; style: root.noteStyle; text: root.constants.dropThumbnailDescription ?? ""; visible: text.length > 0 }
+        FFText { width: parent ? parent.width : 0; wrapMode: Text.Wrap; style: root.noteStyle; text: root.constants.dropThumbnailDescription ?? ""; visible: text.length > 0 }
         Row {
             spacing: 16
             Rectangle {
@@ -96,12 +96,12 @@ Item {
             }
         }
         Row {
-            width: parent.width
+            width: parent ? parent.width : 0
             spacing: 12
             Column {
                 width: parent.width - privateBox.width - 12
                 FFText { style: root.labelStyle; text: "Limit visibility until launch" }
-                FFText { width: parent.width; wrapMode: Text.Wrap; style: root.noteStyle; text: "All content will be hidden until the drop start date/time" }
+                FFText { width: parent ? parent.width : 0; wrapMode: Text.Wrap; style: root.noteStyle; text: "All content will be hidden until the drop start date/time" }
             }
             CheckBox {
                 id: privateBox
@@ -113,11 +113,11 @@ Item {
         }
         Column {
             visible: sheetModel.isPrivate
-            width: parent.width
+            width: parent ? parent.width : 0
             spacing: 8
-            FFText { width: parent.width; wrapMode: Text.Wrap; style: root.noteStyle; text: "You can set a password for pre-launch viewers (optional)" }
+            FFText { width: parent ? parent.width : 0; wrapMode: Text.Wrap; style: root.noteStyle; text: "You can set a password for pre-launch viewers (optional)" }
             Item {
-                width: parent.width
+                width: parent ? parent.width : 0
                 height: password.height
                 MintTextField {
                     id: password
@@ -141,7 +141,7 @@ Item {
             }
         }
         FFText { style: root.labelStyle; text: "Start Date & Start Time" }
-        FFText { width: parent.width; wrapMode: Text.Wrap; style: root.noteStyle; text: root.constants.dropDatesDescription ?? ""; visible: text.length > 0 }
+        FFText { width: parent ? parent.width : 0; wrapMode: Text.Wrap; style: root.noteStyle; text: root.constants.dropDatesDescription ?? ""; visible: text.length > 0 }
         DateRow { objectName: "startDateRow"; shown: sheetModel.startText; set: sheetModel.hasStart; onOpened: { startPicker.reset(); root.picking = "start" } }
         MintDateTimePicker {
             id: startPicker
@@ -165,7 +165,7 @@ Item {
         }
         FFText {
             visible: sheetModel.uploading
-            width: parent.width
+            width: parent ? parent.width : 0
             horizontalAlignment: Text.AlignHCenter
             style: root.noteStyle
             text: "Uploading drop thumbnail. Please wait..."

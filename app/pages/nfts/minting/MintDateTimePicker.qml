@@ -46,7 +46,7 @@ Column {
     }
 
     Flow {
-        width: parent.width
+        width: parent ? parent.width : 0
         spacing: 8
         Field { id: day; label: "Day"; from: 1; to: 31 }
         Field { id: month; label: "Month"; from: 1; to: 12 }

@@ -78,11 +78,11 @@ CustomPageScaffold {
 
             Column {
                 objectName: "dropDetailsSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 spacing: 12
                 FFText { style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "DROP DETAILS" }
                 FFText {
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     wrapMode: Text.Wrap
                     style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
                     text: page.constants.mintDropDescription ?? ""
@@ -113,7 +113,7 @@ CustomPageScaffold {
             Column {
                 objectName: "tiersSection"
                 visible: screenModel.hasDraft
-                width: parent.width
+                width: parent ? parent.width : 0
                 spacing: 10
                 FFText { id: tiersTitle; objectName: "tiersTitle"; style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "TIERS" }
                 Repeater {
@@ -171,11 +171,11 @@ CustomPageScaffold {
 
             Column {
                 objectName: "feesSection"
-                width: parent.width
+                width: parent ? parent.width : 0
                 spacing: 10
                 FFText { style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "MINTING FEES" }
                 FFText {
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     wrapMode: Text.Wrap
                     style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
                     text: page.constants.mintingFeesDescription ?? ""
@@ -187,7 +187,7 @@ CustomPageScaffold {
                         id: feeRow
                         required property var modelData
                         objectName: "feeRow"
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         height: 76
                         radius: 25
                         color: "transparent"
@@ -198,7 +198,7 @@ CustomPageScaffold {
                             width: parent.width * 0.6
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 4
-                            FFText { width: parent.width; elide: Text.ElideRight; text: feeRow.modelData.title }
+                            FFText { width: parent ? parent.width : 0; elide: Text.ElideRight; text: feeRow.modelData.title }
                             FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: feeRow.modelData.saleTypeLabel }
                             FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Supply " + feeRow.modelData.supply }
                         }
@@ -220,7 +220,7 @@ CustomPageScaffold {
                 Item {
                     objectName: "feeTotals"
                     visible: screenModel.feesKnown
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     height: totals.implicitHeight
                     FFText { style: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText }); text: "TOTAL FEES" }
                     Column {
@@ -253,10 +253,10 @@ CustomPageScaffold {
             }
 
             Column {
-                width: parent.width
+                width: parent ? parent.width : 0
                 spacing: 20
                 FFText {
-                    width: parent.width
+                    width: parent ? parent.width : 0
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })

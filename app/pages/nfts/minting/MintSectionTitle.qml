@@ -26,5 +26,5 @@ Column {
             text: "Optional"
         }
     }
-    Rectangle { width: parent.width; height: 1; color: FFTheme.secondaryText }
+    Rectangle { width: parent ? parent.width : 0; height: 1; color: FFTheme.secondaryText }
 }

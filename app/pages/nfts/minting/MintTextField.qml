@@ -28,18 +28,19 @@ Column {
 
     FFText {
         visible: root.label.length > 0
-        width: parent.width
+        width: parent ? parent.width : 0
         wrapMode: Text.Wrap
         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.tertiary })
         text: root.label
     }
     TextFormFieldWrapper {
-        width: parent.width
+        width: parent ? parent.width : 0
         height: root.multiLine ? Math.min(Math.max(area.implicitHeight, 50), 22 * root.maxLines + 28) : 50
         Item {
         anchors.fill: parent
         TextArea {
             id: area
+            objectName: root.objectName + "Input"
             visible: root.multiLine
             FFFocusRing { controlRadius: 16 }
             anchors.fill: parent
@@ -58,6 +59,7 @@ Column {
         }
         TextField {
             id: input
+            objectName: root.objectName + "Input"
             visible: !root.multiLine
             FFFocusRing { controlRadius: 25 }
             anchors.fill: parent
@@ -77,7 +79,7 @@ Column {
     }
     FFText {
         visible: root.warning.length > 0
-        width: parent.width
+        width: parent ? parent.width : 0
         horizontalAlignment: Text.AlignRight
         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.amountRed })
         text: root.warning

@@ -19,12 +19,12 @@ Item {
     DropupSheetFrame {
         contentSpacing: 12
         FFText {
-            width: parent.width
+            width: parent ? parent.width : 0
             horizontalAlignment: Text.AlignHCenter
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18, "color": FFTheme.primaryText })
             text: "Revenue Custom Splits"
         }
-        FFText { width: parent.width; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight; style: root.noteStyle; text: root.editor ? root.editor.nftName : "" }
+        FFText { width: parent ? parent.width : 0; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight; style: root.noteStyle; text: root.editor ? root.editor.nftName : "" }
         FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: "Manage Collectible Revenue Split" }
         MintTextField {
             id: search
@@ -45,7 +45,7 @@ Item {
                 required property var modelData
                 required property int index
                 objectName: "splitSearchResult"
-                width: parent.width
+                width: parent ? parent.width : 0
                 height: 40
                 onActivated: { search.text = ""; root.editor.addSplitUser(result.index) }
                 Row {
@@ -63,7 +63,7 @@ Item {
                 required property var modelData
                 required property int index
                 objectName: "splitRow"
-                width: parent.width
+                width: parent ? parent.width : 0
                 height: rowColumn.implicitHeight + 24
                 radius: 20
                 color: FFTheme.inputFieldBackground
@@ -75,7 +75,7 @@ Item {
                     spacing: 8
                     Row {
                         spacing: 10
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         MarketAvatar { width: 30; height: 30; source: split.modelData.photo; isImage: Utils.isImageUrlExtensionCheck(source) }
                         FFText {
                             anchors.verticalCenter: parent.verticalCenter
@@ -95,7 +95,7 @@ Item {
                     }
                     FFText { style: root.noteStyle; text: "% Revenue Split" }
                     Row {
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         spacing: 10
                         MintTextField {
                             id: percent
@@ -118,7 +118,7 @@ Item {
                     }
                     FFText {
                         visible: split.modelData.isOwner
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         wrapMode: Text.Wrap
                         style: root.noteStyle
                         text: "Creator split is the difference from the total all other custom splits and not editable."

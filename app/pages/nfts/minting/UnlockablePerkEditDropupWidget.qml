@@ -54,7 +54,7 @@ Item {
             onTextChanged: sheetModel.setLockedText(text)
         }
         FFText {
-            width: parent.width
+            width: parent ? parent.width : 0
             wrapMode: Text.Wrap
             style: root.noteStyle
             text: "Locked file (optional, Max 2GB). After upload is complete, an IPFS hash of the file will be appended to Locked Content field above"
@@ -69,14 +69,14 @@ Item {
         FFText {
             objectName: "lockedFileLine"
             visible: sheetModel.lockedFileUrl.length > 0
-            width: parent.width
+            width: parent ? parent.width : 0
             elide: Text.ElideMiddle
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.linkText })
             text: "Locked file: " + sheetModel.lockedFileUrl
             FFTapArea { anchors.fill: parent; onActivated: sheetModel.openLockedFile() }
         }
         FFText {
-            width: parent.width
+            width: parent ? parent.width : 0
             wrapMode: Text.Wrap
             style: root.noteStyle
             text: "Make unlockable accessible only to those who own collectibles for all select tiers"
@@ -89,7 +89,7 @@ Item {
         }
         FFText {
             objectName: "gatingSummary"
-            width: parent.width
+            width: parent ? parent.width : 0
             wrapMode: Text.Wrap
             style: root.noteStyle
             text: "Gated on " + sheetModel.gatedTierIndices.length + (sheetModel.gatedTierIndices.length === 1 ? " tier" : " tiers")
@@ -97,7 +97,7 @@ Item {
         }
         FFText {
             visible: sheetModel.uploading
-            width: parent.width
+            width: parent ? parent.width : 0
             horizontalAlignment: Text.AlignHCenter
             style: root.noteStyle
             text: "Uploading locked file. Please wait..."

@@ -37,7 +37,7 @@ Item {
             FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18, "color": FFTheme.primaryText }); text: "Unlockable Gating" }
         }
         FFText {
-            width: parent.width
+            width: parent ? parent.width : 0
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             style: root.noteStyle
@@ -50,7 +50,7 @@ Item {
                 required property var modelData
                 readonly property bool own: tierRow.modelData.index === sheetModel.currentTierIndex
                 objectName: "gatingTierRow"
-                width: parent.width
+                width: parent ? parent.width : 0
                 height: 54
                 radius: 27
                 color: FFTheme.inputFieldBackground
@@ -70,7 +70,7 @@ Item {
         FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.primaryText }); text: "Or Add External Tokens" }
         FFText { style: root.noteStyle; text: "Enter token ID" }
         Row {
-            width: parent.width
+            width: parent ? parent.width : 0
             spacing: 10
             MintTextField { id: token; objectName: "gatingTokenField"; width: parent.width - add.width - 10; hint: "0.0.000000" }
             MintPillButton {
@@ -89,7 +89,7 @@ Item {
                 id: tokenRow
                 required property string modelData
                 objectName: "gatingTokenRow"
-                width: parent.width
+                width: parent ? parent.width : 0
                 height: 60
                 radius: 20
                 color: FFTheme.inputFieldBackground

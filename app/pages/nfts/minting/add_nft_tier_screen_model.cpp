@@ -563,7 +563,10 @@ QVariantList AddNFTTierScreenModel::visuals() const
                                     {QStringLiteral("url"), v->visualUrl},
                                     {QStringLiteral("fileType"), v->fileType},
                                     {QStringLiteral("isDefault"), v->isDefaultVisual},
-                                    {QStringLiteral("isImage"), Utils::isImageUrlExtensionCheck(v->visualUrl)}});
+                                    {QStringLiteral("isImage"), Utils::isImageUrlExtensionCheck(v->visualUrl)},
+                                    {QStringLiteral("thumbnail"), Utils::isImageUrlExtensionCheck(v->visualUrl)
+                                                                      ? Formatters::imagePathToURL(v->visualUrl)
+                                                                      : QStringLiteral("qrc:/ondrix/images/default_music_listing.svg")}});
     }
     return rows;
 }

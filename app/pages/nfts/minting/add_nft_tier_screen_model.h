@@ -54,7 +54,7 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     // Royalties.
     Q_PROPERTY(QString streamingError READ streamingError NOTIFY tierChanged)
     Q_PROPERTY(QString creatorError READ creatorError NOTIFY tierChanged)
-    // Lists: visuals {title, url, fileType, isDefault, isImage}, songs
+    // Lists: visuals {title, url, fileType, isDefault, isImage, thumbnail}, songs
     // {title, url, gated, existing}, perks {title}, splits {name, keyword,
     // photo, percentage, isOwner}, the other tiers {index, name}.
     Q_PROPERTY(QVariantList visuals READ visuals NOTIFY tierChanged)
