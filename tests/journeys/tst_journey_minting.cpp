@@ -11,6 +11,7 @@
 #include "support/journey_steps.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,13 +55,34 @@ class TestJourneyMinting : public QObject {
     std::shared_ptr<PickedFiles> m_dialog = std::make_shared<PickedFiles>();
     std::shared_ptr<FileDialogPort> m_previous;
 
+    // The wheel over `scrollerName` until the whole item is in its view: the
+    // tier editor is long, and a notch scrolls less on some displays.
+    bool wheelIntoView(const QString &scrollerName, QQuickItem *item)
+    {
+        QQuickItem *scroller = f.waitForShown(scrollerName);
+        if (!scroller)
+            return false;
+        QPointer<QQuickItem> target(item);
+        const auto view = [&] { return scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height())); };
+        const auto inside = [&] {
+            return target && view().contains(target->mapRectToScene(QRectF(0, 0, target->width(), target->height())));
+        };
+        for (int i = 0; i < 120 && target && !inside(); ++i) {
+            const bool below = target->mapToScene(QPointF(0, target->height())).y() > view().bottom();
+            if (!f.wheel(scroller, below ? -1 : 1))
+                return false;
+            if (!f.waitFor([&] { return !scroller->property("moving").toBool(); }, QStringLiteral("%1 at rest").arg(scrollerName), 5000))
+                return false;
+        }
+        return inside() || f.fail(QStringLiteral("the wheel did not bring %1 into view").arg(item->objectName()));
+    }
     // Scrolls `scroller` until the item is in view, then clicks it.
     bool clickIn(const QString &name, const QString &scroller)
     {
         QQuickItem *item = nullptr;
         if (!f.waitFor([&] { return (item = visibleNamed(f.root(), name)) != nullptr; }, QStringLiteral("a %1").arg(name)))
             return false;
-        if (!journeys::scrollIntoView(f, scroller, item))
+        if (!wheelIntoView(scroller, item))
             return false;
         return f.click(item);
     }

@@ -403,6 +403,8 @@ CustomPageScaffold {
                     width: parent ? parent.width : 0
                     model: screenModel.songOptions
                     displayText: "Add one of your songs"
+                    // The page scrolls under the wheel; a song is chosen only on purpose.
+                    wheelEnabled: false
                     onActivated: (i) => screenModel.addExistingSong(i)
                     FFFocusRing { controlRadius: 8 }
                 }
