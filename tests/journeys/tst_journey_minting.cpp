@@ -1,5 +1,5 @@
 // Minting a drop as the demo artist, by clicks and keys: the mint page from
-// discover's Collectible Drops, the drop details with their dates, a
+// discover's Collectible Drops with its one-time tour, the drop details with their dates, a
 // fixed-price tier with its name, colour, supply, price, a visual from a
 // picked file and a perk, back to the mint page with the tier's minting
 // fee, then the saved-drafts sheet, and the mint button, which lands on the
@@ -126,6 +126,11 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("mintNewDropButton")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("dropDetailsRow")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Enter drop details")), qPrintable(f.error()));
+        // The first visit shows the page's tour, on the drop details alone.
+        QVERIFY2(f.waitForText(QStringLiteral("Set the drop details e.g. drop name and drop start and end dates")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("mint-tour")), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("mintTour")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("mint-empty")), qPrintable(f.error()));
     }
 

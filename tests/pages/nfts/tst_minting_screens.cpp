@@ -182,6 +182,14 @@ private slots:
         QTRY_VERIFY(!model->loading());
         QVERIFY(!model->hasSavedDrafts());
         QVERIFY(!findItem(page, "tiersSection")->isVisible());
+        const auto anchors = [model] {
+            QStringList names;
+            for (const CollectiblePageTour::Step &step : model->tourSteps())
+                names.append(step.anchor);
+            return names;
+        };
+        // Without drafts the tour points at the drop details alone.
+        QCOMPARE(anchors(), QStringList{MintNFTScreenModel::kDropDetailsAnchor});
 
         model->addTier();
         QCOMPARE(m_toasts->last().message, QStringLiteral("Please enter drop details first"));
@@ -195,6 +203,8 @@ private slots:
         QCOMPARE(await(DropDraftStore::draftNames(kProfile)), QStringList{box});
         QCOMPARE(await(DropDraftStore::load(kProfile, box))->dropDetails->dropName, QStringLiteral("Night Drive II"));
 
+        QCOMPARE(anchors(), (QStringList{MintNFTScreenModel::kSavedDropsAnchor, MintNFTScreenModel::kDropDetailsAnchor,
+                                         MintNFTScreenModel::kTiersAnchor}));
         model->addTier();
         QTRY_COMPARE(m_router->topRoute(), QStringLiteral("AddNFTTierScreen"));
         QCOMPARE(m_router->topQuery(QStringLiteral("tierIndex")), QStringLiteral("0"));

@@ -51,6 +51,9 @@ CustomPageScaffold {
         height: 60
     }
 
+    Item {
+    id: pageContent
+    anchors.fill: parent
     Flickable {
         id: scroller
         objectName: "mintScroll"
@@ -293,5 +296,27 @@ CustomPageScaffold {
                 }
             }
         }
+    }
+}
+
+    CollectiblePageTourOverlay {
+        objectName: "mintTour"
+        anchors.fill: parent
+        tour: screenModel.tour
+        blurSource: pageContent
+        resolveTarget: anchor => page.tourTarget(anchor)
+    }
+
+    // The item carrying a tour anchor; none while the tour does not run.
+    function tourTarget(anchor: string): Item {
+        if (!screenModel.tour.active)
+            return null
+        if (anchor === "savedDropsButton")
+            return bar.actionButtonKey
+        if (anchor === "dropDetailsButton")
+            return detailsRow
+        if (anchor === "tiersTitle")
+            return tiersTitle
+        return null
     }
 }

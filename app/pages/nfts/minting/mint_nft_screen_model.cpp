@@ -48,8 +48,15 @@ QString mintQuoteKey(const Tier &tier)
 
 } // namespace
 
-MintNFTScreenModel::MintNFTScreenModel(QObject *parent) : FFModel(parent)
+MintNFTScreenModel::MintNFTScreenModel(QObject *parent) : FFModel(parent), m_tour(new CollectiblePageTour(this))
 {
+    connect(this, &MintNFTScreenModel::tourCheckRequested, this, [this] {
+        QPointer<MintNFTScreenModel> self(this);
+        FrameScheduler::afterFrame([self] {
+            if (self && self->mounted() && !self->m_tour->hasRun())
+                self->m_tour->start(kTourFlag, self->tourSteps());
+        });
+    });
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &MintNFTScreenModel::draftChanged);
     connect(&WalletState::instance(), &WalletState::hbarPriceChanged, this, [this] {
         Q_EMIT draftChanged();
@@ -73,6 +80,20 @@ void MintNFTScreenModel::initState(QObject *)
 }
 
 void MintNFTScreenModel::disposeState() { ++m_feeGeneration; }
+
+QList<CollectiblePageTour::Step> MintNFTScreenModel::tourSteps() const
+{
+    const double height = WindowMetrics::instance().windowSize().height();
+    QList<CollectiblePageTour::Step> steps;
+    if (m_hasSavedDrafts)
+        steps.append({kSavedDropsAnchor, QStringLiteral("Access your saved drops"), -1, 150, Qt::AlignRight, Qt::AlignRight});
+    steps.append({kDropDetailsAnchor, QStringLiteral("Set the drop details e.g. drop name and drop start and end dates"),
+                  height > 0 ? 0.55 : -1, 0});
+    if (m_drop)
+        steps.append({kTiersAnchor, QStringLiteral("Tiers are the collectibles that will fall under this drop. "),
+                      height > 0 ? 0.6 : -1, 0});
+    return steps;
+}
 
 QString MintNFTScreenModel::dropName() const
 {

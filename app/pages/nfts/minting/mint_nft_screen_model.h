@@ -7,6 +7,7 @@
 #include "common/actions/minting/drop_submitter.h"
 #include "common/models/drop_draft.h"
 #include "common/services/drop_draft_store.h"
+#include "components/nfts/view_drop/collectible_page_tour.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
@@ -41,6 +42,8 @@ class MintNFTScreenModel : public FFModel {
     Q_PROPERTY(bool balanceKnown READ balanceKnown NOTIFY draftChanged)
     Q_PROPERTY(bool balanceSufficient READ balanceSufficient NOTIFY draftChanged)
     Q_PROPERTY(QString balanceLine READ balanceLine NOTIFY draftChanged)
+    // The one-time tour: the saved drafts, the drop details, the tiers.
+    Q_PROPERTY(CollectiblePageTour *tour READ tour CONSTANT)
 
 public:
     explicit MintNFTScreenModel(QObject *parent = nullptr);
@@ -61,6 +64,14 @@ public:
     bool balanceKnown() const;
     bool balanceSufficient() const;
     QString balanceLine() const;
+
+    static inline const QString kTourFlag = QStringLiteral("seenMintNFTDropPageTour");
+    static inline const QString kSavedDropsAnchor = QStringLiteral("savedDropsButton");
+    static inline const QString kDropDetailsAnchor = QStringLiteral("dropDetailsButton");
+    static inline const QString kTiersAnchor = QStringLiteral("tiersTitle");
+    CollectiblePageTour *tour() const { return m_tour; }
+    // The tour's steps for the page as it is now.
+    QList<CollectiblePageTour::Step> tourSteps() const;
 
     QString boxName() const { return m_boxName; }
     QString profileKeyword() const { return m_profile; }
@@ -124,4 +135,5 @@ private:
     QHash<int, QString> m_quoted;
     quint64 m_feeGeneration = 0;
     DropSubmitter m_submitter;
+    CollectiblePageTour *m_tour;
 };
