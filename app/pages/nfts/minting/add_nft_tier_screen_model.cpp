@@ -184,6 +184,7 @@ QCoro::Task<void> AddNFTTierScreenModel::loadDraft()
     m_drop = drop;
     const std::shared_ptr<Tier> t = tier();
     if (t) {
+        const QString supply = t->tokenAmount ? QString::number(*t->tokenAmount) : QString();
         // What a section shows for an absent value, in memory only.
         if (!t->tokenAmount)
             t->tokenAmount = 0;
@@ -208,9 +209,7 @@ QCoro::Task<void> AddNFTTierScreenModel::loadDraft()
         m_initial = QVariantMap{
             {QStringLiteral("tierName"), t->tierName},
             {QStringLiteral("nftName"), t->nftName},
-            {QStringLiteral("supply"), drop->tiers.at(m_index)->tokenAmount.value_or(0) == 0 && t->tierName.isEmpty()
-                                           ? QString()
-                                           : QString::number(t->tokenAmount.value_or(0))},
+            {QStringLiteral("supply"), supply},
             {QStringLiteral("nftSymbol"), t->nftSymbol},
             {QStringLiteral("description"), t->description},
             {QStringLiteral("memo"), t->memo},
