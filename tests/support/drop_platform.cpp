@@ -1,4 +1,5 @@
 #include "support/drop_platform.h"
+#include "support/minting_routes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -104,6 +105,12 @@ void DropPlatform::install(FakePlatform &platform)
         return data->shape ? data->shape(request, std::move(reply)) : reply;
     };
     DropRoutes::installAll(platform, catalogue);
+    MintingRoutes::installAll(platform, catalogue, [](const QString &keyword) {
+        if (keyword != QLatin1String("nova-lumen"))
+            return QJsonArray();
+        return QJsonArray{QJsonObject{{"id", 501}, {"title", "Night Drive"}, {"path", "/media/songs/night-drive.flac"}},
+                          QJsonObject{{"id", 502}, {"title", "Lumen"}, {"path", "/media/songs/lumen.flac"}}};
+    });
     const auto wrap = [data](FakePlatform::Handler handler) {
         return [data, handler](const RecordedRequest &request) {
             ScriptedReply reply = handler(request);

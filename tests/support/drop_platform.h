@@ -15,7 +15,9 @@
 // Drops: 9001 "harbor-nights" public and live (Gold mints at 12.5, Silver
 // sold out with a listing, Backstage at auction), 9002 "lighthouse-vip"
 // private (password "harbor-vip"), 9003 "tide-demos" still minting (minted
-// after three reads), 9004 "summer-shore" ended.
+// after three reads), 9004 "summer-shore" ended. The minting routes
+// (minting_routes.h) add drops to the same state; nova-lumen has two online
+// songs (501 "Night Drive", 502 "Lumen").
 
 #include "support/drop_routes.h"
 

@@ -260,6 +260,13 @@ NavRequest NavRequest::mintedCollectible(const QString &tokenIdWithSerial)
 
 NavRequest NavRequest::mintDrop() { return make("MintNFTScreen"); }
 
+NavRequest NavRequest::tierEditor(const QString &collectionName, const QString &boxName, int tierIndex)
+{
+    return make("AddNFTTierScreen", {{QStringLiteral("hiveStorageCollectionName"), text(collectionName)},
+                                     {QStringLiteral("hiveStorageBoxName"), text(boxName)},
+                                     {QStringLiteral("tierIndex"), QVariant(tierIndex)}});
+}
+
 NavRequest NavRequest::visualVideo(const QString &videoUrl)
 {
     return make("NFTVisualVideoPlayerScreen", {{QStringLiteral("videoUrl"), text(videoUrl)}});

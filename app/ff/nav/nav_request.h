@@ -95,6 +95,8 @@ struct NavRequest {
     // The event tickets the user holds of one collectible.
     static NavRequest collectibleTickets(const QString &tokenId);
     static NavRequest mintDrop();
+    // One tier of a stored minting draft: its collection, box and position.
+    static NavRequest tierEditor(const QString &collectionName, const QString &boxName, int tierIndex);
     static NavRequest visualVideo(const QString &videoUrl);
     static NavRequest buyToken(const QString &selectedPlatform, const QJsonValue &buyPlatforms = {},
                                std::optional<double> defaultPlimToBuy = std::nullopt);

@@ -15,6 +15,11 @@ void install()
                        QmlModule::kPagesNfts);
     views.registerView(QStringLiteral("ScanNFTTicketScreen"), QStringLiteral("ScanNFTTicketScreenWidget"),
                        QmlModule::kPagesNfts);
+    views.registerView(QStringLiteral("MintNFTScreen"), QStringLiteral("MintNFTScreenWidget"), QmlModule::kPagesNfts);
+    views.registerView(QStringLiteral("AddNFTTierScreen"), QStringLiteral("AddNFTTierScreenWidget"), QmlModule::kPagesNfts);
+    for (const char *sheet : {"AutoSavedDropsDropupWidget", "DropDetailsEditDropupWidget", "UnlockablePerkEditDropupWidget",
+                              "UnlockablePerkGatingDropupWidget", "NFTCustomSplitsDropupWidget"})
+        views.registerView(QString::fromLatin1(sheet), QString::fromLatin1(sheet), QmlModule::kPagesNfts);
 }
 
 } // namespace NFTPages

@@ -21,9 +21,10 @@ Rectangle {
         Text { text: "Mint Collectible Drop"; color: "white"; font.family: FFTheme.fontFamily; font.pixelSize: 12; font.weight: Font.Light }
         MusicGlyph { name: "material-add"; size: 14; anchors.verticalCenter: parent.verticalCenter }
     }
-    MouseArea {
+    FFTapArea {
+        objectName: "mintNewDropButton"
         anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: { HapticFeedback.lightImpact(); button.open(root) }
+        ringRadius: 32
+        onActivated: { HapticFeedback.lightImpact(); button.open(root) }
     }
 }

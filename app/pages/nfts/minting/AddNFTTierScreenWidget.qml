@@ -1,0 +1,556 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Nfts
+
+// One tier of a saved draft in six sections: details, sale terms,
+// royalties, audio, visuals and unlockable perks. Each change is stored at
+// once; back returns to the mint page, which reads the draft again.
+CustomPageScaffold {
+    id: page
+
+    readonly property string routeName: screenModel.routeName
+    property string hiveStorageCollectionName: ""
+    property string hiveStorageBoxName: ""
+    property int tierIndex: 0
+
+    readonly property AddNFTTierScreenModel model: screenModel
+    readonly property var initial: screenModel.initial
+    readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
+    readonly property var constants: MintingConstants.values
+    readonly property alias scroller: flick
+
+    pageKey: routeName
+    pageName: routeName
+    showBottomNavigationBar: true
+    dismissBottomPlayer: true
+    appBar: bar
+    onTap: unfocusNode.forceActiveFocus()
+
+    AddNFTTierScreenModel {
+        id: screenModel
+        view: page
+        hiveStorageCollectionName: page.hiveStorageCollectionName
+        hiveStorageBoxName: page.hiveStorageBoxName
+        tierIndex: page.tierIndex
+    }
+
+    Item { id: unfocusNode; width: 0; height: 0 }
+
+    ActionButtonAppBarWidget { id: bar; objectName: "tierAppBar"; title: "Add Collectible Tier" }
+
+    readonly property var noteStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
+    readonly property var labelStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText })
+
+    component Note: FFText {
+        width: parent ? parent.width : 0
+        wrapMode: Text.Wrap
+        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
+        visible: text.length > 0
+    }
+    component WideButton: Rectangle {
+        id: wide
+        property string label
+        property string icon: "material-add"
+        signal activated()
+        width: parent ? parent.width : 0
+        height: 54
+        radius: 45
+        color: FFTheme.inputFieldBackground
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            FFIcon { name: wide.icon; size: 18; color: FFTheme.primaryText; anchors.verticalCenter: parent.verticalCenter }
+            FFText { anchors.verticalCenter: parent.verticalCenter; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: wide.label }
+        }
+        FFTapArea { objectName: wide.objectName + "Tap"; anchors.fill: parent; ringRadius: 27; onActivated: wide.activated() }
+    }
+    component SwitchRow: Item {
+        id: switchRow
+        property string label
+        property bool checked: false
+        signal toggled(bool value)
+        width: parent ? parent.width : 0
+        height: 44
+        FFText { anchors.verticalCenter: parent.verticalCenter; width: parent.width - toggle.width - 10; elide: Text.ElideRight; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: switchRow.label }
+        Switch {
+            id: toggle
+            objectName: switchRow.objectName + "Switch"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            checked: switchRow.checked
+            onToggled: switchRow.toggled(checked)
+            FFFocusRing { controlRadius: 14 }
+        }
+    }
+    component TabPill: Rectangle {
+        id: pill
+        property string label
+        property bool selected: false
+        signal activated()
+        width: Math.max(110, text.implicitWidth + 36)
+        height: 40
+        radius: 20
+        color: selected ? FFTheme.darkerPrimary : FFTheme.inputFieldBackground
+        FFText { id: text; anchors.centerIn: parent; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" }); text: pill.label }
+        FFTapArea { objectName: pill.objectName + "Tap"; anchors.fill: parent; ringRadius: 20; onActivated: { HapticFeedback.lightImpact(); pill.activated() } }
+    }
+    component ListRow: Rectangle {
+        id: listRow
+        property string title
+        property bool openable: true
+        signal opened()
+        signal removed()
+        width: parent ? parent.width : 0
+        height: 54
+        radius: 27
+        color: FFTheme.inputFieldBackground
+        FFText { x: 24; width: parent.width - 110; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: listRow.title }
+        FFTapArea { objectName: listRow.objectName + "Open"; visible: listRow.openable; anchors.fill: parent; ringRadius: 27; onActivated: listRow.opened() }
+        FFTapArea {
+            objectName: listRow.objectName + "Delete"
+            width: 30
+            height: 30
+            ringRadius: 15
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            anchors.verticalCenter: parent.verticalCenter
+            onActivated: listRow.removed()
+            FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 18; color: FFTheme.darkerPrimary }
+        }
+    }
+
+    FFSpinner { visible: screenModel.loading; y: 20; anchors.horizontalCenter: parent.horizontalCenter; width: 30; height: 30 }
+
+    Flickable {
+        id: flick
+        objectName: "tierScroll"
+        anchors.fill: parent
+        visible: screenModel.hasTier
+        clip: true
+        contentWidth: width
+        contentHeight: body.implicitHeight + 80
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Rectangle { anchors.fill: body; anchors.margins: -page.sidePadding; color: FFTheme.primaryBackground; z: -1 }
+
+        Column {
+            id: body
+            x: page.sidePadding
+            y: 20
+            width: flick.width - 2 * page.sidePadding
+            spacing: 60
+
+            // ---- tier details ----
+            Column {
+                objectName: "tierDetailsSection"
+                width: parent ? parent.width : 0
+                spacing: 16
+                MintSectionTitle { title: "TIER DETAILS" }
+                Note { text: page.constants.nftTierDescription ?? "" }
+                MintTextField {
+                    objectName: "tierNameField"
+                    label: "Tier Name"
+                    hint: "Enter Tier Name (Ex. Gold, Ticket, etc)"
+                    initialText: page.initial.tierName ?? ""
+                    onEdited: (t) => screenModel.setTierName(t)
+                }
+                Column {
+                    width: parent ? parent.width : 0
+                    spacing: 8
+                    FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Tier Tag Color" }
+                    Row {
+                        id: palette
+                        objectName: "tagColorPalette"
+                        spacing: 10
+                        Repeater {
+                            model: screenModel.tagColorChoices
+                            delegate: Rectangle {
+                                id: swatch
+                                required property string modelData
+                                width: 32
+                                height: 32
+                                radius: 16
+                                color: swatch.modelData
+                                border.width: screenModel.tagColor === swatch.modelData ? 3 : 1
+                                border.color: screenModel.tagColor === swatch.modelData ? FFTheme.primaryText : FFTheme.secondaryText
+                                FFTapArea {
+                                    objectName: "tagColorSwatch"
+                                    anchors.fill: parent
+                                    ringRadius: 16
+                                    onActivated: screenModel.setTagColor(swatch.modelData)
+                                }
+                            }
+                        }
+                    }
+                    Rectangle { objectName: "tagColorBar"; width: parent ? parent.width : 0; height: 3; color: screenModel.tagColor.length > 0 ? screenModel.tagColor : "transparent" }
+                }
+                MintTextField {
+                    objectName: "nftNameField"
+                    label: "Collectible Name"
+                    hint: "Enter Collectible Name"
+                    initialText: page.initial.nftName ?? ""
+                    onEdited: (t) => screenModel.setNftName(t)
+                }
+                MintTextField {
+                    objectName: "supplyField"
+                    label: "Amount of Tokens (Editions/Supply)"
+                    hint: "Amount of Tokens (Editions/Supply)"
+                    initialText: page.initial.supply ?? ""
+                    warning: screenModel.supplyWarning
+                    onEdited: (t) => screenModel.setSupplyText(t)
+                }
+                MintTextField {
+                    objectName: "symbolField"
+                    label: "Collectible Symbol"
+                    hint: "Collectible Symbol (Ex. PLIM, ABC, Emoji, etc)"
+                    initialText: page.initial.nftSymbol ?? ""
+                    onEdited: (t) => screenModel.setNftSymbol(t)
+                }
+                MintTextField {
+                    objectName: "descriptionField"
+                    label: page.constants.nftTierDescriptionFieldLabel ?? "Description"
+                    hint: "Description"
+                    multiLine: true
+                    initialText: page.initial.description ?? ""
+                    onEdited: (t) => screenModel.setDescription(t)
+                }
+                MintTextField {
+                    objectName: "memoField"
+                    label: "Memo"
+                    hint: "Memo (optional)"
+                    initialText: page.initial.memo ?? ""
+                    onEdited: (t) => screenModel.setMemo(t)
+                }
+                Note { text: "Limit Collectible Access to Non-US Citizens (Only non-US citizens can bid or buy in this tier)" }
+                SwitchRow {
+                    objectName: "usRestriction"
+                    label: "Limit Access to Non-US Citizens"
+                    checked: screenModel.usRestricted
+                    onToggled: (v) => screenModel.setUsRestricted(v)
+                }
+                Note { text: "Is this an Event Ticket? (Please check this box to turn this collectible into a event access token)" }
+                SwitchRow {
+                    objectName: "eventTicket"
+                    label: "Is this an Event Ticket?"
+                    checked: screenModel.hasEvent
+                    onToggled: (v) => screenModel.setHasEvent(v)
+                }
+            }
+
+            // ---- sale terms ----
+            Column {
+                objectName: "saleSection"
+                width: parent ? parent.width : 0
+                spacing: 16
+                MintSectionTitle { title: "WHAT KIND OF SALE IS THIS?" }
+                Flow {
+                    width: parent ? parent.width : 0
+                    spacing: 10
+                    TabPill { objectName: "saleAuction"; label: "Auction"; selected: screenModel.saleType === "AUCTION"; onActivated: screenModel.selectSaleType("AUCTION") }
+                    TabPill { objectName: "saleFixed"; label: "Fixed Price"; selected: screenModel.saleType === "FIXED_PRICE"; onActivated: screenModel.selectSaleType("FIXED_PRICE") }
+                    TabPill { objectName: "saleNotForSale"; label: "Not for Sale"; selected: screenModel.saleType === "NOT_FOR_SALE"; onActivated: screenModel.selectSaleType("NOT_FOR_SALE") }
+                }
+                Column {
+                    visible: screenModel.saleType !== "NOT_FOR_SALE"
+                    width: parent ? parent.width : 0
+                    spacing: 8
+                    Item {
+                        width: parent ? parent.width : 0
+                        height: 40
+                        FFText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText })
+                            text: screenModel.saleType === "FIXED_PRICE" && screenModel.usdEntry ? "Price (USD)" : "Price (PLIM)"
+                        }
+                        Row {
+                            visible: screenModel.saleType === "FIXED_PRICE"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 8
+                            FFText { anchors.verticalCenter: parent.verticalCenter; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "USD-pegged drop" }
+                            Switch {
+                                objectName: "pegSwitch"
+                                checked: screenModel.pegged
+                                onToggled: { HapticFeedback.lightImpact(); screenModel.setPegged(checked) }
+                                FFFocusRing { controlRadius: 14 }
+                            }
+                        }
+                    }
+                    Row {
+                        width: parent ? parent.width : 0
+                        spacing: 12
+                        FFText {
+                            visible: screenModel.saleType === "FIXED_PRICE"
+                            anchors.verticalCenter: parent.verticalCenter
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText })
+                            text: screenModel.entrySign
+                        }
+                        MintTextField {
+                            id: priceField
+                            objectName: "priceField"
+                            width: parent.width * 0.55
+                            hint: screenModel.saleType === "FIXED_PRICE" ? "Enter price in " + (screenModel.usdEntry ? "USD" : "PLIM") : "Enter price in PLIM"
+                            initialText: page.initial.price ?? ""
+                            onEdited: (t) => { const kept = screenModel.setPriceText(t); if (kept !== t) priceField.text = kept }
+                            Connections { target: screenModel; function onPriceRefill(t) { priceField.text = t } }
+                        }
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            FFText {
+                                visible: screenModel.saleType === "AUCTION"
+                                objectName: "auctionUsd"
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.amountGreen })
+                                text: screenModel.auctionUsdText
+                            }
+                            FFText {
+                                visible: screenModel.saleType === "FIXED_PRICE"
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
+                                text: screenModel.usdEntry ? "USD" : "PLIM"
+                            }
+                            FFText {
+                                visible: screenModel.saleType === "FIXED_PRICE"
+                                objectName: "fixedApprox"
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
+                                    "fontSize": 14, "color": screenModel.usdEntry ? FFTheme.amountRed : FFTheme.amountGreen })
+                                text: screenModel.fixedApproxText
+                            }
+                        }
+                    }
+                    FFText {
+                        visible: screenModel.priceError.length > 0
+                        width: parent ? parent.width : 0
+                        horizontalAlignment: Text.AlignRight
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.amountRed })
+                        text: screenModel.priceError
+                    }
+                    Note {
+                        visible: screenModel.saleType === "FIXED_PRICE"
+                        text: "Selecting 'USD-pegged drop' option will adjust your drop's PLIM price dynamically based on the USD value you've set above. The PLIM price will fluctuate with the exchange rate, while the USD price remains fixed."
+                    }
+                }
+                Column {
+                    visible: screenModel.saleType === "AUCTION"
+                    width: parent ? parent.width : 0
+                    spacing: 8
+                    Note { text: "Minimum amount in PLIM each subsequent bid must increase by" }
+                    Row {
+                        width: parent ? parent.width : 0
+                        spacing: 12
+                        MintTextField {
+                            id: minimumField
+                            objectName: "minimumBidField"
+                            width: parent.width * 0.55
+                            hint: "Minimum bid increase"
+                            initialText: page.initial.minimumBid ?? ""
+                            onEdited: (t) => { const kept = screenModel.setMinimumBidText(t); if (kept !== t) minimumField.text = kept }
+                        }
+                        FFText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.amountGreen })
+                            text: screenModel.minimumBidUsdText
+                        }
+                    }
+                }
+                Note { visible: screenModel.saleType === "NOT_FOR_SALE"; text: page.constants.notForSaleNFTDescription ?? "" }
+                Note { text: page.constants.nftCustomSplitsDescription ?? "" }
+                WideButton { objectName: "manageSplits"; label: "Manage custom splits"; icon: "ri-pie-chart-line"; onActivated: screenModel.openSplits() }
+            }
+
+            // ---- royalties ----
+            Column {
+                objectName: "royaltiesSection"
+                width: parent ? parent.width : 0
+                spacing: 16
+                MintSectionTitle { title: "COLLECTIBLE ROYALTIES" }
+                FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: "Streaming Royalties" }
+                Note { text: page.constants.nftStreamingRoyaltiesDescription ?? "" }
+                MintTextField {
+                    id: streamingField
+                    objectName: "streamingField"
+                    hint: "Enter royalty percentage%"
+                    initialText: page.initial.streaming ?? ""
+                    warning: screenModel.streamingError
+                    onEdited: (t) => { const kept = screenModel.setStreamingText(t); if (kept !== t) streamingField.text = kept }
+                }
+                FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: "Creator Royalties" }
+                Note { text: page.constants.nftSalesRoyaltiesDescription ?? "" }
+                MintTextField {
+                    id: creatorField
+                    objectName: "creatorField"
+                    hint: "Enter royalty percentage%"
+                    initialText: page.initial.creator ?? ""
+                    warning: screenModel.creatorError
+                    onEdited: (t) => { const kept = screenModel.setCreatorText(t); if (kept !== t) creatorField.text = kept }
+                }
+            }
+
+            // ---- audio ----
+            Column {
+                objectName: "audioSection"
+                width: parent ? parent.width : 0
+                spacing: 16
+                MintSectionTitle { title: "ADD AUDIO"; optional: true }
+                Note { text: page.constants.nftAudioDescription ?? "" }
+                ComboBox {
+                    id: songPicker
+                    objectName: "existingSongPicker"
+                    visible: screenModel.songOptions.length > 0
+                    width: parent ? parent.width : 0
+                    model: screenModel.songOptions
+                    displayText: "Add one of your songs"
+                    // The page scrolls under the wheel; a song is chosen only on purpose.
+                    wheelEnabled: false
+                    onActivated: (i) => screenModel.addExistingSong(i)
+                    FFFocusRing { controlRadius: 8 }
+                }
+                WideButton { objectName: "chooseSongs"; label: "Choose Audio File"; icon: "ri-file-upload-line"; onActivated: screenModel.chooseSongs() }
+                Repeater {
+                    model: screenModel.songs
+                    delegate: Column {
+                        id: songRow
+                        required property var modelData
+                        required property int index
+                        width: parent ? parent.width : 0
+                        spacing: 4
+                        ListRow {
+                            objectName: "songRow"
+                            title: songRow.modelData.title
+                            openable: false
+                            onRemoved: screenModel.deleteSong(songRow.index)
+                        }
+                        SwitchRow {
+                            objectName: "songGated"
+                            label: "Only holders can listen"
+                            checked: songRow.modelData.gated
+                            onToggled: (v) => screenModel.setSongGated(songRow.index, v)
+                        }
+                    }
+                }
+            }
+
+            // ---- visuals ----
+            Column {
+                objectName: "visualsSection"
+                width: parent ? parent.width : 0
+                spacing: 16
+                MintSectionTitle { title: "ADD VISUALS"; optional: true }
+                Note { text: page.constants.nftVisualsDescription ?? "" }
+                WideButton { objectName: "chooseVisuals"; label: "Choose File"; icon: "ri-file-upload-line"; onActivated: screenModel.chooseVisuals() }
+                Repeater {
+                    model: screenModel.visuals
+                    delegate: Column {
+                        id: visualRow
+                        required property var modelData
+                        required property int index
+                        objectName: "visualRow"
+                        width: parent ? parent.width : 0
+                        spacing: 4
+                        Rectangle {
+                            width: parent ? parent.width : 0
+                            height: 54
+                            radius: 27
+                            color: FFTheme.inputFieldBackground
+                            Rectangle {
+                                x: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 28
+                                height: 28
+                                radius: 14
+                                clip: true
+                                color: FFTheme.background30
+                                Image {
+                                    anchors.fill: parent
+                                    fillMode: Image.PreserveAspectCrop
+                                    source: visualRow.modelData.thumbnail
+                                }
+                            }
+                            FFText { x: 56; width: parent.width - 120; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: visualRow.modelData.title }
+                            FFTapArea {
+                                objectName: "visualDelete"
+                                width: 30
+                                height: 30
+                                ringRadius: 15
+                                anchors.right: parent.right
+                                anchors.rightMargin: 20
+                                anchors.verticalCenter: parent.verticalCenter
+                                onActivated: screenModel.deleteVisual(visualRow.index)
+                                FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.primaryText }
+                            }
+                        }
+                        FFText {
+                            objectName: "visualDefaultLink"
+                            anchors.right: parent.right
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.amountGreen })
+                            text: (visualRow.modelData.isDefault ? "Unmark" : "Mark") + " as default collectible cover visual"
+                            FFTapArea { objectName: "visualDefaultTap"; anchors.fill: parent; onActivated: screenModel.toggleDefaultVisual(visualRow.index) }
+                        }
+                    }
+                }
+                Column {
+                    visible: screenModel.uploadProgressList.count > 0
+                    width: parent ? parent.width : 0
+                    spacing: 8
+                    FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: "Uploading files..." }
+                    Repeater {
+                        model: screenModel.uploadProgressList
+                        delegate: Rectangle {
+                            id: uploadRow
+                            required property int uploadIndex
+                            required property string fileName
+                            required property string statusText
+                            required property bool cancellable
+                            objectName: "uploadRow"
+                            width: parent ? parent.width : 0
+                            height: 44
+                            radius: 22
+                            color: FFTheme.inputFieldBackground
+                            FFText { x: 20; width: parent.width - 140; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; text: uploadRow.fileName }
+                            FFText { anchors.right: parent.right; anchors.rightMargin: 50; anchors.verticalCenter: parent.verticalCenter; style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary }); text: uploadRow.statusText }
+                            FFTapArea {
+                                width: 26
+                                height: 26
+                                ringRadius: 13
+                                anchors.right: parent.right
+                                anchors.rightMargin: 14
+                                anchors.verticalCenter: parent.verticalCenter
+                                onActivated: screenModel.uploadProgressList.cancel(uploadRow.uploadIndex)
+                                FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.primaryText }
+                            }
+                        }
+                    }
+                }
+            }
+
+            // ---- perks ----
+            Column {
+                objectName: "perksSection"
+                width: parent ? parent.width : 0
+                spacing: 16
+                MintSectionTitle { title: "ADD UNLOCKABLE CONTENT"; optional: true }
+                Note { text: page.constants.nftUnlockableContentDescription ?? "" }
+                Repeater {
+                    model: screenModel.perks
+                    delegate: ListRow {
+                        id: perkRow
+                        required property var modelData
+                        required property int index
+                        objectName: "perkRow"
+                        title: perkRow.modelData.title
+                        onOpened: screenModel.openPerk(perkRow.index)
+                        onRemoved: screenModel.deletePerk(perkRow.index)
+                    }
+                }
+                WideButton {
+                    objectName: "addPerk"
+                    label: screenModel.perks.length === 0 ? "Add unlockable perk" : "Add more unlockable perks"
+                    onActivated: screenModel.openPerk(-1)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,130 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+import Ondrix.Pages.Nfts
+
+// The revenue splits of one tier: the creator's row first, absorbing every
+// change, then the users added from the search, each with its percentage.
+Item {
+    id: root
+
+    property AddNFTTierScreenModel editor: null
+    readonly property alias searchField: search
+
+    readonly property var noteStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
+
+    DropupSheetFrame {
+        contentSpacing: 12
+        FFText {
+            width: parent ? parent.width : 0
+            horizontalAlignment: Text.AlignHCenter
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 18, "color": FFTheme.primaryText })
+            text: "Revenue Custom Splits"
+        }
+        FFText { width: parent ? parent.width : 0; horizontalAlignment: Text.AlignHCenter; elide: Text.ElideRight; style: root.noteStyle; text: root.editor ? root.editor.nftName : "" }
+        FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.primaryText }); text: "Manage Collectible Revenue Split" }
+        MintTextField {
+            id: search
+            objectName: "splitSearchField"
+            hint: "Search user to add to split"
+            onEdited: (t) => root.editor.searchSplitUsers(t)
+        }
+        FFSpinner { visible: root.editor && root.editor.splitSearching; width: 25; height: 25 }
+        FFText {
+            visible: root.editor && !root.editor.splitSearching && search.text.trim().length > 0 && root.editor.splitSearchResults.length === 0
+            style: root.noteStyle
+            text: "No users found"
+        }
+        Repeater {
+            model: root.editor ? root.editor.splitSearchResults : []
+            delegate: FFTapArea {
+                id: result
+                required property var modelData
+                required property int index
+                objectName: "splitSearchResult"
+                width: parent ? parent.width : 0
+                height: 40
+                onActivated: { search.text = ""; root.editor.addSplitUser(result.index) }
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 10
+                    MarketAvatar { width: 30; height: 30; source: result.modelData.photo; isImage: Utils.isImageUrlExtensionCheck(source) }
+                    FFText { anchors.verticalCenter: parent.verticalCenter; text: result.modelData.name }
+                }
+            }
+        }
+        Repeater {
+            model: root.editor ? root.editor.splits : []
+            delegate: Rectangle {
+                id: split
+                required property var modelData
+                required property int index
+                objectName: "splitRow"
+                width: parent ? parent.width : 0
+                height: rowColumn.implicitHeight + 24
+                radius: 20
+                color: FFTheme.inputFieldBackground
+                Column {
+                    id: rowColumn
+                    x: 16
+                    y: 12
+                    width: parent.width - 32
+                    spacing: 8
+                    Row {
+                        spacing: 10
+                        width: parent ? parent.width : 0
+                        MarketAvatar { width: 30; height: 30; source: split.modelData.photo; isImage: Utils.isImageUrlExtensionCheck(source) }
+                        FFText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 90
+                            elide: Text.ElideRight
+                            text: split.modelData.name + (split.modelData.isOwner ? " (Creator)" : "")
+                        }
+                        FFTapArea {
+                            objectName: "splitDelete"
+                            visible: !split.modelData.isOwner
+                            width: 26
+                            height: 26
+                            ringRadius: 13
+                            onActivated: root.editor.deleteSplit(split.index)
+                            FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 16; color: FFTheme.primaryText }
+                        }
+                    }
+                    FFText { style: root.noteStyle; text: "% Revenue Split" }
+                    Row {
+                        width: parent ? parent.width : 0
+                        spacing: 10
+                        MintTextField {
+                            id: percent
+                            objectName: "splitPercentField"
+                            width: split.modelData.isOwner ? parent.width : parent.width - saveSplit.width - 10
+                            hint: "Enter split"
+                            initialText: split.modelData.percentage
+                            field.enabled: !split.modelData.isOwner
+                        }
+                        MintPillButton {
+                            id: saveSplit
+                            objectName: "saveSplitButton"
+                            visible: !split.modelData.isOwner
+                            width: 110
+                            anchors.verticalCenter: parent.verticalCenter
+                            accent: true
+                            text: "Save split"
+                            onActivated: root.editor.saveSplit(split.index, percent.text)
+                        }
+                    }
+                    FFText {
+                        visible: split.modelData.isOwner
+                        width: parent ? parent.width : 0
+                        wrapMode: Text.Wrap
+                        style: root.noteStyle
+                        text: "Creator split is the difference from the total all other custom splits and not editable."
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,992 @@
+#include "pages/nfts/minting/add_nft_tier_screen_model.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/actions/minting/minting_rules.h"
+#include "common/notifiers/app_state.h"
+#include "common/notifiers/wallet_state.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/drop_draft_store.h"
+#include "common/services/endpoints.h"
+#include "common/services/object_db/errors.h"
+#include "common/services/platform_config.h"
+#include "common/upload/upload_data.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/ui_timing.h"
+#include "common/utils/utils_media.h"
+#include "common/utils/formatters.h"
+#include "ff/frame_scheduler.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/nav_request.h"
+#include "ff/window_metrics.h"
+#include "pages/nfts/minting/draft_writes.h"
+
+#include <QColor>
+#include <QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QLoggingCategory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <charconv>
+
+using namespace drop_draft;
+
+Q_LOGGING_CATEGORY(lcTierEditor, "ondrix.minting.tier")
+
+namespace {
+
+std::optional<Money> tierPlimRate() { return minting::rateFromJson(WalletState::instance().plimPrice()); }
+
+QString tierShortest(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')) && !text.contains(QLatin1String("inf"))
+        && !text.contains(QLatin1String("nan")))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString tierAmountText(const std::optional<Money> &amount) { return amount ? amount->toPlainText() : QString(); }
+
+// A percentage field: digits with at most one point; none when no number.
+std::optional<double> tierPercentOf(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QString tierOverHundred(const std::optional<double> &v)
+{
+    return v && *v > 100 ? QStringLiteral("Cannot be more than 100%") : QString();
+}
+
+const Money kTierZero(0, kAmountDecimals);
+
+} // namespace
+
+AddNFTTierScreenModel::AddNFTTierScreenModel(QObject *parent) : UploadSheetModel(parent)
+{
+    m_splitTimer.setSingleShot(true);
+    connect(&m_splitTimer, &QTimer::timeout, this, [this] { searchSplits(m_splitText); });
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &AddNFTTierScreenModel::tierChanged);
+}
+
+AddNFTTierScreenModel::~AddNFTTierScreenModel() = default;
+
+QString AddNFTTierScreenModel::routeName() { return NavRequest::tierEditor(QString(), QString(), 0).routeName; }
+
+int AddNFTTierScreenModel::splitSearchDelayMs() { return UiTiming::ms(1200); }
+
+void AddNFTTierScreenModel::setCollectionName(const QString &name)
+{
+    if (m_collection == name)
+        return;
+    m_collection = name;
+    Q_EMIT routeChanged();
+}
+
+void AddNFTTierScreenModel::setBoxName(const QString &name)
+{
+    if (m_box == name)
+        return;
+    m_box = name;
+    Q_EMIT routeChanged();
+}
+
+void AddNFTTierScreenModel::setTierIndex(int index)
+{
+    if (m_index == index)
+        return;
+    m_index = index;
+    Q_EMIT routeChanged();
+}
+
+QString AddNFTTierScreenModel::profileKeyword() const
+{
+    const QString prefix = DropDraftStore::collectionName(QString());
+    return m_collection.startsWith(prefix) ? m_collection.mid(prefix.size()) : m_collection;
+}
+
+void AddNFTTierScreenModel::initState(QObject *context)
+{
+    UploadSheetModel::initState(context);
+    QPointer<AddNFTTierScreenModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self && self->mounted())
+            self->initPageData();
+    });
+}
+
+void AddNFTTierScreenModel::disposeState()
+{
+    m_splitTimer.stop();
+    if (m_refill)
+        m_refill->stop();
+    UploadSheetModel::disposeState();
+}
+
+QCoro::Task<void> AddNFTTierScreenModel::initPageData()
+{
+    QPointer<AddNFTTierScreenModel> self(this);
+    m_loading = true;
+    Q_EMIT loadedChanged();
+    co_await GlobalAPIActions::getPLIMRate();
+    if (!self)
+        co_return;
+    if (AppState::instance().nftConstants().isNull())
+        GlobalAPIActions::getNFTConstants();
+    co_await loadDraft();
+    if (self && self->hasTier())
+        loadOnlineSongs();
+}
+
+std::shared_ptr<Tier> AddNFTTierScreenModel::tier() const
+{
+    if (!m_drop || m_index < 0 || m_index >= m_drop->tiers.size())
+        return nullptr;
+    return m_drop->tiers.at(m_index);
+}
+
+QCoro::Task<void> AddNFTTierScreenModel::loadDraft()
+{
+    QPointer<AddNFTTierScreenModel> self(this);
+    m_loading = true;
+    Q_EMIT loadedChanged();
+    bool failed = false;
+    std::shared_ptr<Drop> drop;
+    try {
+        drop = co_await DropDraftStore::load(profileKeyword(), m_box);
+    } catch (const objectdb::Error &e) {
+        qCWarning(lcTierEditor).noquote() << "the draft does not read:" << e.message();
+        failed = true;
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    if (failed) {
+        Q_EMIT loadedChanged();
+        if (mounted())
+            SnackBarHelper::showTemplatedSnackbar(
+                SnackBarType::typeInfo(), QStringLiteral("Saved drop error"),
+                QStringLiteral("Error accessing saved drop due to stale data. Please start a new drop"), 5000);
+        FrameScheduler::afterFrame([self] {
+            AppRouter *router = AppRouter::current();
+            if (self && self->mounted() && router)
+                router->popWithResult(kDraftReadFailed);
+        });
+        co_return;
+    }
+    m_drop = drop;
+    const std::shared_ptr<Tier> t = tier();
+    if (t) {
+        const QString supply = t->tokenAmount ? QString::number(*t->tokenAmount) : QString();
+        // What a section shows for an absent value, in memory only.
+        if (!t->tokenAmount)
+            t->tokenAmount = 0;
+        SaleType &sale = *t->saleType;
+        const QString price = sale.isUSDPegged ? tierAmountText(sale.priceInUSD) : tierAmountText(sale.priceInPLIM);
+        const QString minimum = sale.minimumBidIncreaseAmount ? QString::number(*sale.minimumBidIncreaseAmount) : QString();
+        if (!sale.priceInPLIM)
+            sale.priceInPLIM = kTierZero;
+        if (!sale.priceInUSD)
+            sale.priceInUSD = kTierZero;
+        if (!sale.minimumBidIncreaseAmount)
+            sale.minimumBidIncreaseAmount = 0;
+        NFTRoyalties &royalties = *t->nftRoyalties;
+        const QString streaming = royalties.streamingRoyalties ? tierShortest(*royalties.streamingRoyalties) : QString();
+        const QString creator = royalties.creatorRoyalties ? tierShortest(*royalties.creatorRoyalties) : QString();
+        if (!royalties.streamingRoyalties)
+            royalties.streamingRoyalties = 0.0;
+        if (!royalties.creatorRoyalties)
+            royalties.creatorRoyalties = 0.0;
+        m_priceText = price;
+        m_usdEntry = false;
+        m_initial = QVariantMap{
+            {QStringLiteral("tierName"), t->tierName},
+            {QStringLiteral("nftName"), t->nftName},
+            {QStringLiteral("supply"), supply},
+            {QStringLiteral("nftSymbol"), t->nftSymbol},
+            {QStringLiteral("description"), t->description},
+            {QStringLiteral("memo"), t->memo},
+            {QStringLiteral("price"), price},
+            {QStringLiteral("minimumBid"), minimum},
+            {QStringLiteral("streaming"), streaming},
+            {QStringLiteral("creator"), creator},
+        };
+        if (sale.type == QLatin1String(kFixedPrice)) {
+            const bool peg = sale.isUSDPegged;
+            FrameScheduler::afterFrame([self, peg] {
+                if (self && self->mounted())
+                    self->setPegged(peg);
+            });
+        }
+    }
+    Q_EMIT loadedChanged();
+    Q_EMIT tierChanged();
+}
+
+void AddNFTTierScreenModel::edited()
+{
+    Q_EMIT tierChanged();
+    saveTier();
+}
+
+QCoro::Task<void> AddNFTTierScreenModel::saveTier()
+{
+    // One write waits in the queue at a time and takes the tier as it is
+    // when its turn comes, so a burst of keystrokes is one or two writes.
+    if (m_saveQueued || !m_drop)
+        co_return;
+    m_saveQueued = true;
+    QPointer<AddNFTTierScreenModel> self(this);
+    const std::shared_ptr<Drop> mine = m_drop;
+    const int index = m_index;
+    std::function<bool(Drop &)> change = [self, mine, index](Drop &stored) {
+        if (self)
+            self->m_saveQueued = false;
+        if (index < 0 || index >= mine->tiers.size() || index >= stored.tiers.size())
+            return false;
+        std::shared_ptr<Tier> copy = mine->tiers.at(index)->clone();
+        copy->mintingFeeUSD = stored.tiers.at(index)->mintingFeeUSD;
+        stored.tiers[index] = copy;
+        if (mine->dropDetails && stored.dropDetails)
+            stored.dropDetails->dropPrivateAccessPassword = mine->dropDetails->dropPrivateAccessPassword;
+        return true;
+    };
+    try {
+        co_await DraftWrites::modify(profileKeyword(), m_box, change);
+    } catch (const objectdb::Error &e) {
+        qCWarning(lcTierEditor).noquote() << "the tier could not be saved:" << e.message();
+    }
+    if (self)
+        self->m_saveQueued = false;
+}
+
+QCoro::Task<void> AddNFTTierScreenModel::flush()
+{
+    std::function<QCoro::Task<void>()> nothing = []() -> QCoro::Task<void> { co_return; };
+    co_await DraftWrites::run(nothing);
+}
+
+// ---- details ----
+
+void AddNFTTierScreenModel::setTierName(const QString &text)
+{
+    if (auto t = tier()) {
+        t->tierName = text.trimmed();
+        edited();
+    }
+}
+
+void AddNFTTierScreenModel::setNftName(const QString &text)
+{
+    if (auto t = tier()) {
+        t->nftName = text.trimmed();
+        edited();
+    }
+}
+
+void AddNFTTierScreenModel::setSupplyText(const QString &text)
+{
+    if (auto t = tier()) {
+        const minting::SupplyInput in = minting::parseSupply(text);
+        t->tokenAmount = in.value;
+        m_supplyWarning = in.warning;
+        edited();
+    }
+}
+
+void AddNFTTierScreenModel::setNftSymbol(const QString &text)
+{
+    if (auto t = tier()) {
+        t->nftSymbol = text.trimmed();
+        edited();
+    }
+}
+
+void AddNFTTierScreenModel::setDescription(const QString &text)
+{
+    if (auto t = tier()) {
+        t->description = text.trimmed();
+        edited();
+    }
+}
+
+void AddNFTTierScreenModel::setMemo(const QString &text)
+{
+    if (auto t = tier()) {
+        t->memo = text.trimmed();
+        edited();
+    }
+}
+
+QString AddNFTTierScreenModel::tagColor() const
+{
+    const auto t = tier();
+    if (!t || t->tierColor.isEmpty())
+        return {};
+    bool ok = false;
+    const quint64 value = (QStringLiteral("FF") + t->tierColor).toULongLong(&ok, 16);
+    if (!ok)
+        return {};
+    const quint32 argb = quint32(value & 0xFFFFFFFFu);
+    return QStringLiteral("#%1").arg(argb, 8, 16, QLatin1Char('0'));
+}
+
+QStringList AddNFTTierScreenModel::tagColorChoices()
+{
+    // Gold (the default), silver, bronze, blue, green, the accent, violet, white.
+    return {QStringLiteral("#ffd1b000"), QStringLiteral("#ffc0c0c0"), QStringLiteral("#ffcd7f32"), QStringLiteral("#ff2563eb"),
+            QStringLiteral("#ff22c55d"), QStringLiteral("#ffd4024a"), QStringLiteral("#ff9333ea"), QStringLiteral("#ffffffff")};
+}
+
+void AddNFTTierScreenModel::setTagColor(const QString &color)
+{
+    const QColor c(color);
+    auto t = tier();
+    if (!t || !c.isValid())
+        return;
+    t->tierColor = QString::number(quint32(c.rgba()), 16);
+    edited();
+}
+
+bool AddNFTTierScreenModel::usRestricted() const
+{
+    const auto t = tier();
+    return t && t->usRestricted;
+}
+
+bool AddNFTTierScreenModel::hasEvent() const
+{
+    const auto t = tier();
+    return t && t->hasEvent;
+}
+
+void AddNFTTierScreenModel::setUsRestricted(bool value)
+{
+    if (auto t = tier(); t && t->usRestricted != value) {
+        t->usRestricted = value;
+        edited();
+    }
+}
+
+void AddNFTTierScreenModel::setHasEvent(bool value)
+{
+    if (auto t = tier(); t && t->hasEvent != value) {
+        t->hasEvent = value;
+        edited();
+    }
+}
+
+QString AddNFTTierScreenModel::nftName() const
+{
+    const auto t = tier();
+    return t ? t->nftName : QString();
+}
+
+// ---- sale terms ----
+
+QString AddNFTTierScreenModel::saleType() const
+{
+    const auto t = tier();
+    return t ? t->saleType->type : QString::fromLatin1(kAuction);
+}
+
+bool AddNFTTierScreenModel::pegged() const
+{
+    const auto t = tier();
+    return t && t->saleType->isUSDPegged;
+}
+
+void AddNFTTierScreenModel::selectSaleType(const QString &type)
+{
+    if (auto t = tier()) {
+        t->saleType->type = type;
+        edited();
+    }
+}
+
+void AddNFTTierScreenModel::recomputePrices(const QString &text)
+{
+    auto t = tier();
+    if (!t)
+        return;
+    const bool usd = t->saleType->type == QLatin1String(kFixedPrice) && m_usdEntry;
+    const minting::Prices prices = minting::pricesFromEntry(text, usd, tierPlimRate());
+    t->saleType->priceInPLIM = prices.plim.value_or(kTierZero);
+    t->saleType->priceInUSD = prices.usd.value_or(kTierZero);
+    const Money plim = *t->saleType->priceInPLIM;
+    m_priceError = !plim.isPositive() && !text.trimmed().isEmpty()
+                       ? QStringLiteral("Price cannot be ") + (plim.isZero() ? QStringLiteral("0") : QStringLiteral("less than 0"))
+                       : QString();
+}
+
+QString AddNFTTierScreenModel::setPriceText(const QString &text)
+{
+    const QString kept = minting::keepAmountPrefix(text);
+    m_priceText = kept;
+    recomputePrices(kept);
+    edited();
+    return kept;
+}
+
+void AddNFTTierScreenModel::setPegged(bool value)
+{
+    auto t = tier();
+    if (!t)
+        return;
+    if (value != m_usdEntry) {
+        m_usdEntry = !m_usdEntry;
+        // The field shows the other currency's price a moment later, and
+        // that text is read again at the current rate.
+        if (m_refill)
+            m_refill->deleteLater();
+        auto *timer = new QTimer(this);
+        timer->setSingleShot(true);
+        m_refill = timer;
+        connect(timer, &QTimer::timeout, this, [this, timer] {
+            timer->deleteLater();
+            auto current = tier();
+            if (!current || !mounted())
+                return;
+            const std::optional<Money> value = m_usdEntry ? current->saleType->priceInUSD : current->saleType->priceInPLIM;
+            const QString text = value ? value->toPlainText() : QStringLiteral("0.0");
+            m_priceText = text;
+            Q_EMIT priceRefill(text);
+            QPointer<AddNFTTierScreenModel> self(this);
+            FrameScheduler::afterFrame([self, text] {
+                if (self && self->mounted())
+                    self->setPriceText(text);
+            });
+        });
+        timer->start(UiTiming::ms(200));
+    }
+    t->saleType->isUSDPegged = value;
+    edited();
+}
+
+QString AddNFTTierScreenModel::setMinimumBidText(const QString &text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit() && c.unicode() < 128)
+            digits.append(c);
+    if (auto t = tier()) {
+        bool ok = false;
+        const qint64 v = digits.toLongLong(&ok);
+        t->saleType->minimumBidIncreaseAmount = ok ? std::optional<qint64>(v) : std::nullopt;
+        edited();
+    }
+    return digits;
+}
+
+QString AddNFTTierScreenModel::auctionUsdText() const
+{
+    const auto t = tier();
+    const std::optional<Money> r = tierPlimRate();
+    if (!t || !r)
+        return QStringLiteral("$ ") + kTierZero.toFixed(4, true);
+    const std::optional<Money> usd = t->saleType->priceInPLIM.value_or(kTierZero).valueAt(*r, 4);
+    return QStringLiteral("$ ") + (usd ? usd->toFixed(4, true) : kTierZero.toFixed(4, true));
+}
+
+QString AddNFTTierScreenModel::fixedApproxText() const
+{
+    const auto t = tier();
+    if (!t)
+        return {};
+    if (m_usdEntry)
+        return QStringLiteral("~\u2C63 ") + t->saleType->priceInPLIM.value_or(kTierZero).toFixed(2, true);
+    return QStringLiteral("~$ ") + t->saleType->priceInUSD.value_or(kTierZero).toFixed(2, true);
+}
+
+QString AddNFTTierScreenModel::minimumBidUsdText() const
+{
+    const auto t = tier();
+    const std::optional<Money> r = tierPlimRate();
+    const Money minimum(t ? t->saleType->minimumBidIncreaseAmount.value_or(0) : 0, 0);
+    const std::optional<Money> usd = r ? minimum.valueAt(*r, 4) : std::nullopt;
+    return QStringLiteral("$ ") + (usd ? usd->toFixed(4, true) : kTierZero.toFixed(4, true));
+}
+
+// ---- royalties ----
+
+QString AddNFTTierScreenModel::setStreamingText(const QString &text)
+{
+    const QString kept = minting::keepAmountPrefix(text);
+    if (auto t = tier()) {
+        const std::optional<double> v = tierPercentOf(kept);
+        t->nftRoyalties->streamingRoyalties = v;
+        if (v && *v > 0)
+            t->usRestricted = true;
+        edited();
+    }
+    return kept;
+}
+
+QString AddNFTTierScreenModel::setCreatorText(const QString &text)
+{
+    const QString kept = minting::keepAmountPrefix(text);
+    if (auto t = tier()) {
+        t->nftRoyalties->creatorRoyalties = tierPercentOf(kept);
+        edited();
+    }
+    return kept;
+}
+
+QString AddNFTTierScreenModel::streamingError() const
+{
+    const auto t = tier();
+    return t ? tierOverHundred(t->nftRoyalties->streamingRoyalties) : QString();
+}
+
+QString AddNFTTierScreenModel::creatorError() const
+{
+    const auto t = tier();
+    return t ? tierOverHundred(t->nftRoyalties->creatorRoyalties) : QString();
+}
+
+// ---- visuals ----
+
+QVariantList AddNFTTierScreenModel::visuals() const
+{
+    QVariantList rows;
+    if (const auto t = tier()) {
+        for (const auto &v : t->nftVisuals)
+            rows.append(QVariantMap{{QStringLiteral("title"), v->visualTitle},
+                                    {QStringLiteral("url"), v->visualUrl},
+                                    {QStringLiteral("fileType"), v->fileType},
+                                    {QStringLiteral("isDefault"), v->isDefaultVisual},
+                                    {QStringLiteral("isImage"), Utils::isImageUrlExtensionCheck(v->visualUrl)},
+                                    {QStringLiteral("thumbnail"), Utils::isImageUrlExtensionCheck(v->visualUrl)
+                                                                      ? Formatters::imagePathToURL(v->visualUrl)
+                                                                      : QStringLiteral("qrc:/ondrix/images/default_music_listing.svg")}});
+    }
+    return rows;
+}
+
+bool AddNFTTierScreenModel::checkSize(const SelectedFile &file) const
+{
+    if (file.size <= kMaxFileBytes)
+        return true;
+    errorToast(QStringLiteral("Error"), QStringLiteral("%1 is larger than 2 GB").arg(file.storageName));
+    return false;
+}
+
+void AddNFTTierScreenModel::chooseVisuals()
+{
+    QPointer<AddNFTTierScreenModel> self(this);
+    [](QPointer<AddNFTTierScreenModel> self) -> QCoro::Task<void> {
+        QObject *requester = self->dialogRequester();
+        const QList<SelectedFile> files = co_await UploadData::selectFiles(requester, true);
+        if (!self)
+            co_return;
+        for (const SelectedFile &file : files)
+            if (self->checkSize(file))
+                self->uploadVisual(file);
+    }(self);
+}
+
+QCoro::Task<void> AddNFTTierScreenModel::uploadVisual(SelectedFile file)
+{
+    QPointer<AddNFTTierScreenModel> self(this);
+    const UploadPlace place = UploadPlace::general(QStringLiteral("nft-visuals"));
+    const UploadOutcome out = co_await runUpload(place, file);
+    if (!self || out.kind != UploadOutcome::Kind::Uploaded)
+        co_return;
+    bool video = false;
+    const QJsonArray videoTypes =
+        AppState::instance().nftConstants().toObject().value(QLatin1String("supportedNFTVisualsVideoTypes")).toArray();
+    for (const QJsonValue &type : videoTypes)
+        video = video || type.toString().compare(file.mimeType, Qt::CaseInsensitive) == 0;
+    bool thumbnail = false;
+    if (video) {
+        thumbnail = co_await makeVideoThumbnail(out.fileUrl);
+        if (!self)
+            co_return;
+    }
+    uploadProgressList()->remove(out.uploadIndex);
+    auto t = tier();
+    if (!t)
+        co_return;
+    auto visual = std::make_shared<NFTVisual>();
+    const QString name = out.objectName.isEmpty() ? file.storageName : out.objectName;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    visual->visualTitle = dot < 0 ? name : name.left(dot);
+    visual->visualUrl = out.fileUrl + (thumbnail ? QStringLiteral("?v") : QString());
+    visual->fileType = file.mimeType;
+    visual->isDefaultVisual = false;
+    t->nftVisuals.append(visual);
+    edited();
+}
+
+QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
+{
+    const QString address =
+        AppState::instance().nftConstants().toObject().value(QLatin1String("awsNftThumbnailsApi")).toString();
+    if (address.isEmpty())
+        co_return false;
+    QUrl url(address);
+    if (url.isRelative())
+        url = QUrl(PlatformConfig::origin()).resolved(url);
+    if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
+        co_return false;
+    QPointer<AddNFTTierScreenModel> self(this);
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"s3_url\""));
+    part.setBody(fileUrl.toUtf8());
+    form->append(part);
+    QNetworkRequest request(url);
+    // Another host: no platform token, no cookies.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    QNetworkReply *reply = APIService::httpClient()->post(request, form);
+    form->setParent(reply);
+    co_await qCoro(reply).waitForFinished();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    if (status >= 200 && status < 300)
+        co_return true;
+    if (self) {
+        const QJsonValue message = QJsonDocument::fromJson(body).object().value(QLatin1String("message"));
+        errorToast(QStringLiteral("Oops"), message.isString() ? message.toString() : QStringLiteral("An error occurred, please try again"));
+    }
+    co_return false;
+}
+
+void AddNFTTierScreenModel::toggleDefaultVisual(int index)
+{
+    auto t = tier();
+    if (!t || index < 0 || index >= t->nftVisuals.size())
+        return;
+    const bool wasDefault = t->nftVisuals.at(index)->isDefaultVisual;
+    for (qsizetype i = 0; i < t->nftVisuals.size(); ++i)
+        t->nftVisuals[i]->isDefaultVisual = !wasDefault && i == index;
+    edited();
+}
+
+void AddNFTTierScreenModel::deleteVisual(int index)
+{
+    auto t = tier();
+    if (!t || index < 0 || index >= t->nftVisuals.size())
+        return;
+    t->nftVisuals.removeAt(index);
+    edited();
+}
+
+// ---- audio ----
+
+QVariantList AddNFTTierScreenModel::songs() const
+{
+    QVariantList rows;
+    if (const auto t = tier()) {
+        for (const auto &a : t->nftAudio)
+            rows.append(QVariantMap{{QStringLiteral("title"), a->songTitle},
+                                    {QStringLiteral("url"), a->songUrl},
+                                    {QStringLiteral("gated"), a->isNFTGated},
+                                    {QStringLiteral("existing"), a->songId.has_value()}});
+    }
+    return rows;
+}
+
+QStringList AddNFTTierScreenModel::songOptions() const
+{
+    QStringList options;
+    for (qsizetype i = 0; i < m_onlineSongs.size(); ++i)
+        options.append(QStringLiteral("%1) %2").arg(i + 1).arg(m_onlineSongs.at(i).toObject().value(QLatin1String("title")).toString()));
+    return options;
+}
+
+QCoro::Task<void> AddNFTTierScreenModel::loadOnlineSongs()
+{
+    QPointer<AddNFTTierScreenModel> self(this);
+    const ApiMap query{{QStringLiteral("keyword"), profileKeyword()}};
+    const QString url = ProfileEndpoints::getAllOnlineProfileSongs();
+    const ApiReply reply(co_await APIService::getRequest(url, true, query));
+    if (!self)
+        co_return;
+    if (!reply.success()) {
+        errorToast(QStringLiteral("Oops"), reply.message());
+        co_return;
+    }
+    m_onlineSongs = reply.data().toObject().value(QLatin1String("songs")).toArray();
+    Q_EMIT songOptionsChanged();
+}
+
+void AddNFTTierScreenModel::addExistingSong(int optionIndex)
+{
+    auto t = tier();
+    if (!t || optionIndex < 0 || optionIndex >= m_onlineSongs.size())
+        return;
+    const QJsonObject song = m_onlineSongs.at(optionIndex).toObject();
+    const std::optional<qint64> id = song.value(QLatin1String("id")).isDouble()
+                                         ? std::optional<qint64>(song.value(QLatin1String("id")).toInteger())
+                                         : std::nullopt;
+    for (const auto &a : t->nftAudio)
+        if (id && a->songId == id)
+            return; // once a tier
+    auto audio = std::make_shared<NFTAudio>();
+    audio->songId = id;
+    audio->songTitle = song.value(QLatin1String("title")).toString();
+    audio->songUrl = song.value(QLatin1String("path")).toString();
+    t->nftAudio.append(audio);
+    edited();
+}
+
+void AddNFTTierScreenModel::chooseSongs()
+{
+    QPointer<AddNFTTierScreenModel> self(this);
+    [](QPointer<AddNFTTierScreenModel> self) -> QCoro::Task<void> {
+        QObject *requester = self->dialogRequester();
+        const QStringList extensions{QStringLiteral("flac"), QStringLiteral("wav"), QStringLiteral("aiff"),
+                                     QStringLiteral("aif")};
+        const QList<SelectedFile> files = co_await UploadData::selectFiles(requester, true, extensions);
+        if (!self)
+            co_return;
+        for (const SelectedFile &file : files)
+            if (self->checkSize(file))
+                self->uploadSong(file);
+    }(self);
+}
+
+QCoro::Task<void> AddNFTTierScreenModel::uploadSong(SelectedFile file)
+{
+    QPointer<AddNFTTierScreenModel> self(this);
+    const UploadPlace place = UploadPlace::general(QStringLiteral("songs"));
+    const UploadOutcome out = co_await runUpload(place, file);
+    if (!self || out.kind != UploadOutcome::Kind::Uploaded)
+        co_return;
+    uploadProgressList()->remove(out.uploadIndex);
+    auto t = tier();
+    if (!t)
+        co_return;
+    auto audio = std::make_shared<NFTAudio>();
+    const QString name = out.objectName.isEmpty() ? file.storageName : out.objectName;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    audio->songTitle = dot < 0 ? name : name.left(dot);
+    audio->songUrl = out.fileUrl;
+    t->nftAudio.append(audio);
+    edited();
+}
+
+void AddNFTTierScreenModel::setSongGated(int index, bool gated)
+{
+    auto t = tier();
+    if (!t || index < 0 || index >= t->nftAudio.size())
+        return;
+    t->nftAudio[index]->isNFTGated = gated;
+    edited();
+}
+
+void AddNFTTierScreenModel::deleteSong(int index)
+{
+    auto t = tier();
+    if (!t || index < 0 || index >= t->nftAudio.size())
+        return;
+    t->nftAudio.removeAt(index);
+    edited();
+}
+
+// ---- perks ----
+
+QVariantList AddNFTTierScreenModel::perks() const
+{
+    QVariantList rows;
+    if (const auto t = tier()) {
+        for (const auto &p : t->unlockableContent)
+            rows.append(QVariantMap{{QStringLiteral("title"), p->visibleTitle}});
+    }
+    return rows;
+}
+
+void AddNFTTierScreenModel::openPerk(int index)
+{
+    openPerkSheet(index < 0 ? std::nullopt : std::optional<int>(index));
+}
+
+QCoro::Task<void> AddNFTTierScreenModel::openPerkSheet(std::optional<int> index)
+{
+    auto t = tier();
+    if (!t || (index && (*index < 0 || *index >= t->unlockableContent.size())))
+        co_return;
+    QPointer<AddNFTTierScreenModel> self(this);
+    QVariantList tiers;
+    for (qsizetype i = 0; i < m_drop->tiers.size(); ++i) {
+        const auto &other = m_drop->tiers.at(i);
+        tiers.append(QVariantMap{{QStringLiteral("index"), int(i)},
+                                 {QStringLiteral("name"), other->tierName.isEmpty()
+                                                              ? QStringLiteral("Tier #%1").arg(i + 1)
+                                                              : other->tierName}});
+    }
+    QVariantMap properties{{QStringLiteral("tierIndex"), m_index},
+                           {QStringLiteral("perkIndex"), index ? *index : -1},
+                           {QStringLiteral("tiers"), tiers}};
+    if (index)
+        properties.insert(QStringLiteral("perk"), t->unlockableContent.at(*index)->toJson().toVariantMap());
+    const DropupWidget widget = DropupWidget::named(QStringLiteral("UnlockablePerkEditDropupWidget"), properties);
+    QObject *context = view() ? view() : this;
+    const double height = 0.9 * WindowMetrics::instance().windowSize().height();
+    const QVariant result = co_await DropupUtils::showDropup(widget, context, height);
+    if (!self)
+        co_return;
+    const QVariantMap map = result.toMap();
+    if (map.isEmpty())
+        co_return;
+    const QVariant at = map.value(QStringLiteral("unlockableContentIndex"));
+    const std::optional<int> where = at.isValid() && !at.isNull() && at.toInt() >= 0 ? std::optional<int>(at.toInt()) : std::nullopt;
+    co_await storePerk(where, perkFromResult(map));
+}
+
+std::shared_ptr<UnlockableContent> AddNFTTierScreenModel::perkFromResult(const QVariantMap &map)
+{
+    if (map.isEmpty())
+        return nullptr;
+    auto perk = std::make_shared<UnlockableContent>();
+    perk->visibleTitle = map.value(QStringLiteral("visibleTitle")).toString();
+    perk->visibleDescription = map.value(QStringLiteral("visibleDescription")).toString();
+    perk->lockedContent = map.value(QStringLiteral("lockedContent")).toString();
+    const QVariant file = map.value(QStringLiteral("lockedFileUrl"));
+    if (file.isValid() && !file.isNull() && !file.toString().isEmpty())
+        perk->lockedFileUrl = file.toString();
+    for (const QVariant &v : map.value(QStringLiteral("gatedTierIndices")).toList())
+        perk->selectedUnlockableGatingTierIndices.append(v.toLongLong());
+    for (const QVariant &v : map.value(QStringLiteral("gatedExternalTokenIds")).toList())
+        perk->selectedUnlockableGatingExternalTokenIds.append(v.toString());
+    return perk;
+}
+
+QCoro::Task<void> AddNFTTierScreenModel::storePerk(std::optional<int> index, std::shared_ptr<UnlockableContent> perk)
+{
+    auto t = tier();
+    if (!t || !perk)
+        co_return;
+    if (index && *index >= 0 && *index < t->unlockableContent.size())
+        t->unlockableContent[*index] = perk;
+    else
+        t->unlockableContent.append(perk);
+    edited();
+}
+
+void AddNFTTierScreenModel::deletePerk(int index)
+{
+    auto t = tier();
+    if (!t || index < 0 || index >= t->unlockableContent.size())
+        return;
+    t->unlockableContent.removeAt(index);
+    edited();
+}
+
+// ---- revenue splits ----
+
+QVariantList AddNFTTierScreenModel::splits() const
+{
+    QVariantList rows;
+    if (const auto t = tier()) {
+        for (const auto &s : t->nftCustomSplits)
+            rows.append(QVariantMap{{QStringLiteral("name"), s->profileName},
+                                    {QStringLiteral("keyword"), s->profileKeyword},
+                                    {QStringLiteral("photo"), Formatters::imagePathToURL(s->profilePhoto)},
+                                    {QStringLiteral("percentage"), s->revenueSplitPercentage.toPlainText()},
+                                    {QStringLiteral("isOwner"), s->isOwner}});
+    }
+    return rows;
+}
+
+void AddNFTTierScreenModel::openSplits() { openSplitsSheet(); }
+
+QCoro::Task<void> AddNFTTierScreenModel::openSplitsSheet()
+{
+    if (!tier())
+        co_return;
+    m_splitResults.clear();
+    Q_EMIT splitSearchChanged();
+    const DropupWidget widget = DropupWidget::named(
+        QStringLiteral("NFTCustomSplitsDropupWidget"), {{QStringLiteral("editor"), QVariant::fromValue(static_cast<QObject *>(this))}});
+    QObject *context = view() ? view() : this;
+    const double height = 0.9 * WindowMetrics::instance().windowSize().height();
+    co_await DropupUtils::showDropup(widget, context, height);
+}
+
+void AddNFTTierScreenModel::searchSplitUsers(const QString &text)
+{
+    m_splitText = text;
+    m_splitTimer.start(splitSearchDelayMs());
+}
+
+QCoro::Task<void> AddNFTTierScreenModel::searchSplits(QString text)
+{
+    const quint64 generation = ++m_splitGeneration;
+    m_splitResults.clear();
+    if (text.trimmed().isEmpty()) {
+        m_splitSearching = false;
+        Q_EMIT splitSearchChanged();
+        co_return;
+    }
+    m_splitSearching = true;
+    Q_EMIT splitSearchChanged();
+    QPointer<AddNFTTierScreenModel> self(this);
+    const ApiMap query{{QStringLiteral("query"), text}};
+    const QString url = MusicEndpoints::searchUserToAddToCustomSplits();
+    const ApiReply reply(co_await APIService::getRequest(url, true, query));
+    if (!self || generation != m_splitGeneration)
+        co_return;
+    m_splitSearching = false;
+    if (reply.success()) {
+        for (const QJsonValue &v : reply.data().toObject().value(QLatin1String("users")).toArray()) {
+            const QJsonObject user = v.toObject();
+            m_splitResults.append(QVariantMap{{QStringLiteral("id"), user.value(QLatin1String("id")).toInteger()},
+                                              {QStringLiteral("name"), user.value(QLatin1String("name")).toString()},
+                                              {QStringLiteral("keyword"), user.value(QLatin1String("keyword")).toString()},
+                                              {QStringLiteral("image"), user.value(QLatin1String("image")).toString()},
+                                              {QStringLiteral("photo"), Formatters::imagePathToURL(user.value(QLatin1String("image")).toString())}});
+        }
+    } else {
+        errorToast(QStringLiteral("Oops"), reply.message());
+    }
+    Q_EMIT splitSearchChanged();
+}
+
+void AddNFTTierScreenModel::addSplitUser(int resultIndex)
+{
+    auto t = tier();
+    if (!t || resultIndex < 0 || resultIndex >= m_splitResults.size())
+        return;
+    const QVariantMap user = m_splitResults.at(resultIndex).toMap();
+    if (minting::addSplit(*t, user.value(QStringLiteral("id")).toLongLong(), user.value(QStringLiteral("name")).toString(),
+                          user.value(QStringLiteral("keyword")).toString(), user.value(QStringLiteral("image")).toString()))
+        edited();
+    m_splitResults.clear();
+    Q_EMIT splitSearchChanged();
+}
+
+bool AddNFTTierScreenModel::saveSplit(int row, const QString &text)
+{
+    auto t = tier();
+    if (!t)
+        return false;
+    switch (minting::updateSplit(*t, row, text.trimmed())) {
+    case minting::SplitUpdate::EmptyText:
+        infoToast(QStringLiteral("Error"), QStringLiteral("Please enter percentage split"), 3000);
+        return false;
+    case minting::SplitUpdate::Updated:
+        edited();
+        return true;
+    case minting::SplitUpdate::NotANumber:
+    case minting::SplitUpdate::NoSuchRow:
+        return false;
+    }
+    return false;
+}
+
+void AddNFTTierScreenModel::deleteSplit(int row)
+{
+    if (auto t = tier(); t && minting::deleteSplit(*t, row))
+        edited();
+}

@@ -1,0 +1,212 @@
+#pragma once
+// The tier editor: one tier of a stored draft, in sections (details, sale
+// terms, royalties, audio, visuals, unlockable perks) and the revenue splits
+// sheet. Every edit changes the tier in memory and is written at once; a
+// write re-reads the draft and replaces only this tier, keeping its stored
+// minting fee, so what the mint page stored meanwhile stays.
+
+#include "common/models/drop_draft.h"
+#include "components/profile/upload_dropups/upload_sheet_model.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+class AddNFTTierScreenModel : public UploadSheetModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString routeName READ routeName CONSTANT)
+    Q_PROPERTY(QString hiveStorageCollectionName READ collectionName WRITE setCollectionName NOTIFY routeChanged)
+    Q_PROPERTY(QString hiveStorageBoxName READ boxName WRITE setBoxName NOTIFY routeChanged)
+    Q_PROPERTY(int tierIndex READ tierIndex WRITE setTierIndex NOTIFY routeChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadedChanged)
+    Q_PROPERTY(bool hasTier READ hasTier NOTIFY loadedChanged)
+    // The texts the fields start with, set once when the draft is read:
+    // tierName, nftName, supply, nftSymbol, description, memo, price,
+    // minimumBid, streaming, creator.
+    Q_PROPERTY(QVariantMap initial READ initial NOTIFY loadedChanged)
+    // Details.
+    Q_PROPERTY(QString supplyWarning READ supplyWarning NOTIFY tierChanged)
+    Q_PROPERTY(QString tagColor READ tagColor NOTIFY tierChanged)
+    // The colours offered for the tag, "#AARRGGBB".
+    Q_PROPERTY(QStringList tagColorChoices READ tagColorChoices CONSTANT)
+    // "$" or the PLIM sign: the currency the fixed price is typed in.
+    Q_PROPERTY(QString entrySign READ entrySign NOTIFY tierChanged)
+    Q_PROPERTY(bool usRestricted READ usRestricted NOTIFY tierChanged)
+    Q_PROPERTY(bool hasEvent READ hasEvent NOTIFY tierChanged)
+    // Sale terms.
+    Q_PROPERTY(QString saleType READ saleType NOTIFY tierChanged)
+    Q_PROPERTY(bool pegged READ pegged NOTIFY tierChanged)
+    Q_PROPERTY(bool usdEntry READ usdEntry NOTIFY tierChanged)
+    Q_PROPERTY(QString priceError READ priceError NOTIFY tierChanged)
+    Q_PROPERTY(QString auctionUsdText READ auctionUsdText NOTIFY tierChanged)
+    Q_PROPERTY(QString fixedApproxText READ fixedApproxText NOTIFY tierChanged)
+    Q_PROPERTY(QString minimumBidUsdText READ minimumBidUsdText NOTIFY tierChanged)
+    // Royalties.
+    Q_PROPERTY(QString streamingError READ streamingError NOTIFY tierChanged)
+    Q_PROPERTY(QString creatorError READ creatorError NOTIFY tierChanged)
+    // Lists: visuals {title, url, fileType, isDefault, isImage, thumbnail}, songs
+    // {title, url, gated, existing}, perks {title}, splits {name, keyword,
+    // photo, percentage, isOwner}, the other tiers {index, name}.
+    Q_PROPERTY(QVariantList visuals READ visuals NOTIFY tierChanged)
+    Q_PROPERTY(QVariantList songs READ songs NOTIFY tierChanged)
+    Q_PROPERTY(QVariantList perks READ perks NOTIFY tierChanged)
+    Q_PROPERTY(QVariantList splits READ splits NOTIFY tierChanged)
+    Q_PROPERTY(QString nftName READ nftName NOTIFY tierChanged)
+    // The profile's online songs as "1) Title" options.
+    Q_PROPERTY(QStringList songOptions READ songOptions NOTIFY songOptionsChanged)
+    Q_PROPERTY(QVariantList splitSearchResults READ splitSearchResults NOTIFY splitSearchChanged)
+    Q_PROPERTY(bool splitSearching READ splitSearching NOTIFY splitSearchChanged)
+
+public:
+    static inline const QString kDraftReadFailed = QStringLiteral("accessingSavedDropFailed");
+    // A file larger than this is refused before anything is sent.
+    static constexpr qint64 kMaxFileBytes = 2'000'000'000;
+
+    explicit AddNFTTierScreenModel(QObject *parent = nullptr);
+    ~AddNFTTierScreenModel() override;
+
+    static QString routeName();
+    QString collectionName() const { return m_collection; }
+    void setCollectionName(const QString &name);
+    QString boxName() const { return m_box; }
+    void setBoxName(const QString &name);
+    int tierIndex() const { return m_index; }
+    void setTierIndex(int index);
+    QString profileKeyword() const;
+
+    bool loading() const { return m_loading; }
+    bool hasTier() const { return bool(tier()); }
+    QVariantMap initial() const { return m_initial; }
+    QString supplyWarning() const { return m_supplyWarning; }
+    QString tagColor() const;
+    static QStringList tagColorChoices();
+    QString entrySign() const { return m_usdEntry ? QStringLiteral("$") : QStringLiteral("\u2C63"); }
+    bool usRestricted() const;
+    bool hasEvent() const;
+    QString saleType() const;
+    bool pegged() const;
+    bool usdEntry() const { return m_usdEntry; }
+    QString priceError() const { return m_priceError; }
+    QString auctionUsdText() const;
+    QString fixedApproxText() const;
+    QString minimumBidUsdText() const;
+    QString streamingError() const;
+    QString creatorError() const;
+    QVariantList visuals() const;
+    QVariantList songs() const;
+    QVariantList perks() const;
+    QVariantList splits() const;
+    QString nftName() const;
+    QStringList songOptions() const;
+    QVariantList splitSearchResults() const { return m_splitResults; }
+    bool splitSearching() const { return m_splitSearching; }
+
+    std::shared_ptr<drop_draft::Drop> draft() const { return m_drop; }
+    std::shared_ptr<drop_draft::Tier> tier() const;
+
+    // Details.
+    Q_INVOKABLE void setTierName(const QString &text);
+    Q_INVOKABLE void setNftName(const QString &text);
+    Q_INVOKABLE void setSupplyText(const QString &text);
+    Q_INVOKABLE void setNftSymbol(const QString &text);
+    Q_INVOKABLE void setDescription(const QString &text);
+    Q_INVOKABLE void setMemo(const QString &text);
+    // "#AARRGGBB"; the tier stores it as ARGB hexadecimal without "#".
+    Q_INVOKABLE void setTagColor(const QString &color);
+    Q_INVOKABLE void setUsRestricted(bool value);
+    Q_INVOKABLE void setHasEvent(bool value);
+    // Sale terms. The price and minimum texts come back as the field keeps them.
+    Q_INVOKABLE void selectSaleType(const QString &type);
+    Q_INVOKABLE QString setPriceText(const QString &text);
+    Q_INVOKABLE void setPegged(bool value);
+    Q_INVOKABLE QString setMinimumBidText(const QString &text);
+    // Royalties.
+    Q_INVOKABLE QString setStreamingText(const QString &text);
+    Q_INVOKABLE QString setCreatorText(const QString &text);
+    // Visuals.
+    Q_INVOKABLE void chooseVisuals();
+    Q_INVOKABLE void toggleDefaultVisual(int index);
+    Q_INVOKABLE void deleteVisual(int index);
+    // Audio.
+    Q_INVOKABLE void addExistingSong(int optionIndex);
+    Q_INVOKABLE void chooseSongs();
+    Q_INVOKABLE void setSongGated(int index, bool gated);
+    Q_INVOKABLE void deleteSong(int index);
+    // Perks.
+    Q_INVOKABLE void openPerk(int index);
+    Q_INVOKABLE void deletePerk(int index);
+    // Revenue splits.
+    Q_INVOKABLE void openSplits();
+    Q_INVOKABLE void searchSplitUsers(const QString &text);
+    Q_INVOKABLE void addSplitUser(int resultIndex);
+    // An info toast and false when the text is empty.
+    Q_INVOKABLE bool saveSplit(int row, const QString &text);
+    Q_INVOKABLE void deleteSplit(int row);
+
+    // The steps behind the controls, awaitable for tests.
+    QCoro::Task<void> loadDraft();
+    QCoro::Task<void> flush();
+    QCoro::Task<void> uploadVisual(SelectedFile file);
+    QCoro::Task<void> uploadSong(SelectedFile file);
+    QCoro::Task<void> loadOnlineSongs();
+    QCoro::Task<void> storePerk(std::optional<int> index, std::shared_ptr<drop_draft::UnlockableContent> perk);
+    QCoro::Task<void> searchSplits(QString text);
+    // The perk sheet's result as a record; null for none.
+    static std::shared_ptr<drop_draft::UnlockableContent> perkFromResult(const QVariantMap &map);
+
+    // The search's wait after the last keystroke.
+    static int splitSearchDelayMs();
+
+Q_SIGNALS:
+    void routeChanged();
+    void loadedChanged();
+    void tierChanged();
+    void songOptionsChanged();
+    void splitSearchChanged();
+    // The price field's new text after the entry currency changed.
+    void priceRefill(const QString &text);
+
+protected:
+    void initState(QObject *context) override;
+    void disposeState() override;
+
+private:
+    QCoro::Task<void> initPageData();
+    QCoro::Task<void> saveTier();
+    QCoro::Task<void> openPerkSheet(std::optional<int> index);
+    QCoro::Task<void> openSplitsSheet();
+    QCoro::Task<bool> makeVideoThumbnail(QString fileUrl);
+    void edited();
+    void recomputePrices(const QString &text);
+    bool checkSize(const SelectedFile &file) const;
+
+    QString m_collection;
+    QString m_box;
+    int m_index = 0;
+    bool m_loading = false;
+    bool m_started = false;
+    std::shared_ptr<drop_draft::Drop> m_drop;
+    QVariantMap m_initial;
+    QString m_supplyWarning;
+    bool m_usdEntry = false;
+    QString m_priceText;
+    QString m_priceError;
+    bool m_saveQueued = false;
+    QJsonArray m_onlineSongs;
+    QVariantList m_splitResults;
+    bool m_splitSearching = false;
+    quint64 m_splitGeneration = 0;
+    QTimer m_splitTimer;
+    QString m_splitText;
+    QPointer<QTimer> m_refill;
+};

@@ -1,0 +1,152 @@
+#include "pages/nfts/minting/drop_details_edit_dropup_model.h"
+
+#include "common/upload/upload_data.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_media.h"
+#include "common/utils/snack_bar_helper.h"
+#include "components/shared/dropups/dropup_actions.h"
+
+#include <QLocale>
+#include <QPointer>
+
+DropDetailsEditDropupModel::DropDetailsEditDropupModel(QObject *parent) : UploadSheetModel(parent) {}
+
+void DropDetailsEditDropupModel::setDetails(const QVariantMap &details)
+{
+    m_details = details;
+    m_private = details.value(QStringLiteral("dropIsPrivate")).toBool();
+    const QLocale c = QLocale::c();
+    m_start = c.toDateTime(details.value(QStringLiteral("startDateAndTime")).toString(), kStoredPattern);
+    m_end = c.toDateTime(details.value(QStringLiteral("endDateAndTime")).toString(), kStoredPattern);
+    const QVariant thumbnail = details.value(QStringLiteral("dropThumbnailUrl"));
+    m_thumbnailUrl = thumbnail.isNull() ? QString() : thumbnail.toString();
+    Q_EMIT detailsChanged();
+    Q_EMIT formChanged();
+}
+
+void DropDetailsEditDropupModel::setPrivate(bool value)
+{
+    if (m_private == value)
+        return;
+    m_private = value;
+    Q_EMIT formChanged();
+}
+
+void DropDetailsEditDropupModel::setPasswordVisible(bool value)
+{
+    if (m_passwordVisible == value)
+        return;
+    m_passwordVisible = value;
+    Q_EMIT formChanged();
+}
+
+QString DropDetailsEditDropupModel::startText() const
+{
+    return m_start.isValid() ? QLocale::c().toString(m_start, kShownPattern) : QStringLiteral("Start Date & Start Time");
+}
+
+QString DropDetailsEditDropupModel::endText() const
+{
+    return m_end.isValid() ? QLocale::c().toString(m_end, kShownPattern) : QStringLiteral("End Date & End Time");
+}
+
+std::optional<QDateTime> DropDetailsEditDropupModel::picked(int year, int month, int day, int hour, int minute,
+                                                            QDate first, QDate last)
+{
+    const QDate date(year, month, day);
+    const QTime time(hour, minute);
+    if (!date.isValid() || !time.isValid() || date < first || date > last)
+        return std::nullopt;
+    return QDateTime(date, time, Qt::LocalTime);
+}
+
+QString DropDetailsEditDropupModel::thumbnailPreview() const
+{
+    if (m_thumbnailUrl.isEmpty() || !Utils::isImageUrlExtensionCheck(m_thumbnailUrl))
+        return QStringLiteral("qrc:/ondrix/images/default_music_listing.svg");
+    return Formatters::imagePathToURL(m_thumbnailUrl);
+}
+
+bool DropDetailsEditDropupModel::setStart(int year, int month, int day, int hour, int minute)
+{
+    const auto value = picked(year, month, day, hour, minute, firstStartDate(), lastStartDate());
+    if (!value)
+        return false;
+    m_start = *value;
+    Q_EMIT formChanged();
+    return true;
+}
+
+bool DropDetailsEditDropupModel::setEnd(int year, int month, int day, int hour, int minute)
+{
+    const auto value = picked(year, month, day, hour, minute, firstEndDate(), lastEndDate());
+    if (!value)
+        return false;
+    m_end = *value;
+    Q_EMIT formChanged();
+    return true;
+}
+
+QString DropDetailsEditDropupModel::check(const QString &name, const QString &description, const QDateTime &start,
+                                          const QDateTime &end)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Please enter drop name");
+    if (description.trimmed().isEmpty())
+        return QStringLiteral("Please enter drop description");
+    if (!start.isValid())
+        return QStringLiteral("Please enter start date");
+    if (!end.isValid())
+        return QStringLiteral("Please enter end date");
+    if (start > end)
+        return QStringLiteral("Start date cannot be higher than end date");
+    if (start == end)
+        return QStringLiteral("End date should be higher than start date");
+    return {};
+}
+
+QVariantMap DropDetailsEditDropupModel::save(QObject *content, const QString &name, const QString &description,
+                                             const QString &password)
+{
+    const QString problem = check(name, description, m_start, m_end);
+    if (!problem.isEmpty()) {
+        infoToast(QStringLiteral("Error"), problem, 3000);
+        return {};
+    }
+    const QLocale c = QLocale::c();
+    QVariantMap result{
+        {QStringLiteral("dropName"), name.trimmed()},
+        {QStringLiteral("dropDescription"), description.trimmed()},
+        {QStringLiteral("startDateAndTime"), c.toString(m_start, kStoredPattern)},
+        {QStringLiteral("endDateAndTime"), c.toString(m_end, kStoredPattern)},
+        {QStringLiteral("dropIsPrivate"), m_private},
+    };
+    if (!m_thumbnailUrl.isEmpty())
+        result.insert(QStringLiteral("dropThumbnailUrl"), m_thumbnailUrl);
+    // Kept as typed, and only for a private drop.
+    if (m_private && !password.trimmed().isEmpty())
+        result.insert(QStringLiteral("dropPrivateAccessPassword"), password);
+    DropupActions::close(QPointer<DropupRoute>(DropupActions::routeOf(content)), result);
+    return result;
+}
+
+void DropDetailsEditDropupModel::selectThumbnail() { selectThumbnailTask(); }
+
+QCoro::Task<void> DropDetailsEditDropupModel::selectThumbnailTask()
+{
+    QPointer<DropDetailsEditDropupModel> self(this);
+    const QList<SelectedFile> files = co_await UploadData::selectMedia(dialogRequester(), MediaSource::photoGallery);
+    if (!self || !mounted() || files.isEmpty())
+        co_return;
+    if (!UploadData::validateFileFormat(files.first()))
+        co_return;
+    m_uploading = true;
+    Q_EMIT formChanged();
+    const UploadOutcome out = co_await runUpload(UploadPlace::general(QStringLiteral("nft-visuals")), files.first());
+    if (!self)
+        co_return;
+    m_uploading = false;
+    if (out.kind == UploadOutcome::Kind::Uploaded && !out.fileUrl.isEmpty())
+        m_thumbnailUrl = out.fileUrl;
+    Q_EMIT formChanged();
+}

@@ -1,0 +1,25 @@
+#include "pages/nfts/minting/minting_constants.h"
+
+#include "common/notifiers/app_state.h"
+
+#include <QJsonObject>
+#include <QQmlEngine>
+
+MintingConstants::MintingConstants(QObject *parent) : QObject(parent)
+{
+    connect(&AppState::instance(), &AppState::nftConstantsChanged, this, &MintingConstants::valuesChanged);
+}
+
+MintingConstants *MintingConstants::create(QQmlEngine *, QJSEngine *)
+{
+    static MintingConstants *instance = new MintingConstants;
+    QQmlEngine::setObjectOwnership(instance, QQmlEngine::CppOwnership);
+    return instance;
+}
+
+QVariantMap MintingConstants::values() const { return AppState::instance().nftConstants().toObject().toVariantMap(); }
+
+QString MintingConstants::text(const QString &key) const
+{
+    return AppState::instance().nftConstants().toObject().value(key).toString();
+}

@@ -1,0 +1,318 @@
+#include "pages/nfts/minting/unlockable_perk_models.h"
+
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/upload/upload_data.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_links.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "ff/window_metrics.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+QVariantList perkToVariants(const QList<qint64> &list)
+{
+    QVariantList out;
+    for (qint64 v : list)
+        out.append(v);
+    return out;
+}
+
+QList<qint64> perkToIndices(const QVariantList &list)
+{
+    QList<qint64> out;
+    for (const QVariant &v : list)
+        if (!out.contains(v.toLongLong()))
+            out.append(v.toLongLong());
+    return out;
+}
+
+} // namespace
+
+// ---- perk sheet ----
+
+UnlockablePerkEditDropupModel::UnlockablePerkEditDropupModel(QObject *parent) : UploadSheetModel(parent) {}
+
+void UnlockablePerkEditDropupModel::initState(QObject *context)
+{
+    UploadSheetModel::initState(context);
+    reset();
+}
+
+void UnlockablePerkEditDropupModel::reset()
+{
+    const QVariant file = m_perk.value(QStringLiteral("lockedFileUrl"));
+    m_lockedFileUrl = file.isNull() ? QString() : file.toString();
+    m_lockedText = initialLockedContent();
+    if (m_perk.isEmpty()) {
+        m_gatedTiers = {qint64(m_tierIndex)};
+        m_tokens.clear();
+    } else {
+        m_gatedTiers = perkToIndices(m_perk.value(QStringLiteral("selectedUnlockableGatingTierIndices")).toList());
+        m_tokens = m_perk.value(QStringLiteral("selectedUnlockableGatingExternalTokenIds")).toStringList();
+    }
+    Q_EMIT formChanged();
+}
+
+void UnlockablePerkEditDropupModel::setPerk(const QVariantMap &perk)
+{
+    m_perk = perk;
+    reset();
+    Q_EMIT perkChanged();
+}
+
+void UnlockablePerkEditDropupModel::setTierIndex(int index)
+{
+    if (m_tierIndex == index)
+        return;
+    m_tierIndex = index;
+    reset();
+    Q_EMIT perkChanged();
+}
+
+void UnlockablePerkEditDropupModel::setPerkIndex(int index)
+{
+    if (m_perkIndex == index)
+        return;
+    m_perkIndex = index;
+    Q_EMIT perkChanged();
+}
+
+void UnlockablePerkEditDropupModel::setTiers(const QVariantList &tiers)
+{
+    m_tiers = tiers;
+    Q_EMIT perkChanged();
+}
+
+QVariantList UnlockablePerkEditDropupModel::gatedTierIndices() const { return perkToVariants(m_gatedTiers); }
+
+QString UnlockablePerkEditDropupModel::withLockedLink(const QString &text, const QString &previousLink,
+                                                      const QString &link)
+{
+    QString kept = text.trimmed();
+    if (!previousLink.isEmpty())
+        kept.remove(previousLink);
+    kept = kept.trimmed();
+    return kept.isEmpty() ? link : kept + QStringLiteral("\n\n") + link;
+}
+
+void UnlockablePerkEditDropupModel::chooseLockedFile()
+{
+    QPointer<UnlockablePerkEditDropupModel> self(this);
+    [](QPointer<UnlockablePerkEditDropupModel> self) -> QCoro::Task<void> {
+        QObject *requester = self->dialogRequester();
+        const std::optional<SelectedFile> file = co_await UploadData::selectFile(requester);
+        if (self && file)
+            co_await self->uploadLockedFile(*file);
+    }(self);
+}
+
+QCoro::Task<void> UnlockablePerkEditDropupModel::uploadLockedFile(SelectedFile file)
+{
+    if (file.localPath.isEmpty())
+        co_return;
+    if (file.size > 2'000'000'000) {
+        errorToast(QStringLiteral("Oops"), QStringLiteral("The locked file can be 2 GB at most"));
+        co_return;
+    }
+    QPointer<UnlockablePerkEditDropupModel> self(this);
+    m_uploading = true;
+    Q_EMIT formChanged();
+    // Streamed from the disk as one part of the form.
+    ApiMap form;
+    form.set(QStringLiteral("file"), ApiFilePart::fromPath(file.localPath, file.storageName));
+    const QString url = NFTEndpoints::uploadFileToNFTStorage();
+    const ApiReply reply(co_await APIService::postRequest(url, true, form));
+    if (!self)
+        co_return;
+    m_uploading = false;
+    const QJsonValue cid = reply.data().toObject().value(QLatin1String("cid"));
+    // Only a content id makes a link; a reply without one failed.
+    if (!cid.isString() || cid.toString().trimmed().isEmpty()) {
+        Q_EMIT formChanged();
+        if (reply.success() || !reply.message().isValid())
+            errorToast(QStringLiteral("Oops"), QStringLiteral("The locked file could not be stored. Please try again"));
+        else
+            errorToast(QStringLiteral("Oops"), reply.message());
+        co_return;
+    }
+    const QString link = QStringLiteral("ipfs://") + cid.toString().trimmed();
+    const QString text = withLockedLink(m_lockedText, m_lockedFileUrl, link);
+    m_lockedFileUrl = link;
+    m_lockedText = text;
+    Q_EMIT formChanged();
+    Q_EMIT lockedContentReplaced(text);
+}
+
+void UnlockablePerkEditDropupModel::openLockedFile()
+{
+    if (!m_lockedFileUrl.isEmpty())
+        Utils::launchUrlOnExternalApplication(this, m_lockedFileUrl);
+}
+
+void UnlockablePerkEditDropupModel::openGating() { openGatingSheet(); }
+
+QCoro::Task<void> UnlockablePerkEditDropupModel::openGatingSheet()
+{
+    QPointer<UnlockablePerkEditDropupModel> self(this);
+    const DropupWidget widget = DropupWidget::named(
+        QStringLiteral("UnlockablePerkGatingDropupWidget"),
+        {{QStringLiteral("tiers"), m_tiers},
+         {QStringLiteral("currentTierIndex"), m_tierIndex},
+         {QStringLiteral("gatedTierIndices"), gatedTierIndices()},
+         {QStringLiteral("gatedExternalTokenIds"), m_tokens}});
+    QObject *context = view() ? view() : this;
+    const double height = 0.8 * WindowMetrics::instance().windowSize().height();
+    DropupOptions options;
+    options.manipulateMobileBottomPlayerDisplay = false;
+    const QVariant result = co_await DropupUtils::showDropup(widget, context, height, options);
+    if (self)
+        self->takeGating(result.toMap());
+}
+
+void UnlockablePerkEditDropupModel::takeGating(const QVariantMap &result)
+{
+    if (result.isEmpty())
+        return;
+    QList<qint64> tiers = perkToIndices(result.value(QStringLiteral("gatedTierIndices")).toList());
+    // The perk's own tier stays first.
+    tiers.removeAll(m_tierIndex);
+    tiers.prepend(m_tierIndex);
+    m_gatedTiers = tiers;
+    m_tokens = result.value(QStringLiteral("gatedExternalTokenIds")).toStringList();
+    Q_EMIT formChanged();
+}
+
+QVariantMap UnlockablePerkEditDropupModel::save(QObject *content, const QString &title, const QString &description,
+                                                const QString &lockedContent)
+{
+    const QString t = title.trimmed();
+    const QString d = description.trimmed();
+    const QString l = lockedContent.trimmed();
+    QString problem;
+    if (t.isEmpty())
+        problem = QStringLiteral("Please enter visible title");
+    else if (d.isEmpty())
+        problem = QStringLiteral("Please enter visible description");
+    else if (l.isEmpty())
+        problem = QStringLiteral("Please enter locked content");
+    if (!problem.isEmpty()) {
+        infoToast(QStringLiteral("Error"), problem, 3000);
+        return {};
+    }
+    QVariantMap result{{QStringLiteral("unlockableContentIndex"), m_perkIndex >= 0 ? QVariant(m_perkIndex) : QVariant()},
+                       {QStringLiteral("visibleTitle"), t},
+                       {QStringLiteral("visibleDescription"), d},
+                       {QStringLiteral("lockedContent"), l},
+                       {QStringLiteral("gatedTierIndices"), gatedTierIndices()},
+                       {QStringLiteral("gatedExternalTokenIds"), m_tokens}};
+    if (!m_lockedFileUrl.isEmpty())
+        result.insert(QStringLiteral("lockedFileUrl"), m_lockedFileUrl);
+    DropupActions::close(QPointer<DropupRoute>(DropupActions::routeOf(content)), result);
+    return result;
+}
+
+// ---- gating sheet ----
+
+void UnlockablePerkGatingDropupModel::setTiers(const QVariantList &tiers)
+{
+    m_tiers = tiers;
+    Q_EMIT changed();
+}
+
+void UnlockablePerkGatingDropupModel::setCurrentTierIndex(int index)
+{
+    m_current = index;
+    Q_EMIT changed();
+}
+
+QVariantList UnlockablePerkGatingDropupModel::gatedTierIndices() const
+{
+    // The perk's own tier first, whatever order the values were given in.
+    QList<qint64> gated{qint64(m_current)};
+    for (qint64 i : m_gated)
+        if (i != m_current)
+            gated.append(i);
+    return perkToVariants(gated);
+}
+
+void UnlockablePerkGatingDropupModel::setGatedTierIndices(const QVariantList &list)
+{
+    m_gated = perkToIndices(list);
+    Q_EMIT changed();
+}
+
+void UnlockablePerkGatingDropupModel::setGatedExternalTokenIds(const QStringList &list)
+{
+    m_tokens = list;
+    Q_EMIT changed();
+}
+
+QStringList UnlockablePerkGatingDropupModel::shownTokenIds() const
+{
+    QStringList shown(m_tokens.crbegin(), m_tokens.crend());
+    return shown;
+}
+
+void UnlockablePerkGatingDropupModel::toggleTier(int tierIndex)
+{
+    if (tierIndex == m_current)
+        return;
+    if (m_gated.contains(tierIndex))
+        m_gated.removeAll(tierIndex);
+    else
+        m_gated.append(tierIndex);
+    Q_EMIT changed();
+}
+
+QString UnlockablePerkGatingDropupModel::tokenProblem(const QString &trimmed, const QStringList &present, bool *isError)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]+\\.[0-9]+\\.[0-9]+$"));
+    if (isError)
+        *isError = false;
+    if (trimmed.isEmpty())
+        return QStringLiteral("Please enter Token ID");
+    if (!form.match(trimmed).hasMatch()) {
+        if (isError)
+            *isError = true;
+        return QStringLiteral("Invalid token ID format. Please use the format 0.0.1234");
+    }
+    if (present.contains(trimmed))
+        return QStringLiteral("Token already added");
+    return {};
+}
+
+bool UnlockablePerkGatingDropupModel::addToken(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    bool error = false;
+    const QString problem = tokenProblem(trimmed, m_tokens, &error);
+    if (!problem.isEmpty()) {
+        if (isInitialized() && !isDisposed())
+            SnackBarHelper::showTemplatedSnackbar(error ? SnackBarType::typeError() : SnackBarType::typeInfo(),
+                                                  QStringLiteral("Oops"), problem, 3000);
+        return false;
+    }
+    m_tokens.append(trimmed);
+    Q_EMIT changed();
+    return true;
+}
+
+void UnlockablePerkGatingDropupModel::removeToken(const QString &tokenId)
+{
+    if (m_tokens.removeAll(tokenId) > 0)
+        Q_EMIT changed();
+}
+
+void UnlockablePerkGatingDropupModel::save(QObject *content)
+{
+    DropupActions::close(QPointer<DropupRoute>(DropupActions::routeOf(content)),
+                         QVariantMap{{QStringLiteral("gatedTierIndices"), gatedTierIndices()},
+                                     {QStringLiteral("gatedExternalTokenIds"), m_tokens}});
+}

@@ -1,0 +1,226 @@
+// Minting a drop as the demo artist, by clicks and keys: the mint page from
+// discover's Collectible Drops with its one-time tour, the drop details with their dates, a
+// fixed-price tier with its name, colour, supply, price, a visual from a
+// picked file and a perk, back to the mint page with the tier's minting
+// fee, then the saved-drafts sheet, and the mint button, which lands on the
+// new drop's page.
+#include "support/test_registry.h"
+
+#include "common/upload/upload_data.h"
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+namespace {
+
+// The system's file dialog, answered with the files a user would pick.
+class PickedFiles : public FileDialogPort {
+public:
+    QStringList files;
+    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest) override { co_return files; }
+};
+
+// A visible item of that name, in view or not (a scroller brings it in).
+QQuickItem *visibleNamed(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = visibleNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+const QString kSheet = QStringLiteral("sheetFrameContent");
+
+const QByteArray kPng = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+
+} // namespace
+
+class TestJourneyMinting : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+    QTemporaryDir m_dir;
+    std::shared_ptr<PickedFiles> m_dialog = std::make_shared<PickedFiles>();
+    std::shared_ptr<FileDialogPort> m_previous;
+
+    // The wheel over `scrollerName` until the whole item is in its view: the
+    // tier editor is long, and a notch scrolls less on some displays.
+    bool wheelIntoView(const QString &scrollerName, QQuickItem *item)
+    {
+        QQuickItem *scroller = f.waitForShown(scrollerName);
+        if (!scroller)
+            return false;
+        QPointer<QQuickItem> target(item);
+        const auto view = [&] { return scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height())); };
+        const auto inside = [&] {
+            return target && view().contains(target->mapRectToScene(QRectF(0, 0, target->width(), target->height())));
+        };
+        for (int i = 0; i < 120 && target && !inside(); ++i) {
+            const bool below = target->mapToScene(QPointF(0, target->height())).y() > view().bottom();
+            if (!f.wheel(scroller, below ? -1 : 1))
+                return false;
+            if (!f.waitFor([&] { return !scroller->property("moving").toBool(); }, QStringLiteral("%1 at rest").arg(scrollerName), 5000))
+                return false;
+        }
+        return inside() || f.fail(QStringLiteral("the wheel did not bring %1 into view").arg(item->objectName()));
+    }
+    // Scrolls `scroller` until the item is in view, then clicks it.
+    bool clickIn(const QString &name, const QString &scroller)
+    {
+        QQuickItem *item = nullptr;
+        if (!f.waitFor([&] { return (item = visibleNamed(f.root(), name)) != nullptr; }, QStringLiteral("a %1").arg(name)))
+            return false;
+        if (!wheelIntoView(scroller, item))
+            return false;
+        return f.click(item);
+    }
+    bool waitForPresent(const QString &name)
+    {
+        return f.waitFor([&] { return visibleNamed(f.root(), name) != nullptr; }, QStringLiteral("a %1").arg(name));
+    }
+    bool typeInto(const QString &field, const QString &text, const QString &scroller)
+    {
+        if (!clickIn(field, scroller))
+            return false;
+        f.type(text);
+        return true;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QFile cover(m_dir.filePath(QStringLiteral("harbor-cover.png")));
+        QVERIFY(cover.open(QIODevice::WriteOnly));
+        cover.write(kPng);
+        cover.close();
+        m_dialog->files = {cover.fileName()};
+        m_previous = UploadData::setFileDialog(m_dialog);
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+    }
+    void cleanupTestCase()
+    {
+        f.stop();
+        UploadData::setFileDialog(m_previous);
+    }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    void mintPageOpensFromDiscover()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Discover"), QStringLiteral("/DiscoverScreen")), qPrintable(f.error()));
+        QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));
+        QVERIFY2(strip, qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Collectible Drops"), strip), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("mintNewDropButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("dropDetailsRow")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Enter drop details")), qPrintable(f.error()));
+        // The first visit shows the page's tour, on the drop details alone.
+        QVERIFY2(f.waitForText(QStringLiteral("Set the drop details e.g. drop name and drop start and end dates")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("mint-tour")), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("mintTour")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("mint-empty")), qPrintable(f.error()));
+    }
+
+    void dropDetailsMakeTheDraft()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("dropDetailsRow")), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("dropNameFieldInput"), QStringLiteral("Harbor Lights Live"), kSheet), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("dropDescriptionFieldInput"), QStringLiteral("Editions from the live record"), kSheet),
+                 qPrintable(f.error()));
+        // The start now, the end a year on: the pickers open on today.
+        QVERIFY2(clickIn(QStringLiteral("startDateRowTap"), kSheet), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("pickerSetTap"), kSheet), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("endDateRowTap"), kSheet), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("pickerYear"), kSheet), qPrintable(f.error()));
+        f.key(Qt::Key_Up);
+        QVERIFY2(clickIn(QStringLiteral("pickerSetTap"), kSheet), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([this] { return !visibleNamed(f.root(), QStringLiteral("pickerSetTap")); }, QStringLiteral("the end set")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("mint-drop-details")), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("saveDropDetailsButton"), kSheet), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("dropNameFieldInput")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Harbor Lights Live")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("addTierRow")), qPrintable(f.error()));
+    }
+
+    void aTierIsFilledInItsEditor()
+    {
+        if (!f.shown(QStringLiteral("addTierRow")))
+            QSKIP("the draft was not made");
+        QVERIFY2(f.clickShown(QStringLiteral("addTierRow")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Add Collectible Tier")), qPrintable(f.error()));
+        const QString scroll = QStringLiteral("tierScroll");
+        QVERIFY2(typeInto(QStringLiteral("tierNameFieldInput"), QStringLiteral("Gold"), scroll), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("tagColorSwatch"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("nftNameFieldInput"), QStringLiteral("Gold Pass"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("supplyFieldInput"), QStringLiteral("10"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("symbolFieldInput"), QStringLiteral("GLD"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("descriptionFieldInput"), QStringLiteral("Front row, signed"), scroll), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("tier-details")), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("saleFixedTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("priceFieldInput"), QStringLiteral("5"), scroll), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("~$ 0.06")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("tier-sale-terms")), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("chooseVisualsTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(waitForPresent(QStringLiteral("visualRow")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("tier-visuals")), qPrintable(f.error()));
+
+        QVERIFY2(clickIn(QStringLiteral("addPerkTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("perkTitleFieldInput"), QStringLiteral("Backstage meet"), kSheet), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("perkDescriptionFieldInput"), QStringLiteral("Meet the band after the show"), kSheet),
+                 qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("perkLockedFieldInput"), QStringLiteral("Door code 4711"), kSheet), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("tier-perk-sheet")), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("savePerkButton"), kSheet), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("perkTitleFieldInput")), qPrintable(f.error()));
+        QVERIFY2(waitForPresent(QStringLiteral("perkRow")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("tier-perks")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("backButtonBox")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("tierRow")), qPrintable(f.error()));
+    }
+
+    void theFeeShowsAndTheDraftIsSaved()
+    {
+        if (!f.shown(QStringLiteral("tierRow")))
+            QSKIP("the tier was not made");
+        // 10 fixed-price editions are quoted by the platform and kept.
+        QVERIFY2(f.waitFor([this] {
+            QQuickItem *fee = f.shown(QStringLiteral("feeRowPlim"));
+            return fee && !fee->property("text").toString().endsWith(QStringLiteral(" 0.0000"));
+        }, QStringLiteral("the tier's minting fee")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("mint-with-tier")), qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("SAVED DROPS")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("savedDropSelected")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("mint-saved-drafts")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("savedDropOpen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("savedDropSelected")), qPrintable(f.error()));
+    }
+
+    void mintingLandsOnTheNewDrop()
+    {
+        if (!f.shown(QStringLiteral("tierRow")))
+            QSKIP("the tier was not made");
+        QVERIFY2(clickIn(QStringLiteral("mintButton"), QStringLiteral("mintScroll")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Success")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("tierBadge")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Harbor Lights Live")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("minted-drop")), qPrintable(f.error()));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyMinting)
+#include "tst_journey_minting.moc"

@@ -1,0 +1,551 @@
+// The minting pages against the local platform: the mint page makes a draft
+// from the drop details, adds a tier and opens it, asks the fee of each
+// tier once and keeps it in the draft without undoing newer edits, and
+// opens its sheets; the tier editor writes every edit at once and keeps the
+// fee the mint page stored; media go up through the presigned storage, and
+// a locked file becomes an "ipfs://" link only from a reply with a content
+// id; the gating and drop-details checks; every view in both layouts
+// without a QML warning.
+
+#include "support/test_registry.h"
+#include "common/utils/ui_timing.h"
+#include "support/api_test_support.h"
+#include "support/drop_platform.h"
+#include "support/onboarding_test_support.h"
+#include "support/qml_harness.h"
+#include "support/quick_items.h"
+#include "support/storage_routes.h"
+#include "support/temporary_documents.h"
+
+#include "common/notifiers/user_session.h"
+#include "common/notifiers/wallet_state.h"
+#include "common/services/drop_draft_store.h"
+#include "common/services/object_database_service.h"
+#include "common/upload/upload_data.h"
+#include "common/utils/sheet_presenter.h"
+#include "ff/frame_scheduler.h"
+#include "ff/window_metrics.h"
+#include "main/ondrix_app.h"
+#include "pages/nfts/minting/add_nft_tier_screen_model.h"
+#include "pages/nfts/minting/drop_details_edit_dropup_model.h"
+#include "pages/nfts/minting/draft_writes.h"
+#include "pages/nfts/minting/mint_nft_screen_model.h"
+#include "pages/nfts/minting/unlockable_perk_models.h"
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using namespace drop_draft;
+using testsupport::findItem;
+
+namespace {
+
+const QString kProfile = QStringLiteral("nova-lumen");
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        FrameScheduler::flush();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+std::shared_ptr<DropDetails> details(const QString &name)
+{
+    auto d = std::make_shared<DropDetails>();
+    d->dropName = name;
+    d->dropDescription = QStringLiteral("Two tiers of the night sessions");
+    d->startDateAndTime = QStringLiteral("01-05-2030 20:30:00");
+    d->endDateAndTime = QStringLiteral("02-05-2030 20:30:00");
+    return d;
+}
+
+std::shared_ptr<Drop> draftWithTiers()
+{
+    auto drop = std::make_shared<Drop>();
+    drop->dropDetails = details(QStringLiteral("Night Drive"));
+    auto auction = newTier(CreatorProfile{1, QStringLiteral("Nova Lumen"), kProfile, {}});
+    auction->tierName = QStringLiteral("Backstage");
+    auction->tokenAmount = 10;
+    auto fixed = newTier(CreatorProfile{1, QStringLiteral("Nova Lumen"), kProfile, {}});
+    fixed->tierName = QStringLiteral("Gold");
+    fixed->saleType->type = QString::fromLatin1(kFixedPrice);
+    fixed->tokenAmount = 5;
+    drop->tiers = {auction, fixed};
+    return drop;
+}
+
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    if (!root)
+        return found;
+    if (root->objectName() == name)
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        found += itemsNamed(child, name);
+    return found;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
+}
+
+} // namespace
+
+class MintingScreensTest : public QObject {
+    Q_OBJECT
+
+    FakePlatform m_platform;
+    DropPlatform m_drops;
+    std::unique_ptr<StorageRoutes> m_storage;
+    std::unique_ptr<OnboardingTestSupport::ToastRecorder> m_toasts;
+    std::unique_ptr<OnboardingTestSupport::RouterFixture> m_router;
+    std::unique_ptr<QmlHarness> m_harness;
+    QTemporaryDir m_files;
+
+    QQuickItem *show(const QByteArray &qml, int width)
+    {
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
+        QQuickItem *item = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.Nfts\n" + qml, QSize(width, 800));
+        settle();
+        return item;
+    }
+
+    static void layouts()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+
+    QString storedDraft(std::shared_ptr<Drop> drop) { return await(DropDraftStore::create(kProfile, drop)); }
+
+private slots:
+    void initTestCase()
+    {
+        testsupport::useTemporaryDocumentsFolder();
+        UiTiming::setScale(0.1);
+        QVERIFY(startPlatform(m_platform));
+        m_toasts = std::make_unique<OnboardingTestSupport::ToastRecorder>();
+        OndrixApp::installViews();
+    }
+
+    void init()
+    {
+        resetSession(m_platform);
+        m_drops.reset();
+        m_drops.install(m_platform);
+        m_storage = std::make_unique<StorageRoutes>(m_platform);
+        storeTokens(validJwt(DropPlatform::kNova), validJwt(DropPlatform::kNova));
+        store(QStringLiteral("userProfileKeyword"), kProfile);
+        UserSession::instance().setUserProfile(
+            QJsonObject{{"id", 1}, {"name", "Nova Lumen"}, {"keyword", kProfile}, {"img_path", "/media/nova.png"}});
+        WalletState::instance().setPlimPrice(0.0125);
+        WalletState::instance().setHbarPrice(0.071);
+        m_router = std::make_unique<OnboardingTestSupport::RouterFixture>();
+        m_router->router()->goNamed("HomeScreen");
+        m_harness = std::make_unique<QmlHarness>();
+        m_toasts->clear();
+    }
+
+    void cleanup()
+    {
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        m_harness.reset();
+        settle();
+        m_router.reset();
+        for (const QString &name : await(DropDraftStore::draftNames(kProfile)))
+            await(DropDraftStore::remove(kProfile, name));
+    }
+
+    // The drop details make the draft; a tier is added with the creator at
+    // 100 percent and opened in the tier editor; saving the details again
+    // updates the same draft.
+    void mintPageMakesTheDraftAndItsTiers_data() { layouts(); }
+    void mintPageMakesTheDraftAndItsTiers()
+    {
+        QFETCH(int, width);
+        QQuickItem *page = show("MintNFTScreenWidget {}", width);
+        auto *model = page->property("model").value<MintNFTScreenModel *>();
+        QVERIFY(model);
+        QTRY_VERIFY(!model->loading());
+        QVERIFY(!model->hasSavedDrafts());
+        QVERIFY(!findItem(page, "tiersSection")->isVisible());
+        const auto anchors = [model] {
+            QStringList names;
+            for (const CollectiblePageTour::Step &step : model->tourSteps())
+                names.append(step.anchor);
+            return names;
+        };
+        // Without drafts the tour points at the drop details alone.
+        QCOMPARE(anchors(), QStringList{MintNFTScreenModel::kDropDetailsAnchor});
+
+        model->addTier();
+        QCOMPARE(m_toasts->last().message, QStringLiteral("Please enter drop details first"));
+
+        await(model->saveDropDetails(details(QStringLiteral("Night Drive"))));
+        QVERIFY(model->hasDraft());
+        const QString box = model->boxName();
+        QCOMPARE(await(DropDraftStore::draftNames(kProfile)), QStringList{box});
+        QCOMPARE(findItem(page, "dropDetailsLabel")->property("text").toString(), QStringLiteral("Night Drive"));
+        await(model->saveDropDetails(details(QStringLiteral("Night Drive II"))));
+        QCOMPARE(await(DropDraftStore::draftNames(kProfile)), QStringList{box});
+        QCOMPARE(await(DropDraftStore::load(kProfile, box))->dropDetails->dropName, QStringLiteral("Night Drive II"));
+
+        QCOMPARE(anchors(), (QStringList{MintNFTScreenModel::kSavedDropsAnchor, MintNFTScreenModel::kDropDetailsAnchor,
+                                         MintNFTScreenModel::kTiersAnchor}));
+        model->addTier();
+        QTRY_COMPARE(m_router->topRoute(), QStringLiteral("AddNFTTierScreen"));
+        QCOMPARE(m_router->topQuery(QStringLiteral("tierIndex")), QStringLiteral("0"));
+        QCOMPARE(m_router->topQuery(QStringLiteral("hiveStorageBoxName")), box);
+        const auto stored = await(DropDraftStore::load(kProfile, box));
+        QCOMPARE(stored->tiers.size(), 1);
+        QCOMPARE(stored->tiers.first()->saleType->type, QString::fromLatin1(kAuction));
+        QCOMPARE(stored->tiers.first()->nftCustomSplits.first()->profileKeyword, kProfile);
+        QCOMPARE(stored->tiers.first()->nftCustomSplits.first()->revenueSplitPercentage, Money(100'00000000, 8));
+        QTRY_COMPARE(itemsNamed(page, "tierRow").size(), 1);
+        m_router->router()->pop();
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // Each tier is quoted once for its sale type and supply; the fee lands
+    // in the stored tier by re-reading it, so an edit stored meanwhile stays.
+    void feesAreQuotedOnceAndKeepNewerEdits()
+    {
+        const QString box = storedDraft(draftWithTiers());
+        // The first quote is held until an edit of the tier's name is stored.
+        m_drops.setShape([this](const RecordedRequest &r, ScriptedReply reply) {
+            if (r.path == QLatin1String("/api/v1/nft/fees") && r.queryValue("nft_type") == QLatin1String("AUCTION"))
+                reply.holdOpen = true;
+            return reply;
+        });
+        QQuickItem *page = show("MintNFTScreenWidget {}", 1280);
+        auto *model = page->property("model").value<MintNFTScreenModel *>();
+        QTRY_VERIFY(model->hasSavedDrafts());
+        await(model->selectDraft(0));
+        QTRY_COMPARE(m_platform.requestCount(QStringLiteral("/api/v1/nft/fees")), 2);
+        QTRY_COMPARE(model->tiers().at(1).toMap().value("feeUsd").toString() != QStringLiteral("0.0000"), true);
+        std::function<bool(Drop &)> rename = [](Drop &d) {
+            d.tiers[0]->tierName = QStringLiteral("Backstage pass");
+            return true;
+        };
+        await(DraftWrites::modify(kProfile, box, rename));
+        m_platform.releaseHeld();
+        QTRY_VERIFY(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->mintingFeeUSD.isPositive());
+        const auto stored = await(DropDraftStore::load(kProfile, box));
+        QCOMPARE(stored->tiers.at(0)->tierName, QStringLiteral("Backstage pass"));
+        QVERIFY(stored->tiers.at(1)->mintingFeeUSD.isPositive());
+        QTRY_COMPARE(model->totalFeeUsd(),
+                     stored->tiers.at(0)->mintingFeeUSD.plus(stored->tiers.at(1)->mintingFeeUSD)->toFixed(4, true));
+        // Re-reading the unchanged draft asks for nothing again.
+        await(model->refreshDrop());
+        settle();
+        QCOMPARE(m_platform.requestCount(QStringLiteral("/api/v1/nft/fees")), 2);
+        m_drops.setShape({});
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // Every edit of the tier editor is stored at once, as the sections give
+    // it: trimmed texts, the supply parsed, both prices, the restriction a
+    // streaming royalty brings; the fee the mint page stored stays.
+    void tierEditorStoresEveryEdit_data() { layouts(); }
+    void tierEditorStoresEveryEdit()
+    {
+        QFETCH(int, width);
+        auto drop = draftWithTiers();
+        drop->tiers[1]->mintingFeeUSD = *Money::parse(u"0.2", 8);
+        const QString box = storedDraft(drop);
+        QQuickItem *page = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
+                                    + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 1 }",
+                                width);
+        auto *model = page->property("model").value<AddNFTTierScreenModel *>();
+        QTRY_VERIFY(model->hasTier());
+        QTRY_VERIFY(findItem(page, "tierDetailsSection")->isVisible());
+        QCOMPARE(model->initial().value("tierName").toString(), QStringLiteral("Gold"));
+
+        model->setTierName(QStringLiteral("  Gold edition "));
+        model->setSupplyText(QStringLiteral("1.5"));
+        QCOMPARE(model->supplyWarning(), QStringLiteral("Supply cannot be 0"));
+        model->setSupplyText(QStringLiteral("-5"));
+        QCOMPARE(model->supplyWarning(), QStringLiteral("Supply cannot be less than 0"));
+        model->setSupplyText(QStringLiteral(" 25 "));
+        QCOMPARE(model->supplyWarning(), QString());
+        model->setTagColor(QStringLiteral("#ffd1b000"));
+        QCOMPARE(model->tagColor(), QStringLiteral("#ffd1b000"));
+        QCOMPARE(model->setPriceText(QStringLiteral("12.5abc")), QStringLiteral("12.5"));
+        model->setStreamingText(QStringLiteral("5"));
+        model->setStreamingText(QStringLiteral("0"));
+        QCOMPARE(model->setCreatorText(QStringLiteral("100.5")), QStringLiteral("100.5"));
+        QCOMPARE(model->creatorError(), QStringLiteral("Cannot be more than 100%"));
+        await(model->flush());
+
+        const auto stored = await(DropDraftStore::load(kProfile, box));
+        const Tier &t = *stored->tiers.at(1);
+        QCOMPARE(t.tierName, QStringLiteral("Gold edition"));
+        QCOMPARE(t.tokenAmount, std::optional<qint64>(25));
+        QCOMPARE(t.tierColor, QStringLiteral("ffd1b000"));
+        QCOMPARE(t.saleType->priceInPLIM, Money::parse(u"12.5", 8));
+        // 12.5 × 0.0125 = 0.15625, to cents half away from zero.
+        QCOMPARE(t.saleType->priceInUSD, Money::parse(u"0.16", 8));
+        QVERIFY(t.usRestricted);
+        QCOMPARE(t.nftRoyalties->streamingRoyalties, std::optional<double>(0.0));
+        QCOMPARE(t.nftRoyalties->creatorRoyalties, std::optional<double>(100.5));
+        QCOMPARE(t.mintingFeeUSD, *Money::parse(u"0.2", 8));
+        QCOMPARE(stored->tiers.at(0)->tierName, QStringLiteral("Backstage"));
+        // The switch shows the tier's restriction as the royalty set it.
+        QTRY_VERIFY(findItem(page, "usRestrictionSwitch")->property("checked").toBool());
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // An unreadable draft closes the tier editor with its toast; the draft
+    // stays where it is.
+    void unreadableDraftClosesTheTierEditor()
+    {
+        const QString box = storedDraft(draftWithTiers());
+        // A value that is no draft stands in the draft's box now.
+        auto collection = await(HiveStorageService::openCollection(DropDraftStore::collectionName(kProfile), {box}));
+        collection->openBox(box)->put(QString::fromLatin1(HiveStorageService::dropAutoSaveKey),
+                                      objectdb::Value(QStringLiteral("not a draft")));
+        m_router->router()->pushNamed(QStringLiteral("MintNFTScreen"));
+        struct Outcome {
+            bool done = false;
+            QVariant result;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        [](AppRouter *router, std::shared_ptr<Outcome> outcome, QString box) -> QCoro::Task<void> {
+            const NavRequest request = NavRequest::tierEditor(DropDraftStore::collectionName(kProfile), box, 0);
+            outcome->result = co_await router->pushForResult(request);
+            outcome->done = true;
+        }(m_router->router(), outcome, box);
+        QCOMPARE(m_router->topRoute(), QStringLiteral("AddNFTTierScreen"));
+        AddNFTTierScreenModel model;
+        model.setCollectionName(DropDraftStore::collectionName(kProfile));
+        model.setBoxName(box);
+        model.init(&model);
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->result.toString(), AddNFTTierScreenModel::kDraftReadFailed);
+        QVERIFY(!model.hasTier());
+        QCOMPARE(m_toasts->last().title, QStringLiteral("Saved drop error"));
+        QCOMPARE(m_router->topRoute(), QStringLiteral("MintNFTScreen"));
+        QVERIFY(await(DropDraftStore::draftNames(kProfile)).contains(box));
+        model.dispose();
+    }
+
+    // Visuals and songs go up through the presigned storage and become
+    // records of the tier; the first default visual is the only one.
+    void mediaGoUpThroughTheStorage()
+    {
+        const QString box = storedDraft(draftWithTiers());
+        AddNFTTierScreenModel model;
+        model.setCollectionName(DropDraftStore::collectionName(kProfile));
+        model.setBoxName(box);
+        model.init(&model);
+        await(model.loadDraft());
+        QVERIFY(model.hasTier());
+        const auto picture = UploadData::describe(writeFile(m_files, QStringLiteral("cover.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'x')), 0);
+        QVERIFY(picture);
+        await(model.uploadVisual(*picture));
+        await(model.uploadVisual(*picture));
+        QCOMPARE(model.visuals().size(), 2);
+        model.toggleDefaultVisual(1);
+        model.toggleDefaultVisual(0);
+        const auto song = UploadData::describe(writeFile(m_files, QStringLiteral("take.wav"), QByteArray("RIFF") + QByteArray(300, 'a')), std::nullopt);
+        await(model.uploadSong(*song));
+        await(model.loadOnlineSongs());
+        QCOMPARE(model.songOptions(), (QStringList{"1) Night Drive", "2) Lumen"}));
+        model.addExistingSong(1);
+        model.addExistingSong(1);
+        await(model.flush());
+        const auto tier = await(DropDraftStore::load(kProfile, box))->tiers.at(0);
+        QCOMPARE(tier->nftVisuals.size(), 2);
+        QVERIFY(tier->nftVisuals.at(0)->isDefaultVisual);
+        QVERIFY(!tier->nftVisuals.at(1)->isDefaultVisual);
+        QVERIFY(tier->nftVisuals.at(0)->visualUrl.startsWith(QStringLiteral("http")));
+        QCOMPARE(tier->nftVisuals.at(0)->visualTitle, picture->storageName.section(QLatin1Char('.'), 0, 0));
+        QCOMPARE(tier->nftVisuals.at(0)->fileType, QStringLiteral("image/png"));
+        QCOMPARE(tier->nftAudio.size(), 2);
+        QVERIFY(!tier->nftAudio.at(0)->songId);
+        QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(502));
+        QCOMPARE(m_storage->stored().size(), 3);
+        model.dispose();
+    }
+
+    // The locked file's link comes only from a reply with a content id; a
+    // second file replaces the first link in the locked content.
+    void lockedFileNeedsAContentId()
+    {
+        UnlockablePerkEditDropupModel sheet;
+        sheet.setTierIndex(1);
+        sheet.init(&sheet);
+        QCOMPARE(sheet.gatedTierIndices(), (QVariantList{1}));
+        QString replaced;
+        connect(&sheet, &UnlockablePerkEditDropupModel::lockedContentReplaced, this, [&](const QString &t) { replaced = t; });
+        sheet.setLockedText(QStringLiteral("  Backstage code: 4711  "));
+        const auto file = UploadData::describe(writeFile(m_files, QStringLiteral("stems.zip"), QByteArray(500, 's')), std::nullopt);
+        await(sheet.uploadLockedFile(*file));
+        const QString first = sheet.lockedFileUrl();
+        QVERIFY(first.startsWith(QStringLiteral("ipfs://bafk")));
+        QCOMPARE(replaced, QStringLiteral("Backstage code: 4711\n\n") + first);
+        const auto other = UploadData::describe(writeFile(m_files, QStringLiteral("video.bin"), QByteArray(400, 'v')), std::nullopt);
+        await(sheet.uploadLockedFile(*other));
+        QVERIFY(sheet.lockedFileUrl() != first);
+        QCOMPARE(replaced, QStringLiteral("Backstage code: 4711\n\n") + sheet.lockedFileUrl());
+
+        // A success without a content id is a failure: the link stays.
+        m_platform.on("POST", QStringLiteral("/api/v1/nft/upload-to-nft-storage"),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Stored"}}));
+        const QString kept = sheet.lockedFileUrl();
+        m_toasts->clear();
+        await(sheet.uploadLockedFile(*file));
+        QCOMPARE(sheet.lockedFileUrl(), kept);
+        QCOMPARE(m_toasts->last().kind, QStringLiteral("error"));
+        QVERIFY(!sheet.uploading());
+
+        // Gating from the gating sheet: the own tier stays first.
+        sheet.takeGating({{"gatedTierIndices", QVariantList{2, 1}}, {"gatedExternalTokenIds", QStringList{"0.0.1234"}}});
+        QCOMPARE(sheet.gatedTierIndices(), (QVariantList{1, 2}));
+        sheet.dispose();
+    }
+
+    void tokenIdsAreChecked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<bool>("isError");
+        QTest::newRow("empty") << "   " << "Please enter Token ID" << false;
+        QTest::newRow("blanks around") << " 0.0.1234 " << "" << false;
+        QTest::newRow("twice") << "0.0.777" << "Token already added" << false;
+        QTest::newRow("leading zero is another id") << "0.0.0777" << "" << false;
+        QTest::newRow("two parts") << "0.0" << "Invalid token ID format. Please use the format 0.0.1234" << true;
+        QTest::newRow("four parts") << "0.0.1234.5" << "Invalid token ID format. Please use the format 0.0.1234" << true;
+        QTest::newRow("letters") << "a.b.c" << "Invalid token ID format. Please use the format 0.0.1234" << true;
+        QTest::newRow("blank inside") << "0.0.12 34" << "Invalid token ID format. Please use the format 0.0.1234" << true;
+    }
+    void tokenIdsAreChecked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        QFETCH(bool, isError);
+        bool error = false;
+        QCOMPARE(UnlockablePerkGatingDropupModel::tokenProblem(typed.trimmed(), {QStringLiteral("0.0.777")}, &error), problem);
+        QCOMPARE(error, isError);
+    }
+
+    // The gating sheet keeps the perk's own tier and hands back copies.
+    void gatingKeepsTheOwnTier()
+    {
+        UnlockablePerkGatingDropupModel gating;
+        gating.setGatedTierIndices({2});
+        gating.setCurrentTierIndex(1);
+        QCOMPARE(gating.gatedTierIndices(), (QVariantList{1, 2}));
+        gating.toggleTier(1);
+        gating.toggleTier(0);
+        gating.toggleTier(2);
+        QCOMPARE(gating.gatedTierIndices(), (QVariantList{1, 0}));
+        QVERIFY(gating.addToken(QStringLiteral("0.0.5")));
+        QVERIFY(gating.addToken(QStringLiteral("0.0.6")));
+        QCOMPARE(gating.shownTokenIds(), (QStringList{"0.0.6", "0.0.5"}));
+    }
+
+    void dropDetailsAreChecked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("blank name") << "   " << "d" << "01-05-2030 20:30:00" << "02-05-2030 20:30:00" << "Please enter drop name";
+        QTest::newRow("blank description") << "n" << " " << "01-05-2030 20:30:00" << "02-05-2030 20:30:00" << "Please enter drop description";
+        QTest::newRow("no start") << "n" << "d" << "" << "02-05-2030 20:30:00" << "Please enter start date";
+        QTest::newRow("no end") << "n" << "d" << "01-05-2030 20:30:00" << "" << "Please enter end date";
+        QTest::newRow("end first") << "n" << "d" << "02-05-2030 20:30:00" << "01-05-2030 20:30:00" << "Start date cannot be higher than end date";
+        QTest::newRow("same minute") << "n" << "d" << "01-05-2030 20:30:00" << "01-05-2030 20:30:00" << "End date should be higher than start date";
+        QTest::newRow("fine") << " n " << "d" << "01-05-2030 20:30:00" << "01-05-2030 20:31:00" << "";
+    }
+    void dropDetailsAreChecked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, problem);
+        const QLocale c = QLocale::c();
+        QCOMPARE(DropDetailsEditDropupModel::check(name, description, c.toDateTime(start, DropDetailsEditDropupModel::kStoredPattern),
+                                                   c.toDateTime(end, DropDetailsEditDropupModel::kStoredPattern)),
+                 problem);
+    }
+
+    // The details sheet returns what the mint page stores: the password
+    // only for a private drop and as typed.
+    void dropDetailsSheetReturnsItsRecord_data() { layouts(); }
+    void dropDetailsSheetReturnsItsRecord()
+    {
+        QFETCH(int, width);
+        QQuickItem *sheet = show("DropDetailsEditDropupWidget { details: ({ dropName: \"Night Drive\", dropDescription: \"Ten songs\", "
+                                 "startDateAndTime: \"01-05-2030 20:30:00\", endDateAndTime: \"02-05-2030 20:30:00\", "
+                                 "dropIsPrivate: true, dropPrivateAccessPassword: \" Sesame \" }) }",
+                                 width);
+        auto *model = sheet->property("model").value<DropDetailsEditDropupModel *>();
+        QVERIFY(model);
+        QCOMPARE(model->startText(), QStringLiteral("Wed May 1, 2030 20:30"));
+        QVERIFY(!model->setEnd(1899, 1, 1, 10, 0));
+        const QVariantMap kept = model->save(sheet, QStringLiteral(" Night Drive "), QStringLiteral("Ten songs"), QStringLiteral(" Sesame "));
+        QCOMPARE(kept.value("dropName").toString(), QStringLiteral("Night Drive"));
+        QCOMPARE(kept.value("dropPrivateAccessPassword").toString(), QStringLiteral(" Sesame "));
+        const auto record = MintNFTScreenModel::detailsFromResult(kept);
+        QCOMPARE(record->startDateAndTime, QStringLiteral("01-05-2030 20:30:00"));
+        QVERIFY(record->dropIsPrivate);
+        model->setPrivate(false);
+        QVERIFY(!model->save(sheet, QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("Sesame")).contains("dropPrivateAccessPassword"));
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The sheets of the minting pages draw in both layouts.
+    void sheetsDraw_data() { layouts(); }
+    void sheetsDraw()
+    {
+        QFETCH(int, width);
+        const QString box = storedDraft(draftWithTiers());
+        QQuickItem *page = show("MintNFTScreenWidget {}", width);
+        auto *model = page->property("model").value<MintNFTScreenModel *>();
+        QTRY_VERIFY(model->hasSavedDrafts());
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        await(model->selectDraft(0));
+        QQuickItem *saved = show("AutoSavedDropsDropupWidget {}", width);
+        saved->setProperty("screenModel", QVariant::fromValue(static_cast<QObject *>(model)));
+        settle();
+        QCOMPARE(itemsNamed(saved, "savedDropRow").size(), 1);
+        QVERIFY(findItem(saved, "savedDropSelected")->isVisible());
+        QVERIFY(!findItem(saved, "savedDropDelete")->isVisible());
+
+        QQuickItem *perk = show("UnlockablePerkEditDropupWidget { tierIndex: 0; tiers: [({ index: 0, name: \"Backstage\" }), ({ index: 1, name: \"Gold\" })] }", width);
+        QVERIFY(findItem(perk, "savePerkButton"));
+        QQuickItem *gating = show("UnlockablePerkGatingDropupWidget { currentTierIndex: 0; gatedTierIndices: [0]; "
+                                  "tiers: [({ index: 0, name: \"Backstage\" }), ({ index: 1, name: \"Gold\" })] }", width);
+        QCOMPARE(itemsNamed(gating, "gatingTierRow").size(), 2);
+        QQuickItem *editorPage = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
+                                          + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 0 }", width);
+        auto *editor = editorPage->property("model").value<AddNFTTierScreenModel *>();
+        QTRY_VERIFY(editor->hasTier());
+        QQuickItem *splits = show("NFTCustomSplitsDropupWidget {}", width);
+        splits->setProperty("editor", QVariant::fromValue(static_cast<QObject *>(editor)));
+        settle();
+        QCOMPARE(itemsNamed(splits, "splitRow").size(), 1);
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+};
+
+ONDRIX_TEST_MAIN(MintingScreensTest)
+#include "tst_minting_screens.moc"
