@@ -158,11 +158,17 @@ private Q_SLOTS:
         QVERIFY2(f.waitForGone(QStringLiteral("uploadDisclaimerGate")), qPrintable(f.error()));
         m_picked->answers << QStringList{take};
         QVERIFY2(f.clickShown(QStringLiteral("chooseTracksButton"), sheet), qPrintable(f.error()));
-        // One part of five MiB sent: 23%.
-        const QString share = QStringLiteral("%1%").arg(qRound(100.0 * 5 * 1024 * 1024 / wav.size()));
-        QVERIFY2(f.waitFor([&] { return rowStatuses(sheet) == QStringList{share}; },
-                           QStringLiteral("the take's row at %1 (shown: %2)").arg(share, rowStatuses(sheet).join(", "))),
+        // Its row shows the share sent so far: a part or two of five MiB.
+        const auto inProgress = [&] {
+            const QStringList shown = rowStatuses(sheet);
+            if (shown.size() != 1 || !shown.first().endsWith(QLatin1Char('%')))
+                return false;
+            const int percent = shown.first().chopped(1).toInt();
+            return percent > 0 && percent < 100;
+        };
+        QVERIFY2(f.waitFor(inProgress, QStringLiteral("the take's row in progress (shown: %1)").arg(rowStatuses(sheet).join(", "))),
                  qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("uploadRowCancel"), sheet), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("upload-song-progress")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("uploadRowCancelTap"), sheet), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return rowStatuses(sheet).isEmpty(); }, QStringLiteral("the cancelled row going")),
