@@ -1,9 +1,11 @@
 // Uploads a generated file of 200 MB in parts of 5 MiB to the local platform's
 // storage with the client's uploader, then has curl PUT the same bytes in the
-// same parts to the same server in the same run, and prints the client's throughput as a ratio
-// of curl's and the growth of the process's peak memory during the upload.
-// Target: at least 0.8 of curl's throughput, under 32 MB of growth. The
-// server runs in the same process, so the growth counts the part it holds too.
+// same parts to the same server in the same run, and prints the client's
+// throughput as a ratio of curl's and the growth of the process's peak memory
+// during the upload. Target: at least 0.8 of curl's throughput, under 32 MB of
+// growth. The server runs in the same process and on the same thread as the
+// client, so the client's time also holds the server's reading of every part
+// (curl's runs beside it), and the growth counts the part the server holds.
 //
 //   dbus-run-session -- bash scripts/with-keyring.sh build/bin/bench_upload [megabytes]
 #include "common/services/api_service.h"
