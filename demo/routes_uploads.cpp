@@ -1,11 +1,14 @@
 #include "demo/demo_bearer.h"
 #include "demo/demo_data.h"
+#include "demo/demo_library_catalogue.h"
 #include "demo/demo_reply.h"
 #include "demo/demo_routes.h"
 
 #include "support/fake_platform.h"
 #include "support/storage_routes.h"
 
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <memory>
@@ -13,7 +16,9 @@
 // Uploads: presigned storage (single and multipart), the song records made at
 // presign time, covers, proof-of-rights documents and the gallery. Two sizes
 // show the failure paths: a file of 12 announced megabytes has its completion
-// refused, one of 17 gets 403 from storage at its second part.
+// refused, one of 17 gets 403 from storage at its second part, one of 23
+// waits at its second part until the client gives it up. A song whose
+// file is stored joins its artist's library, still processing.
 static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
 {
     StorageRoutes::Options options;
@@ -23,14 +28,47 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
         return std::nullopt;
     };
     options.forbiddenPartFor = [](qint64 megabytes) { return megabytes == 17 ? 2 : 0; };
+    // One of 23 stays in progress: its second part is never answered.
+    options.stalledPartFor = [](qint64 megabytes) { return megabytes == 23 ? 2 : 0; };
     // The demo serves for the life of the program.
     static std::unique_ptr<StorageRoutes> storage;
     storage = std::make_unique<StorageRoutes>(platform, options);
-    storage->setSongMaker([](const RecordedRequest &request, const QString &objectName) {
-        QJsonObject song{{"title", objectName}, {"is_own_song", true}};
+    // Song records made at presign time, by object name, until their file is stored.
+    struct PendingSong {
+        QJsonObject song;
+        QString artistKeyword;
+    };
+    static QHash<QString, PendingSong> pending;
+    static qint64 nextSongId = 9801;
+    pending.clear();
+    storage->setSongMaker([&data](const RecordedRequest &request, const QString &objectName) {
+        const QString stem = objectName.section(QLatin1Char('.'), 0, 0);
+        QJsonObject song{{"id", nextSongId++},     {"title", QStringLiteral("New upload ") + stem.right(6)},
+                         {"is_own_song", true},    {"processing", true},
+                         {"path", QString()},      {"artwork", QString()},
+                         {"length", 0},            {"playCount", 0},
+                         {"gate_denied", false}};
         if (request.hasQuery(QStringLiteral("albumid")))
             song.insert(QStringLiteral("album"), request.queryValue(QStringLiteral("albumid")));
+        const std::optional<QJsonObject> user = data.bearerUser(request);
+        const QString keyword = user ? keywordOf(*user) : QString();
+        song.insert("artistKeyword", keyword);
+        pending.insert(objectName, PendingSong{song, keyword});
         return song;
+    });
+    storage->setStoredHook([](const StorageRoutes::StoredObject &object) {
+        const auto it = pending.constFind(object.name);
+        if (it == pending.cend())
+            return;
+        const PendingSong added = *it;
+        pending.erase(it);
+        if (added.artistKeyword.isEmpty())
+            return;
+        LibraryCatalogue &catalogue = *demoLibraryCatalogue();
+        const qint64 id = added.song.value("id").toInteger();
+        catalogue.songs.insert(id, added.song);
+        QJsonArray &songs = catalogue.libraries[added.artistKeyword][QStringLiteral("songs")];
+        songs.prepend(id);
     });
     // Storage answers whoever holds the signed address; the platform's own
     // routes want the signed-in user.

@@ -38,7 +38,8 @@ dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
 dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_quick_view_dropups
 # The whole program on the demo's data: home, discover, the artists map, a drop
-# page, a minted collectible page, the resell sheet, the ticket list, the
+# page and its owners tab, a minted collectible page, the resell sheet, the
+# ticket list, the song upload sheet with rows done, failed and in progress, the
 # wallet (each tab, the send and receive sheets) and trading (the options
 # sheet, the buy, sell and swap screens), both layouts and both themes.
 ONDRIX_SOURCE_DIR="$here" ONDRIX_MAP_REGIONS_DIR="${ONDRIX_MAP_REGIONS_DIR:-$HOME/.cache/ondrix/map-regions-1}" \

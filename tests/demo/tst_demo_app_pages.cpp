@@ -1,9 +1,9 @@
 // The whole program in the host's window, signed in to the demo platform as
 // nova@ondrix.test: the splash screen leads to a populated home page, and
-// discover, the artists map, a drop page, a minted collectible page, the
-// wallet with its send and receive sheets, and the trading sheet with its
-// buy, sell and swap screens fill from the demo's data, in both layouts,
-// without a QML warning.
+// discover, the artists map, a drop page with its owners tab, a minted
+// collectible page, the song upload sheet with its rows, the wallet with its
+// send and receive sheets, and the trading sheet with its buy, sell and swap
+// screens fill from the demo's data, in both layouts, without a QML warning.
 //
 // Screenshots: with ONDRIX_SCREENSHOT_DIR set (scripts/screenshots.sh), each
 // page is also drawn in both layouts and both themes into that folder.
@@ -14,12 +14,16 @@
 
 #include "common/notifiers/app_state.h"
 #include "common/utils/dropup_utils.h"
+#include "common/utils/scroll_utils.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/nav/navigation_shell_pages.h"
 #include "ff/window_metrics.h"
 #include "ff/nav/app_router.h"
 #include "ff/theme_controller.h"
 #include "host/main_window.h"
+#include "common/upload/upload_data.h"
+#include "common/upload/upload_progress_list.h"
+#include "demo/demo_audio.h"
 
 #include "support/api_test_support.h"
 #include "support/quick_items.h"
@@ -43,6 +47,13 @@ using testsupport::findItem;
 using testsupport::findLastItem;
 
 namespace {
+// The file dialog's answer: the files it is given.
+class GivenFiles : public FileDialogPort {
+public:
+    QStringList files;
+    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest) override { co_return files; }
+};
+
 
 // The page on top of the root navigator or of the shell's current branch.
 QString topRouteName(QQuickItem *root)
@@ -308,6 +319,96 @@ private Q_SLOTS:
         SheetPresenter::instance().pop();
         QTRY_VERIFY(!visibleItem(root(), QStringLiteral("resellBody")));
         router()->pop();
+    }
+
+    void ownersTabListsTheEditionOwners()
+    {
+        router()->pushNamed(QStringLiteral("ViewDropScreen"),
+                            {{QStringLiteral("dropSlug"), QStringLiteral("harbor-nights")},
+                             {QStringLiteral("dropCreatorProfileKeyword"), QStringLiteral("the-harbor-lights")}});
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), QStringLiteral("tierContainer")) && !visibleItem(root(), QStringLiteral("dropSpinner")),
+                                 20000);
+        // The first tier (Gold) takes its "Edition Owners" tab.
+        QQuickItem *tab = nullptr;
+        const std::function<QQuickItem *(QQuickItem *)> ownersTab = [&](QQuickItem *item) -> QQuickItem * {
+            if (item->objectName() == QStringLiteral("tierInfoTabTap") && item->parentItem()
+                && item->parentItem()->property("title").toString() == QStringLiteral("Edition Owners"))
+                return item;
+            for (QQuickItem *child : item->childItems())
+                if (QQuickItem *found = ownersTab(child))
+                    return found;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((tab = ownersTab(root())) != nullptr, 20000);
+        // Each layout draws its tiers anew, on their first tab: the owners
+        // tab is chosen again wherever it is not shown.
+        const auto ready = [this, ownersTab] {
+            if (visibleItem(root(), QStringLiteral("ownerName"))) {
+                // The tab sits below the tier's visuals: the pane scrolls to it.
+                ScrollUtils::instance().keepInView(findItem(root(), QStringLiteral("dropRightPane")),
+                                                   findLastItem(root(), QStringLiteral("ownerName")));
+                return true;
+            }
+            if (QQuickItem *again = ownersTab(root()))
+                QMetaObject::invokeMethod(again, "activated");
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("owners-tab"), ready);
+        router()->pop();
+    }
+
+    void songUploadSheetShowsItsRows()
+    {
+        // A song that goes up, one the demo's storage refuses at its second
+        // part (17 announced megabytes) and one it holds there (23).
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        auto given = std::make_shared<GivenFiles>();
+        for (const auto &[name, seconds] : {std::pair{"Harbour demo.wav", 4.0}, std::pair{"Long take.wav", 374.0},
+                                            std::pair{"Held take.wav", 510.0}}) {
+            DemoAudio::Tone tone;
+            tone.seconds = seconds;
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            const QByteArray wav = DemoAudio::makeWav(tone);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(wav) == wav.size());
+            given->files << file.fileName();
+        }
+        const std::shared_ptr<FileDialogPort> system = UploadData::setFileDialog(given);
+        DropupUtils::showDropup(DropupWidget::named(QStringLiteral("SongsUploadDropupWidget"), {{QStringLiteral("toAlbum"), false}}),
+                                root(), 0.9 * window()->height());
+        QQuickItem *gate = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((gate = findLastItem(root(), QStringLiteral("uploadDisclaimerGate"))) && gate->isVisible(), 20000);
+        QObject *model = gate->property("sheetModel").value<QObject *>();
+        QVERIFY(model);
+        QMetaObject::invokeMethod(model, "setDisclaimerAccepted", Q_ARG(bool, true));
+        QMetaObject::invokeMethod(model, "chooseTracks");
+        auto *rows = model->property("uploadProgressList").value<UploadProgressListModel *>();
+        QVERIFY(rows);
+        const auto ready = [rows] {
+            if (rows->count() != 3)
+                return false;
+            int done = 0, failed = 0, running = 0;
+            for (const UploadProgressListModel::Entry &e : rows->entries()) {
+                done += e.done;
+                failed += e.failed;
+                running += !e.done && !e.failed && e.bytesSent > 0;
+            }
+            return done == 1 && failed == 1 && running == 1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 30000);
+        QTRY_VERIFY(findItem(root(), QStringLiteral("uploadRow_2")));
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("upload-songs"), ready);
+        // The held one is let go from its row.
+        for (const UploadProgressListModel::Entry &e : rows->entries())
+            if (e.cancellable())
+                rows->cancel(e.uploadIndex);
+        QTRY_COMPARE(rows->count(), 2);
+        SheetPresenter::instance().pop();
+        QTRY_VERIFY(!visibleItem(root(), QStringLiteral("uploadSheetTitle")));
+        UploadData::setFileDialog(system);
     }
 
     void walletPageShowsEachTabAndItsSheets()

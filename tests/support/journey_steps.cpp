@@ -314,8 +314,12 @@ bool openWalletSheet(JourneyFixture &f)
 bool scrollIntoView(JourneyFixture &f, const QString &scrollerName, QQuickItem *item)
 {
     QQuickItem *scroller = f.waitForShown(scrollerName);
-    if (!scroller)
-        return false;
+    return scroller && scrollIntoView(f, scroller, item);
+}
+
+bool scrollIntoView(JourneyFixture &f, QQuickItem *scroller, QQuickItem *item)
+{
+    const QString scrollerName = scroller->objectName();
     QPointer<QQuickItem> target(item);
     const auto inside = [&] {
         const QRectF view = scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));

@@ -61,6 +61,8 @@ bool closeTopSheet(JourneyFixture &f, const QString &sheetName);
 bool openWalletSheet(JourneyFixture &f);
 // Scrolls the named list or page by wheel notches until the whole item is in its view.
 bool scrollIntoView(JourneyFixture &f, const QString &scrollerName, QQuickItem *item);
+// The same in a given scroller (one of several of a name, as in stacked sheets).
+bool scrollIntoView(JourneyFixture &f, QQuickItem *scroller, QQuickItem *item);
 
 // The drop page (and the sheets over it).
 // Drags the drop page's right pane a part of its height at a time, as a user

@@ -209,7 +209,7 @@ ScriptedReply StorageRoutes::putPart(const RecordedRequest &request)
     ScriptedReply reply = ScriptedReply::text({}, 200);
     if (part != m_options.partWithoutEtag)
         reply.withHeader("ETag", etag);
-    if (part == m_options.stalledPart)
+    if (part == m_options.stalledPart || (m_options.stalledPartFor && part == m_options.stalledPartFor(upload.megabytes)))
         reply.held();
     return reply;
 }

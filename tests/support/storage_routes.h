@@ -38,6 +38,7 @@ public:
         // failure paths): the part that answers 403, a completion refusal.
         std::function<int(qint64 megabytes)> forbiddenPartFor;
         std::function<std::optional<QString>(qint64 megabytes)> refuseCompletionFor;
+        std::function<int(qint64 megabytes)> stalledPartFor; // this part is held unanswered
     };
 
     struct StoredObject {

@@ -106,7 +106,12 @@ PartPlanResult planParts(qint64 fileSize, std::optional<qint64> chunkSizeMb, qsi
     }
     const qint64 partSize = *chunkSizeMb * 1024 * 1024;
     const qint64 needed = (fileSize + partSize - 1) / partSize;
-    if (needed != urlCount) {
+    // The presign request tells the size in whole decimal megabytes, so a
+    // platform that signs for that many bytes may give one address more than
+    // the file needs; the spare one is left unused.
+    const qint64 announced = APIService::fileSizeInMegabytes(fileSize) * 1'000'000;
+    const qint64 signable = (announced + partSize - 1) / partSize;
+    if (urlCount < needed || urlCount > qMax(needed, signable)) {
         result.error = QStringLiteral("The upload could not start: the platform gave %1 part addresses for %2 parts")
                            .arg(urlCount)
                            .arg(needed);

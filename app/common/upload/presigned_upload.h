@@ -80,7 +80,8 @@ struct PartPlanResult {
 
 // The parts of a file of `fileSize` bytes in parts of `chunkSizeMb` MiB for
 // `urlCount` addresses: refused unless the part size is above 0 and there is
-// exactly one address per part.
+// one address per part, or one spare when the size told in whole megabytes
+// spans one part more than the file itself.
 PartPlanResult planParts(qint64 fileSize, std::optional<qint64> chunkSizeMb, qsizetype urlCount);
 
 struct UploadOutcome {

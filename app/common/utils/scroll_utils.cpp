@@ -1,7 +1,10 @@
 #include "common/utils/scroll_utils.h"
 
 #include <QJSEngine>
+#include <QQuickItem>
 #include <QVariant>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -30,6 +33,31 @@ bool ScrollUtils::isReadyForInfiniteScroll(QObject *flickable) const
     const double offset = num("contentY") - num("originY") + num("topMargin");
     const double max = std::max(0.0, num("contentHeight") + num("topMargin") + num("bottomMargin") - num("height"));
     return isReadyForInfiniteScroll(offset, max);
+}
+
+double ScrollUtils::offsetShowing(double offset, double viewSize, double contentSize, double top, double bottom,
+                                  double margin)
+{
+    double wanted = offset;
+    if (bottom - top + 2 * margin > viewSize || top - margin < offset)
+        wanted = top - margin;
+    else if (bottom + margin > offset + viewSize)
+        wanted = bottom + margin - viewSize;
+    return std::clamp(wanted, 0.0, std::max(0.0, contentSize - viewSize));
+}
+
+void ScrollUtils::keepInView(QObject *flickable, QQuickItem *item) const
+{
+    auto *content = flickable ? qvariant_cast<QQuickItem *>(flickable->property("contentItem")) : nullptr;
+    if (!content || !item || !content->isAncestorOf(item))
+        return;
+    const QRectF span = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+    const double offset = flickable->property("contentY").toDouble() - flickable->property("originY").toDouble();
+    constexpr double kMargin = 16;
+    const double next = offsetShowing(offset, flickable->property("height").toDouble(),
+                                      flickable->property("contentHeight").toDouble(), span.top(), span.bottom(), kMargin);
+    if (next != offset)
+        flickable->setProperty("contentY", next + flickable->property("originY").toDouble());
 }
 
 ScrollUtils &ScrollUtils::instance()

@@ -7,6 +7,7 @@
 
 class QQmlEngine;
 class QJSEngine;
+class QQuickItem;
 
 class ScrollUtils : public QObject {
     Q_OBJECT
@@ -20,6 +21,16 @@ public:
     static bool isReadyForInfiniteScroll(double offset, double maxScrollExtent);
     // A Flickable (ListView, GridView, ...) along the axis it scrolls; false without one.
     Q_INVOKABLE bool isReadyForInfiniteScroll(QObject *flickable) const;
+
+    // The offset that shows the span [top, bottom] of the content with
+    // `margin` around it, moving as little as it can (the span's top first
+    // when it is taller than the view), within the content's extent.
+    static double offsetShowing(double offset, double viewSize, double contentSize, double top, double bottom,
+                                double margin);
+    // Scrolls a vertical Flickable so that `item`, when inside its content,
+    // is in view: keyboard focus moving down a long page brings its target
+    // along. Nothing for an item elsewhere.
+    Q_INVOKABLE void keepInView(QObject *flickable, QQuickItem *item) const;
 
 private:
     ScrollUtils() = default;

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void partArithmetic_data();
     void partArithmetic();
     void multipartUploadSendsEachPartOnceAndCompletes();
+    void spareAddressFromWholeMegabytesIsLeftUnused();
     void singleUploadHeaders_data();
     void singleUploadHeaders();
     void failures_data();
@@ -120,6 +121,11 @@ void TestPresignedUpload::partArithmetic_data()
     QTest::newRow("remainder") << qint64(10'500'000) << qint64(5) << 3
                                << QList<qint64>{5'242'880, 5'242'880, 14'240};
     QTest::newRow("one short part") << qint64(10) << qint64(5) << 1 << QList<qint64>{10};
+    // 10,400,000 bytes are told as 11 megabytes, which span three parts.
+    QTest::newRow("spare url from whole megabytes") << qint64(10'400'000) << qint64(5) << 3
+                                                    << QList<qint64>{5'242'880, 5'157'120};
+    QTest::newRow("no spare url") << qint64(10'400'000) << qint64(5) << 2 << QList<qint64>{5'242'880, 5'157'120};
+    QTest::newRow("two spare urls") << qint64(10'400'000) << qint64(5) << 4 << QList<qint64>{};
     QTest::newRow("too few urls") << qint64(10'500'000) << qint64(5) << 2 << QList<qint64>{};
     QTest::newRow("too many urls") << qint64(10'500'000) << qint64(5) << 4 << QList<qint64>{};
     QTest::newRow("part size 0") << qint64(10'500'000) << qint64(0) << 3 << QList<qint64>{};
@@ -190,6 +196,28 @@ void TestPresignedUpload::multipartUploadSendsEachPartOnceAndCompletes()
     QCOMPARE(row->statusText(), QStringLiteral("Success"));
     QVERIFY(!row->cancellable());
     QCOMPARE(m_platform.requestCount(QStringLiteral("/api/v1/s3/abort-s3-multipart-upload")), 0);
+}
+
+void TestPresignedUpload::spareAddressFromWholeMegabytesIsLeftUnused()
+{
+    // Told as 11 megabytes, which the platform signs as three parts; the
+    // file's own bytes fill two.
+    const SelectedFile file = writeFile(10'400'000, QStringLiteral("1700000000000001.flac"));
+    const UploadOutcome out = upload(UploadPlace::general(QStringLiteral("gallery-visuals")), file);
+
+    QCOMPARE(out.kind, Kind::Uploaded);
+    QCOMPARE(m_storage->faults(), QStringList());
+    int puts = 0;
+    for (const RecordedRequest &r : m_platform.requests())
+        puts += r.method == "PUT";
+    QCOMPARE(puts, 2);
+    const RecordedRequest completion = m_platform.lastRequest(QStringLiteral("/api/v1/s3/complete-s3-multipart-upload"));
+    QCOMPARE(QJsonDocument::fromJson(completion.field("uploaded_parts_list").toUtf8()).array().size(), 2);
+    QCOMPARE(m_storage->stored().size(), 1);
+    QCOMPARE(m_storage->stored().first().size, qint64(10'400'000));
+    const auto row = m_list->entry(out.uploadIndex);
+    QVERIFY(row);
+    QCOMPARE(row->statusText(), QStringLiteral("Success"));
 }
 
 void TestPresignedUpload::singleUploadHeaders_data()

@@ -1,5 +1,6 @@
 // Thousands separators while a number is typed, the S key kept inside wrapped
-// text fields, the text controllers and the end-of-list test of paged lists.
+// text fields, the text controllers, the end-of-list test of paged lists and
+// the scroll that brings a focused control into view.
 
 #include "support/test_registry.h"
 #include "common/utils/comma_input_formatter.h"
@@ -28,6 +29,9 @@ private Q_SLOTS:
     void readyForNextPage_data();
     void readyForNextPage();
     void readyForNextPageOfAFlickable();
+    void offsetShowingASpan_data();
+    void offsetShowingASpan();
+    void focusedItemComesIntoView();
 
 private:
     std::unique_ptr<QObject> create(QQmlEngine &engine, const QByteArray &qml);
@@ -269,6 +273,55 @@ void TestInputFormatters::readyForNextPageOfAFlickable()
     QVERIFY(!utils.isReadyForInfiniteScroll(horizontal.get()));
 
     QVERIFY(!utils.isReadyForInfiniteScroll(static_cast<QObject *>(nullptr)));
+}
+
+void TestInputFormatters::offsetShowingASpan_data()
+{
+    // A view of 100 over 1000 of content, a margin of 10.
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("bottom");
+    QTest::addColumn<double>("shown");
+    QTest::newRow("in view stays") << 200.0 << 230.0 << 260.0 << 200.0;
+    QTest::newRow("below comes up to the bottom edge") << 0.0 << 300.0 << 340.0 << 250.0;
+    QTest::newRow("above comes down to the top edge") << 500.0 << 300.0 << 340.0 << 290.0;
+    QTest::newRow("cut at the bottom") << 0.0 << 80.0 << 120.0 << 30.0;
+    QTest::newRow("taller than the view shows its top") << 0.0 << 300.0 << 600.0 << 290.0;
+    QTest::newRow("near the end stops at the end") << 0.0 << 960.0 << 995.0 << 900.0;
+    QTest::newRow("near the start stops at the start") << 400.0 << 4.0 << 20.0 << 0.0;
+}
+
+void TestInputFormatters::offsetShowingASpan()
+{
+    QFETCH(double, offset);
+    QFETCH(double, top);
+    QFETCH(double, bottom);
+    QFETCH(double, shown);
+    QCOMPARE(ScrollUtils::offsetShowing(offset, 100, 1000, top, bottom, 10), shown);
+}
+
+void TestInputFormatters::focusedItemComesIntoView()
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> flick = create(engine,
+        "import QtQuick\nFlickable { width: 100; height: 100; contentHeight: 1000\n"
+        " Item { y: 600; width: 100; height: 300; Rectangle { objectName: 'deep'; y: 100; width: 50; height: 40 } } }");
+    QVERIFY(flick);
+    auto *deep = flick->findChild<QQuickItem *>(QStringLiteral("deep"));
+    QVERIFY(deep);
+    const ScrollUtils &utils = ScrollUtils::instance();
+    utils.keepInView(flick.get(), deep);
+    // Its bottom (740) and the margin of 16 at the view's bottom edge.
+    QCOMPARE(flick->property("contentY").toDouble(), 656.0);
+    utils.keepInView(flick.get(), deep);
+    QCOMPARE(flick->property("contentY").toDouble(), 656.0);
+    // An item that is not in the content moves nothing.
+    QQuickItem stranger;
+    flick->setProperty("contentY", 10.0);
+    utils.keepInView(flick.get(), &stranger);
+    utils.keepInView(flick.get(), nullptr);
+    utils.keepInView(nullptr, deep);
+    QCOMPARE(flick->property("contentY").toDouble(), 10.0);
 }
 
 ONDRIX_TEST_MAIN(TestInputFormatters)

@@ -167,6 +167,16 @@ private Q_SLOTS:
         QCOMPARE(m_storage->abortedUploads().size(), 1);
         QTRY_VERIFY(testsupport::findLastItem(root, QStringLiteral("uploadRow_0")));
         QCOMPARE(m_storage->faults(), QStringList());
+        // Each shown row says its own state and fills its bar as far as it got.
+        for (const UploadProgressListModel::Entry &e : rows->entries()) {
+            QQuickItem *row = testsupport::findLastItem(root, QStringLiteral("uploadRow_%1").arg(e.uploadIndex));
+            QVERIFY(row);
+            QQuickItem *status = testsupport::findLastItem(row, QStringLiteral("uploadRowStatus"));
+            QVERIFY(status);
+            QTRY_COMPARE(status->property("text").toString(), e.done ? QStringLiteral("Success") : QStringLiteral("Failed"));
+            QCOMPARE(row->property("uploadFailed").toBool(), e.failed);
+            QCOMPARE(row->property("fileName").toString(), e.label.isEmpty() ? e.fileName : e.label);
+        }
 
         // A third, held at its first part, is cancelled from its row's close control.
         m_storage->options().forbiddenPart = 0;

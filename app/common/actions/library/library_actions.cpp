@@ -110,6 +110,9 @@ LibraryActions &LibraryActions::instance()
     return *s;
 }
 
+// Library loads started so far; a reply of an earlier one is not shown.
+static quint64 s_libraryStarts = 0;
+
 LibraryState &LibraryActions::state() const { return LibraryState::instance(); }
 
 void LibraryActions::clearPlayerPlayPageType() { MusicPlayState::instance().setPlayPageType(std::nullopt); }
@@ -119,8 +122,7 @@ QCoro::Task<void> LibraryActions::loadLibrary(bool getDataFromCache,
                                               QJsonValue profileJSON, bool storeDataInCache)
 {
     // A later start wins over one still waiting for the signed-in keyword.
-    static quint64 starts = 0;
-    const quint64 start = ++starts;
+    const quint64 start = ++s_libraryStarts;
 
     LibraryState &s = state();
     s.startNewList();
@@ -134,7 +136,7 @@ QCoro::Task<void> LibraryActions::loadLibrary(bool getDataFromCache,
         s.setLibraryPageDataModel(libraryPageDataModel);
     } else {
         const QString loggedIn = co_await Utils::getLoggedInUserProfileKeyword();
-        if (start != starts)
+        if (start != s_libraryStarts)
             co_return;
         QString keyword = loggedIn;
         own = true;
@@ -178,6 +180,10 @@ QCoro::Task<void> LibraryActions::getProfileTabs(bool getDataFromCache, bool sto
     LibraryState &s = state();
     s.setIsLoading(true);
     const std::optional<QString> keyword = libraryLoadsKeywordOf(s);
+    // The tabs of a load that a later one replaced would select the default
+    // section again over a tab the user chose meanwhile.
+    const quint64 start = s_libraryStarts;
+    const auto replaced = [start] { return start != s_libraryStarts; };
 
     QJsonValue raw;
     if (getDataFromCache) {
@@ -188,10 +194,14 @@ QCoro::Task<void> LibraryActions::getProfileTabs(bool getDataFromCache, bool sto
         }
     } else {
         co_await confirmUserOwnsCollectibles();
+        if (replaced())
+            co_return;
         const ApiMap payload1{{QStringLiteral("keyword"), keyword}};
         raw = co_await APIService::getRequest(ProfileEndpoints::getProfileTabs(), true,
                                               payload1);
     }
+    if (replaced())
+        co_return;
     s.setIsLoading(false);
     if (libraryLoadsKeywordOf(s) != keyword)
         co_return;
@@ -202,7 +212,7 @@ QCoro::Task<void> LibraryActions::getProfileTabs(bool getDataFromCache, bool sto
     }
     if (storeDataInCache)
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, kProfileTabsCacheKey);
-    if (libraryLoadsKeywordOf(s) != keyword)
+    if (replaced() || libraryLoadsKeywordOf(s) != keyword)
         co_return;
     const QJsonValue tabsValue = reply.value(QLatin1String("tabs"));
     if (!tabsValue.isObject())

@@ -14,20 +14,17 @@ Column {
     Repeater {
         model: root.rows
         UploadItemWidget {
-            required property int uploadIndex
-            required property string label
-            required property real uploadProgress
-            required property bool uploadFailed
-            required property string statusText
-            required property bool cancellable
-            objectName: "uploadRow_" + uploadIndex
+            // The row's own figures come in under the model's names; the
+            // widget's like-named properties are bound to them, not redeclared.
+            required property var model
+            objectName: "uploadRow_" + model.uploadIndex
             width: root.width
-            fileName: label
-            uploadProgress: this.uploadProgress
-            uploadFailed: this.uploadFailed
-            statusText: this.statusText
-            cancellable: this.cancellable
-            onCancel: root.rows.cancel(uploadIndex)
+            fileName: model.label
+            uploadProgress: model.uploadProgress
+            uploadFailed: model.uploadFailed
+            statusText: model.statusText
+            cancellable: model.cancellable
+            onCancel: root.rows.cancel(model.uploadIndex)
         }
     }
 }

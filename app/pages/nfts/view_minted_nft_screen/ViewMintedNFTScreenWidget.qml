@@ -42,6 +42,11 @@ CustomPageScaffold {
             contentHeight: column.implicitHeight + 40
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            // The control that takes the keyboard focus comes into view.
+            Connections {
+                target: flick.Window.window
+                function onActiveFocusItemChanged() { ScrollUtils.keepInView(flick, flick.Window.activeFocusItem) }
+            }
             Column {
                 id: column
                 x: page.sidePadding

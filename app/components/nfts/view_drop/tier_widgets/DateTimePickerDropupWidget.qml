@@ -81,6 +81,10 @@ Item {
         MonthGrid {
             id: grid
             width: parent.width
+            // Six weeks of 36-pixel days: the grid sizes its cells from its own
+            // height, so a height taken from the cells collapses when the
+            // month changes.
+            height: 6 * 36 + 5 * spacing
             month: root.shownMonth
             year: root.shownYear
             locale: Qt.locale("en_US")

@@ -1,0 +1,184 @@
+// Uploading music: the demo artist opens "Upload music" in her own library,
+// accepts the disclaimer, picks a song file (a generated WAV) and sees its
+// row go through the demo's storage to "Success"; the library then lists the
+// new song. A long take held by storage shows its share sent and is
+// cancelled from its row.
+// The system's file dialog is the one native piece here: the user's choice
+// in it is given by a dialog port that answers with the picked files.
+#include "support/test_registry.h"
+
+#include "common/upload/upload_data.h"
+#include "demo/demo_audio.h"
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+namespace {
+
+// What the user picks in the file dialog, one answer a time it opens.
+class PickedFiles : public FileDialogPort {
+public:
+    QList<QStringList> answers;
+    QList<FileDialogRequest> asked;
+    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest request) override
+    {
+        asked.append(request);
+        co_return answers.isEmpty() ? QStringList() : answers.takeFirst();
+    }
+};
+
+} // namespace
+
+class TestJourneyUploads : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+    QTemporaryDir m_dir;
+    std::shared_ptr<PickedFiles> m_picked = std::make_shared<PickedFiles>();
+    std::shared_ptr<FileDialogPort> m_systemDialog;
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QString();
+        return file.fileName();
+    }
+
+    // Every row status shown under `sheet`.
+    QStringList rowStatuses(QQuickItem *sheet)
+    {
+        QStringList out;
+        for (QQuickItem *status : f.allShown(QStringLiteral("uploadRowStatus"), sheet))
+            out << status->property("text").toString();
+        return out;
+    }
+
+    // Opens the singles sheet from the library.
+    QQuickItem *openSinglesSheet()
+    {
+        if (!journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen"))
+            || !f.clickShown(QStringLiteral("libraryUploadSongsTap")))
+            return nullptr;
+        QQuickItem *title = f.waitForShown(QStringLiteral("uploadSheetTitle"));
+        QQuickItem *sheet = title ? journeys::settledSheetAround(f, title) : nullptr;
+        if (!sheet || !f.waitForText(QStringLiteral("Upload Singles"), sheet))
+            return nullptr;
+        return sheet;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        m_systemDialog = UploadData::setFileDialog(m_picked);
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+    }
+    void cleanupTestCase()
+    {
+        f.stop();
+        UploadData::setFileDialog(m_systemDialog);
+    }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    void songGoesUpFromTheLibrary()
+    {
+        DemoAudio::Tone tone;
+        tone.seconds = 4;
+        const QString song = write(QStringLiteral("Harbour Lights Demo.wav"), DemoAudio::makeWav(tone));
+        QVERIFY(!song.isEmpty());
+
+        QQuickItem *sheet = openSinglesSheet();
+        QVERIFY2(sheet, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("uploadDisclaimerGate"), sheet), qPrintable(f.error()));
+        // Nothing can be picked before the disclaimer is ticked.
+        QVERIFY2(!f.shown(QStringLiteral("chooseTracksButton"), sheet), "Choose tracks shows before the disclaimer");
+        QVERIFY2(f.shoot(QStringLiteral("upload-disclaimer")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("disclaimerCheckboxTap"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("uploadDisclaimerGate")), qPrintable(f.error()));
+
+        m_picked->answers << QStringList{song};
+        QVERIFY2(f.clickShown(QStringLiteral("chooseTracksButton"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return rowStatuses(sheet) == QStringList{QStringLiteral("Success")}; },
+                           QStringLiteral("the song's row reaching Success (shown: %1)").arg(rowStatuses(sheet).join(", "))),
+                 qPrintable(f.error()));
+        // The row names the file by its storage name, and its bar is full.
+        const QList<QQuickItem *> names = f.allShown(QStringLiteral("uploadRowName"), sheet);
+        QCOMPARE(names.size(), 1);
+        QVERIFY(names.first()->property("text").toString().endsWith(QStringLiteral(".wav")));
+        QVERIFY(!names.first()->property("text").toString().contains(QStringLiteral("Harbour")));
+        QVERIFY2(f.waitForShown(QStringLiteral("uploadRowBar"), sheet), qPrintable(f.error()));
+        QVERIFY2(!f.shown(QStringLiteral("uploadRowCancel"), sheet), "a finished row offers to cancel");
+        // The dialog offered the song types only.
+        QCOMPARE(m_picked->asked.size(), 1);
+        QVERIFY(m_picked->asked.first().extensions.contains(QStringLiteral("wav")));
+        QVERIFY(!m_picked->asked.first().extensions.contains(QStringLiteral("mp4")));
+        QVERIFY2(f.shoot(QStringLiteral("upload-song-done")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
+
+        // The library's songs list the new one first.
+        QQuickItem *tabs = f.waitForShown(QStringLiteral("libraryTabRow"));
+        QVERIFY2(tabs, qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Songs"), tabs), qPrintable(f.error()));
+        const auto uploaded = [&] {
+            for (const QString &name : {QStringLiteral("tileTitle"), QStringLiteral("cardTitle")}) {
+                for (QQuickItem *t : f.allShown(name, f.shown(QStringLiteral("libraryContent"))))
+                    if (t->property("text").toString().startsWith(QStringLiteral("New upload")))
+                        return true;
+            }
+            return false;
+        };
+        QVERIFY2(f.waitFor(uploaded, QStringLiteral("the uploaded song in the library")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("upload-song-listed")), qPrintable(f.error()));
+    }
+
+    void longTakeShowsItsShareAndIsCancelled()
+    {
+        // demo/routes_uploads.cpp: a song told as 23 megabytes is held at its
+        // second part, so its row stays in progress.
+        DemoAudio::Tone tone;
+        tone.seconds = 510;
+        const QByteArray wav = DemoAudio::makeWav(tone);
+        QVERIFY2(wav.size() > 22'000'000 && wav.size() <= 23'000'000, qPrintable(QString::number(wav.size())));
+        const QString take = write(QStringLiteral("Long take.wav"), wav);
+        QVERIFY(!take.isEmpty());
+        QQuickItem *sheet = openSinglesSheet();
+        QVERIFY2(sheet, qPrintable(f.error()));
+        // Each opening asks again; this time the tick is given by keyboard.
+        QVERIFY2(f.waitForShown(QStringLiteral("uploadDisclaimerGate"), sheet), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("disclaimerCheckboxTap")), qPrintable(f.error()));
+        f.key(Qt::Key_Space);
+        QVERIFY2(f.waitForGone(QStringLiteral("uploadDisclaimerGate")), qPrintable(f.error()));
+        m_picked->answers << QStringList{take};
+        QVERIFY2(f.clickShown(QStringLiteral("chooseTracksButton"), sheet), qPrintable(f.error()));
+        // Its row shows the share sent so far: a part or two of five MiB.
+        const auto inProgress = [&] {
+            const QStringList shown = rowStatuses(sheet);
+            if (shown.size() != 1 || !shown.first().endsWith(QLatin1Char('%')))
+                return false;
+            const int percent = shown.first().chopped(1).toInt();
+            return percent > 0 && percent < 100;
+        };
+        QVERIFY2(f.waitFor(inProgress, QStringLiteral("the take's row in progress (shown: %1)").arg(rowStatuses(sheet).join(", "))),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("uploadRowCancel"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("upload-song-progress")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("uploadRowCancelTap"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return rowStatuses(sheet).isEmpty(); }, QStringLiteral("the cancelled row going")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.platform().requestCount(QStringLiteral("/api/v1/s3/abort-s3-multipart-upload")) == 1; },
+                           QStringLiteral("the upload aborted")),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyUploads)
+#include "tst_journey_uploads.moc"
