@@ -254,6 +254,29 @@ ScriptedReply updateProfile(DemoData &data, const QJsonObject &user, const Recor
         if (!value.isNull())
             page.insert(QString::fromLatin1(key), value);
     }
+    // The details sheet: the name and city, and a flag per specialization.
+    const QString name = r.field("name");
+    if (!name.isNull()) {
+        if (name.trimmed().isEmpty() || r.field("city").trimmed().isEmpty())
+            return DemoReply::fail(QStringLiteral("A name and a location are required."));
+        bool known = false;
+        for (const QJsonValue &type : data.array("account_types"))
+            known = known || type.toObject().value("value").toString() == accountType;
+        if (!known)
+            return DemoReply::fail(QStringLiteral("Unknown account type."));
+        page.insert("name", name.trimmed());
+        page.insert("city", r.field("city").trimmed());
+        QJsonArray ticked;
+        bool anyFlag = false;
+        for (const QJsonValue &row : data.array("specializations")) {
+            const QString flag = r.field(row.toObject().value("value").toString());
+            anyFlag = anyFlag || !flag.isNull();
+            if (flag == QLatin1String("t"))
+                ticked.append(row.toObject().value("title"));
+        }
+        if (anyFlag)
+            page.insert("specializations", ticked);
+    }
     const QString links = r.field("social_media_links");
     if (!links.isNull()) {
         const QJsonDocument doc = QJsonDocument::fromJson(links.toUtf8());
@@ -330,6 +353,109 @@ ScriptedReply setPicture(DemoData &data, const QString &viewer, const RecordedRe
     return DemoReply::fail(QStringLiteral("Only your own gallery photos can be your picture."), 403);
 }
 
+const QString kUploads = QStringLiteral("profile_uploads");
+const QString kUploadedMedia = QStringLiteral("/media/uploaded/");
+
+// An uploaded image of the user: kept with its type, served under its own
+// address. Only an image (by what the bytes hold) is taken.
+std::optional<QString> keepImage(DemoData &data, const MultipartPart &part)
+{
+    QImage image;
+    if (part.data.isEmpty() || !image.loadFromData(part.data))
+        return std::nullopt;
+    QJsonObject all = data.object(kUploads);
+    const QString id = QString::number(all.size() + 1);
+    const QString extension = part.contentType == "image/jpeg" ? QStringLiteral("jpg")
+                              : part.contentType == "image/gif" ? QStringLiteral("gif")
+                                                                  : QStringLiteral("png");
+    all.insert(id, QJsonObject{{"type", QString::fromLatin1(part.contentType.isEmpty() ? "image/png" : part.contentType)},
+                               {"bytes", QString::fromLatin1(part.data.toBase64())}});
+    data.setValue(kUploads, all);
+    return kUploadedMedia + id + QLatin1Char('.') + extension;
+}
+
+void setPageValue(DemoData &data, const QString &keyword, const QString &key, const QJsonValue &value)
+{
+    QJsonObject pages = data.object(kPages);
+    QJsonObject page = pages.value(keyword).toObject();
+    if (value.isUndefined())
+        page.remove(key);
+    else
+        page.insert(key, value);
+    pages.insert(keyword, page);
+    data.setValue(kPages, pages);
+}
+
+ScriptedReply addGalleryPhoto(DemoData &data, const QString &viewer, const RecordedRequest &r)
+{
+    const std::optional<QString> path = keepImage(data, r.part("photo"));
+    if (!path)
+        return DemoReply::fail(QStringLiteral("Only images can be gallery photos."));
+    QJsonObject gallery = galleryOf(data, viewer);
+    QJsonArray photos = gallery.value("photos").toArray();
+    qint64 id = profileIdOf(data, viewer) * 1000 + 200;
+    for (const QJsonValue &photo : photos)
+        id = qMax(id, photo.toObject().value("id").toInteger());
+    ++id;
+    photos.prepend(QJsonObject{{"id", id}, {"path", *path}});
+    gallery.insert("photos", photos);
+    setGallery(data, viewer, gallery);
+    return DemoReply::ok({{"message", "Photo uploaded"}, {"photo", QJsonObject{{"id", id}, {"path", *path}}}});
+}
+
+// The picture and banner the owner's own page shows: an uploaded banner,
+// the generated one, or none.
+QJsonValue bannerOf(const QJsonObject &page, const QString &keyword)
+{
+    const QJsonValue banner = page.value("banner");
+    if (banner.isString())
+        return banner;
+    if (banner.toBool())
+        return kGalleryMedia + keyword + QStringLiteral("/1.png");
+    return QJsonValue::Null;
+}
+
+QJsonValue pictureOf(DemoData &data, const QJsonObject &page, const QString &keyword)
+{
+    if (page.contains("image"))
+        return page.value("image");
+    if (!galleryOf(data, keyword).value("photos").toArray().isEmpty())
+        return kGalleryMedia + keyword + QStringLiteral("/2.png");
+    return QJsonValue::Null;
+}
+
+ScriptedReply ownVisuals(DemoData &data, const QString &viewer)
+{
+    const QJsonObject page = pageOf(data, viewer);
+    const QJsonValue image = pictureOf(data, page, viewer);
+    QJsonValue imageId = QJsonValue::Null;
+    for (const QJsonValue &photo : galleryOf(data, viewer).value("photos").toArray()) {
+        if (photo.toObject().value("path") == image)
+            imageId = photo.toObject().value("id");
+    }
+    return DemoReply::ok({{"image", image.isNull() ? QStringLiteral("/static/default-music-listing.svg") : image},
+                          {"image_id", imageId},
+                          {"banner", bannerOf(page, viewer)}});
+}
+
+ScriptedReply uploadBanner(DemoData &data, const QString &viewer, const RecordedRequest &r, bool temporary)
+{
+    const std::optional<QString> path = keepImage(data, r.part("texture"));
+    if (!path)
+        return DemoReply::fail(QStringLiteral("The banner must be an image."));
+    setPageValue(data, viewer, temporary ? QStringLiteral("temp_banner") : QStringLiteral("banner"), *path);
+    return DemoReply::ok({{"message", temporary ? "Banner preview ready" : "Banner updated"}});
+}
+
+ScriptedReply deleteBanner(DemoData &data, const QString &viewer, bool temporary)
+{
+    const QString key = temporary ? QStringLiteral("temp_banner") : QStringLiteral("banner");
+    if (!pageOf(data, viewer).contains(key) || pageOf(data, viewer).value(key) == QJsonValue(false))
+        return DemoReply::fail(temporary ? QStringLiteral("No banner preview.") : QStringLiteral("There is no banner to delete."), 404);
+    setPageValue(data, viewer, key, QJsonValue::Undefined);
+    return DemoReply::ok({{"message", temporary ? "Banner preview removed" : "Banner deleted"}});
+}
+
 ScriptedReply report(DemoData &data, const QString &viewer, const RecordedRequest &r)
 {
     static const QStringList types{"copyright", "inappropriate", "spam", "other"};
@@ -390,6 +516,29 @@ void registerProfilePageRoutes(FakePlatform &platform, DemoData &data)
                       }));
     platform.on("POST", "/api/v1/dashboard/profile/set-gallery-photo-as-profile-picture",
                 byViewer([&data](const QString &viewer, const RecordedRequest &r) { return setPicture(data, viewer, r); }));
+    platform.on("POST", "/api/v1/dashboard/profile/gallery-photo",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return addGalleryPhoto(data, viewer, r); }));
+    platform.on("GET", "/api/v1/profile/profile-visuals",
+                byViewer([&data](const QString &viewer, const RecordedRequest &) { return ownVisuals(data, viewer); }));
+    platform.on("POST", "/api/v1/dashboard/profile/upload-temp-banner",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return uploadBanner(data, viewer, r, true); }));
+    platform.on("POST", "/api/v1/dashboard/profile/upload-banner",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return uploadBanner(data, viewer, r, false); }));
+    platform.on("DELETE", "/api/v1/dashboard/profile/temp-banner-texture",
+                byViewer([&data](const QString &viewer, const RecordedRequest &) { return deleteBanner(data, viewer, true); }));
+    platform.on("DELETE", "/api/v1/dashboard/profile/banner-texture",
+                byViewer([&data](const QString &viewer, const RecordedRequest &) { return deleteBanner(data, viewer, false); }));
+    platform.onPrefix("GET", kUploadedMedia, [&data](const RecordedRequest &r) {
+        const QString name = r.path.mid(kUploadedMedia.size());
+        const QJsonObject upload = data.object(kUploads).value(name.section(QLatin1Char('.'), 0, 0)).toObject();
+        if (upload.isEmpty())
+            return DemoReply::fail(QStringLiteral("Not found."), 404);
+        ScriptedReply reply;
+        reply.status = 200;
+        reply.body = QByteArray::fromBase64(upload.value("type").isString() ? upload.value("bytes").toString().toLatin1() : QByteArray());
+        reply.contentType = upload.value("type").toString().toLatin1();
+        return reply;
+    });
     platform.on("POST", "/api/v1/profile-report",
                 byViewer([&data](const QString &viewer, const RecordedRequest &r) { return report(data, viewer, r); }));
     platform.onPrefix("GET", kGalleryMedia, [](const RecordedRequest &r) {
@@ -419,12 +568,14 @@ QJsonObject demoProfilePageExtras(DemoData &data, const QString &keyword, const 
                        {"profileurl", QStringLiteral("/@") + keyword},
                        {"gallery_tab", photos + videos > 0 || keyword == viewer},
                        {"featured", page.value("featured").toBool()}};
-    if (page.value("banner").toBool())
-        extras.insert("banner", kGalleryMedia + keyword + QStringLiteral("/1.png"));
-    if (page.contains("image"))
-        extras.insert("image", page.value("image"));
-    else if (photos > 0)
-        extras.insert("image", kGalleryMedia + keyword + QStringLiteral("/2.png"));
+    if (const QJsonValue banner = bannerOf(page, keyword); banner.isString())
+        extras.insert("banner", banner);
+    if (const QJsonValue image = pictureOf(data, page, keyword); image.isString())
+        extras.insert("image", image);
+    if (page.contains("name"))
+        extras.insert("name", page.value("name"));
+    if (page.contains("city"))
+        extras.insert("city", page.value("city"));
     extras.insert("genres", page.value("genres").toString());
     extras.insert("instruments", page.value("instruments").toString());
     extras.insert("private", isPrivateTo(data, keyword, viewer));

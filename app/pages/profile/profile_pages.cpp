@@ -10,7 +10,8 @@ void install()
     ViewRegistry &views = ViewRegistry::instance();
     views.registerView(QStringLiteral("ProfileScreen"), QStringLiteral("ProfileScreenWidget"), QmlModule::kPagesProfile);
     views.registerView(QStringLiteral("GalleryScreen"), QStringLiteral("GalleryScreenWidget"), QmlModule::kPagesProfile);
-    for (const char *sheet : {"AboutSectionEditDropupWidget", "ReportProfileDropupWidget"})
+    for (const char *sheet : {"AboutSectionEditDropupWidget", "ReportProfileDropupWidget", "ProfileDetailsEditDropupWidget",
+                              "SocialMediaDetailsEditDropupWidget", "TagsEditDropupWidget"})
         views.registerView(QString::fromLatin1(sheet), QString::fromLatin1(sheet), QmlModule::kPagesProfile);
 }
 

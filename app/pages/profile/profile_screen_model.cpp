@@ -20,6 +20,7 @@
 #include "components/shared/dropups/share_dropup_model.h"
 #include "components/wallet/wallet_sheet_models.h"
 #include "ff/nav/nav_request.h"
+#include "pages/profile/profile_edit_sheet_models.h"
 #include "pages/profile/profile_sheet_models.h"
 
 #include <QPointer>
@@ -496,13 +497,14 @@ QVariantList ProfileScreenModel::aboutEntries() const
                                {QStringLiteral("editable"), own}});
     };
     if (m_profile.isArtist() && m_profile.genres && (!m_profile.genres->isEmpty() || own))
-        add(QStringLiteral("Genres"), QStringLiteral("genres"), {}, *m_profile.genres);
+        add(QStringLiteral("Genres"), QStringLiteral("genres"), QStringLiteral("Edit Your Genres"), *m_profile.genres);
     if (m_profile.isArtist() && m_profile.instruments && (!m_profile.instruments->isEmpty() || own))
-        add(QStringLiteral("Instruments"), QStringLiteral("instruments"), {}, *m_profile.instruments);
+        add(QStringLiteral("Instruments"), QStringLiteral("instruments"), QStringLiteral("Edit Your Instruments"),
+            *m_profile.instruments);
     if (!m_about->bio.isEmpty() || own)
         add(QStringLiteral("About"), QStringLiteral("biography"), QStringLiteral("Edit Your Bio"), m_about->bio);
     if (m_profile.isArtist() && (!m_about->specializations.isEmpty() || own))
-        add(QStringLiteral("Specializations"), QStringLiteral("specializations"), {},
+        add(QStringLiteral("Specializations"), QStringLiteral("specializations"), QStringLiteral("Edit Profile Details"),
             m_about->specializations.join(QStringLiteral(", ")));
     const auto text = [&](const QString &value) { return AboutDetails::hasText(value) ? value : QString(); };
     if (AboutDetails::hasText(m_about->experience) || own)
@@ -654,27 +656,46 @@ void ProfileScreenModel::openSocialLink(QObject *context, const QString &url)
         Utils::launchUrlOnDesktopWebviewWindow(context, url.trimmed());
 }
 
+void ProfileScreenModel::openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction)
+{
+    if (!m_profile.isOwn())
+        return;
+    QPointer<ProfileScreenModel> self(this);
+    [](QPointer<ProfileScreenModel> self, QObject *context, DropupWidget widget, double height) -> QCoro::Task<void> {
+        co_await DropupUtils::showDropup(widget, context, height);
+        // Whatever the sheet did, the page reads its data again.
+        if (self && !self->isDisposed())
+            self->refreshProfile();
+    }(self, context, widget, heightFraction * MediaSheet::windowHeight());
+}
+
+void ProfileScreenModel::editDetails(QObject *context)
+{
+    openEditSheet(context, ProfileDetailsEditDropupModel::widget(m_profile.json), 0.9);
+}
+
+void ProfileScreenModel::editLinks(QObject *context)
+{
+    openEditSheet(context, SocialMediaDetailsEditDropupModel::widget(m_profile.json), 0.9);
+}
+
 void ProfileScreenModel::editAboutEntry(QObject *context, const QString &editKeyName)
 {
     if (!m_profile.isOwn())
         return;
+    if (editKeyName == QLatin1String("specializations")) {
+        editDetails(context);
+        return;
+    }
+    if (editKeyName == QLatin1String("genres") || editKeyName == QLatin1String("instruments")) {
+        const std::optional<QString> value = editKeyName == QLatin1String("genres") ? m_profile.genres : m_profile.instruments;
+        openEditSheet(context, TagsEditDropupModel::widget(editKeyName, value.value_or(QString()), m_profile.json), 0.7);
+        return;
+    }
     for (const QVariant &entry : aboutEntries()) {
         const QVariantMap map = entry.toMap();
-        if (map.value(QStringLiteral("editKeyName")).toString() != editKeyName)
-            continue;
-        QPointer<ProfileScreenModel> self(this);
-        [](QPointer<ProfileScreenModel> self, QObject *context, QVariantMap entry, QJsonObject profile) -> QCoro::Task<void> {
-            const DropupWidget widget = AboutSectionEditDropupModel::widget(entry, profile);
-            co_await DropupUtils::showDropup(widget, context, 0.9 * MediaSheet::windowHeight());
-            // Whatever the sheet did, the section reads its data again.
-            if (!self || self->isDisposed())
-                co_return;
-            if (AboutSectionEditDropupModel::isProfileKey(entry.value(QStringLiteral("editKeyName")).toString()))
-                self->refreshProfile();
-            else
-                self->loadAbout();
-        }(self, context, map, m_profile.json);
-        return;
+        if (map.value(QStringLiteral("editKeyName")).toString() == editKeyName)
+            openEditSheet(context, AboutSectionEditDropupModel::widget(map, m_profile.json), 0.9);
     }
 }
 

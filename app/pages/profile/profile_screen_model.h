@@ -7,6 +7,7 @@
 // platform does not accept it.
 
 #include "common/models/profile_values.h"
+#include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
@@ -128,6 +129,10 @@ public:
     Q_INVOKABLE void openReport(QObject *context);
     Q_INVOKABLE void openSocialLink(QObject *context, const QString &url);
     Q_INVOKABLE void editAboutEntry(QObject *context, const QString &editKeyName);
+    // The owner's details and social-link sheets; the page reads the profile
+    // and its about details again once a sheet has closed.
+    Q_INVOKABLE void editDetails(QObject *context);
+    Q_INVOKABLE void editLinks(QObject *context);
     Q_INVOKABLE void playProfile();
     Q_INVOKABLE void playSong(int listIndex, int itemIndex);
 
@@ -148,6 +153,7 @@ protected:
 
 private:
     void start();
+    void openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction);
     QCoro::Task<void> initProfileData(quint64 generation);
     QCoro::Task<bool> checkPrivate(quint64 generation);
     QCoro::Task<void> confirmCollectibles(quint64 generation);
