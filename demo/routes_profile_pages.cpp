@@ -158,6 +158,9 @@ QJsonObject musicReply(DemoData &data, const QString &keyword, const QString &vi
         for (const QJsonValue &id : it.value().toArray())
             songs.append(c.songListing(id.toInteger(), viewer));
         entity.insert("songs", songs);
+        const QJsonObject album = c.albums.value(it.key().toLongLong());
+        entity.insert("year_released", album.value("year_released"));
+        entity.insert("description", album.value("description").toString());
         listing.insert("entity", entity);
         albums.append(listing);
     }
@@ -456,6 +459,101 @@ ScriptedReply deleteBanner(DemoData &data, const QString &viewer, bool temporary
     return DemoReply::ok({{"message", temporary ? "Banner preview removed" : "Banner deleted"}});
 }
 
+const QString kStatuses = QStringLiteral("profile_statuses");
+
+// A profile's feed: its status updates (newest first), then its albums and
+// songs. Private profiles keep theirs from others.
+ScriptedReply activityFeed(DemoData &data, const QString &viewer, const RecordedRequest &r)
+{
+    const QString keyword = r.queryValue("keyword");
+    if (isPrivateTo(data, keyword, viewer))
+        return DemoReply::fail(QStringLiteral("This profile is private."), 403);
+    const LibraryCatalogue &c = *demoLibraryCatalogue();
+    QJsonArray all;
+    const QJsonArray statuses = data.object(kStatuses).value(keyword).toArray();
+    const QJsonObject page = pageOf(data, keyword);
+    const QString name = page.value("name").toString(keyword);
+    for (qsizetype i = statuses.size() - 1; i >= 0; --i) {
+        const QJsonObject status = statuses.at(i).toObject();
+        all.append(QJsonObject{{"title", status.value("text")},
+                               {"subtitle", QStringLiteral("Status update · ") + name},
+                               {"image", QJsonValue::Null},
+                               {"entity", QJsonObject{{"type", "profile"},
+                                                      {"id", QStringLiteral("status-%1").arg(status.value("id").toInteger())},
+                                                      {"keyword", keyword}}}});
+    }
+    QList<qint64> albumIds = c.albums.keys();
+    std::sort(albumIds.begin(), albumIds.end());
+    for (qint64 id : albumIds) {
+        if (c.albums.value(id).value("artistKeyword").toString() == keyword)
+            all.append(c.albumListing(id, viewer));
+    }
+    QList<qint64> songIds = c.songs.keys();
+    std::sort(songIds.begin(), songIds.end());
+    for (qint64 id : songIds) {
+        if (c.songs.value(id).value("artistKeyword").toString() == keyword)
+            all.append(c.songListing(id, viewer));
+    }
+    const int offset = qMax(0, r.queryValue("offset").toInt());
+    const int count = qBound(1, r.queryValue("count").toInt(), 60);
+    QJsonArray feed;
+    for (int i = offset; i < all.size() && i < offset + count; ++i)
+        feed.append(all.at(i));
+    return DemoReply::ok({{"feed", feed}});
+}
+
+ScriptedReply postStatus(DemoData &data, const QJsonObject &user, const RecordedRequest &r)
+{
+    const QString text = r.field("status_update").trimmed();
+    if (text.isEmpty())
+        return DemoReply::fail(QStringLiteral("Please write your update."));
+    // Only to the user's own profile.
+    if (r.field("profile_id") != QString::number(user.value("profile_id").toInteger()))
+        return DemoReply::fail(QStringLiteral("You can only post to your own profile."), 403);
+    QJsonObject all = data.object(kStatuses);
+    const QString keyword = keywordOf(user);
+    QJsonArray statuses = all.value(keyword).toArray();
+    statuses.append(QJsonObject{{"id", statuses.size() + 1}, {"text", text}});
+    all.insert(keyword, statuses);
+    data.setValue(kStatuses, all);
+    return DemoReply::ok({{"message", "Status update posted"}});
+}
+
+// The owner renames a song or edits an album; the platform checks the
+// owner and the year as the client does.
+ScriptedReply renameSong(const QString &viewer, const RecordedRequest &r, const QString &prefix)
+{
+    LibraryCatalogue &c = *demoLibraryCatalogue();
+    const qint64 id = r.path.mid(prefix.size()).toLongLong();
+    if (!c.songs.contains(id))
+        return DemoReply::fail(QStringLiteral("Song not found."), 404);
+    if (c.songs.value(id).value("artistKeyword").toString() != viewer)
+        return DemoReply::fail(QStringLiteral("That song is not yours."), 403);
+    const QString title = r.field("title").trimmed();
+    if (title.isEmpty())
+        return DemoReply::fail(QStringLiteral("A name is required."));
+    c.songs[id].insert("title", title);
+    return DemoReply::ok({{"message", "Song name saved"}});
+}
+
+ScriptedReply editAlbum(const QString &viewer, const RecordedRequest &r, const QString &prefix)
+{
+    LibraryCatalogue &c = *demoLibraryCatalogue();
+    const qint64 id = r.path.mid(prefix.size()).toLongLong();
+    if (!c.albums.contains(id))
+        return DemoReply::fail(QStringLiteral("Album not found."), 404);
+    if (c.albums.value(id).value("artistKeyword").toString() != viewer)
+        return DemoReply::fail(QStringLiteral("That album is not yours."), 403);
+    const QString title = r.field("title").trimmed();
+    static const QRegularExpression year(QStringLiteral("^(19|20)[0-9]{2}$"));
+    if (title.isEmpty() || !year.match(r.field("year_released")).hasMatch())
+        return DemoReply::fail(QStringLiteral("A name and a release year are required."));
+    c.albums[id].insert("title", title);
+    c.albums[id].insert("year_released", r.field("year_released").toInt());
+    c.albums[id].insert("description", r.field("description").trimmed());
+    return DemoReply::ok({{"message", "Album details saved"}});
+}
+
 ScriptedReply report(DemoData &data, const QString &viewer, const RecordedRequest &r)
 {
     static const QStringList types{"copyright", "inappropriate", "spam", "other"};
@@ -539,6 +637,18 @@ void registerProfilePageRoutes(FakePlatform &platform, DemoData &data)
         reply.contentType = upload.value("type").toString().toLatin1();
         return reply;
     });
+    platform.on("GET", "/api/v1/profile/profile-activity-feed",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return activityFeed(data, viewer, r); }));
+    platform.on("POST", "/api/v1/profile/post-status-update",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) { return postStatus(data, user, r); }));
+    const QString songPrefix = QStringLiteral("/api/v1/dashboard/music/song/");
+    const QString albumPrefix = QStringLiteral("/api/v1/dashboard/music/album/");
+    platform.onPrefix("POST", songPrefix, byViewer([songPrefix](const QString &viewer, const RecordedRequest &r) {
+                          return renameSong(viewer, r, songPrefix);
+                      }));
+    platform.onPrefix("POST", albumPrefix, byViewer([albumPrefix](const QString &viewer, const RecordedRequest &r) {
+                          return editAlbum(viewer, r, albumPrefix);
+                      }));
     platform.on("POST", "/api/v1/profile-report",
                 byViewer([&data](const QString &viewer, const RecordedRequest &r) { return report(data, viewer, r); }));
     platform.onPrefix("GET", kGalleryMedia, [](const RecordedRequest &r) {

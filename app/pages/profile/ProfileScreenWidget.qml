@@ -280,6 +280,34 @@ CustomPageScaffold {
                     Rectangle { anchors.fill: parent; radius: 18; color: FFTheme.darkerPrimary }
                     FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 20 }
                 }
+                FFTapArea {
+                    objectName: "profileQueueButton"
+                    width: 26; height: 26
+                    anchors.verticalCenter: parent.verticalCenter
+                    onActivated: screenModel.toggleQueue()
+                    FFIcon {
+                        anchors.centerIn: parent
+                        visible: !screenModel.queueBusy
+                        name: screenModel.isQueued ? "ri-check-line" : "ri-play-list-add-line"
+                        size: 22
+                        color: FFTheme.text84
+                    }
+                    FFSpinner { anchors.centerIn: parent; visible: screenModel.queueBusy; width: 15; height: 15 }
+                }
+                FFTapArea {
+                    objectName: "profileSaveButton"
+                    width: 26; height: 26
+                    anchors.verticalCenter: parent.verticalCenter
+                    onActivated: screenModel.saveToPlaylist()
+                    FFIcon {
+                        anchors.centerIn: parent
+                        visible: !screenModel.saveBusy
+                        name: "ri-play-list-line"
+                        size: 22
+                        color: FFTheme.text84
+                    }
+                    FFSpinner { anchors.centerIn: parent; visible: screenModel.saveBusy; width: 15; height: 15 }
+                }
                 FFText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: screenModel.streamsText
@@ -350,18 +378,52 @@ CustomPageScaffold {
                             text: "Albums"
                             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": "white" })
                         }
+                        // The album head: a tap plays the album; the owner edits its details.
                         Row {
                             visible: musicList.modelData.header === "album"
                             spacing: 12
-                            FFRoundedImage {
-                                width: 56; height: 56; radius: 8
-                                source: musicList.modelData.cover !== "" ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
-                                sourceSize.width: 112; sourceSize.height: 112
+                            FFTapArea {
+                                objectName: "profileAlbumPlay_" + musicList.modelData.albumId
+                                width: 56; height: 56
+                                onActivated: screenModel.playAlbum(musicList.index)
+                                FFRoundedImage {
+                                    anchors.fill: parent
+                                    radius: 8
+                                    source: musicList.modelData.cover !== "" ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
+                                    sourceSize.width: 112; sourceSize.height: 112
+                                }
+                                FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 22; color: "white" }
                             }
-                            FFText {
+                            Column {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: musicList.modelData.title
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 17, "color": "white" })
+                                spacing: 2
+                                Row {
+                                    spacing: 8
+                                    FFText {
+                                        text: musicList.modelData.title
+                                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 17, "color": "white" })
+                                    }
+                                    FFTapArea {
+                                        objectName: "profileAlbumEdit_" + musicList.modelData.albumId
+                                        visible: musicList.modelData.movable
+                                        width: 22; height: 22
+                                        onActivated: screenModel.editAlbum(page, musicList.index)
+                                        FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 16; color: FFTheme.text84 }
+                                    }
+                                }
+                                FFText {
+                                    text: musicList.modelData.trackLine + (musicList.modelData.year !== "" ? "  ·  " + musicList.modelData.year : "")
+                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.text84 })
+                                }
+                                FFText {
+                                    visible: musicList.modelData.description !== ""
+                                    width: musicList.width - 70
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 3
+                                    elide: Text.ElideRight
+                                    text: musicList.modelData.description
+                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.text84 })
+                                }
                             }
                         }
                         Repeater {
@@ -429,18 +491,27 @@ CustomPageScaffold {
                                 }
                                 Row {
                                     id: moveButtons
-                                    visible: musicList.modelData.movable
+                                    visible: musicList.modelData.movable || songRow.modelData.own
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 4
                                     FFTapArea {
+                                        objectName: "profileSongRename_" + songRow.modelData.id
+                                        visible: songRow.modelData.own
+                                        width: 28; height: 28
+                                        onActivated: screenModel.renameSong(page, songRow.listIndex, songRow.index)
+                                        FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 16; color: FFTheme.text84 }
+                                    }
+                                    FFTapArea {
                                         objectName: "profileSongUp_" + songRow.modelData.id
+                                        visible: musicList.modelData.movable
                                         width: 28; height: 28
                                         onActivated: screenModel.moveSong(songRow.listIndex, songRow.index, -1)
                                         FFIcon { anchors.centerIn: parent; name: "ri-arrow-up-s-line"; size: 18 }
                                     }
                                     FFTapArea {
                                         objectName: "profileSongDown_" + songRow.modelData.id
+                                        visible: musicList.modelData.movable
                                         width: 28; height: 28
                                         onActivated: screenModel.moveSong(songRow.listIndex, songRow.index, 1)
                                         FFIcon { anchors.centerIn: parent; name: "ri-arrow-down-s-line"; size: 18 }

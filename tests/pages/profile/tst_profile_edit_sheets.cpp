@@ -5,6 +5,7 @@
 // platform's names, and every sheet drawn in both layouts without warnings.
 #include "common/services/endpoints.h"
 #include "ff/window_metrics.h"
+#include "pages/profile/music_edit_sheet_models.h"
 #include "pages/profile/profile_edit_sheet_models.h"
 #include "support/api_test_support.h"
 #include "support/media_test_support.h"
@@ -13,6 +14,7 @@
 #include "support/quick_items.h"
 #include "support/test_registry.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -229,6 +231,68 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::profile())), 1);
     }
 
+    // A release year is four decimal digits in a sane range.
+    void theAlbumYearIsChecked_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("error");
+        const QString next = QString::number(QDate::currentDate().year() + 1);
+        QTest::newRow("a year with a blank after it") << "2023 " << "2023" << "";
+        QTest::newRow("next year") << next << next << "";
+        QTest::newRow("empty") << "  " << "" << "Please enter album release year";
+        QTest::newRow("letters inside") << "20x3" << "" << "Album release year should be a number";
+        QTest::newRow("hexadecimal") << "0x7E7" << "" << "Album release year should be a number";
+        QTest::newRow("negative") << "-2023" << "" << "Album release year should be a number";
+        QTest::newRow("five digits") << "20231" << "" << "Album release year should be a number";
+        QTest::newRow("too early") << "0999" << "" << "Album release year should be between 1900 and " + next;
+        QTest::newRow("too late") << "2999" << "" << "Album release year should be between 1900 and " + next;
+    }
+    void theAlbumYearIsChecked()
+    {
+        QFETCH(QString, year);
+        QFETCH(QString, sent);
+        QFETCH(QString, error);
+        const std::variant<int, QString> read = AlbumDetailsEditDropupModel::readYear(year);
+        QCOMPARE(std::holds_alternative<QString>(read) ? std::get<QString>(read) : QString(), error);
+        m_platform.on("POST", pathOf(MusicEndpoints::album()) + "/7", ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Saved"}}));
+        const QJsonObject album{{"title", "Seven"}, {"entity", QJsonObject{{"type", "album"}, {"id", 7}}}};
+        const bool ok = QCoro::waitFor(AlbumDetailsEditDropupModel::save(QPointer<DropupRoute>(), album, " Seven ", year, " Notes "));
+        QCOMPARE(ok, error.isEmpty());
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::album()) + "/7"), ok ? 1 : 0);
+        if (ok) {
+            const RecordedRequest r = m_platform.lastRequest(pathOf(MusicEndpoints::album()) + "/7");
+            QCOMPARE(r.field("year_released"), sent);
+            QCOMPARE(r.field("title"), "Seven");
+            QCOMPARE(r.field("description"), "Notes");
+        }
+    }
+
+    void aNameIsTrimmedAndNeverEmpty_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("song") << "song" << pathOf(MusicEndpoints::song()) + "/4" << "  New Song " << true;
+        QTest::newRow("playlist") << "playlist" << pathOf(PlaylistEndpoints::playlist()) + "/4" << "Mix " << true;
+        QTest::newRow("blank song name") << "song" << pathOf(MusicEndpoints::song()) + "/4" << "   " << false;
+    }
+    void aNameIsTrimmedAndNeverEmpty()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(bool, sent);
+        m_platform.on("POST", path, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Saved"}}));
+        const QJsonObject listing{{"title", QJsonValue::Null}, {"entity", QJsonObject{{"id", 4}, {"title", "Old"}}}};
+        QCOMPARE(NameEditDropupModel::startName(kind, listing), kind == "song" ? "Old" : "");
+        QCOMPARE(QCoro::waitFor(NameEditDropupModel::save(QPointer<DropupRoute>(), kind, listing, name)), sent);
+        QCOMPARE(m_platform.requestCount(path), sent ? 1 : 0);
+        if (sent)
+            QCOMPARE(m_platform.lastRequest(path).field("title"), name.trimmed());
+    }
+
     void everySheetDrawsInBothLayouts_data()
     {
         QTest::addColumn<QByteArray>("type");
@@ -236,7 +300,9 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         const QList<QPair<QByteArray, QByteArray>> sheets{{"ProfileDetailsEditDropupWidget", "detailsEditName"},
                                                           {"SocialMediaDetailsEditDropupWidget", "linksEditField_4"},
-                                                          {"TagsEditDropupWidget", "tagsEditChip_1"}};
+                                                          {"TagsEditDropupWidget", "tagsEditChip_1"},
+                                                          {"AlbumDetailsEditDropupWidget", "saveAlbumButton"},
+                                                          {"NameEditDropupWidget", "saveNameButton"}};
         for (const auto &[type, ready] : sheets) {
             QTest::newRow(type + " desktop") << type << ready << QSize(1280, 800);
             QTest::newRow(type + " narrow") << type << ready << QSize(420, 800);
@@ -249,9 +315,15 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         WindowMetrics::instance().setWindowSize(QSizeF(size));
         const QByteArray profile = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
-        const QByteArray extra = type == "TagsEditDropupWidget" ? "kind: \"genres\"\n value: \"Indie, Folk\"\n" : "";
+        QByteArray props = " profileJSON: " + profile + "\n";
+        if (type == "TagsEditDropupWidget")
+            props += " kind: \"genres\"\n value: \"Indie, Folk\"\n";
+        else if (type == "AlbumDetailsEditDropupWidget")
+            props = " album: ({ \"title\": \"Seven\", \"entity\": { \"id\": 7, \"year_released\": 2020 } })\n";
+        else if (type == "NameEditDropupWidget")
+            props = " kind: \"song\"\n listing: ({ \"entity\": { \"id\": 4, \"title\": \"Old\" } })\n";
         QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n" + type
-                                                         + " {\n anchors.fill: parent\n" + extra + " profileJSON: " + profile + "\n}\n",
+                                                         + " {\n anchors.fill: parent\n" + props + "}\n",
                                                      size);
         QVERIFY(root);
         QTRY_VERIFY(testsupport::findItem(root, ready.constData()) && testsupport::findItem(root, ready.constData())->isVisible());
