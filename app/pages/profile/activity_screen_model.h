@@ -4,6 +4,7 @@
 // through reloads the feed from its start. "Own profile" is the acting
 // profile's keyword, read when the screen starts.
 
+#include "common/models/profile_values.h"
 #include "common/utils/paged_listings.h"
 #include "common/utils/sheet_presenter.h"
 #include "components/shared/music/listing_page_context.h"
@@ -37,7 +38,7 @@ public:
     QJsonValue profileJSON() const { return m_profileJSON; }
     void setProfileJSON(const QJsonValue &profileJSON);
     QVariant profileJSONValue() const { return m_profileJSON.toVariant(); }
-    void setProfileJSONValue(const QVariant &json) { setProfileJSON(QJsonValue::fromVariant(json)); }
+    void setProfileJSONValue(const QVariant &json) { setProfileJSON(jsonObjectOf(json)); }
     QString profileKeyword() const;
     QString profileTitle() const;
     ListingsModel *listings() const { return m_listings; }

@@ -1,5 +1,7 @@
 #include "pages/profile/profile_banner_model.h"
 
+#include "common/models/profile_values.h"
+
 #include "common/actions/api/global_api_actions.h"
 #include "common/services/api_payload.h"
 #include "common/services/api_reply.h"
@@ -40,7 +42,7 @@ ProfileBannerModel::ProfileBannerModel(QObject *parent) : FFModel(parent) {}
 void ProfileBannerModel::setProfileJSON(const QVariant &json)
 {
     m_routeMap = json;
-    const QJsonObject map = json.toJsonValue().toObject();
+    const QJsonObject map = jsonObjectOf(json);
     const QByteArray text = QJsonDocument(map).toJson(QJsonDocument::Compact);
     // The same map again changes nothing.
     if (text == m_profileText)
@@ -73,8 +75,10 @@ QCoro::Task<void> ProfileBannerModel::initPage()
     loadPhotos(false);
     // The acting profile decides ownership, so a profile switch keeps it right.
     const QString keyword = m_profile.value(QLatin1String("entity")).toObject().value(QLatin1String("keyword")).toString();
+    const quint64 ticket = ++m_initTicket;
     const QString acting = co_await Utils::getLoggedInUserProfileKeyword();
-    if (!self || self->isDisposed())
+    // A later map has started over: this one's answer is stale.
+    if (!self || self->isDisposed() || ticket != self->m_initTicket)
         co_return;
     const bool owner = !keyword.isEmpty() && keyword == acting && m_profile.value(QLatin1String("own")).toBool();
     if (owner != m_owner) {

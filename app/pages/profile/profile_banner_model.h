@@ -102,6 +102,7 @@ private:
     QJsonObject m_profile;
     QByteArray m_profileText;
     bool m_started = false;
+    quint64 m_initTicket = 0;
     bool m_owner = false;
     std::optional<QString> m_pictureUrl;
     std::optional<QString> m_bannerUrl;

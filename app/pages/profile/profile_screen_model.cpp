@@ -225,7 +225,7 @@ QCoro::Task<void> ProfileScreenModel::loadProfile(bool withMusic)
         co_return;
     const quint64 generation = m_generation;
     const quint64 ticket = ++m_profileTicket;
-    const QJsonObject handed = m_routeMap.toJsonValue().toObject();
+    const QJsonObject handed = jsonObjectOf(m_routeMap);
     if (!handed.isEmpty()) {
         const QString own = co_await Utils::getLoggedInUserProfileKeyword();
         if (!self || !live(generation) || ticket != m_profileTicket)

@@ -216,7 +216,7 @@ private Q_SLOTS:
         WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         const QByteArray profile = QJsonDocument(feedProfile(keyword)).toJson(QJsonDocument::Compact);
         QQuickItem *page = m_harness->createInWindow(
-            "import QtQuick\nimport Ondrix.Pages.Profile\nActivityScreenWidget { profileJSON: " + profile + " }", QSize(width, 800));
+            "import QtQuick\nimport Ondrix.Pages.Profile\nActivityScreenWidget { profileJSON: (" + profile + ") }", QSize(width, 800));
         QVERIFY(page);
         auto *model = page->property("model").value<ActivityScreenModel *>();
         QVERIFY(model);

@@ -4,10 +4,12 @@
 // as done, and the photos behind the picture paged for the viewer.
 #include "common/services/endpoints.h"
 #include "common/upload/upload_data.h"
+#include "pages/profile/gallery_screen_model.h"
 #include "pages/profile/profile_banner_model.h"
 #include "support/api_test_support.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
+#include "support/qml_harness.h"
 #include "support/test_registry.h"
 
 #include <QJsonArray>
@@ -132,6 +134,42 @@ private Q_SLOTS:
         QTRY_VERIFY(!banner.photosLoading());
         QVERIFY(!banner.isOwner());
         QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getProfileVisuals())), 0);
+    }
+
+    // QML hands a profile map over as a plain map, not as JSON: the banner
+    // and the gallery read it either way.
+    void aMapIsReadHoweverItIsHandedOver_data()
+    {
+        QTest::addColumn<bool>("asVariantMap");
+        QTest::newRow("as JSON") << false;
+        QTest::newRow("as the map QML hands over") << true;
+    }
+    void aMapIsReadHoweverItIsHandedOver()
+    {
+        QFETCH(bool, asVariantMap);
+        const QJsonObject map = bannerProfile(true, "/media/me.png", "/media/banner.png");
+        const QVariant handed = asVariantMap ? QVariant(map.toVariantMap()) : QVariant::fromValue(QJsonValue(map));
+        ProfileBannerModel banner;
+        banner.setProfileJSON(handed);
+        banner.init(nullptr);
+        QTRY_VERIFY(banner.isOwner() && banner.hasBanner());
+        GalleryScreenModel gallery;
+        gallery.setProfileJSON(handed);
+        gallery.init(nullptr);
+        QTRY_VERIFY(!gallery.loading() && gallery.items().size() == 3);
+        QCOMPARE(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("keyword"), "nova-lumen");
+    }
+
+    // As the profile page binds it: a script object from QML.
+    void aMapBoundInQmlIsRead()
+    {
+        QmlHarness harness;
+        std::unique_ptr<QObject> made(harness.create(
+            "import QtQuick\nimport Ondrix.Pages.Profile\nProfileBannerModel { profileJSON: ({ own: true, image: '/media/me.png',"
+            " entity: { type: 'profile', id: 55, keyword: 'nova-lumen' } }) }"));
+        auto *banner = qobject_cast<ProfileBannerModel *>(made.get());
+        QVERIFY2(banner, qPrintable(harness.messages().join('\n')));
+        QTRY_VERIFY(banner->isOwner() && banner->hasPicture());
     }
 
     // The picture leads the first page; later pages add only photos not there yet.

@@ -315,7 +315,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         WindowMetrics::instance().setWindowSize(QSizeF(size));
         const QByteArray profile = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
-        QByteArray props = " profileJSON: " + profile + "\n";
+        QByteArray props = " profileJSON: (" + profile + ")\n";
         if (type == "TagsEditDropupWidget")
             props += " kind: \"genres\"\n value: \"Indie, Folk\"\n";
         else if (type == "AlbumDetailsEditDropupWidget")

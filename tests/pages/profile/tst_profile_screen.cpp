@@ -124,6 +124,8 @@ private Q_SLOTS:
         QVERIFY(page.profile().signedAgreement);
         QCOMPARE(page.profile().totalStreams, "0");
         QCOMPARE(page.profile().own, std::optional<bool>(false));
+        // The request goes out after the handed map is shown: held once it is in.
+        QTRY_COMPARE(m_platform.heldCount(), 1);
         m_platform.releaseHeld();
         QTRY_COMPARE(page.title(), "HARBOR");
     }
