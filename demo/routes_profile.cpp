@@ -109,7 +109,9 @@ std::optional<QJsonObject> profileMap(DemoData &data, const QString &keyword, co
     const QJsonObject extras = demoProfilePageExtras(data, keyword, viewer);
     entity.insert("is_featured", extras.value("featured").toBool());
     entity.insert("fand", data.object("likes").value(viewer).toArray().contains(QStringLiteral("profile:%1").arg(entity.value("id").toInteger())));
-    entity.insert("location", QJsonObject{{"name", "Lisbon"}});
+    entity.insert("location", QJsonObject{{"name", extras.value("city").toString(QStringLiteral("Lisbon"))}});
+    if (extras.contains("name"))
+        title = extras.value("name").toString();
     QJsonObject map{
         {"title", title},
         {"own", keyword == viewer},

@@ -158,6 +158,9 @@ QJsonObject musicReply(DemoData &data, const QString &keyword, const QString &vi
         for (const QJsonValue &id : it.value().toArray())
             songs.append(c.songListing(id.toInteger(), viewer));
         entity.insert("songs", songs);
+        const QJsonObject album = c.albums.value(it.key().toLongLong());
+        entity.insert("year_released", album.value("year_released"));
+        entity.insert("description", album.value("description").toString());
         listing.insert("entity", entity);
         albums.append(listing);
     }
@@ -254,6 +257,29 @@ ScriptedReply updateProfile(DemoData &data, const QJsonObject &user, const Recor
         if (!value.isNull())
             page.insert(QString::fromLatin1(key), value);
     }
+    // The details sheet: the name and city, and a flag per specialization.
+    const QString name = r.field("name");
+    if (!name.isNull()) {
+        if (name.trimmed().isEmpty() || r.field("city").trimmed().isEmpty())
+            return DemoReply::fail(QStringLiteral("A name and a location are required."));
+        bool known = false;
+        for (const QJsonValue &type : data.array("account_types"))
+            known = known || type.toObject().value("value").toString() == accountType;
+        if (!known)
+            return DemoReply::fail(QStringLiteral("Unknown account type."));
+        page.insert("name", name.trimmed());
+        page.insert("city", r.field("city").trimmed());
+        QJsonArray ticked;
+        bool anyFlag = false;
+        for (const QJsonValue &row : data.array("specializations")) {
+            const QString flag = r.field(row.toObject().value("value").toString());
+            anyFlag = anyFlag || !flag.isNull();
+            if (flag == QLatin1String("t"))
+                ticked.append(row.toObject().value("title"));
+        }
+        if (anyFlag)
+            page.insert("specializations", ticked);
+    }
     const QString links = r.field("social_media_links");
     if (!links.isNull()) {
         const QJsonDocument doc = QJsonDocument::fromJson(links.toUtf8());
@@ -330,6 +356,204 @@ ScriptedReply setPicture(DemoData &data, const QString &viewer, const RecordedRe
     return DemoReply::fail(QStringLiteral("Only your own gallery photos can be your picture."), 403);
 }
 
+const QString kUploads = QStringLiteral("profile_uploads");
+const QString kUploadedMedia = QStringLiteral("/media/uploaded/");
+
+// An uploaded image of the user: kept with its type, served under its own
+// address. Only an image (by what the bytes hold) is taken.
+std::optional<QString> keepImage(DemoData &data, const MultipartPart &part)
+{
+    QImage image;
+    if (part.data.isEmpty() || !image.loadFromData(part.data))
+        return std::nullopt;
+    QJsonObject all = data.object(kUploads);
+    const QString id = QString::number(all.size() + 1);
+    const QString extension = part.contentType == "image/jpeg" ? QStringLiteral("jpg")
+                              : part.contentType == "image/gif" ? QStringLiteral("gif")
+                                                                  : QStringLiteral("png");
+    all.insert(id, QJsonObject{{"type", QString::fromLatin1(part.contentType.isEmpty() ? "image/png" : part.contentType)},
+                               {"bytes", QString::fromLatin1(part.data.toBase64())}});
+    data.setValue(kUploads, all);
+    return kUploadedMedia + id + QLatin1Char('.') + extension;
+}
+
+void setPageValue(DemoData &data, const QString &keyword, const QString &key, const QJsonValue &value)
+{
+    QJsonObject pages = data.object(kPages);
+    QJsonObject page = pages.value(keyword).toObject();
+    if (value.isUndefined())
+        page.remove(key);
+    else
+        page.insert(key, value);
+    pages.insert(keyword, page);
+    data.setValue(kPages, pages);
+}
+
+ScriptedReply addGalleryPhoto(DemoData &data, const QString &viewer, const RecordedRequest &r)
+{
+    const std::optional<QString> path = keepImage(data, r.part("photo"));
+    if (!path)
+        return DemoReply::fail(QStringLiteral("Only images can be gallery photos."));
+    QJsonObject gallery = galleryOf(data, viewer);
+    QJsonArray photos = gallery.value("photos").toArray();
+    qint64 id = profileIdOf(data, viewer) * 1000 + 200;
+    for (const QJsonValue &photo : photos)
+        id = qMax(id, photo.toObject().value("id").toInteger());
+    ++id;
+    photos.prepend(QJsonObject{{"id", id}, {"path", *path}});
+    gallery.insert("photos", photos);
+    setGallery(data, viewer, gallery);
+    return DemoReply::ok({{"message", "Photo uploaded"}, {"photo", QJsonObject{{"id", id}, {"path", *path}}}});
+}
+
+// The picture and banner the owner's own page shows: an uploaded banner,
+// the generated one, or none.
+QJsonValue bannerOf(const QJsonObject &page, const QString &keyword)
+{
+    const QJsonValue banner = page.value("banner");
+    if (banner.isString())
+        return banner;
+    if (banner.toBool())
+        return kGalleryMedia + keyword + QStringLiteral("/1.png");
+    return QJsonValue::Null;
+}
+
+QJsonValue pictureOf(DemoData &data, const QJsonObject &page, const QString &keyword)
+{
+    if (page.contains("image"))
+        return page.value("image");
+    if (!galleryOf(data, keyword).value("photos").toArray().isEmpty())
+        return kGalleryMedia + keyword + QStringLiteral("/2.png");
+    return QJsonValue::Null;
+}
+
+ScriptedReply ownVisuals(DemoData &data, const QString &viewer)
+{
+    const QJsonObject page = pageOf(data, viewer);
+    const QJsonValue image = pictureOf(data, page, viewer);
+    QJsonValue imageId = QJsonValue::Null;
+    for (const QJsonValue &photo : galleryOf(data, viewer).value("photos").toArray()) {
+        if (photo.toObject().value("path") == image)
+            imageId = photo.toObject().value("id");
+    }
+    return DemoReply::ok({{"image", image.isNull() ? QStringLiteral("/static/default-music-listing.svg") : image},
+                          {"image_id", imageId},
+                          {"banner", bannerOf(page, viewer)}});
+}
+
+ScriptedReply uploadBanner(DemoData &data, const QString &viewer, const RecordedRequest &r, bool temporary)
+{
+    const std::optional<QString> path = keepImage(data, r.part("texture"));
+    if (!path)
+        return DemoReply::fail(QStringLiteral("The banner must be an image."));
+    setPageValue(data, viewer, temporary ? QStringLiteral("temp_banner") : QStringLiteral("banner"), *path);
+    return DemoReply::ok({{"message", temporary ? "Banner preview ready" : "Banner updated"}});
+}
+
+ScriptedReply deleteBanner(DemoData &data, const QString &viewer, bool temporary)
+{
+    const QString key = temporary ? QStringLiteral("temp_banner") : QStringLiteral("banner");
+    if (!pageOf(data, viewer).contains(key) || pageOf(data, viewer).value(key) == QJsonValue(false))
+        return DemoReply::fail(temporary ? QStringLiteral("No banner preview.") : QStringLiteral("There is no banner to delete."), 404);
+    setPageValue(data, viewer, key, QJsonValue::Undefined);
+    return DemoReply::ok({{"message", temporary ? "Banner preview removed" : "Banner deleted"}});
+}
+
+const QString kStatuses = QStringLiteral("profile_statuses");
+
+// A profile's feed: its status updates (newest first), then its albums and
+// songs. Private profiles keep theirs from others.
+ScriptedReply activityFeed(DemoData &data, const QString &viewer, const RecordedRequest &r)
+{
+    const QString keyword = r.queryValue("keyword");
+    if (isPrivateTo(data, keyword, viewer))
+        return DemoReply::fail(QStringLiteral("This profile is private."), 403);
+    const LibraryCatalogue &c = *demoLibraryCatalogue();
+    QJsonArray all;
+    const QJsonArray statuses = data.object(kStatuses).value(keyword).toArray();
+    const QJsonObject page = pageOf(data, keyword);
+    const QString name = page.value("name").toString(keyword);
+    for (qsizetype i = statuses.size() - 1; i >= 0; --i) {
+        const QJsonObject status = statuses.at(i).toObject();
+        all.append(QJsonObject{{"title", status.value("text")},
+                               {"subtitle", QStringLiteral("Status update · ") + name},
+                               {"image", QJsonValue::Null},
+                               {"entity", QJsonObject{{"type", "profile"},
+                                                      {"id", QStringLiteral("status-%1").arg(status.value("id").toInteger())},
+                                                      {"keyword", keyword}}}});
+    }
+    QList<qint64> albumIds = c.albums.keys();
+    std::sort(albumIds.begin(), albumIds.end());
+    for (qint64 id : albumIds) {
+        if (c.albums.value(id).value("artistKeyword").toString() == keyword)
+            all.append(c.albumListing(id, viewer));
+    }
+    QList<qint64> songIds = c.songs.keys();
+    std::sort(songIds.begin(), songIds.end());
+    for (qint64 id : songIds) {
+        if (c.songs.value(id).value("artistKeyword").toString() == keyword)
+            all.append(c.songListing(id, viewer));
+    }
+    const int offset = qMax(0, r.queryValue("offset").toInt());
+    const int count = qBound(1, r.queryValue("count").toInt(), 60);
+    QJsonArray feed;
+    for (int i = offset; i < all.size() && i < offset + count; ++i)
+        feed.append(all.at(i));
+    return DemoReply::ok({{"feed", feed}});
+}
+
+ScriptedReply postStatus(DemoData &data, const QJsonObject &user, const RecordedRequest &r)
+{
+    const QString text = r.field("status_update").trimmed();
+    if (text.isEmpty())
+        return DemoReply::fail(QStringLiteral("Please write your update."));
+    // Only to the user's own profile.
+    if (r.field("profile_id") != QString::number(user.value("profile_id").toInteger()))
+        return DemoReply::fail(QStringLiteral("You can only post to your own profile."), 403);
+    QJsonObject all = data.object(kStatuses);
+    const QString keyword = keywordOf(user);
+    QJsonArray statuses = all.value(keyword).toArray();
+    statuses.append(QJsonObject{{"id", statuses.size() + 1}, {"text", text}});
+    all.insert(keyword, statuses);
+    data.setValue(kStatuses, all);
+    return DemoReply::ok({{"message", "Status update posted"}});
+}
+
+// The owner renames a song or edits an album; the platform checks the
+// owner and the year as the client does.
+ScriptedReply renameSong(const QString &viewer, const RecordedRequest &r, const QString &prefix)
+{
+    LibraryCatalogue &c = *demoLibraryCatalogue();
+    const qint64 id = r.path.mid(prefix.size()).toLongLong();
+    if (!c.songs.contains(id))
+        return DemoReply::fail(QStringLiteral("Song not found."), 404);
+    if (c.songs.value(id).value("artistKeyword").toString() != viewer)
+        return DemoReply::fail(QStringLiteral("That song is not yours."), 403);
+    const QString title = r.field("title").trimmed();
+    if (title.isEmpty())
+        return DemoReply::fail(QStringLiteral("A name is required."));
+    c.songs[id].insert("title", title);
+    return DemoReply::ok({{"message", "Song name saved"}});
+}
+
+ScriptedReply editAlbum(const QString &viewer, const RecordedRequest &r, const QString &prefix)
+{
+    LibraryCatalogue &c = *demoLibraryCatalogue();
+    const qint64 id = r.path.mid(prefix.size()).toLongLong();
+    if (!c.albums.contains(id))
+        return DemoReply::fail(QStringLiteral("Album not found."), 404);
+    if (c.albums.value(id).value("artistKeyword").toString() != viewer)
+        return DemoReply::fail(QStringLiteral("That album is not yours."), 403);
+    const QString title = r.field("title").trimmed();
+    static const QRegularExpression year(QStringLiteral("^(19|20)[0-9]{2}$"));
+    if (title.isEmpty() || !year.match(r.field("year_released")).hasMatch())
+        return DemoReply::fail(QStringLiteral("A name and a release year are required."));
+    c.albums[id].insert("title", title);
+    c.albums[id].insert("year_released", r.field("year_released").toInt());
+    c.albums[id].insert("description", r.field("description").trimmed());
+    return DemoReply::ok({{"message", "Album details saved"}});
+}
+
 ScriptedReply report(DemoData &data, const QString &viewer, const RecordedRequest &r)
 {
     static const QStringList types{"copyright", "inappropriate", "spam", "other"};
@@ -390,6 +614,41 @@ void registerProfilePageRoutes(FakePlatform &platform, DemoData &data)
                       }));
     platform.on("POST", "/api/v1/dashboard/profile/set-gallery-photo-as-profile-picture",
                 byViewer([&data](const QString &viewer, const RecordedRequest &r) { return setPicture(data, viewer, r); }));
+    platform.on("POST", "/api/v1/dashboard/profile/gallery-photo",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return addGalleryPhoto(data, viewer, r); }));
+    platform.on("GET", "/api/v1/profile/profile-visuals",
+                byViewer([&data](const QString &viewer, const RecordedRequest &) { return ownVisuals(data, viewer); }));
+    platform.on("POST", "/api/v1/dashboard/profile/upload-temp-banner",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return uploadBanner(data, viewer, r, true); }));
+    platform.on("POST", "/api/v1/dashboard/profile/upload-banner",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return uploadBanner(data, viewer, r, false); }));
+    platform.on("DELETE", "/api/v1/dashboard/profile/temp-banner-texture",
+                byViewer([&data](const QString &viewer, const RecordedRequest &) { return deleteBanner(data, viewer, true); }));
+    platform.on("DELETE", "/api/v1/dashboard/profile/banner-texture",
+                byViewer([&data](const QString &viewer, const RecordedRequest &) { return deleteBanner(data, viewer, false); }));
+    platform.onPrefix("GET", kUploadedMedia, [&data](const RecordedRequest &r) {
+        const QString name = r.path.mid(kUploadedMedia.size());
+        const QJsonObject upload = data.object(kUploads).value(name.section(QLatin1Char('.'), 0, 0)).toObject();
+        if (upload.isEmpty())
+            return DemoReply::fail(QStringLiteral("Not found."), 404);
+        ScriptedReply reply;
+        reply.status = 200;
+        reply.body = QByteArray::fromBase64(upload.value("type").isString() ? upload.value("bytes").toString().toLatin1() : QByteArray());
+        reply.contentType = upload.value("type").toString().toLatin1();
+        return reply;
+    });
+    platform.on("GET", "/api/v1/profile/profile-activity-feed",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return activityFeed(data, viewer, r); }));
+    platform.on("POST", "/api/v1/profile/post-status-update",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) { return postStatus(data, user, r); }));
+    const QString songPrefix = QStringLiteral("/api/v1/dashboard/music/song/");
+    const QString albumPrefix = QStringLiteral("/api/v1/dashboard/music/album/");
+    platform.onPrefix("POST", songPrefix, byViewer([songPrefix](const QString &viewer, const RecordedRequest &r) {
+                          return renameSong(viewer, r, songPrefix);
+                      }));
+    platform.onPrefix("POST", albumPrefix, byViewer([albumPrefix](const QString &viewer, const RecordedRequest &r) {
+                          return editAlbum(viewer, r, albumPrefix);
+                      }));
     platform.on("POST", "/api/v1/profile-report",
                 byViewer([&data](const QString &viewer, const RecordedRequest &r) { return report(data, viewer, r); }));
     platform.onPrefix("GET", kGalleryMedia, [](const RecordedRequest &r) {
@@ -419,12 +678,14 @@ QJsonObject demoProfilePageExtras(DemoData &data, const QString &keyword, const 
                        {"profileurl", QStringLiteral("/@") + keyword},
                        {"gallery_tab", photos + videos > 0 || keyword == viewer},
                        {"featured", page.value("featured").toBool()}};
-    if (page.value("banner").toBool())
-        extras.insert("banner", kGalleryMedia + keyword + QStringLiteral("/1.png"));
-    if (page.contains("image"))
-        extras.insert("image", page.value("image"));
-    else if (photos > 0)
-        extras.insert("image", kGalleryMedia + keyword + QStringLiteral("/2.png"));
+    if (const QJsonValue banner = bannerOf(page, keyword); banner.isString())
+        extras.insert("banner", banner);
+    if (const QJsonValue image = pictureOf(data, page, keyword); image.isString())
+        extras.insert("image", image);
+    if (page.contains("name"))
+        extras.insert("name", page.value("name"));
+    if (page.contains("city"))
+        extras.insert("city", page.value("city"));
     extras.insert("genres", page.value("genres").toString());
     extras.insert("instruments", page.value("instruments").toString());
     extras.insert("private", isPrivateTo(data, keyword, viewer));

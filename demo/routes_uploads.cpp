@@ -71,7 +71,7 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
         songs.prepend(id);
     });
     // Storage answers whoever holds the signed address; the platform's own
-    // routes want the signed-in user.
+    // routes want the signed-in user. Gallery photos are kept by the profile pages.
     const auto withUser = [&data](const char *message, QStringList required) {
         return withBearerUser(data, [message, required](const QJsonObject &, const RecordedRequest &request) {
             for (const QString &field : required) {
@@ -94,7 +94,6 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
     platform.on("POST", "/api/v1/dashboard/music/album-cover-video", withUser("Cover video added", {"video_url", "albumid"}));
     platform.on("POST", "/api/v1/song/song-proof-of-rights",
                 withUser("Documents saved", {"songId", "proofOfRightsDocuments"}));
-    platform.on("POST", "/api/v1/dashboard/profile/gallery-photo", withUser("Photo uploaded", {"photo"}));
     platform.on("POST", "/api/v1/dashboard/profile/add-video-url-to-gallery", withUser("Video added", {"video_url"}));
     platform.on("POST", "/api/v1/dashboard/profile/add-youtube-video-to-gallery", withUser("Video added", {"video_id"}));
 }

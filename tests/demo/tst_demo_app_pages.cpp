@@ -411,6 +411,52 @@ private Q_SLOTS:
         UploadData::setFileDialog(system);
     }
 
+    // An artist's profile (music, about, gallery link), then its gallery (the
+    // journey of profiles draws the photo viewer).
+    void artistProfileShowsMusicAboutAndGallery()
+    {
+        router()->pushNamed(QStringLiteral("ProfileScreen"), {{QStringLiteral("profileKeyword"), QStringLiteral("the-harbor-lights")}});
+        const auto ready = [this] {
+            return topRouteName(root()) == QStringLiteral("ProfileScreen") && visibleItem(root(), QStringLiteral("profileGalleryLink"))
+                && visibleItem(root(), QStringLiteral("profileAbout_biography")) && !visibleItem(root(), QStringLiteral("profileLoading"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("profile-artist"), ready);
+        router()->pushNamed(QStringLiteral("GalleryScreen"), {{QStringLiteral("profileKeyword"), QStringLiteral("the-harbor-lights")}});
+        const auto gallery = [this] {
+            return topRouteName(root()) == QStringLiteral("GalleryScreen") && visibleItem(root(), QStringLiteral("galleryCardOpen_0"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(gallery(), 20000);
+        checkBothLayouts(gallery);
+        shootEverywhere(QStringLiteral("gallery"), gallery);
+        router()->pop();
+        router()->pop();
+    }
+
+    // The user's own profile with its owner controls, and its details sheet.
+    void ownProfileShowsItsEditSheet()
+    {
+        router()->pushNamed(QStringLiteral("ProfileScreen"), {{QStringLiteral("profileKeyword"), QStringLiteral("nova-lumen")}});
+        const auto ready = [this] {
+            return topRouteName(root()) == QStringLiteral("ProfileScreen") && visibleItem(root(), QStringLiteral("profileEditDetails"))
+                && visibleItem(root(), QStringLiteral("profileBannerUpload")) && !visibleItem(root(), QStringLiteral("profileBannerLoading"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+        checkBothLayouts(ready);
+        shootEverywhere(QStringLiteral("profile-own"), ready);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, testsupport::centreOf(findLastItem(root(), QStringLiteral("profileEditDetails"))));
+        const auto sheet = [this] {
+            QQuickItem *name = findLastItem(root(), QStringLiteral("detailsEditName"));
+            return name && name->isVisible() && !name->property("text").toString().isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 20000);
+        shootEverywhere(QStringLiteral("profile-details-sheet"), sheet);
+        SheetPresenter::instance().pop();
+        QTRY_VERIFY(!visibleItem(root(), QStringLiteral("detailsEditName")));
+        router()->pop();
+    }
+
     void walletPageShowsEachTabAndItsSheets()
     {
         AppState &app = AppState::instance();

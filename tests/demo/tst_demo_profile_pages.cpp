@@ -4,6 +4,7 @@
 // non-artist, and the profile page reads back the order the owner saved.
 #include "common/notifiers/user_session.h"
 #include "common/services/api_reply.h"
+#include "common/services/api_payload.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/secure_storage_service.h"
@@ -15,6 +16,8 @@
 #include "support/test_registry.h"
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -112,6 +115,56 @@ private Q_SLOTS:
             const ApiReply profile = get(ProfileEndpoints::getProfileByKeyword(), ApiMap{{"keyword", owner}});
             QCOMPARE(profile.value(QLatin1String("profile")).toObject().value("image"), items.at(2).toObject().value("path"));
         }
+    }
+
+    // The banner and picture take images only; a banner delete with none
+    // there is refused, so the client does not call it done.
+    void theOwnersVisualsTakeImagesOnly()
+    {
+        signIn("nova@ondrix.test", "LumenDemo#1", "nova-lumen");
+        const QByteArray png = QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+        ApiMap notImage;
+        notImage.set("texture", ApiFilePart::fromBytes("not an image", "b.png", "image/png"));
+        QVERIFY(!post(ProfileEndpoints::uploadBanner(), notImage).success());
+        ApiMap banner;
+        banner.set("texture", ApiFilePart::fromBytes(png, "b.png", "image/png"));
+        QVERIFY(post(ProfileEndpoints::uploadBanner(), banner).success());
+        const ApiReply visuals = get(ProfileEndpoints::getProfileVisuals(), ApiMap{});
+        const QString bannerPath = visuals.value(QLatin1String("banner")).toString();
+        QVERIFY(bannerPath.startsWith("/media/uploaded/"));
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> served(network.get(QNetworkRequest(QUrl(m_platform.origin() + bannerPath))));
+        QTRY_VERIFY(served->isFinished());
+        QCOMPARE(served->readAll(), png);
+        QVERIFY(ApiReply(await(APIService::deleteRequest(ProfileEndpoints::bannerTexture()))).success());
+        QVERIFY(!ApiReply(await(APIService::deleteRequest(ProfileEndpoints::bannerTexture()))).success());
+        QCOMPARE(get(ProfileEndpoints::getProfileVisuals(), ApiMap{}).value(QLatin1String("banner")), QJsonValue(QJsonValue::Null));
+
+        // A new picture is a new gallery photo the owner then makes the picture.
+        ApiMap photo;
+        photo.set("photo", ApiFilePart::fromBytes(png, "p.png", "image/png"));
+        const ApiReply added = post(ProfileEndpoints::galleryPhoto(), photo);
+        QVERIFY(added.success());
+        const qint64 id = added.value(QLatin1String("photo")).toObject().value("id").toInteger();
+        QVERIFY(post(ProfileEndpoints::setGalleryPhotoAsProfilePicture(), ApiMap{{"photo_id", id}}).success());
+        QCOMPARE(get(ProfileEndpoints::getProfileVisuals(), ApiMap{}).value(QLatin1String("image_id")).toInteger(), id);
+    }
+
+    void theDetailsSheetChangesNameAndPlace()
+    {
+        signIn("nova@ondrix.test", "LumenDemo#1", "nova-lumen");
+        ApiMap form{{"name", "Nova L."}, {"account_type", "artist"}, {"city", "Porto"}, {"is_vocalist", "t"}, {"is_dj", "f"}};
+        QVERIFY(post(ProfileEndpoints::profile(), form).success());
+        const QJsonObject profile =
+            get(ProfileEndpoints::getProfileByKeyword(), ApiMap{{"keyword", "nova-lumen"}}).value(QLatin1String("profile")).toObject();
+        QCOMPARE(profile.value("title").toString(), "Nova L.");
+        QCOMPARE(profile.value("entity").toObject().value("location").toObject().value("name").toString(), "Porto");
+        const QJsonArray specializations =
+            get(ProfileEndpoints::getProfileAboutDetails(), ApiMap{{"keyword", "nova-lumen"}}).value(QLatin1String("specializations")).toArray();
+        QCOMPARE(specializations.size(), 1);
+        QCOMPARE(specializations.first().toObject().value("title").toString(), "Vocalist");
+        QVERIFY(!post(ProfileEndpoints::profile(), ApiMap{{"name", "X"}, {"account_type", "nobody"}, {"city", "Y"}}).success());
     }
 
     void genresBelongToArtists()

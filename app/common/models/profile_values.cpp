@@ -2,6 +2,7 @@
 
 #include "common/models/json_fields.h"
 
+#include <QJSValue>
 #include <QJsonDocument>
 
 namespace J = JsonFields;
@@ -114,4 +115,11 @@ QVariantMap GalleryItem::toVariant() const
             {QStringLiteral("embedId"), embedId},
             {QStringLiteral("title"), title},
             {QStringLiteral("viewCount"), viewCount.value_or(0)}};
+}
+
+QJsonObject jsonObjectOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return QJsonValue::fromVariant(qvariant_cast<QJSValue>(value).toVariant()).toObject();
+    return QJsonValue::fromVariant(value).toObject();
 }

@@ -25,6 +25,10 @@ struct ProfileTabs {
     static ProfileTabs fromJson(const QJsonObject &json);
 };
 
+// A map a view hands over, however QML carried it: JSON, a plain map or a
+// script value. Empty when it is none of these.
+QJsonObject jsonObjectOf(const QVariant &value);
+
 struct ProfilePage {
     QJsonObject json;
     QString title;

@@ -12,8 +12,12 @@ FocusScope {
     z: 100
 
     property GalleryScreenModel gallery: null
+    // Photos not of a gallery page (the banner, the picture and its
+    // photos), and the banner model that pages more of them in.
+    property var photoList: []
+    property ProfileBannerModel photoSource: null
     property int index: 0
-    readonly property var items: gallery ? gallery.items : []
+    readonly property var items: gallery ? gallery.items : (photoSource ? photoSource.photos : photoList)
     readonly property var current: index >= 0 && index < items.length ? items[index] : null
 
     function openAt(model, at) {
@@ -23,15 +27,28 @@ FocusScope {
         visible = true
         forceActiveFocus()
     }
-    function close() { visible = false; gallery = null }
+    function openPhotos(list, source) {
+        gallery = null
+        photoList = list
+        photoSource = source
+        index = 0
+        photo.scale = 1
+        visible = true
+        forceActiveFocus()
+    }
+    function close() { visible = false; gallery = null; photoSource = null; photoList = [] }
     function step(delta) {
         const next = index + delta
         if (next < 0 || next >= items.length)
             return
         index = next
         photo.scale = 1
-        if (gallery && index >= items.length - 2)
-            gallery.loadMore()
+        if (index >= items.length - 2) {
+            if (gallery)
+                gallery.loadMore()
+            else if (photoSource)
+                photoSource.loadMorePhotos()
+        }
     }
 
     Keys.onEscapePressed: close()

@@ -56,7 +56,6 @@ CustomPageScaffold {
                 objectName: "galleryTab_" + modelData
                 width: tabLabel.implicitWidth + 24
                 height: 34
-                anchors.verticalCenter: parent.verticalCenter
                 onActivated: galleryModel.selectTab(modelData)
                 Rectangle {
                     anchors.fill: parent
@@ -86,6 +85,8 @@ CustomPageScaffold {
         model: galleryModel.items
         ScrollBar.vertical: ScrollBar {}
         onAtYEndChanged: if (atYEnd && count > 0) galleryModel.loadMore()
+        // A page that does not fill the window leaves the grid at its end: the next one is asked for.
+        onCountChanged: if (atYEnd && count > 0) galleryModel.loadMore()
         onVerticalOvershootChanged: if (verticalOvershoot < -80 && !galleryModel.loading) galleryModel.refresh()
 
         DragHandler {

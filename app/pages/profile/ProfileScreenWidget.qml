@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Ondrix.Kit
@@ -31,6 +32,13 @@ CustomPageScaffold {
         profileJSON: page.profileJSON
     }
 
+    ProfileBannerModel {
+        id: bannerModel
+        view: page
+        profileJSON: screenModel.profileValue
+        onProfileUpdated: screenModel.refreshProfile()
+    }
+
     Item { id: unfocusNode; width: 0; height: 0 }
 
     readonly property real side: GlobalConstants.pageLeftRightPadding
@@ -51,13 +59,16 @@ CustomPageScaffold {
             width: scroller.width
             spacing: 16
 
-            // The banner: the image or the gradient, the picture and the name row.
+            // The banner: the image or the gradient, the picture and the name
+            // row; the owner's picture and banner controls.
             Item {
                 id: banner
                 objectName: "profileBanner"
                 visible: screenModel.hasProfile || screenModel.showsPrivate
                 width: parent.width
                 height: 290
+                readonly property bool owner: bannerModel.isOwner && !screenModel.showsPrivate
+                readonly property bool showsImage: bannerModel.visualsReady && bannerModel.hasBanner && !screenModel.showsPrivate
                 Rectangle {
                     anchors.fill: parent
                     gradient: Gradient {
@@ -68,11 +79,12 @@ CustomPageScaffold {
                 Image {
                     objectName: "profileBannerImage"
                     anchors.fill: parent
-                    visible: screenModel.bannerUrl !== "" && status === Image.Ready
-                    source: screenModel.bannerUrl
+                    visible: banner.showsImage && status === Image.Ready
+                    source: banner.showsImage ? bannerModel.bannerUrl : ""
                     fillMode: Image.PreserveAspectCrop
                     sourceSize.width: width
                     asynchronous: true
+                    onStatusChanged: if (status === Image.Error) bannerModel.bannerFailed()
                 }
                 Rectangle {
                     anchors.fill: parent
@@ -80,6 +92,21 @@ CustomPageScaffold {
                         GradientStop { position: 0.0; color: "transparent" }
                         GradientStop { position: 1.0; color: FFTheme.primaryBackground }
                     }
+                }
+                // A tap on the banner shows it alone in the viewer.
+                FFTapArea {
+                    objectName: "profileBannerOpen"
+                    anchors.fill: parent
+                    enabled: banner.showsImage
+                    activeFocusOnTab: false
+                    onActivated: viewer.openPhotos([{ "url": bannerModel.bannerUrl }], null)
+                }
+                FFSpinner {
+                    objectName: "profileBannerLoading"
+                    visible: bannerModel.bannerBusy || bannerModel.visualsLoading || !bannerModel.visualsReady
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 80
+                    width: 30; height: 30
                 }
                 BackButtonWidget {
                     objectName: "profileBackButton"
@@ -92,14 +119,44 @@ CustomPageScaffold {
                     anchors.bottom: parent.bottom
                     anchors.margins: 20
                     spacing: 14
-                    FFRoundedImage {
-                        objectName: "profilePicture"
+                    FFTapArea {
+                        objectName: "profilePictureOpen"
                         width: 100
                         height: 100
-                        radius: 50
-                        source: screenModel.pictureUrl !== "" ? screenModel.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
-                        sourceSize.width: 200; sourceSize.height: 200
-                        fillMode: Image.PreserveAspectCrop
+                        enabled: bannerModel.hasPicture && bannerModel.photos.length > 0 && !screenModel.showsPrivate
+                        onActivated: viewer.openPhotos(bannerModel.photos, bannerModel)
+                        FFRoundedImage {
+                            objectName: "profilePicture"
+                            anchors.fill: parent
+                            radius: 50
+                            source: bannerModel.visualsReady && bannerModel.hasPicture && !screenModel.showsPrivate
+                                    ? bannerModel.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
+                            sourceSize.width: 200; sourceSize.height: 200
+                            fillMode: Image.PreserveAspectCrop
+                        }
+                        FFSpinner { anchors.centerIn: parent; visible: bannerModel.pictureBusy; width: 20; height: 20 }
+                    }
+                    // The owner's picture controls: delete (with a picture) above change.
+                    Column {
+                        visible: banner.owner
+                        width: 30
+                        height: 100
+                        Item { width: 1; height: deletePicture.visible ? 0 : 62 }
+                        FFTapArea {
+                            id: deletePicture
+                            objectName: "profilePictureDelete"
+                            visible: bannerModel.hasPicture
+                            width: 30; height: 31
+                            onActivated: bannerModel.confirmDeletePicture(page)
+                            FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 16; color: "white" }
+                        }
+                        Item { width: 1; height: deletePicture.visible ? 28 : 0 }
+                        FFTapArea {
+                            objectName: "profilePictureChange"
+                            width: 30; height: 31
+                            onActivated: bannerModel.selectImage(false)
+                            FFIcon { anchors.centerIn: parent; name: "ri-image-line"; size: 16; color: "white" }
+                        }
                     }
                     Column {
                         anchors.bottom: parent.bottom
@@ -108,7 +165,7 @@ CustomPageScaffold {
                             spacing: 10
                             FFText {
                                 objectName: "profileTitle"
-                                width: Math.min(implicitWidth, banner.width - 220)
+                                width: Math.min(implicitWidth, banner.width - 260)
                                 elide: Text.ElideRight
                                 text: screenModel.showsPrivate ? "@" + page.profileKeyword : screenModel.title
                                 style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 25, "fontWeight": 500, "color": "white" })
@@ -126,13 +183,71 @@ CustomPageScaffold {
                                 }
                                 FFSpinner { anchors.centerIn: parent; visible: screenModel.fanBusy; width: 15; height: 15 }
                             }
-                            FFIcon { visible: screenModel.featured; name: "ri-star-fill"; size: 20; color: FFTheme.goldenColor }
-                            FFIcon { objectName: "profileVerified"; visible: screenModel.verified; name: "ri-shield-check-line"; size: 20 }
+                            FFIcon { visible: screenModel.featured && !screenModel.showsPrivate; name: "ri-star-fill"; size: 20; color: FFTheme.goldenColor }
+                            FFIcon { objectName: "profileVerified"; visible: screenModel.verified && !screenModel.showsPrivate; name: "ri-shield-check-line"; size: 20 }
+                            FFTapArea {
+                                objectName: "profileEditDetails"
+                                visible: banner.owner
+                                width: 24; height: 24
+                                onActivated: screenModel.editDetails(page)
+                                FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 20; color: FFTheme.text84 }
+                            }
+                            FFTapArea {
+                                objectName: "profileEditLinks"
+                                visible: banner.owner
+                                width: 24; height: 24
+                                onActivated: screenModel.editLinks(page)
+                                FFIcon { anchors.centerIn: parent; name: "ri-links-line"; size: 20; color: FFTheme.text84 }
+                            }
                         }
                         FFText {
                             visible: screenModel.hasProfile
                             text: screenModel.accountTypeText + (screenModel.locationText !== "" ? "  ·  " + screenModel.locationText : "")
                             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": FFTheme.text84 })
+                        }
+                    }
+                }
+                // The owner's banner controls, at the right end.
+                Column {
+                    visible: banner.owner
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 20
+                    spacing: 15
+                    FFTapArea {
+                        objectName: "profileBannerDelete"
+                        visible: bannerModel.hasBanner
+                        anchors.right: parent.right
+                        width: deleteLabel.implicitWidth + 24
+                        height: 30
+                        onActivated: bannerModel.confirmDeleteBanner(page)
+                        Rectangle { anchors.fill: parent; radius: height / 2; color: FFTheme.primaryBackground }
+                        FFText {
+                            id: deleteLabel
+                            anchors.centerIn: parent
+                            visible: !bannerModel.deletingBanner
+                            text: "Delete Banner"
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "fontWeight": 300, "color": "white" })
+                        }
+                        FFSpinner { anchors.centerIn: parent; visible: bannerModel.deletingBanner; width: 15; height: 15 }
+                    }
+                    FFTapArea {
+                        objectName: "profileBannerUpload"
+                        anchors.right: parent.right
+                        width: uploadRow.implicitWidth + 24
+                        height: 30
+                        onActivated: bannerModel.selectImage(true)
+                        Rectangle { anchors.fill: parent; radius: height / 2; color: "transparent"; border.width: 1; border.color: "white" }
+                        Row {
+                            id: uploadRow
+                            anchors.centerIn: parent
+                            spacing: 4
+                            FFIcon { anchors.verticalCenter: parent.verticalCenter; name: "ri-add-circle-line"; size: 18; color: "white" }
+                            FFText {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Upload Banner"
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "fontWeight": 300, "color": "white" })
+                            }
                         }
                     }
                 }
@@ -164,6 +279,34 @@ CustomPageScaffold {
                     onActivated: screenModel.playProfile()
                     Rectangle { anchors.fill: parent; radius: 18; color: FFTheme.darkerPrimary }
                     FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 20 }
+                }
+                FFTapArea {
+                    objectName: "profileQueueButton"
+                    width: 26; height: 26
+                    anchors.verticalCenter: parent.verticalCenter
+                    onActivated: screenModel.toggleQueue()
+                    FFIcon {
+                        anchors.centerIn: parent
+                        visible: !screenModel.queueBusy
+                        name: screenModel.isQueued ? "ri-check-line" : "ri-play-list-add-line"
+                        size: 22
+                        color: FFTheme.text84
+                    }
+                    FFSpinner { anchors.centerIn: parent; visible: screenModel.queueBusy; width: 15; height: 15 }
+                }
+                FFTapArea {
+                    objectName: "profileSaveButton"
+                    width: 26; height: 26
+                    anchors.verticalCenter: parent.verticalCenter
+                    onActivated: screenModel.saveToPlaylist()
+                    FFIcon {
+                        anchors.centerIn: parent
+                        visible: !screenModel.saveBusy
+                        name: "ri-play-list-line"
+                        size: 22
+                        color: FFTheme.text84
+                    }
+                    FFSpinner { anchors.centerIn: parent; visible: screenModel.saveBusy; width: 15; height: 15 }
                 }
                 FFText {
                     anchors.verticalCenter: parent.verticalCenter
@@ -235,18 +378,52 @@ CustomPageScaffold {
                             text: "Albums"
                             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": "white" })
                         }
+                        // The album head: a tap plays the album; the owner edits its details.
                         Row {
                             visible: musicList.modelData.header === "album"
                             spacing: 12
-                            FFRoundedImage {
-                                width: 56; height: 56; radius: 8
-                                source: musicList.modelData.cover !== "" ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
-                                sourceSize.width: 112; sourceSize.height: 112
+                            FFTapArea {
+                                objectName: "profileAlbumPlay_" + musicList.modelData.albumId
+                                width: 56; height: 56
+                                onActivated: screenModel.playAlbum(musicList.index)
+                                FFRoundedImage {
+                                    anchors.fill: parent
+                                    radius: 8
+                                    source: musicList.modelData.cover !== "" ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
+                                    sourceSize.width: 112; sourceSize.height: 112
+                                }
+                                FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 22; color: "white" }
                             }
-                            FFText {
+                            Column {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: musicList.modelData.title
-                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 17, "color": "white" })
+                                spacing: 2
+                                Row {
+                                    spacing: 8
+                                    FFText {
+                                        text: musicList.modelData.title
+                                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 17, "color": "white" })
+                                    }
+                                    FFTapArea {
+                                        objectName: "profileAlbumEdit_" + musicList.modelData.albumId
+                                        visible: musicList.modelData.movable
+                                        width: 22; height: 22
+                                        onActivated: screenModel.editAlbum(page, musicList.index)
+                                        FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 16; color: FFTheme.text84 }
+                                    }
+                                }
+                                FFText {
+                                    text: musicList.modelData.trackLine + (musicList.modelData.year !== "" ? "  ·  " + musicList.modelData.year : "")
+                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.text84 })
+                                }
+                                FFText {
+                                    visible: musicList.modelData.description !== ""
+                                    width: musicList.width - 70
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 3
+                                    elide: Text.ElideRight
+                                    text: musicList.modelData.description
+                                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.text84 })
+                                }
                             }
                         }
                         Repeater {
@@ -314,18 +491,27 @@ CustomPageScaffold {
                                 }
                                 Row {
                                     id: moveButtons
-                                    visible: musicList.modelData.movable
+                                    visible: musicList.modelData.movable || songRow.modelData.own
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 4
                                     FFTapArea {
+                                        objectName: "profileSongRename_" + songRow.modelData.id
+                                        visible: songRow.modelData.own
+                                        width: 28; height: 28
+                                        onActivated: screenModel.renameSong(page, songRow.listIndex, songRow.index)
+                                        FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 16; color: FFTheme.text84 }
+                                    }
+                                    FFTapArea {
                                         objectName: "profileSongUp_" + songRow.modelData.id
+                                        visible: musicList.modelData.movable
                                         width: 28; height: 28
                                         onActivated: screenModel.moveSong(songRow.listIndex, songRow.index, -1)
                                         FFIcon { anchors.centerIn: parent; name: "ri-arrow-up-s-line"; size: 18 }
                                     }
                                     FFTapArea {
                                         objectName: "profileSongDown_" + songRow.modelData.id
+                                        visible: musicList.modelData.movable
                                         width: 28; height: 28
                                         onActivated: screenModel.moveSong(songRow.listIndex, songRow.index, 1)
                                         FFIcon { anchors.centerIn: parent; name: "ri-arrow-down-s-line"; size: 18 }
@@ -433,12 +619,14 @@ CustomPageScaffold {
                 FFIcon { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; name: "ri-arrow-right-s-line"; size: 20 }
             }
             // The gallery's first photos; a tap opens the viewer there.
-            Loader {
-                id: galleryBlock
-                active: screenModel.showGallery
-                x: page.side
-                width: body.width - 2 * page.side
-                sourceComponent: Column {
+            // Made while the profile shows a gallery (a Repeater of one, which
+            // bound components allow where a Loader's inline one is refused).
+            Repeater {
+                model: screenModel.showGallery ? 1 : 0
+                delegate: Column {
+                    id: galleryBlock
+                    x: page.side
+                    width: body.width - 2 * page.side
                     spacing: 8
                     GalleryScreenModel {
                         id: galleryModel

@@ -18,7 +18,7 @@ GalleryScreenModel::GalleryScreenModel(QObject *parent) : FFModel(parent) {}
 void GalleryScreenModel::setProfileJSON(const QVariant &json)
 {
     m_routeMap = json;
-    const QJsonObject map = json.toJsonValue().toObject();
+    const QJsonObject map = jsonObjectOf(json);
     if (!map.isEmpty())
         m_profile = ProfilePage::fromJson(map);
     Q_EMIT configurationChanged();

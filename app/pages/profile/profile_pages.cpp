@@ -10,7 +10,10 @@ void install()
     ViewRegistry &views = ViewRegistry::instance();
     views.registerView(QStringLiteral("ProfileScreen"), QStringLiteral("ProfileScreenWidget"), QmlModule::kPagesProfile);
     views.registerView(QStringLiteral("GalleryScreen"), QStringLiteral("GalleryScreenWidget"), QmlModule::kPagesProfile);
-    for (const char *sheet : {"AboutSectionEditDropupWidget", "ReportProfileDropupWidget"})
+    views.registerView(QStringLiteral("ActivityScreen"), QStringLiteral("ActivityScreenWidget"), QmlModule::kPagesProfile);
+    for (const char *sheet : {"AboutSectionEditDropupWidget", "ReportProfileDropupWidget", "ProfileDetailsEditDropupWidget",
+                              "SocialMediaDetailsEditDropupWidget", "TagsEditDropupWidget", "PostStatusUpdateDropupWidget",
+                              "AlbumDetailsEditDropupWidget", "NameEditDropupWidget"})
         views.registerView(QString::fromLatin1(sheet), QString::fromLatin1(sheet), QmlModule::kPagesProfile);
 }
 

@@ -4,6 +4,8 @@
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
+#include "common/player/playlist_functions.h"
 #include "common/notifiers/user_session.h"
 #include "common/player/player_actions.h"
 #include "common/services/api_reply.h"
@@ -20,6 +22,8 @@
 #include "components/shared/dropups/share_dropup_model.h"
 #include "components/wallet/wallet_sheet_models.h"
 #include "ff/nav/nav_request.h"
+#include "pages/profile/music_edit_sheet_models.h"
+#include "pages/profile/profile_edit_sheet_models.h"
 #include "pages/profile/profile_sheet_models.h"
 
 #include <QPointer>
@@ -53,12 +57,70 @@ QVariantMap songRow(const QJsonObject &listing)
     return {{QStringLiteral("id"), songIdOf(listing)},
             {QStringLiteral("title"), title},
             {QStringLiteral("artwork"), art.isEmpty() ? QString() : Formatters::imagePathToURL(art)},
-            {QStringLiteral("lengthText"), lengthText(listing)}};
+            {QStringLiteral("lengthText"), lengthText(listing)},
+            {QStringLiteral("own"), entity.value(QLatin1String("is_own_song")) == QJsonValue(true)}};
 }
 
 } // namespace
 
-ProfileScreenModel::ProfileScreenModel(QObject *parent) : FFModel(parent) {}
+ProfileScreenModel::ProfileScreenModel(QObject *parent) : FFModel(parent)
+{
+    connect(&MusicPlayState::instance(), &MusicPlayState::userPlayQueueChanged, this, &ProfileScreenModel::queueChanged);
+    connect(this, &ProfileScreenModel::changed, this, &ProfileScreenModel::queueChanged);
+}
+
+bool ProfileScreenModel::isQueued() const
+{
+    const QJsonValue ids = m_profile.json.value(QLatin1String("entity")).toObject().value(QLatin1String("song_ids"));
+    // No songs are not "all queued": the control adds, it does not remove nothing.
+    if (!ids.isArray() || ids.toArray().isEmpty())
+        return false;
+    return PlaylistFunctions::areAllSongsInPlayQueue(ids.toArray(), MusicPlayState::instance().userPlayQueue());
+}
+
+QCoro::QmlTask ProfileScreenModel::toggleQueue()
+{
+    return [](QPointer<ProfileScreenModel> self) -> QCoro::Task<void> {
+        if (!self || self->m_queueBusy || !self->m_profile.isValid())
+            co_return;
+        self->m_queueBusy = true;
+        Q_EMIT self->changed();
+        const QJsonObject entity = self->m_profile.json.value(QLatin1String("entity")).toObject();
+        QPointer<QObject> context(self->view() ? self->view() : static_cast<QObject *>(self.data()));
+        if (self->isQueued()) {
+            const QJsonArray ids = entity.value(QLatin1String("song_ids")).toArray();
+            co_await GlobalAPIActions::removeSongsFromPlayQueue(context, ids);
+        } else {
+            const QJsonValue id = entity.value(QLatin1String("id"));
+            const QJsonValue entityJson(entity);
+            const QString type = self->m_profile.entityType;
+            const QJsonValue parent(self->m_profile.json);
+            co_await GlobalAPIActions::addItemToPlayQueue(context, id, entityJson, type, parent);
+        }
+        if (!self || self->isDisposed())
+            co_return;
+        self->m_queueBusy = false;
+        Q_EMIT self->changed();
+    }(this);
+}
+
+QCoro::QmlTask ProfileScreenModel::saveToPlaylist()
+{
+    return [](QPointer<ProfileScreenModel> self) -> QCoro::Task<void> {
+        if (!self || self->m_saveBusy || !self->m_profile.isValid())
+            co_return;
+        self->m_saveBusy = true;
+        Q_EMIT self->changed();
+        const QJsonValue id = self->m_profile.json.value(QLatin1String("entity")).toObject().value(QLatin1String("id"));
+        const QString type = self->m_profile.entityType;
+        QPointer<QObject> context(self->view() ? self->view() : static_cast<QObject *>(self.data()));
+        co_await GlobalAPIActions::saveItemToPlaylist(context, id, type);
+        if (!self || self->isDisposed())
+            co_return;
+        self->m_saveBusy = false;
+        Q_EMIT self->changed();
+    }(this);
+}
 
 void ProfileScreenModel::setProfileKeyword(const QString &keyword)
 {
@@ -163,7 +225,7 @@ QCoro::Task<void> ProfileScreenModel::loadProfile(bool withMusic)
         co_return;
     const quint64 generation = m_generation;
     const quint64 ticket = ++m_profileTicket;
-    const QJsonObject handed = m_routeMap.toJsonValue().toObject();
+    const QJsonObject handed = jsonObjectOf(m_routeMap);
     if (!handed.isEmpty()) {
         const QString own = co_await Utils::getLoggedInUserProfileKeyword();
         if (!self || !live(generation) || ticket != m_profileTicket)
@@ -470,7 +532,17 @@ QVariantList ProfileScreenModel::musicLists() const
             header = QStringLiteral("albums");
         const QJsonObject entity = list.album.value(QLatin1String("entity")).toObject();
         QString cover = list.album.value(QLatin1String("image")).toString();
+        qint64 seconds = 0;
+        for (const QJsonObject &song : list.songs)
+            seconds += qint64(song.value(QLatin1String("entity")).toObject().value(QLatin1String("length")).toDouble());
+        const QJsonValue year = entity.value(QLatin1String("year_released"));
+        QString trackLine = QStringLiteral("%1 %2").arg(list.songs.size()).arg(list.songs.size() == 1 ? QStringLiteral("track") : QStringLiteral("tracks"));
+        if (seconds > 0)
+            trackLine += QStringLiteral(" · %1 min").arg((seconds + 59) / 60);
         out.append(QVariantMap{{QStringLiteral("listIndex"), i},
+                               {QStringLiteral("trackLine"), trackLine},
+                               {QStringLiteral("year"), year.isDouble() ? QString::number(year.toInteger()) : year.toString()},
+                               {QStringLiteral("description"), entity.value(QLatin1String("description")).toString()},
                                {QStringLiteral("albumId"), list.albumId},
                                {QStringLiteral("header"), header},
                                {QStringLiteral("albumsHeader"), list.albumsHeader},
@@ -496,13 +568,14 @@ QVariantList ProfileScreenModel::aboutEntries() const
                                {QStringLiteral("editable"), own}});
     };
     if (m_profile.isArtist() && m_profile.genres && (!m_profile.genres->isEmpty() || own))
-        add(QStringLiteral("Genres"), QStringLiteral("genres"), {}, *m_profile.genres);
+        add(QStringLiteral("Genres"), QStringLiteral("genres"), QStringLiteral("Edit Your Genres"), *m_profile.genres);
     if (m_profile.isArtist() && m_profile.instruments && (!m_profile.instruments->isEmpty() || own))
-        add(QStringLiteral("Instruments"), QStringLiteral("instruments"), {}, *m_profile.instruments);
+        add(QStringLiteral("Instruments"), QStringLiteral("instruments"), QStringLiteral("Edit Your Instruments"),
+            *m_profile.instruments);
     if (!m_about->bio.isEmpty() || own)
         add(QStringLiteral("About"), QStringLiteral("biography"), QStringLiteral("Edit Your Bio"), m_about->bio);
     if (m_profile.isArtist() && (!m_about->specializations.isEmpty() || own))
-        add(QStringLiteral("Specializations"), QStringLiteral("specializations"), {},
+        add(QStringLiteral("Specializations"), QStringLiteral("specializations"), QStringLiteral("Edit Profile Details"),
             m_about->specializations.join(QStringLiteral(", ")));
     const auto text = [&](const QString &value) { return AboutDetails::hasText(value) ? value : QString(); };
     if (AboutDetails::hasText(m_about->experience) || own)
@@ -654,27 +727,67 @@ void ProfileScreenModel::openSocialLink(QObject *context, const QString &url)
         Utils::launchUrlOnDesktopWebviewWindow(context, url.trimmed());
 }
 
+void ProfileScreenModel::openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, bool music)
+{
+    if (!m_profile.isOwn())
+        return;
+    QPointer<ProfileScreenModel> self(this);
+    [](QPointer<ProfileScreenModel> self, QObject *context, DropupWidget widget, double height, bool music) -> QCoro::Task<void> {
+        co_await DropupUtils::showDropup(widget, context, height);
+        // Whatever the sheet did, the page reads its data again.
+        if (!self || self->isDisposed())
+            co_return;
+        if (music)
+            self->loadMusic();
+        else
+            self->refreshProfile();
+    }(self, context, widget, heightFraction * MediaSheet::windowHeight(), music);
+}
+
+void ProfileScreenModel::editAlbum(QObject *context, int listIndex)
+{
+    if (listIndex < 0 || listIndex >= m_lists.size() || m_lists.at(listIndex).album.isEmpty() || !m_lists.at(listIndex).movable)
+        return;
+    openEditSheet(context, AlbumDetailsEditDropupModel::widget(m_lists.at(listIndex).album), 0.9, true);
+}
+
+void ProfileScreenModel::renameSong(QObject *context, int listIndex, int itemIndex)
+{
+    if (listIndex < 0 || listIndex >= m_lists.size() || itemIndex < 0 || itemIndex >= m_lists.at(listIndex).songs.size())
+        return;
+    const QJsonObject song = m_lists.at(listIndex).songs.at(itemIndex);
+    if (song.value(QLatin1String("entity")).toObject().value(QLatin1String("is_own_song")) != QJsonValue(true))
+        return;
+    openEditSheet(context, NameEditDropupModel::widget(QStringLiteral("song"), song), 0.7, true);
+}
+
+void ProfileScreenModel::editDetails(QObject *context)
+{
+    openEditSheet(context, ProfileDetailsEditDropupModel::widget(m_profile.json), 0.9);
+}
+
+void ProfileScreenModel::editLinks(QObject *context)
+{
+    openEditSheet(context, SocialMediaDetailsEditDropupModel::widget(m_profile.json), 0.9);
+}
+
 void ProfileScreenModel::editAboutEntry(QObject *context, const QString &editKeyName)
 {
     if (!m_profile.isOwn())
         return;
+    if (editKeyName == QLatin1String("specializations")) {
+        editDetails(context);
+        return;
+    }
+    if (editKeyName == QLatin1String("genres") || editKeyName == QLatin1String("instruments")) {
+        const std::optional<QString> value = editKeyName == QLatin1String("genres") ? m_profile.genres : m_profile.instruments;
+        openEditSheet(context, TagsEditDropupModel::widget(editKeyName, value.value_or(QString()), m_profile.json), 0.7);
+        return;
+    }
     for (const QVariant &entry : aboutEntries()) {
         const QVariantMap map = entry.toMap();
-        if (map.value(QStringLiteral("editKeyName")).toString() != editKeyName)
-            continue;
-        QPointer<ProfileScreenModel> self(this);
-        [](QPointer<ProfileScreenModel> self, QObject *context, QVariantMap entry, QJsonObject profile) -> QCoro::Task<void> {
-            const DropupWidget widget = AboutSectionEditDropupModel::widget(entry, profile);
-            co_await DropupUtils::showDropup(widget, context, 0.9 * MediaSheet::windowHeight());
-            // Whatever the sheet did, the section reads its data again.
-            if (!self || self->isDisposed())
-                co_return;
-            if (AboutSectionEditDropupModel::isProfileKey(entry.value(QStringLiteral("editKeyName")).toString()))
-                self->refreshProfile();
-            else
-                self->loadAbout();
-        }(self, context, map, m_profile.json);
-        return;
+        if (map.value(QStringLiteral("editKeyName")).toString() == editKeyName)
+            openEditSheet(context, AboutSectionEditDropupModel::widget(map, m_profile.json), 0.9);
     }
 }
 
@@ -683,6 +796,15 @@ void ProfileScreenModel::playProfile()
     if (m_profile.isValid() && !m_profile.id.isEmpty())
         PlayerActions::playItem(m_profile.json.value(QLatin1String("entity")).toObject().value(QLatin1String("id")),
                                 m_profile.json, QStringLiteral("profile"));
+}
+
+void ProfileScreenModel::playAlbum(int listIndex)
+{
+    if (listIndex < 0 || listIndex >= m_lists.size() || m_lists.at(listIndex).album.isEmpty())
+        return;
+    const QJsonObject album = m_lists.at(listIndex).album;
+    PlayerActions::playItem(album.value(QLatin1String("entity")).toObject().value(QLatin1String("id")), album,
+                            QStringLiteral("album"));
 }
 
 void ProfileScreenModel::playSong(int listIndex, int itemIndex)

@@ -7,6 +7,7 @@
 // platform does not accept it.
 
 #include "common/models/profile_values.h"
+#include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
@@ -42,6 +43,10 @@ class ProfileScreenModel : public FFModel {
     Q_PROPERTY(bool canTip READ canTip NOTIFY changed)
     Q_PROPERTY(QString reviewCountText READ reviewCountText NOTIFY changed)
     Q_PROPERTY(bool hasSongs READ hasSongs NOTIFY changed)
+    // The profile's songs are all in the user's queue; an empty list is not.
+    Q_PROPERTY(bool isQueued READ isQueued NOTIFY queueChanged)
+    Q_PROPERTY(bool queueBusy READ queueBusy NOTIFY changed)
+    Q_PROPERTY(bool saveBusy READ saveBusy NOTIFY changed)
     // [{listIndex, albumId, header ("singles", "albums", "album", ""), title,
     //   cover, movable, songs: [{id, title, artwork, lengthText}]}]
     Q_PROPERTY(QVariantList musicLists READ musicLists NOTIFY musicChanged)
@@ -86,6 +91,9 @@ public:
     bool canTip() const { return !isOwn() && !m_profile.hederaAccountId.isEmpty(); }
     QString reviewCountText() const;
     bool hasSongs() const { return m_profile.hasSongs; }
+    bool isQueued() const;
+    bool queueBusy() const { return m_queueBusy; }
+    bool saveBusy() const { return m_saveBusy; }
     QVariantList musicLists() const;
     QVariantList aboutEntries() const;
     QVariantList socialLinks() const;
@@ -128,8 +136,19 @@ public:
     Q_INVOKABLE void openReport(QObject *context);
     Q_INVOKABLE void openSocialLink(QObject *context, const QString &url);
     Q_INVOKABLE void editAboutEntry(QObject *context, const QString &editKeyName);
+    // The owner's details and social-link sheets; the page reads the profile
+    // and its about details again once a sheet has closed.
+    Q_INVOKABLE void editDetails(QObject *context);
+    Q_INVOKABLE void editLinks(QObject *context);
+    // The owner's album details and song names; the music is read again after.
+    Q_INVOKABLE void editAlbum(QObject *context, int listIndex);
+    Q_INVOKABLE void renameSong(QObject *context, int listIndex, int itemIndex);
     Q_INVOKABLE void playProfile();
     Q_INVOKABLE void playSong(int listIndex, int itemIndex);
+    Q_INVOKABLE void playAlbum(int listIndex);
+    // Adds the profile's songs to the queue, or takes them out when all are in.
+    Q_INVOKABLE QCoro::QmlTask toggleQueue();
+    Q_INVOKABLE QCoro::QmlTask saveToPlaylist();
 
     QCoro::Task<void> loadProfile(bool loadMusic);
     QCoro::Task<void> loadAbout();
@@ -142,12 +161,14 @@ Q_SIGNALS:
     void changed();
     void musicChanged();
     void keywordChanged();
+    void queueChanged();
 
 protected:
     void initState(QObject *) override;
 
 private:
     void start();
+    void openEditSheet(QObject *context, const DropupWidget &widget, double heightFraction, bool music = false);
     QCoro::Task<void> initProfileData(quint64 generation);
     QCoro::Task<bool> checkPrivate(quint64 generation);
     QCoro::Task<void> confirmCollectibles(quint64 generation);
@@ -169,6 +190,8 @@ private:
     bool m_ownsCollectibles = false;
     bool m_isFan = false;
     bool m_fanBusy = false;
+    bool m_queueBusy = false;
+    bool m_saveBusy = false;
     bool m_started = false;
     // A keyword change or a refresh starts a new generation.
     quint64 m_generation = 0;

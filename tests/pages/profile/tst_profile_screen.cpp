@@ -4,6 +4,7 @@
 // platform takes them and undone when it does not accept them, the about
 // entries and links each viewer is shown, and the page drawn in both layouts.
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/services/endpoints.h"
 #include "ff/window_metrics.h"
 #include "pages/profile/profile_screen_model.h"
@@ -123,6 +124,8 @@ private Q_SLOTS:
         QVERIFY(page.profile().signedAgreement);
         QCOMPARE(page.profile().totalStreams, "0");
         QCOMPARE(page.profile().own, std::optional<bool>(false));
+        // The request goes out after the handed map is shown: held once it is in.
+        QTRY_COMPARE(m_platform.heldCount(), 1);
         m_platform.releaseHeld();
         QTRY_COMPARE(page.title(), "HARBOR");
     }
@@ -331,6 +334,42 @@ private Q_SLOTS:
         QCOMPARE(page.socialLinks().size(), 1);
         QCOMPARE(page.socialLinks().first().toMap().value("url").toString(), "https://a.example");
         QCOMPARE(page.galleryLinkTitle(), own ? "Manage gallery" : "Gallery");
+    }
+
+    // The queue control adds unless every one of the profile's songs is queued;
+    // a profile without songs is never "all queued".
+    void theQueueControlFollowsTheQueue_data()
+    {
+        QTest::addColumn<QJsonValue>("songIds");
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("no song ids") << QJsonValue() << false;
+        QTest::newRow("an empty list") << QJsonValue(QJsonArray{}) << false;
+        QTest::newRow("all queued") << QJsonValue(QJsonArray{1, 2}) << true;
+        QTest::newRow("one missing") << QJsonValue(QJsonArray{1, 9}) << false;
+    }
+    void theQueueControlFollowsTheQueue()
+    {
+        QFETCH(QJsonValue, songIds);
+        QFETCH(bool, queued);
+        QJsonObject profile = profileMap("harbor", false);
+        QJsonObject entity = profile.value("entity").toObject();
+        if (!songIds.isUndefined())
+            entity.insert("song_ids", songIds);
+        profile.insert("entity", entity);
+        servePublic(profile);
+        MusicPlayState::instance().setUserPlayQueue(QJsonArray{song(1, "One"), song(2, "Two")});
+        ProfileScreenModel page;
+        page.setProfileKeyword("harbor");
+        page.init(nullptr);
+        QTRY_VERIFY(page.hasProfile() && !page.profileLoading());
+        QCOMPARE(page.isQueued(), queued);
+        m_platform.on("POST", pathOf(PlaylistEndpoints::removeSongsFromPlayQueue()), ScriptedReply::json(QJsonObject{{"success", true}}));
+        m_platform.on("POST", pathOf(PlaylistEndpoints::addItemToPlayQueue()), ScriptedReply::json(QJsonObject{{"success", true}}));
+        page.toggleQueue();
+        const QString sent = pathOf(queued ? PlaylistEndpoints::removeSongsFromPlayQueue() : PlaylistEndpoints::addItemToPlayQueue());
+        QTRY_COMPARE(m_platform.requestCount(sent), 1);
+        QTRY_VERIFY(!page.queueBusy());
+        MusicPlayState::instance().setUserPlayQueue(QJsonArray{});
     }
 
     void thePageDrawsInBothLayouts_data()

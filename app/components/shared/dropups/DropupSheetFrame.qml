@@ -60,12 +60,6 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             interactive: contentHeight > height
 
-            // The control that takes the keyboard focus comes into view.
-            Connections {
-                target: flick.Window.window
-                function onActiveFocusItemChanged() { ScrollUtils.keepInView(flick, flick.Window.activeFocusItem) }
-            }
-
             Column {
                 id: body
                 width: flick.width

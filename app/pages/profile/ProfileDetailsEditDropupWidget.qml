@@ -1,0 +1,138 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix.Kit
+import Ondrix.Components
+import Ondrix.Pages.Profile
+
+// The owner's profile details: name, account type, location with
+// suggestions and, for a type that has them, the specializations; "Save"
+// sends them and closes once the platform saved them.
+Item {
+    id: root
+
+    property var profileJSON: ({})
+    property ProfileDetailsEditDropupModel model: null
+
+    readonly property alias nameField: name
+    readonly property alias accountBox: account
+    readonly property alias locationField: location
+    readonly property alias saveButton: save
+
+    Component { id: ownModel; ProfileDetailsEditDropupModel {} }
+    Component.onCompleted: {
+        if (!model)
+            model = FFModels.providedModel(root, "ProfileDetailsEditDropupModel") ?? ownModel.createObject(root)
+        model.open(profileJSON)
+    }
+
+    readonly property var labelStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": FFTheme.text84 })
+
+    DropupSheetFrame {
+        FFText {
+            objectName: "detailsEditTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": "white" })
+            text: "Edit Profile Details"
+        }
+        Item { width: 1; height: 24 }
+        FFSpinner {
+            objectName: "detailsEditLoading"
+            visible: !root.model || !root.model.ready
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 30; height: 30
+        }
+        Column {
+            visible: root.model !== null && root.model.ready
+            width: parent.width
+            spacing: 10
+            FFText { text: "Profile Name"; style: root.labelStyle }
+            TextField {
+                id: name
+                objectName: "detailsEditName"
+                FFFocusRing {}
+                width: parent.width
+                height: 50
+                placeholderText: "Enter profile name"
+                text: root.model ? root.model.startName : ""
+                color: "white"
+                placeholderTextColor: FFTheme.tertiary
+                font.family: FFTheme.fontFamily
+                font.pixelSize: 15
+                background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+                onAccepted: focus = false
+            }
+            Item { width: 1; height: 20 }
+            FFText { text: "Account Type"; style: root.labelStyle }
+            ComboBox {
+                id: account
+                objectName: "detailsEditAccount"
+                FFFocusRing {}
+                width: parent.width
+                height: 50
+                model: root.model ? root.model.accountTitles : []
+                currentIndex: root.model ? root.model.selectedAccountIndex : -1
+                displayText: currentIndex < 0 ? "Select account type" : currentText
+                onActivated: index => root.model.selectAccount(root.model.accountTitles[index])
+            }
+            Item { width: 1; height: 20 }
+            FFText { text: "Location"; style: root.labelStyle }
+            FFAutocompleteField {
+                id: locationBox
+                width: parent.width
+                height: 50
+                options: root.model ? root.model.suggestions : []
+                onSelected: option => { location.text = option; location.focus = false }
+                TextField {
+                    id: location
+                    objectName: "detailsEditLocation"
+                    FFFocusRing {}
+                    placeholderText: "Enter your location"
+                    text: root.model ? root.model.startLocation : ""
+                    color: "white"
+                    placeholderTextColor: FFTheme.tertiary
+                    font.family: FFTheme.fontFamily
+                    font.pixelSize: 15
+                    background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
+                    onTextEdited: root.model.searchLocation(text)
+                    onAccepted: focus = false
+                }
+            }
+            Item { width: 1; height: 20; visible: specializations.visible }
+            Column {
+                id: specializations
+                objectName: "detailsEditSpecializations"
+                visible: root.model !== null && root.model.showsSpecializations
+                width: parent.width
+                spacing: 4
+                FFText { text: "Select specializations"; style: root.labelStyle }
+                Repeater {
+                    model: root.model ? root.model.specializationTitles : []
+                    delegate: CheckBox {
+                        id: tick
+                        required property string modelData
+                        objectName: "detailsEditSpecialization_" + modelData
+                        FFFocusRing {}
+                        text: modelData
+                        checked: root.model.ticked.length >= 0 && root.model.isTicked(modelData)
+                        onToggled: root.model.setTicked(tick.modelData, checked)
+                        contentItem: FFText {
+                            leftPadding: tick.indicator.width + 8
+                            verticalAlignment: Text.AlignVCenter
+                            text: tick.text
+                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15, "color": "white" })
+                        }
+                    }
+                }
+            }
+            Item { width: 1; height: 30 }
+            DropupActionButton {
+                id: save
+                objectName: "saveDetailsButton"
+                text: "Save"
+                action: () => new Promise(done => root.model.save(root, name.text, location.text).then(done))
+            }
+        }
+    }
+}

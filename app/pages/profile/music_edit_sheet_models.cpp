@@ -1,0 +1,138 @@
+#include "pages/profile/music_edit_sheet_models.h"
+
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/snack_bar_helper.h"
+#include "components/shared/dropups/dropup_actions.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+QString musicIdText(const QJsonValue &id) { return id.isDouble() ? QString::number(id.toInteger()) : id.toString(); }
+
+void musicInputError(const QPointer<DropupRoute> &sheet, const QString &message)
+{
+    if (DropupActions::isOpen(sheet))
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"), message, 3000);
+}
+
+QCoro::Task<bool> postEdit(QPointer<DropupRoute> sheet, QString url, ApiMap form)
+{
+    const ApiReply reply(co_await APIService::postRequest(url, true, std::move(form)));
+    if (!reply.success()) {
+        if (DropupActions::isOpen(sheet))
+            reply.showErrorToast(5000);
+        co_return false;
+    }
+    if (DropupActions::isOpen(sheet))
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+    DropupActions::close(sheet);
+    co_return true;
+}
+
+QString textOrEmpty(const QJsonValue &value) { return value.isString() ? value.toString() : QString(); }
+
+} // namespace
+
+DropupWidget AlbumDetailsEditDropupModel::widget(const QJsonObject &albumListing)
+{
+    return DropupWidget::named(view(), {{QStringLiteral("album"), albumListing}});
+}
+
+std::variant<int, QString> AlbumDetailsEditDropupModel::readYear(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("Please enter album release year");
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{4}$"));
+    if (!digits.match(trimmed).hasMatch())
+        return QStringLiteral("Album release year should be a number");
+    const int year = trimmed.toInt();
+    const int latest = QDate::currentDate().year() + 1;
+    if (year < earliestYear() || year > latest)
+        return QStringLiteral("Album release year should be between %1 and %2").arg(earliestYear()).arg(latest);
+    return year;
+}
+
+QString AlbumDetailsEditDropupModel::startTitle(const QJsonObject &album) const { return textOrEmpty(album.value(QLatin1String("title"))); }
+
+QString AlbumDetailsEditDropupModel::startYear(const QJsonObject &album) const
+{
+    const QJsonValue year = album.value(QLatin1String("entity")).toObject().value(QLatin1String("year_released"));
+    return year.isDouble() ? QString::number(year.toInteger()) : textOrEmpty(year);
+}
+
+QString AlbumDetailsEditDropupModel::startDescription(const QJsonObject &album) const
+{
+    return textOrEmpty(album.value(QLatin1String("entity")).toObject().value(QLatin1String("description")));
+}
+
+QCoro::Task<bool> AlbumDetailsEditDropupModel::save(QPointer<DropupRoute> sheet, QJsonObject album, QString title,
+                                                    QString year, QString description)
+{
+    const QString name = title.trimmed();
+    if (name.isEmpty()) {
+        musicInputError(sheet, QStringLiteral("Please enter album name"));
+        co_return false;
+    }
+    const std::variant<int, QString> released = readYear(year);
+    if (const QString *message = std::get_if<QString>(&released)) {
+        musicInputError(sheet, *message);
+        co_return false;
+    }
+    const QString url = MusicEndpoints::album() + QLatin1Char('/') + musicIdText(album.value(QLatin1String("entity")).toObject().value(QLatin1String("id")));
+    ApiMap form{{QStringLiteral("title"), name},
+                {QStringLiteral("year_released"), QString::number(std::get<int>(released))},
+                {QStringLiteral("description"), description.trimmed()}};
+    co_return co_await postEdit(sheet, url, std::move(form));
+}
+
+QCoro::QmlTask AlbumDetailsEditDropupModel::save(QObject *content, const QJsonObject &album, const QString &title,
+                                                 const QString &year, const QString &description)
+{
+    return save(QPointer<DropupRoute>(DropupActions::routeOf(content)), album, title, year, description);
+}
+
+DropupWidget NameEditDropupModel::widget(const QString &kind, const QJsonObject &listing)
+{
+    return DropupWidget::named(view(), {{QStringLiteral("kind"), kind}, {QStringLiteral("listing"), listing}});
+}
+
+QString NameEditDropupModel::heading(const QString &kind)
+{
+    return kind == QLatin1String("playlist") ? QStringLiteral("Edit Playlist Name") : QStringLiteral("Edit Song Name");
+}
+
+QString NameEditDropupModel::hint(const QString &kind)
+{
+    return kind == QLatin1String("playlist") ? QStringLiteral("Enter playlist name") : QStringLiteral("Enter song name");
+}
+
+QString NameEditDropupModel::startName(const QString &kind, const QJsonObject &listing)
+{
+    if (kind == QLatin1String("playlist"))
+        return textOrEmpty(listing.value(QLatin1String("title")));
+    return textOrEmpty(listing.value(QLatin1String("entity")).toObject().value(QLatin1String("title")));
+}
+
+QCoro::Task<bool> NameEditDropupModel::save(QPointer<DropupRoute> sheet, QString kind, QJsonObject listing, QString name)
+{
+    const bool playlist = kind == QLatin1String("playlist");
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        musicInputError(sheet, playlist ? QStringLiteral("Please enter playlist name") : QStringLiteral("Please enter song name"));
+        co_return false;
+    }
+    const QString base = playlist ? PlaylistEndpoints::playlist() : MusicEndpoints::song();
+    const QString url = base + QLatin1Char('/') + musicIdText(listing.value(QLatin1String("entity")).toObject().value(QLatin1String("id")));
+    ApiMap form{{QStringLiteral("title"), trimmed}};
+    co_return co_await postEdit(sheet, url, std::move(form));
+}
+
+QCoro::QmlTask NameEditDropupModel::save(QObject *content, const QString &kind, const QJsonObject &listing, const QString &name)
+{
+    return save(QPointer<DropupRoute>(DropupActions::routeOf(content)), kind, listing, name);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The owner's album details sheet (title, release year, description) and the
+// song and playlist rename sheets. Each checks its input, posts it and
+// closes once the platform took it; the opener reads the item again.
+
+#include "common/utils/sheet_presenter.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <variant>
+
+class AlbumDetailsEditDropupModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit AlbumDetailsEditDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
+
+    static QString view() { return QStringLiteral("AlbumDetailsEditDropupWidget"); }
+    static DropupWidget widget(const QJsonObject &albumListing);
+    static int earliestYear() { return 1900; }
+    // A release year is four decimal digits, from 1900 to next year; the year
+    // or the message of the failing check.
+    static std::variant<int, QString> readYear(const QString &text);
+
+    Q_INVOKABLE QString startTitle(const QJsonObject &album) const;
+    Q_INVOKABLE QString startYear(const QJsonObject &album) const;
+    Q_INVOKABLE QString startDescription(const QJsonObject &album) const;
+
+    static QCoro::Task<bool> save(QPointer<DropupRoute> sheet, QJsonObject album, QString title, QString year,
+                                  QString description);
+    Q_INVOKABLE QCoro::QmlTask save(QObject *content, const QJsonObject &album, const QString &title,
+                                    const QString &year, const QString &description);
+
+protected:
+    void initState(QObject *) override {}
+};
+
+// One name: a song's ("song") or a playlist's ("playlist").
+class NameEditDropupModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit NameEditDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
+
+    static QString view() { return QStringLiteral("NameEditDropupWidget"); }
+    static DropupWidget widget(const QString &kind, const QJsonObject &listing);
+
+    Q_INVOKABLE static QString heading(const QString &kind);
+    Q_INVOKABLE static QString hint(const QString &kind);
+    Q_INVOKABLE static QString startName(const QString &kind, const QJsonObject &listing);
+
+    static QCoro::Task<bool> save(QPointer<DropupRoute> sheet, QString kind, QJsonObject listing, QString name);
+    Q_INVOKABLE QCoro::QmlTask save(QObject *content, const QString &kind, const QJsonObject &listing, const QString &name);
+
+protected:
+    void initState(QObject *) override {}
+};

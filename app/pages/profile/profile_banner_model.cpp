@@ -1,0 +1,377 @@
+#include "pages/profile/profile_banner_model.h"
+
+#include "common/models/profile_values.h"
+
+#include "common/actions/api/global_api_actions.h"
+#include "common/services/api_payload.h"
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/session_utils.h"
+#include "common/utils/snack_bar_helper.h"
+#include "common/utils/utils_media.h"
+#include "common/utils/utils_screens.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace {
+
+std::optional<QString> urlOf(const QJsonValue &path)
+{
+    if (!path.isString())
+        return std::nullopt;
+    return Formatters::imagePathToURL(path.toString());
+}
+
+bool isRealImage(const std::optional<QString> &url)
+{
+    return url && Utils::isImageUrlExtensionCheck(*url) && !Utils::isPlaceholderImagePath(*url);
+}
+
+} // namespace
+
+ProfileBannerModel::ProfileBannerModel(QObject *parent) : FFModel(parent) {}
+
+void ProfileBannerModel::setProfileJSON(const QVariant &json)
+{
+    m_routeMap = json;
+    const QJsonObject map = jsonObjectOf(json);
+    const QByteArray text = QJsonDocument(map).toJson(QJsonDocument::Compact);
+    // The same map again changes nothing.
+    if (text == m_profileText)
+        return;
+    m_profile = map;
+    m_profileText = text;
+    Q_EMIT profileChanged();
+    if (m_started) {
+        m_visualsReady = false;
+        Q_EMIT changed();
+        initPage();
+    }
+}
+
+void ProfileBannerModel::initState(QObject *)
+{
+    m_started = true;
+    initPage();
+}
+
+QCoro::Task<void> ProfileBannerModel::initPage()
+{
+    QPointer<ProfileBannerModel> self(this);
+    // A key that is absent or null keeps the address already held.
+    if (const std::optional<QString> picture = urlOf(m_profile.value(QLatin1String("image"))))
+        m_pictureUrl = picture;
+    if (const std::optional<QString> banner = urlOf(m_profile.value(QLatin1String("banner"))))
+        m_bannerUrl = banner;
+    checkVisuals();
+    loadPhotos(false);
+    // The acting profile decides ownership, so a profile switch keeps it right.
+    const QString keyword = m_profile.value(QLatin1String("entity")).toObject().value(QLatin1String("keyword")).toString();
+    const quint64 ticket = ++m_initTicket;
+    const QString acting = co_await Utils::getLoggedInUserProfileKeyword();
+    // A later map has started over: this one's answer is stale.
+    if (!self || self->isDisposed() || ticket != self->m_initTicket)
+        co_return;
+    const bool owner = !keyword.isEmpty() && keyword == acting && m_profile.value(QLatin1String("own")).toBool();
+    if (owner != m_owner) {
+        m_owner = owner;
+        Q_EMIT changed();
+    }
+    if (m_owner)
+        co_await loadOwnVisuals();
+}
+
+void ProfileBannerModel::checkVisuals()
+{
+    m_hasPicture = isRealImage(m_pictureUrl);
+    m_hasBanner = isRealImage(m_bannerUrl);
+    m_visualsReady = true;
+    Q_EMIT changed();
+}
+
+void ProfileBannerModel::bannerFailed()
+{
+    if (!m_hasBanner)
+        return;
+    m_hasBanner = false;
+    Q_EMIT changed();
+}
+
+QVariantList ProfileBannerModel::photos() const
+{
+    QVariantList out;
+    for (const QString &url : m_photos)
+        out.append(QVariantMap{{QStringLiteral("url"), url}});
+    return out;
+}
+
+void ProfileBannerModel::successToast(const QVariant &message) const
+{
+    if (!isDisposed())
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), message, 3000);
+}
+
+void ProfileBannerModel::errorToast(const QVariant &message) const
+{
+    if (!isDisposed())
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), message, 5000);
+}
+
+QCoro::Task<void> ProfileBannerModel::loadOwnVisuals()
+{
+    QPointer<ProfileBannerModel> self(this);
+    m_visualsLoading = true;
+    Q_EMIT changed();
+    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileVisuals(), true));
+    if (!self || self->isDisposed())
+        co_return;
+    if (reply.success()) {
+        m_pictureUrl = urlOf(reply.value(QLatin1String("image")));
+        const QJsonValue id = reply.value(QLatin1String("image_id"));
+        m_pictureId = id.isDouble() ? std::optional<qint64>(id.toInteger())
+                                    : (id.isString() && !id.toString().isEmpty() ? std::optional<qint64>(id.toString().toLongLong())
+                                                                                : std::nullopt);
+        m_bannerUrl = urlOf(reply.value(QLatin1String("banner")));
+        checkVisuals();
+        loadPhotos(true);
+        GlobalAPIActions::getUserProfile(false);
+    } else {
+        errorToast(reply.message());
+    }
+    m_visualsLoading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> ProfileBannerModel::loadPhotos(bool resetOffset)
+{
+    QPointer<ProfileBannerModel> self(this);
+    if (resetOffset)
+        m_offset = 0;
+    const int offset = m_offset;
+    m_photosLoading = true;
+    Q_EMIT changed();
+    const QString keyword = m_profile.value(QLatin1String("entity")).toObject().value(QLatin1String("keyword")).toString();
+    const ApiMap query{{QStringLiteral("gallery_type"), QStringLiteral("photos")},
+                       {QStringLiteral("keyword"), keyword},
+                       {QStringLiteral("offset"), offset},
+                       {QStringLiteral("count"), kPageSize}};
+    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileGallery(), true, query));
+    if (!self || self->isDisposed())
+        co_return;
+    m_photosLoading = false;
+    // A failed page is silent and leaves the list as it was.
+    if (reply.success()) {
+        QList<QString> urls;
+        if (offset == 0)
+            urls.append(pictureUrl());
+        else
+            urls = m_photos;
+        for (const QJsonValue &photo : reply.value(QLatin1String("listings")).toArray()) {
+            const QString url = Formatters::imagePathToURL(photo.toObject().value(QLatin1String("path")).toString());
+            // A page that overlaps the one before adds no photo twice.
+            if (!url.isEmpty() && !urls.contains(url))
+                urls.append(url);
+        }
+        m_photos = urls;
+    }
+    Q_EMIT changed();
+}
+
+QCoro::QmlTask ProfileBannerModel::loadMorePhotos() { return loadMore(); }
+
+QCoro::Task<void> ProfileBannerModel::loadMore()
+{
+    if (m_photosLoading)
+        co_return;
+    m_offset += kPageSize;
+    co_await loadPhotos(false);
+}
+
+bool ProfileBannerModel::isImageFile(const SelectedFile &file)
+{
+    static const QStringList images{QStringLiteral("image/png"), QStringLiteral("image/jpeg"), QStringLiteral("image/gif")};
+    return images.contains(file.mimeType);
+}
+
+QCoro::QmlTask ProfileBannerModel::selectImage(bool banner)
+{
+    return [](QPointer<ProfileBannerModel> self, bool banner) -> QCoro::Task<void> {
+        if (!self || self->isDisposed() || !self->m_owner)
+            co_return;
+        QObject *requester = self->view() ? self->view() : self.data();
+        const QList<SelectedFile> files = co_await UploadData::selectMedia(requester, MediaSource::photoGallery);
+        if (!self || self->isDisposed() || files.isEmpty())
+            co_return;
+        const SelectedFile file = files.first();
+        // A video or any other content is refused, whatever its name says.
+        if (!isImageFile(file)) {
+            Utils::showBottomSnackbar(QStringLiteral("Invalid file format: ")
+                                          + (file.mimeType.isEmpty() ? QStringLiteral("null") : file.mimeType),
+                                      4000);
+            co_return;
+        }
+        if (banner)
+            self->uploadBanner(file);
+        else
+            self->uploadPicture(file);
+    }(this, banner);
+}
+
+QCoro::Task<void> ProfileBannerModel::uploadPicture(SelectedFile file)
+{
+    QPointer<ProfileBannerModel> self(this);
+    if (file.localPath.isEmpty() || !isImageFile(file))
+        co_return;
+    m_pictureBusy = true;
+    Q_EMIT changed();
+    ApiMap form;
+    form.set(QStringLiteral("photo"), ApiFilePart::fromPath(file.localPath, file.storageName, file.mimeType));
+    const ApiReply reply(co_await APIService::postRequest(ProfileEndpoints::galleryPhoto(), true, form));
+    if (!self || self->isDisposed())
+        co_return;
+    m_pictureBusy = false;
+    Q_EMIT changed();
+    const QJsonValue id = reply.value(QLatin1String("photo")).toObject().value(QLatin1String("id"));
+    if (!reply.success()) {
+        errorToast(reply.message());
+        co_return;
+    }
+    successToast(reply.message());
+    if (id.isDouble())
+        co_await setPicture(id.toInteger());
+}
+
+QCoro::Task<void> ProfileBannerModel::setPicture(qint64 photoId)
+{
+    QPointer<ProfileBannerModel> self(this);
+    m_pictureBusy = true;
+    Q_EMIT changed();
+    const ApiMap form{{QStringLiteral("photo_id"), photoId}};
+    const ApiReply reply(co_await APIService::postRequest(ProfileEndpoints::setGalleryPhotoAsProfilePicture(), true, form));
+    if (!self || self->isDisposed())
+        co_return;
+    m_pictureBusy = false;
+    Q_EMIT changed();
+    if (!reply.success()) {
+        errorToast(reply.message());
+        co_return;
+    }
+    Q_EMIT profileUpdated();
+    co_await loadOwnVisuals();
+}
+
+QCoro::Task<void> ProfileBannerModel::uploadBanner(SelectedFile file)
+{
+    QPointer<ProfileBannerModel> self(this);
+    if (file.localPath.isEmpty() || !isImageFile(file))
+        co_return;
+    m_bannerBusy = true;
+    Q_EMIT changed();
+    // The same file goes twice, each request with its own part.
+    ApiMap temporary;
+    temporary.set(QStringLiteral("texture"), ApiFilePart::fromPath(file.localPath, file.storageName, file.mimeType));
+    co_await APIService::postRequest(ProfileEndpoints::uploadTempBanner(), true, temporary);
+    if (!self || self->isDisposed())
+        co_return;
+    ApiMap banner;
+    banner.set(QStringLiteral("texture"), ApiFilePart::fromPath(file.localPath, file.storageName, file.mimeType));
+    const ApiReply reply(co_await APIService::postRequest(ProfileEndpoints::uploadBanner(), true, banner));
+    if (!self || self->isDisposed())
+        co_return;
+    m_bannerBusy = false;
+    Q_EMIT changed();
+    if (!reply.success()) {
+        errorToast(reply.message());
+        co_return;
+    }
+    successToast(reply.message());
+    Q_EMIT profileUpdated();
+    co_await loadOwnVisuals();
+}
+
+QCoro::Task<void> ProfileBannerModel::deleteBanner()
+{
+    QPointer<ProfileBannerModel> self(this);
+    m_deletingBanner = true;
+    Q_EMIT changed();
+    const ApiReply temporary(co_await APIService::deleteRequest(ProfileEndpoints::tempBannerTexture()));
+    if (!self || self->isDisposed())
+        co_return;
+    // The banner is gone only when its own delete says so; the temporary
+    // banner's answer decides nothing.
+    const ApiReply reply(co_await APIService::deleteRequest(ProfileEndpoints::bannerTexture()));
+    if (!self || self->isDisposed())
+        co_return;
+    if (reply.success()) {
+        const QVariant message = reply.message().toString().isEmpty() ? temporary.message() : reply.message();
+        successToast(message.toString().isEmpty() ? QVariant(QStringLiteral("Banner deleted")) : message);
+        Q_EMIT profileUpdated();
+        co_await loadOwnVisuals();
+        if (!self || self->isDisposed())
+            co_return;
+    } else {
+        errorToast(QStringLiteral("Error deleting banner. Please try again"));
+    }
+    m_deletingBanner = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> ProfileBannerModel::deletePicture()
+{
+    QPointer<ProfileBannerModel> self(this);
+    if (!m_pictureId) {
+        errorToast(QStringLiteral("Page still loading. Please try again after a brief moment"));
+        co_return;
+    }
+    const QString url = ProfileEndpoints::galleryPhoto() + QLatin1Char('/') + QString::number(*m_pictureId);
+    const ApiReply reply(co_await APIService::deleteRequest(url));
+    if (!self || self->isDisposed())
+        co_return;
+    if (!reply.success()) {
+        errorToast(QStringLiteral("Error deleting photo. Please try again"));
+        co_return;
+    }
+    successToast(reply.message());
+    Q_EMIT profileUpdated();
+    co_await loadOwnVisuals();
+}
+
+void ProfileBannerModel::confirmDeleteBanner(QObject *context)
+{
+    if (!m_owner || !m_hasBanner)
+        return;
+    QPointer<ProfileBannerModel> self(this);
+    const QVariant action = DropupCallback::wrap(
+        [self]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->deleteBanner();
+        },
+        this);
+    DropupUtils::showDropup(ConfirmationDropupModel::widget(QStringLiteral("Delete Banner?"), std::nullopt,
+                                                            QStringLiteral("Delete Banner"), action),
+                            context, 0.5 * MediaSheet::windowHeight());
+}
+
+void ProfileBannerModel::confirmDeletePicture(QObject *context)
+{
+    if (!m_owner || !m_hasPicture)
+        return;
+    QPointer<ProfileBannerModel> self(this);
+    const QVariant action = DropupCallback::wrap(
+        [self]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->deletePicture();
+        },
+        this);
+    DropupUtils::showDropup(ConfirmationDropupModel::widget(QStringLiteral("Delete Profile Photo?"), std::nullopt,
+                                                            QStringLiteral("Delete Photo"), action),
+                            context, 0.5 * MediaSheet::windowHeight());
+}

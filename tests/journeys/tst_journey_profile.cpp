@@ -1,0 +1,180 @@
+// Profiles: an artist's page opened from the song playing; the user's own
+// page from the account menu, its gallery and the photo viewer stepped by
+// keys, its details edited in their sheet and a new banner uploaded.
+#include "support/test_registry.h"
+
+#include "common/upload/upload_data.h"
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+namespace {
+
+// The system's open-file dialog, answered with the file the user picks.
+class PickedFile : public FileDialogPort {
+public:
+    QString path;
+    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest) override { co_return QStringList{path}; }
+};
+
+// A banner image of that address, loaded and drawn, anywhere under `item`.
+bool anyBannerShows(QQuickItem *item, const QString &address)
+{
+    if (!item)
+        return false;
+    if (item->objectName() == QLatin1String("profileBannerImage") && item->isVisible()
+        && item->property("status").toInt() == 1 && item->property("source").toString().contains(address))
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return anyBannerShows(c, address); });
+}
+
+bool anyVisible(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return false;
+    if (item->objectName() == name && item->isVisible())
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return anyVisible(c, name); });
+}
+
+} // namespace
+
+class TestJourneyProfile : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+    QTemporaryDir m_dir;
+    std::shared_ptr<PickedFile> m_picker = std::make_shared<PickedFile>();
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QImage wide(1200, 300, QImage::Format_RGB32);
+        QPainter painter(&wide);
+        painter.fillRect(wide.rect(), QColor(40, 90, 160));
+        painter.end();
+        m_picker->path = m_dir.filePath(QStringLiteral("wide-banner.png"));
+        QVERIFY(wide.save(m_picker->path, "PNG"));
+        UploadData::setFileDialog(m_picker);
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+    }
+    void cleanupTestCase() { f.stop(); }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    void anArtistsPageOpensFromTheSongPlaying()
+    {
+        QVERIFY2(journeys::playHomeSong(f, QStringLiteral("Harbor Lights, every song")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("playerArtist")), qPrintable(f.error()));
+        QQuickItem *page = f.waitForShown(QStringLiteral("profileScreen"));
+        QVERIFY2(page, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *title = f.shown(QStringLiteral("profileTitle"), page);
+                     return title && !title->property("text").toString().isEmpty() && f.shown(QStringLiteral("profileAction_report"), page);
+                 }, QStringLiteral("the artist's name and actions")),
+                 qPrintable(f.error()));
+        // A visitor reports, but does not edit.
+        QVERIFY2(f.shown(QStringLiteral("profileAction_report"), page), qPrintable(f.describeScreen()));
+        QVERIFY2(!f.shown(QStringLiteral("profileBannerUpload"), page), qPrintable(f.describeScreen()));
+        QVERIFY2(f.shoot(QStringLiteral("profile-artist")), qPrintable(f.error()));
+    }
+
+    void theOwnPageOpensFromTheAccountMenu()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("accountMenuButton")), qPrintable(f.error()));
+        QQuickItem *item = f.waitForShown(QStringLiteral("menuItem_View profile"));
+        QVERIFY2(item, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("menuItemTapArea"), item), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *title = f.shown(QStringLiteral("profileTitle"));
+                     return title && title->property("text").toString() == QStringLiteral("Nova Lumen")
+                         && f.shown(QStringLiteral("profileEditDetails"));
+                 }, QStringLiteral("the user's own page with its edit controls")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("profile-own")), qPrintable(f.error()));
+    }
+
+    void theGalleryAndItsViewer()
+    {
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
+                                       [&] { return f.shown(QStringLiteral("profileGalleryLink")) != nullptr; },
+                                       QStringLiteral("the gallery link"), QStringLiteral("profileGalleryLink")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileGalleryLink")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryCardOpen_0")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("gallery")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("galleryCardOpen_0")), qPrintable(f.error()));
+        QQuickItem *viewer = f.waitForShown(QStringLiteral("galleryPhotoViewer"));
+        QVERIFY2(viewer, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerNext"), viewer), qPrintable(f.error()));
+        // The arrow keys step through the photos; Escape closes the viewer.
+        f.key(Qt::Key_Right);
+        QVERIFY2(f.waitFor([&] { return viewer->property("index").toInt() == 1; }, QStringLiteral("the viewer on the second photo")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("galleryViewerPrevious"), viewer), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("gallery-photo-viewer")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryPhotoViewer")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("backButtonBox"), f.shown(QStringLiteral("galleryScreen"))), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("profileScroller")), qPrintable(f.error()));
+        // Back at the top of the page, where the banner's controls are.
+        QVERIFY2(f.wheel(f.shown(QStringLiteral("profileScroller")), 30), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("profileEditDetails")), qPrintable(f.error()));
+    }
+
+    void theOwnPageEditsItsDetails()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("profileEditDetails")), qPrintable(f.error()));
+        QQuickItem *name = f.waitForShown(QStringLiteral("detailsEditName"));
+        QVERIFY2(name, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return name->property("text").toString() == QStringLiteral("Nova Lumen"); },
+                           QStringLiteral("the name field filled")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.click(name), qPrintable(f.error()));
+        f.key(Qt::Key_End);
+        f.type(QStringLiteral(" Live"));
+        QVERIFY2(f.shoot(QStringLiteral("profile-details-sheet")), qPrintable(f.error()));
+        // The button sits below the fold of the sheet: reached by Tab, pressed by Space.
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("saveDetailsButton")), qPrintable(f.error()));
+        f.key(Qt::Key_Space);
+        QVERIFY2(f.waitForText(QStringLiteral("Profile updated")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("detailsEditName")), qPrintable(f.error()));
+        // The page reads the profile again and shows the new name.
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *title = f.shown(QStringLiteral("profileTitle"));
+                     return title && title->property("text").toString() == QStringLiteral("Nova Lumen Live");
+                 }, QStringLiteral("the new name on the page")),
+                 qPrintable(f.error()));
+    }
+
+    void theOwnerUploadsABanner()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("profileBannerUpload")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Banner updated")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("profileBannerLoading")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("profile-own-banner")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     // The strip runs under the header bar: the image counts once drawn, not once
+                     // wholly in view. The artist's page opened earlier is still under this one.
+                     return anyBannerShows(f.root(), QStringLiteral("/media/uploaded/"));
+                 }, QStringLiteral("the uploaded banner shown")),
+                 qPrintable(f.error()));
+        // The owner may now delete it (the control sits under the toast for a while).
+        QVERIFY2(anyVisible(f.root(), QStringLiteral("profileBannerDelete")), qPrintable(f.describeScreen()));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyProfile)
+#include "tst_journey_profile.moc"

@@ -1,0 +1,336 @@
+// The owner's edit sheets against the local platform: the details sheet's
+// checks and the fields it sends for each account type, the location search
+// that shows only the answer for the current text, the social links sent as
+// the five networks trimmed, the genres and instruments picked only from the
+// platform's names, and every sheet drawn in both layouts without warnings.
+#include "common/services/endpoints.h"
+#include "ff/window_metrics.h"
+#include "pages/profile/music_edit_sheet_models.h"
+#include "pages/profile/profile_edit_sheet_models.h"
+#include "support/api_test_support.h"
+#include "support/media_test_support.h"
+#include "support/onboarding_test_support.h"
+#include "support/qml_harness.h"
+#include "support/quick_items.h"
+#include "support/test_registry.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ApiTestSupport;
+using OnboardingTestSupport::pathOf;
+using OnboardingTestSupport::ToastRecorder;
+
+namespace {
+
+QJsonObject sheetProfile(const QString &accountType)
+{
+    return {{"title", "Nova Lumen"},
+            {"own", true},
+            {"entity", QJsonObject{{"type", "profile"},
+                                   {"id", 55},
+                                   {"keyword", "nova-lumen"},
+                                   {"account_type", accountType},
+                                   {"location", QJsonObject{{"name", "Lisbon"}}}}}};
+}
+
+QJsonArray sheetAccountTypes()
+{
+    return {QJsonObject{{"value", "artist"}, {"title", "Artist"}, {"proceedToSpecializationSelection", true}},
+            QJsonObject{{"value", "fan"}, {"title", "Fan"}, {"proceedToSpecializationSelection", false}}};
+}
+
+QJsonArray sheetSpecializations()
+{
+    return {QJsonObject{{"value", "is_vocalist"}, {"title", "Vocalist"}}, QJsonObject{{"value", "is_dj"}, {"title", "DJ"}}};
+}
+
+} // namespace
+
+class TestProfileEditSheets : public QObject {
+    Q_OBJECT
+    FakePlatform m_platform;
+    ToastRecorder m_toasts;
+    std::unique_ptr<QmlHarness> m_harness;
+
+    void serve()
+    {
+        m_platform.on("GET", pathOf(ProfileEndpoints::getAccountTypes()), ScriptedReply::json(sheetAccountTypes()));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getSpecializations()), ScriptedReply::json(sheetSpecializations()));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileAboutDetails()),
+                      ScriptedReply::json(QJsonObject{{"success", true},
+                                                      {"specializations", QJsonArray{QJsonObject{{"title", "DJ"}}}},
+                                                      {"social_media_links",
+                                                       "{\"Instagram\":\"https://instagram.example/nova\",\"Other\":\"x\"}"}}));
+        m_platform.on("POST", pathOf(ProfileEndpoints::profile()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Profile updated"}}));
+        m_platform.on("GET", pathOf(SuggestionEndpoints::getAutocomplete()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"genres", QJsonArray{"Indie", "Folk", "Indie", "Jazz"}},
+                                                      {"instruments", QJsonArray{"Cello", "Drums"}}}));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        m_harness = std::make_unique<QmlHarness>();
+    }
+    void init()
+    {
+        resetSession(m_platform);
+        MediaTestSupport::signInAs("101", "nova-lumen");
+        serve();
+        m_toasts.clear();
+        m_harness->clearMessages();
+    }
+
+    void theDetailsSentForEachAccountType_data()
+    {
+        QTest::addColumn<QString>("profileType");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("untick");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("fields");
+        const QStringList base{"name", "account_type", "city"};
+        QTest::newRow("artist keeps its ticks") << "artist" << "" << "" << "" << base + QStringList{"is_vocalist", "is_dj"};
+        // The fan type hides the specializations: the ticks are not the profile's.
+        QTest::newRow("artist turned fan") << "artist" << "Fan" << "" << "" << base;
+        QTest::newRow("unknown type") << "label" << "" << "" << "Please select your account type" << QStringList();
+        QTest::newRow("artist without a tick") << "artist" << "" << "DJ" << "Please select your specializations" << QStringList();
+    }
+    void theDetailsSentForEachAccountType()
+    {
+        QFETCH(QString, profileType);
+        QFETCH(QString, picked);
+        QFETCH(QString, untick);
+        QFETCH(QString, error);
+        QFETCH(QStringList, fields);
+        ProfileDetailsEditDropupModel sheet;
+        sheet.open(sheetProfile(profileType));
+        QTRY_VERIFY(sheet.ready() && sheet.ticked() == QStringList{"DJ"});
+        QCOMPARE(sheet.startName(), "Nova Lumen");
+        QCOMPARE(sheet.startLocation(), "Lisbon");
+        if (!picked.isEmpty())
+            sheet.selectAccount(picked);
+        if (!untick.isEmpty())
+            sheet.setTicked(untick, false);
+        const bool sent = QCoro::waitFor(sheet.submit(nullptr, "  Nova  ", " Porto "));
+        QCOMPARE(sent, error.isEmpty());
+        if (!error.isEmpty()) {
+            QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::profile())), 0);
+            return;
+        }
+        const RecordedRequest r = m_platform.lastRequest(pathOf(ProfileEndpoints::profile()));
+        QStringList names = r.fieldNames();
+        names.removeAll("is_mobile_app");
+        QCOMPARE(names, fields);
+        QCOMPARE(r.field("name"), "Nova");
+        QCOMPARE(r.field("city"), "Porto");
+        if (fields.contains("is_dj")) {
+            QCOMPARE(r.field("is_dj"), "t");
+            QCOMPARE(r.field("is_vocalist"), "f");
+        }
+    }
+
+    void onlyTheAnswerForTheCurrentTextIsShown()
+    {
+        ProfileDetailsEditDropupModel sheet;
+        m_platform.on("GET", pathOf(SuggestionEndpoints::locationSearch()), [](const RecordedRequest &r) {
+            const QString value = r.queryValue("value");
+            ScriptedReply reply = ScriptedReply::json(
+                QJsonObject{{"success", true}, {"locations", QJsonArray{QJsonArray{value + " City"}, QJsonArray{"Elsewhere"}}}});
+            reply.holdOpen = value == "Li";
+            return reply;
+        });
+        sheet.searchLocation("Li");
+        QTRY_COMPARE(m_platform.requestCount(pathOf(SuggestionEndpoints::locationSearch())), 1);
+        QCoro::waitFor(sheet.search("Lisb"));
+        QCOMPARE(sheet.suggestions(), QStringList{"Lisb City"});
+        m_platform.releaseHeld();
+        // The late answer for "Li" lands and is dropped; clearing asks nothing.
+        QTRY_COMPARE(m_platform.requestCount(pathOf(SuggestionEndpoints::locationSearch())), 2);
+        QCoro::waitFor(sheet.search(""));
+        QVERIFY(sheet.suggestions().isEmpty());
+        QCOMPARE(m_platform.requestCount(pathOf(SuggestionEndpoints::locationSearch())), 2);
+    }
+
+    void theLinksGoAsTheFiveNetworksTrimmed()
+    {
+        SocialMediaDetailsEditDropupModel sheet;
+        sheet.open(sheetProfile("artist"));
+        QTRY_VERIFY(!sheet.loading());
+        QCOMPARE(sheet.texts().first(), "https://instagram.example/nova");
+        QVERIFY(QCoro::waitFor(sheet.submit(nullptr, {" a ", "", "  ", "yt.example/x", "tt"})));
+        const RecordedRequest r = m_platform.lastRequest(pathOf(ProfileEndpoints::profile()));
+        QCOMPARE(r.field("account_type"), "artist");
+        const QJsonObject links = QJsonDocument::fromJson(r.field("social_media_links").toUtf8()).object();
+        QCOMPARE(links.keys().size(), 5);
+        QVERIFY(!links.contains("Other"));
+        QCOMPARE(links.value("Instagram").toString(), "a");
+        QCOMPARE(links.value("X (formerly Twitter)").toString(), "");
+        QCOMPARE(links.value("TikTok").toString(), "tt");
+    }
+
+    void unreadableLinksLeaveTheFieldsEmpty()
+    {
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileAboutDetails()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"social_media_links", "{not json"}}));
+        SocialMediaDetailsEditDropupModel sheet;
+        sheet.open(sheetProfile("artist"));
+        QTRY_VERIFY(!sheet.loading());
+        QCOMPARE(sheet.texts(), QStringList(5, QString()));
+    }
+
+    void aValueSplitsIntoChips_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("chips");
+        QTest::newRow("empty") << "" << QStringList();
+        QTest::newRow("comma and blank") << "Indie, Folk" << QStringList{"Indie", "Folk"};
+        QTest::newRow("comma alone") << "Indie,Folk" << QStringList{"Indie,Folk"};
+    }
+    void aValueSplitsIntoChips()
+    {
+        QFETCH(QString, value);
+        QTEST(TagsEditDropupModel::splitValue(value), "chips");
+    }
+
+    void onlySuggestedNamesArePickedAndSaved_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("genres") << "genres" << "genre";
+        QTest::newRow("instruments") << "instruments" << "instruments";
+    }
+    void onlySuggestedNamesArePickedAndSaved()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, field);
+        TagsEditDropupModel sheet;
+        sheet.open(kind, "", sheetProfile("artist"));
+        QTRY_VERIFY(!sheet.suggestions().isEmpty());
+        const QString first = sheet.suggestions().first();
+        QVERIFY(sheet.add(first));
+        QVERIFY(!sheet.add(first));
+        QVERIFY(!sheet.add("Typed by hand"));
+        if (kind == "genres")
+            QCOMPARE(sheet.suggestions(), (QStringList{"Indie", "Folk", "Jazz"}));
+        QVERIFY(QCoro::waitFor(sheet.submit(nullptr)));
+        const RecordedRequest r = m_platform.lastRequest(pathOf(ProfileEndpoints::profile()));
+        QCOMPARE(r.field(field), first);
+        QCOMPARE(r.field("account_type"), "artist");
+        // Another account type has no such section: nothing is sent.
+        TagsEditDropupModel other;
+        other.open(kind, "Indie", sheetProfile("fan"));
+        QVERIFY(!QCoro::waitFor(other.submit(nullptr)));
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::profile())), 1);
+    }
+
+    // A release year is four decimal digits in a sane range.
+    void theAlbumYearIsChecked_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("error");
+        const QString next = QString::number(QDate::currentDate().year() + 1);
+        QTest::newRow("a year with a blank after it") << "2023 " << "2023" << "";
+        QTest::newRow("next year") << next << next << "";
+        QTest::newRow("empty") << "  " << "" << "Please enter album release year";
+        QTest::newRow("letters inside") << "20x3" << "" << "Album release year should be a number";
+        QTest::newRow("hexadecimal") << "0x7E7" << "" << "Album release year should be a number";
+        QTest::newRow("negative") << "-2023" << "" << "Album release year should be a number";
+        QTest::newRow("five digits") << "20231" << "" << "Album release year should be a number";
+        QTest::newRow("too early") << "0999" << "" << "Album release year should be between 1900 and " + next;
+        QTest::newRow("too late") << "2999" << "" << "Album release year should be between 1900 and " + next;
+    }
+    void theAlbumYearIsChecked()
+    {
+        QFETCH(QString, year);
+        QFETCH(QString, sent);
+        QFETCH(QString, error);
+        const std::variant<int, QString> read = AlbumDetailsEditDropupModel::readYear(year);
+        QCOMPARE(std::holds_alternative<QString>(read) ? std::get<QString>(read) : QString(), error);
+        m_platform.on("POST", pathOf(MusicEndpoints::album()) + "/7", ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Saved"}}));
+        const QJsonObject album{{"title", "Seven"}, {"entity", QJsonObject{{"type", "album"}, {"id", 7}}}};
+        const bool ok = QCoro::waitFor(AlbumDetailsEditDropupModel::save(QPointer<DropupRoute>(), album, " Seven ", year, " Notes "));
+        QCOMPARE(ok, error.isEmpty());
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::album()) + "/7"), ok ? 1 : 0);
+        if (ok) {
+            const RecordedRequest r = m_platform.lastRequest(pathOf(MusicEndpoints::album()) + "/7");
+            QCOMPARE(r.field("year_released"), sent);
+            QCOMPARE(r.field("title"), "Seven");
+            QCOMPARE(r.field("description"), "Notes");
+        }
+    }
+
+    void aNameIsTrimmedAndNeverEmpty_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("song") << "song" << pathOf(MusicEndpoints::song()) + "/4" << "  New Song " << true;
+        QTest::newRow("playlist") << "playlist" << pathOf(PlaylistEndpoints::playlist()) + "/4" << "Mix " << true;
+        QTest::newRow("blank song name") << "song" << pathOf(MusicEndpoints::song()) + "/4" << "   " << false;
+    }
+    void aNameIsTrimmedAndNeverEmpty()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(bool, sent);
+        m_platform.on("POST", path, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Saved"}}));
+        const QJsonObject listing{{"title", QJsonValue::Null}, {"entity", QJsonObject{{"id", 4}, {"title", "Old"}}}};
+        QCOMPARE(NameEditDropupModel::startName(kind, listing), kind == "song" ? "Old" : "");
+        QCOMPARE(QCoro::waitFor(NameEditDropupModel::save(QPointer<DropupRoute>(), kind, listing, name)), sent);
+        QCOMPARE(m_platform.requestCount(path), sent ? 1 : 0);
+        if (sent)
+            QCOMPARE(m_platform.lastRequest(path).field("title"), name.trimmed());
+    }
+
+    void everySheetDrawsInBothLayouts_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("ready");
+        QTest::addColumn<QSize>("size");
+        const QList<QPair<QByteArray, QByteArray>> sheets{{"ProfileDetailsEditDropupWidget", "detailsEditName"},
+                                                          {"SocialMediaDetailsEditDropupWidget", "linksEditField_4"},
+                                                          {"TagsEditDropupWidget", "tagsEditChip_1"},
+                                                          {"AlbumDetailsEditDropupWidget", "saveAlbumButton"},
+                                                          {"NameEditDropupWidget", "saveNameButton"}};
+        for (const auto &[type, ready] : sheets) {
+            QTest::newRow(type + " desktop") << type << ready << QSize(1280, 800);
+            QTest::newRow(type + " narrow") << type << ready << QSize(420, 800);
+        }
+    }
+    void everySheetDrawsInBothLayouts()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, ready);
+        QFETCH(QSize, size);
+        WindowMetrics::instance().setWindowSize(QSizeF(size));
+        const QByteArray profile = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
+        QByteArray props = " profileJSON: (" + profile + ")\n";
+        if (type == "TagsEditDropupWidget")
+            props += " kind: \"genres\"\n value: \"Indie, Folk\"\n";
+        else if (type == "AlbumDetailsEditDropupWidget")
+            props = " album: ({ \"title\": \"Seven\", \"entity\": { \"id\": 7, \"year_released\": 2020 } })\n";
+        else if (type == "NameEditDropupWidget")
+            props = " kind: \"song\"\n listing: ({ \"entity\": { \"id\": 4, \"title\": \"Old\" } })\n";
+        QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n" + type
+                                                         + " {\n anchors.fill: parent\n" + props + "}\n",
+                                                     size);
+        QVERIFY(root);
+        QTRY_VERIFY(testsupport::findItem(root, ready.constData()) && testsupport::findItem(root, ready.constData())->isVisible());
+        QVERIFY2(m_harness->messages().isEmpty(), qPrintable(m_harness->messages().join('\n')));
+        delete root;
+    }
+};
+
+ONDRIX_TEST_MAIN(TestProfileEditSheets)
+#include "tst_profile_edit_sheets.moc"
