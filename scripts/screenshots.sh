@@ -38,8 +38,11 @@ dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
 dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_quick_view_dropups
 # The whole program on the demo's data: home, discover, the artists map, a drop
-# page, a minted collectible page, the resell sheet, the ticket list and the
-# wallet (each tab, the send and receive sheets), both layouts and both themes.
+# page, a minted collectible page, the resell sheet, the ticket list, the
+# wallet (each tab, the send and receive sheets), fan mail (the list, the
+# two panes with a conversation open, the new-conversation and delete sheets) and a
+# song owner's screens (metadata, splits, listen history, promotion), both
+# layouts and both themes.
 ONDRIX_SOURCE_DIR="$here" ONDRIX_MAP_REGIONS_DIR="${ONDRIX_MAP_REGIONS_DIR:-$HOME/.cache/ondrix/map-regions-1}" \
   dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_demo" tst_demo_app_pages
