@@ -364,7 +364,9 @@ private Q_SLOTS:
         shootEverywhere(QStringLiteral("fanmail-list"), listReady);
 
         // Two panes: the row opens its conversation beside the list.
-        QQuickItem *row = findItem(root(), QStringLiteral("chatRow_the-harbor-lights"));
+        // A change of layout makes the list anew: its rows come back with their page.
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = findItem(root(), QStringLiteral("chatRow_the-harbor-lights"))) && row->isVisible(), 20000);
         QTest::mouseClick(window(), Qt::LeftButton, {}, testsupport::centreOf(row));
         const auto paneReady = [this] {
             QQuickItem *pane = findItem(root(), QStringLiteral("fanmailConversationPane"));
