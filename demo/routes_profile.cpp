@@ -21,6 +21,18 @@ namespace {
 const QString kTourViews = QStringLiteral("tour_views");
 const QString kAppUse = QStringLiteral("app_use");
 
+// Accepted artist agreements by keyword (written by the song management area).
+const QString kArtistAgreements = QStringLiteral("artist_agreements");
+
+// An artist has signed unless the seed says otherwise; an agreement accepted
+// during the run counts from then on.
+bool signedAgreement(const DemoData &data, const QJsonObject &user)
+{
+    if (data.object(kArtistAgreements).contains(keywordOf(user)))
+        return true;
+    return user.value("signed_agreement").toBool(user.value("is_artist").toBool());
+}
+
 QJsonObject profileView(const DemoData &data, const QJsonObject &user)
 {
     const QString keyword = keywordOf(user);
@@ -33,12 +45,16 @@ QJsonObject profileView(const DemoData &data, const QJsonObject &user)
         {"email", user.value("email")},
         {"account_type", user.value("account_type")},
         {"is_artist", user.value("is_artist")},
-        {"signed_agreement", user.value("is_artist")},
+        {"signed_agreement", signedAgreement(data, user)},
         {"img_path", user.value("img_path").toString()},
         {"unread_message_count", 0},
         {"kyc_approved", data.object("kyc").value(keyword).toObject().value("kyc_level").toInt() == 3},
         {"has_used_desktop_app", data.object(kAppUse).value(keyword).toBool(false)},
     };
+    // The legal address of an accepted agreement, as the agreement sheet shows it.
+    const QJsonObject agreement = data.object(kArtistAgreements).value(keyword).toObject();
+    for (auto it = agreement.begin(); it != agreement.end(); ++it)
+        view.insert(QStringLiteral("p_") + it.key(), it.value());
     // The account that holds the user's collectibles: the owners tab knows one's own rows by it.
     const QJsonValue account = data.object("wallets").value(keyword).toObject().value("hedera_account_id");
     if (account.isString())

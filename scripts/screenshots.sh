@@ -40,8 +40,11 @@ dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
 # The whole program on the demo's data: home, discover, the artists map, a drop
 # page and its owners tab, a minted collectible page, the resell sheet, the
 # ticket list, the song upload sheet with rows done, failed and in progress, the
-# wallet (each tab, the send and receive sheets) and trading (the options
-# sheet, the buy, sell and swap screens), both layouts and both themes.
+# wallet (each tab, the send and receive sheets), trading (the options sheet,
+# the buy, sell and swap screens), the profile pages, fan mail (the list, the
+# two panes with a conversation open, the new-conversation and delete sheets)
+# and a song owner's screens (metadata, splits, listen history, promotion),
+# both layouts and both themes.
 ONDRIX_SOURCE_DIR="$here" ONDRIX_MAP_REGIONS_DIR="${ONDRIX_MAP_REGIONS_DIR:-$HOME/.cache/ondrix/map-regions-1}" \
   dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_demo" tst_demo_app_pages

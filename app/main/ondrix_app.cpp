@@ -46,6 +46,7 @@
 #include "pages/shared/reviews_screen/reviews_screen_pages.h"
 #include "pages/shared/song/song_pages.h"
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
+#include "components/profile/other_dropups/song_collaborations_dropup/song_collaborations_dropup_model.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -132,6 +133,7 @@ void OndrixApp::installViews()
     ReviewsScreenPages::install();
     SongPages::install();
     ArtistAgreementDropupModel::install();
+    SongCollaborationsDropupModel::install();
     LibraryPages::install();
     HomePages::install();
     WalletPages::install();

@@ -2,7 +2,8 @@
 // nova@ondrix.test: the splash screen leads to a populated home page, and
 // discover, the artists map, a drop page with its owners tab, a minted
 // collectible page, the song upload sheet with its rows, the wallet with its
-// send and receive sheets, and the trading sheet with its buy, sell and swap
+// send and receive sheets, the trading sheet with its buy, sell and swap
+// screens, the profile pages, fan mail and a song owner's
 // screens fill from the demo's data, in both layouts, without a QML warning.
 //
 // Screenshots: with ONDRIX_SCREENSHOT_DIR set (scripts/screenshots.sh), each
@@ -10,12 +11,14 @@
 
 #include "support/test_registry.h"
 #include "demo/demo_data.h"
+#include "demo/demo_library_catalogue.h"
 #include "demo/demo_routes.h"
 
 #include "common/notifiers/app_state.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/scroll_utils.h"
 #include "common/utils/sheet_presenter.h"
+#include "ff/nav/nav_request.h"
 #include "ff/nav/navigation_shell_pages.h"
 #include "ff/window_metrics.h"
 #include "ff/nav/app_router.h"
@@ -551,6 +554,84 @@ private Q_SLOTS:
             shootEverywhere(QString::fromLatin1(screen.name), ready);
             router()->pop();
             QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), QStringLiteral("walletScreen")), 20000);
+        }
+    }
+
+    // Fan mail: the list (beside an empty pane on wide windows), the two panes
+    // with a conversation open, and the new-conversation and delete sheets.
+    void fanMailShowsTheConversations()
+    {
+        AppState &app = AppState::instance();
+        app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::fanmail));
+        const auto listReady = [this] {
+            return visibleItem(root(), QStringLiteral("chatRow_the-harbor-lights")) && visibleItem(root(), QStringLiteral("chatRow_ivy-marsh"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listReady(), 20000);
+        checkBothLayouts(listReady);
+        shootEverywhere(QStringLiteral("fanmail-list"), listReady);
+
+        // Two panes: the row opens its conversation beside the list.
+        // A change of layout makes the list anew: its rows come back with their page.
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = findItem(root(), QStringLiteral("chatRow_the-harbor-lights"))) && row->isVisible(), 20000);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, testsupport::centreOf(row));
+        const auto paneReady = [this] {
+            QQuickItem *pane = findItem(root(), QStringLiteral("fanmailConversationPane"));
+            return pane && pane->isVisible() && countOf(pane, QStringLiteral("chatMessageList")) >= 3;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(paneReady(), 20000);
+        if (!m_screenshotDir.isEmpty()) {
+            ThemeController &theme = ThemeController::instance();
+            theme.setThemeMode(FFThemeNs::ThemeMode::Light);
+            QTRY_VERIFY(paneReady());
+            shoot(QStringLiteral("fanmail-two-pane-desktop-light"));
+            theme.setThemeMode(FFThemeNs::ThemeMode::Dark);
+            QTRY_VERIFY(paneReady());
+            shoot(QStringLiteral("fanmail-two-pane-desktop-dark"));
+        }
+
+        QJsonObject harbor;
+        const QJsonObject user = *m_data.userByKeyword(QStringLiteral("the-harbor-lights"));
+        harbor.insert("id", user.value("profile_id"));
+        harbor.insert("keyword", user.value("keyword"));
+        harbor.insert("name", user.value("name"));
+        for (const char *sheet : {"NewConversationSearchDropupWidget", "DeleteConversationDropupWidget"}) {
+            const bool search = QLatin1String(sheet) == QLatin1String("NewConversationSearchDropupWidget");
+            const QString marker = search ? QStringLiteral("userSearchField") : QStringLiteral("deleteConversationButton");
+            const QVariantMap properties = search ? QVariantMap{} : QVariantMap{{"profile", harbor.toVariantMap()}};
+            DropupUtils::showDropup(DropupWidget::named(QString::fromLatin1(sheet), properties), root(), 0.7 * window()->height());
+            const auto ready = [this, marker] { return visibleItem(root(), marker); };
+            QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+            checkBothLayouts(ready);
+            shootEverywhere(search ? QStringLiteral("fanmail-new-conversation") : QStringLiteral("fanmail-delete"), ready);
+            SheetPresenter::instance().pop();
+            QTRY_VERIFY(!findItem(root(), marker));
+        }
+        app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::home));
+    }
+
+    // A song owner's screens of the demo artist's first song: the metadata,
+    // the custom splits and the listen history; and the collaboration
+    // requests of the own profile.
+    void songManagementScreensFill()
+    {
+        const QJsonObject song = demoLibraryCatalogue()->songListing(701, QStringLiteral("nova-lumen"));
+        QVERIFY(!song.isEmpty());
+        const QList<std::tuple<NavRequest::SongScreen, QString, QString>> screens = {
+            {NavRequest::SongScreen::Metadata, "song-metadata", "creditsCard"},
+            {NavRequest::SongScreen::CustomSplits, "song-splits", "splitRow"},
+            {NavRequest::SongScreen::TransactionsHistory, "song-listens", "listenRow"},
+            {NavRequest::SongScreen::Promotion, "song-promotion", "metricRow"},
+        };
+        for (const auto &[screen, name, marker] : screens) {
+            NavRequest::songScreen(screen, song).push();
+            const QString item = marker;
+            const auto ready = [this, item] { return visibleItem(root(), item); };
+            QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
+            checkBothLayouts(ready);
+            shootEverywhere(name, ready);
+            router()->pop();
+            QTRY_VERIFY(!findItem(root(), marker) || !visibleItem(root(), marker));
         }
     }
 };

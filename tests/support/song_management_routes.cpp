@@ -61,6 +61,9 @@ SongManagementRoutes::SongManagementRoutes(FakePlatform &platform, const QJsonOb
         song.listens = s.value(QLatin1String("listens")).toInt();
         m_songs.insert(it.key().toLongLong(), song);
     }
+    const QJsonObject collaborations = seed.value(QLatin1String("collaborations")).toObject();
+    for (auto it = collaborations.begin(); it != collaborations.end(); ++it)
+        m_collaborations.insert(it.key(), it.value().toArray());
     registerRoutes(platform);
 }
 
@@ -203,6 +206,48 @@ ScriptedReply SongManagementRoutes::saveMetadata(const RecordedRequest &request)
     meta.insert(QStringLiteral("additional_credits"), extra);
     song.metadata = meta;
     return songOk(meta);
+}
+
+QJsonObject SongManagementRoutes::collaborationLists(const QString &keyword) const
+{
+    QJsonArray accepted;
+    QJsonArray pending;
+    for (const QJsonValue &item : m_collaborations.value(keyword)) {
+        QJsonObject c = item.toObject();
+        const bool isAccepted = c.take(QLatin1String("accepted")).toBool();
+        (isAccepted ? accepted : pending) << c;
+    }
+    return QJsonObject{{"accepted_collabos", accepted}, {"pending_collabos", pending}};
+}
+
+ScriptedReply SongManagementRoutes::processCollaboration(const QString &viewer, const RecordedRequest &request)
+{
+    const QString action = request.field(QStringLiteral("action"));
+    const QString metaId = request.field(QStringLiteral("song_meta_data_id"));
+    const QString viewId = request.field(QStringLiteral("view_id"));
+    if (action != QLatin1String("accept") && action != QLatin1String("reject") && action != QLatin1String("remove"))
+        return songFail(QStringLiteral("Unknown action"));
+    QJsonArray &list = m_collaborations[viewer];
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject c = list.at(i).toObject();
+        if (songPersonId(c.value(QLatin1String("song_meta_data_id"))) != metaId
+            || songPersonId(c.value(QLatin1String("view_id"))) != viewId)
+            continue;
+        const bool isAccepted = c.value(QLatin1String("accepted")).toBool();
+        // Accept and reject answer a pending request; remove ends an accepted one.
+        if ((action == QLatin1String("remove")) != isAccepted)
+            return songFail(isAccepted ? QStringLiteral("This collaboration is already accepted")
+                                       : QStringLiteral("This collaboration is not accepted yet"));
+        if (action == QLatin1String("accept")) {
+            c.insert(QStringLiteral("accepted"), true);
+            list[i] = c;
+            return songOk({{"message", QStringLiteral("Collaboration accepted")}});
+        }
+        list.removeAt(i);
+        return songOk({{"message", action == QLatin1String("reject") ? QStringLiteral("Collaboration rejected")
+                                                                     : QStringLiteral("Collaboration removed")}});
+    }
+    return songFail(QStringLiteral("Collaboration not found"), 404);
 }
 
 void SongManagementRoutes::registerRoutes(FakePlatform &platform)
@@ -401,6 +446,8 @@ void SongManagementRoutes::registerRoutes(FakePlatform &platform)
                         page << listen(m_people, id, i);
                     return songOk({{"listens", page}});
                 }));
+    platform.on("POST", QStringLiteral("/api/v1/dashboard/music/process-collabo-request"),
+                signedIn([this](const QString &viewer, const RecordedRequest &r) { return processCollaboration(viewer, r); }));
     platform.on("POST", QStringLiteral("/api/v1/dashboard/music/save-artist-agreement"),
                 signedIn([this](const QString &viewer, const RecordedRequest &r) {
                     for (const char *field : {"address1", "city", "country"}) {

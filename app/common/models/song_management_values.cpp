@@ -95,3 +95,32 @@ QList<CustomSplitUser> CustomSplitUser::listFromJson(const QJsonValue &list)
     }
     return users;
 }
+
+QString SongCollaboration::key() const
+{
+    return JsonFields::idText(songMetaDataId) + QLatin1Char('/') + JsonFields::idText(viewId);
+}
+
+SongCollaboration SongCollaboration::fromJson(const QJsonObject &map)
+{
+    SongCollaboration c;
+    c.songMetaDataId = map.value(QLatin1String("song_meta_data_id"));
+    c.viewId = map.value(QLatin1String("view_id"));
+    c.songTitle = JsonFields::textOr(map.value(QLatin1String("song_title")));
+    c.songArtwork = JsonFields::textOr(map.value(QLatin1String("song_artwork")));
+    c.songUrl = JsonFields::text(map.value(QLatin1String("song_url")));
+    c.artistName = JsonFields::textOr(map.value(QLatin1String("artist_name")));
+    c.artistImage = JsonFields::textOr(map.value(QLatin1String("artist_img_path")));
+    c.artistUrl = JsonFields::text(map.value(QLatin1String("artist_url")));
+    return c;
+}
+
+QList<SongCollaboration> SongCollaboration::listFromJson(const QJsonValue &list)
+{
+    QList<SongCollaboration> items;
+    for (const QJsonValue &item : list.toArray()) {
+        if (item.isObject())
+            items << fromJson(item.toObject());
+    }
+    return items;
+}

@@ -1,13 +1,14 @@
 #pragma once
 // A song's management data as typed values, read once from the platform's
-// replies: one listen of the listen history (its worth as PLIM Money) and one
-// user of the song's revenue splits, with the checks a typed amount or
-// percentage goes through before anything is sent.
+// replies: one listen of the listen history (its worth as PLIM Money), one
+// user of the song's revenue splits and one collaboration request, with the
+// checks a typed amount or percentage goes through before anything is sent.
 
 #include "common/utils/money.h"
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,4 +57,25 @@ struct CustomSplitUser {
 
     static CustomSplitUser fromJson(const QJsonObject &map);
     static QList<CustomSplitUser> listFromJson(const QJsonValue &list);
+};
+
+// A request to the signed-in user to be named on another artist's song.
+struct SongCollaboration {
+    // Sent back exactly as received with every action.
+    QJsonValue songMetaDataId;
+    QJsonValue viewId;
+    QString songTitle;
+    QString songArtwork;
+    // The platform's web addresses of the song and the requestor; none when absent.
+    std::optional<QString> songUrl;
+    QString artistName;
+    QString artistImage;
+    std::optional<QString> artistUrl;
+
+    // One request's identity, whatever its place in a list: both ids.
+    QString key() const;
+
+    static SongCollaboration fromJson(const QJsonObject &map);
+    // The list's objects in the order received; other elements skipped.
+    static QList<SongCollaboration> listFromJson(const QJsonValue &list);
 };

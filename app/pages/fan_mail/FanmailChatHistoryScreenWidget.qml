@@ -34,12 +34,16 @@ CustomPageScaffold {
         id: body
         anchors.fill: parent
         sourceComponent: GlobalConstants.isLargeScreen ? page.wideLayout : page.narrowLayout
+        // The wide layout opens the conversation the narrow list last reported.
+        onLoaded: {
+            if (item instanceof FanmailDesktopPrimaryUIWidget) {
+                item.ownProfile = Qt.binding(() => page.storedOwn)
+                item.counterpartyProfile = Qt.binding(() => page.storedCounterparty)
+            }
+        }
     }
     readonly property Component wideLayout: Component {
-        FanmailDesktopPrimaryUIWidget {
-            counterpartyProfile: page.storedCounterparty
-            ownProfile: page.storedOwn
-        }
+        FanmailDesktopPrimaryUIWidget {}
     }
     readonly property Component narrowLayout: Component {
         FanmailChatHistoryPageContentWidget {

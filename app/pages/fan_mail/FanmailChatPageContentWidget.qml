@@ -177,6 +177,10 @@ Item {
                             } else if (event.key === Qt.Key_Escape) {
                                 event.accepted = true
                                 composerField.focus = false
+                            } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                                // Tab moves on, as from every other field, rather than typing a tab.
+                                event.accepted = true
+                                composerField.nextItemInFocusChain(event.key === Qt.Key_Tab).forceActiveFocus(Qt.TabFocusReason)
                             }
                         }
                     }

@@ -5,7 +5,8 @@ import Ondrix.Pages.FanMail
 
 // The two-pane layout of wide windows: the conversation list in a quarter of
 // the window's width, the open conversation beside it. After the open
-// conversation is deleted the pane is cleared and the list reloads.
+// conversation is deleted (from the pane or from its row) the pane is cleared
+// and the list reloads.
 Item {
     id: root
 
@@ -19,11 +20,12 @@ Item {
     readonly property alias listPane: listPane
     readonly property alias conversationPane: conversationPane
 
-    onCounterpartyProfileChanged: { openCounterparty = counterpartyProfile; openOwn = ownProfile }
+    // The own profile first: the conversation opens once, with both sides.
+    onCounterpartyProfileChanged: { openOwn = ownProfile; openCounterparty = counterpartyProfile }
 
     function openDesktopConversation(counterparty, own) {
-        openCounterparty = counterparty
         openOwn = own
+        openCounterparty = counterparty
     }
 
     FanmailChatHistoryPageContentWidget {
@@ -32,6 +34,10 @@ Item {
         width: WindowMetrics.windowSize.width * 0.25
         height: parent.height
         onOpenConversation: (counterparty, own) => root.openDesktopConversation(counterparty, own)
+    }
+    Connections {
+        target: listPane.model
+        function onSelectedChatDeleted() { root.openCounterparty = null }
     }
 
     Rectangle {

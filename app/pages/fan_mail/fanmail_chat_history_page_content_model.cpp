@@ -315,12 +315,20 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::deleteChatTask(int index)
         co_return;
     HapticFeedback::instance().lightImpact();
     QPointer<FanmailChatHistoryPageContentModel> self(this);
+    const QString keyword = m_chats.at(index).keyword();
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("DeleteConversationDropupWidget"),
                                                    {{"profile", m_chats.at(index).profile.toVariantMap()}});
     const QVariant result =
         co_await DropupUtils::showDropup(sheet, this, 0.7 * WindowMetrics::instance().windowSize().height());
-    if (self && self->alive() && result.toString() == QLatin1String("navigateBackAndRefreshChats"))
-        refreshChats();
+    if (!self || !self->alive() || result.toString() != QLatin1String("navigateBackAndRefreshChats"))
+        co_return;
+    // The conversation beside the list is gone with it: the pane is cleared.
+    if (!keyword.isEmpty() && keyword == self->m_selected) {
+        self->m_selected.clear();
+        Q_EMIT self->selectionChanged();
+        Q_EMIT self->selectedChatDeleted();
+    }
+    self->refreshChats();
 }
 
 QCoro::QmlTask FanmailChatHistoryPageContentModel::openNewConversation()

@@ -85,6 +85,8 @@ Q_SIGNALS:
     void searchTextChanged();
     // Wide windows: the host shows this conversation beside the list.
     void openConversationRequested(const QVariant &counterpartyProfileJSON, const QVariant &ownProfileJSON);
+    // Wide windows: the conversation open beside the list was deleted from its row.
+    void selectedChatDeleted();
 
 protected:
     void initState(QObject *context) override;

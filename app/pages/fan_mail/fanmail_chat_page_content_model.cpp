@@ -118,6 +118,10 @@ void FanmailChatPageContentModel::setOwnProfile(const QVariant &profile)
         return;
     m_own = next;
     Q_EMIT conversationChanged();
+    // The room is named by both sides: a conversation opened before the own
+    // profile came is opened again with it.
+    if (alive())
+        openConversation();
 }
 
 QString FanmailChatPageContentModel::counterpartyName() const
@@ -149,10 +153,18 @@ void FanmailChatPageContentModel::disposeState()
 
 void FanmailChatPageContentModel::openConversation()
 {
-    const QString json = jsonText(m_counterparty);
+    const QString json = jsonText(m_own) + QLatin1Char('\n') + jsonText(m_counterparty);
     if (json == m_openedJson)
         return;
     m_openedJson = json;
+    // Each conversation keeps its own unsent text.
+    const QString keyword = FanMailValues::keywordOf(m_counterparty);
+    if (keyword != m_draftKeyword) {
+        if (!m_draftKeyword.isEmpty())
+            m_drafts.insert(m_draftKeyword, m_composerText);
+        m_draftKeyword = keyword;
+        setComposerText(m_drafts.take(keyword));
+    }
     ++m_conversation;
     m_pollTimer.stop();
     m_typingTimer.stop();

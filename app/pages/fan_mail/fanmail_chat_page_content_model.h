@@ -20,6 +20,7 @@
 #include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QHash>
 #include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -147,6 +148,9 @@ private:
     bool m_typing = false;
     bool m_checking = false;
     QString m_composerText;
+    // The unsent texts of the other conversations shown here, by counterparty keyword.
+    QHash<QString, QString> m_drafts;
+    QString m_draftKeyword;
     // Moves with each opened conversation: replies of an earlier one are dropped.
     quint64 m_conversation = 0;
     // The newest id the history or the poll gave; the poll asks from it.

@@ -354,6 +354,12 @@ CustomPageScaffold {
                 width: 24; height: 24
             }
 
+            SongCollaborationsLink {
+                x: page.side
+                visible: screenModel.isOwn && hasAny
+                reload: () => screenModel.refreshMusic()
+            }
+
             // The music lists.
             Column {
                 objectName: "profileMusicLists"

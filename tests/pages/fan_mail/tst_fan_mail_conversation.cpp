@@ -521,6 +521,38 @@ private Q_SLOTS:
         QCOMPARE(model->messages()->messages().constFirst().body, QString("fresh"));
     }
 
+    // The two-pane layout may hand over the counterparty before the own
+    // profile: the room waits for both sides, and a send then goes out.
+    void theRoomIsNamedByBothSides()
+    {
+        m_model = std::make_unique<FanmailChatPageContentModel>();
+        m_model->setCounterpartyProfile(kAria.toVariantMap());
+        m_model->init(m_model.get());
+        m_model->setOwnProfile(kNova.toVariantMap());
+        QTRY_VERIFY(m_model->isConnected());
+        QCOMPARE(m_fanMail->connectionRooms().last(), QString("aria_nova"));
+        m_model->setComposerText("hello");
+        QVERIFY(m_model->sendMessage());
+        QTRY_COMPARE(m_model->messages()->count(), 1);
+    }
+
+    // Each conversation keeps the text typed and not sent in it.
+    void unsentTextStaysWithItsConversation()
+    {
+        const QJsonObject kai{{"id", 11}, {"keyword", "kai"}, {"name", "Kai"}, {"image", ""}};
+        m_fanMail->addProfile(kai);
+        FanmailChatPageContentModel *model = openConnected();
+        QVERIFY(model);
+        model->setComposerText("for Aria");
+        model->setCounterpartyProfile(kai.toVariantMap());
+        QCOMPARE(model->composerText(), QString());
+        model->setComposerText("for Kai");
+        model->setCounterpartyProfile(kAria.toVariantMap());
+        QCOMPARE(model->composerText(), QString("for Aria"));
+        model->setCounterpartyProfile(kai.toVariantMap());
+        QCOMPARE(model->composerText(), QString("for Kai"));
+    }
+
     void links_data()
     {
         QTest::addColumn<QString>("link");

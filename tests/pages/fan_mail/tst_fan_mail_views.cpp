@@ -1,7 +1,8 @@
 // The fan-mail views against the local platform: the page in both layouts
 // without a QML warning, a row opening its conversation (in the pane beside
-// the list on wide windows), and a deletion in the two-pane layout clearing
-// the pane and reloading the list without leaving the page.
+// the list on wide windows), and a deletion in the two-pane layout (from the
+// conversation or from its row) clearing the pane and reloading the list
+// without leaving the page.
 
 #include "support/test_registry.h"
 #include "support/fan_mail_platform.h"
@@ -138,8 +139,15 @@ private Q_SLOTS:
         QVERIFY(item("receivedBubble"));
     }
 
+    void twoPaneDeletion_data()
+    {
+        QTest::addColumn<bool>("fromRow");
+        QTest::newRow("from the conversation's actions") << false;
+        QTest::newRow("from the open conversation's row") << true;
+    }
     void twoPaneDeletion()
     {
+        QFETCH(bool, fromRow);
         m_sheets->resize(1280);
         QVERIFY(showPage(QStringLiteral("FanmailChatHistoryScreen")));
         QTRY_VERIFY(item("chatRow_aria"));
@@ -149,7 +157,14 @@ private Q_SLOTS:
         QTRY_VERIFY(chat && chat->hasLoadedMessages());
         const int loads = m_platform.requestCount(kChats);
         const QStringList stack = m_routes.stack();
-        chat->showDeleteConversation();
+        if (fromRow) {
+            auto *list = qobject_cast<FanmailChatHistoryPageContentModel *>(
+                item("fanmailListPane")->property("model").value<QObject *>());
+            QVERIFY(list);
+            list->deleteChat(0);
+        } else {
+            chat->showDeleteConversation();
+        }
         QTRY_VERIFY(m_sheets->content());
         QQuickItem *button = testsupport::findItem(m_sheets->content(), QStringLiteral("deleteConversationButton"));
         QVERIFY(button);
@@ -158,7 +173,8 @@ private Q_SLOTS:
         QTRY_VERIFY(button->mapToScene(QPointF(button->width(), 0)).x() <= m_sheets->window()->width());
         click(button);
         QTRY_VERIFY(item("noOpenConversation")->isVisible());
-        QTRY_COMPARE(m_platform.requestCount(kChats), loads + 1);
+        // Read again from the first page (an emptied list's poll asks for it too).
+        QTRY_VERIFY(m_platform.requestCount(kChats) > loads);
         QCOMPARE(m_platform.lastRequest(kChats).queryValue("offset"), QString("0"));
         QTRY_VERIFY(!item("chatRow_aria"));
         QCOMPARE(m_routes.stack(), stack);

@@ -5,7 +5,8 @@
 // changed order, the custom splits' percentage checks and removal by profile
 // id, the promotion toggle held while a change runs and a budget checked and
 // confirmed, the listens paged by twelve through a failed and a late page,
-// and every screen drawn in both layouts.
+// the collaboration requests accepted, rejected and removed by their ids
+// after a confirmation, and every screen drawn in both layouts.
 
 #include "support/test_registry.h"
 #include "support/media_test_support.h"
@@ -14,7 +15,10 @@
 #include "support/test_views.h"
 
 #include "common/notifiers/wallet_state.h"
+#include "common/notifiers/user_session.h"
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
+#include "components/profile/other_dropups/song_collaborations_dropup/song_collaborations_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
 #include "common/utils/restartable_timer.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "ff/nav/view_registry.h"
@@ -42,6 +46,7 @@ const QString kSplitUser = QStringLiteral("/api/v1/dashboard/music/song-custom-s
 const QString kListens = QStringLiteral("/api/v1/dashboard/music/paged-song-listens");
 const QString kChangeOption = QStringLiteral("/api/v1/dashboard/music/change-song-first-stream-options");
 const QString kBudget = QStringLiteral("/api/v1/dashboard/music/add-song-promotion-budget");
+const QString kCollaboration = QStringLiteral("/api/v1/dashboard/music/process-collabo-request");
 
 // A debounce that fires only when the test says so.
 class ManualTimer : public RestartableTimer {
@@ -105,9 +110,19 @@ QJsonObject seed()
                            {"listens", 40}};
     QJsonObject promoted = song;
     promoted.insert("first_stream_options", "promoted");
+    const auto request = [](QJsonValue metaId, const char *viewId, const char *title, bool accepted) {
+        return QJsonObject{{"song_meta_data_id", metaId}, {"view_id", viewId}, {"song_title", title},
+                           {"song_artwork", ""}, {"artist_name", "Harbor"}, {"artist_img_path", ""},
+                           {"accepted", accepted}};
+    };
     return {{"people", QJsonArray{person(101, "Nova Lumen", "nova-lumen"), person(102, "Harbor", "harbor"),
                                   person(104, "Ivy Marsh", "ivy-marsh"), person(105, "Lee", "lee")}},
-            {"songs", QJsonObject{{"701", song}, {"702", promoted}}}};
+            {"songs", QJsonObject{{"701", song}, {"702", promoted}}},
+            {"collaborations",
+             // The routes' signed-in user is "viewer" here.
+             QJsonObject{{"viewer", QJsonArray{request(903, "c3f1a2", "Harbor Bell", false),
+                                                   request("904", "c3f1a3", "Slow Tide", false),
+                                                   request(905, "c3f1a4", "Tidewater", true)}}}}};
 }
 
 QJsonObject listing(qint64 id)
@@ -164,6 +179,43 @@ class TestSongManagement : public QObject {
         }
         return posts;
     }
+    // The session's collaboration lists as the own music read leaves them.
+    void readCollaborations()
+    {
+        const QJsonObject lists = m_song->collaborationLists(QStringLiteral("viewer"));
+        UserSession::instance().setMyAcceptedCollaborationsFromSongMetadata(lists.value("accepted_collabos"));
+        UserSession::instance().setMyPendingCollaborationsFromSongMetadata(lists.value("pending_collabos"));
+        FrameScheduler::flush();
+    }
+    QList<RecordedRequest> collaborationPosts() const { return m_platform.requests(kCollaboration); }
+    // The sheet, its lists read; `reads` counts the re-reads its actions ask
+    // for and `toastsAtRead` the toasts already shown at each.
+    QQuickItem *openCollaborations(int *reads, QList<int> *toastsAtRead)
+    {
+        readCollaborations();
+        const QVariant onChanged = DropupCallback::wrap(
+            [this, reads, toastsAtRead]() -> QCoro::Task<void> {
+                ++*reads;
+                toastsAtRead->append(int(m_toasts.toasts().size()));
+                readCollaborations();
+                co_return;
+            },
+            m_sheets->pages());
+        return m_sheets->open(SongCollaborationsDropupModel::widget(onChanged));
+    }
+    static QStringList rowKeys(QQuickItem *section)
+    {
+        QStringList keys;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (i->objectName().startsWith(QLatin1String("collaborationRow_")) && i->isVisible())
+                keys << i->objectName().mid(17);
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        walk(section);
+        return keys;
+    }
+
     // The metadata saves from now on are held until released, one by one.
     void holdSaves()
     {
@@ -177,6 +229,7 @@ private Q_SLOTS:
         QVERIFY(startPlatform(m_platform));
         DropupViews::install();
         SongPages::install();
+        SongCollaborationsDropupModel::install();
         m_h = std::make_unique<QmlHarness>();
         m_sheets = std::make_unique<SheetWindow>(*m_h);
         QVERIFY(QTest::qWaitForWindowExposed(m_sheets->window()));
@@ -207,6 +260,8 @@ private Q_SLOTS:
     void cleanup()
     {
         m_sheets->closeAll();
+        UserSession::instance().setMyAcceptedCollaborationsFromSongMetadata(QJsonArray());
+        UserSession::instance().setMyPendingCollaborationsFromSongMetadata(QJsonArray());
         delete m_page.data();
         m_timers.clear();
         m_platform.releaseHeld();
@@ -725,6 +780,137 @@ private Q_SLOTS:
             QCOMPARE(m_toasts.last().title, QStringLiteral("Error"));
             QCOMPARE(m_toasts.last().message, message);
         }
+    }
+
+    void collaborationAction_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("pendingAfter");
+        QTest::addColumn<QStringList>("acceptedAfter");
+        const QStringList pending{"903/c3f1a2", "904/c3f1a3"};
+        const QStringList accepted{"905/c3f1a4"};
+        QTest::newRow("accept") << "903/c3f1a2" << "acceptCollaboration" << true << "Accept collaboration?" << "accept"
+                                << QStringList{"904/c3f1a3"} << QStringList{"903/c3f1a2", "905/c3f1a4"};
+        QTest::newRow("reject") << "904/c3f1a3" << "rejectCollaboration" << true << "Reject collaboration?" << "reject"
+                                << QStringList{"903/c3f1a2"} << accepted;
+        QTest::newRow("remove") << "905/c3f1a4" << "removeCollaboration" << true << "Remove collaboration?" << "remove"
+                                << pending << QStringList();
+        QTest::newRow("not now") << "903/c3f1a2" << "acceptCollaboration" << false << "Accept collaboration?" << ""
+                                 << pending << accepted;
+    }
+    // Each control asks first and spins until the question has closed; a
+    // confirmed action sends the request's own ids, the lists are read again
+    // before the platform's message shows, and "Not now" sends nothing.
+    void collaborationAction()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, control);
+        QFETCH(bool, confirm);
+        QFETCH(QString, title);
+        QFETCH(QString, action);
+        QFETCH(QStringList, pendingAfter);
+        QFETCH(QStringList, acceptedAfter);
+        int reads = 0;
+        QList<int> toastsAtRead;
+        QQuickItem *sheet = openCollaborations(&reads, &toastsAtRead);
+        QVERIFY(sheet);
+        QQuickItem *pendingSection = testsupport::findItem(sheet, "pendingCollaborations");
+        QQuickItem *acceptedSection = testsupport::findItem(sheet, "acceptedCollaborations");
+        QCOMPARE(rowKeys(pendingSection), (QStringList{"903/c3f1a2", "904/c3f1a3"}));
+        QCOMPARE(rowKeys(acceptedSection), QStringList{"905/c3f1a4"});
+        QCOMPARE(testsupport::findItem(pendingSection, "collaborationCount")->property("text").toString(), "(2)");
+        QCOMPARE(testsupport::findItem(acceptedSection, "collaborationCount")->property("text").toString(), "(1)");
+        // A pending row offers reject and accept, an accepted one removal only.
+        QQuickItem *acceptedRow = testsupport::findItem(acceptedSection, "collaborationRow_905/c3f1a4");
+        QVERIFY(findItems(acceptedRow, "acceptCollaboration").isEmpty());
+        QCOMPARE(findItems(acceptedRow, "removeCollaboration").size(), 1);
+
+        QQuickItem *row = testsupport::findItem(sheet, "collaborationRow_" + key);
+        QVERIFY(row);
+        m_sheets->click(testsupport::findItem(row, control));
+        QVERIFY(m_sheets->waitForSheets(2));
+        QCOMPARE(m_sheets->item("confirmationTitle")->property("text").toString(), title);
+        QCOMPARE(m_sheets->item("confirmButton")->property("text").toString(), title.chopped(1));
+        auto *model = modelOf<SongCollaborationsDropupModel>(sheet);
+        QVERIFY(model);
+        QVERIFY(model->isBusy(control == "acceptCollaboration" ? "accept" : control == "rejectCollaboration" ? "reject" : "remove", key));
+        m_sheets->click(m_sheets->item(confirm ? "confirmButton" : "notNowButton"));
+        QTRY_COMPARE(m_sheets->openCount(), 1);
+        QTRY_VERIFY(model->busy().isEmpty());
+        if (!confirm) {
+            QVERIFY(collaborationPosts().isEmpty());
+            QCOMPARE(reads, 0);
+            QVERIFY(m_toasts.toasts().isEmpty());
+        } else {
+            QCOMPARE(collaborationPosts().size(), 1);
+            const RecordedRequest sent = collaborationPosts().constFirst();
+            QCOMPARE(sent.field("song_meta_data_id") + "/" + sent.field("view_id"), key);
+            QCOMPARE(sent.field("action"), action);
+            QCOMPARE(reads, 1);
+            QCOMPARE(toastsAtRead, QList<int>{0});
+            QTRY_COMPARE(m_toasts.toasts().size(), 1);
+            QCOMPARE(m_toasts.toasts().constFirst().kind, QStringLiteral("success"));
+            QCOMPARE(m_toasts.toasts().constFirst().title, QStringLiteral("Success"));
+        }
+        QTRY_COMPARE(rowKeys(pendingSection), pendingAfter);
+        QTRY_COMPARE(rowKeys(acceptedSection), acceptedAfter);
+    }
+
+    // A refused action shows the platform's message and leaves both lists; a
+    // request the lists dropped while its question was open is not sent.
+    void collaborationRefusedOrGone()
+    {
+        int reads = 0;
+        QList<int> toastsAtRead;
+        QQuickItem *sheet = openCollaborations(&reads, &toastsAtRead);
+        QVERIFY(sheet);
+        m_platform.on("POST", kCollaboration,
+                      ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Try again later"}}, 500));
+        m_sheets->click(testsupport::findItem(testsupport::findItem(sheet, "collaborationRow_903/c3f1a2"), "acceptCollaboration"));
+        QVERIFY(m_sheets->waitForSheets(2));
+        m_sheets->click(m_sheets->item("confirmButton"));
+        QTRY_COMPARE(m_sheets->openCount(), 1);
+        QTRY_COMPARE(m_toasts.toasts().size(), 1);
+        QCOMPARE(m_toasts.toasts().constFirst().title, QStringLiteral("Oops"));
+        QCOMPARE(m_toasts.toasts().constFirst().message, QStringLiteral("Try again later"));
+        QCOMPARE(reads, 0);
+        QCOMPARE(rowKeys(testsupport::findItem(sheet, "pendingCollaborations")), (QStringList{"903/c3f1a2", "904/c3f1a3"}));
+
+        // The lists change under the question: the tapped request is gone.
+        const int sent = int(collaborationPosts().size());
+        m_sheets->click(testsupport::findItem(testsupport::findItem(sheet, "collaborationRow_904/c3f1a3"), "rejectCollaboration"));
+        QVERIFY(m_sheets->waitForSheets(2));
+        QJsonArray reordered = UserSession::instance().myPendingCollaborations();
+        reordered.removeAt(1);
+        UserSession::instance().setMyPendingCollaborationsFromSongMetadata(reordered);
+        FrameScheduler::flush();
+        m_sheets->click(m_sheets->item("confirmButton"));
+        QTRY_COMPARE(m_sheets->openCount(), 1);
+        QCOMPARE(int(collaborationPosts().size()), sent);
+    }
+
+    // After a reorder under the question, the request tapped is the one sent.
+    void collaborationGoesByIdAfterAReorder()
+    {
+        int reads = 0;
+        QList<int> toastsAtRead;
+        QQuickItem *sheet = openCollaborations(&reads, &toastsAtRead);
+        QVERIFY(sheet);
+        m_sheets->click(testsupport::findItem(testsupport::findItem(sheet, "collaborationRow_904/c3f1a3"), "acceptCollaboration"));
+        QVERIFY(m_sheets->waitForSheets(2));
+        const QJsonArray pending = UserSession::instance().myPendingCollaborations();
+        UserSession::instance().setMyPendingCollaborationsFromSongMetadata(QJsonArray{pending.at(1), pending.at(0)});
+        FrameScheduler::flush();
+        m_sheets->click(m_sheets->item("confirmButton"));
+        QTRY_COMPARE(collaborationPosts().size(), 1);
+        QCOMPARE(collaborationPosts().constFirst().field("song_meta_data_id"), QStringLiteral("904"));
+        QCOMPARE(collaborationPosts().constFirst().field("view_id"), QStringLiteral("c3f1a3"));
+        QTRY_COMPARE(rowKeys(testsupport::findItem(sheet, "acceptedCollaborations")),
+                     (QStringList{"904/c3f1a3", "905/c3f1a4"}));
     }
 
     void screensDraw_data()

@@ -221,7 +221,7 @@ CustomPageScaffold {
                         delegate: Column {
                             id: group
                             required property var modelData
-                            width: parent.width
+                            width: parent ? parent.width : 0
                             spacing: 8
                             Item {
                                 width: parent.width
@@ -297,7 +297,7 @@ CustomPageScaffold {
                         delegate: Loader {
                             id: propertyField
                             required property string modelData
-                            width: parent.width
+                            width: parent ? parent.width : 0
                             sourceComponent: modelData === "releaseDate" ? releaseDateField : textField
                             Component {
                                 id: textField
@@ -437,7 +437,7 @@ CustomPageScaffold {
                         model: screenModel.creditFieldKeys
                         delegate: MetadataTextField {
                             required property string modelData
-                            width: parent.width
+                            width: parent ? parent.width : 0
                             model: screenModel
                             key: modelData
                             label: screenModel.fieldLabel(modelData)
@@ -487,7 +487,7 @@ CustomPageScaffold {
                             id: creditRow
                             required property var modelData
                             objectName: "extraCredit"
-                            width: parent.width
+                            width: parent ? parent.width : 0
                             label: modelData.creditKey
                             hint: modelData.creditKey
                             readOnly: true

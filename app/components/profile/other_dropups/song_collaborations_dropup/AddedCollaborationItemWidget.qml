@@ -1,0 +1,143 @@
+import QtQuick
+import Ondrix.Kit
+import Ondrix.Components
+
+// One collaboration request: the song and the requestor, and for a pending
+// request reject and accept, for an accepted one remove; the control spins
+// until its question has closed.
+Rectangle {
+    id: row
+    // {key, songTitle, songArtworkUrl, artistName, artistImageUrl, hasSongUrl, hasArtistUrl}
+    property var collaboration: ({})
+    property bool isAccepted: false
+    property SongCollaborationsDropupModel lists: null
+    // The sheet's content item (the confirmation opens over it) and its reload.
+    property Item sheet: null
+    property var reload: null
+    property var greyStyle: null
+    objectName: "collaborationRow_" + row.collaboration.key
+    component RoundImage: Image {
+        id: image
+        property string url
+        readonly property string fallback: "qrc:/ondrix/images/default_music_listing.svg"
+        width: 30
+        height: 30
+        fillMode: Image.PreserveAspectCrop
+        source: url !== "" ? url : fallback
+        sourceSize.width: 60
+        sourceSize.height: 60
+        onStatusChanged: if (status === Image.Error) image.source = image.fallback
+        Rectangle {
+            anchors.fill: parent
+            radius: 15
+            visible: image.status === Image.Loading
+            color: FFTheme.inputFieldBackground
+        }
+    }
+
+    width: parent ? parent.width : 0
+    height: 110
+    radius: 14
+    color: "transparent"
+    border.width: 1
+    border.color: FFTheme.dropupBackground
+
+    readonly property bool accepting: row.lists !== null && row.lists.busy["accept:" + row.collaboration.key] === true
+    readonly property bool rejecting: row.lists !== null && row.lists.busy["reject:" + row.collaboration.key] === true
+    readonly property bool removing: row.lists !== null && row.lists.busy["remove:" + row.collaboration.key] === true
+
+    Column {
+        x: 14
+        y: 12
+        width: row.width - controls.width - 40
+        spacing: 4
+        FFText { style: row.greyStyle; text: "Song" }
+        FFTapArea {
+            objectName: "collaborationSong"
+            width: parent.width
+            height: 34
+            enabled: row.collaboration.hasSongUrl
+            onActivated: row.lists.openSong(row.collaboration.key)
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                RoundImage { url: row.collaboration.songArtworkUrl }
+                FFText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: row.width - controls.width - 90
+                    text: row.collaboration.songTitle
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                }
+            }
+        }
+        FFText { style: row.greyStyle; text: "Requestor" }
+        FFTapArea {
+            objectName: "collaborationRequestor"
+            width: parent.width
+            height: 34
+            enabled: row.collaboration.hasArtistUrl
+            onActivated: row.lists.openRequestor(row.collaboration.key)
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                RoundImage { url: row.collaboration.artistImageUrl }
+                FFText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: row.width - controls.width - 90
+                    text: row.collaboration.artistName
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    wrapMode: Text.NoWrap
+                }
+            }
+        }
+    }
+
+    Row {
+        id: controls
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        y: 12
+        spacing: 12
+        Item {
+            width: 28
+            height: 28
+            FFTapArea {
+                objectName: row.isAccepted ? "removeCollaboration" : "rejectCollaboration"
+                anchors.fill: parent
+                ringRadius: 14
+                visible: !(row.isAccepted ? row.removing : row.rejecting)
+                onActivated: row.isAccepted
+                             ? row.lists.remove(row.sheet, row.collaboration.key, row.reload)
+                             : row.lists.reject(row.sheet, row.collaboration.key, row.reload)
+                FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 22; color: FFTheme.amountRed }
+            }
+            FFSpinner {
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                visible: row.isAccepted ? row.removing : row.rejecting
+            }
+        }
+        Item {
+            visible: !row.isAccepted
+            width: acceptLabel.implicitWidth + 8
+            height: 28
+            FFTapArea {
+                objectName: "acceptCollaboration"
+                anchors.fill: parent
+                visible: !row.accepting
+                onActivated: row.lists.accept(row.sheet, row.collaboration.key, row.reload)
+                FFText { id: acceptLabel; anchors.centerIn: parent; color: FFTheme.amountGreen; text: "Accept" }
+            }
+            FFSpinner {
+                anchors.centerIn: parent
+                width: 18
+                height: 18
+                visible: row.accepting
+            }
+        }
+    }
+}

@@ -1,0 +1,168 @@
+// Fan mail: opened from the header, the demo user's conversations listed; a
+// conversation opened beside the list, a message sent with Enter and the
+// artist's scripted reply arriving over the live channel; a new conversation
+// started from the search sheet, then deleted from the conversation's
+// actions, which clears the pane and refreshes the list; the keyboard opens a
+// conversation and offers a row's deletion; on a narrow window the list
+// opens the conversation as a page of its own.
+#include "support/test_registry.h"
+
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+#include "support/quick_items.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+class TestJourneyFanMail : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+
+    // Clicks into the composer and types; the composer holds the text.
+    bool write(const QString &text)
+    {
+        QQuickItem *composer = f.waitForShown(QStringLiteral("composerField"), pane());
+        if (!composer || !f.click(composer))
+            return false;
+        if (!f.waitFor([&] { return composer->hasActiveFocus(); }, QStringLiteral("the composer taking the focus")))
+            return false;
+        f.type(text);
+        return f.waitFor([&] { return composer->property("text").toString() == text; }, QStringLiteral("the composer holding the text"));
+    }
+    // The open conversation: the pane on a wide window, the page on a narrow one.
+    QQuickItem *pane() const
+    {
+        QQuickItem *p = f.shown(QStringLiteral("fanmailConversationPane"));
+        return p ? p : nullptr;
+    }
+    // Whether a bubble reading `text` is shown in the open conversation.
+    bool bubbleShown(const QString &text) const
+    {
+        QQuickItem *list = f.shown(QStringLiteral("chatMessageList"), pane());
+        return list && f.shownWithText(text, list);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+    }
+    void cleanupTestCase() { f.stop(); }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    void theListShowsTheConversations()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("fanmailButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("fanmailListPane")), qPrintable(f.error()));
+        for (const char *keyword : {"the-harbor-lights", "sam-rivers", "ivy-marsh", "lee-okafor"})
+            QVERIFY2(f.waitForShown(QStringLiteral("chatRow_") + QLatin1String(keyword)), qPrintable(f.error()));
+        // Nothing open yet beside the list.
+        QVERIFY2(f.waitForShown(QStringLiteral("noOpenConversation")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("fanmail-list")), qPrintable(f.error()));
+    }
+
+    void aMessageGetsTheArtistsReply()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return bubbleShown(QStringLiteral("Great, talking soon!")); },
+                           QStringLiteral("the conversation's newest message")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *name = f.shown(QStringLiteral("fanmailName"), pane());
+                     return name && name->property("text").toString() == QLatin1String("The Harbor Lights");
+                 }, QStringLiteral("the counterparty's name over the conversation")),
+                 qPrintable(f.error()));
+        // The send goes out over the live channel, so it waits for it to connect.
+        QVERIFY2(write(QStringLiteral("Count me in for the show.")), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return bubbleShown(QStringLiteral("Count me in for the show.")); },
+                           QStringLiteral("the sent message's bubble")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.shown(QStringLiteral("composerField"), pane())->property("text").toString().isEmpty(); },
+                           QStringLiteral("the composer emptied")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return bubbleShown(QStringLiteral("Thanks for writing! We read every message.")); },
+                           QStringLiteral("the artist's reply")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("fanmail-two-pane")), qPrintable(f.error()));
+    }
+
+    void aNewConversationIsStartedThenDeleted()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("newConversationButton")), qPrintable(f.error()));
+        QQuickItem *field = f.waitForShown(QStringLiteral("userSearchField"));
+        QVERIFY2(field, qPrintable(f.error()));
+        QVERIFY2(f.click(field), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return field->hasActiveFocus(); }, QStringLiteral("the search field taking the focus")),
+                 qPrintable(f.error()));
+        f.type(QStringLiteral("Ray"));
+        QVERIFY2(f.waitForShown(QStringLiteral("userResult_ray-lowe")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("fanmail-new-conversation")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("userResult_ray-lowe")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("userSearchField")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *name = f.shown(QStringLiteral("fanmailName"), pane());
+                     return name && name->property("text").toString() == QLatin1String("Ray Lowe");
+                 }, QStringLiteral("the new conversation beside the list")),
+                 qPrintable(f.error()));
+        QVERIFY2(write(QStringLiteral("Hi Ray, welcome aboard.")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("sendMessageButton"), pane()), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return bubbleShown(QStringLiteral("Hi Ray, welcome aboard.")); },
+                           QStringLiteral("the first message's bubble")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("chatRow_ray-lowe")), qPrintable(f.error()));
+
+        // The conversation's actions: delete, confirmed.
+        QVERIFY2(f.clickShown(QStringLiteral("fanmailMoreActions"), pane()), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Delete conversation")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("firstActionButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("deleteConversationButton")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("fanmail-delete-sheet")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("deleteConversationButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("deleteConversationButton")), qPrintable(f.error()));
+        // The pane is cleared and the list no longer holds the conversation; no page was popped.
+        QVERIFY2(f.waitForShown(QStringLiteral("noOpenConversation")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("chatRow_ray-lowe")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("fanmailListPane")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
+    }
+
+    void theKeyboardOpensAConversation()
+    {
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("chatRow_ivy-marsh"), 40), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return bubbleShown(QStringLiteral("Thank you, Ivy! More soon.")); },
+                           QStringLiteral("Ivy's conversation opened by Enter")),
+                 qPrintable(f.error()));
+        // Delete on a row offers the row's deletion; Escape declines it.
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("chatRow_sam-rivers"), 40), qPrintable(f.error()));
+        f.key(Qt::Key_Delete);
+        QVERIFY2(f.waitForShown(QStringLiteral("deleteConversationButton")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("deleteConversationButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("chatRow_sam-rivers")), qPrintable(f.error()));
+    }
+
+    void aNarrowWindowOpensTheConversationAsAPage()
+    {
+        QVERIFY2(f.resize(QSize(900, 900)), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("fanmailListPane")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *list = f.shown(QStringLiteral("chatMessageList"));
+                     return list && f.shownWithText(QStringLiteral("Count me in for the show."), list);
+                 }, QStringLiteral("the conversation's page")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("fanmail-conversation-narrow")), qPrintable(f.error()));
+        f.key(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY2(f.waitForGone(QStringLiteral("composerField")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
+        QVERIFY2(f.resize(QSize(1440, 900)), qPrintable(f.error()));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyFanMail)
+#include "tst_journey_fan_mail.moc"

@@ -1,0 +1,227 @@
+// A song owner's management, from a playlist of the library: the song's actions open its
+// metadata, a field typed into is saved after the pause and reads back when
+// the screen opens again, and the keyboard walks the screen's fields; the
+// custom splits list their shares; the first-stream option is switched; the
+// listen history shows its first page and the next as it is
+// scrolled. The own profile's collaboration requests are answered from its
+// sheet.
+#include "support/test_registry.h"
+
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+#include "support/quick_items.h"
+
+#include "ff/nav/app_router.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+#include <functional>
+
+using journeys::JourneyFixture;
+
+namespace {
+const QString kMetadata = QStringLiteral("/api/v1/dashboard/music/song-meta-data");
+const QString kChangeOption = QStringLiteral("/api/v1/dashboard/music/change-song-first-stream-options");
+const QString kCollaboration = QStringLiteral("/api/v1/dashboard/music/process-collabo-request");
+} // namespace
+
+class TestJourneySongManagement : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+
+    // The row of the playlist page that shows `title`, with its actions.
+    QQuickItem *songRow(const QString &title)
+    {
+        QQuickItem *list = f.shown(QStringLiteral("playlistSongList"));
+        for (QQuickItem *t : f.allShown(QStringLiteral("songTitle"), list)) {
+            if (t->property("text").toString() != title)
+                continue;
+            for (QQuickItem *up = t; up && up != list; up = up->parentItem()) {
+                if (f.shown(QStringLiteral("songMenu"), up))
+                    return up;
+            }
+        }
+        return nullptr;
+    }
+    // The song's action sheet, then its row `key`: the owner's screen at `path`.
+    bool openOwnerScreen(const QString &key, const QString &path)
+    {
+        QQuickItem *row = nullptr;
+        if (!f.waitFor([&] { return (row = songRow(QStringLiteral("First Light"))) != nullptr; },
+                       QStringLiteral("the playlist's row of First Light")))
+            return false;
+        if (!f.clickShown(QStringLiteral("songMenu"), row))
+            return false;
+        // The owner's rows may sit below the sheet's fold.
+        if (!f.waitForShown(QStringLiteral("row_play")))
+            return false;
+        QQuickItem *entry = testsupport::findLastItem(f.root(), QStringLiteral("row_") + key);
+        if (!entry)
+            return f.fail(QStringLiteral("the song's actions offer no %1").arg(key));
+        if (!journeys::scrollIntoView(f, QStringLiteral("sheetFrameContent"), entry) || !f.click(entry))
+            return false;
+        if (!f.waitFor([&] { return location().startsWith(path); }, QStringLiteral("%1 opening").arg(path)))
+            return false;
+        // The actions stay over the screen they opened until closed.
+        return journeys::closeTopSheet(f, QStringLiteral("row_play"));
+    }
+    static QString location() { return AppRouter::current() ? AppRouter::current()->location() : QString(); }
+    // Back one page with the keyboard.
+    bool back(const QString &gone)
+    {
+        f.key(Qt::Key_Left, Qt::AltModifier);
+        return f.waitForGone(gone);
+    }
+    int metadataSaves()
+    {
+        int posts = 0;
+        for (const RecordedRequest &r : f.platform().requests(kMetadata))
+            posts += r.method == "POST";
+        return posts;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+    }
+    void cleanupTestCase() { f.stop(); }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    void aMetadataFieldIsSaved()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")), qPrintable(f.error()));
+        // A playlist of the library holds the user's own songs.
+        QQuickItem *tabs = f.waitForShown(QStringLiteral("libraryTabRow"));
+        QVERIFY2(tabs, qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Playlists"), tabs), qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Night drives"), f.shown(QStringLiteral("libraryContent"))), qPrintable(f.error()));
+        QQuickItem *tour = f.waitForShown(QStringLiteral("playlistPageTour"));
+        QVERIFY2(tour, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("tourClose"), tour), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("playlistPageTour")), qPrintable(f.error()));
+        QVERIFY2(openOwnerScreen(QStringLiteral("metadata"), QStringLiteral("/SongMetadataScreen")), qPrintable(f.error()));
+        QQuickItem *field = nullptr;
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("metadataList"), [&] {
+                     return (field = f.shown(QStringLiteral("metadataField_composer"))) != nullptr;
+                 }, QStringLiteral("the composer field")),
+                 qPrintable(f.error()));
+        QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("metadataList"), field), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return field->property("text").toString() == QLatin1String("Nova Lumen"); },
+                           QStringLiteral("the stored composer")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("song-metadata")), qPrintable(f.error()));
+        QVERIFY2(f.click(field), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return field->hasActiveFocus(); }, QStringLiteral("the composer field taking the focus")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_A, Qt::ControlModifier);
+        f.type(QStringLiteral("Nova Lumen, Ray Lowe"));
+        // Saved once the typing rests.
+        const int before = metadataSaves();
+        QVERIFY2(f.waitFor([&] { return metadataSaves() > before; }, QStringLiteral("the composer saved")), qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(kMetadata).field(QStringLiteral("composer")), QStringLiteral("Nova Lumen, Ray Lowe"));
+        // The keyboard walks on from the field to the next ones.
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("metadataField_performers"), 6), qPrintable(f.error()));
+        QVERIFY2(journeys::backtabTo(f, QStringLiteral("metadataField_composer"), 6), qPrintable(f.error()));
+        QVERIFY2(back(QStringLiteral("metadataField_composer")), qPrintable(f.error()));
+        // Opened again, the screen reads the saved value back.
+        QVERIFY2(openOwnerScreen(QStringLiteral("metadata"), QStringLiteral("/SongMetadataScreen")), qPrintable(f.error()));
+        QQuickItem *again = nullptr;
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("metadataList"), [&] {
+                     return (again = f.shown(QStringLiteral("metadataField_composer"))) != nullptr;
+                 }, QStringLiteral("the composer field")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return again->property("text").toString() == QLatin1String("Nova Lumen, Ray Lowe"); },
+                           QStringLiteral("the saved composer read back")),
+                 qPrintable(f.error()));
+        QVERIFY2(back(QStringLiteral("metadataField_composer")), qPrintable(f.error()));
+    }
+
+    void theSplitsListTheirShares()
+    {
+        QVERIFY2(openOwnerScreen(QStringLiteral("splits"), QStringLiteral("/SongCustomSplitsScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("splitRow")).size() >= 2; }, QStringLiteral("the split rows")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("The Harbor Lights")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("song-splits")), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("splitSearchField"), 30), qPrintable(f.error()));
+        QVERIFY2(back(QStringLiteral("splitRow")), qPrintable(f.error()));
+    }
+
+    void theStreamOptionIsSwitched()
+    {
+        QVERIFY2(openOwnerScreen(QStringLiteral("promote"), QStringLiteral("/SongPromotionScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("metricRow")).size() >= 4; }, QStringLiteral("the metrics")),
+                 qPrintable(f.error()));
+        const int before = int(f.platform().requests(kChangeOption).size());
+        QVERIFY2(f.clickShown(QStringLiteral("streamOption_free")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return int(f.platform().requests(kChangeOption).size()) == before + 1; },
+                           QStringLiteral("the change sent")),
+                 qPrintable(f.error()));
+        // The toggle takes the next change once the platform has answered this one.
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *paid = f.shown(QStringLiteral("streamOption_paid"));
+                     return paid && paid->isEnabled();
+                 }, QStringLiteral("the toggle free again")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("song-promotion")), qPrintable(f.error()));
+        QVERIFY2(back(QStringLiteral("metricRow")), qPrintable(f.error()));
+    }
+
+    void theListenHistoryPages()
+    {
+        QVERIFY2(openOwnerScreen(QStringLiteral("transactions"), QStringLiteral("/SongTransactionsHistoryScreen")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("listenRow")).size() >= 6; }, QStringLiteral("the first listens")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("song-listens")), qPrintable(f.error()));
+        // Every row made, in view or not.
+        const auto rows = [&] {
+            int n = 0;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+                n += i->objectName() == QLatin1String("listenRow");
+                for (QQuickItem *c : i->childItems())
+                    walk(c);
+            };
+            walk(f.root());
+            return n;
+        };
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("listensList"), [&] { return rows() > 12; },
+                                       QStringLiteral("the second page of listens")),
+                 qPrintable(f.error()));
+        QVERIFY2(back(QStringLiteral("listenRow")), qPrintable(f.error()));
+    }
+    void aCollaborationRequestIsAccepted()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("accountMenuButton")), qPrintable(f.error()));
+        QQuickItem *entry = f.waitForShown(QStringLiteral("menuItem_View profile"));
+        QVERIFY2(entry, qPrintable(f.error()));
+        QVERIFY2(f.click(entry), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("songCollaborationsLink")), qPrintable(f.error()));
+        QQuickItem *sheet = f.waitForShown(QStringLiteral("songCollaborationsDropup"));
+        QVERIFY2(sheet, qPrintable(f.error()));
+        QQuickItem *pending = f.waitForShown(QStringLiteral("pendingCollaborations"), sheet);
+        QVERIFY2(pending, qPrintable(f.error()));
+        QQuickItem *row = f.waitForShown(QStringLiteral("collaborationRow_903/c3f1a2"), pending);
+        QVERIFY2(row, qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("song-collaborations")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("acceptCollaboration"), row), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Accept collaboration?")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Collaboration accepted")), qPrintable(f.error()));
+        // Read again, the request has moved to the accepted ones.
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *accepted = f.shown(QStringLiteral("acceptedCollaborations"), sheet);
+                     return accepted && f.shown(QStringLiteral("collaborationRow_903/c3f1a2"), accepted);
+                 }, QStringLiteral("the request among the accepted")),
+                 qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(kCollaboration).field(QStringLiteral("action")), QStringLiteral("accept"));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("songCollaborationsDropup")), qPrintable(f.error()));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneySongManagement)
+#include "tst_journey_song_management.moc"
