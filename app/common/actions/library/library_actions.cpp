@@ -133,7 +133,7 @@ QCoro::Task<void> LibraryActions::loadLibrary(bool getDataFromCache,
         own = libraryPageDataModel->libraryIsOwn;
         s.setLibraryPageDataModel(libraryPageDataModel);
     } else {
-        const QString loggedIn = co_await Utils::getLoggedInUserProfileKeyword();
+        const QString loggedIn = co_await Utils::getActingProfileKeyword();
         if (start != starts)
             co_return;
         QString keyword = loggedIn;
