@@ -222,6 +222,8 @@ private Q_SLOTS:
         m_sheets->resize(1280);
         QVERIFY(showPage(QStringLiteral("NotificationSettingsScreen")));
         QTRY_VERIFY(item("notificationRow_notify_fan"));
+        // Laid out: the row stands below the others.
+        QTRY_VERIFY(item("notificationRow_notify_fan")->y() > 0);
         QQuickItem *box = testsupport::findItem(item("notificationRow_notify_fan"), "thresholdBox");
         click(box);
         QTRY_VERIFY(box->hasActiveFocus());
@@ -367,6 +369,49 @@ private Q_SLOTS:
         QVERIFY(m_account.devices.constFirst().confirmed);
         QVERIFY(!item("totpQrCode")->isVisible());
         QVERIFY(!item("noDevices")->isVisible());
+    }
+
+    // The account forms in both layouts: each checks its fields first, and
+    // a password change with the mailed code goes through.
+    void accountForms_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void accountForms()
+    {
+        QFETCH(int, width);
+        m_sheets->resize(width, 1000);
+        QVERIFY(showPage(QStringLiteral("ChangePasswordScreen")));
+        QTRY_VERIFY(item("changePasswordButton") && item("changePasswordButton")->isVisible());
+        // The account's address is known once its settings are read.
+        QObject *form = item("changePasswordContent")->property("model").value<QObject *>();
+        QTRY_VERIFY(form->property("hasSettings").toBool() && !form->property("isLoading").toBool());
+        QVERIFY(clickSettled(item("changePasswordButton")));
+        QTRY_COMPARE(m_toasts.last().message, QString("Please enter current password"));
+        const QList<QPair<const char *, QString>> typed{{"currentPasswordField", "LumenDemo#1"},
+                                                        {"newPasswordField", "LumenDemo#2"},
+                                                        {"confirmPasswordField", "LumenDemo#2"},
+                                                        {"verificationCodeField", SettingsRoutes::kMailedCode}};
+        for (const auto &[name, text] : typed) {
+            QQuickItem *field = item(QString::fromLatin1(name));
+            QVERIFY(field);
+            QMetaObject::invokeMethod(field, "edited", Q_ARG(QString, text));
+        }
+        QVERIFY(clickSettled(item("getCodeTap")));
+        QTRY_COMPARE(m_toasts.last().title, QString("Success"));
+        QVERIFY(clickSettled(item("changePasswordButton")));
+        QTRY_VERIFY(m_account.checkPassword("LumenDemo#2"));
+        // The form empties its fields after the change.
+        QTRY_COMPARE(item("newPasswordField")->property("text").toString(), QString());
+
+        QVERIFY(showPage(QStringLiteral("DeactivateAccountScreen")));
+        QTRY_VERIFY(item("accountButton_delete") && item("accountButton_delete")->isVisible());
+        QVERIFY(clickSettled(item("accountButton_delete")));
+        QTRY_COMPARE(m_toasts.last().message, QString("Please enter your password"));
+        QCOMPARE(m_sheets->openCount(), 0);
+        QVERIFY(!m_account.closed);
     }
 
     // Tab reaches the hub's rows in order and Enter opens the one focused.
