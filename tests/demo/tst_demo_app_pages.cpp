@@ -354,7 +354,9 @@ private Q_SLOTS:
     void artistPagesShowDashboardMembersAndForm()
     {
         router()->pushNamed(QStringLiteral("PagesScreen"), {});
-        const auto rows = [this] { return visibleItem(root(), QStringLiteral("pagesScreen")) && visibleItem(root(), QStringLiteral("pageRow")); };
+        const auto rows = [this] {
+            return visibleItem(root(), QStringLiteral("pagesScreen")) && visibleItem(root(), QStringLiteral("pageRow"));
+        };
         QTRY_VERIFY_WITH_TIMEOUT(rows(), 20000);
         checkBothLayouts(rows);
         shootEverywhere(QStringLiteral("pages-dashboard"), rows);
@@ -382,12 +384,21 @@ private Q_SLOTS:
     {
         AppState &app = AppState::instance();
         app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::settings));
-        const auto hub = [this] { return visibleItem(root(), QStringLiteral("settingsRow_logout")); };
+        // The pane stands beside the list on large windows only.
+        const auto hub = [this] {
+            const bool large = WindowMetrics::instance().windowSize().width() >= 1080;
+            return visibleItem(root(), QStringLiteral("settingsRow_logout"))
+                && visibleItem(root(), QStringLiteral("settingsPaneTitle")) == large;
+        };
         QTRY_VERIFY_WITH_TIMEOUT(hub(), 20000);
         checkBothLayouts(hub);
         shootEverywhere(QStringLiteral("settings-hub"), hub);
         router()->pushNamed(QStringLiteral("SecuritySettingsScreen"), {});
-        const auto security = [this] { return visibleItem(root(), QStringLiteral("transferTwoFactorSwitch")); };
+        // The page pushed over the hub (whose pane shows the same content).
+        const auto security = [this] {
+            QQuickItem *page = findLastItem(root(), QStringLiteral("securitySettingsScreen"));
+            return page && visibleItem(page, QStringLiteral("transferTwoFactorSwitch"));
+        };
         QTRY_VERIFY_WITH_TIMEOUT(security(), 20000);
         shootEverywhere(QStringLiteral("settings-security"), security);
         router()->pushNamed(QStringLiteral("TwoFactorAuthenticationSetupScreen"), {});
@@ -395,7 +406,11 @@ private Q_SLOTS:
         QQuickItem *generate = findLastItem(root(), QStringLiteral("generateSecretButton"));
         QTRY_VERIFY(QRect(QPoint(0, 0), window()->size()).contains(testsupport::centreOf(generate)));
         QTest::mouseClick(window(), Qt::LeftButton, {}, testsupport::centreOf(generate));
-        const auto qr = [this] { return visibleItem(root(), QStringLiteral("totpQrCode")); };
+        const auto qr = [this] {
+            const bool large = WindowMetrics::instance().windowSize().width() >= 1080;
+            return visibleItem(root(), QStringLiteral("totpQrCode"))
+                && visibleItem(root(), QStringLiteral("devicesScroll")) == large;
+        };
         QTRY_VERIFY_WITH_TIMEOUT(qr(), 20000);
         checkBothLayouts(qr);
         shootEverywhere(QStringLiteral("settings-authenticator"), qr);
