@@ -37,10 +37,16 @@ void install()
 
 } // namespace SettingsPages
 
+SettingsPageRoutes &SettingsPageRoutes::instance()
+{
+    static SettingsPageRoutes routes;
+    return routes;
+}
+
 SettingsPageRoutes *SettingsPageRoutes::create(QQmlEngine *, QJSEngine *)
 {
-    auto *routes = new SettingsPageRoutes;
-    QQmlEngine::setObjectOwnership(routes, QQmlEngine::JavaScriptOwnership);
+    SettingsPageRoutes *routes = &instance();
+    QJSEngine::setObjectOwnership(routes, QJSEngine::CppOwnership);
     return routes;
 }
 

@@ -27,6 +27,7 @@ class SettingsPageRoutes : public QObject {
     Q_PROPERTY(QString settingsLocation READ settingsLocation CONSTANT)
 
 public:
+    static SettingsPageRoutes &instance();
     static SettingsPageRoutes *create(QQmlEngine *, QJSEngine *);
 
     static QString settings();
