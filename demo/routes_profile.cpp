@@ -1,11 +1,14 @@
 // The signed-in user's own profile, the profile map of a keyword, wallet ids
 // of profiles, and the records of the desktop client's use and guided tours.
+#include "demo/demo_artist_pages.h"
 #include "demo/demo_bearer.h"
 #include "demo/demo_data.h"
 #include "demo/demo_reply.h"
 #include "demo/demo_routes.h"
 
 #include "support/fake_platform.h"
+
+#include <algorithm>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -65,21 +68,58 @@ QJsonObject profileView(const DemoData &data, const QJsonObject &user)
     return view;
 }
 
-// The profiles the user may act as: their own.
+// The profiles the user may act as: their own and the pages they are a member of.
 QJsonArray accounts(const QJsonObject &user)
 {
-    return QJsonArray{QJsonObject{
+    QJsonArray out{QJsonObject{
         {"profile_id", user.value("profile_id")},
         {"keyword", user.value("keyword")},
         {"name", user.value("name")},
         {"account_type", user.value("account_type")},
         {"img_path", user.value("img_path").toString()},
     }};
+    ArtistPageState &pages = *demoArtistPages();
+    const QString own = QString::number(user.value("profile_id").toInteger());
+    for (const ArtistPageState::Page &page : pages.pages) {
+        const ArtistPageState::Membership *m = pages.membership(page.groupId, own);
+        if (m && !m->pending)
+            out.append(QJsonObject{{"profile_id", page.id.toLongLong()}, {"keyword", page.keyword}, {"name", page.name},
+                                   {"account_type", page.accountType}, {"img_path", page.imagePath}});
+    }
+    return out;
+}
+
+// The view of the profile the user acts as: a page they switched to, or their own.
+QJsonObject actingView(const DemoData &data, const QJsonObject &user)
+{
+    QJsonObject view = profileView(data, user);
+    const ArtistPageState &pages = *demoArtistPages();
+    const QString own = QString::number(user.value("profile_id").toInteger());
+    const ArtistPageState::Page *page = pages.pageByProfile(pages.actingProfile(own));
+    if (!page)
+        return view;
+    view.insert("id", page->id.toLongLong());
+    view.insert("keyword", page->keyword);
+    view.insert("name", page->name);
+    view.insert("first_name", page->name);
+    view.insert("last_name", QString());
+    view.insert("account_type", page->accountType);
+    view.insert("img_path", page->imagePath);
+    view.insert("is_artist", true);
+    view.insert("signed_agreement", true);
+    view.remove("hedera_account_id");
+    return view;
 }
 
 ScriptedReply walletId(const DemoData &data, const RecordedRequest &request)
 {
     const QString keyword = request.queryValue("keyword");
+    const ArtistPageState &pages = *demoArtistPages();
+    const bool isPage = std::any_of(pages.pages.begin(), pages.pages.end(),
+                                    [&](const ArtistPageState::Page &p) { return p.keyword == keyword; });
+    // A page holds no wallet of its own.
+    if (isPage)
+        return DemoReply::ok({{"wallet_id", QJsonValue(QJsonValue::Null)}});
     if (!data.userByKeyword(keyword))
         return DemoReply::fail(QStringLiteral("Profile not found."), 404);
     const QJsonValue id = data.object("wallets").value(keyword).toObject().value("hedera_account_id");
@@ -191,7 +231,7 @@ void registerProfileRoutes(FakePlatform &platform, DemoData &data)
 {
     platform.on("GET", "/api/v1/accounts/user",
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &) {
-                    return DemoReply::ok({{"view", profileView(data, user)}, {"accounts", accounts(user)}});
+                    return DemoReply::ok({{"view", actingView(data, user)}, {"accounts", accounts(user)}});
                 }));
     platform.on("GET", "/api/v1/profile/profile-by-keyword",
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) {

@@ -14,6 +14,7 @@
 #include "components/nfts/view_drop/collectible_market_views.h"
 #include "common/upload/qml_file_dialog.h"
 #include "components/profile/upload_dropups/upload_dropup_models.h"
+#include "components/settings/pages/artist_page_views.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/dropups/media_action_dropups/media_action_views.h"
 #include "components/discover/quick_view_dropups/quick_view_dropups.h"
@@ -38,6 +39,7 @@
 #include "pages/fan_mail/fan_mail_pages.h"
 #include "pages/buy_sell/buy_sell_pages.h"
 #include "pages/profile/profile_pages.h"
+#include "pages/settings/settings_pages.h"
 #include "pages/discover/discover_pages.h"
 #include "pages/library/library_pages.h"
 #include "pages/nfts/nft_pages.h"
@@ -140,6 +142,7 @@ void OndrixApp::installViews()
     FanMailPages::install();
     BuySellPages::install();
     ProfilePages::install();
+    SettingsPages::install();
     HomeMapSectionViews::install();
     VectorMapPages::install();
     ViewDropViews::install();
@@ -148,6 +151,7 @@ void OndrixApp::installViews()
     VideoPlayerPages::install();
     VisualizerPages::install();
     DiscoverPages::install();
+    ArtistPageViews::install();
 }
 
 OndrixApp::~OndrixApp()

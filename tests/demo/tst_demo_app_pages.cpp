@@ -634,6 +634,75 @@ private Q_SLOTS:
             QTRY_VERIFY(!findItem(root(), marker) || !visibleItem(root(), marker));
         }
     }
+
+    // The artist pages: the dashboard with the band page and the invitation,
+    // the band's members sheet and the create-page form.
+    void artistPagesShowDashboardMembersAndForm()
+    {
+        router()->pushNamed(QStringLiteral("PagesScreen"), {});
+        const auto rows = [this] {
+            return visibleItem(root(), QStringLiteral("pagesScreen")) && visibleItem(root(), QStringLiteral("pageRow"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rows(), 20000);
+        checkBothLayouts(rows);
+        shootEverywhere(QStringLiteral("pages-dashboard"), rows);
+        QQuickItem *members = findItem(root(), QStringLiteral("pageMembersTap"));
+        QVERIFY(members);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, testsupport::centreOf(members));
+        const auto sheet = [this] { return visibleItem(root(), QStringLiteral("memberRow")); };
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 20000);
+        checkBothLayouts(sheet);
+        shootEverywhere(QStringLiteral("pages-members"), sheet);
+        SheetPresenter::instance().pop();
+        QTRY_VERIFY(!findItem(root(), QStringLiteral("memberRow")));
+        router()->pushNamed(QStringLiteral("CreatePageScreen"), {});
+        const auto form = [this] { return visibleItem(root(), QStringLiteral("createPageScreen")); };
+        QTRY_VERIFY_WITH_TIMEOUT(form(), 20000);
+        checkBothLayouts(form);
+        shootEverywhere(QStringLiteral("pages-create-form"), form);
+        router()->pop();
+        router()->pop();
+    }
+
+    // The settings: the hub (its list, and its pane on a large window), the
+    // security settings and the authenticator setup with its QR code.
+    void settingsShowHubSecurityAndAuthenticator()
+    {
+        AppState &app = AppState::instance();
+        app.navigateToShelledPage(app.shellPageIndex(NavigationShellPages::settings));
+        // The pane stands beside the list on large windows only.
+        const auto hub = [this] {
+            const bool large = WindowMetrics::instance().windowSize().width() >= 1080;
+            return visibleItem(root(), QStringLiteral("settingsRow_logout"))
+                && visibleItem(root(), QStringLiteral("settingsPaneTitle")) == large;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(hub(), 20000);
+        checkBothLayouts(hub);
+        shootEverywhere(QStringLiteral("settings-hub"), hub);
+        router()->pushNamed(QStringLiteral("SecuritySettingsScreen"), {});
+        // The page pushed over the hub (whose pane shows the same content).
+        const auto security = [this] {
+            QQuickItem *page = findLastItem(root(), QStringLiteral("securitySettingsScreen"));
+            return page && visibleItem(page, QStringLiteral("transferTwoFactorSwitch"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(security(), 20000);
+        shootEverywhere(QStringLiteral("settings-security"), security);
+        router()->pushNamed(QStringLiteral("TwoFactorAuthenticationSetupScreen"), {});
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), QStringLiteral("generateSecretButton")), 20000);
+        QQuickItem *generate = findLastItem(root(), QStringLiteral("generateSecretButton"));
+        QTRY_VERIFY(QRect(QPoint(0, 0), window()->size()).contains(testsupport::centreOf(generate)));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, testsupport::centreOf(generate));
+        const auto qr = [this] {
+            const bool large = WindowMetrics::instance().windowSize().width() >= 1080;
+            return visibleItem(root(), QStringLiteral("totpQrCode"))
+                && visibleItem(root(), QStringLiteral("devicesScroll")) == large;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(qr(), 20000);
+        checkBothLayouts(qr);
+        shootEverywhere(QStringLiteral("settings-authenticator"), qr);
+        router()->pop();
+        router()->pop();
+    }
 };
 
 ONDRIX_TEST_MAIN(TestDemoAppPages)

@@ -104,7 +104,10 @@ void TestDemoSharedActions::sessionBootstrap()
     const QJsonObject wallet = seededWallet("nova-lumen");
     QCOMPARE(UserSession::instance().userProfileObject().value("keyword"), QJsonValue("nova-lumen"));
     QCOMPARE(UserSession::instance().userProfileObject().value("name"), QJsonValue("Nova Lumen"));
-    QCOMPARE(UserSession::instance().userProfileAccounts().toArray().size(), 1);
+    // Her own profile and the band page she is a member of.
+    const QJsonArray accounts = UserSession::instance().userProfileAccounts().toArray();
+    QCOMPARE(accounts.size(), 2);
+    QCOMPARE(accounts.at(0).toObject().value("keyword"), QJsonValue("nova-lumen"));
     // Balances stay whole 10^-8 units.
     QCOMPARE(WalletState::instance().plimBalance().toInteger(), wallet.value("plim_balance").toInteger());
     QCOMPARE(WalletState::instance().unpaidTokens().toInteger(), wallet.value("unpaid_tokens").toInteger());

@@ -51,6 +51,14 @@ QCoro::Task<QString> getLoggedInUserProfileKeyword()
     co_return keyword ? *keyword : QStringLiteral("null");
 }
 
+QCoro::Task<QString> getActingProfileKeyword()
+{
+    const QString acting = UserSession::instance().userProfileObject().value(QLatin1String("keyword")).toString();
+    if (!acting.isEmpty())
+        co_return acting;
+    co_return co_await getLoggedInUserProfileKeyword();
+}
+
 const QStringList &onboardingRoutes()
 {
     static const QStringList routes{

@@ -14,6 +14,10 @@ namespace Utils {
 QCoro::Task<bool> userIsLoggedIn();
 // The stored "userProfileKeyword", or the text "null" when there is none.
 QCoro::Task<QString> getLoggedInUserProfileKeyword();
+// The keyword of the profile the user acts as (a page after a switch): the
+// profile read last, else the one stored at sign-in. Every "is this mine"
+// test asks this one.
+QCoro::Task<QString> getActingProfileKeyword();
 // One of the onboarding routes is shown; false without a navigator context.
 bool isOnAnOnboardingPage();
 const QStringList &onboardingRoutes();

@@ -303,6 +303,7 @@ NavRequest NavRequest::deactivateAccount() { return make("DeactivateAccountScree
 NavRequest NavRequest::kycLevel2() { return make("KYCLevel2Screen"); }
 NavRequest NavRequest::kycLevel3() { return make("KYCLevel3Screen"); }
 NavRequest NavRequest::pages() { return make("PagesScreen"); }
+NavRequest NavRequest::createPage() { return make("CreatePageScreen"); }
 
 NavRequest NavRequest::named(const QString &routeName)
 {

@@ -114,6 +114,8 @@ struct NavRequest {
     static NavRequest kycLevel2();
     static NavRequest kycLevel3();
     static NavRequest pages();
+    // Closes with "refreshPages" once a page was created.
+    static NavRequest createPage();
 
     // ---- by route name, for the tables that map outside names (deep links)
     // to routes; an unknown name gives an invalid request ----

@@ -6,6 +6,7 @@
 #include "common/services/endpoints.h"
 #include "common/utils/snack_bar_helper.h"
 #include "ff/haptic_feedback.h"
+#include "ff/nav/nav_request.h"
 
 #include <QPointer>
 
@@ -107,3 +108,7 @@ QCoro::Task<void> SecuritySettingsScreenContentModel::verify2FACode()
     m_verifying = false;
     Q_EMIT changed();
 }
+
+QString SecuritySettingsScreenContentModel::routeName() { return NavRequest::securitySettings().routeName; }
+
+void SecuritySettingsScreenContentModel::openAuthenticatorSetup() { NavRequest::twoFactorSetup().push(); }

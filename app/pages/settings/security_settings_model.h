@@ -21,6 +21,7 @@ class SecuritySettingsScreenContentModel : public FFModel {
     Q_PROPERTY(bool isVerifyingCode READ isVerifyingCode NOTIFY changed)
     Q_PROPERTY(QString verifyButtonText READ verifyButtonText NOTIFY changed)
     Q_PROPERTY(QString emailCode MEMBER m_code NOTIFY codeChanged)
+    Q_PROPERTY(QString routeName READ routeName CONSTANT)
 
 public:
     explicit SecuritySettingsScreenContentModel(QObject *parent = nullptr);
@@ -34,6 +35,9 @@ public:
     QString verifyButtonText() const;
     void setEmailCode(const QString &code) { m_code = code; }
 
+    static QString routeName();
+    // The login's authenticator devices, on a page of their own on every layout.
+    Q_INVOKABLE void openAuthenticatorSetup();
     Q_INVOKABLE QCoro::QmlTask optionPicked(const QString &value);
     Q_INVOKABLE QCoro::QmlTask resendCode();
     Q_INVOKABLE QCoro::QmlTask verifyCode();

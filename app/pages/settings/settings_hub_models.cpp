@@ -19,6 +19,7 @@
 #include "components/shared/dropups/logout_dropup_model.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/nav_request.h"
+#include "ff/nav/view_registry.h"
 #include "ff/window_metrics.h"
 
 #include <QClipboard>
@@ -96,6 +97,16 @@ SettingsScreenModel::SettingsScreenModel(QObject *parent) : FFModel(parent)
 
 void SettingsScreenModel::initState(QObject *context)
 {
+    // The pane starts on the first page it can show, security by preference.
+    if (!hasPane(m_pageKey)) {
+        for (const PageEntry &entry : pageEntries()) {
+            const QString key = QString::fromLatin1(entry.key);
+            if (hasPane(key) && (key != QLatin1String("kycPage") || Utils::userIsKYCApproved())) {
+                m_pageKey = key;
+                break;
+            }
+        }
+    }
     [](QPointer<SettingsScreenModel> self, QPointer<QObject> context) -> QCoro::Task<void> {
         const QString version = co_await Utils::getVersionBuildAndPatchNumbers();
         if (!self || self->isDisposed())
@@ -108,6 +119,12 @@ void SettingsScreenModel::initState(QObject *context)
         }
     }(this, context);
     GlobalAPIActions::getUserProfile();
+}
+
+bool SettingsScreenModel::hasPane(const QString &pageKey)
+{
+    const PageEntry *entry = pageEntry(pageKey);
+    return entry && ViewRegistry::instance().contains(QString::fromLatin1(entry->view));
 }
 
 QString SettingsScreenModel::selectedPaneTitle() const
@@ -171,10 +188,9 @@ QCoro::QmlTask SettingsScreenModel::choose(const QString &key, bool largeWindow,
             co_return;
         QObject *opener = context ? context.data() : self.data();
         if (const PageEntry *entry = pageEntry(key)) {
-            // The pages dashboard keeps its own full page.
-            if (large && key != QLatin1String("pagesPage")) {
+            if (large && hasPane(key)) {
                 self->m_pageKey = key;
-                Q_EMIT self->changed();
+                Q_EMIT self->selectionChanged();
             } else {
                 entry->route().push();
             }

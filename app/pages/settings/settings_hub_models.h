@@ -15,9 +15,9 @@
 class SettingsScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString selectedPageKey READ selectedPageKey NOTIFY changed)
-    Q_PROPERTY(QString selectedPaneTitle READ selectedPaneTitle NOTIFY changed)
-    Q_PROPERTY(QString selectedPaneView READ selectedPaneView NOTIFY changed)
+    Q_PROPERTY(QString selectedPageKey READ selectedPageKey NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedPaneTitle READ selectedPaneTitle NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedPaneView READ selectedPaneView NOTIFY selectionChanged)
     Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
     Q_PROPERTY(QString versionText READ versionText NOTIFY changed)
     Q_PROPERTY(bool showBuySellDropup MEMBER m_showBuySell NOTIFY changed)
@@ -35,6 +35,9 @@ public:
     QVariantList entries() const;
     QString versionText() const { return m_version; }
     static QString routeName();
+    // Whether the large window's pane can show this page's content; a page
+    // without one opens its own route there too.
+    static bool hasPane(const QString &pageKey);
 
     // A row chosen: a page row opens its route on a narrow window and its
     // pane on a large one; a sheet row opens its sheet.
@@ -43,6 +46,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The page chosen for the pane; the rows stay as they are.
+    void selectionChanged();
 
 protected:
     void initState(QObject *context) override;

@@ -135,7 +135,7 @@ QCoro::Task<void> LibraryActions::loadLibrary(bool getDataFromCache,
         own = libraryPageDataModel->libraryIsOwn;
         s.setLibraryPageDataModel(libraryPageDataModel);
     } else {
-        const QString loggedIn = co_await Utils::getLoggedInUserProfileKeyword();
+        const QString loggedIn = co_await Utils::getActingProfileKeyword();
         if (start != s_libraryStarts)
             co_return;
         QString keyword = loggedIn;

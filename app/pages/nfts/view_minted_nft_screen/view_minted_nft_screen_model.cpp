@@ -52,7 +52,7 @@ void ViewMintedNFTScreenModel::initState(QObject *)
 QCoro::Task<void> ViewMintedNFTScreenModel::getProfileKeyword()
 {
     QPointer<ViewMintedNFTScreenModel> self(this);
-    const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
+    const QString keyword = co_await Utils::getActingProfileKeyword();
     if (!self || self->isDisposed())
         co_return;
     self->m_myKeyword = keyword;

@@ -107,7 +107,7 @@ void ReviewsScreenModel::initState(QObject *)
 QCoro::Task<void> ReviewsScreenModel::readProfileKeyword()
 {
     QPointer<ReviewsScreenModel> self(this);
-    const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
+    const QString keyword = co_await Utils::getActingProfileKeyword();
     if (!self || self->isDisposed())
         co_return;
     m_profileKeyword = keyword;

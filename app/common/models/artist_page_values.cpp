@@ -1,0 +1,217 @@
+#include "common/models/artist_page_values.h"
+
+#include "common/models/json_fields.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <charconv>
+
+namespace {
+
+QString idText(const QJsonValue &value) { return JsonFields::id(value).value_or(QString()); }
+bool isTrue(const QJsonValue &value) { return JsonFields::flag(value).value_or(false); }
+
+// A split sent as a number reads back in its shortest form ("40", "12.5").
+QString splitFrom(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (!value.isDouble())
+        return QString();
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value.toDouble());
+    return error == std::errc() ? QString::fromLatin1(buffer, int(end - buffer)) : QString();
+}
+
+QString capitalised(const QString &text) { return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1); }
+
+template<typename T>
+QList<T> listOf(const QJsonValue &value)
+{
+    QList<T> out;
+    for (const QJsonValue &item : value.toArray()) {
+        if (item.isObject())
+            out.append(T::fromJson(item.toObject()));
+    }
+    return out;
+}
+
+} // namespace
+
+ArtistPage ArtistPage::fromJson(const QJsonObject &json)
+{
+    ArtistPage page;
+    page.id = idText(json.value(QLatin1String("id")));
+    page.groupId = idText(json.value(QLatin1String("group_id")));
+    page.name = JsonFields::textOr(json.value(QLatin1String("name")));
+    page.imagePath = JsonFields::textOr(json.value(QLatin1String("img_path")));
+    page.accountType = JsonFields::textOr(json.value(QLatin1String("account_type")));
+    const QJsonObject view = json.value(QLatin1String("view")).toObject();
+    page.viewerIsAdmin = isTrue(view.value(QLatin1String("is_page_admin")));
+    page.viewerProfileId = idText(view.value(QLatin1String("profile_id")));
+    page.json = json;
+    return page;
+}
+
+QList<ArtistPage> ArtistPage::listFromJson(const QJsonValue &value) { return listOf<ArtistPage>(value); }
+
+QString ArtistPage::roleLine(const QString &actingProfileId) const
+{
+    return capitalised(accountType) + QLatin1Char(' ')
+        + (!id.isEmpty() && id == actingProfileId ? QStringLiteral("(You)") : QString());
+}
+
+PageMember PageMember::fromJson(const QJsonObject &json)
+{
+    PageMember member;
+    member.id = idText(json.value(QLatin1String("id")));
+    member.personId = idText(json.value(QLatin1String("person_id")));
+    member.name = JsonFields::textOr(json.value(QLatin1String("name")));
+    member.keyword = JsonFields::textOr(json.value(QLatin1String("keyword")));
+    member.imagePath = JsonFields::textOr(json.value(QLatin1String("img_path")));
+    member.splitText = splitFrom(json.value(QLatin1String("percentage_split")));
+    member.isAdmin = isTrue(json.value(QLatin1String("is_page_admin")));
+    const QJsonObject view = json.value(QLatin1String("view")).toObject();
+    member.viewerIsAdmin = isTrue(view.value(QLatin1String("is_page_admin")));
+    member.viewerId = idText(view.value(QLatin1String("id")));
+    return member;
+}
+
+QList<PageMember> PageMember::listFromJson(const QJsonValue &value) { return listOf<PageMember>(value); }
+
+MemberControls MemberControls::of(const PageMember &member, bool pendingSection)
+{
+    MemberControls controls;
+    if (!member.viewerIsAdmin)
+        return controls;
+    controls.split = !pendingSection;
+    controls.makeAdmin = !member.isAdmin;
+    controls.removeAdmin = member.isAdmin && !member.isViewer();
+    controls.remove = !member.isViewer();
+    return controls;
+}
+
+QString PageSplits::filterInput(const QString &typed)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\d*\\.?\\d*"));
+    return leading.match(typed).captured(0);
+}
+
+std::optional<QString> PageSplits::problem(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("Please enter percentage split");
+    static const QRegularExpression number(QStringLiteral("^(\\d*)(?:\\.(\\d*))?$"));
+    const QRegularExpressionMatch match = number.match(trimmed);
+    const QString whole = match.hasMatch() ? match.captured(1) : QString();
+    const QString fraction = match.hasMatch() ? match.captured(2) : QString();
+    const QString outOfRange = QStringLiteral("Percentage split must be between 0 and 100");
+    // A lone point is no number.
+    if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty()))
+        return outOfRange;
+    // Compared as digits, so no text is rounded on its way to the check.
+    QString digits = whole;
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    const bool fractionZero = QString(fraction).remove(QLatin1Char('0')).isEmpty();
+    if (digits.size() > 3 || (digits.size() == 3 && (digits > QStringLiteral("100") || !fractionZero)))
+        return outOfRange;
+    return std::nullopt;
+}
+
+AccountType AccountType::fromJson(const QJsonObject &json)
+{
+    // A flag that is missing or not a boolean asks for nothing.
+    const auto asks = [&](const char *key) { return isTrue(json.value(QLatin1String(key))); };
+    AccountType type;
+    type.title = JsonFields::textOr(json.value(QLatin1String("title")));
+    type.value = JsonFields::textOr(json.value(QLatin1String("value")));
+    type.specializations = asks("proceedToSpecializationSelection");
+    type.genres = asks("proceedToGenreSelection");
+    type.instruments = asks("proceedToInstrumentSelection");
+    type.bio = asks("proceedToEnterBio");
+    type.goals = asks("proceedToEnterGoals");
+    type.experience = asks("proceedToEnterExperience");
+    type.influences = asks("proceedToEnterInfluences");
+    return type;
+}
+
+QList<AccountType> AccountType::listFromJson(const QJsonValue &value) { return listOf<AccountType>(value); }
+
+QList<Specialization> Specialization::listFromJson(const QJsonValue &value)
+{
+    QList<Specialization> out;
+    for (const QJsonValue &item : value.toArray()) {
+        const QJsonObject json = item.toObject();
+        const QString value = JsonFields::textOr(json.value(QLatin1String("value")));
+        if (!value.isEmpty())
+            out.append({JsonFields::textOr(json.value(QLatin1String("title"))), value});
+    }
+    return out;
+}
+
+std::optional<QString> NewPageForm::problem() const
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Please enter the page name");
+    if (!accountType || accountType->value.isEmpty())
+        return QStringLiteral("Please select your account type");
+    if (location.trimmed().isEmpty())
+        return QStringLiteral("Please enter your location");
+    if (accountType->specializations && specializationValues.isEmpty())
+        return QStringLiteral("Please select your specializations");
+    if (accountType->genres && genres.isEmpty())
+        return QStringLiteral("Please select your genres");
+    if (accountType->instruments && instruments.isEmpty())
+        return QStringLiteral("Please select your instruments");
+    return std::nullopt;
+}
+
+QList<std::pair<QString, QString>> NewPageForm::fields() const
+{
+    const AccountType type = accountType.value_or(AccountType{});
+    const auto shown = [](bool asked, const QString &text) { return asked ? text.trimmed() : QString(); };
+    QList<std::pair<QString, QString>> out{
+        {QStringLiteral("name"), name.trimmed()},
+        {QStringLiteral("account_type"), type.value},
+        {QStringLiteral("city"), location.trimmed()},
+        {QStringLiteral("genre"), type.genres ? genres.join(QStringLiteral(", ")) : QString()},
+        {QStringLiteral("instruments"), type.instruments ? instruments.join(QStringLiteral(", ")) : QString()},
+        {QStringLiteral("biography"), shown(type.bio, biography)},
+        {QStringLiteral("goals"), shown(type.goals, goals)},
+        {QStringLiteral("experience"), shown(type.experience, experience)},
+        {QStringLiteral("influences"), shown(type.influences, influences)},
+    };
+    if (type.specializations) {
+        for (const QString &value : specializationValues)
+            out.append({value, QStringLiteral("t")});
+    }
+    return out;
+}
+
+QStringList matchingNames(const QStringList &options, const QString &typed)
+{
+    QStringList out;
+    if (typed.isEmpty())
+        return out;
+    for (const QString &name : options) {
+        if (name.contains(typed, Qt::CaseInsensitive))
+            out.append(name);
+    }
+    return out;
+}
+
+QStringList distinctNames(const QJsonValue &value)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QJsonValue &item : value.toArray()) {
+        if (item.isString() && !seen.contains(item.toString())) {
+            seen.insert(item.toString());
+            out.append(item.toString());
+        }
+    }
+    return out;
+}

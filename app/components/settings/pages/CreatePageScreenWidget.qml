@@ -1,0 +1,164 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Ondrix.Kit
+import Ondrix.Common
+import Ondrix.Components
+
+// The create-page form: name, account type, location and the sections the
+// account type asks for; "Create Page" sends it and the form closes.
+CustomPageScaffold {
+    id: page
+    objectName: "createPageScreen"
+
+    readonly property string routeName: form.routeName
+    readonly property CreatePageScreenModel model: form
+    // The sections the chosen account type shows, each true.
+    readonly property var shown: form.shown
+
+    pageKey: routeName
+    pageName: routeName
+    appBar: appBarItem
+    onTap: unfocusNode.forceActiveFocus()
+
+    CreatePageScreenModel { id: form; view: page }
+    Item { id: unfocusNode; width: 0; height: 0 }
+
+    SubtitleAppBarWidget { id: appBarItem; objectName: "createPageAppBar"; title: "Create a New Page" }
+
+    component Label: FFText { color: FFTheme.secondaryText }
+    component Field: Rectangle {
+        id: field
+        property alias input: input
+        property string hint
+        property int lines: 1
+        signal edited(string text)
+        width: parent ? parent.width : 0
+        height: lines > 1 ? 96 : 52
+        radius: lines > 1 ? 20 : 26
+        color: FFTheme.inputFieldBackground
+        TextArea {
+            id: input
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            verticalAlignment: field.lines > 1 ? TextEdit.AlignTop : TextEdit.AlignVCenter
+            wrapMode: field.lines > 1 ? TextEdit.Wrap : TextEdit.NoWrap
+            placeholderText: field.hint
+            placeholderTextColor: FFTheme.tertiary
+            color: FFTheme.primaryText
+            font.family: FFTheme.fontFamily
+            background: null
+            onTextChanged: field.edited(input.text)
+            Keys.onReturnPressed: (event) => { if (field.lines === 1) { focus = false; event.accepted = true } else event.accepted = false }
+            FFFocusRing {}
+        }
+    }
+    component PickerRow: Rectangle {
+        id: pickerRow
+        property string text
+        property string emptyText
+        signal open()
+        width: parent ? parent.width : 0
+        height: 52
+        radius: 26
+        color: FFTheme.inputFieldBackground
+        FFText {
+            anchors.left: parent.left; anchors.leftMargin: 20
+            anchors.right: chevron.left; anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
+            text: pickerRow.text.length > 0 ? pickerRow.text : pickerRow.emptyText
+            color: pickerRow.text.length > 0 ? FFTheme.primaryText : FFTheme.tertiary
+        }
+        FFIcon { id: chevron; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; name: "material-chevron-right"; size: 20; color: "white" }
+        FFTapArea { anchors.fill: parent; ringRadius: 26; onActivated: pickerRow.open() }
+    }
+
+    Flickable {
+        objectName: "createPageScroll"
+        anchors.fill: parent
+        anchors.leftMargin: GlobalConstants.pageLeftRightPadding
+        anchors.rightMargin: GlobalConstants.pageLeftRightPadding
+        contentWidth: width
+        contentHeight: column.implicitHeight + 40
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: column
+            width: parent.width
+            spacing: 12
+            Label { text: "Enter Page Name" }
+            Field { id: nameField; objectName: "pageNameField"; hint: "Page name"; onEdited: typed => form.name = typed }
+            Label { text: "Account Type" }
+            FFDropDown {
+                objectName: "accountTypeField"
+                width: parent.width
+                hintText: "Select account type"
+                options: form.accountTypeTitles
+                borderRadius: 26
+                onChanged: value => form.chooseAccountType(value)
+            }
+            Label { text: "Location" }
+            Field { id: locationField; objectName: "pageLocationField"; hint: "Enter your location"; onEdited: typed => form.location = typed }
+            Column {
+                objectName: "locationSuggestions"
+                width: parent.width
+                Repeater {
+                    model: form.locationSuggestions
+                    delegate: Item {
+                        id: suggestion
+                        required property string modelData
+                        width: parent ? parent.width : 0
+                        height: 36
+                        FFText { x: 16; anchors.verticalCenter: parent.verticalCenter; text: suggestion.modelData; color: "white" }
+                        FFTapArea {
+                            anchors.fill: parent
+                            onActivated: { form.chooseLocation(suggestion.modelData); locationField.input.text = suggestion.modelData; unfocusNode.forceActiveFocus() }
+                        }
+                    }
+                }
+            }
+            Label { visible: page.shown["specializations"] === true; text: "Specializations" }
+            PickerRow {
+                objectName: "specializationsRow"
+                visible: page.shown["specializations"] === true
+                text: form.specializationsText
+                emptyText: "Select your specializations"
+                onOpen: form.openPicker("specializations")
+            }
+            Label { visible: page.shown["genres"] === true; text: "What genres do you play?" }
+            PickerRow {
+                objectName: "genresRow"
+                visible: page.shown["genres"] === true
+                text: form.genresText
+                emptyText: "Set your genres"
+                onOpen: form.openPicker("genres")
+            }
+            Label { visible: page.shown["instruments"] === true; text: "What instruments do you play?" }
+            PickerRow {
+                objectName: "instrumentsRow"
+                visible: page.shown["instruments"] === true
+                text: form.instrumentsText
+                emptyText: "Set your instruments"
+                onOpen: form.openPicker("instruments")
+            }
+            Label { visible: page.shown["bio"] === true; text: "Bio" }
+            Field { visible: page.shown["bio"] === true; objectName: "bioField"; lines: 3; hint: "Write something about yourself"; onEdited: typed => form.biography = typed }
+            Label { visible: page.shown["goals"] === true; text: "Goals" }
+            Field { visible: page.shown["goals"] === true; objectName: "goalsField"; lines: 3; hint: "Do you want to join a band, produce a record e.t.c?"; onEdited: typed => form.goals = typed }
+            Label { visible: page.shown["experience"] === true; text: "Experience" }
+            Field { visible: page.shown["experience"] === true; objectName: "experienceField"; lines: 3; hint: "Write something about your musical accomplishments"; onEdited: typed => form.experience = typed }
+            Label { visible: page.shown["influences"] === true; text: "Influences" }
+            Field { visible: page.shown["influences"] === true; objectName: "influencesField"; lines: 3; hint: "What are your influences?"; onEdited: typed => form.influences = typed }
+            Item { width: 1; height: 12 }
+            DropupActionButton {
+                objectName: "createPageSubmit"
+                accent: true
+                text: "Create Page"
+                action: () => new Promise(done => form.submit().then(done))
+            }
+        }
+    }
+}

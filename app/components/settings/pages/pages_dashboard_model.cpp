@@ -1,0 +1,289 @@
+#include "components/settings/pages/pages_dashboard_model.h"
+
+#include "common/actions/pages/artist_page_actions.h"
+#include "common/actions/pages/artist_page_requests.h"
+#include "components/settings/pages/artist_page_views.h"
+#include "common/models/json_fields.h"
+#include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
+#include "common/utils/utils_media.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "ff/haptic_feedback.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/nav_request.h"
+#include "ff/window_metrics.h"
+
+#include <QPointer>
+
+namespace {
+
+double windowHeight() { return WindowMetrics::instance().windowSize().height(); }
+
+} // namespace
+
+PagesDashboardModel::PagesDashboardModel(QObject *parent) : FFModel(parent) {}
+
+void PagesDashboardModel::initState(QObject *) { load(true); }
+
+QVariantList PagesDashboardModel::tabs() const
+{
+    QVariantList out;
+    for (const auto &[title, count] : {std::pair{kActive, m_active.size()}, std::pair{kPending, m_pending.size()}})
+        out.append(QVariantMap{{QStringLiteral("title"), title},
+                               {QStringLiteral("label"), QStringLiteral("%1 (%2)").arg(title).arg(count)},
+                               {QStringLiteral("selected"), title == m_tab}});
+    return out;
+}
+
+QVariantList PagesDashboardModel::rows() const
+{
+    QVariantList out;
+    const QList<ArtistPage> &list = shown();
+    for (int i = 0; i < list.size(); ++i) {
+        const ArtistPage &page = list.at(i);
+        out.append(QVariantMap{{QStringLiteral("index"), i},
+                               {QStringLiteral("name"), page.name},
+                               {QStringLiteral("roleLine"), page.roleLine(m_actingId)},
+                               {QStringLiteral("pictureUrl"), ArtistPageViews::pictureUrl(page.imagePath)},
+                               {QStringLiteral("isPending"), m_tab == kPending},
+                               {QStringLiteral("isJoining"), m_tab == kPending && m_joining == i}});
+    }
+    return out;
+}
+
+QString PagesDashboardModel::emptyText() const
+{
+    return m_tab == kActive ? QStringLiteral("No Active Pages") : QStringLiteral("No Pending Invites");
+}
+
+void PagesDashboardModel::selectTab(const QString &title)
+{
+    if (title != kActive && title != kPending)
+        return;
+    m_tab = title;
+    Q_EMIT changed();
+}
+
+QCoro::QmlTask PagesDashboardModel::reload(bool showLoader)
+{
+    return [](QPointer<PagesDashboardModel> self, bool showLoader) -> QCoro::Task<void> {
+        if (self)
+            co_await self->load(showLoader);
+    }(this, showLoader);
+}
+
+QCoro::Task<bool> PagesDashboardModel::load(bool showLoader)
+{
+    QPointer<PagesDashboardModel> self(this);
+    const quint64 generation = ++m_generation;
+    if (showLoader) {
+        m_loading = true;
+        Q_EMIT changed();
+    }
+    const ApiReply reply = co_await ArtistPageRequests::userPages();
+    // A reply of an earlier load is dropped: the later one tells the lists as they are.
+    if (!self || self->isDisposed() || generation != self->m_generation)
+        co_return false;
+    if (reply.success()) {
+        m_actingId = JsonFields::id(reply.value(QLatin1String("profile")).toObject().value(QLatin1String("id"))).value_or(QString());
+        m_active = ArtistPage::listFromJson(reply.value(QLatin1String("groups")));
+        m_pending = ArtistPage::listFromJson(reply.value(QLatin1String("pending_groups")));
+    } else {
+        reply.showErrorToast(5000);
+    }
+    m_loading = false;
+    Q_EMIT changed();
+    co_return reply.success();
+}
+
+const ArtistPage *PagesDashboardModel::at(int index) const
+{
+    const QList<ArtistPage> &list = shown();
+    return index >= 0 && index < list.size() ? &list.at(index) : nullptr;
+}
+
+QCoro::QmlTask PagesDashboardModel::join(int index)
+{
+    return [](QPointer<PagesDashboardModel> self, int index) -> QCoro::Task<void> {
+        const ArtistPage *page = self ? self->at(index) : nullptr;
+        if (!page || self->m_joining >= 0)
+            co_return;
+        const ArtistPage joining = *page;
+        self->m_joining = index;
+        Q_EMIT self->changed();
+        const QPointer<QObject> holder(self.data());
+        const bool joined = co_await ArtistPageActions::join(holder, joining);
+        // The ring stays until the lists are read again.
+        if (joined && self)
+            co_await self->load(true);
+        if (!self)
+            co_return;
+        self->m_joining = -1;
+        Q_EMIT self->changed();
+    }(this, index);
+}
+
+QCoro::QmlTask PagesDashboardModel::openMembers(int index)
+{
+    return [](QPointer<PagesDashboardModel> self, int index) -> QCoro::Task<void> {
+        const ArtistPage *page = self ? self->at(index) : nullptr;
+        if (!page)
+            co_return;
+        HapticFeedback::instance().lightImpact();
+        // Member changes reach the dashboard: it reads the lists again once the sheet closes.
+        auto changedMembers = std::make_shared<bool>(false);
+        const QVariant onChange = DropupCallback::wrap([changedMembers]() -> QCoro::Task<void> {
+            *changedMembers = true;
+            co_return;
+        }, self.data());
+        const DropupWidget sheet = DropupWidget::named(
+            QStringLiteral("PageMembersDropupWidget"),
+            {{QStringLiteral("pageJSON"), page->json}, {QStringLiteral("changeCallback"), onChange}});
+        co_await DropupUtils::showDropup(sheet, self.data(), 0.9 * windowHeight());
+        if (self && *changedMembers)
+            co_await self->load(true);
+    }(this, index);
+}
+
+QCoro::QmlTask PagesDashboardModel::openActions(int index)
+{
+    return [](QPointer<PagesDashboardModel> self, int index) -> QCoro::Task<void> {
+        const ArtistPage *page = self ? self->at(index) : nullptr;
+        if (!page)
+            co_return;
+        HapticFeedback::instance().lightImpact();
+        const QVariant onRefresh = DropupCallback::wrap([self]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->load(true);
+        }, self.data());
+        const QJsonObject profile{{QStringLiteral("id"), self->m_actingId}};
+        const DropupWidget sheet = DropupWidget::named(PageActionsDropupModel::view(),
+                                                       {{QStringLiteral("pageJSON"), page->json},
+                                                        {QStringLiteral("profileJSON"), profile},
+                                                        {QStringLiteral("refreshCallback"), onRefresh}});
+        co_await DropupUtils::showDropup(sheet, self.data(), 0.6 * windowHeight());
+    }(this, index);
+}
+
+QCoro::QmlTask PagesDashboardModel::createPage()
+{
+    return [](QPointer<PagesDashboardModel> self) -> QCoro::Task<void> {
+        HapticFeedback::instance().lightImpact();
+        AppRouter *router = AppRouter::current();
+        if (!router)
+            co_return;
+        const NavRequest request = NavRequest::createPage();
+        const QVariant result = co_await router->pushForResult(request);
+        if (self && result.toString() == QLatin1String("refreshPages"))
+            co_await self->load(true);
+    }(this);
+}
+
+// ---- the actions sheet ----
+
+void PageActionsDropupModel::setPageJSON(const QJsonObject &json)
+{
+    m_page = ArtistPage::fromJson(json);
+    Q_EMIT changed();
+}
+
+void PageActionsDropupModel::setProfileJSON(const QJsonObject &json)
+{
+    m_profile = json;
+    Q_EMIT changed();
+}
+
+void PageActionsDropupModel::setRefreshCallback(const QVariant &callback)
+{
+    m_onRefresh = callback;
+    Q_EMIT changed();
+}
+
+void PageActionsDropupModel::initState(QObject *) {}
+
+QVariantList PageActionsDropupModel::actions() const
+{
+    const QString acting = JsonFields::id(m_profile.value(QLatin1String("id"))).value_or(QString());
+    QVariantList out;
+    const auto add = [&](const char *key, const char *title, const char *icon) {
+        out.append(QVariantMap{{QStringLiteral("key"), QLatin1String(key)},
+                               {QStringLiteral("title"), QLatin1String(title)},
+                               {QStringLiteral("icon"), QLatin1String(icon)}});
+    };
+    if (m_page.canSwitchTo(acting))
+        add("switch", "Switch to profile", "ri-exchange-line");
+    if (m_page.canEdit())
+        add("edit", "Edit page", "ri-edit-line");
+    if (m_page.canLeave())
+        add("leave", "Leave page", "ri-logout-box-r-line");
+    if (m_page.canDelete())
+        add("delete", "Delete page", "ri-delete-bin-6-line");
+    return out;
+}
+
+QCoro::QmlTask PageActionsDropupModel::run(QObject *content, const QString &key) { return runTask(QPointer<QObject>(content), key); }
+
+QCoro::Task<void> PageActionsDropupModel::runTask(QPointer<QObject> content, QString key)
+{
+    if (!m_busy.isEmpty())
+        co_return;
+    HapticFeedback::instance().lightImpact();
+    QPointer<PageActionsDropupModel> self(this);
+    QPointer<DropupRoute> sheet(DropupActions::routeOf(content));
+    const ArtistPage page = m_page;
+    const QString name = page.name;
+    QString title, text, button;
+    if (key == QLatin1String("switch")) {
+        title = QStringLiteral("Switch profile");
+        text = QStringLiteral("This will switch your profile to ") + name;
+        button = QStringLiteral("Switch profile");
+    } else if (key == QLatin1String("edit")) {
+        title = QStringLiteral("Edit Page");
+        text = QStringLiteral("This will switch your profile to ") + name + QStringLiteral(" to allow editing");
+        button = QStringLiteral("Proceed to edit");
+    } else if (key == QLatin1String("leave")) {
+        title = QStringLiteral("Leave Page?");
+        text = QStringLiteral("Are you sure you want to leave ") + name + QLatin1Char('?');
+        button = QStringLiteral("Leave page");
+    } else if (key == QLatin1String("delete")) {
+        title = QStringLiteral("Delete Page?");
+        text = QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?');
+        button = QStringLiteral("Delete page");
+    } else {
+        co_return;
+    }
+    auto done = std::make_shared<bool>(false);
+    const QVariant refresh = m_onRefresh;
+    const QVariant onAction = DropupCallback::wrap([self, key, page, done, refresh]() -> QCoro::Task<void> {
+        const QPointer<QObject> holder(self.data());
+        if (key == QLatin1String("switch") || key == QLatin1String("edit")) {
+            const std::optional<QString> keyword = co_await ArtistPageActions::switchTo(holder, page);
+            *done = keyword.has_value();
+            if (keyword && key == QLatin1String("edit"))
+                NavRequest::profile(*keyword).push();
+        } else {
+            if (key == QLatin1String("leave"))
+                *done = co_await ArtistPageActions::leave(holder, page);
+            else
+                *done = co_await ArtistPageActions::remove(holder, page);
+            if (*done && self)
+                DropupActions::awaitCallback(self.data(), refresh);
+        }
+    }, this);
+    m_busy = key;
+    Q_EMIT changed();
+    const QVariantMap properties{{QStringLiteral("title"), title},
+                                 {QStringLiteral("message"), text},
+                                 {QStringLiteral("confirmButtonText"), button},
+                                 {QStringLiteral("confirmCallback"), onAction}};
+    const DropupWidget prompt = DropupWidget::named(QStringLiteral("PageActionPromptDropupWidget"), properties);
+    co_await DropupUtils::showDropup(prompt, this, 0.5 * windowHeight());
+    if (!self)
+        co_return;
+    m_busy.clear();
+    Q_EMIT changed();
+    if (*done)
+        DropupActions::close(sheet);
+}
+
+QString PagesDashboardModel::routeName() { return NavRequest::pages().routeName; }

@@ -1,0 +1,119 @@
+#pragma once
+// The pages dashboard: the pages the user is a member of ("Active") and the
+// invitations not yet accepted ("Pending Invites"), with joining, each
+// page's members and actions sheets, and the create form. A page's actions
+// (switch to it, edit, leave, delete) are offered by PageActionsDropupModel.
+
+#include "common/models/artist_page_values.h"
+#include "ff/ff_model.h"
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class PagesDashboardModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // The route of the page that shows it.
+    Q_PROPERTY(QString routeName READ routeName CONSTANT)
+    Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY changed)
+    // Each: {title, label ("Active (2)"), selected}.
+    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
+    // The shown list; each: {index, name, roleLine, pictureUrl, isPending, isJoining}.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+
+public:
+    static QString routeName();
+    explicit PagesDashboardModel(QObject *parent = nullptr);
+
+    static inline const QString kActive = QStringLiteral("Active");
+    static inline const QString kPending = QStringLiteral("Pending Invites");
+
+    QString selectedTab() const { return m_tab; }
+    QVariantList tabs() const;
+    QVariantList rows() const;
+    bool isLoading() const { return m_loading; }
+    QString emptyText() const;
+    const QList<ArtistPage> &shown() const { return m_tab == kActive ? m_active : m_pending; }
+    QString actingProfileId() const { return m_actingId; }
+
+    Q_INVOKABLE void selectTab(const QString &title);
+    // Reads the lists again; `showLoader` false for a pull.
+    Q_INVOKABLE QCoro::QmlTask reload(bool showLoader = true);
+    QCoro::Task<bool> load(bool showLoader);
+    Q_INVOKABLE QCoro::QmlTask join(int index);
+    Q_INVOKABLE QCoro::QmlTask openMembers(int index);
+    Q_INVOKABLE QCoro::QmlTask openActions(int index);
+    Q_INVOKABLE QCoro::QmlTask createPage();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+
+private:
+    const ArtistPage *at(int index) const;
+
+    QString m_tab = kActive;
+    QString m_actingId;
+    QList<ArtistPage> m_active;
+    QList<ArtistPage> m_pending;
+    bool m_loading = false;
+    int m_joining = -1;
+    quint64 m_generation = 0;
+};
+
+// The actions sheet of one page: the actions the viewer may take, each behind
+// the confirmation prompt. A successful switch, leave or delete closes both
+// the prompt and this sheet; a failure leaves this sheet open for another try.
+class PageActionsDropupModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant pageJSON READ pageJSONValue WRITE setPageJSONValue NOTIFY changed)
+    Q_PROPERTY(QVariant profileJSON READ profileJSONValue WRITE setProfileJSONValue NOTIFY changed)
+    Q_PROPERTY(QVariant refreshCallback READ refreshCallback WRITE setRefreshCallback NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    // Each: {key ("switch", "edit", "leave", "delete"), title, icon}.
+    Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
+    Q_PROPERTY(QString busyKey READ busyKey NOTIFY changed)
+
+public:
+    explicit PageActionsDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
+    static QString view() { return QStringLiteral("PageActionsDropupWidget"); }
+
+    QJsonObject pageJSON() const { return m_page.json; }
+    void setPageJSON(const QJsonObject &json);
+    QJsonObject profileJSON() const { return m_profile; }
+    void setProfileJSON(const QJsonObject &json);
+    // The same for the views, which hand the maps over as JS objects.
+    QVariant pageJSONValue() const { return QVariant(pageJSON().toVariantMap()); }
+    void setPageJSONValue(const QVariant &json) { setPageJSON(QJsonObject::fromVariantMap(json.toMap())); }
+    QVariant profileJSONValue() const { return QVariant(profileJSON().toVariantMap()); }
+    void setProfileJSONValue(const QVariant &json) { setProfileJSON(QJsonObject::fromVariantMap(json.toMap())); }
+    QVariant refreshCallback() const { return m_onRefresh; }
+    void setRefreshCallback(const QVariant &callback);
+    QString name() const { return m_page.name; }
+    QVariantList actions() const;
+    QString busyKey() const { return m_busy; }
+
+    // Asks in the prompt, then runs the action; `content` is the sheet's content item.
+    Q_INVOKABLE QCoro::QmlTask run(QObject *content, const QString &key);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+
+private:
+    QCoro::Task<void> runTask(QPointer<QObject> content, QString key);
+
+    ArtistPage m_page;
+    QJsonObject m_profile;
+    QVariant m_onRefresh;
+    QString m_busy;
+};

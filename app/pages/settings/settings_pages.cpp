@@ -1,0 +1,59 @@
+#include "pages/settings/settings_pages.h"
+
+#include "ff/nav/nav_request.h"
+#include "ff/nav/view_registry.h"
+#include "ff/qml_module.h"
+
+#include <QQmlEngine>
+
+namespace SettingsPages {
+
+void install()
+{
+    ViewRegistry &views = ViewRegistry::instance();
+    views.registerView(NavRequest::settings().routeName, QStringLiteral("SettingsScreenWidget"),
+                       QmlModule::kPagesSettings);
+    views.registerView(NavRequest::notificationSettings().routeName,
+                       QStringLiteral("NotificationSettingsScreenWidget"), QmlModule::kPagesSettings);
+    views.registerView(NavRequest::privacySettings().routeName, QStringLiteral("PrivacySettingsScreenWidget"),
+                       QmlModule::kPagesSettings);
+    views.registerView(NavRequest::legalLinks().routeName, QStringLiteral("LegalLinksScreenWidget"),
+                       QmlModule::kPagesSettings);
+    views.registerView(NavRequest::securitySettings().routeName, QStringLiteral("SecuritySettingsScreenWidget"),
+                       QmlModule::kPagesSettings);
+    views.registerView(NavRequest::twoFactorSetup().routeName,
+                       QStringLiteral("TwoFactorAuthenticationSetupScreenWidget"), QmlModule::kPagesSettings);
+    views.registerView(NavRequest::changePassword().routeName, QStringLiteral("ChangePasswordScreenWidget"),
+                       QmlModule::kPagesSettings);
+    views.registerView(NavRequest::deactivateAccount().routeName, QStringLiteral("DeactivateAccountScreenWidget"),
+                       QmlModule::kPagesSettings);
+    for (const char *sheet : {"ReferralLinkDropupWidget", "CustomerSupportDropupWidget",
+                              // the contents the hub's pane shows beside its list
+                              "SecuritySettingsScreenContentWidget", "PrivacySettingsScreenContentWidget",
+                              "NotificationSettingsScreenContentWidget", "ChangePasswordScreenContentWidget",
+                              "LegalLinksScreenContentWidget", "DeactivateAccountScreenContentWidget"})
+        views.registerView(QString::fromLatin1(sheet), QString::fromLatin1(sheet), QmlModule::kPagesSettings);
+}
+
+} // namespace SettingsPages
+
+SettingsPageRoutes &SettingsPageRoutes::instance()
+{
+    static SettingsPageRoutes routes;
+    return routes;
+}
+
+SettingsPageRoutes *SettingsPageRoutes::create(QQmlEngine *, QJSEngine *)
+{
+    SettingsPageRoutes *routes = &instance();
+    QJSEngine::setObjectOwnership(routes, QJSEngine::CppOwnership);
+    return routes;
+}
+
+QString SettingsPageRoutes::settings() { return NavRequest::settings().routeName; }
+QString SettingsPageRoutes::notifications() { return NavRequest::notificationSettings().routeName; }
+QString SettingsPageRoutes::privacy() { return NavRequest::privacySettings().routeName; }
+QString SettingsPageRoutes::twoFactorSetup() { return NavRequest::twoFactorSetup().routeName; }
+QString SettingsPageRoutes::changePassword() { return NavRequest::changePassword().routeName; }
+QString SettingsPageRoutes::deactivateAccount() { return NavRequest::deactivateAccount().routeName; }
+QString SettingsPageRoutes::legal() { return NavRequest::legalLinks().routeName; }

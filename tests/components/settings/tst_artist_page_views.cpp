@@ -1,0 +1,284 @@
+// The artist pages' views against the local platform: the dashboard, a
+// page's actions and members sheets, the create form and the pickers in both
+// layouts without QML warnings; the dashboard's tabs and counts, the rows'
+// controls as the member rules give them, and what the create form shows and
+// sends per account type.
+#include "support/test_registry.h"
+
+#include "common/notifiers/user_session.h"
+#include "components/settings/pages/artist_page_views.h"
+#include "components/settings/pages/create_page_model.h"
+#include "components/settings/pages/page_members_model.h"
+#include "components/settings/pages/pages_dashboard_model.h"
+#include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/pickers/picker_models.h"
+#include "ff/nav/app_router.h"
+#include "ff/window_metrics.h"
+
+#include "support/api_test_support.h"
+#include "support/artist_page_routes.h"
+#include "support/qml_harness.h"
+#include "support/quick_items.h"
+
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using testsupport::child;
+
+class TestArtistPageViews : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_qml;
+    FakePlatform m_platform;
+    std::shared_ptr<ArtistPageState> m_state;
+    QPointer<QQuickItem> m_root;
+
+    QQuickItem *show(const QByteArray &type, const QByteArray &props, QSize size)
+    {
+        WindowMetrics::instance().setWindowSize(QSizeF(size));
+        m_root = m_qml->createInWindow("import QtQuick\nimport Ondrix.Components\n" + type + " {\n anchors.fill: parent\n" + props
+                                           + "\n}\n",
+                                       size);
+        return m_root;
+    }
+
+    void seed(const QString &viewer)
+    {
+        m_state = std::make_shared<ArtistPageState>();
+        m_state->people.insert("101", {"101", "1", "Nova Lumen", "nova-lumen", ""});
+        m_state->people.insert("102", {"102", "2", "Harbor Lights", "the-harbor-lights", ""});
+        m_state->people.insert("103", {"103", "3", "Sam Rivers", "sam-rivers", ""});
+        m_state->pages.append({"6003", "301", "Cedar Choir", "cedar-choir", "", "band", {}});
+        m_state->pages.append({"6007", "302", "Golden Sound", "golden-sound", "", "band", {}});
+        m_state->memberships.append({"301", "101", true, false, "60"});
+        m_state->memberships.append({"301", "102", false, false, "40"});
+        m_state->memberships.append({"301", "103", false, true, "0"});
+        m_state->memberships.append({"302", "102", true, false, "100"});
+        m_state->memberships.append({"302", "101", false, true, "0"});
+        m_state->viewer = [viewer](const RecordedRequest &) { return std::optional<QString>(viewer); };
+        ArtistPageRoutes::install(m_platform, m_state);
+    }
+
+    QJsonObject cedarEntry(bool viewerAdmin, int viewer)
+    {
+        return QJsonObject{{"id", 6003}, {"group_id", 301}, {"name", "Cedar Choir"}, {"account_type", "band"},
+                           {"view", QJsonObject{{"is_page_admin", viewerAdmin}, {"profile_id", viewer}}}};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        m_qml = std::make_unique<QmlHarness>();
+        AppRouter::setCurrent(createRouter(this));
+        ArtistPageViews::install();
+        PageMembersModel::setSearchDelayMs(5);
+    }
+    void cleanupTestCase() { m_qml.reset(); }
+    void init()
+    {
+        resetSession(m_platform);
+        storeTokens(validJwt("access"), validJwt("refresh"));
+        m_qml->clearMessages();
+    }
+    void cleanup()
+    {
+        delete m_root.data();
+        CHECK_NO_MESSAGES(*m_qml);
+    }
+
+    void dashboardTabsAndRows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("desktop") << QSize(1280, 800);
+        QTest::newRow("mobile") << QSize(420, 800);
+    }
+    void dashboardTabsAndRows()
+    {
+        QFETCH(QSize, size);
+        seed("101");
+        QQuickItem *root = show("PagesScreenContentWidget", {}, size);
+        QVERIFY(root);
+        auto *model = root->property("model").value<PagesDashboardModel *>();
+        QVERIFY(model);
+        QTRY_COMPARE(model->rows().size(), 1);
+        QCOMPARE(model->rows().first().toMap().value("name").toString(), QStringLiteral("Cedar Choir"));
+        QCOMPARE(model->rows().first().toMap().value("roleLine").toString(), QStringLiteral("Band "));
+        QStringList labels;
+        for (const QVariant &tab : model->tabs())
+            labels << tab.toMap().value("label").toString();
+        QCOMPARE(labels, (QStringList{"Active (1)", "Pending Invites (1)"}));
+        // A tab changes the list shown and asks nothing.
+        const int asked = m_platform.requests(QStringLiteral("/api/v1/dashboard/pages/user-pages")).size();
+        model->selectTab(PagesDashboardModel::kPending);
+        QCOMPARE(model->rows().first().toMap().value("name").toString(), QStringLiteral("Golden Sound"));
+        QVERIFY(model->rows().first().toMap().value("isPending").toBool());
+        QCOMPARE(m_platform.requests(QStringLiteral("/api/v1/dashboard/pages/user-pages")).size(), asked);
+        // Joining reads the lists again: the page is active now.
+        model->join(0);
+        QTRY_COMPARE(model->tabs().first().toMap().value("label").toString(), QStringLiteral("Active (2)"));
+        QVERIFY(model->rows().isEmpty());
+        QTRY_VERIFY(child<QQuickItem>(root, "pagesEmpty")->isVisible());
+    }
+
+    void actionsFollowTheViewer_data()
+    {
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QString>("acting");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("admin") << true << "101" << QStringList{"switch", "edit", "leave", "delete"};
+        QTest::newRow("admin acting as the page") << true << "6003" << QStringList{"edit", "leave", "delete"};
+        QTest::newRow("member") << false << "102" << QStringList{"switch", "leave"};
+    }
+    void actionsFollowTheViewer()
+    {
+        QFETCH(bool, admin);
+        QFETCH(QString, acting);
+        QFETCH(QStringList, keys);
+        seed("101");
+        PageActionsDropupModel model;
+        model.setPageJSON(cedarEntry(admin, admin ? 101 : 102));
+        model.setProfileJSON(QJsonObject{{"id", acting}});
+        QStringList got;
+        for (const QVariant &a : model.actions())
+            got << a.toMap().value("key").toString();
+        QCOMPARE(got, keys);
+    }
+
+    void membersSheetShowsTheRules_data()
+    {
+        QTest::addColumn<QString>("viewer");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("removable");
+        QTest::addColumn<int>("splits");
+        QTest::newRow("admin desktop") << "101" << QSize(1280, 800) << 2 << 2;
+        QTest::newRow("admin mobile") << "101" << QSize(420, 800) << 2 << 2;
+        QTest::newRow("member desktop") << "102" << QSize(1280, 800) << 0 << 0;
+    }
+    void membersSheetShowsTheRules()
+    {
+        QFETCH(QString, viewer);
+        QFETCH(QSize, size);
+        QFETCH(int, removable);
+        QFETCH(int, splits);
+        seed(viewer);
+        QQuickItem *root = show("PageMembersDropupWidget", "pageJSON: ({ id: 6003, group_id: 301, name: \"Cedar Choir\" })", size);
+        QVERIFY(root);
+        auto *model = child<PageMembersModel>(root, nullptr);
+        QVERIFY(model);
+        QTRY_VERIFY(!model->isLoading() && model->sections().size() == 3);
+        int removeCount = 0, splitCount = 0;
+        for (const QVariant &section : model->sections()) {
+            for (const QVariant &row : section.toMap().value("rows").toList()) {
+                removeCount += row.toMap().value("showRemove").toBool() ? 1 : 0;
+                splitCount += row.toMap().value("showSplit").toBool() ? 1 : 0;
+            }
+        }
+        QCOMPARE(removeCount, removable);
+        QCOMPARE(splitCount, splits);
+    }
+
+    void memberChangesReachTheOpener()
+    {
+        seed("101");
+        int changes = 0;
+        PageMembersModel model;
+        model.setPageJSON(cedarEntry(true, 101));
+        model.setChangeCallback(DropupCallback::wrap([&changes]() -> QCoro::Task<void> {
+            ++changes;
+            co_return;
+        }, &model));
+        QVERIFY(QCoro::waitFor(model.load()));
+        // A blank split goes nowhere and changes nothing.
+        // (A model's tasks are for its view; the test waits on what they change.)
+        model.saveSplit(QStringLiteral("Members"), 0, QStringLiteral("  "));
+        QCOMPARE(changes, 0);
+        model.saveSplit(QStringLiteral("Members"), 0, QStringLiteral("25"));
+        QTRY_COMPARE(changes, 1);
+        QTRY_COMPARE(model.sections().at(1).toMap().value("rows").toList().first().toMap().value("split").toString(),
+                     QStringLiteral("25"));
+        // The search offers who is not in the page yet; a query of spaces asks nothing.
+        m_state->people.insert("104", {"104", "4", "Ivy Marsh", "ivy-marsh", ""});
+        model.setQuery(QStringLiteral("   "));
+        QVERIFY(model.suggestions().isEmpty());
+        model.setQuery(QStringLiteral("iv"));
+        QTRY_COMPARE(model.suggestions().size(), 1);
+        model.invite(model.suggestions().first().toMap().value("id"));
+        QTRY_COMPARE(changes, 2);
+        QTRY_COMPARE(model.sections().at(2).toMap().value("count").toInt(), 2);
+    }
+
+    void createFormPerAccountType_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("desktop") << QSize(1280, 800);
+        QTest::newRow("mobile") << QSize(420, 800);
+    }
+    void createFormPerAccountType()
+    {
+        QFETCH(QSize, size);
+        seed("101");
+        m_platform.on("GET", QStringLiteral("/api/v1/profile/account-types"),
+                      ScriptedReply::json(QJsonArray{
+                          QJsonObject{{"title", "Band"}, {"value", "band"}, {"proceedToGenreSelection", true}, {"proceedToEnterBio", true}},
+                          QJsonObject{{"title", "Label"}, {"value", "label"}}}));
+        QQuickItem *root = show("CreatePageScreenWidget", {}, size);
+        QVERIFY(root);
+        auto *form = root->property("model").value<CreatePageScreenModel *>();
+        QVERIFY(form);
+        QTRY_COMPARE(form->accountTypeTitles(), (QStringList{"Band", "Label"}));
+        form->chooseAccountType(QStringLiteral("Band"));
+        QCOMPARE(form->sections(), (QStringList{"genres", "bio"}));
+        QTRY_VERIFY(child<QQuickItem>(root, "genresRow")->isVisible());
+        form->chooseAccountType(QStringLiteral("Label"));
+        QVERIFY(form->sections().isEmpty());
+        QTRY_VERIFY(!child<QQuickItem>(root, "genresRow")->isVisible());
+    }
+
+    void pickersInBothLayouts_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QSize>("size");
+        for (const char *type : {"AddGenresDropupWidget", "AddInstrumentsDropupWidget", "AddSpecializationsDropupWidget"}) {
+            QTest::newRow(QByteArray(type) + " desktop") << QByteArray(type) << QSize(1280, 800);
+            QTest::newRow(QByteArray(type) + " mobile") << QByteArray(type) << QSize(420, 800);
+        }
+    }
+    void pickersInBothLayouts()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QSize, size);
+        m_platform.on("GET", QStringLiteral("/api/v1/dashboard/profile/autocomplete"),
+                      ScriptedReply::json(QJsonObject{{"success", true},
+                                                      {"genres", QJsonArray{"Jazz", "Soul", "Jazz"}},
+                                                      {"instruments", QJsonArray{"Piano"}}}));
+        m_platform.on("GET", QStringLiteral("/api/v1/profile/specializations"),
+                      ScriptedReply::json(QJsonArray{QJsonObject{{"title", "Vocals"}, {"value", "vocals"}},
+                                                     QJsonObject{{"title", "Producer"}, {"value", "producer"}}}));
+        QQuickItem *root = show(type, {}, size);
+        QVERIFY(root);
+        if (auto *names = child<NamePickerModel>(root, nullptr)) {
+            QTRY_VERIFY(!names->options().isEmpty() || names->query().isEmpty());
+            names->setQuery(type.contains("Genres") ? QStringLiteral("JA") : QStringLiteral("pi"));
+            QTRY_COMPARE(names->options().size(), 1);
+            names->add(names->options().first());
+            names->add(names->selected().first());
+            QCOMPARE(names->selected().size(), 1);
+            QVERIFY(names->query().isEmpty());
+        } else {
+            auto *specs = child<SpecializationPickerModel>(root, nullptr);
+            QVERIFY(specs);
+            QTRY_COMPARE(specs->rows().size(), 2);
+            specs->toggle(QStringLiteral("producer"));
+            specs->toggle(QStringLiteral("vocals"));
+            specs->toggle(QStringLiteral("producer"));
+            specs->toggle(QStringLiteral("producer"));
+            QCOMPARE(specs->result(), QStringLiteral("{\"titles\":[\"Vocals\",\"Producer\"],\"values\":[\"vocals\",\"producer\"]}"));
+        }
+    }
+};
+
+ONDRIX_TEST_MAIN(TestArtistPageViews)
+#include "tst_artist_page_views.moc"

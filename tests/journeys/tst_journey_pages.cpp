@@ -1,0 +1,126 @@
+// Artist pages: the demo user opens the pages dashboard from the account
+// menu, sees the band she runs and the invitation to another, looks at the
+// band's members, switches to the band page (the header then names the band)
+// and switches back to her own profile from the header.
+#include "support/test_registry.h"
+
+#include "support/journey_fixture.h"
+#include "support/journey_steps.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+using journeys::JourneyFixture;
+
+class TestJourneyPages : public QObject {
+    Q_OBJECT
+
+    JourneyFixture f;
+
+    // The dashboard row that shows `name`.
+    QQuickItem *rowOf(const QString &name)
+    {
+        for (QQuickItem *row : f.allShown(QStringLiteral("pageRow"))) {
+            if (f.shownTexts(row).contains(name))
+                return row;
+        }
+        return nullptr;
+    }
+
+    bool headerNames(const QString &name)
+    {
+        return f.waitFor([&] {
+            QQuickItem *text = f.shown(QStringLiteral("profileNameText"));
+            return text && text->property("text").toString() == name;
+        }, QStringLiteral("the header naming %1").arg(name));
+    }
+
+    bool openDashboard()
+    {
+        if (!f.clickShown(QStringLiteral("accountMenuButton")))
+            return false;
+        // The menu is a popup over the window: its entries are found there.
+        if (!f.clickShown(QStringLiteral("menuItem_Pages")))
+            return false;
+        return f.waitFor([&] { return rowOf(QStringLiteral("Cedar Choir")) != nullptr; }, QStringLiteral("the dashboard listing Cedar Choir"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
+        QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
+    }
+    void cleanupTestCase() { f.stop(); }
+    void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
+
+    void dashboardListsPagesAndInvites()
+    {
+        QVERIFY2(headerNames(QStringLiteral("Nova Lumen")), qPrintable(f.error()));
+        QVERIFY2(openDashboard(), qPrintable(f.error()));
+        QQuickItem *row = rowOf(QStringLiteral("Cedar Choir"));
+        QVERIFY2(f.waitForText(QStringLiteral("Band "), row), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Pending Invites (1)")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("pages-dashboard")), qPrintable(f.error()));
+    }
+
+    void bandMembersShowTheirSplits()
+    {
+        QQuickItem *row = rowOf(QStringLiteral("Cedar Choir"));
+        QVERIFY2(row, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("pageMembersTap"), row), qPrintable(f.error()));
+        QQuickItem *sheet = f.waitForShown(QStringLiteral("membersTitle"));
+        QVERIFY2(sheet, qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("The Harbor Lights")), qPrintable(f.error()));
+        // An admin's own row offers no removal; the member's row does.
+        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("memberRow")).size() == 3; }, QStringLiteral("three member rows")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("removeMemberButton")).size() == 2; },
+                           QStringLiteral("remove on every row but the admin's own")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("pages-members")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("membersTitle")), qPrintable(f.error()));
+    }
+
+    void switchingToTheBandAndBack()
+    {
+        QQuickItem *row = rowOf(QStringLiteral("Cedar Choir"));
+        QVERIFY2(row, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("pageActionsTap"), row), qPrintable(f.error()));
+        QQuickItem *action = f.waitForShown(QStringLiteral("pageAction_switch"));
+        QVERIFY2(action, qPrintable(f.error()));
+        QVERIFY2(journeys::settledSheetAround(f, action), qPrintable(f.error()));
+        QVERIFY2(f.click(action), qPrintable(f.error()));
+        QQuickItem *confirm = f.waitForShown(QStringLiteral("promptActionButton"));
+        QVERIFY2(confirm, qPrintable(f.error()));
+        QVERIFY2(journeys::settledSheetAround(f, confirm), qPrintable(f.error()));
+        QVERIFY2(f.click(confirm), qPrintable(f.error()));
+        // Both sheets close once the switch is done.
+        QVERIFY2(f.waitForGone(QStringLiteral("promptActionButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("pageActionsTitle")), qPrintable(f.error()));
+
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(headerNames(QStringLiteral("Cedar Choir")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("pages-acting-as-band")), qPrintable(f.error()));
+
+        // Back to her own profile from the header's accounts.
+        QVERIFY2(f.clickShown(QStringLiteral("profileNameRow")), qPrintable(f.error()));
+        QQuickItem *rows = f.waitForShown(QStringLiteral("switchProfileRows"));
+        QVERIFY2(rows, qPrintable(f.error()));
+        QVERIFY2(journeys::settledSheetAround(f, rows), qPrintable(f.error()));
+        QQuickItem *own = nullptr;
+        QVERIFY2(f.waitFor([&] {
+                     for (QQuickItem *r : f.allShown(QStringLiteral("switchProfileRow"), rows)) {
+                         if (f.shownTexts(r).contains(QStringLiteral("Nova Lumen")))
+                             own = f.shown(QStringLiteral("switchProfileRowSwitch"), r);
+                     }
+                     return own != nullptr;
+                 }, QStringLiteral("the own profile's row")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.click(own), qPrintable(f.error()));
+        QVERIFY2(headerNames(QStringLiteral("Nova Lumen")), qPrintable(f.error()));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestJourneyPages)
+#include "tst_journey_pages.moc"

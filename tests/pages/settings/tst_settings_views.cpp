@@ -1,0 +1,434 @@
+// The settings views against the local platform, in both layouts and without
+// a QML warning: the hub as a list or beside its pane, a switch kept after the
+// page is opened again, a privacy choice shown and saved, the legal links, and
+// the referral and support sheets; the hub's rows reached by the keyboard.
+#include "support/test_registry.h"
+#include "support/media_test_support.h"
+#include "support/onboarding_test_support.h"
+#include "support/settings_routes.h"
+#include "support/test_views.h"
+#include "support/totp.h"
+
+#include "common/notifiers/user_session.h"
+#include "common/utils/ui_timing.h"
+#include "components/settings/pages/artist_page_views.h"
+#include "components/shared/dropups/dropup_views.h"
+#include "ff/nav/view_registry.h"
+#include "pages/settings/notification_settings_model.h"
+#include "pages/settings/settings_hub_models.h"
+#include "pages/settings/settings_pages.h"
+
+#include <QDateTime>
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace ApiTestSupport;
+using namespace MediaTestSupport;
+using OnboardingTestSupport::RouterFixture;
+using OnboardingTestSupport::ToastRecorder;
+
+namespace {
+// Every item named `name` at or under `root`, in reading order.
+void collect(QQuickItem *root, const QString &name, QList<QQuickItem *> &out)
+{
+    if (!root)
+        return;
+    if (root->objectName() == name)
+        out.append(root);
+    for (QQuickItem *child : root->childItems())
+        collect(child, name, out);
+}
+QList<QQuickItem *> findAll(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> out;
+    collect(root, name, out);
+    return out;
+}
+} // namespace
+
+class TestSettingsViews : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QmlHarness> m_h;
+    std::unique_ptr<SheetWindow> m_sheets;
+    FakePlatform m_platform;
+    SettingsRoutes::Account m_account;
+    RouterFixture m_routes;
+    ToastRecorder m_toasts;
+    QPointer<QQuickItem> m_page;
+
+    QQuickItem *item(const QString &name) const { return testsupport::findItem(m_page, name); }
+    QQuickItem *showPage(const QString &name)
+    {
+        delete m_page.data();
+        // The page takes the window's size once a resize has come through.
+        if (!QTest::qWaitFor([this] { return m_sheets->pages()->height() == m_sheets->window()->height(); }))
+            return nullptr;
+        m_page = qobject_cast<QQuickItem *>(
+            ViewRegistry::instance().createView(&m_h->engine(), name, {}, m_sheets->pages()));
+        if (m_page)
+            m_page->setSize(m_sheets->pages()->size());
+        return m_page;
+    }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QVERIFY(target->isVisible());
+        QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, testsupport::centreOf(target));
+    }
+    // The hub with its rows laid out (a click lands where a row is drawn).
+    bool showHub()
+    {
+        if (!showPage(QStringLiteral("SettingsScreen")))
+            return false;
+        return QTest::qWaitFor([this] {
+            QQuickItem *last = item(QStringLiteral("settingsRow_deactivateAccountPage"));
+            return last && last->parentItem() && last->parentItem()->y() > 0;
+        });
+    }
+    // Clicks a control of a sheet once the sheet has come to rest.
+    bool clickSettled(QQuickItem *target)
+    {
+        QPoint last(-1, -1);
+        const QRect window(QPoint(0, 0), m_sheets->window()->size());
+        const bool settled = target && QTest::qWaitFor([&] {
+            const QPoint now = testsupport::centreOf(target);
+            const bool same = now == last && window.contains(now);
+            last = now;
+            return same;
+        });
+        if (settled)
+            QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, last);
+        return settled;
+    }
+    QStringList rowTitles() const
+    {
+        QStringList out;
+        QQuickItem *list = testsupport::findItem(m_page, QStringLiteral("settingsList"));
+        for (QQuickItem *row : findAll(list ? list : m_page.data(), QStringLiteral("settingsRowTitle"))) {
+            if (row->isVisible())
+                out.append(row->property("text").toString());
+        }
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(startPlatform(m_platform));
+        UiTiming::setScale(0.01);
+        DropupViews::install();
+        ArtistPageViews::install();
+        SettingsPages::install();
+        m_h = std::make_unique<QmlHarness>();
+        m_sheets = std::make_unique<SheetWindow>(*m_h);
+        QVERIFY(QTest::qWaitForWindowExposed(m_sheets->window()));
+    }
+    void init()
+    {
+        OnboardingTestSupport::resetCase(m_platform, m_routes, QStringLiteral("HomeScreen"), m_toasts);
+        TestViews::setRootNavigatorShown(true);
+        MediaTestSupport::signInAs("101", "nova-lumen");
+        m_account = SettingsRoutes::defaultAccount("nova@ondrix.test", "LumenDemo#1");
+        SettingsRoutes::install(m_platform, [this](const RecordedRequest &) { return &m_account; });
+        UserSession::instance().setUserSettings(QJsonValue::Null);
+        m_h->clearMessages();
+    }
+    void cleanup()
+    {
+        m_sheets->closeAll();
+        delete m_page.data();
+        m_platform.clearRoutes();
+        const QStringList messages = m_h->messages();
+        QVERIFY2(messages.isEmpty(), qPrintable(testsupport::joined(messages)));
+    }
+    void cleanupTestCase()
+    {
+        m_sheets.reset();
+        m_h.reset();
+    }
+
+    // The hub on either layout: the rows in their order, the pane with its
+    // title and content beside them only on a large window.
+    void hubLayouts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("two panes") << 1280;
+        QTest::newRow("list alone") << 800;
+    }
+    void hubLayouts()
+    {
+        QFETCH(int, width);
+        // Tall enough for every row of the hub.
+        m_sheets->resize(width, 1100);
+        QVERIFY(showHub());
+        QTRY_VERIFY(item("settingsRow_logout"));
+        QVERIFY(item("kycRequiredCard"));
+        const QStringList expected{"Security", "Pages", "Privacy", "Notifications", "Change Password", "Referral Link",
+                                   "Legal", "Contact Support", "Logout", "Deactivate/Delete Account"};
+        QCOMPARE(rowTitles(), expected);
+        QTRY_VERIFY(item("settingsVersion")->property("text").toString().startsWith("v "));
+        QCOMPARE(item("settingsPane")->isVisible(), width >= 1080);
+        if (width < 1080)
+            return;
+        QVERIFY(!item("settingsPaneTitle")->property("text").toString().isEmpty());
+        click(item("settingsRow_privacyPage"));
+        QTRY_COMPARE(item("settingsPaneTitle")->property("text").toString(), QString("Privacy Settings"));
+        QTRY_VERIFY(item("privacySettingsContent"));
+        QVERIFY(item("settingsRow_privacyPage")->property("selected").toBool());
+        // A sheet row opens its sheet and leaves the pane as it was.
+        click(item("settingsRow_logout"));
+        QTRY_COMPARE(m_sheets->openCount(), 1);
+        QCOMPARE(item("settingsPaneTitle")->property("text").toString(), QString("Privacy Settings"));
+        QVERIFY(item("settingsRow_privacyPage")->property("selected").toBool());
+    }
+
+    // A switch saved on the platform shows as saved when the page opens again.
+    void notificationSwitchIsKept_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void notificationSwitchIsKept()
+    {
+        QFETCH(int, width);
+        m_sheets->resize(width);
+        QJsonObject record = m_account.record;
+        QJsonObject notices = record.value("user_settings").toObject();
+        notices.insert("receive_weekly_digest", false);
+        record.insert("user_settings", notices);
+        m_account.record = record;
+
+        QVERIFY(showPage(QStringLiteral("NotificationSettingsScreen")));
+        QTRY_VERIFY(item("notificationRow_receive_weekly_digest"));
+        QTRY_VERIFY(!item("notificationSettingsLoading")->isVisible());
+        QQuickItem *weekly = testsupport::findItem(item("notificationRow_receive_weekly_digest"), "notificationSwitch");
+        QCOMPARE(weekly->property("checked").toBool(), false);
+        click(weekly);
+        QTRY_VERIFY(m_account.record.value("user_settings").toObject().value("receive_weekly_digest").toBool());
+
+        UserSession::instance().setUserSettings(QJsonValue::Null);
+        QVERIFY(showPage(QStringLiteral("NotificationSettingsScreen")));
+        QTRY_VERIFY(item("notificationRow_receive_weekly_digest"));
+        weekly = testsupport::findItem(item("notificationRow_receive_weekly_digest"), "notificationSwitch");
+        QCOMPARE(weekly->property("checked").toBool(), true);
+        QCOMPARE(m_toasts.count(), 0);
+    }
+
+    // A threshold box keeps digits only and saves the number after its pause.
+    void thresholdBoxSavesDigits()
+    {
+        m_sheets->resize(1280);
+        QVERIFY(showPage(QStringLiteral("NotificationSettingsScreen")));
+        QTRY_VERIFY(item("notificationRow_notify_fan"));
+        // Laid out: the row stands below the others.
+        QTRY_VERIFY(item("notificationRow_notify_fan")->y() > 0);
+        QQuickItem *box = testsupport::findItem(item("notificationRow_notify_fan"), "thresholdBox");
+        click(box);
+        QTRY_VERIFY(box->hasActiveFocus());
+        QTest::keyClick(m_sheets->window(), Qt::Key_End);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(m_sheets->window(), Qt::Key_Backspace);
+        for (const char key : {'4', 'x', '2'})
+            QTest::keyClick(m_sheets->window(), key);
+        QCOMPARE(box->property("text").toString(), QString("42"));
+        QTRY_COMPARE(m_account.record.value("user_settings").toObject().value("notify_fan_threshold").toVariant().toString(),
+                     QString("42"));
+    }
+
+    // Each option the platform lists is a row; a choice shows at once and is saved.
+    void privacyChoice()
+    {
+        m_sheets->resize(800);
+        QVERIFY(showPage(QStringLiteral("PrivacySettingsScreen")));
+        QTRY_VERIFY(!findAll(m_page, "privacyChoice").isEmpty());
+        const QJsonObject options = m_account.record.value("privacy_options").toObject();
+        QCOMPARE(findAll(m_page, "privacyChoice").size(), options.size());
+        const QString key = options.begin().key();
+        const bool wasPrivate = options.begin().value().toBool();
+        // The rows are made again from each new record: found by name every time.
+        const auto choice = [&] { return testsupport::findItem(item("privacyRow_" + key), "privacyChoice"); };
+        QVERIFY(choice());
+        QCOMPARE(choice()->property("current").toString(), QString(wasPrivate ? "Private" : "Public"));
+        const QString next = wasPrivate ? "Public" : "Private";
+        click(testsupport::findItem(choice(), "segment_" + next));
+        QTRY_COMPARE(choice()->property("current").toString(), next);
+        QTRY_COMPARE(m_account.record.value("privacy_options").toObject().value(key).toBool(), !wasPrivate);
+        QTRY_COMPARE(m_toasts.last().title, QString("Success"));
+    }
+
+    void legalLinks()
+    {
+        m_sheets->resize(800);
+        QVERIFY(showPage(QStringLiteral("LegalLinksScreen")));
+        const QStringList expected{"Report illegal content", "Artist agreement", "Terms of use", "Privacy policy",
+                                   "Risk summary"};
+        QTRY_COMPARE(rowTitles(), expected);
+        for (QQuickItem *row : findAll(m_page, "settingsRowBackground"))
+            QVERIFY(row->property("color").value<QColor>() != QColor(0xE5, 0x39, 0x35));
+    }
+
+    // The referral sheet: a user without a code asks for one, then sees the
+    // link with the code in it.
+    void referralSheet()
+    {
+        m_sheets->resize(1280, 1100);
+        QJsonObject record = m_account.record;
+        QJsonObject profile = record.value("profile").toObject();
+        profile.insert("reference_code", QJsonValue::Null);
+        record.insert("profile", profile);
+        m_account.record = record;
+        QVERIFY(showHub());
+        QTRY_VERIFY(item("settingsRow_referral"));
+        click(item("settingsRow_referral"));
+        QTRY_VERIFY(m_sheets->item("generateReferralButton") && m_sheets->item("generateReferralButton")->isVisible());
+        QVERIFY(clickSettled(m_sheets->item("generateReferralButton")));
+        QTRY_VERIFY(m_sheets->item("referralCode") && m_sheets->item("referralCode")->isVisible());
+        const QString code = m_sheets->item("referralCode")->property("text").toString();
+        QVERIFY(!code.isEmpty());
+        QVERIFY(m_sheets->item("referralLink")->property("text").toString().endsWith("/join?referral=" + code));
+        QVERIFY(!m_sheets->item("generateReferralButton")->isVisible());
+    }
+
+    // The support sheet checks before it sends, and closes once the message is taken.
+    void supportSheet()
+    {
+        m_sheets->resize(800, 1100);
+        QVERIFY(showHub());
+        QTRY_VERIFY(item("settingsRow_support"));
+        click(item("settingsRow_support"));
+        QTRY_VERIFY(m_sheets->item("supportSubmit"));
+        QVERIFY(clickSettled(m_sheets->item("supportSubmit")));
+        QTRY_COMPARE(m_toasts.last().message, QString("Please enter your name"));
+        const QList<QPair<QString, QString>> fields{{"supportName", "Nova"}, {"supportEmail", "nova@ondrix.test"},
+                                                    {"supportMessage", "The player stops."}};
+        for (const auto &[name, text] : fields)
+            m_sheets->item(name)->setProperty("text", text);
+        QVERIFY(clickSettled(m_sheets->item("supportSubmit")));
+        QTRY_COMPARE(m_account.supportMessages.size(), 1);
+        QTRY_COMPARE(m_sheets->openCount(), 0);
+        QCOMPARE(m_toasts.last().title, QString("Success"));
+    }
+
+    // The security content in both layouts: the transfer switch shows the
+    // platform's status; a pick asks for the mailed code, which turns it on.
+    void transferTwoFactor_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void transferTwoFactor()
+    {
+        QFETCH(int, width);
+        m_sheets->resize(width);
+        QVERIFY(showPage(QStringLiteral("SecuritySettingsScreen")));
+        QTRY_VERIFY(item("transferTwoFactorSwitch") && item("transferTwoFactorSwitch")->isVisible());
+        QQuickItem *toggle = item("transferTwoFactorSwitch");
+        QCOMPARE(toggle->property("current").toString(), QString("Disabled"));
+        click(testsupport::findItem(toggle, "segment_Enabled"));
+        QTRY_VERIFY(item("emailCodeBlock")->isVisible());
+        // The switch keeps the platform's status until it is read again.
+        QCOMPARE(toggle->property("current").toString(), QString("Disabled"));
+        QCOMPARE(item("verifyEmailCodeButton")->property("text").toString(), QString("Enable 2FA"));
+        item("emailCodeField")->setProperty("text", SettingsRoutes::kMailedCode);
+        QMetaObject::invokeMethod(item("emailCodeField"), "textEdited");
+        click(item("verifyEmailCodeButton"));
+        QTRY_VERIFY(m_account.transferTwoFactor);
+        QTRY_COMPARE(toggle->property("current").toString(), QString("Enabled"));
+        QVERIFY(!item("emailCodeBlock")->isVisible());
+    }
+
+    // A new authenticator in both layouts: the QR code carries the key URI,
+    // a code computed from the secret confirms it and the device is listed.
+    void authenticatorSetup_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("two columns") << 1280;
+        QTest::newRow("stacked") << 800;
+    }
+    void authenticatorSetup()
+    {
+        QFETCH(int, width);
+        m_sheets->resize(width);
+        QVERIFY(showPage(QStringLiteral("TwoFactorAuthenticationSetupScreen")));
+        QTRY_VERIFY(item("noDevices") && item("noDevices")->isVisible());
+        QCOMPARE(item("devicesScroll")->isVisible(), width >= 1080);
+        click(item("generateSecretButton"));
+        QTRY_VERIFY(item("totpQrCode") && item("totpQrCode")->isVisible());
+        const QString url = item("totpQrCode")->property("text").toString();
+        const QString secret = item("totpSecretText")->property("text").toString();
+        QVERIFY(url.startsWith("otpauth://totp/"));
+        QVERIFY(!secret.isEmpty() && url.contains("secret=" + secret));
+        QObject *setupModel = m_page->property("model").value<QObject *>();
+        QVERIFY(setupModel);
+        setupModel->setProperty("totpCode", Totp::code(secret, QDateTime::currentSecsSinceEpoch()));
+        click(item("confirmSetupButton"));
+        QTRY_COMPARE(findAll(m_page, "totpDevice").size(), 1);
+        QVERIFY(m_account.devices.constFirst().confirmed);
+        QVERIFY(!item("totpQrCode")->isVisible());
+        QVERIFY(!item("noDevices")->isVisible());
+    }
+
+    // The account forms in both layouts: each checks its fields first, and
+    // a password change with the mailed code goes through.
+    void accountForms_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("desktop") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+    void accountForms()
+    {
+        QFETCH(int, width);
+        m_sheets->resize(width, 1000);
+        QVERIFY(showPage(QStringLiteral("ChangePasswordScreen")));
+        QTRY_VERIFY(item("changePasswordButton") && item("changePasswordButton")->isVisible());
+        // The account's address is known once its settings are read.
+        QObject *form = item("changePasswordContent")->property("model").value<QObject *>();
+        QTRY_VERIFY(form->property("hasSettings").toBool() && !form->property("isLoading").toBool());
+        QVERIFY(clickSettled(item("changePasswordButton")));
+        QTRY_COMPARE(m_toasts.last().message, QString("Please enter current password"));
+        const QList<QPair<const char *, QString>> typed{{"currentPasswordField", "LumenDemo#1"},
+                                                        {"newPasswordField", "LumenDemo#2"},
+                                                        {"confirmPasswordField", "LumenDemo#2"},
+                                                        {"verificationCodeField", SettingsRoutes::kMailedCode}};
+        for (const auto &[name, text] : typed) {
+            QQuickItem *field = item(QString::fromLatin1(name));
+            QVERIFY(field);
+            QMetaObject::invokeMethod(field, "edited", Q_ARG(QString, text));
+        }
+        QVERIFY(clickSettled(item("getCodeTap")));
+        QTRY_COMPARE(m_toasts.last().title, QString("Success"));
+        QVERIFY(clickSettled(item("changePasswordButton")));
+        QTRY_VERIFY(m_account.checkPassword("LumenDemo#2"));
+        // The form empties its fields after the change.
+        QTRY_COMPARE(item("newPasswordField")->property("text").toString(), QString());
+
+        QVERIFY(showPage(QStringLiteral("DeactivateAccountScreen")));
+        QTRY_VERIFY(item("accountButton_delete") && item("accountButton_delete")->isVisible());
+        QVERIFY(clickSettled(item("accountButton_delete")));
+        QTRY_COMPARE(m_toasts.last().message, QString("Please enter your password"));
+        QCOMPARE(m_sheets->openCount(), 0);
+        QVERIFY(!m_account.closed);
+    }
+
+    // Tab reaches the hub's rows in order and Enter opens the one focused.
+    void hubByKeyboard()
+    {
+        m_sheets->resize(1280);
+        QVERIFY(showHub());
+        QTRY_VERIFY(item("settingsRow_notificationsPage"));
+        QQuickItem *target = testsupport::findItem(item("settingsRow_notificationsPage"), "settingsRowTap");
+        for (int i = 0; i < 30 && !target->hasActiveFocus(); ++i)
+            QTest::keyClick(m_sheets->window(), Qt::Key_Tab);
+        QVERIFY(target->hasActiveFocus());
+        QTest::keyClick(m_sheets->window(), Qt::Key_Return);
+        QTRY_COMPARE(item("settingsPaneTitle")->property("text").toString(), QString("Notification Settings"));
+        QTRY_VERIFY(item("notificationSettingsContent"));
+    }
+};
+
+ONDRIX_TEST_MAIN(TestSettingsViews)
+#include "tst_settings_views.moc"
