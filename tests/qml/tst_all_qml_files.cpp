@@ -99,9 +99,12 @@ QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject
 const QStringList &compileOnly()
 {
     // The visualizer screen opens the platform's visualizer page in its web
-    // view as soon as it is made; it is made by its own tests, offline.
+    // view as soon as it is made; it is made by its own tests, offline. The
+    // activity feed is a part of the activity screen, made with the screen's
+    // model when the screen is.
     static const QStringList list = {QStringLiteral("WebView/DesktopWebViewWindowContent.qml"),
-                                     QStringLiteral("Pages/VisualizerScreen/MobileVisualizerScreenWidget.qml")};
+                                     QStringLiteral("Pages/VisualizerScreen/MobileVisualizerScreenWidget.qml"),
+                                     QStringLiteral("Pages/Profile/ActivityFeedView.qml")};
     return list;
 }
 

@@ -51,7 +51,7 @@ Rectangle {
                     id: roleLink
                     objectName: root.row.showMakeAdmin ? "makeAdminLink" : "removeAdminLink"
                     anchors.right: parent.right
-                    visible: !root.row.busy && (root.row.showMakeAdmin || root.row.showRemoveAdmin)
+                    visible: root.row.busy !== true && (root.row.showMakeAdmin === true || root.row.showRemoveAdmin === true)
                     color: root.row.showMakeAdmin ? FFTheme.primary : FFTheme.amountRed
                     text: root.row.showMakeAdmin ? "Make Admin" : "Remove as Admin"
                     FFTapArea {

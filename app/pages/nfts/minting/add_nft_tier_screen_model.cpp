@@ -155,6 +155,9 @@ std::shared_ptr<Tier> AddNFTTierScreenModel::tier() const
 QCoro::Task<void> AddNFTTierScreenModel::loadDraft()
 {
     QPointer<AddNFTTierScreenModel> self(this);
+    // No draft named: nothing to read, and nothing failed.
+    if (m_box.isEmpty())
+        co_return;
     m_loading = true;
     Q_EMIT loadedChanged();
     bool failed = false;

@@ -8,7 +8,7 @@ import Ondrix.Components
 Rectangle {
     id: row
     // {key, songTitle, songArtworkUrl, artistName, artistImageUrl, hasSongUrl, hasArtistUrl}
-    property var collaboration: ({})
+    property var collaboration: ({ key: "", songTitle: "", songArtworkUrl: "", artistName: "", artistImageUrl: "", hasSongUrl: false, hasArtistUrl: false })
     property bool isAccepted: false
     property SongCollaborationsDropupModel lists: null
     // The sheet's content item (the confirmation opens over it) and its reload.
@@ -51,12 +51,12 @@ Rectangle {
         y: 12
         width: row.width - controls.width - 40
         spacing: 4
-        FFText { style: row.greyStyle; text: "Song" }
+        FFText { style: row.greyStyle || FFTheme.bodyMedium(); text: "Song" }
         FFTapArea {
             objectName: "collaborationSong"
             width: parent.width
             height: 34
-            enabled: row.collaboration.hasSongUrl
+            enabled: row.collaboration.hasSongUrl === true
             onActivated: row.lists.openSong(row.collaboration.key)
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -72,12 +72,12 @@ Rectangle {
                 }
             }
         }
-        FFText { style: row.greyStyle; text: "Requestor" }
+        FFText { style: row.greyStyle || FFTheme.bodyMedium(); text: "Requestor" }
         FFTapArea {
             objectName: "collaborationRequestor"
             width: parent.width
             height: 34
-            enabled: row.collaboration.hasArtistUrl
+            enabled: row.collaboration.hasArtistUrl === true
             onActivated: row.lists.openRequestor(row.collaboration.key)
             Row {
                 anchors.verticalCenter: parent.verticalCenter
