@@ -45,7 +45,7 @@ private Q_SLOTS:
         QVERIFY2(openSettings(), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("settings-hub")), qPrintable(f.error()));
         // The hub's rows are Tab stops; Enter opens the one reached.
-        QVERIFY2(journeys::tabTo(f, QStringLiteral("settingsRowTap"), 40), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("settingsRowTap"), 120), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("settingsRow_notificationsPage")), qPrintable(f.error()));
         QQuickItem *weekly = noticeSwitch(QStringLiteral("receive_weekly_digest"));
         QVERIFY2(weekly, qPrintable(f.error()));

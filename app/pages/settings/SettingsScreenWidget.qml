@@ -71,7 +71,7 @@ CustomPageScaffold {
                         bottomPadding: page.large ? 0 : 60
                         color: FFTheme.tertiary
                         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12 })
-                        text: entry.modelData.title
+                        text: "v " + hub.versionText
                     }
                     SettingsItemWidget {
                         id: row

@@ -93,6 +93,17 @@ void copyText(const QString &text, const QString &done)
 SettingsScreenModel::SettingsScreenModel(QObject *parent) : FFModel(parent)
 {
     connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &SettingsScreenModel::changed);
+    connect(this, &SettingsScreenModel::changed, this, &SettingsScreenModel::refreshEntries);
+    m_entries = buildEntries();
+}
+
+void SettingsScreenModel::refreshEntries()
+{
+    QVariantList entries = buildEntries();
+    if (entries == m_entries)
+        return;
+    m_entries = std::move(entries);
+    Q_EMIT entriesChanged();
 }
 
 void SettingsScreenModel::initState(QObject *context)
@@ -139,13 +150,14 @@ QString SettingsScreenModel::selectedPaneView() const
     return entry ? QString::fromLatin1(entry->view) : QString();
 }
 
-QVariantList SettingsScreenModel::entries() const
+QVariantList SettingsScreenModel::buildEntries() const
 {
     QVariantList out;
     auto row = [this, &out](const QString &key, const QString &title, const QString &kind, const QString &icon,
                             bool destructive) {
+        // The selection is the view's to follow (selectionChanged), not a row's.
         out.append(QVariantMap{{"key", key}, {"title", title}, {"kind", kind}, {"icon", icon},
-                               {"destructive", destructive}, {"selected", kind == QLatin1String("page") && key == m_pageKey}});
+                               {"destructive", destructive}});
     };
     auto page = [&row](const char *key, bool destructive = false) {
         const PageEntry *entry = pageEntry(QString::fromLatin1(key));
@@ -172,7 +184,8 @@ QVariantList SettingsScreenModel::entries() const
         QStringLiteral("ri-mail-line"), false);
     row(QStringLiteral("logout"), QStringLiteral("Logout"), QStringLiteral("sheet"),
         QStringLiteral("ri-logout-box-r-line"), false);
-    row(QStringLiteral("version"), QStringLiteral("v ") + m_version, QStringLiteral("version"), QString(), false);
+    // Its text is the view's binding to versionText, so its arrival keeps the rows.
+    row(QStringLiteral("version"), QString(), QStringLiteral("version"), QString(), false);
     page("deactivateAccountPage", true);
     return out;
 }

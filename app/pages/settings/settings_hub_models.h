@@ -18,7 +18,7 @@ class SettingsScreenModel : public FFModel {
     Q_PROPERTY(QString selectedPageKey READ selectedPageKey NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedPaneTitle READ selectedPaneTitle NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedPaneView READ selectedPaneView NOTIFY selectionChanged)
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
     Q_PROPERTY(QString versionText READ versionText NOTIFY changed)
     Q_PROPERTY(bool showBuySellDropup MEMBER m_showBuySell NOTIFY changed)
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
@@ -32,7 +32,7 @@ public:
     QString selectedPaneView() const;
     // The rows, top to bottom: {key, title, kind ("card", "page", "sheet",
     // "version"), icon, destructive, selected}.
-    QVariantList entries() const;
+    QVariantList entries() const { return m_entries; }
     QString versionText() const { return m_version; }
     static QString routeName();
     // Whether the large window's pane can show this page's content; a page
@@ -46,6 +46,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The rows themselves changed (not their selection or the version's
+    // text): the view makes them anew, so a focused row loses its focus.
+    void entriesChanged();
     // The page chosen for the pane; the rows stay as they are.
     void selectionChanged();
 
@@ -53,6 +56,10 @@ protected:
     void initState(QObject *context) override;
 
 private:
+    QVariantList buildEntries() const;
+    void refreshEntries();
+
+    QVariantList m_entries;
     QString m_pageKey = QStringLiteral("securitySettingsPage");
     QString m_version;
     bool m_showBuySell = false;

@@ -205,6 +205,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!item("notificationSettingsLoading")->isVisible());
         QQuickItem *weekly = testsupport::findItem(item("notificationRow_receive_weekly_digest"), "notificationSwitch");
         QCOMPARE(weekly->property("checked").toBool(), false);
+        // The rows above settle their heights after loading: click where the switch rests.
+        QPointF last(-1, -1);
+        QTRY_VERIFY([&] {
+            const QPointF now = weekly->mapToScene(QPointF(0, 0));
+            const bool settled = now == last;
+            last = now;
+            return settled;
+        }());
         click(weekly);
         QTRY_VERIFY(m_account.record.value("user_settings").toObject().value("receive_weekly_digest").toBool());
 
