@@ -31,6 +31,7 @@
 #include "common/services/api_payload.h"
 #include "common/services/api_service.h"
 #include "common/services/secure_storage_service.h"
+#include "components/discover/map/map_regions.h"
 #include "ff/nav/app_router.h"
 #include "host/main_window.h"
 #include "main/app_timings.h"
@@ -43,6 +44,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QQuickItem>
@@ -57,6 +60,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -213,6 +217,8 @@ public:
         return n;
     }
 
+    int framesSoFar() const { return m_frames; }
+
     void countFrames()
     {
         QObject::connect(window(), &QQuickWindow::frameSwapped, window(), [this] { ++m_frames; });
@@ -232,6 +238,30 @@ bool homeReady(Soak &s)
     QObject *model = page ? page->property("model").value<QObject *>() : nullptr;
     return s.router()->location() == QStringLiteral("/HomeScreen") && Soak::shown(home) && model
         && model->property("shownSections").toList().size() >= 2 && !model->property("isLoading").toBool();
+}
+
+QObject *homeModel(Soak &s)
+{
+    QQuickItem *home = findItem(s.root(), QStringLiteral("homeContent"));
+    auto *page = home ? home->parentItem() : nullptr;
+    while (page && !page->property("model").value<QObject *>())
+        page = page->parentItem();
+    return page ? page->property("model").value<QObject *>() : nullptr;
+}
+
+int homeSectionsShown(Soak &s)
+{
+    QObject *model = homeModel(s);
+    return model ? int(model->property("shownSections").toList().size()) : 0;
+}
+
+// How many sections the demo's home has.
+int homeSectionCount(const QString &dataDir)
+{
+    QFile file(QDir(dataDir).filePath(QStringLiteral("home_sections.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return int(QJsonDocument::fromJson(file.readAll()).array().size());
 }
 
 bool home(Soak &s)
@@ -459,8 +489,11 @@ int main(int argc, char **argv)
                                           QStringLiteral("N"), QStringLiteral("2"));
     const QCommandLineOption noReleaseOption(QStringLiteral("no-idle-release"),
                                              QStringLiteral("Keep closed pages' memory (as before the release)."));
+    // For heap profilers: what is still allocated at exit is what home holds.
+    const QCommandLineOption stopAtHomeOption(QStringLiteral("stop-at-home"),
+                                              QStringLiteral("Leave at once after measuring home, freeing nothing."));
     parser.addOptions({minutesOption, secondsOption, roundsOption, dataOption, widthOption, heightOption, arenasOption,
-                       noReleaseOption});
+                       noReleaseOption, stopAtHomeOption});
     parser.process(app);
     const qint64 durationMs = parser.isSet(secondsOption) ? qint64(parser.value(secondsOption).toDouble() * 1000)
                                                           : qint64(parser.value(minutesOption).toDouble() * 60000);
@@ -508,9 +541,38 @@ int main(int argc, char **argv)
         }
         if (code == 0 && !parser.isSet(noReleaseOption))
             soak.waitFor([] { return IdleMemoryRelease::releasesRun() > 0; }, "the idle release");
+        // Home at rest: every section shown and the map's outlines read. The
+        // sections arrive after the navigation settled, so a release follows.
+        if (code == 0) {
+            soak.waitFor([&] { return homeSectionsShown(soak) >= homeSectionCount(parser.value(dataOption)); },
+                         "every home section");
+            soak.waitFor([] { return !MapRegionStore::instance().isLoading(); }, "the map's outlines");
+            // A new user is shown the page's tour once the sections are in; it
+            // is skipped, as a user would, so its blurred copy of the page goes.
+            if (QTest::qWaitFor([&] { QObject *m = homeModel(soak); return m && m->property("tourKeysOn").toBool(); }, 5000)) {
+                soak.waitFor([&] { return Soak::shown(findLastItem(soak.root(), QStringLiteral("tourSkip"))); },
+                             "the home tour");
+                soak.skipTourIfShown();
+            }
+            // Two frames for the render thread to drop what the closed views drew.
+            for (int i = 0; i < 2; ++i) {
+                const int before = soak.framesSoFar();
+                soak.window()->update();
+                (void)QTest::qWaitFor([&] { return soak.framesSoFar() > before; }, 2000);
+            }
+            if (!parser.isSet(noReleaseOption) && IdleMemoryRelease::current())
+                IdleMemoryRelease::current()->releaseNow();
+        }
 
         const MemorySample start = sampleMemory();
-        std::printf("signed in, at home: %.1f MB RSS\n", mb(start.rss));
+        std::printf("signed in, at home: %.1f MB RSS, heap %.1f MB used, %.1f MB free\n", mb(start.rss),
+                    mb(start.heapUsed), mb(start.heapFree));
+        if (parser.isSet(stopAtHomeOption)) {
+            std::fflush(stdout);
+            demo.terminate();
+            demo.waitForFinished(5000);
+            std::_Exit(code);
+        }
         std::printf("%-6s %8s %8s %8s %8s %9s %9s %7s %7s %s\n", "round", "seconds", "RSS MB", "anon", "file",
                     "heap used", "heap free", "frames", "failed", "");
         std::fflush(stdout);

@@ -10,6 +10,7 @@
 
 namespace {
 std::atomic<int> g_releasesRun{0};
+IdleMemoryRelease *g_current = nullptr;
 } // namespace
 
 IdleMemoryRelease::IdleMemoryRelease(QQmlEngine *engine, AppRouter *router, QObject *parent)
@@ -19,6 +20,18 @@ IdleMemoryRelease::IdleMemoryRelease(QQmlEngine *engine, AppRouter *router, QObj
     connect(&m_timer, &QTimer::timeout, this, &IdleMemoryRelease::releaseNow);
     if (router)
         connect(router, &AppRouter::navigationChanged, this, &IdleMemoryRelease::schedule);
+    g_current = this;
+}
+
+IdleMemoryRelease::~IdleMemoryRelease()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+IdleMemoryRelease *IdleMemoryRelease::current()
+{
+    return g_current;
 }
 
 void IdleMemoryRelease::schedule()

@@ -17,6 +17,7 @@ class IdleMemoryRelease : public QObject {
 
 public:
     IdleMemoryRelease(QQmlEngine *engine, AppRouter *router, QObject *parent = nullptr);
+    ~IdleMemoryRelease() override;
 
     // Starts (or restarts) the wait after a change of pages.
     void schedule();
@@ -25,6 +26,8 @@ public:
     void releaseNow();
     // Releases run in this process so far, by every instance.
     static int releasesRun();
+    // The instance made last (the program has one); null when none lives.
+    static IdleMemoryRelease *current();
 
 Q_SIGNALS:
     // After each release; `returnedToSystem` tells whether the allocator gave

@@ -25,7 +25,10 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtTest>
+
+#include <cmath>
 
 using namespace ApiTestSupport;
 
@@ -139,6 +142,36 @@ private slots:
         for (const MapRegion &r : fixture->regions())
             isles += r.name == QLatin1String("Isles") && r.carriesLabel;
         QCOMPARE(isles, 1);
+    }
+
+    // Each zoom band draws its own simplification, made when first asked for:
+    // from afar a fine coast is a few points, close up every point is kept,
+    // and views asking for one band at once all get the same outline.
+    void drawingLevelsFollowTheZoom()
+    {
+        QByteArray ring;
+        constexpr int kPoints = 400;
+        for (int i = 0; i <= kPoints; ++i) {
+            const double a = 2 * M_PI * (i % kPoints) / kPoints;
+            const double r = 1.0 + ((i % 2) ? 0.002 : 0.0);
+            ring += QByteArray(i ? "," : "") + "[" + QByteArray::number(10 + r * std::cos(a), 'f', 6) + ","
+                + QByteArray::number(r * std::sin(a), 'f', 6) + "]";
+        }
+        const QByteArray text = R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"Rota"},)"
+                                R"("geometry":{"type":"Polygon","coordinates":[[)" + ring + "]]}}]}";
+        MapRegionSet set;
+        QString error;
+        QVERIFY2(set.appendGeoJson(text, &error), qPrintable(error));
+        set.finish();
+        const int far = set.path(0, 0).elementCount();
+        const int close = set.path(0, 14).elementCount();
+        QVERIFY2(far > 3 && far < 100, qPrintable(QString::number(far)));
+        QVERIFY2(close >= kPoints, qPrintable(QString::number(close)));
+        const QList<int> counts = QtConcurrent::blockingMapped(QList<int>{0, 1, 2, 3, 4, 5, 6, 7},
+                                                               [&set](int) { return set.path(0, 6).elementCount(); });
+        for (int c : counts)
+            QCOMPARE(c, counts.first());
+        QCOMPARE(set.path(0, 6).elementCount(), counts.first());
     }
 
     void regionUnderPoint_data()

@@ -1,6 +1,7 @@
 #include "components/discover/map/map_regions.h"
 
 #include "components/discover/map/map_projection.h"
+#include "common/platform/memory_release.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -210,16 +211,19 @@ bool MapRegionSet::appendGeoJson(const QByteArray &text, QString *error)
 
 void MapRegionSet::finish()
 {
-    for (auto &level : m_paths)
-        level.clear();
+    {
+        QMutexLocker lock(&m_levelsMutex);
+        for (Level &level : m_levels) {
+            level.paths.clear();
+            level.lines = QPainterPath();
+            level.built.store(false, std::memory_order_release);
+        }
+    }
     // Per feature, the part of the largest area on the map carries the name.
     QHash<int, std::pair<int, double>> largest;
     for (int i = 0; i < m_regions.size(); ++i) {
         MapRegion &region = m_regions[i];
         const QList<QPointF> outer = mapRegionsToWorld(region.outer);
-        QList<QList<QPointF>> holes;
-        for (const QList<QPointF> &hole : region.holes)
-            holes.append(mapRegionsToWorld(hole));
         region.worldBounds = QPolygonF(outer).boundingRect();
         region.labelAnchor = mapRegionsCentroid(outer);
         region.carriesLabel = false;
@@ -227,39 +231,52 @@ void MapRegionSet::finish()
         const auto best = largest.constFind(region.feature);
         if (best == largest.constEnd() || area > best->second)
             largest.insert(region.feature, {i, area});
-        for (size_t level = 0; level < m_paths.size(); ++level) {
-            const double tolerance = level < kSimplifiedLevels.size()
-                                         ? kSimplifyTolerance / MapProjection::scale(kSimplifiedLevels[level])
-                                         : 0.0;
-            QPainterPath path;
-            path.setFillRule(Qt::OddEvenFill);
-            mapRegionsAddPolygon(path, mapRegionsSimplify(outer, tolerance));
-            for (const QList<QPointF> &hole : holes)
-                mapRegionsAddPolygon(path, mapRegionsSimplify(hole, tolerance));
-            m_paths[level].append(path);
-        }
     }
     for (const auto &[index, area] : std::as_const(largest))
         m_regions[index].carriesLabel = true;
-    for (size_t level = 0; level < m_linePaths.size(); ++level) {
-        const double tolerance = level < kSimplifiedLevels.size()
-                                     ? kSimplifyTolerance / MapProjection::scale(kSimplifiedLevels[level])
-                                     : 0.0;
-        QPainterPath path;
-        for (const QList<QPointF> &line : m_lines) {
-            const QList<QPointF> pts = mapRegionsSimplify(mapRegionsToWorld(line), tolerance);
-            if (pts.size() < 2)
-                continue;
-            path.moveTo(pts.first());
-            for (qsizetype i = 1; i < pts.size(); ++i)
-                path.lineTo(pts.at(i));
-        }
-        m_linePaths[level] = path;
-    }
 }
 
+void MapRegionSet::buildLevel(Level &level, size_t index) const
+{
+    const double tolerance = index < kSimplifiedLevels.size()
+                                 ? kSimplifyTolerance / MapProjection::scale(kSimplifiedLevels[index])
+                                 : 0.0;
+    level.paths.clear();
+    level.paths.reserve(m_regions.size());
+    for (const MapRegion &region : m_regions) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        mapRegionsAddPolygon(path, mapRegionsSimplify(mapRegionsToWorld(region.outer), tolerance));
+        for (const QList<QPointF> &hole : region.holes)
+            mapRegionsAddPolygon(path, mapRegionsSimplify(mapRegionsToWorld(hole), tolerance));
+        level.paths.append(path);
+    }
+    QPainterPath lines;
+    for (const QList<QPointF> &line : m_lines) {
+        const QList<QPointF> pts = mapRegionsSimplify(mapRegionsToWorld(line), tolerance);
+        if (pts.size() < 2)
+            continue;
+        lines.moveTo(pts.first());
+        for (qsizetype i = 1; i < pts.size(); ++i)
+            lines.lineTo(pts.at(i));
+    }
+    level.lines = lines;
+}
 
-const QPainterPath &MapRegionSet::path(int region, double zoom) const
+const MapRegionSet::Level &MapRegionSet::level(size_t index) const
+{
+    Level &level = m_levels[index];
+    if (!level.built.load(std::memory_order_acquire)) {
+        QMutexLocker lock(&m_levelsMutex);
+        if (!level.built.load(std::memory_order_relaxed)) {
+            buildLevel(level, index);
+            level.built.store(true, std::memory_order_release);
+        }
+    }
+    return level;
+}
+
+size_t MapRegionSet::levelFor(double zoom)
 {
     // A level simplified for zoom L is fine up to, not including, the next one.
     size_t level = 0;
@@ -268,18 +285,17 @@ const QPainterPath &MapRegionSet::path(int region, double zoom) const
             level = i;
     if (zoom >= kSimplifiedLevels.back() + 2)
         level = kSimplifiedLevels.size();
-    return m_paths[level].at(region);
+    return level;
+}
+
+const QPainterPath &MapRegionSet::path(int region, double zoom) const
+{
+    return level(levelFor(zoom)).paths.at(region);
 }
 
 const QPainterPath &MapRegionSet::linePath(double zoom) const
 {
-    size_t level = 0;
-    for (size_t i = 0; i < kSimplifiedLevels.size(); ++i)
-        if (zoom >= kSimplifiedLevels[i])
-            level = i;
-    if (zoom >= kSimplifiedLevels.back() + 2)
-        level = kSimplifiedLevels.size();
-    return m_linePaths[level];
+    return level(levelFor(zoom)).lines;
 }
 
 bool MapRegionSet::ringContains(const QList<QPointF> &ring, double x, double y)
@@ -382,6 +398,10 @@ void MapRegionStore::ensureLoaded()
         m_regions = set;
         m_loading = false;
         m_loaded = true;
+        // The parse's text and tree (several times the files' size) are free
+        // now, in the middle of a worker's arena: give them back, or they stay
+        // resident for as long as the program runs.
+        MemoryRelease::returnFreeMemory();
         Q_EMIT loadedChanged();
     });
     watcher->setFuture(QtConcurrent::run([countries, states] {

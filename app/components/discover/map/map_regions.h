@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QObject>
 #include <QPainterPath>
 #include <QPointF>
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMapRegions)
@@ -46,7 +48,9 @@ public:
     // Appends the polygons and lines of one GeoJSON text, in file order.
     // False (with `error`) when the text is not a feature collection.
     bool appendGeoJson(const QByteArray &text, QString *error = nullptr);
-    // Builds the drawing paths; call once after the last appendGeoJson.
+    // Places the labels and readies the drawing levels; call once after the
+    // last appendGeoJson. A level's paths are built when first drawn: a map
+    // seen only from afar never holds the full outlines.
     void finish();
 
     const QList<MapRegion> &regions() const { return m_regions; }
@@ -69,9 +73,18 @@ private:
     QList<MapRegion> m_regions;
     QList<QList<QPointF>> m_lines;
     int m_features = 0;
-    // Per simplification level, then per region; the last level is the full outline.
-    std::array<QList<QPainterPath>, kSimplifiedLevels.size() + 1> m_paths;
-    std::array<QPainterPath, kSimplifiedLevels.size() + 1> m_linePaths;
+    // Per simplification level, then per region; the last level is the full
+    // outline. Views on other threads may ask for the same level at once.
+    struct Level {
+        std::atomic<bool> built{false};
+        QList<QPainterPath> paths;
+        QPainterPath lines;
+    };
+    static size_t levelFor(double zoom);
+    const Level &level(size_t index) const;
+    void buildLevel(Level &level, size_t index) const;
+    mutable std::array<Level, kSimplifiedLevels.size() + 1> m_levels;
+    mutable QMutex m_levelsMutex;
 };
 
 using MapRegionSetPtr = std::shared_ptr<const MapRegionSet>;
