@@ -8,6 +8,7 @@
 //
 //   bench_soak [--minutes N | --seconds N] [--rounds N] [--data DIR]
 //              [--width W] [--height H] [--arenas N] [--no-idle-release]
+//              [--census] [--stop-at-home]
 //
 // 20 minutes unless told; --rounds stops after that many rounds. The demo
 // platform (bin/demo_platform, beside this program) runs as a process of its
@@ -32,6 +33,7 @@
 #include "common/services/api_service.h"
 #include "common/services/secure_storage_service.h"
 #include "components/discover/map/map_regions.h"
+#include "components/placeholders/visual_item_placeholder_widget.h"
 #include "ff/nav/app_router.h"
 #include "host/main_window.h"
 #include "main/app_timings.h"
@@ -253,6 +255,46 @@ int homeSectionsShown(Soak &s)
 {
     QObject *model = homeModel(s);
     return model ? int(model->property("shownSections").toList().size()) : 0;
+}
+
+// Whether any item of that name is on show (a section still loading shows
+// its skeleton row).
+bool anyShown(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return false;
+    if (item->objectName() == name)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return anyShown(c, name); });
+}
+
+// What home is made of, and whether it keeps drawing when nothing changes:
+// a hidden animation or a shimmer with nothing to wait for redraws the window
+// many times a second.
+void printCensus(Soak &s)
+{
+    QHash<QString, int> counts;
+    int total = 0;
+    std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+        ++total;
+        ++counts[QString::fromLatin1(item->metaObject()->className()).section(QLatin1String("_QML"), 0, 0)];
+        for (QQuickItem *child : item->childItems())
+            walk(child);
+    };
+    walk(s.root());
+    QList<std::pair<int, QString>> sorted;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        sorted.append({it.value(), it.key()});
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    std::printf("items at home: %d\n", total);
+    for (qsizetype i = 0; i < std::min<qsizetype>(15, sorted.size()); ++i)
+        std::printf("  %5d %s\n", sorted.at(i).first, qPrintable(sorted.at(i).second));
+    std::printf("shimmers running: %d\n", ShimmerClock::instance().subscribers());
+    const int before = s.framesSoFar();
+    QTest::qWait(2000);
+    std::printf("frames drawn in 2 s at rest: %d\n", s.framesSoFar() - before);
+    std::fflush(stdout);
 }
 
 // How many sections the demo's home has.
@@ -489,11 +531,13 @@ int main(int argc, char **argv)
                                           QStringLiteral("N"), QStringLiteral("2"));
     const QCommandLineOption noReleaseOption(QStringLiteral("no-idle-release"),
                                              QStringLiteral("Keep closed pages' memory (as before the release)."));
+    const QCommandLineOption censusOption(
+        QStringLiteral("census"), QStringLiteral("At home, list the items by type and count the frames drawn at rest."));
     // For heap profilers: what is still allocated at exit is what home holds.
     const QCommandLineOption stopAtHomeOption(QStringLiteral("stop-at-home"),
                                               QStringLiteral("Leave at once after measuring home, freeing nothing."));
     parser.addOptions({minutesOption, secondsOption, roundsOption, dataOption, widthOption, heightOption, arenasOption,
-                       noReleaseOption, stopAtHomeOption});
+                       noReleaseOption, stopAtHomeOption, censusOption});
     parser.process(app);
     const qint64 durationMs = parser.isSet(secondsOption) ? qint64(parser.value(secondsOption).toDouble() * 1000)
                                                           : qint64(parser.value(minutesOption).toDouble() * 60000);
@@ -544,8 +588,11 @@ int main(int argc, char **argv)
         // Home at rest: every section shown and the map's outlines read. The
         // sections arrive after the navigation settled, so a release follows.
         if (code == 0) {
-            soak.waitFor([&] { return homeSectionsShown(soak) >= homeSectionCount(parser.value(dataOption)); },
-                         "every home section");
+            const int sections = homeSectionCount(parser.value(dataOption));
+            soak.waitFor([&] {
+                return homeSectionsShown(soak) >= sections
+                    && !anyShown(soak.root(), QStringLiteral("homeSectionPlaceholders"));
+            }, "every home section");
             soak.waitFor([] { return !MapRegionStore::instance().isLoading(); }, "the map's outlines");
             // A new user is shown the page's tour once the sections are in; it
             // is skipped, as a user would, so its blurred copy of the page goes.
@@ -567,6 +614,8 @@ int main(int argc, char **argv)
         const MemorySample start = sampleMemory();
         std::printf("signed in, at home: %.1f MB RSS, heap %.1f MB used, %.1f MB free\n", mb(start.rss),
                     mb(start.heapUsed), mb(start.heapFree));
+        if (parser.isSet(censusOption))
+            printCensus(soak);
         if (parser.isSet(stopAtHomeOption)) {
             std::fflush(stdout);
             demo.terminate();

@@ -111,6 +111,8 @@ Item {
                     anchors.fill: parent
                     borderRadius: 36
                     visible: !(root.model && root.model.showPhoto) || photo.status !== Image.Ready
+                    // Without a picture there is nothing to wait for: no sweep.
+                    running: !!(root.model && root.model.showPhoto)
                 }
                 Image {
                     id: photo

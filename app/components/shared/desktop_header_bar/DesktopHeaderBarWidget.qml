@@ -220,6 +220,8 @@ Item {
                     borderRadius: 45
                     visible: headerState.pictureKind === DesktopHeaderBarWidgetState.Placeholder
                              || picture.status !== Image.Ready
+                    // Without a picture there is nothing to wait for: no sweep.
+                    running: headerState.pictureKind !== DesktopHeaderBarWidgetState.Placeholder
                 }
 
                 FFRoundedImage {

@@ -70,29 +70,34 @@ Item {
             }
         }
 
-        SongPlayIndicator {
-            objectName: "nowPlayingIndicator"
+        // The marks below are made only while they show: a grid holds dozens
+        // of cards, and few of them play.
+        Loader {
             anchors.centerIn: parent
-            visible: cardModel.isPlaying
-            width: 40
-            height: 15
+            active: cardModel.isPlaying
+            sourceComponent: SongPlayIndicator {
+                objectName: "nowPlayingIndicator"
+                width: 40
+                height: 15
+            }
         }
 
-        FFSpinner {
+        Loader {
             anchors.centerIn: parent
-            width: 20
-            height: 20
-            visible: cardModel.isStartingPlayback
+            active: cardModel.isStartingPlayback
+            sourceComponent: FFSpinner { width: 20; height: 20 }
         }
 
-        Rectangle {
+        Loader {
             anchors.centerIn: parent
-            visible: cardModel.isVideoEntity
-            width: 36
-            height: 36
-            radius: 18
-            color: Qt.rgba(0, 0, 0, 0.5)
-            MusicGlyph { anchors.centerIn: parent; name: "material-play-arrow"; size: 22 }
+            active: cardModel.isVideoEntity
+            sourceComponent: Rectangle {
+                width: 36
+                height: 36
+                radius: 18
+                color: Qt.rgba(0, 0, 0, 0.5)
+                MusicGlyph { anchors.centerIn: parent; name: "material-play-arrow"; size: 22 }
+            }
         }
     }
 

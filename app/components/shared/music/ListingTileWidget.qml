@@ -53,29 +53,34 @@ Item {
             radius: 12
         }
 
-        SongPlayIndicator {
-            objectName: "nowPlayingIndicator"
+        // The marks below are made only while they show: a grid holds dozens
+        // of cards, and few of them play.
+        Loader {
             anchors.centerIn: parent
-            visible: tileModel.isPlaying
-            width: 40
-            height: 15
+            active: tileModel.isPlaying
+            sourceComponent: SongPlayIndicator {
+                objectName: "nowPlayingIndicator"
+                width: 40
+                height: 15
+            }
         }
 
-        FFSpinner {
+        Loader {
             anchors.centerIn: parent
-            width: 20
-            height: 20
-            visible: tileModel.isStartingPlayback
+            active: tileModel.isStartingPlayback
+            sourceComponent: FFSpinner { width: 20; height: 20 }
         }
 
-        Rectangle {
+        Loader {
             anchors.centerIn: parent
-            visible: tileModel.isVideoEntity
-            width: 30
-            height: 30
-            radius: 15
-            color: Qt.rgba(0, 0, 0, 0.5)
-            MusicGlyph { anchors.centerIn: parent; name: "material-play-arrow"; size: 18 }
+            active: tileModel.isVideoEntity
+            sourceComponent: Rectangle {
+                width: 30
+                height: 30
+                radius: 15
+                color: Qt.rgba(0, 0, 0, 0.5)
+                MusicGlyph { anchors.centerIn: parent; name: "material-play-arrow"; size: 18 }
+            }
         }
     }
 

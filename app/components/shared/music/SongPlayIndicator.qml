@@ -1,10 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 
 // The now-playing bars: `barCount` bars evenly spaced, each rising from 0 to
 // 50 and back in its own duration (durations[i % 5]) and colour
-// (colors[i % 4]), ease-in-quad, for as long as the indicator lives. The
-// box it sits in limits the bars' height.
+// (colors[i % 4]), ease-in-quad, while the indicator is shown (a hidden one
+// would keep the window drawing frames). The box it sits in limits the bars'
+// height.
 Item {
     id: root
 
@@ -40,7 +42,7 @@ Item {
 
                 SequentialAnimation on level {
                     loops: Animation.Infinite
-                    running: true
+                    running: root.visible
                     NumberAnimation { from: 0; to: 50; duration: root.durations[bar.index % root.durations.length]; easing.type: Easing.InQuad }
                     NumberAnimation { from: 50; to: 0; duration: root.durations[bar.index % root.durations.length]; easing.type: Easing.InQuad }
                 }
