@@ -533,6 +533,29 @@ private Q_SLOTS:
         CHECK_NO_MESSAGES(*m_h);
     }
 
+    // A hidden placeholder (its image has come) keeps no painted box: a grid
+    // of cards would otherwise hold one picture and texture per card.
+    void placeholderHoldsNothingWhileHidden()
+    {
+        QQuickItem *root = make(wrap(R"(
+            property bool loading: true
+            VisualItemPlaceholderWidget { objectName: "box"; width: 100; height: 60; visible: loading })"),
+                                QSize(300, 200));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        const auto shimmers = [&] {
+            int n = 0;
+            for (QQuickItem *item : child(root, "box")->findChildren<QQuickItem *>())
+                n += item->inherits("ShimmerBox");
+            return n;
+        };
+        QCOMPARE(shimmers(), 1);
+        root->setProperty("loading", false);
+        QTRY_COMPARE(shimmers(), 0);
+        root->setProperty("loading", true);
+        QTRY_COMPARE(shimmers(), 1);
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
     void emptyListings()
     {
         QQuickItem *root = make(wrap(R"(
