@@ -70,9 +70,17 @@ private Q_SLOTS:
             QQuickItem *field = f.waitForShown(QStringLiteral("headerSearchField"));
             QVERIFY2(field, qPrintable(f.error()));
             QVERIFY2(f.click(field), qPrintable(f.error()));
-            f.type(QStringLiteral("tide"));
+            // A slow typist: the first letter's search opens discover before
+            // the rest is typed, and the field keeps every key.
+            f.type(QStringLiteral("t"));
             QVERIFY2(f.waitFor([&] { return f.shown(QStringLiteral("discoverContent")); },
                                QStringLiteral("the search opening discover")),
+                     qPrintable(f.error()));
+            f.type(QStringLiteral("ide"));
+            QVERIFY2(f.waitFor([&] {
+                QQuickItem *typed = f.shown(QStringLiteral("headerSearchField"));
+                return typed && typed->property("text").toString() == QLatin1String("tide");
+            }, QStringLiteral("the field holding \"tide\"")),
                      qPrintable(f.error()));
         }
         QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));

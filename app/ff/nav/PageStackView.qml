@@ -52,10 +52,38 @@ Item {
             height: parent ? parent.height : 0
             // The shell stays on screen under a framed page.
             visible: onTop || (isShell && stackView.topFramed)
-            focus: visible
+            // A page shown takes the focus, except from a field outside it
+            // that the user is typing in: the header's search opens discover
+            // after the first letters, and the rest must still reach the
+            // field. The page takes it once the typing is over.
+            function typingOutside() {
+                const typing = Window.activeFocusItem
+                if (!typing || !(typing instanceof TextInput || typing instanceof TextEdit))
+                    return false
+                for (let p = typing; p; p = p.parent) {
+                    if (p === entry)
+                        return false
+                }
+                return true
+            }
+            // Set while the page waits for the typing outside it to end.
+            property bool focusHeldBack: false
+            function takeFocus() {
+                entry.focusHeldBack = entry.visible && entry.typingOutside()
+                entry.focus = entry.visible && !entry.focusHeldBack
+            }
+            onVisibleChanged: takeFocus()
+            Connections {
+                target: entry.focusHeldBack ? entry.Window.window : null
+                function onActiveFocusItemChanged() {
+                    if (!entry.typingOutside())
+                        entry.takeFocus()
+                }
+            }
 
             Component.onCompleted: {
                 place()
+                takeFocus()
                 // A refused view is reported by the registry; the row stays empty.
                 const component = ViewRegistry.componentFor(entry.view, entry)
                 if (!component)
