@@ -710,16 +710,23 @@ private Q_SLOTS:
     // and the level-3 consent, each as its own page.
     void identityLevelsShowTheirPages()
     {
+        // The shell has taken the layout of the window's width.
+        const auto shellSettled = [this] {
+            const bool large = WindowMetrics::instance().windowSize().width() >= 1080;
+            return visibleItem(root(), QStringLiteral("sidebarColumn")) == large;
+        };
         router()->pushNamed(QStringLiteral("KYCLevelSelectionScreen"), {});
-        const auto levels = [this] {
+        const auto levels = [this, shellSettled] {
             QQuickItem *page = findLastItem(root(), QStringLiteral("kycLevelSelectionScreen"));
-            return page && visibleItem(page, QStringLiteral("kycLevel_identity"));
+            return shellSettled() && page && visibleItem(page, QStringLiteral("kycLevel_identity"));
         };
         QTRY_VERIFY_WITH_TIMEOUT(levels(), 20000);
         checkBothLayouts(levels);
         shootEverywhere(QStringLiteral("identity-levels"), levels);
         router()->pushNamed(QStringLiteral("KYCLevel2Screen"), {});
-        const auto level2 = [this] {
+        const auto level2 = [this, shellSettled] {
+            if (!shellSettled())
+                return false;
             QQuickItem *page = findLastItem(root(), QStringLiteral("kycLevel2Screen"));
             QQuickItem *first = page ? findItem(page, QStringLiteral("kycField_firstName")) : nullptr;
             return first && first->isVisible() && !first->property("text").toString().isEmpty();
@@ -729,7 +736,9 @@ private Q_SLOTS:
         shootEverywhere(QStringLiteral("identity-level2"), level2);
         router()->pop();
         router()->pushNamed(QStringLiteral("KYCLevel3Screen"), {});
-        const auto level3 = [this] {
+        const auto level3 = [this, shellSettled] {
+            if (!shellSettled())
+                return false;
             QQuickItem *page = findLastItem(root(), QStringLiteral("kycLevel3Screen"));
             QQuickItem *spinner = page ? findItem(page, QStringLiteral("kycLevel3Loading")) : nullptr;
             return page && visibleItem(page, QStringLiteral("kycStartButton")) && spinner && !spinner->isVisible();
