@@ -10,11 +10,12 @@ import Ondrix.Pages.Settings
 Item {
     id: root
 
-    required property KYCLevel2ScreenModel form
+    // The form the day is kept in; without one the sheet only shows today.
+    property KYCLevel2ScreenModel form: null
     property bool refused: false
 
     function reset() {
-        const held = root.form.dateOfBirthIso
+        const held = root.form ? root.form.dateOfBirthIso : ""
         const start = held !== "" ? new Date(held + "T00:00:00") : new Date()
         day.value = start.getDate()
         month.value = start.getMonth() + 1
@@ -74,7 +75,7 @@ Item {
             text: "Set"
             showLoadingIndicator: false
             action: () => {
-                if (root.form.setDateOfBirth(year.value, month.value, day.value))
+                if (root.form && root.form.setDateOfBirth(year.value, month.value, day.value))
                     Dropup.close(true)
                 else
                     root.refused = true

@@ -67,12 +67,13 @@ class TestIdentityViews : public QObject {
     // Clicks an item once it has come to rest inside the window.
     bool click(QQuickItem *target)
     {
-        reveal(target);
         QPoint last(-1, -1);
         const QRect window(QPoint(0, 0), m_sheets->window()->size());
         const bool settled = target && QTest::qWaitFor([&] {
             if (!target->isVisible())
                 return false;
+            // Again on every turn: the form grows as its parts show.
+            reveal(target);
             const QPoint now = testsupport::centreOf(target);
             const bool same = now == last && window.contains(now);
             last = now;
