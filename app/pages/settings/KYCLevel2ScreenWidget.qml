@@ -110,7 +110,8 @@ CustomPageScaffold {
         anchors.fill: parent
         anchors.leftMargin: GlobalConstants.pageLeftRightPadding
         anchors.rightMargin: GlobalConstants.pageLeftRightPadding
-        contentHeight: column.implicitHeight + 40
+        // Room below the button for the floating player of narrow windows.
+        contentHeight: column.implicitHeight + (GlobalConstants.isLargeScreen ? 40 : 140)
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         Column {
