@@ -162,6 +162,9 @@ Item {
                         FFFocusRing {}
                         text: logic.searchController.text
                         onTextEdited: logic.searchController.text = text
+                        // Enter takes the first option the search leaves.
+                        Keys.onReturnPressed: if (logic.filteredIndexes.length > 0) root.chooseAt(logic.filteredIndexes[0])
+                        Keys.onEnterPressed: if (logic.filteredIndexes.length > 0) root.chooseAt(logic.filteredIndexes[0])
                         placeholderText: root.searchHintText
                         placeholderTextColor: root.searchHintTextStyle.color
                         font: root.searchTextStyle.font

@@ -677,6 +677,8 @@ private Q_SLOTS:
                 && visibleItem(root(), QStringLiteral("settingsPaneTitle")) == large;
         };
         QTRY_VERIFY_WITH_TIMEOUT(hub(), 20000);
+        // The first visit runs the hub's tour.
+        skipTour(QStringLiteral("settings"));
         checkBothLayouts(hub);
         shootEverywhere(QStringLiteral("settings-hub"), hub);
         router()->pushNamed(QStringLiteral("SecuritySettingsScreen"), {});
@@ -700,6 +702,50 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(qr(), 20000);
         checkBothLayouts(qr);
         shootEverywhere(QStringLiteral("settings-authenticator"), qr);
+        router()->pop();
+        router()->pop();
+    }
+
+    // Identity verification: the levels with their status, the level-2 form
+    // and the level-3 consent, each as its own page.
+    void identityLevelsShowTheirPages()
+    {
+        // The shell has taken the layout of the window's width.
+        const auto shellSettled = [this] {
+            const bool large = WindowMetrics::instance().windowSize().width() >= 1080;
+            return visibleItem(root(), QStringLiteral("sidebarColumn")) == large;
+        };
+        router()->pushNamed(QStringLiteral("KYCLevelSelectionScreen"), {});
+        const auto levels = [this, shellSettled] {
+            QQuickItem *page = findLastItem(root(), QStringLiteral("kycLevelSelectionScreen"));
+            return shellSettled() && page && visibleItem(page, QStringLiteral("kycLevel_identity"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(levels(), 20000);
+        checkBothLayouts(levels);
+        shootEverywhere(QStringLiteral("identity-levels"), levels);
+        router()->pushNamed(QStringLiteral("KYCLevel2Screen"), {});
+        const auto level2 = [this, shellSettled] {
+            if (!shellSettled())
+                return false;
+            QQuickItem *page = findLastItem(root(), QStringLiteral("kycLevel2Screen"));
+            QQuickItem *first = page ? findItem(page, QStringLiteral("kycField_firstName")) : nullptr;
+            return first && first->isVisible() && !first->property("text").toString().isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(level2(), 20000);
+        checkBothLayouts(level2);
+        shootEverywhere(QStringLiteral("identity-level2"), level2);
+        router()->pop();
+        router()->pushNamed(QStringLiteral("KYCLevel3Screen"), {});
+        const auto level3 = [this, shellSettled] {
+            if (!shellSettled())
+                return false;
+            QQuickItem *page = findLastItem(root(), QStringLiteral("kycLevel3Screen"));
+            QQuickItem *spinner = page ? findItem(page, QStringLiteral("kycLevel3Loading")) : nullptr;
+            return page && visibleItem(page, QStringLiteral("kycStartButton")) && spinner && !spinner->isVisible();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(level3(), 20000);
+        checkBothLayouts(level3);
+        shootEverywhere(QStringLiteral("identity-level3"), level3);
         router()->pop();
         router()->pop();
     }

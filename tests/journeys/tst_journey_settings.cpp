@@ -1,11 +1,18 @@
-// Settings: the demo user opens the settings from the account menu, turns a
-// notice off and finds it still off after leaving and opening the settings
-// again, and makes a privacy option private; the rows are reached by Tab.
+// Settings: the demo user opens the settings from the account menu (the
+// first visit runs the hub's tour), turns a notice off and finds it still off
+// after leaving and opening the settings again, and makes a privacy option
+// private; the rows are reached by Tab. An authenticator app is paired with
+// the code computed from the secret the demo issues, and the phone and
+// address level of the identity verification is filled, its phone code
+// verified and submitted.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
+#include "support/settings_routes.h"
+#include "support/totp.h"
 
+#include <QDateTime>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -15,14 +22,49 @@ class TestJourneySettings : public QObject {
     Q_OBJECT
 
     JourneyFixture f;
+    bool m_tourSkipped = false;
 
     bool openSettings()
     {
+        // A toast stands over the header's buttons until it goes.
+        if (!f.waitForGone(QStringLiteral("toastCard")))
+            return false;
         if (!f.clickShown(QStringLiteral("accountMenuButton")))
             return false;
         if (!f.clickShown(QStringLiteral("menuItem_Settings")))
             return false;
+        if (!m_tourSkipped) {
+            // Once per user: the tour over the hub.
+            if (!f.waitForShown(QStringLiteral("settingsTour")) || !f.shoot(QStringLiteral("settings-tour")))
+                return false;
+            if (!journeys::skipTour(f, QStringLiteral("settingsTour")))
+                return false;
+            m_tourSkipped = true;
+        }
         return f.waitForShown(QStringLiteral("settingsRow_notificationsPage")) != nullptr;
+    }
+    // Turns the wheel over a form until `name` is shown (the wheel, as a drag
+    // that starts on a text field selects its text).
+    QQuickItem *wheelTo(const QString &scrollerName, const QString &name)
+    {
+        QQuickItem *scroller = f.waitForShown(scrollerName);
+        for (int i = 0; scroller && i < 30 && !f.shown(name); ++i) {
+            f.wheel(scroller, -1);
+            if (!f.waitFor([&] { return !scroller->property("moving").toBool(); }, QStringLiteral("the form at rest"), 5000))
+                return nullptr;
+        }
+        return f.waitForShown(name);
+    }
+    // Clicks a text field of a scrolled form and types into it.
+    bool typeInto(const QString &scroller, const QString &field, const QString &text)
+    {
+        QQuickItem *input = wheelTo(scroller, field);
+        if (!input || !f.click(input))
+            return false;
+        if (!f.waitFor([&] { return journeys::focusIsIn(f, field); }, field + QStringLiteral(" focused")))
+            return false;
+        f.type(text);
+        return f.waitFor([&] { return input->property("text").toString() == text; }, field + QStringLiteral(" typed"));
     }
     // The switch of a notice row, once the row is shown.
     QQuickItem *noticeSwitch(const QString &key)
@@ -75,6 +117,78 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Success")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("settings-privacy")), qPrintable(f.error()));
+    }
+
+    // Security, then the authenticator page: a secret is issued, and the code
+    // an app computes from it pairs the device.
+    void authenticatorPaired()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(openSettings(), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("settingsRow_securitySettingsPage")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("authenticatorSetupRow")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("twoFactorSetupScreen")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("generateSecretButton")), qPrintable(f.error()));
+        QQuickItem *secretText = f.waitForShown(QStringLiteral("totpSecretText"));
+        QVERIFY2(secretText, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("totpQrCode")), qPrintable(f.error()));
+        const QString secret = secretText->property("text").toString().remove(QLatin1Char(' '));
+        QVERIFY(!secret.isEmpty());
+        QVERIFY2(f.shoot(QStringLiteral("settings-authenticator")), qPrintable(f.error()));
+        // A code of the current step, typed with time left in it.
+        QVERIFY2(f.waitFor([] { return QDateTime::currentSecsSinceEpoch() % 30 < 20; }, QStringLiteral("a fresh step")),
+                 qPrintable(f.error()));
+        const QString code = Totp::code(secret, QDateTime::currentSecsSinceEpoch());
+        QVERIFY2(typeInto(QStringLiteral("setupScroll"), QStringLiteral("totpCodeField"), code), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("confirmSetupButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("totpDevice")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Success")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("twoFactorSetupScreen")), qPrintable(f.error()));
+    }
+
+    // The verification levels in the hub's pane; the phone and address level
+    // filled by the keyboard, its phone code verified and the details sent.
+    void identityPhoneAndAddress()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(openSettings(), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("settingsRow_kycPage")), qPrintable(f.error()));
+        QQuickItem *row = f.waitForShown(QStringLiteral("kycLevel_phoneAddress"));
+        QVERIFY2(row, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("kycLevel_identity")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("identity-levels")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("kycItemTap"), row), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("kycLevel2Screen")), qPrintable(f.error()));
+        const QString scroll = QStringLiteral("kycLevel2Scroll");
+        QQuickItem *first = f.waitForShown(QStringLiteral("kycField_firstName"));
+        QVERIFY2(first, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return first->property("text").toString() == QLatin1String("Nova"); },
+                           QStringLiteral("the form filled from the held details")),
+                 qPrintable(f.error()));
+        QVERIFY2(typeInto(scroll, QStringLiteral("kycField_city"), QStringLiteral("Toronto")), qPrintable(f.error()));
+        QVERIFY2(typeInto(scroll, QStringLiteral("kycField_address"), QStringLiteral("1 Queen Street")),
+                 qPrintable(f.error()));
+        QVERIFY2(typeInto(scroll, QStringLiteral("kycField_postalCode"), QStringLiteral("M5H 2N2")),
+                 qPrintable(f.error()));
+        QVERIFY2(typeInto(scroll, QStringLiteral("kycField_phone"), QStringLiteral("2015550123")),
+                 qPrintable(f.error()));
+        QQuickItem *button = wheelTo(scroll, QStringLiteral("kycLevel2Button"));
+        QVERIFY2(button, qPrintable(f.error()));
+        // Enter on the focused button asks for the code.
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("kycLevel2Button"), 10), qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitFor([&] { return button->property("text").toString() == QLatin1String("Verify Code"); },
+                           QStringLiteral("the code sent")),
+                 qPrintable(f.error()));
+        QVERIFY2(typeInto(scroll, QStringLiteral("kycField_code"), SettingsRoutes::kPhoneCode), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("identity-level2")), qPrintable(f.error()));
+        QVERIFY2(wheelTo(scroll, QStringLiteral("kycLevel2Button")) && f.click(button), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("kycLevel2Screen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Your details were saved")), qPrintable(f.error()));
+        QQuickItem *status = f.waitForShown(QStringLiteral("kycItemStatus"), f.waitForShown(QStringLiteral("kycLevel_phoneAddress")));
+        QVERIFY2(status, qPrintable(f.error()));
+        QCOMPARE(status->property("text").toString(), QString("Verified"));
     }
 };
 

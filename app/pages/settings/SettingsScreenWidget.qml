@@ -30,6 +30,11 @@ CustomPageScaffold {
 
     Item { id: unfocusNode; width: 0; height: 0 }
 
+    Connections {
+        target: hub
+        function onShowTourRequested() { tour.start() }
+    }
+
     SubtitleAppBarWidget { id: appBarItem; objectName: "settingsAppBar"; title: "Settings" }
 
     Flickable {
@@ -53,6 +58,9 @@ CustomPageScaffold {
                     id: entry
                     required property var modelData
                     readonly property string kind: modelData.kind
+                    readonly property string key: modelData.key
+                    // What the tour lights for this row.
+                    readonly property Item tourTarget: kind === "card" ? card : row
                     width: rows.width
                     height: kind === "card" ? card.implicitHeight : kind === "version" ? version.implicitHeight : row.implicitHeight
                     KYCRequiredCardWidget {
@@ -119,5 +127,27 @@ CustomPageScaffold {
             sourceComponent: page.large && ViewRegistry.contains(hub.selectedPaneView)
                              ? ViewRegistry.componentFor(hub.selectedPaneView, pane) : null
         }
+    }
+
+    AppTourOverlay {
+        id: tour
+        objectName: "settingsTour"
+        anchors.fill: parent
+        blurSource: list
+        shadowOpacity: 0.3
+        steps: hub.tourKeysOn ? hub.tourSteps : []
+        resolveTarget: anchor => page.tourTarget(anchor)
+        onFinished: hub.tourFinished()
+    }
+
+    function tourTarget(anchor) {
+        if (!hub.tourKeysOn)
+            return null
+        for (let i = 0; i < rows.children.length; ++i) {
+            const entry = rows.children[i]
+            if (entry.key === anchor)
+                return entry.tourTarget
+        }
+        return null
     }
 }

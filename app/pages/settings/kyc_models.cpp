@@ -6,16 +6,21 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "common/utils/phone_countries.h"
 #include "common/utils/phone_numbers.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_links.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/nav_request.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 #include <QPointer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +66,145 @@ ApiMap bodyOf(const QList<QPair<QString, QString>> &fields)
 
 } // namespace
 
+// ---- the levels list
+
+KYCLevelSelectionScreenContentModel::KYCLevelSelectionScreenContentModel(QObject *parent) : FFModel(parent)
+{
+    // A load made anywhere (level 3, the level-2 form) shows here at once.
+    connect(&UserSession::instance(), &UserSession::userKYCDataChanged, this,
+            &KYCLevelSelectionScreenContentModel::changed);
+}
+
+void KYCLevelSelectionScreenContentModel::initState(QObject *) { getKYCData(true); }
+
+bool KYCLevelSelectionScreenContentModel::hasData() const { return UserSession::instance().userKYCData().isObject(); }
+
+QString KYCLevelSelectionScreenContentModel::routeName() { return NavRequest::kycLevelSelection().routeName; }
+
+QString KYCLevelSelectionScreenContentModel::statusText(const QString &status)
+{
+    if (status == QLatin1String("NOTREQUESTED"))
+        return {};
+    if (status == QLatin1String("APPROVED"))
+        return QStringLiteral("Verified");
+    if (status == QLatin1String("REJECTED"))
+        return QStringLiteral("Rejected");
+    return QStringLiteral("Awaiting Approval");
+}
+
+QList<KycLevelRow> KYCLevelSelectionScreenContentModel::rowsFor(const QJsonObject &data)
+{
+    // Without a level the user counts as not verified; without a status, as
+    // not requested.
+    const int level = data.value(QLatin1String("kyc_level")).toInt(0);
+    const QJsonValue statusValue = data.value(QLatin1String("kyc_status"));
+    const QString status = statusValue.isString() ? statusValue.toString() : QStringLiteral("NOTREQUESTED");
+
+    KycLevelRow email;
+    email.key = QStringLiteral("email");
+    email.title = QStringLiteral("Email Verification");
+    email.icon = QStringLiteral("ri-mail-line");
+    email.status = QStringLiteral("APPROVED");
+
+    KycLevelRow phone;
+    phone.key = QStringLiteral("phoneAddress");
+    phone.title = QStringLiteral("Phone and Address Verification");
+    phone.description = QStringLiteral("Verify your phone number and address");
+    phone.icon = QStringLiteral("ri-user-3-line");
+    phone.status = level >= 2 ? QStringLiteral("APPROVED") : QStringLiteral("NOTREQUESTED");
+    phone.opensPage = true;
+
+    KycLevelRow identity;
+    identity.key = QStringLiteral("identity");
+    identity.title = QStringLiteral("Identity Verification");
+    identity.description = QStringLiteral("Enables additional security for your account");
+    identity.icon = QStringLiteral("material-verified-user");
+    identity.status = level == 3 ? QStringLiteral("APPROVED") : status;
+    identity.showRedo = level == 3 || (level <= 2 && status == QLatin1String("REJECTED"));
+    identity.opensPage = level <= 2;
+    return {email, phone, identity};
+}
+
+QVariantList KYCLevelSelectionScreenContentModel::rows() const
+{
+    QVariantList out;
+    if (!hasData())
+        return out;
+    for (const KycLevelRow &row : rowsFor(kycData())) {
+        QString kind;
+        if (row.status == QLatin1String("APPROVED"))
+            kind = QStringLiteral("approved");
+        else if (row.status == QLatin1String("REJECTED"))
+            kind = QStringLiteral("rejected");
+        else if (row.status != QLatin1String("NOTREQUESTED"))
+            kind = QStringLiteral("pending");
+        out.append(QVariantMap{{"key", row.key},
+                               {"title", row.title},
+                               {"description", row.description},
+                               {"icon", row.icon},
+                               {"status", row.status},
+                               {"statusText", statusText(row.status)},
+                               {"statusKind", kind},
+                               {"showRedo", row.showRedo},
+                               {"opensPage", row.opensPage}});
+    }
+    return out;
+}
+
+QCoro::QmlTask KYCLevelSelectionScreenContentModel::reload(bool showLoader) { return getKYCData(showLoader); }
+
+QCoro::QmlTask KYCLevelSelectionScreenContentModel::pullToRefresh()
+{
+    HapticFeedback::instance().lightImpact();
+    return getKYCData(false);
+}
+
+QCoro::Task<void> KYCLevelSelectionScreenContentModel::getKYCData(bool showLoader)
+{
+    QPointer<KYCLevelSelectionScreenContentModel> self(this);
+    if (showLoader) {
+        m_loading = true;
+        Q_EMIT changed();
+    }
+    co_await GlobalAPIActions::getUserKYCData();
+    if (!self || self->isDisposed() || !showLoader)
+        co_return;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::QmlTask KYCLevelSelectionScreenContentModel::open(const QString &key)
+{
+    return [](QPointer<KYCLevelSelectionScreenContentModel> self, QString key) -> QCoro::Task<void> {
+        if (!self || !self->hasData())
+            co_return;
+        const QList<KycLevelRow> rows = rowsFor(kycData());
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const KycLevelRow &r) { return r.key == key; });
+        if (row == rows.end() || !row->opensPage)
+            co_return;
+        HapticFeedback::instance().lightImpact();
+        if (key == QLatin1String("identity")) {
+            NavRequest::kycLevel3().push();
+            co_return;
+        }
+        AppRouter *router = AppRouter::current();
+        if (!router)
+            co_return;
+        const NavRequest level2 = NavRequest::kycLevel2();
+        const QVariant result = co_await router->pushForResult(level2);
+        if (self && !self->isDisposed() && result.toString() == KYCLevel2ScreenModel::kRefreshResult)
+            co_await self->getKYCData(false);
+    }(this, key);
+}
+
+void KYCLevelSelectionScreenContentModel::redo()
+{
+    HapticFeedback::instance().lightImpact();
+    NavRequest::kycLevel3().push();
+}
+
+// ---- level 2
+
 const QString KYCLevel2ScreenModel::kRefreshResult = QStringLiteral("refreshKYC");
 
 KYCLevel2ScreenModel::KYCLevel2ScreenModel(QObject *parent) : FFModel(parent)
@@ -91,6 +235,56 @@ bool KYCLevel2ScreenModel::hasData() const { return UserSession::instance().user
 QStringList KYCLevel2ScreenModel::nationalities() const { return texts("nationalities"); }
 QStringList KYCLevel2ScreenModel::countries() const { return texts("countries"); }
 QStringList KYCLevel2ScreenModel::states() const { return texts("states"); }
+
+QString KYCLevel2ScreenModel::dateOfBirthText() const
+{
+    if (!m_form.dateOfBirth.isValid())
+        return QStringLiteral("Date of birth");
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(m_form.dateOfBirth, QStringLiteral("MMM d, yyyy"));
+}
+
+QString KYCLevel2ScreenModel::routeName() { return NavRequest::kycLevel2().routeName; }
+
+QString KYCLevel2ScreenModel::lastBirthDate() const { return QDate::currentDate().toString(Qt::ISODate); }
+
+bool KYCLevel2ScreenModel::setDateOfBirth(int year, int month, int day)
+{
+    const QDate picked(year, month, day);
+    if (!picked.isValid() || picked < QDate(1900, 1, 1) || picked > QDate::currentDate())
+        return false;
+    m_form.dateOfBirth = picked;
+    Q_EMIT formChanged();
+    return true;
+}
+
+QString KYCLevel2ScreenModel::dateOfBirthIso() const
+{
+    return m_form.dateOfBirth.isValid() ? m_form.dateOfBirth.toString(Qt::ISODate) : QString();
+}
+
+bool KYCLevel2ScreenModel::isUnitedStates() const { return m_form.country == kUnitedStates; }
+
+QStringList KYCLevel2ScreenModel::phoneCountryCodes()
+{
+    static const QStringList codes = [] {
+        QStringList out;
+        for (const PhoneCountry &country : PhoneCountries::all())
+            out.append(country.code);
+        return out;
+    }();
+    return codes;
+}
+
+QStringList KYCLevel2ScreenModel::phoneCountryLabels()
+{
+    static const QStringList labels = [] {
+        QStringList out;
+        for (const PhoneCountry &country : PhoneCountries::all())
+            out.append(country.code + QStringLiteral("  +") + country.dialCode + QStringLiteral("  ") + country.name);
+        return out;
+    }();
+    return labels;
+}
 
 QString KYCLevel2ScreenModel::buttonText() const
 {
@@ -145,6 +339,7 @@ QVariantMap KYCLevel2ScreenModel::formMap() const
             {"postalCode", m_form.postalCode},
             {"phone", m_form.phone},
             {"phoneCountry", m_form.phoneCountry},
+            {"code", m_code},
             {"isUnitedStates", m_form.country == kUnitedStates}};
 }
 
@@ -171,6 +366,7 @@ void KYCLevel2ScreenModel::setField(const QString &name, const QVariant &value)
     else if (name == QLatin1String("postalCode")) f.postalCode = v;
     else if (name == QLatin1String("phone")) f.phone = v;
     else if (name == QLatin1String("phoneCountry")) f.phoneCountry = v.toUpper();
+    else if (name == QLatin1String("code")) m_code = v;
     else return;
     if ((name == QLatin1String("phone") || name == QLatin1String("phoneCountry")) && m_otpSent) {
         // A code proves one number: another number needs a code of its own.
@@ -377,7 +573,32 @@ QString KYCLevel3ScreenModel::verificationUrl(const QString &token)
            + QString::fromLatin1(QUrl::toPercentEncoding(token));
 }
 
+QString KYCLevel3ScreenModel::routeName() { return NavRequest::kycLevel3().routeName; }
+
+QString KYCLevel3ScreenModel::providerUrl()
+{
+    const QString configured = qEnvironmentVariable("ONDRIX_KYC_PROVIDER_URL");
+    return configured.isEmpty() ? QStringLiteral("https://sumsub.com") : configured;
+}
+
+QCoro::QmlTask KYCLevel3ScreenModel::openLink(const QString &url, QObject *context)
+{
+    return [](QString url, QPointer<QObject> context) -> QCoro::Task<void> {
+        const QUrl parsed(url);
+        if (parsed.scheme() != QLatin1String("https") && parsed.scheme() != QLatin1String("http"))
+            co_return;
+        const Utils::LaunchOptions options;
+        co_await Utils::launchUrlOnExternalApplication(context.data(), url, options);
+    }(url, context);
+}
+
 QCoro::QmlTask KYCLevel3ScreenModel::reload(bool showLoader) { return getKYCData(showLoader); }
+
+QCoro::QmlTask KYCLevel3ScreenModel::pullToRefresh()
+{
+    HapticFeedback::instance().lightImpact();
+    return getKYCData(false);
+}
 QCoro::QmlTask KYCLevel3ScreenModel::startVerification(QObject *context) { return start(context); }
 
 QCoro::Task<void> KYCLevel3ScreenModel::getKYCData(bool showLoader)

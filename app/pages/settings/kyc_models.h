@@ -7,12 +7,17 @@
 // E.164 form; a number changed after its code was sent or accepted needs a
 // new code; a send, verify or submit already running is not started again;
 // identity data not held yet is read before the form uses it.
+//
+// The levels list: e-mail (always verified), phone and address (the level-2
+// form) and the provider's identity check, each with its status line.
 
 #include "ff/ff_model.h"
 
 #include <QDate>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,6 +43,59 @@ struct KycLevel2Form {
     QString phoneCountry = QStringLiteral("US");
 };
 
+// One row of the levels list. `status` is the level's code ("APPROVED",
+// "REJECTED", "REQUESTED", "NOTREQUESTED" or another text); the status line
+// reads "Verified", "Rejected" or "Awaiting Approval", and is left out for
+// "NOTREQUESTED".
+struct KycLevelRow {
+    QString key; // "email", "phoneAddress", "identity"
+    QString title;
+    QString description;
+    QString icon;
+    QString status;
+    bool showRedo = false;
+    bool opensPage = false; // a tap opens the level's page
+};
+
+class KYCLevelSelectionScreenContentModel : public FFModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
+    // {key, title, description, icon, status, statusText, statusKind
+    // ("approved", "rejected", "pending" or "" for no line), showRedo, opensPage}
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QString routeName READ routeName CONSTANT)
+
+public:
+    explicit KYCLevelSelectionScreenContentModel(QObject *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    bool hasData() const;
+    QVariantList rows() const;
+    static QString routeName();
+
+    static QList<KycLevelRow> rowsFor(const QJsonObject &data);
+    // The status line's text, empty for "NOTREQUESTED".
+    static QString statusText(const QString &status);
+
+    Q_INVOKABLE QCoro::QmlTask reload(bool showLoader);
+    Q_INVOKABLE QCoro::QmlTask pullToRefresh();
+    // A tap on a row; the level-2 page reloads the levels when it hands back its result.
+    Q_INVOKABLE QCoro::QmlTask open(const QString &key);
+    Q_INVOKABLE void redo();
+    QCoro::Task<void> getKYCData(bool showLoader);
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override;
+
+private:
+    bool m_loading = false;
+};
+
 class KYCLevel2ScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
@@ -51,6 +109,16 @@ class KYCLevel2ScreenModel : public FFModel {
     Q_PROPERTY(QStringList states READ states NOTIFY changed)
     Q_PROPERTY(QVariantMap form READ formMap NOTIFY formChanged)
     Q_PROPERTY(QString verificationCode MEMBER m_code NOTIFY formChanged)
+    Q_PROPERTY(QString dateOfBirthText READ dateOfBirthText NOTIFY formChanged)
+    Q_PROPERTY(QString dateOfBirthIso READ dateOfBirthIso NOTIFY formChanged)
+    Q_PROPERTY(bool isUnitedStates READ isUnitedStates NOTIFY formChanged)
+    Q_PROPERTY(QString phone READ phone NOTIFY formChanged)
+    Q_PROPERTY(QString phoneCountry READ phoneCountry NOTIFY formChanged)
+    // The countries of the phone field: their two-letter codes, and the
+    // labels the picker shows ("BS  +1242  Bahamas").
+    Q_PROPERTY(QStringList phoneCountryCodes READ phoneCountryCodes CONSTANT)
+    Q_PROPERTY(QStringList phoneCountryLabels READ phoneCountryLabels CONSTANT)
+    Q_PROPERTY(QString routeName READ routeName CONSTANT)
 
 public:
     static const QString kRefreshResult; // "refreshKYC"
@@ -65,6 +133,16 @@ public:
     QStringList nationalities() const;
     QStringList countries() const;
     QStringList states() const;
+    // The date of birth as "Mar 12, 1994", or "Date of birth" when none is held.
+    QString dateOfBirthText() const;
+    // "yyyy-MM-dd", empty when none is held.
+    QString dateOfBirthIso() const;
+    bool isUnitedStates() const;
+    QString phone() const { return m_form.phone; }
+    QString phoneCountry() const { return m_form.phoneCountry; }
+    static QStringList phoneCountryCodes();
+    static QStringList phoneCountryLabels();
+    static QString routeName();
 
     const KycLevel2Form &form() const { return m_form; }
     QVariantMap formMap() const;
@@ -72,6 +150,12 @@ public:
     // "yyyy-MM-dd", "phone", "phoneCountry").
     Q_INVOKABLE void setField(const QString &name, const QVariant &value);
     void setForm(const KycLevel2Form &form);
+    // A picked day between 1 January 1900 and today; false (nothing kept)
+    // for a day that does not exist or lies outside.
+    Q_INVOKABLE bool setDateOfBirth(int year, int month, int day);
+    // The first and last day the picker offers, "yyyy-MM-dd".
+    Q_INVOKABLE QString firstBirthDate() const { return QStringLiteral("1900-01-01"); }
+    Q_INVOKABLE QString lastBirthDate() const;
     void setVerificationCode(const QString &code) { m_code = code; }
 
     // The eleven fields to send, or the first failing check's message.
@@ -119,6 +203,8 @@ class KYCLevel3ScreenModel : public FFModel {
     Q_PROPERTY(bool requested READ requested NOTIFY changed)
     Q_PROPERTY(bool consent READ consent WRITE setConsent NOTIFY changed)
     Q_PROPERTY(bool isOpening READ isOpening NOTIFY changed)
+    Q_PROPERTY(QString providerUrl READ providerUrl CONSTANT)
+    Q_PROPERTY(QString routeName READ routeName CONSTANT)
 
 public:
     explicit KYCLevel3ScreenModel(QObject *parent = nullptr);
@@ -129,10 +215,18 @@ public:
     void setConsent(bool on);
     bool isOpening() const { return m_opening; }
 
+    // The outside provider's own site, named in the page's texts
+    // (ONDRIX_KYC_PROVIDER_URL, else the provider's address).
+    static QString providerUrl();
+    static QString routeName();
+    // A tapped link of the texts: web addresses open, anything else does nothing.
+    Q_INVOKABLE QCoro::QmlTask openLink(const QString &url, QObject *context);
+
     // The provider page's address for a token, the token percent-encoded.
     static QString verificationUrl(const QString &token);
 
     Q_INVOKABLE QCoro::QmlTask reload(bool showLoader);
+    Q_INVOKABLE QCoro::QmlTask pullToRefresh();
     Q_INVOKABLE QCoro::QmlTask startVerification(QObject *context);
     QCoro::Task<void> getKYCData(bool showLoader);
     QCoro::Task<void> start(QObject *context);

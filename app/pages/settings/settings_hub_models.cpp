@@ -1,6 +1,7 @@
 #include "pages/settings/settings_hub_models.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/app_tour/app_tour_utils.h"
 #include "common/actions/settings/settings_actions.h"
 #include "common/notifiers/user_session.h"
 #include "common/services/api_payload.h"
@@ -19,6 +20,7 @@
 #include "components/shared/dropups/logout_dropup_model.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/nav_request.h"
+#include "ff/frame_scheduler.h"
 #include "ff/nav/view_registry.h"
 #include "ff/window_metrics.h"
 
@@ -26,6 +28,7 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -128,8 +131,70 @@ void SettingsScreenModel::initState(QObject *context)
             const DropupWidget sheet = DropupWidget::named(QStringLiteral("BuySellOptionsDropupWidget"));
             DropupUtils::showDropup(sheet, context ? context.data() : self.data(), 0.9 * windowHeight());
         }
+        self->maybeStartTour();
     }(this, context);
-    GlobalAPIActions::getUserProfile();
+    [](QPointer<SettingsScreenModel> self) -> QCoro::Task<void> {
+        co_await GlobalAPIActions::getUserProfile();
+        if (self && !self->isDisposed())
+            self->maybeStartTour();
+    }(this);
+}
+
+void SettingsScreenModel::maybeStartTour()
+{
+    if (m_tourStarted || !UserSession::instance().userProfile().isObject())
+        return;
+    m_tourStarted = true;
+    QPointer<SettingsScreenModel> self(this);
+    FrameScheduler::afterFrame([self] {
+        if (self && !self->isDisposed())
+            self->askTour();
+    }, this);
+}
+
+QCoro::Task<void> SettingsScreenModel::askTour()
+{
+    QPointer<SettingsScreenModel> self(this);
+    const QString flag = QStringLiteral("seenSettingsPageTour");
+    const bool show = co_await AppTourUtils::checkIfShouldShowAppTourOnPageAndMarkViewed(flag);
+    if (!self || self->isDisposed() || !show)
+        co_return;
+    m_tourKeysOn = true;
+    Q_EMIT tourChanged();
+    QTimer::singleShot(100, this, [self] {
+        if (self && !self->isDisposed())
+            Q_EMIT self->showTourRequested();
+    });
+}
+
+QVariantList SettingsScreenModel::tourSteps() const
+{
+    auto step = [](const char *anchor, const char *text, double top) {
+        return QVariantMap{{QStringLiteral("anchor"), QString::fromLatin1(anchor)},
+                           {QStringLiteral("text"), QString::fromLatin1(text)},
+                           {QStringLiteral("top"), top},
+                           {QStringLiteral("contentAlign"), QStringLiteral("start")},
+                           {QStringLiteral("textAlign"), QStringLiteral("start")}};
+    };
+    QVariantList steps;
+    if (Utils::userIsKYCApproved())
+        steps << step("buySell", "Buy, sell and swap credits", 250);
+    else
+        steps << step("kycCard", "Complete our ID verification process for additional security", 300);
+    steps << step("pagesPage",
+                  "Add members to your current account or create and manage new pages (sub-accounts) that will fall "
+                  "under your main account",
+                  365);
+    steps << step("referral", "Share your referral link with others and earn 1000 PLIM for each successful signup", 200);
+    return steps;
+}
+
+void SettingsScreenModel::tourFinished()
+{
+    if (!m_tourKeysOn)
+        return;
+    m_tourKeysOn = false;
+    Q_EMIT tourChanged();
 }
 
 bool SettingsScreenModel::hasPane(const QString &pageKey)

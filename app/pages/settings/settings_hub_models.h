@@ -22,6 +22,9 @@ class SettingsScreenModel : public FFModel {
     Q_PROPERTY(QString versionText READ versionText NOTIFY changed)
     Q_PROPERTY(bool showBuySellDropup MEMBER m_showBuySell NOTIFY changed)
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
+    // While the tour is due, its steps: {anchor (a row's key), text, top}.
+    Q_PROPERTY(bool tourKeysOn READ tourKeysOn NOTIFY tourChanged)
+    Q_PROPERTY(QVariantList tourSteps READ tourSteps NOTIFY tourChanged)
 
 public:
     explicit SettingsScreenModel(QObject *parent = nullptr);
@@ -44,7 +47,14 @@ public:
     Q_INVOKABLE QCoro::QmlTask choose(const QString &key, bool largeWindow, QObject *context);
     Q_INVOKABLE void openKycLevels();
 
+    bool tourKeysOn() const { return m_tourKeysOn; }
+    QVariantList tourSteps() const;
+    Q_INVOKABLE void tourFinished();
+
 Q_SIGNALS:
+    void tourChanged();
+    // The tour's steps are in place: the view shows it.
+    void showTourRequested();
     void changed();
     // The rows themselves changed (not their selection or the version's
     // text): the view makes them anew, so a focused row loses its focus.
@@ -58,8 +68,13 @@ protected:
 private:
     QVariantList buildEntries() const;
     void refreshEntries();
+    // At most once a visit, once a profile is held.
+    void maybeStartTour();
+    QCoro::Task<void> askTour();
 
     QVariantList m_entries;
+    bool m_tourStarted = false;
+    bool m_tourKeysOn = false;
     QString m_pageKey = QStringLiteral("securitySettingsPage");
     QString m_version;
     bool m_showBuySell = false;

@@ -27,11 +27,18 @@ void install()
                        QmlModule::kPagesSettings);
     views.registerView(NavRequest::deactivateAccount().routeName, QStringLiteral("DeactivateAccountScreenWidget"),
                        QmlModule::kPagesSettings);
+    views.registerView(NavRequest::kycLevelSelection().routeName, QStringLiteral("KYCLevelSelectionScreenWidget"),
+                       QmlModule::kPagesSettings);
+    views.registerView(NavRequest::kycLevel2().routeName, QStringLiteral("KYCLevel2ScreenWidget"),
+                       QmlModule::kPagesSettings);
+    views.registerView(NavRequest::kycLevel3().routeName, QStringLiteral("KYCLevel3ScreenWidget"),
+                       QmlModule::kPagesSettings);
     for (const char *sheet : {"ReferralLinkDropupWidget", "CustomerSupportDropupWidget",
                               // the contents the hub's pane shows beside its list
                               "SecuritySettingsScreenContentWidget", "PrivacySettingsScreenContentWidget",
                               "NotificationSettingsScreenContentWidget", "ChangePasswordScreenContentWidget",
-                              "LegalLinksScreenContentWidget", "DeactivateAccountScreenContentWidget"})
+                              "LegalLinksScreenContentWidget", "DeactivateAccountScreenContentWidget",
+                              "KYCLevelSelectionScreenContentWidget"})
         views.registerView(QString::fromLatin1(sheet), QString::fromLatin1(sheet), QmlModule::kPagesSettings);
 }
 

@@ -422,6 +422,47 @@ private Q_SLOTS:
         QVERIFY(!m_account.closed);
     }
 
+    // The hub's tour in both layouts, once per user: an unverified user's
+    // first target is the verification card, then the pages and the referral
+    // rows; a later visit has no tour.
+    void hubTourOnce_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("two panes") << 1280;
+        QTest::newRow("list alone") << 800;
+    }
+    void hubTourOnce()
+    {
+        QFETCH(int, width);
+        m_sheets->resize(width, 1100);
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
+        UserSession::instance().setUserProfile(QJsonObject{{"keyword", "nova-lumen"}, {"kyc_approved", false}});
+        QVERIFY(showHub());
+        QQuickItem *overlay = item("settingsTour");
+        QVERIFY(overlay);
+        QTRY_VERIFY(overlay->property("running").toBool());
+        const QList<QQuickItem *> expected{item("kycRequiredCard"), item("settingsRow_pagesPage"),
+                                           item("settingsRow_referral")};
+        const QStringList texts{"Complete our ID verification process for additional security",
+                                "Add members to your current account or create and manage new pages (sub-accounts) "
+                                "that will fall under your main account",
+                                "Share your referral link with others and earn 1000 PLIM for each successful signup"};
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QVERIFY(expected.at(i));
+            QTRY_COMPARE(overlay->property("currentTarget").value<QQuickItem *>(), expected.at(i));
+            QCOMPARE(testsupport::findItem(overlay, "tourText")->property("text").toString(), texts.at(i));
+            click(expected.at(i));
+        }
+        QTRY_VERIFY(!overlay->property("running").toBool());
+        QVERIFY(!m_page->property("model").value<QObject *>()->property("tourKeysOn").toBool());
+
+        QVERIFY(showHub());
+        QTRY_VERIFY(item("settingsVersion")->property("text").toString().size() > 2);
+        QVERIFY(!item("settingsTour")->property("running").toBool());
+        QVERIFY(!m_page->property("model").value<QObject *>()->property("tourKeysOn").toBool());
+        UserSession::instance().setUserProfile(QJsonValue::Null);
+    }
+
     // Tab reaches the hub's rows in order and Enter opens the one focused.
     void hubByKeyboard()
     {

@@ -189,6 +189,75 @@ private Q_SLOTS:
         QCOMPARE(page.verifyButtonText(), QStringLiteral("Disable 2FA"));
     }
 
+    // The identity level's row as the data says; -1 and "-" leave a key out.
+    void levelRows_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("redo");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("phoneLine");
+        QTest::newRow("verified while requested") << 3 << "REQUESTED" << "Verified" << true << false << "Verified";
+        QTest::newRow("not requested") << 1 << "NOTREQUESTED" << "" << false << true << "";
+        QTest::newRow("awaiting") << 2 << "REQUESTED" << "Awaiting Approval" << false << true << "Verified";
+        QTest::newRow("approved below 3") << 1 << "APPROVED" << "Verified" << false << true << "";
+        QTest::newRow("rejected") << 2 << "REJECTED" << "Rejected" << true << true << "Verified";
+        QTest::newRow("unknown code") << 1 << "ON_HOLD" << "Awaiting Approval" << false << true << "";
+        QTest::newRow("no level") << -1 << "REJECTED" << "Rejected" << true << true << "";
+        QTest::newRow("no status") << 1 << "-" << "" << false << true << "";
+        QTest::newRow("above 3") << 4 << "APPROVED" << "Verified" << false << false << "Verified";
+    }
+    void levelRows()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, status);
+        QJsonObject data;
+        if (level >= 0)
+            data.insert("kyc_level", level);
+        if (status != "-")
+            data.insert("kyc_status", status);
+        const QList<KycLevelRow> rows = KYCLevelSelectionScreenContentModel::rowsFor(data);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0).key, QString("email"));
+        QCOMPARE(KYCLevelSelectionScreenContentModel::statusText(rows.at(0).status), QString("Verified"));
+        QVERIFY(!rows.at(0).opensPage && !rows.at(0).showRedo);
+        QFETCH(QString, phoneLine);
+        QCOMPARE(KYCLevelSelectionScreenContentModel::statusText(rows.at(1).status), phoneLine);
+        QVERIFY(rows.at(1).opensPage);
+        const KycLevelRow &identity = rows.at(2);
+        QFETCH(QString, line);
+        QFETCH(bool, redo);
+        QFETCH(bool, opens);
+        QCOMPARE(KYCLevelSelectionScreenContentModel::statusText(identity.status), line);
+        QCOMPARE(identity.showRedo, redo);
+        QCOMPARE(identity.opensPage, opens);
+    }
+
+    // The picked day exists and lies between 1 January 1900 and today.
+    void levelTwoDateOfBirth_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("first day") << QDate(1900, 1, 1) << true;
+        QTest::newRow("before") << QDate(1899, 12, 31) << false;
+        QTest::newRow("today") << QDate::currentDate() << true;
+        QTest::newRow("tomorrow") << QDate::currentDate().addDays(1) << false;
+        QTest::newRow("leap day") << QDate(1996, 2, 29) << true;
+    }
+    void levelTwoDateOfBirth()
+    {
+        QFETCH(QDate, day);
+        QFETCH(bool, kept);
+        KYCLevel2ScreenModel page;
+        QCOMPARE(page.dateOfBirthText(), QString("Date of birth"));
+        QCOMPARE(page.setDateOfBirth(day.year(), day.month(), day.day()), kept);
+        QCOMPARE(page.form().dateOfBirth, kept ? day : QDate());
+        QVERIFY(!page.setDateOfBirth(1995, 2, 29));
+        if (day == QDate(1900, 1, 1))
+            QCOMPARE(page.dateOfBirthText(), QString("Jan 1, 1900"));
+    }
+
     void levelTwoChecksInOrder_data()
     {
         QTest::addColumn<QString>("clear");
