@@ -191,11 +191,12 @@ CustomPageScaffold {
                 width: 130
                 text: "Go back"
                 options: FFButtonOptions {
+                    id: goBackOptions
                     height: 50
                     color: FFTheme.inputFieldBackground
                     borderRadius: 25
-                    textStyle: page.buttonLabel
                 }
+                Binding { target: goBackOptions; property: "textStyle"; value: page.buttonLabel }
                 action: () => page.goBack()
             }
             FFButtonWidget {
@@ -205,11 +206,12 @@ CustomPageScaffold {
                 width: screenModel.showingScanResults ? parent.width - 150 : parent.width
                 text: (screenModel.showingScanResults ? "Scan again" : "Click to scan").toUpperCase()
                 options: FFButtonOptions {
+                    id: mainOptions
                     height: 50
                     color: FFTheme.darkerPrimary
                     borderRadius: 25
-                    textStyle: page.buttonLabel
                 }
+                Binding { target: mainOptions; property: "textStyle"; value: page.buttonLabel }
                 action: () => screenModel.setScanningQROn(true)
             }
             Rectangle {
