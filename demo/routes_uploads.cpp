@@ -13,6 +13,21 @@
 
 #include <memory>
 
+// The image type of an uploaded cover, told by its first bytes; empty for anything else.
+static QByteArray coverImageType(const MultipartPart &part)
+{
+    const QByteArray &d = part.data;
+    if (d.startsWith("\x89PNG\r\n\x1a\n"))
+        return "image/png";
+    if (d.startsWith("\xff\xd8\xff"))
+        return "image/jpeg";
+    if (d.startsWith("GIF87a") || d.startsWith("GIF89a"))
+        return "image/gif";
+    if (d.size() >= 12 && d.startsWith("RIFF") && d.mid(8, 4) == "WEBP")
+        return "image/webp";
+    return QByteArray();
+}
+
 // Uploads: presigned storage (single and multipart), the song records made at
 // presign time, covers, proof-of-rights documents and the gallery. Two sizes
 // show the failure paths: a file of 12 announced megabytes has its completion
@@ -88,7 +103,50 @@ static void registerUploadRoutes(FakePlatform &platform, DemoData &data)
     platform.on("GET", QStringLiteral("/api/v1/s3/s3-signed-request-for-song-upload"),
                 withBearerUser(data, [presignSong](const QJsonObject &, const RecordedRequest &r) { return presignSong(r); }));
 
-    platform.on("POST", "/api/v1/dashboard/music/song-cover-image", withUser("Cover image uploaded", {"cover_file", "songid"}));
+    // A song's cover image: kept for the run and served back, so the song's
+    // rows show it at once.
+    static QHash<QString, QPair<QByteArray, QByteArray>> covers; // path -> content type, bytes
+    static int nextCover = 1;
+    covers.clear();
+    platform.on("POST", "/api/v1/dashboard/music/song-cover-image",
+                withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &request) {
+                    const MultipartPart cover = request.part(QStringLiteral("cover_file"));
+                    if (!cover.isFile() || cover.data.isEmpty())
+                        return DemoReply::fail(QStringLiteral("Missing cover_file"));
+                    const QByteArray type = coverImageType(cover);
+                    if (type.isEmpty())
+                        return DemoReply::fail(QStringLiteral("The cover must be a PNG, JPEG, GIF or WebP image."));
+                    LibraryCatalogue &catalogue = *demoLibraryCatalogue();
+                    bool idOk = false;
+                    const qint64 id = request.field(QStringLiteral("songid")).toLongLong(&idOk);
+                    if (!idOk || !catalogue.songs.contains(id))
+                        return DemoReply::fail(QStringLiteral("Song not found."), 404);
+                    if (catalogue.songs.value(id).value("artistKeyword").toString() != keywordOf(user))
+                        return DemoReply::fail(QStringLiteral("You can only change the cover of your own songs."), 403);
+                    const QString path = QStringLiteral("/media/uploads/song-covers/%1-%2.%3")
+                                             .arg(id)
+                                             .arg(nextCover++)
+                                             .arg(QString::fromLatin1(type.mid(6)));
+                    covers.insert(path, qMakePair(type, cover.data));
+                    catalogue.songs[id].insert(QStringLiteral("artwork"), path);
+                    // The player and the song pages read the demo's own song records.
+                    QJsonArray songs = data.array("songs");
+                    for (qsizetype i = 0; i < songs.size(); ++i) {
+                        QJsonObject song = songs.at(i).toObject();
+                        if (song.value("id").toInteger(-1) == id) {
+                            song.insert(QStringLiteral("artwork"), path);
+                            songs.replace(i, song);
+                        }
+                    }
+                    data.setValue(QStringLiteral("songs"), songs);
+                    return DemoReply::ok({{"message", QStringLiteral("Cover image uploaded")}});
+                }));
+    platform.onPrefix("GET", QStringLiteral("/media/uploads/song-covers/"), [](const RecordedRequest &request) {
+        const auto it = covers.constFind(request.path);
+        if (it == covers.cend())
+            return ScriptedReply::text("Not found", 404, "text/plain");
+        return ScriptedReply::text(it->second, 200, it->first);
+    });
     platform.on("POST", "/api/v1/dashboard/music/album-cover-image", withUser("Cover image uploaded", {"cover_file", "albumid"}));
     platform.on("POST", "/api/v1/dashboard/music/song-cover-video", withUser("Cover video added", {"video_url", "songid"}));
     platform.on("POST", "/api/v1/dashboard/music/album-cover-video", withUser("Cover video added", {"video_url", "albumid"}));

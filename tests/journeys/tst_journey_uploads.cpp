@@ -1,8 +1,9 @@
 // Uploading music: the demo artist opens "Upload music" in her own library,
 // accepts the disclaimer, picks a song file (a generated WAV) and sees its
 // row go through the demo's storage to "Success"; the library then lists the
-// new song. A long take held by storage shows its share sent and is
-// cancelled from its row.
+// new song. Her own song's row in one of her playlists takes a new cover
+// picture and shows it. A long take held by storage shows its share sent
+// and is cancelled from its row.
 // The system's file dialog is the one native piece here: the user's choice
 // in it is given by a dialog port that answers with the picked files.
 #include "support/test_registry.h"
@@ -13,6 +14,7 @@
 #include "support/journey_steps.h"
 
 #include <QFile>
+#include <QImage>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,6 +60,20 @@ class TestJourneyUploads : public QObject {
         for (QQuickItem *status : f.allShown(QStringLiteral("uploadRowStatus"), sheet))
             out << status->property("text").toString();
         return out;
+    }
+
+    // The row of the playlist page that shows `title`.
+    QQuickItem *playlistRow(const QString &title)
+    {
+        for (QQuickItem *t : f.allShown(QStringLiteral("songTitle"), f.shown(QStringLiteral("playlistSongList")))) {
+            if (t->property("text").toString() != title)
+                continue;
+            for (QQuickItem *up = t; up; up = up->parentItem()) {
+                if (up->property("dragTarget").isValid() && up->property("songs").isValid())
+                    return up;
+            }
+        }
+        return nullptr;
     }
 
     // Opens the singles sheet from the library.
@@ -137,6 +153,57 @@ private Q_SLOTS:
         };
         QVERIFY2(f.waitFor(uploaded, QStringLiteral("the uploaded song in the library")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("upload-song-listed")), qPrintable(f.error()));
+    }
+
+    void coverGoesUpFromASongRow()
+    {
+        QImage picture(600, 600, QImage::Format_RGB32);
+        picture.fill(QColor(0x27, 0xB4, 0xAF));
+        const QString cover = m_dir.filePath(QStringLiteral("First light cover.png"));
+        QVERIFY(picture.save(cover, "PNG"));
+
+        // demo/data/playlists.json: her "Night drives" holds two of her own songs.
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")), qPrintable(f.error()));
+        QQuickItem *tabs = f.waitForShown(QStringLiteral("libraryTabRow"));
+        QVERIFY2(tabs, qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Playlists"), tabs), qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Night drives"), f.shown(QStringLiteral("libraryContent"))), qPrintable(f.error()));
+        QQuickItem *tour = f.waitForShown(QStringLiteral("playlistPageTour"));
+        QVERIFY2(tour, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("tourClose"), tour), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("playlistPageTour")), qPrintable(f.error()));
+
+        // Her own song's row offers to change its cover.
+        QQuickItem *row = nullptr;
+        QVERIFY2(f.waitFor([&] { return (row = playlistRow(QStringLiteral("First Light"))) != nullptr; },
+                           QStringLiteral("the row of First Light")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("changeCoverPill"), row), qPrintable(f.error()));
+        QQuickItem *title = f.waitForText(QStringLiteral("Upload Song Cover"));
+        QVERIFY2(title, qPrintable(f.error()));
+        QQuickItem *sheet = journeys::settledSheetAround(f, title);
+        QVERIFY2(sheet, qPrintable(f.error()));
+        m_picked->answers << QStringList{cover};
+        const qsizetype asked = m_picked->asked.size();
+        QVERIFY2(f.clickShown(QStringLiteral("selectCoverImageButton"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Cover image uploaded")), qPrintable(f.error()));
+        // The dialog offered pictures only.
+        QCOMPARE(m_picked->asked.size(), asked + 1);
+        QVERIFY(m_picked->asked.last().extensions.contains(QStringLiteral("png")));
+        QVERIFY(!m_picked->asked.last().extensions.contains(QStringLiteral("wav")));
+        // The sheet is ready for another picture once this one is up.
+        QVERIFY2(f.waitForShown(QStringLiteral("selectCoverImageButton"), sheet), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
+
+        // The playlist is read again and the row shows the new cover, as the demo serves it.
+        const auto shownCover = [&] {
+            QQuickItem *now = playlistRow(QStringLiteral("First Light"));
+            QQuickItem *artwork = now ? f.shown(QStringLiteral("songArtwork"), now) : nullptr;
+            return artwork && artwork->property("source").toUrl().path().startsWith(QStringLiteral("/media/uploads/song-covers/701-"))
+                && artwork->property("status").toInt() == 1; // Image.Ready
+        };
+        QVERIFY2(f.waitFor(shownCover, QStringLiteral("First Light's row showing its new cover")), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("song-cover-shown")), qPrintable(f.error()));
     }
 
     void longTakeShowsItsShareAndIsCancelled()

@@ -150,6 +150,14 @@ QQuickWindow *JourneyFixture::window() const
     return m_host ? m_host->window() : nullptr;
 }
 
+bool JourneyFixture::openAppLink(const QString &link)
+{
+    if (!m_host || !m_host->appLinks())
+        return fail(QStringLiteral("the program takes no app links"));
+    m_host->appLinks()->deliver(QStringList{link});
+    return true;
+}
+
 QQuickItem *JourneyFixture::root() const
 {
     return window() ? window()->contentItem() : nullptr;

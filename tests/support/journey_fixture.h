@@ -100,6 +100,10 @@ public:
     // The item that has the keyboard focus, if any.
     QQuickItem *focusItem() const;
 
+    // Hands `link` to the running program as a later start of it does when
+    // the system opens an address of the platform with it.
+    bool openAppLink(const QString &link);
+
     // Resizes the window and waits until the program has the new size.
     bool resize(const QSize &size);
 

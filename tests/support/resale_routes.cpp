@@ -341,7 +341,8 @@ void installAll(FakePlatform &platform, const DropCatalogue &catalogue)
             catalogue.write(state);
             return resaleOk({{"owner", user.value("name").toString(keyword)}});
         }
-        return resaleFail(QStringLiteral("This ticket does not belong to this event."), 404);
+        // A refused check, not a missing route: 400 like the other refusals.
+        return resaleFail(QStringLiteral("This ticket does not belong to this event."));
     });
 }
 

@@ -253,6 +253,11 @@ NavRequest NavRequest::collectibleTickets(const QString &tokenId)
     return make("ViewNFTTicketsScreen", {{QStringLiteral("tokenId"), text(tokenId)}});
 }
 
+NavRequest NavRequest::ticketScanner(const QString &signature, const QString &tokenId)
+{
+    return make("ScanNFTTicketScreen", {{QStringLiteral("signature"), text(signature)}, {QStringLiteral("tokenId"), text(tokenId)}});
+}
+
 NavRequest NavRequest::mintedCollectible(const QString &tokenIdWithSerial)
 {
     return make("ViewMintedNFTScreen", {{QStringLiteral("tokenIdWithSerial"), text(tokenIdWithSerial)}});

@@ -94,6 +94,8 @@ struct NavRequest {
     static NavRequest mintedCollectible(const QString &tokenIdWithSerial);
     // The event tickets the user holds of one collectible.
     static NavRequest collectibleTickets(const QString &tokenId);
+    // The door scanner of an event: its scan signature and the event collectible's token.
+    static NavRequest ticketScanner(const QString &signature, const QString &tokenId);
     static NavRequest mintDrop();
     // One tier of a stored minting draft: its collection, box and position.
     static NavRequest tierEditor(const QString &collectionName, const QString &boxName, int tierIndex);

@@ -284,6 +284,17 @@ DeepLinkTarget DeepLinkingUtils::resolve(const DeepLinkAddress &address, const D
     if (address.path.isEmpty() || address.path == QLatin1String("/") || segments.isEmpty())
         return DeepLinkTarget::home();
 
+    // The door scanner has no page on the site: its shared address is the
+    // route's own path with both parameters, and nothing else opens it.
+    const QString signature = address.queryValue(QStringLiteral("signature")).value_or(QString());
+    const QString tokenId = address.queryValue(QStringLiteral("tokenId")).value_or(QString());
+    const NavRequest scanner = NavRequest::ticketScanner(signature, tokenId);
+    if (segments.size() == 1 && segments.first() == scanner.routeName) {
+        if (signature.isEmpty() || tokenId.isEmpty())
+            return DeepLinkTarget::home();
+        return DeepLinkTarget::open(scanner);
+    }
+
     const DeepLinkPathModel *row = firstMatchingDeepLinkRow(address.path, segments.first());
     if (!row)
         return DeepLinkTarget::home();

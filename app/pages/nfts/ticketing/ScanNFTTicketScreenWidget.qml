@@ -15,6 +15,13 @@ CustomPageScaffold {
     property string tokenId: ""
 
     readonly property ScanNFTTicketScreenModel model: screenModel
+    // The buttons' labels are white: the kit's default is the primary colour,
+    // which the main button is filled with.
+    readonly property var buttonLabel: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, {
+        "fontSize": 15,
+        "fontWeight": 500,
+        "color": "white"
+    })
 
     pageKey: routeName
     pageName: routeName
@@ -183,7 +190,13 @@ CustomPageScaffold {
                 visible: screenModel.scanningQROn || screenModel.showingScanResults
                 width: 130
                 text: "Go back"
-                options: FFButtonOptions { height: 50; color: FFTheme.inputFieldBackground; borderRadius: 25 }
+                options: FFButtonOptions {
+                    id: goBackOptions
+                    height: 50
+                    color: FFTheme.inputFieldBackground
+                    borderRadius: 25
+                }
+                Binding { target: goBackOptions; property: "textStyle"; value: page.buttonLabel }
                 action: () => page.goBack()
             }
             FFButtonWidget {
@@ -192,7 +205,13 @@ CustomPageScaffold {
                 anchors.right: parent.right
                 width: screenModel.showingScanResults ? parent.width - 150 : parent.width
                 text: (screenModel.showingScanResults ? "Scan again" : "Click to scan").toUpperCase()
-                options: FFButtonOptions { height: 50; color: FFTheme.darkerPrimary; borderRadius: 25 }
+                options: FFButtonOptions {
+                    id: mainOptions
+                    height: 50
+                    color: FFTheme.darkerPrimary
+                    borderRadius: 25
+                }
+                Binding { target: mainOptions; property: "textStyle"; value: page.buttonLabel }
                 action: () => screenModel.setScanningQROn(true)
             }
             Rectangle {

@@ -304,6 +304,16 @@ private slots:
         row("collectible, empty serial", "/nft/view/0.0.12345/", true, "ViewNFTScreen", "nftTokenId=0.0.12345");
         row("collectible without id", "/nft/view", true, "", "");
 
+        // The scan address the event panel shares is the scanner's own path.
+        row("door scanner", "/ScanNFTTicketScreen?signature=harbor-door-7f3a&tokenId=0.0.7103", true,
+            "ScanNFTTicketScreen", "signature=harbor-door-7f3a&tokenId=0.0.7103");
+        row("door scanner, decoded signature", "/ScanNFTTicketScreen?tokenId=0.0.7103&signature=a%2Bb%3D", true,
+            "ScanNFTTicketScreen", "signature=a+b=&tokenId=0.0.7103");
+        row("door scanner without token", "/ScanNFTTicketScreen?signature=harbor-door-7f3a", true, "HomeScreen", "");
+        row("door scanner, empty signature", "/ScanNFTTicketScreen?signature=&tokenId=0.0.7103", true, "HomeScreen", "");
+        row("door scanner, other case", "/scannftticketscreen?signature=s&tokenId=t", true, "HomeScreen", "");
+        row("door scanner below a page", "/nft/ScanNFTTicketScreen?signature=s&tokenId=t", true, "HomeScreen", "");
+
         row("song", "/song/song-one", true, "DiscoverScreen", "", songFilter("song-one"));
         row("song without keyword", "/song", true, "", "");
 
