@@ -230,16 +230,20 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("tier-perk-gating-open")), qPrintable(f.error()));
         // The rows in tier order: Gold, then this tier, whose own box is held.
-        const QList<QQuickItem *> rows = f.allShown(QStringLiteral("gatingTierRow"));
-        QQuickItem *gold = f.shown(QStringLiteral("gatingTierCheck"), rows.first());
-        QQuickItem *own = f.shown(QStringLiteral("gatingTierCheck"), rows.last());
-        QVERIFY2(gold && gold->isEnabled(), "no box to tick for Gold");
-        QVERIFY2(own && !own->isEnabled(), "the tier's own box can be ticked");
+        QQuickItem *gold = nullptr;
+        QQuickItem *own = nullptr;
+        QVERIFY2(f.waitFor([&] {
+            const QList<QQuickItem *> rows = f.allShown(QStringLiteral("gatingTierRow"));
+            gold = rows.size() == 2 ? f.shown(QStringLiteral("gatingTierCheck"), rows.first()) : nullptr;
+            own = rows.size() == 2 ? f.shown(QStringLiteral("gatingTierCheck"), rows.last()) : nullptr;
+            return gold && own && gold->isEnabled() && !own->isEnabled();
+        }, QStringLiteral("a box to tick for Gold, and the tier's own box held")), qPrintable(f.error()));
         QVERIFY2(f.click(gold), qPrintable(f.error()));
         QVERIFY2(f.waitFor([gold] { return gold->property("checked").toBool(); }, QStringLiteral("Gold ticked")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("tier-perk-gating")), qPrintable(f.error()));
-        QVERIFY2(clickIn(QStringLiteral("saveGatingButton"), kSheet), qPrintable(f.error()));
+        // The gating sheet is short and lies over the perk sheet: its button shows without scrolling.
+        QVERIFY2(f.clickShown(QStringLiteral("saveGatingButton")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("gatingTierRow")), qPrintable(f.error()));
         // The perk's own tier and Gold.
         QVERIFY2(f.waitFor([this] {
