@@ -109,7 +109,7 @@ int main(int argc, char **argv)
 
         auto draft = bigDraft();
         const qsizetype valueBytes = encode(*draft, database.registry()).size();
-        QList<double> saves, loads;
+        QList<double> saves, loads, compactingSaves;
         qint64 written = 0;
         QElapsedTimer timer;
         for (int r = 0; r < rounds; ++r) {
@@ -120,8 +120,10 @@ int main(int argc, char **argv)
             timer.start();
             box->put(key, objectdb::Value(draft));
             saves << double(timer.nsecsElapsed()) / 1e6;
-            written += box->file().compactions() == compactionsBefore ? box->file().length() - before
-                                                                      : box->file().length();
+            const bool compacted = box->file().compactions() != compactionsBefore;
+            if (compacted)
+                compactingSaves << saves.last();
+            written += compacted ? box->file().length() : box->file().length() - before;
             timer.start();
             draft = box->get(key).toRecordOf<Drop>();
             loads << double(timer.nsecsElapsed()) / 1e6;
@@ -143,6 +145,11 @@ int main(int argc, char **argv)
         std::printf("draft of 50 tiers x 10 perks: %lld bytes as a value, %d rounds\n", (long long)valueBytes, rounds);
         report("save", statsOf(saves), 5);
         report("load", statsOf(loads), 10);
+        if (!compactingSaves.isEmpty()) {
+            const Stats c = statsOf(compactingSaves);
+            std::printf("saves that compacted the box: %lld of %d, median %.3f ms, worst %.3f ms\n",
+                        (long long)compactingSaves.size(), rounds, c.median, c.worst);
+        }
         const Stats enc = statsOf(encodes), dec = statsOf(decodes);
         std::printf("of which encoding %.3f ms and decoding %.3f ms (medians, in memory)\n", enc.median, dec.median);
         std::printf("bytes written %lld in all, %.0f per save; box file %lld bytes, %d compactions\n",

@@ -43,10 +43,11 @@ dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
 # wallet (each tab, the send and receive sheets), trading (the options sheet,
 # the buy, sell and swap screens), the profile pages, fan mail (the list, the
 # two panes with a conversation open, the new-conversation and delete sheets)
-# a song owner's screens (metadata, splits, listen history, promotion), the
-# settings (the hub with its tour, security, the authenticator setup) and
-# identity verification (the levels, the phone and address form, the
-# provider's check), both layouts and both themes.
+# a song owner's screens (metadata, splits, listen history, promotion),
+# minting (the saved-drafts sheet over a draft of two tiers, the tier editor
+# at each section), the settings (the hub with its tour, security, the
+# authenticator setup) and identity verification (the levels, the phone and
+# address form, the provider's check), both layouts and both themes.
 ONDRIX_SOURCE_DIR="$here" ONDRIX_MAP_REGIONS_DIR="${ONDRIX_MAP_REGIONS_DIR:-$HOME/.cache/ondrix/map-regions-1}" \
   dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_demo" tst_demo_app_pages

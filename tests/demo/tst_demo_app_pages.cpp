@@ -3,8 +3,9 @@
 // discover, the artists map, a drop page with its owners tab, a minted
 // collectible page, the song upload sheet with its rows, the wallet with its
 // send and receive sheets, the trading sheet with its buy, sell and swap
-// screens, the profile pages, fan mail and a song owner's
-// screens fill from the demo's data, in both layouts, without a QML warning.
+// screens, the profile pages, fan mail, a song owner's screens and the
+// saved-drafts sheet and tier editor of a minting draft fill from the demo's
+// data, in both layouts, without a QML warning.
 //
 // Screenshots: with ONDRIX_SCREENSHOT_DIR set (scripts/screenshots.sh), each
 // page is also drawn in both layouts and both themes into that folder.
@@ -14,7 +15,9 @@
 #include "demo/demo_library_catalogue.h"
 #include "demo/demo_routes.h"
 
+#include "common/models/drop_draft.h"
 #include "common/notifiers/app_state.h"
+#include "common/services/drop_draft_store.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/scroll_utils.h"
 #include "common/utils/sheet_presenter.h"
@@ -633,6 +636,90 @@ private Q_SLOTS:
             router()->pop();
             QTRY_VERIFY(!findItem(root(), marker) || !visibleItem(root(), marker));
         }
+    }
+
+    // A stored draft of two tiers (a fixed-price one with its visual, an
+    // auction with a perk gated on the first): the saved-drafts sheet the
+    // mint page opens on, and the tier editor at each of its sections.
+    void mintScreensShowADraftOfTwoTiers()
+    {
+        using namespace drop_draft;
+        const QString profile = QStringLiteral("nova-lumen");
+        auto drop = std::make_shared<Drop>();
+        drop->dropDetails = std::make_shared<DropDetails>();
+        drop->dropDetails->dropName = QStringLiteral("Harbor Lights Live");
+        drop->dropDetails->dropDescription = QStringLiteral("Editions from the live record");
+        drop->dropDetails->startDateAndTime = QDateTime::currentDateTime().addDays(1).toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+        drop->dropDetails->endDateAndTime = QDateTime::currentDateTime().addDays(30).toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+        const CreatorProfile creator{7, QStringLiteral("Nova Lumen"), profile, QString()};
+        const auto tier = [&](const QString &name, const QString &nft, const char *sale, const char *price, qint64 supply) {
+            auto t = newTier(creator);
+            t->tierName = name;
+            t->tierColor = QStringLiteral("ffd1b000");
+            t->nftName = nft;
+            t->tokenAmount = supply;
+            t->nftSymbol = name.left(3).toUpper();
+            t->description = QStringLiteral("Front row, signed");
+            t->saleType->type = QString::fromLatin1(sale);
+            t->saleType->priceInPLIM = Money::parse(QString::fromLatin1(price), kAmountDecimals);
+            t->nftRoyalties->creatorRoyalties = 10;
+            auto visual = std::make_shared<NFTVisual>();
+            visual->visualTitle = QStringLiteral("cover.png");
+            visual->visualUrl = m_platform.origin() + QStringLiteral("/media/gallery/nova-lumen/1.png");
+            visual->fileType = QStringLiteral("image/png");
+            visual->isDefaultVisual = true;
+            t->nftVisuals.append(visual);
+            return t;
+        };
+        drop->tiers.append(tier(QStringLiteral("Gold"), QStringLiteral("Gold Pass"), kFixedPrice, "5", 10));
+        auto auction = tier(QStringLiteral("Silver"), QStringLiteral("Silver Bid"), kAuction, "20", 3);
+        auction->saleType->minimumBidIncreaseAmount = 2;
+        auto perk = std::make_shared<UnlockableContent>();
+        perk->visibleTitle = QStringLiteral("Soundcheck");
+        perk->visibleDescription = QStringLiteral("Sit in on the soundcheck");
+        perk->lockedContent = QStringLiteral("Side door, 5 pm");
+        perk->selectedUnlockableGatingTierIndices = {1, 0};
+        auction->unlockableContent.append(perk);
+        drop->tiers.append(auction);
+        const QString box = QCoro::waitFor(DropDraftStore::create(profile, drop));
+        QVERIFY(!box.isEmpty());
+
+        // A stored draft opens the saved-drafts sheet first.
+        NavRequest::mintDrop().push();
+        const auto sheet = [this] { return visibleItem(root(), QStringLiteral("savedDropOpen")); };
+        QTRY_VERIFY_WITH_TIMEOUT(sheet(), 20000);
+        checkBothLayouts(sheet);
+        shootEverywhere(QStringLiteral("mint-saved-drafts"), sheet);
+        // Closed, the sheet leaves the page's one-time tour.
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(root(), QStringLiteral("savedDropOpen")), 20000);
+        skipTour(QStringLiteral("mint"));
+        router()->pop();
+        QTRY_VERIFY_WITH_TIMEOUT(!findItem(root(), QStringLiteral("mintScroll")) || !visibleItem(root(), QStringLiteral("mintScroll")), 20000);
+
+        // Each section of the auction tier's editor, scrolled to its top.
+        NavRequest::tierEditor(DropDraftStore::collectionName(profile), box, 1).push();
+        QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), QStringLiteral("perkRow")), 20000);
+        for (const char *section : {"tierDetailsSection", "saleSection", "royaltiesSection", "audioSection",
+                                    "visualsSection", "perksSection"}) {
+            const QString name = QString::fromLatin1(section);
+            const auto atSection = [this, name] {
+                auto *scroll = findLastItem(root(), QStringLiteral("tierScroll"));
+                auto *item = findLastItem(root(), name);
+                if (!scroll || !item || !item->isVisible())
+                    return false;
+                const qreal top = item->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+                const qreal most = qMax<qreal>(0, scroll->property("contentHeight").toReal() - scroll->height());
+                const qreal wanted = qMin(qMax<qreal>(0, top - 16), most);
+                if (qAbs(scroll->property("contentY").toReal() - wanted) > 1)
+                    scroll->setProperty("contentY", wanted);
+                return qAbs(scroll->property("contentY").toReal() - wanted) <= 1;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(atSection(), 20000);
+            shootEverywhere(QStringLiteral("tier-editor-") + name.chopped(7).toLower(), atSection);
+        }
+        router()->pop();
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(root(), QStringLiteral("perkRow")), 20000);
     }
 
     // The artist pages: the dashboard with the band page and the invitation,

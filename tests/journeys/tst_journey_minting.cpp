@@ -1,14 +1,15 @@
 // Minting a drop as the demo artist, by clicks and keys: the mint page from
 // discover's Collectible Drops with its one-time tour, the drop details with their dates, a
 // fixed-price tier with its name, colour, supply, price, a visual from a
-// picked file and a perk, back to the mint page with the tier's minting
-// fee, then the saved-drafts sheet, and the mint button, which lands on the
+// picked file and a perk, an auction tier with a perk gated on the first,
+// back to the mint page with each tier's minting fee, then the saved-drafts sheet, and the mint button, which lands on the
 // new drop's page.
 #include "support/test_registry.h"
 
 #include "common/upload/upload_data.h"
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
+#include "support/minting_routes.h"
 
 #include <QFile>
 #include <QPointer>
@@ -192,15 +193,86 @@ private Q_SLOTS:
         QVERIFY2(f.waitForShown(QStringLiteral("tierRow")), qPrintable(f.error()));
     }
 
+    void anAuctionTierHasAPerkGatedOnTheFirst()
+    {
+        if (!f.shown(QStringLiteral("tierRow")))
+            QSKIP("the first tier was not made");
+        QVERIFY2(clickIn(QStringLiteral("addTierRow"), QStringLiteral("mintScroll")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Add Collectible Tier")), qPrintable(f.error()));
+        const QString scroll = QStringLiteral("tierScroll");
+        QVERIFY2(typeInto(QStringLiteral("tierNameFieldInput"), QStringLiteral("Silver"), scroll), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("tagColorSwatch"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("nftNameFieldInput"), QStringLiteral("Silver Bid"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("supplyFieldInput"), QStringLiteral("3"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("symbolFieldInput"), QStringLiteral("SLV"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("descriptionFieldInput"), QStringLiteral("Bid for the balcony"), scroll), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("saleAuctionTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("priceFieldInput"), QStringLiteral("20"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("minimumBidFieldInput"), QStringLiteral("2"), scroll), qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("tier-auction-terms")), qPrintable(f.error()));
+        QFile second(m_dir.filePath(QStringLiteral("silver-cover.png")));
+        QVERIFY(second.open(QIODevice::WriteOnly));
+        second.write(kPng);
+        second.close();
+        m_dialog->files = {second.fileName()};
+        QVERIFY2(clickIn(QStringLiteral("chooseVisualsTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(waitForPresent(QStringLiteral("visualRow")), qPrintable(f.error()));
+
+        // A perk only holders of a Gold edition as well may open.
+        QVERIFY2(clickIn(QStringLiteral("addPerkTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("perkTitleFieldInput"), QStringLiteral("Soundcheck"), kSheet), qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("perkDescriptionFieldInput"), QStringLiteral("Sit in on the soundcheck"), kSheet),
+                 qPrintable(f.error()));
+        QVERIFY2(typeInto(QStringLiteral("perkLockedFieldInput"), QStringLiteral("Side door, 5 pm"), kSheet), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("gatingButtonTap"), kSheet), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([this] { return f.allShown(QStringLiteral("gatingTierRow")).size() == 2; },
+                           QStringLiteral("both tiers offered for gating")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("tier-perk-gating-open")), qPrintable(f.error()));
+        // The rows in tier order: Gold, then this tier, whose own box is held.
+        QQuickItem *gold = nullptr;
+        QQuickItem *own = nullptr;
+        QVERIFY2(f.waitFor([&] {
+            const QList<QQuickItem *> rows = f.allShown(QStringLiteral("gatingTierRow"));
+            gold = rows.size() == 2 ? f.shown(QStringLiteral("gatingTierCheck"), rows.first()) : nullptr;
+            own = rows.size() == 2 ? f.shown(QStringLiteral("gatingTierCheck"), rows.last()) : nullptr;
+            return gold && own && gold->isEnabled() && !own->isEnabled();
+        }, QStringLiteral("a box to tick for Gold, and the tier's own box held")), qPrintable(f.error()));
+        QVERIFY2(f.click(gold), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([gold] { return gold->property("checked").toBool(); }, QStringLiteral("Gold ticked")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("tier-perk-gating")), qPrintable(f.error()));
+        // The gating sheet is short and lies over the perk sheet: its button shows without scrolling.
+        QVERIFY2(f.clickShown(QStringLiteral("saveGatingButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("gatingTierRow")), qPrintable(f.error()));
+        // The perk's own tier and Gold.
+        QVERIFY2(f.waitFor([this] {
+            QQuickItem *summary = visibleNamed(f.root(), QStringLiteral("gatingSummary"));
+            return summary && summary->property("text").toString().startsWith(QStringLiteral("Gated on 2 tiers"));
+        }, QStringLiteral("the perk gated on two tiers")), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("savePerkButton"), kSheet), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("perkTitleFieldInput")), qPrintable(f.error()));
+        QVERIFY2(waitForPresent(QStringLiteral("perkRow")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("backButtonBox")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([this] { return f.allShown(QStringLiteral("tierRow")).size() == 2; }, QStringLiteral("two tiers")),
+                 qPrintable(f.error()));
+    }
+
     void theFeeShowsAndTheDraftIsSaved()
     {
         if (!f.shown(QStringLiteral("tierRow")))
             QSKIP("the tier was not made");
-        // 10 fixed-price editions are quoted by the platform and kept.
+        // Each tier's editions are quoted by the platform and kept.
         QVERIFY2(f.waitFor([this] {
-            QQuickItem *fee = f.shown(QStringLiteral("feeRowPlim"));
-            return fee && !fee->property("text").toString().endsWith(QStringLiteral(" 0.0000"));
-        }, QStringLiteral("the tier's minting fee")), qPrintable(f.error()));
+            const QList<QQuickItem *> fees = f.allShown(QStringLiteral("feeRowPlim"));
+            if (fees.size() != 2)
+                return false;
+            for (QQuickItem *fee : fees) {
+                if (fee->property("text").toString().endsWith(QStringLiteral(" 0.0000")))
+                    return false;
+            }
+            return true;
+        }, QStringLiteral("both tiers' minting fees")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("mint-with-tier")), qPrintable(f.error()));
         QVERIFY2(f.clickText(QStringLiteral("SAVED DROPS")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("savedDropSelected")), qPrintable(f.error()));
@@ -216,6 +288,15 @@ private Q_SLOTS:
         QVERIFY2(clickIn(QStringLiteral("mintButton"), QStringLiteral("mintScroll")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Success")), qPrintable(f.error()));
+        // The auction tier's terms and its perk's gating on the first tier.
+        const RecordedRequest sent = f.platform().lastRequest(MintingRoutes::kCreateDrop);
+        QCOMPARE(sent.field(QStringLiteral("form-TOTAL_FORMS")), QStringLiteral("2"));
+        QCOMPARE(sent.field(QStringLiteral("form-0-nft_type")), QStringLiteral("FIXED_PRICE"));
+        QCOMPARE(sent.field(QStringLiteral("form-1-nft_type")), QStringLiteral("AUCTION"));
+        QCOMPARE(sent.field(QStringLiteral("form-1-auction_reserve_price")).toDouble(), 20.0);
+        QCOMPARE(sent.field(QStringLiteral("form-1-auction_minimum_bid_increase")).toDouble(), 2.0);
+        QCOMPARE(sent.field(QStringLiteral("form-1-unlockable-0-name")), QStringLiteral("Soundcheck"));
+        QCOMPARE(sent.field(QStringLiteral("form-1-unlockable-0-internal_conditionals")), QStringLiteral("0"));
         QVERIFY2(f.waitForShown(QStringLiteral("tierBadge")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Harbor Lights Live")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("minted-drop")), qPrintable(f.error()));

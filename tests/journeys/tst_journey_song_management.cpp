@@ -1,10 +1,10 @@
 // A song owner's management, from a playlist of the library: the song's actions open its
 // metadata, a field typed into is saved after the pause and reads back when
-// the screen opens again, and the keyboard walks the screen's fields; the
-// custom splits list their shares; the first-stream option is switched; the
-// listen history shows its first page and the next as it is
-// scrolled. The own profile's collaboration requests are answered from its
-// sheet.
+// the screen opens again; the custom splits list their shares; the
+// first-stream option is switched twice; the listen history shows its first
+// page and the next as it is scrolled. The own profile's collaboration
+// requests are answered from its sheet. On every screen Tab reaches each
+// field in reading order, its focus ring shown and in view.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -64,8 +64,8 @@ class TestJourneySongManagement : public QObject {
             return false;
         if (!f.waitFor([&] { return location().startsWith(path); }, QStringLiteral("%1 opening").arg(path)))
             return false;
-        // The actions stay over the screen they opened until closed.
-        return journeys::closeTopSheet(f, QStringLiteral("row_play"));
+        // The sheet closes as it opens the screen, so it does not cover it.
+        return f.waitForGone(QStringLiteral("row_play"));
     }
     static QString location() { return AppRouter::current() ? AppRouter::current()->location() : QString(); }
     // Back one page with the keyboard.
@@ -73,6 +73,74 @@ class TestJourneySongManagement : public QObject {
     {
         f.key(Qt::Key_Left, Qt::AltModifier);
         return f.waitForGone(gone);
+    }
+    // A visible focus ring around the focus item or a control holding it.
+    bool ringShown(QQuickItem *focus)
+    {
+        bool ring = false;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+            if (ring || !i->isVisible())
+                return;
+            if (i->objectName() == QLatin1String("focusRing")) {
+                const auto *control = qvariant_cast<QQuickItem *>(i->property("control"));
+                for (QQuickItem *up = focus; up && !ring; up = up->parentItem())
+                    ring = up == control;
+            }
+            for (QQuickItem *c : i->childItems())
+                walk(c);
+        };
+        walk(f.root());
+        return ring;
+    }
+    // The item's centre lies in the window and inside every clipping item around it.
+    bool inView(QQuickItem *item)
+    {
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (!QRectF(QPointF(0, 0), QSizeF(f.root()->size())).contains(centre))
+            return false;
+        for (QQuickItem *up = item->parentItem(); up; up = up->parentItem()) {
+            if (up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).contains(centre))
+                return false;
+        }
+        return true;
+    }
+    static QString describe(QQuickItem *item)
+    {
+        QStringList path;
+        for (QQuickItem *up = item; up && path.size() < 4; up = up->parentItem()) {
+            if (!up->objectName().isEmpty())
+                path << up->objectName();
+        }
+        return item ? QString::fromLatin1(item->metaObject()->className()) + QLatin1Char(' ') + path.join(QLatin1Char('<'))
+                    : QStringLiteral("nothing");
+    }
+    // Tab walks the screen inside `area`: it reaches the controls named in
+    // `order` one after the other, never stays on a control, and every stop in
+    // the area shows its ring in view.
+    bool tabWalk(const QString &area, const QStringList &order, int maxPresses)
+    {
+        qsizetype next = 0;
+        QQuickItem *last = f.focusItem();
+        for (int i = 0; i < maxPresses && next < order.size(); ++i) {
+            f.key(Qt::Key_Tab);
+            QQuickItem *focus = f.focusItem();
+            if (!focus)
+                return f.fail(QStringLiteral("Tab left the focus nowhere after %1").arg(describe(last)));
+            if (focus == last)
+                return f.fail(QStringLiteral("Tab stays on %1").arg(describe(focus)));
+            last = focus;
+            if (!journeys::focusIsIn(f, area))
+                continue;
+            if (!f.waitFor([&] { return ringShown(focus) && inView(focus); },
+                           QStringLiteral("the focus ring on %1 in view").arg(describe(focus)), 3000))
+                return false;
+            while (next < order.size() && journeys::focusIsIn(f, order.at(next)))
+                ++next;
+        }
+        return next == order.size()
+            || f.fail(QStringLiteral("Tab did not reach %1 after %2 in %3 presses")
+                          .arg(order.at(next), next > 0 ? order.at(next - 1) : QStringLiteral("the start"))
+                          .arg(maxPresses));
     }
     int metadataSaves()
     {
@@ -140,6 +208,27 @@ private Q_SLOTS:
         QVERIFY2(back(QStringLiteral("metadataField_composer")), qPrintable(f.error()));
     }
 
+    void theMetadataFieldsAreWalkedByTab()
+    {
+        QVERIFY2(openOwnerScreen(QStringLiteral("metadata"), QStringLiteral("/SongMetadataScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("personSearchField")), qPrintable(f.error()));
+        QStringList order{QStringLiteral("personSearchField")};
+        for (const char *key : {"trackNumber", "bpm", "key", "locationCreated", "recordingStudio", "license", "label",
+                                "master", "publisher", "pro"})
+            order << QStringLiteral("metadataField_") + QLatin1String(key);
+        order << QStringLiteral("releaseDateField") << QStringLiteral("metadataField_isrc")
+              << QStringLiteral("metadataArea_lyrics");
+        for (const char *key : {"contentType", "album", "compilation", "upc"})
+            order << QStringLiteral("metadataField_") + QLatin1String(key);
+        order << QStringLiteral("genreField");
+        for (const char *key : {"producer", "mix", "composer", "performers", "songWriter"})
+            order << QStringLiteral("metadataField_") + QLatin1String(key);
+        order << QStringLiteral("creditTitleField") << QStringLiteral("creditContentField")
+              << QStringLiteral("addCreditButton");
+        QVERIFY2(tabWalk(QStringLiteral("metadataList"), order, 80), qPrintable(f.error()));
+        QVERIFY2(back(QStringLiteral("personSearchField")), qPrintable(f.error()));
+    }
+
     void theSplitsListTheirShares()
     {
         QVERIFY2(openOwnerScreen(QStringLiteral("splits"), QStringLiteral("/SongCustomSplitsScreen")), qPrintable(f.error()));
@@ -147,7 +236,11 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("The Harbor Lights")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("song-splits")), qPrintable(f.error()));
-        QVERIFY2(journeys::tabTo(f, QStringLiteral("splitSearchField"), 30), qPrintable(f.error()));
+        QVERIFY2(tabWalk(QStringLiteral("splitsList"),
+                         {QStringLiteral("splitSearchField"), QStringLiteral("splitPercentField"),
+                          QStringLiteral("saveSplitButton"), QStringLiteral("removeSplitButton")},
+                         40),
+                 qPrintable(f.error()));
         QVERIFY2(back(QStringLiteral("splitRow")), qPrintable(f.error()));
     }
 
@@ -156,6 +249,11 @@ private Q_SLOTS:
         QVERIFY2(openOwnerScreen(QStringLiteral("promote"), QStringLiteral("/SongPromotionScreen")), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("metricRow")).size() >= 4; }, QStringLiteral("the metrics")),
                  qPrintable(f.error()));
+        QVERIFY2(tabWalk(QStringLiteral("streamOptionToggle"),
+                         {QStringLiteral("streamOption_paid"), QStringLiteral("streamOption_free"),
+                          QStringLiteral("streamOption_promoted")},
+                         30),
+                 qPrintable(f.error()));
         const int before = int(f.platform().requests(kChangeOption).size());
         QVERIFY2(f.clickShown(QStringLiteral("streamOption_free")), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return int(f.platform().requests(kChangeOption).size()) == before + 1; },
@@ -163,11 +261,18 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         // The toggle takes the next change once the platform has answered this one.
         QVERIFY2(f.waitFor([&] {
-                     QQuickItem *paid = f.shown(QStringLiteral("streamOption_paid"));
-                     return paid && paid->isEnabled();
+                     QQuickItem *toggle = f.shown(QStringLiteral("streamOptionToggle"));
+                     return toggle && !toggle->property("held").toBool();
                  }, QStringLiteral("the toggle free again")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("song-promotion")), qPrintable(f.error()));
+        // A second change goes out as well, and the song stands on it.
+        QVERIFY2(f.clickShown(QStringLiteral("streamOption_paid")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return int(f.platform().requests(kChangeOption).size()) == before + 2; },
+                           QStringLiteral("the second change sent")),
+                 qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(kChangeOption).field(QStringLiteral("first_stream_options")), QStringLiteral("paid"));
+        QVERIFY2(f.waitForText(QStringLiteral("First and every stream is paid by listener")), qPrintable(f.error()));
         QVERIFY2(back(QStringLiteral("metricRow")), qPrintable(f.error()));
     }
 
@@ -178,6 +283,11 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("listenRow")).size() >= 6; }, QStringLiteral("the first listens")),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("song-listens")), qPrintable(f.error()));
+        QVERIFY2(tabWalk(QStringLiteral("listensList"),
+                         {QStringLiteral("listenProfile"), QStringLiteral("listenLink"), QStringLiteral("listenProfile"),
+                          QStringLiteral("listenLink")},
+                         30),
+                 qPrintable(f.error()));
         // Every row made, in view or not.
         const auto rows = [&] {
             int n = 0;
@@ -196,6 +306,8 @@ private Q_SLOTS:
     }
     void aCollaborationRequestIsAccepted()
     {
+        // A toast at the top takes the taps on what lies under it, the account button among them.
+        QVERIFY2(f.waitForGone(QStringLiteral("toastCard")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("accountMenuButton")), qPrintable(f.error()));
         QQuickItem *entry = f.waitForShown(QStringLiteral("menuItem_View profile"));
         QVERIFY2(entry, qPrintable(f.error()));
@@ -208,6 +320,11 @@ private Q_SLOTS:
         QQuickItem *row = f.waitForShown(QStringLiteral("collaborationRow_903/c3f1a2"), pending);
         QVERIFY2(row, qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("song-collaborations")), qPrintable(f.error()));
+        QVERIFY2(tabWalk(QStringLiteral("collaborationRow_903/c3f1a2"),
+                         {QStringLiteral("collaborationSong"), QStringLiteral("collaborationRequestor"),
+                          QStringLiteral("rejectCollaboration"), QStringLiteral("acceptCollaboration")},
+                         30),
+                 qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("acceptCollaboration"), row), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Accept collaboration?")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));

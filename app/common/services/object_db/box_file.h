@@ -9,10 +9,13 @@
 // behind damage where no later reader would find them.
 //
 // Compaction rewrites the live entries to a new file and swaps it in
-// atomically (QSaveFile). It runs after a change, or at opening, when the
-// frames of replaced and deleted entries take at least `minDeadBytes` and more
-// than `deadToLiveRatio` times the live frames. Draft boxes are rewritten on
-// every edit, so this keeps a box at about twice its live size at most.
+// atomically (QSaveFile, which also forces the new file to the disk). It runs
+// after a change, or at opening, when the frames of replaced and deleted
+// entries take at least `minDeadBytes` and more than `deadToLiveRatio` times
+// the live frames. A draft box holds one large entry rewritten on every edit:
+// with a ratio of 1 every second save paid for a rewrite and its sync to the
+// disk, several times the cost of the append; at 4 one save in five does, and
+// a box stays under about five times its live size.
 
 #include "common/services/object_db/frame.h"
 #include "common/services/object_db/value.h"
@@ -30,7 +33,7 @@ enum class Durability {
 
 struct CompactionPolicy {
     qint64 minDeadBytes = 32 * 1024;
-    double deadToLiveRatio = 1.0;
+    double deadToLiveRatio = 4.0;
 
     bool shouldCompact(qint64 liveBytes, qint64 deadBytes) const
     {

@@ -88,6 +88,7 @@ QCoro::Task<void> SingleSongViewDropupModel::runAction(QString key)
     } else if (key == QLatin1String("like")) {
         co_await like();
     } else if (key == QLatin1String("reviews")) {
+        closeSheet();
         NavRequest::reviews(QStringLiteral("song"), id, entity(), song).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
@@ -107,6 +108,8 @@ QCoro::Task<void> SingleSongViewDropupModel::runAction(QString key)
             {QStringLiteral("transactions"), Screen::TransactionsHistory},
             {QStringLiteral("splits"), Screen::CustomSplits},
         };
+        // Left open, the sheet would cover the screen it opens.
+        closeSheet();
         NavRequest::songScreen(screens.value(key), song).push();
     } else if (key == QLatin1String("privacy")) {
         co_await togglePrivate();

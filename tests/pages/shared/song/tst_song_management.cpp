@@ -584,6 +584,13 @@ private Q_SLOTS:
         QCOMPARE(model->storedOption(), QStringLiteral("free"));
         QCOMPARE(model->selectedOption(), QStringLiteral("free"));
         QCOMPARE(model->metrics().at(1).toMap().value("label").toString(), QStringLiteral("Total Free Streams"));
+
+        // The next change, once that one is answered, goes out as well.
+        QVERIFY(await(model->changeOption("paid")));
+        QCOMPARE(m_platform.requestCount(kChangeOption), 3);
+        QCOMPARE(m_platform.lastRequest(kChangeOption).field("first_stream_options"), QStringLiteral("paid"));
+        QCOMPARE(model->storedOption(), QStringLiteral("paid"));
+        QCOMPARE(model->selectedOption(), QStringLiteral("paid"));
     }
 
     void budget_data()

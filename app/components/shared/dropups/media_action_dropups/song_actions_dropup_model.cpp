@@ -139,6 +139,7 @@ QCoro::Task<void> SongActionsDropupModel::runAction(QString key)
     } else if (key == QLatin1String("like")) {
         co_await like();
     } else if (key == QLatin1String("reviews")) {
+        closeSheet();
         NavRequest::reviews(QStringLiteral("song"), entity().value(QLatin1String("id")), entity(), song).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
@@ -153,6 +154,9 @@ QCoro::Task<void> SongActionsDropupModel::runAction(QString key)
                                                           song);
     } else if (key == QLatin1String("promote") || key == QLatin1String("transactions") || key == QLatin1String("splits")
                || key == QLatin1String("metadata")) {
+        // Sheets lie above every page: left open, this one would cover the
+        // screen it opens.
+        closeSheet();
         openOwnerScreen(key, song);
     } else if (key == QLatin1String("privacy")) {
         co_await togglePrivate();

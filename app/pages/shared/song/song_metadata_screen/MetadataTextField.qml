@@ -46,6 +46,13 @@ TextFormFieldWrapper {
         if (item)
             item.forceActiveFocus()
     }
+    function moveFocus(from, forward, event) {
+        const next = from.nextItemInFocusChain(forward)
+        if (next && next !== from) {
+            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            event.accepted = true
+        }
+    }
     function refresh() {
         if (root.model && root.key.length > 0 && !root.model.isEditing(root.key)) {
             const value = root.model.fieldText(root.key)
@@ -145,6 +152,10 @@ TextFormFieldWrapper {
                 color: FFTheme.primaryText
                 font: metrics.font
                 selectByMouse: true
+                // Tab and Shift+Tab move on, as in every other field; a tab
+                // typed into the lyrics would hold the keyboard here.
+                Keys.onTabPressed: (event) => root.moveFocus(area, true, event)
+                Keys.onBacktabPressed: (event) => root.moveFocus(area, false, event)
                 // Only what the user types goes to the model.
                 onTextChanged: if (!root.applying && root.model && root.key.length > 0) root.model.edit(root.key, text)
             }

@@ -103,6 +103,11 @@ CustomPageScaffold {
         }
     }
 
+    // A field the keyboard reaches below the fold scrolls into view.
+    FFFocusReveal {
+        active: true
+    }
+
     Flickable {
         id: scroller
         objectName: "metadataList"

@@ -42,6 +42,11 @@ CustomPageScaffold {
     readonly property var greyStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
                                                            { "fontSize": 13, "color": FFTheme.secondaryText })
 
+    // A field the keyboard reaches below the fold scrolls into view.
+    FFFocusReveal {
+        active: true
+    }
+
     Flickable {
         id: scroller
         anchors.fill: parent
@@ -67,6 +72,8 @@ CustomPageScaffold {
             Rectangle {
                 id: toggle
                 objectName: "streamOptionToggle"
+                // True while a change runs.
+                readonly property bool held: screenModel.changing
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(parent.width, 420)
                 height: 44
@@ -95,8 +102,11 @@ CustomPageScaffold {
                             width: toggle.segment
                             height: toggle.height
                             ringRadius: height / 2
-                            // Held while a change runs.
-                            enabled: !screenModel.changing
+                            // Held while a change runs: the model takes no tap meanwhile.
+                            // The area itself stays enabled, as disabling it from
+                            // inside its own click left the window's pointer
+                            // delivery on it, and the next tap on any segment was lost.
+                            opacity: screenModel.changing ? 0.6 : 1
                             onActivated: screenModel.changeOptionTask(toggle.values[index])
                             Row {
                                 anchors.centerIn: parent

@@ -43,6 +43,11 @@ CustomPageScaffold {
     readonly property var greyStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
                                                            { "fontSize": 12, "color": FFTheme.secondaryText })
 
+    // A field the keyboard reaches below the fold scrolls into view.
+    FFFocusReveal {
+        active: true
+    }
+
     Flickable {
         id: scroller
         objectName: "listensList"

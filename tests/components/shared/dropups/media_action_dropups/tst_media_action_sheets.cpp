@@ -480,7 +480,8 @@ private Q_SLOTS:
         QVERIFY(open<SongActionsDropupModel>(SongActionsDropupModel::widget(listing)));
         tap(row);
         QTRY_COMPARE(m_routes.topRoute(), route);
-        QVERIFY(SheetPresenter::instance().anyOpen());
+        // The sheet closes first, so it does not cover the screen.
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
         if (row == "reviews") {
             QCOMPARE(m_routes.topQuery("entityType"), QStringLiteral("song"));
             QCOMPARE(m_routes.topQuery("entityId"), QStringLiteral("901"));
