@@ -154,7 +154,7 @@ QCoro::Task<void> TopProfileBarModel::preloadAppData()
     FrameScheduler::afterFrame([self] {
         if (self && !self->isDisposed())
             FiltersState::instance().setDefaultListingsCount(Utils::calculateDefaultListingsCountForGrid());
-        if (topBarIsEmptyJson(WalletState::instance().preloadedUserWalletNFTDetails()))
+        if (!WalletState::instance().preloadedCollectibles())
             GlobalAPIActions::preloadUserWalletNFTDetails();
         GlobalAPIActions::preloadUserWalletTransactions();
     });

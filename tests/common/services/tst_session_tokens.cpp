@@ -301,7 +301,7 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
     QVERIFY2(songClearedAt - stoppedAt >= 100, qPrintable(QString::number(songClearedAt - stoppedAt)));
     QVERIFY(storesClearedBeforeWidget);
     QVERIFY(!stored("jwtAccessToken").has_value());
-    QVERIFY(WalletState::instance().plimBalance().isNull());
+    QVERIFY(!WalletState::instance().plimBalance());
 
     const RecordedRequest r = m_platform.lastRequest(kLogoutPath);
     QCOMPARE(r.header("Authorization"), "Bearer " + access.toUtf8());

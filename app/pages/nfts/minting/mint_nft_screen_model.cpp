@@ -31,7 +31,7 @@ namespace {
 
 const QString mintKDraftReadFailed = QStringLiteral("accessingSavedDropFailed");
 
-std::optional<Money> mintRate(const QJsonValue &value) { return minting::rateFromJson(value); }
+std::optional<Money> mintRate(const std::optional<Money> &rate) { return WalletValues::usableRate(rate); }
 
 QString mintAmountText(const std::optional<Money> &amount)
 {
@@ -154,12 +154,12 @@ QString MintNFTScreenModel::totalFeeUsd() const
 
 bool MintNFTScreenModel::balanceKnown() const
 {
-    return Money::fromUnitsJson(WalletState::instance().plimBalance(), kAmountDecimals).has_value();
+    return WalletState::instance().plimBalance().has_value();
 }
 
 bool MintNFTScreenModel::balanceSufficient() const
 {
-    const std::optional<Money> balance = Money::fromUnitsJson(WalletState::instance().plimBalance(), kAmountDecimals);
+    const std::optional<Money> balance = WalletState::instance().plimBalance();
     if (!balance)
         return false;
     Money total(0, kAmountDecimals);
@@ -174,7 +174,7 @@ bool MintNFTScreenModel::balanceSufficient() const
 
 QString MintNFTScreenModel::balanceLine() const
 {
-    const std::optional<Money> balance = Money::fromUnitsJson(WalletState::instance().plimBalance(), kAmountDecimals);
+    const std::optional<Money> balance = WalletState::instance().plimBalance();
     if (!balance)
         return {};
     return (balanceSufficient() ? QStringLiteral("Current") : QStringLiteral("Insufficient"))
