@@ -102,12 +102,12 @@ void TestDemoSharedActions::sessionBootstrap()
 
     AppState &s = AppState::instance();
     const QJsonObject wallet = seededWallet("nova-lumen");
-    QCOMPARE(UserSession::instance().userProfileObject().value("keyword"), QJsonValue("nova-lumen"));
-    QCOMPARE(UserSession::instance().userProfileObject().value("name"), QJsonValue("Nova Lumen"));
+    QCOMPARE(UserSession::instance().profile().keyword, QStringLiteral("nova-lumen"));
+    QCOMPARE(UserSession::instance().profile().name, QStringLiteral("Nova Lumen"));
     // Her own profile and the band page she is a member of.
-    const QJsonArray accounts = UserSession::instance().userProfileAccounts().toArray();
+    const QList<SessionProfile> accounts = UserSession::instance().accounts();
     QCOMPARE(accounts.size(), 2);
-    QCOMPARE(accounts.at(0).toObject().value("keyword"), QJsonValue("nova-lumen"));
+    QCOMPARE(accounts.at(0).keyword, QStringLiteral("nova-lumen"));
     // Balances stay whole 10^-8 units.
     const WalletState &w = WalletState::instance();
     const QJsonObject rate = m_data.object("plim_rate");
@@ -122,8 +122,8 @@ void TestDemoSharedActions::sessionBootstrap()
         symbols << asset.symbol;
     QVERIFY(symbols.contains("PLIM") && symbols.contains("HBAR"));
     QCOMPARE(w.saucerSwapTokens(), ExchangeToken::listFromJson(m_data.array("saucerswap_tokens")));
-    QVERIFY(UserSession::instance().userSettings().toObject().value("user_settings").isObject());
-    QCOMPARE(UserSession::instance().userKYCData().toObject().value("kyc_status"), QJsonValue("APPROVED"));
+    QVERIFY(UserSession::instance().settings().json.value("user_settings").isObject());
+    QCOMPARE(UserSession::instance().kycData().status, QStringLiteral("APPROVED"));
     QCOMPARE(s.nftConstants().toObject().value("saleTypes").toObject().value("AUCTION"), QJsonValue("Auction"));
     QCOMPARE(UserSession::instance().existingUserPlaylists(), (QStringList{"Night drives", "Studio focus"}));
     QCOMPARE(w.preloadedCollectibles()->nfts, wallet.value("nfts").toArray());
@@ -167,7 +167,7 @@ void TestDemoSharedActions::cacheFormsShowTheLastReplies()
 
     // The profile shows its cached value at once and is then refreshed.
     await(GlobalAPIActions::getUserProfile(true));
-    QCOMPARE(UserSession::instance().userProfileObject().value("keyword"), QJsonValue("sam-rivers"));
+    QCOMPARE(UserSession::instance().profile().keyword, QStringLiteral("sam-rivers"));
     QVERIFY(m_platform.waitForRequest("/api/v1/accounts/user"));
 }
 

@@ -311,7 +311,7 @@ QCoro::Task<void> SendDropupModel::prepare()
     const WalletRecord record = app.wallet();
     m_assets = record.sendable();
     m_ownAccount = record.hederaAccountId;
-    m_fromProfile = UserSession::instance().userProfile().toObject().toVariantMap();
+    m_fromProfile = UserSession::instance().profile().json.toVariantMap();
     Q_EMIT changed();
     for (int i = 0; i < m_assets.size(); ++i) {
         if (m_assets.at(i).isPlim) {

@@ -45,7 +45,7 @@ const std::vector<SetterCase> &setterCases()
     static FiltersState &filters = FiltersState::instance();
     static const std::vector<SetterCase> cases = {
         {"userProfile", Notice::AtOnce, &session, SIGNAL(userProfileChanged()),
-         [&](int v) { session.setUserProfile(profile(v)); }, [&] { return session.userProfile().toVariant(); }},
+         [&](int v) { session.setUserProfile(profile(v)); }, [&] { return QVariant(session.profile().keyword); }},
         {"existingUserPlaylists", Notice::AtOnce, &session, SIGNAL(existingUserPlaylistsChanged()),
          [&](int v) { session.setExistingUserPlaylists({QStringLiteral("list %1").arg(v)}); },
          [&] { return QVariant(session.existingUserPlaylists()); }},
@@ -105,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(FiltersState::instance().defaultListingsCount(), 12);
         QVERIFY(!FiltersState::instance().globalDiscoverFiltersModel().has_value());
         QVERIFY(FiltersState::instance().discoverSubNounsList().isEmpty());
-        QVERIFY(UserSession::instance().userProfile().isNull());
+        QVERIFY(!UserSession::instance().profile().isValid());
         QVERIFY(UserSession::instance().userProfilePhotoUrl().isNull());
         QVERIFY(UserSession::instance().existingUserPlaylists().isEmpty());
         QVERIFY(UserSession::instance().myPendingCollaborations().isEmpty());
@@ -258,11 +258,11 @@ private Q_SLOTS:
         w.reset();
         QCOMPARE(profileSpy.count(), 1);
 
-        QVERIFY(s.userProfile().isNull());
+        QVERIFY(!s.profile().isValid());
         QVERIFY(s.userProfilePhotoUrl().isNull());
-        QVERIFY(s.userProfileAccounts().isNull());
-        QVERIFY(s.userSettings().isNull());
-        QVERIFY(s.userKYCData().isNull());
+        QVERIFY(s.accounts().isEmpty());
+        QVERIFY(!s.settings().loaded);
+        QVERIFY(!s.kycData().loaded);
         QVERIFY(s.existingUserPlaylists().isEmpty());
         QVERIFY(s.userDesktopAppPageTourViewsModel().isNull());
         QVERIFY(!s.userHasUsedDesktopApp());
@@ -321,7 +321,7 @@ private Q_SLOTS:
             QtObject {
                 property real width: WindowMetrics.windowSize.width
                 property bool online: AppState.deviceHasInternetConnection
-                property string keyword: UserSession.userProfile ? UserSession.userProfile.keyword : ""
+                property string keyword: UserSession.profileKeyword
                 property int walletBranch: AppState.shellPageIndex.wallet
             })", QUrl());
         std::unique_ptr<QObject> object(component.create());

@@ -289,7 +289,7 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
             && !(co_await SecureStorageService::readData("userProfileKeyword")).has_value();
     };
     hooks.goToWelcomeScreen = [&] {
-        steps << QStringLiteral("welcome profile=%1").arg(UserSession::instance().userProfile().isNull());
+        steps << QStringLiteral("welcome profile=%1").arg(!UserSession::instance().profile().isValid());
         return true;
     };
 

@@ -417,12 +417,12 @@ QCoro::Task<void> MintNFTScreenModel::addNewTier()
     if (!m_drop)
         co_return;
     QPointer<MintNFTScreenModel> self(this);
-    const QJsonObject user = UserSession::instance().userProfileObject();
+    const SessionProfile &user = UserSession::instance().profile();
     CreatorProfile creator;
-    creator.id = user.value(QLatin1String("id")).toInteger();
-    creator.name = user.value(QLatin1String("name")).toString();
-    creator.keyword = user.value(QLatin1String("keyword")).toString();
-    creator.imagePath = user.value(QLatin1String("img_path")).toString();
+    creator.id = user.id.toLongLong();
+    creator.name = user.name;
+    creator.keyword = user.keyword;
+    creator.imagePath = user.imagePath;
     const QString profile = m_profile;
     const QString box = m_boxName;
     std::shared_ptr<Drop> stored;

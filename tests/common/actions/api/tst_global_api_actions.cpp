@@ -114,10 +114,10 @@ Loader loader(const QString &name)
                 "saucerSwapTokensData"};
     if (name == "settings")
         return {"GET", pathOf(SettingsEndpoints::getUserSettings()), [] { return GlobalAPIActions::getUserSettings(); },
-                [&s] { return UserSession::instance().userSettings(); }, {}};
+                [] { return QJsonValue(UserSession::instance().settings().loaded ? UserSession::instance().settings().json : QJsonValue()); }, {}};
     if (name == "kyc")
         return {"GET", pathOf(KYCEndpoints::kyc()), [] { return GlobalAPIActions::getUserKYCData(); },
-                [&s] { return UserSession::instance().userKYCData(); }, {}};
+                [] { return QJsonValue(UserSession::instance().kycData().loaded ? UserSession::instance().kycData().json : QJsonValue()); }, {}};
     if (name == "nft constants")
         return {"GET", pathOf(NFTEndpoints::getNFTConstants()), [] { return GlobalAPIActions::getNFTConstants(); },
                 [&s] { return s.nftConstants(); }, {}};
@@ -408,9 +408,10 @@ void TestGlobalAPIActions::profileFromNetwork()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()), ScriptedReply::json(reply));
     await(GlobalAPIActions::getUserProfile(false));
 
-    QCOMPARE(UserSession::instance().userProfile(), reply.value("view"));
+    QCOMPARE(UserSession::instance().profile().json, reply.value("view").toObject());
+    QCOMPARE(UserSession::instance().profile().keyword, reply.value("view").toObject().value("keyword").toString());
     QCOMPARE(UserSession::instance().userProfilePhotoUrl(), m_platform.origin() + "/media/profiles/nova.png");
-    QCOMPARE(UserSession::instance().userProfileAccounts(), reply.value("accounts"));
+    QCOMPARE(UserSession::instance().accounts(), SessionProfile::listFromJson(reply.value("accounts")));
     QCOMPARE(profileCacheKey(), "ownProfileData-" + ProfileEndpoints::getUser() + "-nova-lumen");
     QCOMPARE(cached(profileCacheKey()), QJsonValue(reply));
     // The tour record of a profile without one is made afresh.
@@ -423,10 +424,10 @@ void TestGlobalAPIActions::profileCacheFirstThenNetwork()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()), ScriptedReply::json(profileReply("Fresh")).held());
 
     await(GlobalAPIActions::getUserProfile(true));
-    QCOMPARE(UserSession::instance().userProfile().toObject().value("name"), QJsonValue("Cached"));
+    QCOMPARE(UserSession::instance().profile().name, QStringLiteral("Cached"));
     QVERIFY(m_platform.waitForHeld(1));
     m_platform.releaseHeld();
-    QTRY_COMPARE(UserSession::instance().userProfile().toObject().value("name"), QJsonValue("Fresh"));
+    QTRY_COMPARE(UserSession::instance().profile().name, QStringLiteral("Fresh"));
     QTRY_COMPARE(cached(profileCacheKey()).toObject().value("view").toObject().value("name"), QJsonValue("Fresh"));
 }
 
@@ -436,7 +437,7 @@ void TestGlobalAPIActions::profileCacheWithoutViewWaitsForNetwork()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()), ScriptedReply::json(profileReply("Fresh")));
     await(GlobalAPIActions::getUserProfile(true));
     QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getUser())), 1);
-    QCOMPARE(UserSession::instance().userProfile().toObject().value("name"), QJsonValue("Fresh"));
+    QCOMPARE(UserSession::instance().profile().name, QStringLiteral("Fresh"));
 }
 
 void TestGlobalAPIActions::profileErrorReplyIsNotKept()
@@ -445,7 +446,7 @@ void TestGlobalAPIActions::profileErrorReplyIsNotKept()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()),
                   ScriptedReply::json(QJsonObject{{"view", QJsonObject{{"name", "x"}}}, {"message", "Server busy"}}, 503));
     await(GlobalAPIActions::getUserProfile(false));
-    QVERIFY(UserSession::instance().userProfile().isNull());
+    QVERIFY(!UserSession::instance().profile().isValid());
     QVERIFY(cached(profileCacheKey()).isNull());
 }
 
