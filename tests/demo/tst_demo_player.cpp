@@ -115,7 +115,7 @@ void TestDemoPlayer::listenerPlaysTheQueueAndIsCharged()
     QVERIFY(PlayerFixture::settle());
     // 20 s at 5,000,000 units a minute.
     QCOMPARE(walletBalance("sam-rivers"), before - 1666667);
-    QCOMPARE(WalletState::instance().plimBalance().toInteger(), before - 1666667);
+    QCOMPARE(WalletState::instance().plimBalance(), Money::plim(before - 1666667));
     // The played song left the server's queue.
     QCOMPARE(songIds(MusicPlayState::instance().userPlayQueue()), QList<qint64>{704});
 }

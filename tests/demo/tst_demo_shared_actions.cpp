@@ -102,29 +102,31 @@ void TestDemoSharedActions::sessionBootstrap()
 
     AppState &s = AppState::instance();
     const QJsonObject wallet = seededWallet("nova-lumen");
-    QCOMPARE(UserSession::instance().userProfileObject().value("keyword"), QJsonValue("nova-lumen"));
-    QCOMPARE(UserSession::instance().userProfileObject().value("name"), QJsonValue("Nova Lumen"));
+    QCOMPARE(UserSession::instance().profile().keyword, QStringLiteral("nova-lumen"));
+    QCOMPARE(UserSession::instance().profile().name, QStringLiteral("Nova Lumen"));
     // Her own profile and the band page she is a member of.
-    const QJsonArray accounts = UserSession::instance().userProfileAccounts().toArray();
+    const QList<SessionProfile> accounts = UserSession::instance().accounts();
     QCOMPARE(accounts.size(), 2);
-    QCOMPARE(accounts.at(0).toObject().value("keyword"), QJsonValue("nova-lumen"));
+    QCOMPARE(accounts.at(0).keyword, QStringLiteral("nova-lumen"));
     // Balances stay whole 10^-8 units.
-    QCOMPARE(WalletState::instance().plimBalance().toInteger(), wallet.value("plim_balance").toInteger());
-    QCOMPARE(WalletState::instance().unpaidTokens().toInteger(), wallet.value("unpaid_tokens").toInteger());
-    QCOMPARE(WalletState::instance().plimPrice(), m_data.object("plim_rate").value("plim_price"));
-    QCOMPARE(WalletState::instance().plimPerMinuteRate(), m_data.object("plim_rate").value("plim_per_minute"));
-    QCOMPARE(WalletState::instance().hbarPrice(), m_data.object("plim_rate").value("hbar_price"));
-    QCOMPARE(WalletState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
+    const WalletState &w = WalletState::instance();
+    const QJsonObject rate = m_data.object("plim_rate");
+    QCOMPARE(w.plimBalance(), Money::plim(wallet.value("plim_balance").toInteger()));
+    QCOMPARE(w.unpaidTokens(), Money::plim(wallet.value("unpaid_tokens").toInteger()));
+    QCOMPARE(w.plimPrice(), Money::fromJson(rate.value("plim_price"), Money::kRateDecimals));
+    QCOMPARE(w.plimPerMinuteRate(), Money::fromJson(rate.value("plim_per_minute"), Money::kPlimDecimals));
+    QCOMPARE(w.hbarPrice(), Money::fromJson(rate.value("hbar_price"), Money::kRateDecimals));
+    QCOMPARE(w.wallet().hederaAccountId, QStringLiteral("0.0.4801"));
     QStringList symbols;
-    for (const QJsonValue &asset : WalletState::instance().userWallet().toObject().value("assets").toArray())
-        symbols << asset.toObject().value("symbol").toString();
+    for (const WalletAsset &asset : w.wallet().assets)
+        symbols << asset.symbol;
     QVERIFY(symbols.contains("PLIM") && symbols.contains("HBAR"));
-    QCOMPARE(WalletState::instance().saucerSwapTokens().toArray(), m_data.array("saucerswap_tokens"));
-    QVERIFY(UserSession::instance().userSettings().toObject().value("user_settings").isObject());
-    QCOMPARE(UserSession::instance().userKYCData().toObject().value("kyc_status"), QJsonValue("APPROVED"));
+    QCOMPARE(w.saucerSwapTokens(), ExchangeToken::listFromJson(m_data.array("saucerswap_tokens")));
+    QVERIFY(UserSession::instance().settings().json.value("user_settings").isObject());
+    QCOMPARE(UserSession::instance().kycData().status, QStringLiteral("APPROVED"));
     QCOMPARE(s.nftConstants().toObject().value("saleTypes").toObject().value("AUCTION"), QJsonValue("Auction"));
     QCOMPARE(UserSession::instance().existingUserPlaylists(), (QStringList{"Night drives", "Studio focus"}));
-    QCOMPARE(WalletState::instance().preloadedUserWalletNFTDetails().toObject().value("nfts").toArray(), wallet.value("nfts").toArray());
+    QCOMPARE(w.preloadedCollectibles()->nfts, wallet.value("nfts").toArray());
     const QJsonObject transactions =
         QCoro::waitFor(SharedPreferenceUtils::getJSONDataFromSharedPreferences("walletTransactionsData")).toObject();
     // The first page of the history, as many rows as a listing page holds.
@@ -158,14 +160,14 @@ void TestDemoSharedActions::cacheFormsShowTheLastReplies()
     await(GlobalAPIActions::getSaucerSwapTokens(true));
     FrameScheduler::flush();
     QCOMPARE(m_platform.requests().size(), 0);
-    QCOMPARE(WalletState::instance().plimBalance().toInteger(), seededWallet("sam-rivers").value("plim_balance").toInteger());
-    QCOMPARE(WalletState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4803"));
-    QVERIFY(!WalletState::instance().plimPrice().isNull());
-    QVERIFY(!WalletState::instance().saucerSwapTokens().toArray().isEmpty());
+    QCOMPARE(WalletState::instance().plimBalance(), Money::plim(seededWallet("sam-rivers").value("plim_balance").toInteger()));
+    QCOMPARE(WalletState::instance().wallet().hederaAccountId, QStringLiteral("0.0.4803"));
+    QVERIFY(WalletState::instance().plimPrice());
+    QVERIFY(!WalletState::instance().saucerSwapTokens().isEmpty());
 
     // The profile shows its cached value at once and is then refreshed.
     await(GlobalAPIActions::getUserProfile(true));
-    QCOMPARE(UserSession::instance().userProfileObject().value("keyword"), QJsonValue("sam-rivers"));
+    QCOMPARE(UserSession::instance().profile().keyword, QStringLiteral("sam-rivers"));
     QVERIFY(m_platform.waitForRequest("/api/v1/accounts/user"));
 }
 
@@ -236,13 +238,13 @@ void TestDemoSharedActions::signedOutReadsAreRefused()
     // No session: every read of the user's data is refused and nothing is kept.
     await(GlobalAPIActions::getUserWallet());
     await(GlobalAPIActions::getPLIMBalance());
-    QVERIFY(WalletState::instance().userWallet().isNull());
-    QVERIFY(WalletState::instance().plimBalance().isNull());
+    QVERIFY(!WalletState::instance().hasWallet());
+    QVERIFY(!WalletState::instance().plimBalance());
     QVERIFY(QCoro::waitFor(SharedPreferenceUtils::getJSONDataFromSharedPreferences("walletPageData")).isNull());
     // The rate is public.
     await(GlobalAPIActions::getPLIMRate());
     FrameScheduler::flush();
-    QCOMPARE(WalletState::instance().plimPrice(), m_data.object("plim_rate").value("plim_price"));
+    QCOMPARE(WalletState::instance().plimPrice(), Money::fromJson(m_data.object("plim_rate").value("plim_price"), Money::kRateDecimals));
 }
 
 ONDRIX_TEST_MAIN(TestDemoSharedActions)

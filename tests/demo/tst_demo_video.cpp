@@ -112,7 +112,7 @@ private Q_SLOTS:
         const double perMinute = m_data.object("plim_rate").value("plim_per_minute").toDouble();
         const qint64 cost = qint64(std::llround(perMinute * 100000000.0 * 30 / 60.0));
         QTRY_COMPARE(balanceOf(), before - std::min(cost, before));
-        QTRY_COMPARE(WalletState::instance().plimBalance().toInteger(), balanceOf());
+        QTRY_COMPARE(WalletState::instance().plimBalance(), Money::plim(balanceOf()));
     }
 };
 

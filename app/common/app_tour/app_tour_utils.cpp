@@ -23,8 +23,7 @@ std::optional<AppTourViewsTrackerModel> recordInAppState()
 
 bool hasProfile()
 {
-    const QJsonValue profile = UserSession::instance().userProfile();
-    return !profile.isNull() && !profile.isUndefined();
+    return UserSession::instance().profile().isValid();
 }
 
 QCoro::Task<bool> shouldShowAndMarkViewed(QString flagName, bool mayLoadProfile)

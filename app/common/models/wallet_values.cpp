@@ -34,6 +34,13 @@ bool isLedgerId(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
+std::optional<Money> usableRate(const std::optional<Money> &rate)
+{
+    if (!rate || !rate->isPositive())
+        return std::nullopt;
+    return rate;
+}
+
 bool isOpenableLink(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
@@ -134,7 +141,7 @@ std::optional<Money> WalletToken::usdValue() const
 WalletRecord WalletRecord::fromJson(const QJsonValue &reply)
 {
     WalletRecord record;
-    if (!reply.isObject())
+    if (!reply.isObject() || reply.toObject().isEmpty())
         return record;
     const QJsonObject map = reply.toObject();
     record.valid = true;
@@ -205,6 +212,19 @@ WalletTransaction WalletTransaction::fromJson(const QJsonObject &map)
     row.amount = Money::fromUnitsJson(map.value(QLatin1String("amount")), row.isNft ? 0 : Money::kPlimDecimals);
     row.listenOrVideoPlay = map.value(QLatin1String("listen_or_video_play")).toObject();
     return row;
+}
+
+WalletCollectiblesPage WalletCollectiblesPage::fromJson(const QJsonObject &reply)
+{
+    WalletCollectiblesPage page;
+    page.nfts = reply.value(QLatin1String("nfts")).toArray();
+    for (const QJsonValue &item : std::as_const(page.nfts)) {
+        const QJsonObject row = item.toObject();
+        page.ids << walletText(row, QLatin1String("token_id")) + QLatin1Char(' ')
+                        + walletText(row, QLatin1String("serial_number"));
+    }
+    page.hasMore = walletFlag(reply, QLatin1String("has_more_data"));
+    return page;
 }
 
 QList<WalletTransactionType> WalletTransactionType::listFromJson(const QJsonValue &types)

@@ -7,6 +7,7 @@
 
 #include "common/utils/money.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -23,6 +24,9 @@ bool isOpenableLink(const QString &address);
 // An amount the user typed, in whole tokens: digits with at most one ".",
 // at least one digit, no more places than `decimals`. None otherwise.
 std::optional<Money> parseTypedAmount(const QString &text, int decimals);
+// A rate that can be computed with: above zero. An unknown or zero rate is
+// never divided or multiplied by.
+std::optional<Money> usableRate(const std::optional<Money> &rate);
 } // namespace WalletValues
 
 // One entry of the exchange's token list.
@@ -39,6 +43,7 @@ struct ExchangeToken {
 
     static ExchangeToken fromJson(const QJsonObject &map);
     static QList<ExchangeToken> listFromJson(const QJsonValue &tokens);
+    bool operator==(const ExchangeToken &) const = default;
 };
 
 struct WalletAsset {
@@ -64,6 +69,7 @@ struct WalletAsset {
     QString optionText() const;
 
     static WalletAsset fromJson(const QJsonObject &map);
+    bool operator==(const WalletAsset &) const = default;
 };
 
 // A fungible asset joined with its exchange entry: one row of the credits.
@@ -79,9 +85,11 @@ struct WalletRecord {
     QString hederaAccountId;
     QString plimExplorerUrl;
     QList<WalletAsset> assets;
+    // A wallet was read: the reply was a map with something in it.
     bool valid = false;
 
     static WalletRecord fromJson(const QJsonValue &reply);
+    bool operator==(const WalletRecord &) const = default;
     // The fungible assets in the server's order, each with the first exchange
     // entry of its token id; zero or missing balances left out when asked.
     QList<WalletToken> tokens(const QList<ExchangeToken> &exchange, bool hideZero) const;
@@ -113,6 +121,18 @@ struct WalletTransaction {
     bool isListenOrPlay() const { return !listenOrVideoPlay.isEmpty(); }
 
     static WalletTransaction fromJson(const QJsonObject &map);
+};
+
+// One page of the wallet's collectibles. The rows go to the views as the
+// platform sent them; each one's id ("<token id> <serial>") is the pager's,
+// and the last one is the cursor of the next page.
+struct WalletCollectiblesPage {
+    QJsonArray nfts;
+    QStringList ids;
+    bool hasMore = false;
+
+    static WalletCollectiblesPage fromJson(const QJsonObject &reply);
+    bool operator==(const WalletCollectiblesPage &) const = default;
 };
 
 // One entry of the history's type filter.

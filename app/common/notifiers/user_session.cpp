@@ -34,7 +34,7 @@ void UserSession::announceAfterFrame(bool &pending, void (UserSession::*signal)(
 
 void UserSession::setUserProfile(const QJsonValue &value)
 {
-    assign(this, m_userProfile, value, &UserSession::userProfileChanged);
+    assign(this, m_profile, SessionProfile::fromJson(value), &UserSession::userProfileChanged);
 }
 
 void UserSession::setUserProfilePhotoUrl(const QString &value)
@@ -44,17 +44,17 @@ void UserSession::setUserProfilePhotoUrl(const QString &value)
 
 void UserSession::setUserProfileAccounts(const QJsonValue &value)
 {
-    assign(this, m_userProfileAccounts, value, &UserSession::userProfileAccountsChanged);
+    assign(this, m_accounts, SessionProfile::listFromJson(value), &UserSession::userProfileAccountsChanged);
 }
 
 void UserSession::setUserSettings(const QJsonValue &value)
 {
-    assign(this, m_userSettings, value, &UserSession::userSettingsChanged);
+    assign(this, m_settings, UserSettings::fromJson(value), &UserSession::userSettingsChanged);
 }
 
 void UserSession::setUserKYCData(const QJsonValue &value)
 {
-    assign(this, m_userKYCData, value, &UserSession::userKYCDataChanged);
+    assign(this, m_kycData, IdentityData::fromJson(value), &UserSession::userKYCDataChanged);
 }
 
 void UserSession::setExistingUserPlaylists(const QStringList &value)

@@ -1,11 +1,14 @@
 #pragma once
 // The signed-in session: the acting profile and the user's other profiles,
 // the identity check's data, the user's settings and playlists, the page
-// tours seen and the collaborations. One instance per process; cleared at
-// logout so the next user starts clean. Nothing here is persisted.
+// tours seen and the collaborations. The profile, accounts, identity data and
+// settings are read once, here, into typed values. One instance per process;
+// cleared at logout so the next user starts clean. Nothing here is persisted.
 //
 // Each property has its own signal, sent at once and only when the value
 // changed (the collaborations after the current frame).
+
+#include "common/models/session_values.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,9 +25,10 @@ class UserSession : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(QJsonValue userProfile READ userProfile NOTIFY userProfileChanged)
+    // For views: the acting profile's keyword and name ("" when signed out).
+    Q_PROPERTY(QString profileKeyword READ profileKeyword NOTIFY userProfileChanged)
+    Q_PROPERTY(QString profileName READ profileName NOTIFY userProfileChanged)
     Q_PROPERTY(QString userProfilePhotoUrl READ userProfilePhotoUrl NOTIFY userProfilePhotoUrlChanged)
-    Q_PROPERTY(QJsonValue userProfileAccounts READ userProfileAccounts NOTIFY userProfileAccountsChanged)
     Q_PROPERTY(QStringList existingUserPlaylists READ existingUserPlaylists NOTIFY existingUserPlaylistsChanged)
     Q_PROPERTY(bool userHasUsedDesktopApp READ userHasUsedDesktopApp NOTIFY userHasUsedDesktopAppChanged)
 
@@ -32,14 +36,15 @@ public:
     static UserSession &instance();
     static UserSession *create(QQmlEngine *, QJSEngine *);
 
-    // The acting profile's view as the platform sent it; null when signed out.
-    QJsonValue userProfile() const { return m_userProfile; }
-    // The same as an object (empty when none).
-    QJsonObject userProfileObject() const { return m_userProfile.toObject(); }
+    // The acting profile; not valid when signed out.
+    const SessionProfile &profile() const { return m_profile; }
+    QString profileKeyword() const { return m_profile.keyword; }
+    QString profileName() const { return m_profile.name; }
     QString userProfilePhotoUrl() const { return m_userProfilePhotoUrl; }
-    QJsonValue userProfileAccounts() const { return m_userProfileAccounts; }
-    QJsonValue userSettings() const { return m_userSettings; }
-    QJsonValue userKYCData() const { return m_userKYCData; }
+    // All the user's profiles, the acting one among them.
+    const QList<SessionProfile> &accounts() const { return m_accounts; }
+    const UserSettings &settings() const { return m_settings; }
+    const IdentityData &kycData() const { return m_kycData; }
     QStringList existingUserPlaylists() const { return m_existingUserPlaylists; }
     QJsonValue userDesktopAppPageTourViewsModel() const { return m_userDesktopAppPageTourViewsModel; }
     bool userHasUsedDesktopApp() const { return m_userHasUsedDesktopApp; }
@@ -77,11 +82,11 @@ private:
     UserSession() = default;
     void announceAfterFrame(bool &pending, void (UserSession::*signal)());
 
-    QJsonValue m_userProfile{QJsonValue::Null};
+    SessionProfile m_profile;
     QString m_userProfilePhotoUrl;
-    QJsonValue m_userProfileAccounts{QJsonValue::Null};
-    QJsonValue m_userSettings{QJsonValue::Null};
-    QJsonValue m_userKYCData{QJsonValue::Null};
+    QList<SessionProfile> m_accounts;
+    UserSettings m_settings;
+    IdentityData m_kycData;
     QStringList m_existingUserPlaylists;
     QJsonValue m_userDesktopAppPageTourViewsModel{QJsonValue::Null};
     bool m_userHasUsedDesktopApp = false;

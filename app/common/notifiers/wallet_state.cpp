@@ -19,44 +19,48 @@ WalletState *WalletState::create(QQmlEngine *, QJSEngine *)
     return s;
 }
 
-void WalletState::setUserWallet(const QJsonValue &value)
+void WalletState::setUserWallet(const QJsonValue &reply)
 {
-    assign(this, m_userWallet, value, &WalletState::userWalletChanged);
+    assign(this, m_wallet, WalletRecord::fromJson(reply), &WalletState::userWalletChanged);
 }
 
-void WalletState::setPreloadedUserWalletNFTDetails(const QJsonValue &value)
+void WalletState::setPreloadedUserWalletNFTDetails(const QJsonValue &reply)
 {
-    assign(this, m_preloadedUserWalletNFTDetails, value, &WalletState::preloadedUserWalletNFTDetailsChanged);
+    std::optional<WalletCollectiblesPage> page;
+    if (reply.isObject())
+        page = WalletCollectiblesPage::fromJson(reply.toObject());
+    assign(this, m_preloadedCollectibles, std::move(page), &WalletState::preloadedUserWalletNFTDetailsChanged);
 }
 
-void WalletState::setPLIMBalance(const QJsonValue &value)
+void WalletState::setPLIMBalance(const QJsonValue &units)
 {
-    assign(this, m_plimBalance, value, &WalletState::plimBalanceChanged);
+    assign(this, m_plimBalance, Money::fromUnitsJson(units, Money::kPlimDecimals), &WalletState::plimBalanceChanged);
 }
 
-void WalletState::setUnpaidPLIMAmount(const QJsonValue &value)
+void WalletState::setUnpaidPLIMAmount(const QJsonValue &units)
 {
-    assign(this, m_unpaidTokens, value, &WalletState::unpaidTokensChanged);
+    assign(this, m_unpaidTokens, Money::fromUnitsJson(units, Money::kPlimDecimals), &WalletState::unpaidTokensChanged);
 }
 
-void WalletState::setPlimPrice(const QJsonValue &value)
+void WalletState::setPlimPrice(const QJsonValue &dollars)
 {
-    assign(this, m_plimPrice, value, &WalletState::plimPriceChanged);
+    assign(this, m_plimPrice, Money::fromJson(dollars, Money::kRateDecimals), &WalletState::plimPriceChanged);
 }
 
-void WalletState::setHbarPrice(const QJsonValue &value)
+void WalletState::setHbarPrice(const QJsonValue &dollars)
 {
-    assign(this, m_hbarPrice, value, &WalletState::hbarPriceChanged);
+    assign(this, m_hbarPrice, Money::fromJson(dollars, Money::kRateDecimals), &WalletState::hbarPriceChanged);
 }
 
-void WalletState::setPlimPerMinuteRate(const QJsonValue &value)
+void WalletState::setPlimPerMinuteRate(const QJsonValue &plim)
 {
-    assign(this, m_plimPerMinuteRate, value, &WalletState::plimPerMinuteRateChanged);
+    assign(this, m_plimPerMinuteRate, Money::fromJson(plim, Money::kPlimDecimals),
+           &WalletState::plimPerMinuteRateChanged);
 }
 
-void WalletState::setSaucerSwapTokens(const QJsonValue &value)
+void WalletState::setSaucerSwapTokens(const QJsonValue &tokens)
 {
-    assign(this, m_saucerSwapTokens, value, &WalletState::saucerSwapTokensChanged);
+    assign(this, m_saucerSwapTokens, ExchangeToken::listFromJson(tokens), &WalletState::saucerSwapTokensChanged);
 }
 
 void WalletState::reset()

@@ -1,13 +1,21 @@
 #pragma once
-// The user's wallet as the session knows it: the wallet map, the owned
-// collectibles preloaded for the top bar, the PLIM balance and the tokens
-// not yet paid, and the platform's rates (PLIM and HBAR in dollars, PLIM per
-// minute of listening) and swap tokens. One instance per process; cleared at
-// logout. Each value has its own signal, sent at once and only on a change.
+// The user's wallet as the session knows it: the wallet record, the first
+// page of owned collectibles preloaded for the top bar, the PLIM balance and
+// the tokens not yet paid, and the platform's rates (PLIM and HBAR in
+// dollars, PLIM per minute of listening) and swap tokens. Each is read once,
+// here, from the platform's JSON into a typed value. One instance per process;
+// cleared at logout. Each value has its own signal, sent at once and only on
+// a change.
+
+#include "common/models/wallet_values.h"
+#include "common/utils/money.h"
 
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -21,23 +29,32 @@ public:
     static WalletState &instance();
     static WalletState *create(QQmlEngine *, QJSEngine *);
 
-    QJsonValue userWallet() const { return m_userWallet; }
-    QJsonValue preloadedUserWalletNFTDetails() const { return m_preloadedUserWalletNFTDetails; }
-    QJsonValue plimBalance() const { return m_plimBalance; }
-    QJsonValue unpaidTokens() const { return m_unpaidTokens; }
-    QJsonValue plimPrice() const { return m_plimPrice; }
-    QJsonValue hbarPrice() const { return m_hbarPrice; }
-    QJsonValue plimPerMinuteRate() const { return m_plimPerMinuteRate; }
-    QJsonValue saucerSwapTokens() const { return m_saucerSwapTokens; }
+    // Not valid while no wallet has been read.
+    const WalletRecord &wallet() const { return m_wallet; }
+    bool hasWallet() const { return m_wallet.valid; }
+    // None until a page was preloaded.
+    const std::optional<WalletCollectiblesPage> &preloadedCollectibles() const { return m_preloadedCollectibles; }
+    // In PLIM (units of 10^-8, as the platform counts them); none while unknown.
+    std::optional<Money> plimBalance() const { return m_plimBalance; }
+    std::optional<Money> unpaidTokens() const { return m_unpaidTokens; }
+    // Dollars per whole token, as sent (a zero stays zero: see
+    // WalletValues::usableRate before computing with one); none while unknown.
+    std::optional<Money> plimPrice() const { return m_plimPrice; }
+    std::optional<Money> hbarPrice() const { return m_hbarPrice; }
+    // PLIM per minute of listening.
+    std::optional<Money> plimPerMinuteRate() const { return m_plimPerMinuteRate; }
+    const QList<ExchangeToken> &saucerSwapTokens() const { return m_saucerSwapTokens; }
 
-    void setUserWallet(const QJsonValue &value);
-    void setPreloadedUserWalletNFTDetails(const QJsonValue &value);
-    void setPLIMBalance(const QJsonValue &value);
-    void setUnpaidPLIMAmount(const QJsonValue &value);
-    void setPlimPrice(const QJsonValue &value);
-    void setHbarPrice(const QJsonValue &value);
-    void setPlimPerMinuteRate(const QJsonValue &value);
-    void setSaucerSwapTokens(const QJsonValue &value);
+    // Each takes the platform's value as it came and reads it once.
+    void setUserWallet(const QJsonValue &reply);
+    // A reply of the collectibles page; anything but a map is none.
+    void setPreloadedUserWalletNFTDetails(const QJsonValue &reply);
+    void setPLIMBalance(const QJsonValue &units);
+    void setUnpaidPLIMAmount(const QJsonValue &units);
+    void setPlimPrice(const QJsonValue &dollars);
+    void setHbarPrice(const QJsonValue &dollars);
+    void setPlimPerMinuteRate(const QJsonValue &plim);
+    void setSaucerSwapTokens(const QJsonValue &tokens);
 
     // The user's wallet, collectibles and balances back to unknown; the
     // platform's rates stay (they are not the user's).
@@ -56,12 +73,12 @@ Q_SIGNALS:
 private:
     WalletState() = default;
 
-    QJsonValue m_userWallet{QJsonValue::Null};
-    QJsonValue m_preloadedUserWalletNFTDetails{QJsonValue::Null};
-    QJsonValue m_plimBalance{QJsonValue::Null};
-    QJsonValue m_unpaidTokens{QJsonValue::Null};
-    QJsonValue m_plimPrice{QJsonValue::Null};
-    QJsonValue m_hbarPrice{QJsonValue::Null};
-    QJsonValue m_plimPerMinuteRate{QJsonValue::Null};
-    QJsonValue m_saucerSwapTokens{QJsonValue::Null};
+    WalletRecord m_wallet;
+    std::optional<WalletCollectiblesPage> m_preloadedCollectibles;
+    std::optional<Money> m_plimBalance;
+    std::optional<Money> m_unpaidTokens;
+    std::optional<Money> m_plimPrice;
+    std::optional<Money> m_hbarPrice;
+    std::optional<Money> m_plimPerMinuteRate;
+    QList<ExchangeToken> m_saucerSwapTokens;
 };

@@ -16,8 +16,6 @@
 
 namespace {
 WindowsAudioPlayer *s_windowsAudioPlayer = nullptr;
-
-bool amountUnknown(const QJsonValue &value) { return value.isNull() || value.isUndefined(); }
 } // namespace
 
 QCoro::Task<void> SharedPlayerFunctions::initAudioPlayer()
@@ -180,28 +178,19 @@ QCoro::Task<void> SharedPlayerFunctions::confirmUserHasAdequatePLIMToContinuePla
     MusicPlayState &state = MusicPlayState::instance();
     if (!state.hasCurrentSong())
         co_return;
-    QJsonValue rate = WalletState::instance().plimPerMinuteRate();
-    QJsonValue balance = WalletState::instance().plimBalance();
-    QJsonValue unpaid = WalletState::instance().unpaidTokens();
-    if (amountUnknown(balance) || amountUnknown(unpaid)) {
+    WalletState &wallet = WalletState::instance();
+    if (!wallet.plimBalance() || !wallet.unpaidTokens())
         co_await GlobalAPIActions::getPLIMBalance();
-        balance = WalletState::instance().plimBalance();
-        unpaid = WalletState::instance().unpaidTokens();
-    }
-    if (amountUnknown(rate)) {
+    if (!wallet.plimPerMinuteRate())
         co_await GlobalAPIActions::getPLIMRate();
-        rate = WalletState::instance().plimPerMinuteRate();
-    }
+    const std::optional<Money> rate = wallet.plimPerMinuteRate();
+    const std::optional<Money> balance = wallet.plimBalance();
+    const std::optional<Money> unpaid = wallet.unpaidTokens();
     // Unknown amounts: no check, the song plays on.
-    if (amountUnknown(rate) || amountUnknown(balance) || amountUnknown(unpaid))
-        co_return;
-    const std::optional<qint64> rateUnits = PlimBalanceCheck::rawRatePerMinute(rate);
-    const std::optional<qint64> balanceUnits = PlimBalanceCheck::rawAmount(balance);
-    const std::optional<qint64> unpaidUnits = PlimBalanceCheck::rawAmount(unpaid);
-    if (!rateUnits || !balanceUnits || !unpaidUnits)
+    if (!rate || !balance || !unpaid)
         co_return;
     const qint64 credited = PlayerTime::wholeSeconds(state.listenedDuration());
-    if (!PlimBalanceCheck::exceedsAvailable(*rateUnits, *balanceUnits, *unpaidUnits, credited))
+    if (!PlimBalanceCheck::exceedsAvailable(rate->units(), balance->units(), unpaid->units(), credited))
         co_return;
 
     // Owners listen free, free songs are free, and only paid streams stop.
@@ -213,7 +202,7 @@ QCoro::Task<void> SharedPlayerFunctions::confirmUserHasAdequatePLIMToContinuePla
     if (song.value(QLatin1String("first_stream_options")) != QJsonValue(QStringLiteral("paid")))
         co_return;
 
-    Utils::showBottomSnackbar(PlimBalanceCheck::stopMessage(*unpaidUnits), 10000);
+    Utils::showBottomSnackbar(PlimBalanceCheck::stopMessage(unpaid->units()), 10000);
     co_await pause();
     co_await PlayerActions::recordSongListenEnd();
     FirebaseUtils::runDetached(seek(PlayerDuration(0)), "seek");

@@ -53,7 +53,7 @@ QCoro::Task<QString> getLoggedInUserProfileKeyword()
 
 QCoro::Task<QString> getActingProfileKeyword()
 {
-    const QString acting = UserSession::instance().userProfileObject().value(QLatin1String("keyword")).toString();
+    const QString acting = UserSession::instance().profile().keyword;
     if (!acting.isEmpty())
         co_return acting;
     co_return co_await getLoggedInUserProfileKeyword();

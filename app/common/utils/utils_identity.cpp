@@ -15,9 +15,8 @@ bool userIsKYCApproved()
     // The identity data once it has been read; until then the profile's own
     // flag, which the sign-in read brings, so a screen opened first needs no
     // read of its own to offer what approval allows.
-    const QJsonValue data = UserSession::instance().userKYCData();
-    const QJsonObject source = data.isObject() ? data.toObject() : UserSession::instance().userProfileObject();
-    return source.value(QStringLiteral("kyc_approved")) == QJsonValue(true);
+    const IdentityData &data = UserSession::instance().kycData();
+    return data.loaded ? data.approved : UserSession::instance().profile().kycApproved;
 }
 
 QCoro::Task<void> showKYCRequiredDropup(QObject *context, bool isErrorAlert)

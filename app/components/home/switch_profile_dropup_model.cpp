@@ -15,7 +15,7 @@
 
 SwitchProfileDropupModel::SwitchProfileDropupModel(QObject *parent) : FFModel(parent)
 {
-    m_actingId = UserSession::instance().userProfileObject().value(QLatin1String("id"));
+    m_actingId = UserSession::instance().profile().id;
     connect(&UserSession::instance(), &UserSession::userProfileAccountsChanged, this, &SwitchProfileDropupModel::rowsChanged);
 }
 
@@ -29,21 +29,18 @@ QJsonValue SwitchProfileDropupModel::accountId(const QJsonObject &account)
 
 QVariantList SwitchProfileDropupModel::rows() const
 {
-    const QJsonArray accounts = UserSession::instance().userProfileAccounts().toArray();
+    const QList<SessionProfile> &accounts = UserSession::instance().accounts();
     QVariantList out;
     if (accounts.size() <= 1)
         return out;
-    for (const QJsonValue &value : accounts) {
-        const QJsonObject account = value.toObject();
-        const QJsonValue id = accountId(account);
-        const bool acting = id.isDouble() && m_actingId.isDouble() ? id.toDouble() == m_actingId.toDouble()
-                                                                   : id == m_actingId;
-        if (acting)
+    for (const SessionProfile &account : accounts) {
+        if (account.id == m_actingId)
             continue;
-        const QString path = account.value(QLatin1String("img_path")).toString();
+        const QString &path = account.imagePath;
         const QString url = path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
-        out.append(QVariantMap{{QStringLiteral("id"), id.toVariant()},
-                               {QStringLiteral("name"), account.value(QLatin1String("name")).toString()},
+        // The id goes back to the platform as it came.
+        out.append(QVariantMap{{QStringLiteral("id"), accountId(account.json).toVariant()},
+                               {QStringLiteral("name"), account.name},
                                {QStringLiteral("pictureUrl"), url},
                                {QStringLiteral("showPicture"), !url.isEmpty() && Utils::isImageUrlExtensionCheck(url)}});
     }

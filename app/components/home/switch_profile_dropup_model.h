@@ -47,7 +47,7 @@ protected:
     void initState(QObject *) override;
 
 private:
-    QJsonValue m_actingId;
+    QString m_actingId;
     bool m_switching = false;
     QVariant m_switchingId;
 };

@@ -27,19 +27,6 @@
 #include <QPointer>
 #include <QTime>
 
-namespace {
-
-bool topBarIsEmptyJson(const QJsonValue &value)
-{
-    if (value.isObject())
-        return value.toObject().isEmpty();
-    if (value.isArray())
-        return value.toArray().isEmpty();
-    return value.isNull() || value.isUndefined();
-}
-
-} // namespace
-
 TopProfileBarModel::TopProfileBarModel(QObject *parent) : FFModel(parent)
 {
     connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &TopProfileBarModel::profileChanged);
@@ -58,17 +45,17 @@ QString TopProfileBarModel::greetingForHour(int hour)
 
 QString TopProfileBarModel::profileName() const
 {
-    return UserSession::instance().userProfileObject().value(QLatin1String("name")).toString();
+    return UserSession::instance().profile().name;
 }
 
 bool TopProfileBarModel::hasMultipleAccounts() const
 {
-    return UserSession::instance().userProfileAccounts().toArray().size() > 1;
+    return UserSession::instance().accounts().size() > 1;
 }
 
 bool TopProfileBarModel::showUnreadDot() const
 {
-    return UserSession::instance().userProfileObject().value(QLatin1String("unread_message_count")).toDouble() > 0;
+    return UserSession::instance().profile().hasUnreadMessages;
 }
 
 QString TopProfileBarModel::photoUrl() const { return UserSession::instance().userProfilePhotoUrl(); }
@@ -114,7 +101,7 @@ QCoro::Task<void> TopProfileBarModel::runBootstrap()
 
 QCoro::Task<void> TopProfileBarModel::getUserDetails()
 {
-    if (topBarIsEmptyJson(UserSession::instance().userProfile()))
+    if (!UserSession::instance().profile().isValid())
         co_await GlobalAPIActions::getUserProfile(false);
 }
 
@@ -154,7 +141,7 @@ QCoro::Task<void> TopProfileBarModel::preloadAppData()
     FrameScheduler::afterFrame([self] {
         if (self && !self->isDisposed())
             FiltersState::instance().setDefaultListingsCount(Utils::calculateDefaultListingsCountForGrid());
-        if (topBarIsEmptyJson(WalletState::instance().preloadedUserWalletNFTDetails()))
+        if (!WalletState::instance().preloadedCollectibles())
             GlobalAPIActions::preloadUserWalletNFTDetails();
         GlobalAPIActions::preloadUserWalletTransactions();
     });
@@ -184,9 +171,9 @@ void TopProfileBarModel::openSettings()
 
 void TopProfileBarModel::openOwnProfile()
 {
-    const QJsonObject profile = UserSession::instance().userProfileObject();
-    if (profile.isEmpty())
+    const SessionProfile &profile = UserSession::instance().profile();
+    if (!profile.isValid())
         return;
     HapticFeedback::instance().lightImpact();
-    NavRequest::profile(profile.value(QLatin1String("keyword")).toVariant().toString()).push();
+    NavRequest::profile(profile.keyword).push();
 }

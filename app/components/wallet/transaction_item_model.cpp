@@ -72,7 +72,7 @@ void SideSheetTransactionItemModel::derive()
 {
     ++m_derivations;
     m_row = WalletTransaction::fromJson(m_transaction);
-    const WalletRecord wallet = WalletRecord::fromJson(WalletState::instance().userWallet());
+    const WalletRecord wallet = WalletState::instance().wallet();
     m_isSender = wallet.valid && !m_row.sender.isEmpty() && m_row.sender == wallet.hederaAccountId;
     m_datesDiffer = false;
     m_transactionDateText =
@@ -134,8 +134,8 @@ QString SideSheetTransactionItemModel::amountText() const
 QString SideSheetTransactionItemModel::dollarText() const
 {
     // An unknown (missing, zero, unreadable) rate or amount has no dollar line.
-    const std::optional<Money> rate = Money::fromJson(WalletState::instance().plimPrice(), Money::kRateDecimals);
-    if (!m_row.isPlim || !m_row.amount || !rate || !rate->isPositive())
+    const std::optional<Money> rate = WalletValues::usableRate(WalletState::instance().plimPrice());
+    if (!m_row.isPlim || !m_row.amount || !rate)
         return {};
     const std::optional<Money> usd = m_row.amount->valueAt(*rate, Money::kPlimDecimals);
     if (!usd)
@@ -207,26 +207,29 @@ TransactionsSectionBottomBarModel::TransactionsSectionBottomBarModel(QObject *pa
 
 QString TransactionsSectionBottomBarModel::priceText() const
 {
-    const QJsonValue price = WalletState::instance().plimPrice();
-    if (price.isNull() || price.isUndefined())
+    const std::optional<Money> price = WalletState::instance().plimPrice();
+    if (!price)
         return {};
-    return QStringLiteral("$ ") + price.toVariant().toString();
+    // The figure as the platform wrote it: a whole price without ".0".
+    QString figure = price->toPlainText();
+    if (figure.endsWith(QLatin1String(".0")))
+        figure.chop(2);
+    return QStringLiteral("$ ") + figure;
 }
 
 QString TransactionsSectionBottomBarModel::rateText() const
 {
-    const QJsonValue rate = WalletState::instance().plimPerMinuteRate();
-    if (rate.isNull() || rate.isUndefined())
+    const std::optional<Money> perMinute = WalletState::instance().plimPerMinuteRate();
+    if (!perMinute)
         return {};
-    const Money perMinute = Money::fromJson(rate, Money::kPlimDecimals).value_or(Money::plim(0));
-    return perMinute.toFixed(4) + QStringLiteral("/min");
+    return perMinute->toFixed(4) + QStringLiteral("/min");
 }
 
 void TransactionsSectionBottomBarModel::openExplorer()
 {
     HapticFeedback::instance().lightImpact();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("plim_explorer_button_click")}});
-    const QString address = WalletRecord::fromJson(WalletState::instance().userWallet()).plimExplorerUrl;
+    const QString address = WalletState::instance().wallet().plimExplorerUrl;
     if (address.isEmpty())
         return;
     transactionRowOpen(this, address, QStringLiteral("PLIM Token Explorer"));

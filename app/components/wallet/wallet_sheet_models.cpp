@@ -58,7 +58,7 @@ int g_sendReplyTimeoutMs = 60000;
 
 ReceiveDropupModel::ReceiveDropupModel(QObject *parent) : FFModel(parent)
 {
-    m_accountId = WalletRecord::fromJson(WalletState::instance().userWallet()).hederaAccountId;
+    m_accountId = WalletState::instance().wallet().hederaAccountId;
     m_qrSource = QrCode::dataUrl(m_accountId, 300);
 }
 
@@ -304,14 +304,14 @@ QCoro::Task<void> SendDropupModel::prepare()
 {
     QPointer<SendDropupModel> self(this);
     WalletState &app = WalletState::instance();
-    if (!app.userWallet().isObject())
+    if (!app.hasWallet())
         co_await WalletReads::readWallet();
     if (!self || self->isDisposed())
         co_return;
-    const WalletRecord record = WalletRecord::fromJson(app.userWallet());
+    const WalletRecord record = app.wallet();
     m_assets = record.sendable();
     m_ownAccount = record.hederaAccountId;
-    m_fromProfile = UserSession::instance().userProfile().toObject().toVariantMap();
+    m_fromProfile = UserSession::instance().profile().json.toVariantMap();
     Q_EMIT changed();
     for (int i = 0; i < m_assets.size(); ++i) {
         if (m_assets.at(i).isPlim) {
@@ -406,8 +406,8 @@ void SendDropupModel::amountEdited(const QString &text)
     cleaned.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
     const WalletAsset *asset = selectedAsset();
     QString usd;
-    const std::optional<Money> price = Money::fromJson(WalletState::instance().plimPrice(), Money::kRateDecimals);
-    if (asset && asset->isPlim && !cleaned.isEmpty() && price && price->isPositive()) {
+    const std::optional<Money> price = WalletValues::usableRate(WalletState::instance().plimPrice());
+    if (asset && asset->isPlim && !cleaned.isEmpty() && price) {
         const std::optional<Money> amount = WalletValues::parseTypedAmount(cleaned, Money::kPlimDecimals);
         const std::optional<Money> value = amount ? amount->valueAt(*price, 4) : std::nullopt;
         if (value)

@@ -29,11 +29,6 @@ QString walletLogoOf(const QString &address)
     return QStringLiteral("qrc:/ondrix/images/default_music_listing.svg");
 }
 
-QString walletTextOf(const QJsonValue &value)
-{
-    return value.isString() ? value.toString() : value.toVariant().toString();
-}
-
 } // namespace
 
 // ---- credits ---------------------------------------------------------------
@@ -79,12 +74,12 @@ QCoro::Task<void> WalletTokensModel::process()
     m_hideZero = !(stored && !stored->trimmed().isEmpty()) || *stored == QLatin1String("1");
     Q_EMIT changed();
     WalletState &app = WalletState::instance();
-    if (!app.userWallet().isObject()) {
+    if (!app.hasWallet()) {
         co_await WalletReads::readWallet();
         if (!self || self->isDisposed() || generation != self->m_generation)
             co_return;
     }
-    if (app.saucerSwapTokens().toArray().isEmpty()) {
+    if (app.saucerSwapTokens().isEmpty()) {
         m_loading = true;
         Q_EMIT changed();
         co_await GlobalAPIActions::getSaucerSwapTokens();
@@ -94,8 +89,7 @@ QCoro::Task<void> WalletTokensModel::process()
             co_return;
         m_loading = false;
     }
-    const WalletRecord record = WalletRecord::fromJson(app.userWallet());
-    m_tokens = record.tokens(ExchangeToken::listFromJson(app.saucerSwapTokens()), m_hideZero);
+    m_tokens = app.wallet().tokens(app.saucerSwapTokens(), m_hideZero);
     m_processed = true;
     Q_EMIT changed();
 }
@@ -158,21 +152,16 @@ WalletNFTsModel::WalletNFTsModel(QObject *parent) : FFModel(parent)
 
 void WalletNFTsModel::initState(QObject *)
 {
-    const QJsonObject preload = WalletState::instance().preloadedUserWalletNFTDetails().toObject();
-    if (!ApiReply(preload).success()) {
+    const std::optional<WalletCollectiblesPage> &preload = WalletState::instance().preloadedCollectibles();
+    if (!preload) {
         loadPage(true);
         return;
     }
     // The preload is the first page: the pager takes it as its own.
     const std::optional<Pager::Page> page = m_pager.next();
-    const QJsonArray items = preload.value(QLatin1String("nfts")).toArray();
-    QStringList ids;
-    for (const QJsonValue &item : items)
-        ids << walletTextOf(item[QLatin1String("token_id")]) + QLatin1Char(' ') + walletTextOf(item[QLatin1String("serial_number")]);
-    const bool serverEnd = preload.value(QLatin1String("has_more_data")) != QJsonValue(true);
     if (page)
-        m_pager.accept(*page, ids, serverEnd, ids.isEmpty() ? QStringLiteral("0 0") : ids.last());
-    m_nfts = items;
+        m_pager.accept(*page, preload->ids, !preload->hasMore, preload->ids.isEmpty() ? QStringLiteral("0 0") : preload->ids.last());
+    m_nfts = preload->nfts;
     Q_EMIT changed();
 }
 
@@ -204,7 +193,7 @@ QCoro::Task<void> WalletNFTsModel::loadPage(bool showLoader)
     const QStringList parts = cursor.split(QLatin1Char(' '));
     ApiMap query;
     query.set(QStringLiteral("accountId"),
-              ApiValue(WalletRecord::fromJson(WalletState::instance().userWallet()).hederaAccountId));
+              ApiValue(WalletState::instance().wallet().hederaAccountId));
     query.set(QStringLiteral("lastNftId"), ApiValue(parts.value(0)));
     query.set(QStringLiteral("lastNftSerial"), ApiValue(parts.value(1)));
     query.set(QStringLiteral("count"), ApiValue(page->pageSize));
@@ -220,18 +209,14 @@ QCoro::Task<void> WalletNFTsModel::loadPage(bool showLoader)
         }
         co_return;
     }
-    const QJsonArray items = reply.value(QLatin1String("nfts")).toArray();
-    QStringList ids;
-    for (const QJsonValue &item : items)
-        ids << walletTextOf(item[QLatin1String("token_id")]) + QLatin1Char(' ') + walletTextOf(item[QLatin1String("serial_number")]);
-    const bool serverEnd = reply.value(QLatin1String("has_more_data")) != QJsonValue(true);
-    const std::optional<Pager::Applied> applied =
-        m_pager.accept(*page, ids, serverEnd, ids.isEmpty() ? page->cursor : ids.last());
+    const WalletCollectiblesPage received = WalletCollectiblesPage::fromJson(reply.map());
+    const std::optional<Pager::Applied> applied = m_pager.accept(
+        *page, received.ids, !received.hasMore, received.ids.isEmpty() ? page->cursor : received.ids.last());
     if (!applied)
         co_return; // an earlier generation's page
     QJsonArray next = applied->replaces ? QJsonArray() : m_nfts;
     for (qsizetype index : applied->fresh)
-        next.append(items.at(index));
+        next.append(received.nfts.at(index));
     m_nfts = next;
     if (applied->replaces)
         WalletState::instance().setPreloadedUserWalletNFTDetails(reply.map());
@@ -332,11 +317,11 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
     const QString startTimestamp = hash < 0 ? QStringLiteral("0") : page->cursor.left(hash);
     const QString held = hash < 0 ? QStringLiteral("0") : page->cursor.mid(hash + 1);
     const QString type = selectedTypeValue();
-    if (!WalletState::instance().userWallet().isObject())
+    if (!WalletState::instance().hasWallet())
         co_await WalletReads::readWallet();
     if (!self || self->isDisposed())
         co_return;
-    const WalletRecord record = WalletRecord::fromJson(WalletState::instance().userWallet());
+    const WalletRecord record = WalletState::instance().wallet();
     ApiReply reply;
     if (record.valid) {
         ApiMap fields;

@@ -38,7 +38,7 @@ QCoro::Task<void> SellTokenScreenModel::loadWalletTokens()
     if (!self || !mounted())
         co_return;
     m_loadingWallet = false;
-    const WalletRecord record = WalletRecord::fromJson(WalletState::instance().userWallet());
+    const WalletRecord record = WalletState::instance().wallet();
     QStringList supported;
     for (const QJsonValue &id : platformsJson().value(QLatin1String("supported_tokens")).toObject().value(m_platform).toArray())
         supported.append(id.toString());

@@ -89,7 +89,7 @@ QCoro::Task<void> SwapTokensScreenModel::load()
         if (reply.success()) {
             const QJsonValue tokens = reply.value(QLatin1String("tokens"));
             WalletState::instance().setSaucerSwapTokens(tokens);
-            m_exchangeTokens = ExchangeToken::listFromJson(tokens);
+            m_exchangeTokens = WalletState::instance().saucerSwapTokens();
         } else {
             reply.showErrorToast(5000);
         }
@@ -107,7 +107,7 @@ QCoro::Task<void> SwapTokensScreenModel::load()
 void SwapTokensScreenModel::rebuildWalletTokens()
 {
     // A failed read leaves the wallet held from before, if any.
-    const WalletRecord record = WalletRecord::fromJson(WalletState::instance().userWallet());
+    const WalletRecord record = WalletState::instance().wallet();
     m_walletTokens.clear();
     for (const WalletAsset &asset : record.assets) {
         if (!asset.isFungible())

@@ -8,21 +8,13 @@
 #include "common/utils/session_utils.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_grids.h"
-#include "common/utils/utils_preferences.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
-#include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
-#include "ff/window_metrics.h"
 
 ActivityScreenModel::ActivityScreenModel(QObject *parent)
-    : FFModel(parent), m_listings(new ListingsModel(this)), m_pageContext(new ListingPageContext(this))
+    : ProfileListingScreenModel(new ListingPageContext(nullptr), true, parent)
 {
-    m_listings->setMoreSource([this] { return !m_isLoading && !m_paged.ended(); }, [this] { loadMoreData(); });
-    connect(&WindowMetrics::instance(), &WindowMetrics::pageContainerWidthChanged, this, &ActivityScreenModel::layoutChanged);
-    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &ActivityScreenModel::layoutChanged);
-    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this,
-            [this] { m_count = Utils::calculateDefaultListingsCountForGrid(); });
 }
 
 void ActivityScreenModel::setProfileJSON(const QJsonValue &profileJSON)
@@ -44,15 +36,7 @@ QString ActivityScreenModel::profileTitle() const { return m_profileJSON.toObjec
 void ActivityScreenModel::initState(QObject *)
 {
     readOwnKeyword();
-    QPointer<ActivityScreenModel> self(this);
-    FrameScheduler::afterFrame(
-        [self] {
-            if (!self)
-                return;
-            self->m_count = Utils::calculateDefaultListingsCountForGrid();
-            self->getActivityFeed();
-        },
-        this);
+    loadFirstPageAfterFrame();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("profile_keyword"), profileKeyword()}});
 }
 
@@ -66,78 +50,18 @@ QCoro::Task<void> ActivityScreenModel::readOwnKeyword()
     Q_EMIT stateChanged();
 }
 
-int ActivityScreenModel::placeholderCount() const
-{
-    if (!m_isLoading)
-        return 0;
-    if (m_isListViewSelected)
-        return m_listings->count() > 0 ? 3 : m_count;
-    return m_listings->count() > 0 ? gridColumns() : m_count;
-}
-
-int ActivityScreenModel::gridColumns() const { return Utils::calculateListingGridCrossAxisCount(); }
-
 double ActivityScreenModel::gridChildAspectRatio() const
 {
-    const QJsonObject first = m_listings->count() > 0 ? m_paged.listings().at(0).toObject() : QJsonObject();
+    const QJsonObject first = listings()->count() > 0 ? paged().listings().at(0).toObject() : QJsonObject();
     return Utils::calculateListingCardGridChildAspectRatio(first.value(QLatin1String("isFanFeed")).toBool());
 }
 
-QCoro::Task<void> ActivityScreenModel::getActivityFeed(bool showLoader)
+QCoro::Task<ApiReply> ActivityScreenModel::requestPage(Pager::Page page)
 {
-    QPointer<ActivityScreenModel> self(this);
-    if (showLoader) {
-        m_isLoading = true;
-        Q_EMIT stateChanged();
-        m_listings->moreAvailabilityChanged();
-    }
-    m_paged.setPageSize(m_count);
-    const Pager::Page page = m_paged.takeListingsPage();
     const ApiMap query{{QStringLiteral("keyword"), profileKeyword()},
                        {QStringLiteral("offset"), page.offset},
                        {QStringLiteral("count"), page.pageSize}};
-    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileActivityFeed(), true, query));
-    if (!self || self->isDisposed())
-        co_return;
-    const QJsonValue feed = reply.value(QLatin1String("feed"));
-    if (reply.success() && feed.isArray()) {
-        if (const std::optional<PagedJsonList::Landed> landed = m_paged.landListings(page, feed.toArray())) {
-            if (landed->replaced)
-                m_listings->setItems(m_paged.listings());
-            else if (landed->added > 0)
-                m_listings->append(m_paged.addedListings(*landed));
-        }
-    } else {
-        // The page is asked for again when scrolling reaches the end.
-        m_paged.failListings(page);
-        reply.showErrorToast(5000);
-    }
-    if (showLoader)
-        m_isLoading = false;
-    Q_EMIT stateChanged();
-    m_listings->moreAvailabilityChanged();
-}
-
-void ActivityScreenModel::loadMoreData()
-{
-    if (m_isLoading || !m_paged.advancePage())
-        return;
-    Q_EMIT stateChanged();
-    getActivityFeed();
-}
-
-QCoro::QmlTask ActivityScreenModel::handlePullToRefresh()
-{
-    HapticFeedback::instance().lightImpact();
-    m_paged.restartPaging();
-    return getActivityFeed(false);
-}
-
-void ActivityScreenModel::toggleListingsViewStyle()
-{
-    m_isListViewSelected = !m_isListViewSelected;
-    Q_EMIT stateChanged();
-    Utils::setListingMode(m_isListViewSelected);
+    co_return ApiReply(co_await APIService::getRequest(ProfileEndpoints::getProfileActivityFeed(), true, query));
 }
 
 void ActivityScreenModel::openStatusUpdate(QObject *context)
@@ -159,8 +83,8 @@ QCoro::Task<void> ActivityScreenModel::afterStatusSheet(QVariant result)
 {
     if (isDisposed() || result.toString() != PostStatusUpdateDropupModel::refreshResult())
         co_return;
-    m_paged.restartPaging();
-    co_await getActivityFeed();
+    restart();
+    co_await loadPage();
 }
 
 DropupWidget PostStatusUpdateDropupModel::widget(const QJsonValue &profileId)

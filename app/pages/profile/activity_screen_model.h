@@ -5,10 +5,8 @@
 // profile's keyword, read when the screen starts.
 
 #include "common/models/profile_values.h"
-#include "common/utils/paged_listings.h"
 #include "common/utils/sheet_presenter.h"
-#include "components/shared/music/listing_page_context.h"
-#include "components/shared/music/listings_model.h"
+#include "components/shared/music/profile_listing_screen_model.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
@@ -17,19 +15,12 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class ActivityScreenModel : public FFModel {
+class ActivityScreenModel : public ProfileListingScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant profileJSON READ profileJSONValue WRITE setProfileJSONValue NOTIFY profileJSONChanged)
     Q_PROPERTY(QString profileTitle READ profileTitle NOTIFY profileJSONChanged)
-    Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
-    Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool showEmptyState READ showEmptyState NOTIFY stateChanged)
-    Q_PROPERTY(int placeholderCount READ placeholderCount NOTIFY stateChanged)
-    Q_PROPERTY(bool isListViewSelected READ isListViewSelected NOTIFY stateChanged)
     Q_PROPERTY(bool isOwner READ isOwner NOTIFY stateChanged)
-    Q_PROPERTY(int gridColumns READ gridColumns NOTIFY layoutChanged)
     Q_PROPERTY(double gridChildAspectRatio READ gridChildAspectRatio NOTIFY stateChanged)
 
 public:
@@ -41,45 +32,27 @@ public:
     void setProfileJSONValue(const QVariant &json) { setProfileJSON(jsonObjectOf(json)); }
     QString profileKeyword() const;
     QString profileTitle() const;
-    ListingsModel *listings() const { return m_listings; }
-    ListingPageContext *pageContext() const { return m_pageContext; }
-    bool isLoading() const { return m_isLoading; }
-    bool showEmptyState() const { return !m_isLoading && m_listings->count() == 0; }
-    int placeholderCount() const;
-    bool isListViewSelected() const { return m_isListViewSelected; }
     bool isOwner() const { return m_ownKeyword && !profileKeyword().isEmpty() && *m_ownKeyword == profileKeyword(); }
-    int gridColumns() const;
     double gridChildAspectRatio() const;
-    const PagedListings &paged() const { return m_paged; }
 
-    Q_INVOKABLE void loadMoreData();
-    Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
-    Q_INVOKABLE void toggleListingsViewStyle();
     // The owner's status sheet; a post that went through reloads the feed.
     Q_INVOKABLE void openStatusUpdate(QObject *context);
 
-    QCoro::Task<void> getActivityFeed(bool showLoader = true);
     QCoro::Task<void> afterStatusSheet(QVariant result);
 
 Q_SIGNALS:
     void profileJSONChanged();
-    void stateChanged();
-    void layoutChanged();
 
 protected:
     void initState(QObject *context) override;
+    QCoro::Task<ApiReply> requestPage(Pager::Page page) override;
+    QLatin1String listingsKey() const override { return QLatin1String("feed"); }
 
 private:
     QCoro::Task<void> readOwnKeyword();
 
-    ListingsModel *m_listings;
-    ListingPageContext *m_pageContext;
     QJsonValue m_profileJSON;
-    int m_count = 12;
-    bool m_isLoading = false;
-    bool m_isListViewSelected = true;
     std::optional<QString> m_ownKeyword;
-    PagedListings m_paged{Pager::Kind::Offset, 12};
 };
 
 class PostStatusUpdateDropupModel : public FFModel {

@@ -671,8 +671,8 @@ void ProfileScreenModel::openGallery()
 
 void ProfileScreenModel::openMessage()
 {
-    const QJsonValue own = UserSession::instance().userProfile();
-    if (!own.isObject()) {
+    const SessionProfile &own = UserSession::instance().profile();
+    if (!own.isValid()) {
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Notification"),
                                               QStringLiteral("Try again in a few seconds"), 3000);
         return;
@@ -683,7 +683,7 @@ void ProfileScreenModel::openMessage()
                                    {QStringLiteral("keyword"), entity.value(QLatin1String("keyword"))},
                                    {QStringLiteral("location"), entity.value(QLatin1String("location"))},
                                    {QStringLiteral("account_type"), entity.value(QLatin1String("account_type"))}};
-    NavRequest::fanmailChat(counterparty, own).push();
+    NavRequest::fanmailChat(counterparty, own.json).push();
 }
 
 void ProfileScreenModel::openTip(QObject *context)

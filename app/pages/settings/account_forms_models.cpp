@@ -35,7 +35,7 @@ ChangePasswordScreenContentModel::ChangePasswordScreenContentModel(QObject *pare
 
 bool ChangePasswordScreenContentModel::hasSettings() const
 {
-    return UserSession::instance().userSettings().isObject();
+    return UserSession::instance().settings().loaded;
 }
 
 void ChangePasswordScreenContentModel::initState(QObject *)

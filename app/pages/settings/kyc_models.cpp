@@ -26,7 +26,7 @@ namespace {
 
 const QString kUnitedStates = QStringLiteral("United States");
 
-QJsonObject kycData() { return UserSession::instance().userKYCData().toObject(); }
+QJsonObject kycData() { return UserSession::instance().kycData().json; }
 
 QString text(const QJsonObject &data, const char *key)
 {
@@ -230,7 +230,7 @@ void KYCLevel2ScreenModel::initState(QObject *)
     }(this);
 }
 
-bool KYCLevel2ScreenModel::hasData() const { return UserSession::instance().userKYCData().isObject(); }
+bool KYCLevel2ScreenModel::hasData() const { return UserSession::instance().kycData().loaded; }
 
 QStringList KYCLevel2ScreenModel::nationalities() const { return texts("nationalities"); }
 QStringList KYCLevel2ScreenModel::countries() const { return texts("countries"); }
@@ -556,7 +556,7 @@ void KYCLevel3ScreenModel::initState(QObject *) { getKYCData(true); }
 
 bool KYCLevel3ScreenModel::requested() const
 {
-    return kycData().value(QLatin1String("kyc_status")).toString() == QLatin1String("REQUESTED");
+    return UserSession::instance().kycData().status == QLatin1String("REQUESTED");
 }
 
 void KYCLevel3ScreenModel::setConsent(bool on)

@@ -12,7 +12,7 @@ namespace {
 
 const QString kSection = QStringLiteral("user_settings");
 
-QJsonObject settings() { return UserSession::instance().userSettings().toObject().value(kSection).toObject(); }
+QJsonObject settings() { return UserSession::instance().settings().notifications; }
 
 QString digitsOnly(const QString &text)
 {
@@ -57,7 +57,7 @@ QString NotificationSettingsScreenContentModel::routeName() { return NavRequest:
 
 bool NotificationSettingsScreenContentModel::hasSettings() const
 {
-    return UserSession::instance().userSettings().isObject();
+    return UserSession::instance().settings().loaded;
 }
 
 bool NotificationSettingsScreenContentModel::switchValue(const QString &key) const

@@ -321,8 +321,7 @@ void PrivacySettingsScreenContentModel::initState(QObject *)
 QVariantList PrivacySettingsScreenContentModel::options() const
 {
     QVariantList out;
-    const QJsonObject record = UserSession::instance().userSettings().toObject();
-    const QJsonObject privacy = record.value(QLatin1String("privacy_options")).toObject();
+    const QJsonObject &privacy = UserSession::instance().settings().privacyOptions;
     for (auto it = privacy.begin(); it != privacy.end(); ++it) {
         out.append(QVariantMap{{"key", it.key()},
                                {"title", Formatters::capitalizeString(it.key())},
@@ -388,17 +387,11 @@ ReferralLinkDropupModel::ReferralLinkDropupModel(QObject *parent) : FFModel(pare
 
 void ReferralLinkDropupModel::initState(QObject *) { getUserSettings(); }
 
-bool ReferralLinkDropupModel::hasSettings() const { return UserSession::instance().userSettings().isObject(); }
+bool ReferralLinkDropupModel::hasSettings() const { return UserSession::instance().settings().loaded; }
 
 bool ReferralLinkDropupModel::hasCode() const
 {
-    const QJsonValue code = UserSession::instance()
-                                .userSettings()
-                                .toObject()
-                                .value(QLatin1String("profile"))
-                                .toObject()
-                                .value(QLatin1String("reference_code"));
-    return code.isString();
+    return UserSession::instance().settings().profile.value(QLatin1String("reference_code")).isString();
 }
 
 QString ReferralLinkDropupModel::code() const { return SettingsActions::profileText(QStringLiteral("reference_code")); }

@@ -32,7 +32,7 @@ void WalletScreenModel::initState(QObject *)
     GlobalAPIActions::getUserKYCData();
 }
 
-bool WalletScreenModel::walletLoaded() const { return WalletState::instance().userWallet().isObject(); }
+bool WalletScreenModel::walletLoaded() const { return WalletState::instance().hasWallet(); }
 
 bool WalletScreenModel::kycApproved() const { return Utils::userIsKYCApproved(); }
 
@@ -49,13 +49,13 @@ QCoro::Task<void> WalletScreenModel::getWallet(bool firstLoad, bool refresh, boo
         Q_EMIT changed();
     }
     WalletState &app = WalletState::instance();
-    if (app.plimPerMinuteRate().isNull() || app.plimPerMinuteRate().isUndefined() || refresh)
+    if (!app.plimPerMinuteRate() || refresh)
         co_await GlobalAPIActions::getPLIMRate();
     else
         GlobalAPIActions::getPLIMRate();
     if (!self || self->isDisposed())
         co_return;
-    if (firstLoad && !refresh && app.userWallet().isObject()) {
+    if (firstLoad && !refresh && app.hasWallet()) {
         // The record preloaded at sign-in shows at once; a fresh one follows.
         WalletReads::readWallet();
     } else {

@@ -8,6 +8,7 @@
 #include "common/models/drop_values.h"
 #include "common/models/json_fields.h"
 #include "common/models/media_values.h"
+#include "common/models/session_values.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,6 +48,7 @@ Q_DECLARE_METATYPE(Tier::SaleType)
 class TestTypedValues : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void sessionValues();
     void ids_data();
     void ids();
     void dates_data();
@@ -66,6 +68,36 @@ private Q_SLOTS:
     void listingForSale();
     void ownedAndMintedSerials();
 };
+
+void TestTypedValues::sessionValues()
+{
+    // The acting profile: an id as text whichever way it came, "profile_id"
+    // when there is no "id", and flags true only when they are.
+    const SessionProfile p = SessionProfile::fromJson(map(R"({"id": 801.0, "keyword": "nova-lumen", "name": "Nova",
+        "is_artist": true, "signed_agreement": "true", "unread_message_count": 2, "kyc_approved": true})"));
+    QCOMPARE(p.id, QStringLiteral("801"));
+    QCOMPARE(p.keyword, QStringLiteral("nova-lumen"));
+    QVERIFY(p.isValid() && p.isArtist && p.hasUnreadMessages && p.kycApproved);
+    QVERIFY(!p.signedAgreement);
+    QCOMPARE(SessionProfile::fromJson(map(R"({"id": null, "profile_id": "9"})")).id, QStringLiteral("9"));
+    QVERIFY(!SessionProfile::fromJson(map(R"({"unread_message_count": "3"})")).hasUnreadMessages);
+    QVERIFY(!SessionProfile::fromJson(QJsonValue::Null).isValid());
+    QCOMPARE(SessionProfile::listFromJson(field(R"({"v": [{"id": 1}, 7, {"id": 2}]})")).size(), 2);
+
+    // The identity data and the settings: a map is loaded, anything else is not.
+    const IdentityData kyc = IdentityData::fromJson(map(R"({"kyc_approved": false, "kyc_level": "2", "kyc_status": "REQUESTED"})"));
+    QVERIFY(kyc.loaded && !kyc.approved);
+    QCOMPARE(kyc.level, std::optional<qint64>(2));
+    QCOMPARE(kyc.status, QStringLiteral("REQUESTED"));
+    QVERIFY(!IdentityData::fromJson(field(R"({"v": "none"})")).loaded);
+    const UserSettings settings = UserSettings::fromJson(
+        map(R"({"privacy_options": {"likes": true}, "user_settings": {"notify_play": false}, "profile": {"reference_code": "NOVA1"}})"));
+    QVERIFY(settings.loaded);
+    QCOMPARE(settings.privacyOptions.value("likes"), QJsonValue(true));
+    QCOMPARE(settings.notifications.value("notify_play"), QJsonValue(false));
+    QCOMPARE(settings.profile.value("reference_code"), QJsonValue("NOVA1"));
+    QVERIFY(!UserSettings::fromJson(QJsonValue::Null).loaded);
+}
 
 void TestTypedValues::ids_data()
 {

@@ -170,6 +170,42 @@ private Q_SLOTS:
         QCOMPARE(options.at(1).balance->units(), 2);
         QCOMPARE(record.plimAsset()->optionText(), QString::fromUtf8("PLIM (Ondrix) · 0.0.731861"));
         QVERIFY(!WalletRecord::fromJson(QJsonValue::Null).valid);
+        // An empty map is no wallet: nothing is asked for an account it lacks.
+        QVERIFY(!WalletRecord::fromJson(QJsonObject{}).valid);
+    }
+
+    void collectiblesPageGivesThePagerItsIds()
+    {
+        const WalletCollectiblesPage page = WalletCollectiblesPage::fromJson(QJsonObject{
+            {"success", true},
+            {"has_more_data", true},
+            {"nfts", QJsonArray{QJsonObject{{"token_id", "0.0.9"}, {"serial_number", 3}},
+                                QJsonObject{{"token_id", "0.0.9"}, {"serial_number", "4"}}}}});
+        // A serial sent as a number or as text is one id.
+        QCOMPARE(page.ids, (QStringList{"0.0.9 3", "0.0.9 4"}));
+        QCOMPARE(page.nfts.size(), 2);
+        QVERIFY(page.hasMore);
+        // Only a true flag says there is more.
+        QVERIFY(!WalletCollectiblesPage::fromJson(QJsonObject{{"has_more_data", "true"}}).hasMore);
+    }
+
+    void usableRatesAreAboveZero_data()
+    {
+        QTest::addColumn<QJsonValue>("price");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("price") << QJsonValue(0.0125) << true;
+        QTest::newRow("text") << QJsonValue("0.5") << true;
+        QTest::newRow("zero") << QJsonValue(0) << false;
+        QTest::newRow("negative") << QJsonValue(-1) << false;
+        QTest::newRow("missing") << QJsonValue() << false;
+        QTest::newRow("not a number") << QJsonValue("n/a") << false;
+    }
+
+    void usableRatesAreAboveZero()
+    {
+        QFETCH(QJsonValue, price);
+        QFETCH(bool, usable);
+        QCOMPARE(WalletValues::usableRate(Money::fromJson(price, Money::kRateDecimals)).has_value(), usable);
     }
 
     void transactionsReadOnce()

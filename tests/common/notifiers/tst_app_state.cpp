@@ -45,7 +45,7 @@ const std::vector<SetterCase> &setterCases()
     static FiltersState &filters = FiltersState::instance();
     static const std::vector<SetterCase> cases = {
         {"userProfile", Notice::AtOnce, &session, SIGNAL(userProfileChanged()),
-         [&](int v) { session.setUserProfile(profile(v)); }, [&] { return session.userProfile().toVariant(); }},
+         [&](int v) { session.setUserProfile(profile(v)); }, [&] { return QVariant(session.profile().keyword); }},
         {"existingUserPlaylists", Notice::AtOnce, &session, SIGNAL(existingUserPlaylistsChanged()),
          [&](int v) { session.setExistingUserPlaylists({QStringLiteral("list %1").arg(v)}); },
          [&] { return QVariant(session.existingUserPlaylists()); }},
@@ -53,9 +53,9 @@ const std::vector<SetterCase> &setterCases()
          [&](int v) { session.setMyAcceptedCollaborationsFromSongMetadata(QJsonArray{v}); },
          [&] { return session.myAcceptedCollaborations().toVariantList(); }},
         {"plimBalance", Notice::AtOnce, &wallet, SIGNAL(plimBalanceChanged()),
-         [&](int v) { wallet.setPLIMBalance(QJsonValue(v * 100000000.0)); }, [&] { return wallet.plimBalance().toVariant(); }},
+         [&](int v) { wallet.setPLIMBalance(QJsonValue(v * 100000000.0)); }, [&] { return wallet.plimBalance() ? QVariant(wallet.plimBalance()->units()) : QVariant(); }},
         {"plimPrice", Notice::AtOnce, &wallet, SIGNAL(plimPriceChanged()),
-         [&](int v) { wallet.setPlimPrice(QJsonValue(v / 100.0)); }, [&] { return wallet.plimPrice().toVariant(); }},
+         [&](int v) { wallet.setPlimPrice(QJsonValue(v / 100.0)); }, [&] { return wallet.plimPrice() ? QVariant(wallet.plimPrice()->toPlainText()) : QVariant(); }},
         {"pageContainerWidth", Notice::AtOnce, &window, SIGNAL(pageContainerWidthChanged()),
          [&](int v) { window.setPageContainerWidth(1000.5 + v); }, [&] { return QVariant(window.pageContainerWidth()); }},
         {"desktopBottomPlayerHeight", Notice::AtOnce, &window, SIGNAL(desktopBottomPlayerHeightChanged()),
@@ -105,11 +105,11 @@ private Q_SLOTS:
         QCOMPARE(FiltersState::instance().defaultListingsCount(), 12);
         QVERIFY(!FiltersState::instance().globalDiscoverFiltersModel().has_value());
         QVERIFY(FiltersState::instance().discoverSubNounsList().isEmpty());
-        QVERIFY(UserSession::instance().userProfile().isNull());
+        QVERIFY(!UserSession::instance().profile().isValid());
         QVERIFY(UserSession::instance().userProfilePhotoUrl().isNull());
         QVERIFY(UserSession::instance().existingUserPlaylists().isEmpty());
         QVERIFY(UserSession::instance().myPendingCollaborations().isEmpty());
-        QVERIFY(WalletState::instance().plimBalance().isNull());
+        QVERIFY(!WalletState::instance().plimBalance());
         for (NavigationShellPages page : kAllNavigationShellPages)
             QCOMPARE(s.shellPageIndex(page), int(page));
         QCOMPARE(s.shellPageIndex(NavigationShellPages::fanmail), 5);
@@ -243,7 +243,7 @@ private Q_SLOTS:
         s.setMyAcceptedCollaborationsFromSongMetadata(QJsonArray{1});
         s.setMyPendingCollaborationsFromSongMetadata(QJsonArray{2});
         w.setUserWallet(QJsonObject{{QStringLiteral("hedera_account_id"), QStringLiteral("0.0.1")}});
-        w.setPreloadedUserWalletNFTDetails(QJsonArray{1});
+        w.setPreloadedUserWalletNFTDetails(QJsonObject{{QStringLiteral("nfts"), QJsonArray{QJsonObject{}}}});
         w.setPLIMBalance(QJsonValue(QStringLiteral("500000000")));
         w.setUnpaidPLIMAmount(QJsonValue(3));
         // The platform's, not the user's: kept.
@@ -258,25 +258,25 @@ private Q_SLOTS:
         w.reset();
         QCOMPARE(profileSpy.count(), 1);
 
-        QVERIFY(s.userProfile().isNull());
+        QVERIFY(!s.profile().isValid());
         QVERIFY(s.userProfilePhotoUrl().isNull());
-        QVERIFY(s.userProfileAccounts().isNull());
-        QVERIFY(s.userSettings().isNull());
-        QVERIFY(s.userKYCData().isNull());
+        QVERIFY(s.accounts().isEmpty());
+        QVERIFY(!s.settings().loaded);
+        QVERIFY(!s.kycData().loaded);
         QVERIFY(s.existingUserPlaylists().isEmpty());
         QVERIFY(s.userDesktopAppPageTourViewsModel().isNull());
         QVERIFY(!s.userHasUsedDesktopApp());
         QVERIFY(s.myAcceptedCollaborations().isEmpty());
         QVERIFY(s.myPendingCollaborations().isEmpty());
-        QVERIFY(w.userWallet().isNull());
-        QVERIFY(w.preloadedUserWalletNFTDetails().isNull());
-        QVERIFY(w.plimBalance().isNull());
-        QVERIFY(w.unpaidTokens().isNull());
+        QVERIFY(!w.hasWallet());
+        QVERIFY(!w.preloadedCollectibles());
+        QVERIFY(!w.plimBalance());
+        QVERIFY(!w.unpaidTokens());
         FrameScheduler::flush();
         QCOMPARE(collabSpy.count(), 1);
 
-        QCOMPARE(w.plimPrice().toDouble(), 0.25);
-        QCOMPARE(w.plimPerMinuteRate().toDouble(), 0.5);
+        QCOMPARE(w.plimPrice(), Money(2500000000, Money::kRateDecimals));
+        QCOMPARE(w.plimPerMinuteRate(), Money::plim(50000000));
         QCOMPARE(priceSpy.count(), 0);
         // A second reset changes nothing and tells no one.
         s.reset();
@@ -321,7 +321,7 @@ private Q_SLOTS:
             QtObject {
                 property real width: WindowMetrics.windowSize.width
                 property bool online: AppState.deviceHasInternetConnection
-                property string keyword: UserSession.userProfile ? UserSession.userProfile.keyword : ""
+                property string keyword: UserSession.profileKeyword
                 property int walletBranch: AppState.shellPageIndex.wallet
             })", QUrl());
         std::unique_ptr<QObject> object(component.create());

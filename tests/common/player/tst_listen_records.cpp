@@ -88,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(QDateTime(sent.date(), sent.time(), Qt::UTC) <= QDateTime::currentDateTimeUtc().addSecs(1));
         // The platform's new balance is applied.
         QVERIFY(m.settle());
-        QCOMPARE(WalletState::instance().plimBalance().toInteger(), m.data.balanceUnits);
+        QCOMPARE(WalletState::instance().plimBalance(), Money::plim(m.data.balanceUnits));
     }
 
     void endTimeText_data()
@@ -221,7 +221,7 @@ private Q_SLOTS:
         const QJsonArray stored = storedRecords();
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().toObject().value("song_id"), QJsonValue(3));
-        QCOMPARE(WalletState::instance().plimBalance(), QJsonValue(4));
+        QCOMPARE(WalletState::instance().plimBalance(), Money::plim(4));
     }
 
     void keyFollowsTheProfile()

@@ -289,7 +289,7 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
             && !(co_await SecureStorageService::readData("userProfileKeyword")).has_value();
     };
     hooks.goToWelcomeScreen = [&] {
-        steps << QStringLiteral("welcome profile=%1").arg(UserSession::instance().userProfile().isNull());
+        steps << QStringLiteral("welcome profile=%1").arg(!UserSession::instance().profile().isValid());
         return true;
     };
 
@@ -301,7 +301,7 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
     QVERIFY2(songClearedAt - stoppedAt >= 100, qPrintable(QString::number(songClearedAt - stoppedAt)));
     QVERIFY(storesClearedBeforeWidget);
     QVERIFY(!stored("jwtAccessToken").has_value());
-    QVERIFY(WalletState::instance().plimBalance().isNull());
+    QVERIFY(!WalletState::instance().plimBalance());
 
     const RecordedRequest r = m_platform.lastRequest(kLogoutPath);
     QCOMPARE(r.header("Authorization"), "Bearer " + access.toUtf8());

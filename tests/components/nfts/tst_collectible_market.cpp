@@ -270,7 +270,7 @@ private Q_SLOTS:
         const std::optional<qint64> units = CollectibleMarket::unitsFromPlim(plim);
         QVERIFY(units);
         QCOMPARE(CollectibleMarket::plimText(*units), plimText);
-        QCOMPARE(CollectibleMarket::usdText(*units, rate).value_or(QString()), usdText);
+        QCOMPARE(CollectibleMarket::usdText(*units, Money::fromJson(rate, Money::kRateDecimals)).value_or(QString()), usdText);
         QCOMPARE(CollectibleMarket::plimFieldText(*units), field);
     }
 

@@ -175,9 +175,11 @@ private Q_SLOTS:
         QFETCH(QString, plim);
         const std::optional<Money> cost = ResaleFees::hbarCost(quote);
         QVERIFY(cost);
-        const ResaleFees::Fee fee = ResaleFees::times(ResaleFees::convert(*cost, hbarPrice, plimPrice), copies);
+        const std::optional<Money> perHbar = Money::fromJson(hbarPrice, Money::kRateDecimals);
+        const std::optional<Money> perPlim = Money::fromJson(plimPrice, Money::kRateDecimals);
+        const ResaleFees::Fee fee = ResaleFees::times(ResaleFees::convert(*cost, perHbar, perPlim), copies);
         QCOMPARE(ResaleFees::text(fee.usd), usd);
-        QCOMPARE(ResaleFees::text(fee.usd ? ResaleFees::plimOfUsd(*fee.usd, plimPrice) : std::nullopt), plim);
+        QCOMPARE(ResaleFees::text(fee.usd ? ResaleFees::plimOfUsd(*fee.usd, perPlim) : std::nullopt), plim);
     }
 
     void relistAllAsksOneQuoteForEverySerial()

@@ -367,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(m_platform.lastRequest(nfts).queryValue("lastNftSerial"), "0");
         QCOMPARE(m_platform.lastRequest(nfts).queryValue("accountId"), kAccount);
         // The first page is kept as the preload of the next visit.
-        QCOMPARE(WalletState::instance().preloadedUserWalletNFTDetails().toObject().value("nfts").toArray().size(), 3);
+        QCOMPARE(WalletState::instance().preloadedCollectibles()->nfts.size(), 3);
         model.loadMore();
         QTRY_COMPARE(model.count(), 6);
         QCOMPARE(m_platform.lastRequest(nfts).queryValue("lastNftSerial"), "12");
@@ -404,7 +404,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_platform.requestCount(walletPath), 1);
         second();
         QTRY_VERIFY(firstDone && secondDone);
-        QCOMPARE(WalletState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.2222"));
+        QCOMPARE(WalletState::instance().wallet().hederaAccountId, QStringLiteral("0.0.2222"));
     }
 
     // ---- send ----

@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(all.first().path, QStringLiteral("/api/v1/auth/token/verify"));
         QVERIFY(firstIndexOf(all, "/api/v1/wallet/wallet") < firstIndexOf(all, "/api/v1/wallet/wallet-transactions"));
         QCOMPARE(bar.greeting(), TopProfileBarModel::greetingForHour(QTime::currentTime().hour()));
-        QTRY_COMPARE(UserSession::instance().userProfileObject().value("id").toInt(), 801);
+        QTRY_COMPARE(UserSession::instance().profile().id, QStringLiteral("801"));
         QVERIFY(bar.hasMultipleAccounts());
         QCOMPARE(bar.profileName(), QStringLiteral("Hana Home"));
         // A second start of the same bar sends nothing.
@@ -637,7 +637,7 @@ private slots:
         picture.save(&buffer, "PNG");
         m_platform.on("GET", QStringLiteral("/media/l.png"), ScriptedReply::text(png, 200, "image/png"));
         QCoro::waitFor(GlobalAPIActions::getUserProfile(false));
-        QTRY_COMPARE(UserSession::instance().userProfileAccounts().toArray().size(), 3);
+        QTRY_COMPARE(UserSession::instance().accounts().size(), 3);
         QQuickItem *sheet = show("SwitchProfileDropupWidget { width: 400; height: 500 }", width);
         auto *model = sheet->property("model").value<SwitchProfileDropupModel *>();
         QVERIFY(model);
@@ -659,7 +659,7 @@ private slots:
         m_catalogue->shape = nullptr;
         m_platform.releaseHeld();
         QTRY_COMPARE(closed.count(), 1);
-        QCOMPARE(UserSession::instance().userProfileObject().value("id").toInt(), 802);
+        QCOMPARE(UserSession::instance().profile().id, QStringLiteral("802"));
         QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
         QCOMPARE(m_toasts->last().durationMs, 3000);
         QVERIFY(!model->isSwitching());

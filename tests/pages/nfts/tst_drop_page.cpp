@@ -159,7 +159,7 @@ private slots:
         QFETCH(QString, plimText);
         QFETCH(QString, usdText);
         QCOMPARE(CollectiblePrice::plimText(plim, decimals), plimText);
-        QCOMPARE(CollectiblePrice::usdText(plim, rate, decimals).value_or(QStringLiteral("-")), usdText);
+        QCOMPARE(CollectiblePrice::usdText(plim, Money::fromJson(rate, Money::kRateDecimals), decimals).value_or(QStringLiteral("-")), usdText);
     }
 
     void theBlocksShowThePriceAndTheDollarLineOnceTheRateIsKnown()
@@ -525,7 +525,7 @@ private slots:
         QVERIFY(!QCoro::waitFor(std::move(press)));
         QCOMPARE(m_platform.requestCount(DropRoutes::kBuy), 1);
         QTRY_VERIFY(m_platform.requestCount("/api/v1/wallet/plim-balance") > balanceReads);
-        QTRY_COMPARE(WalletState::instance().plimBalance().toInteger(), qint64(5000000000));
+        QTRY_COMPARE(WalletState::instance().plimBalance(), Money::plim(5000000000));
         QVERIFY(!buy.isBusy());
         QVERIFY(DropupActions::isOpen(sheet));
         // The user's own press buys it.
@@ -673,7 +673,7 @@ private slots:
         page.init(nullptr);
         QTRY_VERIFY(page.hasOwner());
         QCOMPARE(m_platform.lastRequest(DropRoutes::kNftByTokenId).queryValue("token_id"), QStringLiteral("0.0.7401"));
-        QTRY_VERIFY(WalletState::instance().userWallet().isObject());
+        QTRY_VERIFY(WalletState::instance().hasWallet());
         QVERIFY(page.showClaim());
         QTRY_VERIFY(page.showSell());
         QVERIFY(await(page.claimThisNFT()));

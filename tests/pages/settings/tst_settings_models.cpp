@@ -31,7 +31,7 @@ namespace {
 const QString kSave = QStringLiteral("/api/v1/settings/save-privacy-and-notification-settings");
 const QString kRead = QStringLiteral("/api/v1/settings/user-settings");
 
-QJsonObject userSettings() { return UserSession::instance().userSettings().toObject().value("user_settings").toObject(); }
+QJsonObject userSettings() { return UserSession::instance().settings().notifications; }
 
 } // namespace
 

@@ -114,7 +114,7 @@ private Q_SLOTS:
                       ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Wallet service down"}}, 503));
         QCoro::waitFor(page.getWallet(false, false, true));
         QVERIFY(page.walletLoaded());
-        QCOMPARE(WalletState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
+        QCOMPARE(WalletState::instance().wallet().hederaAccountId, QStringLiteral("0.0.4801"));
         QCOMPARE(page.noWalletMessage(), "Wallet service down");
         QCOMPARE(m_toasts.last().message, "Wallet service down");
     }

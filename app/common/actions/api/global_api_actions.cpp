@@ -117,15 +117,7 @@ ApiMap walletTransactionsPage(const QJsonValue &accountId)
     };
 }
 
-bool hasWallet()
-{
-    const QJsonValue wallet = WalletState::instance().userWallet();
-    if (wallet.isObject())
-        return !wallet.toObject().isEmpty();
-    if (wallet.isArray())
-        return !wallet.toArray().isEmpty();
-    return !wallet.isNull() && !wallet.isUndefined();
-}
+bool hasWallet() { return WalletState::instance().hasWallet(); }
 
 } // namespace
 
@@ -261,7 +253,7 @@ QCoro::Task<void> GlobalAPIActions::preloadUserWalletTransactions()
 {
     if (!hasWallet())
         co_return;
-    const QJsonValue accountId = field(WalletState::instance().userWallet(), QLatin1String("hedera_account_id"));
+    const QJsonValue accountId(WalletState::instance().wallet().hederaAccountId);
     const ApiReply reply(co_await APIService::postRequest(WalletEndpoints::getWalletTransactions(), true,
                                                           walletTransactionsPage(accountId)));
     if (reply.success())
@@ -272,7 +264,7 @@ QCoro::Task<void> GlobalAPIActions::preloadUserWalletNFTDetails()
 {
     if (!hasWallet())
         co_return;
-    const QJsonValue accountId = field(WalletState::instance().userWallet(), QLatin1String("hedera_account_id"));
+    const QJsonValue accountId(WalletState::instance().wallet().hederaAccountId);
     const ApiReply reply(co_await nftDetailsPage(accountId, FiltersState::instance().defaultListingsCount()));
     if (reply.success())
         WalletState::instance().setPreloadedUserWalletNFTDetails(reply.raw());

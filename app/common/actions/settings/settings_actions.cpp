@@ -11,7 +11,7 @@ namespace SettingsActions {
 
 namespace {
 
-QJsonObject record() { return UserSession::instance().userSettings().toObject(); }
+QJsonObject record() { return UserSession::instance().settings().json; }
 
 void setMember(const QString &section, const QString &member, const QJsonValue &value)
 {
@@ -37,7 +37,7 @@ QCoro::Task<ApiReply> saveRecordMember(QString section, QString member, QJsonVal
                                        QString fieldValue)
 {
     const QJsonValue before = record().value(section).toObject().value(member);
-    if (UserSession::instance().userSettings().isObject())
+    if (UserSession::instance().settings().loaded)
         setMember(section, member, value);
     ApiMap body;
     body.set(field, fieldValue);
@@ -48,7 +48,7 @@ QCoro::Task<ApiReply> saveRecordMember(QString section, QString member, QJsonVal
         co_return reply;
     }
     const bool reread = co_await reloadUserSettings();
-    if (!reread && UserSession::instance().userSettings().isObject()
+    if (!reread && UserSession::instance().settings().loaded
         && record().value(section).toObject().value(member) == value)
         setMember(section, member, before);
     co_return reply;

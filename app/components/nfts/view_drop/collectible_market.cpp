@@ -1,6 +1,7 @@
 #include "components/nfts/view_drop/collectible_market.h"
 
 #include "common/models/json_fields.h"
+#include "common/models/wallet_values.h"
 
 #include "common/player/plim_balance_check.h"
 #include "common/services/api_error_messages.h"
@@ -50,10 +51,10 @@ QString plimText(qint64 units, int decimals)
     return Money::plim(units).toFixed(decimals, true);
 }
 
-std::optional<QString> usdText(qint64 units, const QJsonValue &plimPrice, int decimals)
+std::optional<QString> usdText(qint64 units, const std::optional<Money> &plimPrice, int decimals)
 {
-    const std::optional<Money> rate = Money::fromJson(plimPrice, Money::kRateDecimals);
-    if (!rate || !rate->isPositive())
+    const std::optional<Money> rate = WalletValues::usableRate(plimPrice);
+    if (!rate)
         return std::nullopt;
     // Exact in 128 bits and rounded once, to the places shown; an amount
     // whose dollar value does not fit has no dollar line.

@@ -4,6 +4,7 @@
 // platform's verdict on a reply, the links a reply carries, and the bid post.
 
 #include "common/services/api_service.h"
+#include "common/utils/money.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -32,7 +33,7 @@ QString plimText(qint64 units, int decimals = 2);
 // once, half away from zero, to `decimals`, with separators; none while the
 // rate is missing, not a number or not above zero, and when the value does
 // not fit in 64 bits at those places.
-std::optional<QString> usdText(qint64 units, const QJsonValue &plimPrice, int decimals = 2);
+std::optional<QString> usdText(qint64 units, const std::optional<Money> &plimPrice, int decimals = 2);
 // A dollar amount as sent by the platform, with separators.
 QString usdFromPlatform(const QJsonValue &usd, int decimals = 2);
 // The shortest decimal text of `units` as PLIM, a whole amount with ".0"

@@ -1,5 +1,6 @@
 #include "components/nfts/view_drop/collectible_price.h"
 
+#include "common/models/wallet_values.h"
 #include "common/utils/money.h"
 
 namespace CollectiblePrice {
@@ -16,14 +17,6 @@ std::optional<qint64> rawUnits(const QJsonValue &raw)
     return amount ? std::optional<qint64>(amount->units()) : std::nullopt;
 }
 
-std::optional<qint64> rateUnits(const QJsonValue &plimPrice)
-{
-    const std::optional<Money> rate = Money::fromJson(plimPrice, Money::kRateDecimals);
-    if (!rate || !rate->isPositive())
-        return std::nullopt;
-    return rate->units();
-}
-
 QString plimFigure(qint64 units, int decimals)
 {
     return Money::plim(units).toFixed(decimals, true);
@@ -37,16 +30,16 @@ QString plimText(const QJsonValue &plim, int decimals)
     return QStringLiteral("\u2C63 ") + plimFigure(*units, decimals);
 }
 
-std::optional<qint64> usdUnits(qint64 units, const QJsonValue &plimPrice, int decimals)
+std::optional<qint64> usdUnits(qint64 units, const std::optional<Money> &plimPrice, int decimals)
 {
-    const std::optional<qint64> rate = rateUnits(plimPrice);
+    const std::optional<Money> rate = WalletValues::usableRate(plimPrice);
     if (!rate || decimals < 0 || decimals > Money::kMaxDecimals)
         return std::nullopt;
-    const std::optional<Money> usd = Money::plim(units).valueAt(Money(*rate, Money::kRateDecimals), decimals);
+    const std::optional<Money> usd = Money::plim(units).valueAt(*rate, decimals);
     return usd ? std::optional<qint64>(usd->units()) : std::nullopt;
 }
 
-std::optional<QString> usdText(const QJsonValue &plim, const QJsonValue &plimPrice, int decimals)
+std::optional<QString> usdText(const QJsonValue &plim, const std::optional<Money> &plimPrice, int decimals)
 {
     const std::optional<qint64> units = plimUnits(plim);
     if (!units)

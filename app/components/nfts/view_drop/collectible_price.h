@@ -6,6 +6,8 @@
 // binary floating point and no dollar line is made from a missing or zero
 // rate.
 
+#include "common/utils/money.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <QtGlobal>
@@ -21,9 +23,6 @@ constexpr qint64 kUnitsPerPlim = 100000000;
 std::optional<qint64> plimUnits(const QJsonValue &plim);
 // A raw amount that already is in units (a bid's "amount").
 std::optional<qint64> rawUnits(const QJsonValue &raw);
-// The USD price of one PLIM in units of 10^-10 dollars; none when it is
-// missing, not a number, zero or negative.
-std::optional<qint64> rateUnits(const QJsonValue &plimPrice);
 
 // "1,234.50": units as PLIM with thousands separators and `decimals` places.
 QString plimFigure(qint64 units, int decimals);
@@ -31,9 +30,9 @@ QString plimFigure(qint64 units, int decimals);
 QString plimText(const QJsonValue &plim, int decimals);
 // "$ " + the dollar value of the amount at `plimPrice`, `decimals` places;
 // none when either is unknown or the rate is zero.
-std::optional<QString> usdText(const QJsonValue &plim, const QJsonValue &plimPrice, int decimals);
+std::optional<QString> usdText(const QJsonValue &plim, const std::optional<Money> &plimPrice, int decimals);
 // The dollar value of `units` in units of 10^-`decimals` dollars (rounded
 // half away from zero); none without a usable rate or when it does not fit.
-std::optional<qint64> usdUnits(qint64 units, const QJsonValue &plimPrice, int decimals);
+std::optional<qint64> usdUnits(qint64 units, const std::optional<Money> &plimPrice, int decimals);
 
 } // namespace CollectiblePrice

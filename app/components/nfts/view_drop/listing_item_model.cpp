@@ -1,6 +1,7 @@
 #include "components/nfts/view_drop/listing_item_model.h"
 
 #include "common/utils/snack_bar_helper.h"
+#include "common/models/json_fields.h"
 #include "common/notifiers/wallet_state.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
@@ -99,11 +100,11 @@ bool ListingItemModel::creatorPhotoIsImage() const
 
 QString ListingItemModel::action() const
 {
-    const QJsonObject wallet = WalletState::instance().userWallet().toObject();
-    if (creator().isEmpty() || wallet.isEmpty())
+    const WalletRecord &wallet = WalletState::instance().wallet();
+    if (creator().isEmpty() || !wallet.valid)
         return QString();
-    const QJsonValue own = wallet.value(QLatin1String("hedera_account_id"));
-    return creator().value(QLatin1String("hedera_account_id")) == own ? QStringLiteral("delist") : QStringLiteral("buy");
+    const QString seller = JsonFields::textOr(creator().value(QLatin1String("hedera_account_id")));
+    return seller == wallet.hederaAccountId ? QStringLiteral("delist") : QStringLiteral("buy");
 }
 
 void ListingItemModel::refreshTab()

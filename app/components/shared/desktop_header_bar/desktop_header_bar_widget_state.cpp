@@ -97,20 +97,17 @@ QString DesktopHeaderBarWidgetState::greetingText() const
 
 QString DesktopHeaderBarWidgetState::profileName() const
 {
-    const QJsonValue name = UserSession::instance().userProfileObject().value(QStringLiteral("name"));
-    return name.isString() ? name.toString() : QString();
+    return UserSession::instance().profile().name;
 }
 
 bool DesktopHeaderBarWidgetState::hasMultipleAccounts() const
 {
-    const QJsonValue accounts = UserSession::instance().userProfileAccounts();
-    return accounts.isArray() && accounts.toArray().size() > 1;
+    return UserSession::instance().accounts().size() > 1;
 }
 
 bool DesktopHeaderBarWidgetState::hasUnreadMessages() const
 {
-    const QJsonValue count = UserSession::instance().userProfileObject().value(QStringLiteral("unread_message_count"));
-    return count.isDouble() && count.toDouble() > 0;
+    return UserSession::instance().profile().hasUnreadMessages;
 }
 
 DesktopHeaderBarWidgetState::PictureKind DesktopHeaderBarWidgetState::pictureKindFor(const QString &url)
@@ -151,8 +148,7 @@ QCoro::Task<void> DesktopHeaderBarWidgetState::initCoreAppData()
     co_await APIService::verifyValidityOfCurrentJWTTokens();
     if (!self)
         co_return;
-    const QJsonValue profile = UserSession::instance().userProfile();
-    if (profile.isNull() || profile.isUndefined())
+    if (!UserSession::instance().profile().isValid())
         GlobalAPIActions::getUserProfile(false); // started, not awaited
     const QDateTime now = greetingClock() ? greetingClock()() : QDateTime::currentDateTime();
     if (m_model)

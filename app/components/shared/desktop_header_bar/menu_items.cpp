@@ -77,11 +77,11 @@ bool MenuItems::onChanged(QObject *context, const QString &text)
     HapticFeedback &haptics = HapticFeedback::instance();
 
     if (text == QLatin1String("View profile")) {
-        const QJsonValue profile = UserSession::instance().userProfile();
-        if (!profile.isObject())
+        const SessionProfile &profile = UserSession::instance().profile();
+        if (!profile.isValid())
             return false;
         haptics.lightImpact();
-        NavRequest::profile(profile.toObject().value(QStringLiteral("keyword")).toVariant().toString()).push();
+        NavRequest::profile(profile.keyword).push();
         return true;
     }
     if (text == QLatin1String("Wallet")) {

@@ -119,8 +119,7 @@ QString DesktopBottomPlayerModel::volumeIconFor(double v)
 
 bool DesktopBottomPlayerModel::walletLoaded() const
 {
-    return !WalletState::instance().plimBalance().isNull() && !WalletState::instance().plimBalance().isUndefined() && !WalletState::instance().plimPrice().isNull()
-        && !WalletState::instance().plimPrice().isUndefined();
+    return WalletState::instance().plimBalance() && WalletState::instance().plimPrice();
 }
 
 QString DesktopBottomPlayerModel::balanceText() const { return balanceTextFor(WalletState::instance().plimBalance()); }
@@ -129,17 +128,16 @@ QString DesktopBottomPlayerModel::dollarText() const
     return dollarTextFor(WalletState::instance().plimBalance(), WalletState::instance().plimPrice());
 }
 
-QString DesktopBottomPlayerModel::balanceTextFor(const QJsonValue &rawBalance)
+QString DesktopBottomPlayerModel::balanceTextFor(const std::optional<Money> &balance)
 {
-    return QStringLiteral("Ᵽ ")
-        + Formatters::formatDecimalNumberWithCommas(QJsonValue(Formatters::formatPLIMAmount(rawBalance)), 4);
+    return QStringLiteral("Ᵽ ") + balance.value_or(Money::plim(0)).toFixed(4, true);
 }
 
-QString DesktopBottomPlayerModel::dollarTextFor(const QJsonValue &rawBalance, const QJsonValue &price)
+QString DesktopBottomPlayerModel::dollarTextFor(const std::optional<Money> &balance, const std::optional<Money> &price)
 {
-    // An unreadable balance or rate counts as zero; a value past 64 bits has no line.
-    const Money amount = Money::fromUnitsJson(rawBalance, Money::kPlimDecimals).value_or(Money::plim(0));
-    const Money rate = Money::fromJson(price, Money::kRateDecimals).value_or(Money());
+    // An unknown balance or rate counts as zero; a value past 64 bits has no line.
+    const Money amount = balance.value_or(Money::plim(0));
+    const Money rate = price.value_or(Money());
     const std::optional<Money> usd = amount.valueAt(rate, 2);
     if (!usd)
         return QString();
@@ -256,12 +254,12 @@ void DesktopBottomPlayerModel::likeSong()
 QCoro::Task<void> DesktopBottomPlayerModel::getWalletDetails()
 {
     QPointer<DesktopBottomPlayerModel> self(this);
-    const QJsonValue price = WalletState::instance().plimPrice();
-    if (WalletState::instance().plimBalance().isNull())
+    const bool priceKnown = WalletState::instance().plimPrice().has_value();
+    if (!WalletState::instance().plimBalance())
         co_await GlobalAPIActions::getPLIMBalance();
     if (!self)
         co_return;
-    if (price.isNull())
+    if (!priceKnown)
         co_await GlobalAPIActions::getPLIMRate();
 }
 

@@ -5,10 +5,13 @@
 // MusicPlayState and AppState; the commands go to PlayerActions and
 // SharedPlayerFunctions.
 
+#include "common/utils/money.h"
 #include "ff/ff_model.h"
 
 #include <QJsonValue>
 #include <QString>
+
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -69,8 +72,8 @@ public:
     // The kit icon name of a volume: muted, low, medium, high.
     static QString volumeIconFor(double volume);
     // "Ᵽ " and the balance with four decimals; "$ " and its value with two.
-    static QString balanceTextFor(const QJsonValue &rawBalance);
-    static QString dollarTextFor(const QJsonValue &rawBalance, const QJsonValue &price);
+    static QString balanceTextFor(const std::optional<Money> &balance);
+    static QString dollarTextFor(const std::optional<Money> &balance, const std::optional<Money> &price);
     // The absolute artwork address of a song ("player_artwork" before
     // "artwork"); empty without one.
     static QString artworkUrlOf(const QJsonValue &song);

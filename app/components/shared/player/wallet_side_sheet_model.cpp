@@ -63,7 +63,7 @@ WalletSideSheetModel::WalletSideSheetModel(QObject *parent) : FFModel(parent)
 
 void WalletSideSheetModel::initState(QObject *) { getWallet(); }
 
-bool WalletSideSheetModel::walletLoaded() const { return WalletState::instance().userWallet().isObject(); }
+bool WalletSideSheetModel::walletLoaded() const { return WalletState::instance().hasWallet(); }
 
 QString WalletSideSheetModel::emptyText() const
 {
@@ -94,8 +94,8 @@ QCoro::Task<void> WalletSideSheetModel::getWallet()
 {
     QPointer<WalletSideSheetModel> self(this);
     setLoading(true);
-    const bool hadWallet = WalletState::instance().userWallet().isObject();
-    if (WalletState::instance().plimPrice().isNull() || WalletState::instance().plimPrice().isUndefined())
+    const bool hadWallet = WalletState::instance().hasWallet();
+    if (!WalletState::instance().plimPrice())
         co_await GlobalAPIActions::getPLIMRate();
     if (!self)
         co_return;
@@ -132,7 +132,7 @@ QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
     const bool firstPage = cursor == QLatin1String("0");
     ApiMap fields;
     fields.set(QStringLiteral("account_id"),
-               ApiValue(WalletRecord::fromJson(WalletState::instance().userWallet()).hederaAccountId));
+               ApiValue(WalletState::instance().wallet().hederaAccountId));
     fields.set(QStringLiteral("start_timestamp"), ApiValue(cursor));
     // The rows held at the cursor come again first; ask for a full page more.
     fields.set(QStringLiteral("count"), ApiValue(kPageSize + (firstPage ? 0 : m_heldAtCursor)));

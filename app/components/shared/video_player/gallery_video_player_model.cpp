@@ -170,32 +170,25 @@ QCoro::Task<void> GalleryVideoPlayerModel::confirmUserHasAdequatePLIMToContinueP
     m_balanceCheckInProgress = true;
     QPointer<GalleryVideoPlayerModel> self(this);
     const int record = m_record;
-    QJsonValue rate = WalletState::instance().plimPerMinuteRate();
-    QJsonValue balance = WalletState::instance().plimBalance();
-    QJsonValue unpaid = WalletState::instance().unpaidTokens();
-    if (galleryAmountUnknown(balance) || galleryAmountUnknown(unpaid)) {
+    WalletState &wallet = WalletState::instance();
+    if (!wallet.plimBalance() || !wallet.unpaidTokens())
         co_await GlobalAPIActions::getPLIMBalance();
-        balance = WalletState::instance().plimBalance();
-        unpaid = WalletState::instance().unpaidTokens();
-    }
-    if (galleryAmountUnknown(rate)) {
+    if (!wallet.plimPerMinuteRate())
         co_await GlobalAPIActions::getPLIMRate();
-        rate = WalletState::instance().plimPerMinuteRate();
-    }
     if (!self)
         co_return;
-    const std::optional<qint64> rateUnits = PlimBalanceCheck::rawRatePerMinute(rate);
-    const std::optional<qint64> balanceUnits = PlimBalanceCheck::rawAmount(balance);
-    const std::optional<qint64> unpaidUnits = PlimBalanceCheck::rawAmount(unpaid);
+    const std::optional<Money> rate = wallet.plimPerMinuteRate();
+    const std::optional<Money> balance = wallet.plimBalance();
+    const std::optional<Money> unpaid = wallet.unpaidTokens();
     // Amounts that cannot be had: the video plays on.
-    if (record != m_record || !rateUnits || !balanceUnits || !unpaidUnits || m_isOwnVideo
-        || !PlimBalanceCheck::exceedsAvailable(*rateUnits, *balanceUnits, *unpaidUnits, playedSeconds())) {
+    if (record != m_record || !rate || !balance || !unpaid || m_isOwnVideo
+        || !PlimBalanceCheck::exceedsAvailable(rate->units(), balance->units(), unpaid->units(), playedSeconds())) {
         m_balanceCheckInProgress = false;
         co_return;
     }
     if (m_shown)
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Oops"),
-                                              galleryStopMessage(*unpaidUnits), 5000);
+                                              galleryStopMessage(unpaid->units()), 5000);
     if (VideoPlayback *playback = player())
         playback->pause();
     co_await recordVideoPlayEnd();

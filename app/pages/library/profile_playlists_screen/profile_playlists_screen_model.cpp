@@ -6,15 +6,13 @@
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/utils_grids.h"
-#include "common/utils/utils_preferences.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/frame_scheduler.h"
-#include "ff/haptic_feedback.h"
 
 #include <QPointer>
 
 ProfilePlaylistsPageContext::ProfilePlaylistsPageContext(ProfilePlaylistsScreenModel *screen)
-    : ListingPageContext(screen), m_screen(screen)
+    : ListingPageContext(nullptr), m_screen(screen)
 {
 }
 
@@ -29,14 +27,10 @@ std::function<void()> ProfilePlaylistsPageContext::refreshPlaylistsAction() cons
 }
 
 ProfilePlaylistsScreenModel::ProfilePlaylistsScreenModel(QObject *parent)
-    : FFModel(parent), m_listings(new ListingsModel(this)), m_pageContext(new ProfilePlaylistsPageContext(this))
+    : ProfileListingScreenModel(new ProfilePlaylistsPageContext(this), false, parent)
 {
     m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
-    m_listings->setMoreSource([this] { return !m_isLoading && !m_paged.ended(); }, [this] { loadMoreData(); });
     connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &ProfilePlaylistsScreenModel::onDeviceOrientationChange);
-    connect(&WindowMetrics::instance(), &WindowMetrics::pageContainerWidthChanged, this, &ProfilePlaylistsScreenModel::layoutChanged);
-    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &ProfilePlaylistsScreenModel::layoutChanged);
-    connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, [this] { m_count = Utils::calculateDefaultListingsCountForGrid(); });
 }
 
 void ProfilePlaylistsScreenModel::setProfileJSON(const QJsonValue &profileJSON)
@@ -59,102 +53,33 @@ QString ProfilePlaylistsScreenModel::profileTitle() const
 
 void ProfilePlaylistsScreenModel::initState(QObject *)
 {
-    QPointer<ProfilePlaylistsScreenModel> self(this);
-    FrameScheduler::afterFrame([self] {
-        if (!self)
-            return;
-        self->m_count = Utils::calculateDefaultListingsCountForGrid();
-        self->getPlaylists();
-    }, this);
+    loadFirstPageAfterFrame();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("profile_keyword"), profileKeyword()}});
 }
-
-bool ProfilePlaylistsScreenModel::showEmptyState() const { return !m_isLoading && m_listings->count() == 0; }
-
-int ProfilePlaylistsScreenModel::placeholderCount() const
-{
-    if (!m_isLoading)
-        return 0;
-    if (m_isListViewSelected)
-        return m_listings->count() > 0 ? 3 : m_count;
-    return m_listings->count() > 0 ? gridColumns() : m_count;
-}
-
-int ProfilePlaylistsScreenModel::gridColumns() const { return Utils::calculateListingGridCrossAxisCount(); }
 
 double ProfilePlaylistsScreenModel::gridChildAspectRatio() const
 {
     return Utils::calculateListingCardGridChildAspectRatio();
 }
 
-void ProfilePlaylistsScreenModel::restart()
+QCoro::Task<ApiReply> ProfilePlaylistsScreenModel::requestPage(Pager::Page page)
 {
-    m_paged.restartPaging();
-    Q_EMIT stateChanged();
+    const ApiMap query{{QStringLiteral("keyword"), profileKeyword()},
+                       {QStringLiteral("offset"), page.offset},
+                       {QStringLiteral("count"), page.pageSize}};
+    co_return ApiReply(co_await APIService::getRequest(ProfileEndpoints::getProfilePlaylists(), true, query));
 }
 
-QCoro::Task<void> ProfilePlaylistsScreenModel::getPlaylists(bool showLoader)
+void ProfilePlaylistsScreenModel::pageFailed(const ApiReply &reply)
 {
-    QPointer<ProfilePlaylistsScreenModel> self(this);
-    if (showLoader) {
-        m_isLoading = true;
-        Q_EMIT stateChanged();
-        m_listings->moreAvailabilityChanged();
-    }
-    m_paged.setPageSize(m_count);
-    const Pager::Page page = m_paged.takeListingsPage();
-    const ApiMap payload1{{QStringLiteral("keyword"), profileKeyword()},
-                          {QStringLiteral("offset"), page.offset},
-                          {QStringLiteral("count"), page.pageSize}};
-    const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfilePlaylists(), true,
-                                                        payload1));
-    if (!self)
-        co_return;
-    const QJsonValue list = reply.value(QLatin1String("playlists"));
-    if (reply.success() && list.isArray()) {
-        if (const std::optional<PagedJsonList::Landed> landed = m_paged.landListings(page, list.toArray())) {
-            if (landed->replaced)
-                m_listings->setItems(m_paged.listings());
-            else if (landed->added > 0)
-                m_listings->append(m_paged.addedListings(*landed));
-        }
-    } else {
-        // The failed page is asked for again when scrolling reaches the end.
-        m_paged.failListings(page);
-        if (!reply.raw().isString())
-            reply.showErrorToast(5000);
-    }
-    if (showLoader)
-        m_isLoading = false;
-    Q_EMIT stateChanged();
-    m_listings->moreAvailabilityChanged();
-}
-
-void ProfilePlaylistsScreenModel::loadMoreData()
-{
-    if (m_isLoading || !m_paged.advancePage())
-        return;
-    Q_EMIT stateChanged();
-    getPlaylists();
-}
-QCoro::QmlTask ProfilePlaylistsScreenModel::handlePullToRefresh()
-{
-    HapticFeedback::instance().lightImpact();
-    restart();
-    return getPlaylists(false);
+    if (!reply.raw().isString())
+        reply.showErrorToast(5000);
 }
 
 void ProfilePlaylistsScreenModel::refreshPlaylists()
 {
     restart();
-    getPlaylists();
-}
-
-void ProfilePlaylistsScreenModel::toggleListingsViewStyle()
-{
-    m_isListViewSelected = !m_isListViewSelected;
-    Q_EMIT stateChanged();
-    Utils::setListingMode(m_isListViewSelected);
+    loadPage();
 }
 
 void ProfilePlaylistsScreenModel::onDeviceOrientationChange()
@@ -167,9 +92,9 @@ void ProfilePlaylistsScreenModel::onDeviceOrientationChange()
         if (!self)
             return;
         self->m_deviceOrientation = orientation;
-        self->m_count = Utils::calculateDefaultListingsCountForGrid();
+        self->setPageSize(Utils::calculateDefaultListingsCountForGrid());
         Q_EMIT self->stateChanged();
-        if (self->m_listings->count() < self->m_count)
+        if (self->listings()->count() < self->pageSize())
             self->loadMoreData();
     }, this);
 }

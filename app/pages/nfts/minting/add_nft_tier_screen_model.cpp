@@ -37,7 +37,7 @@ Q_LOGGING_CATEGORY(lcTierEditor, "ondrix.minting.tier")
 
 namespace {
 
-std::optional<Money> tierPlimRate() { return minting::rateFromJson(WalletState::instance().plimPrice()); }
+std::optional<Money> tierPlimRate() { return WalletValues::usableRate(WalletState::instance().plimPrice()); }
 
 QString tierShortest(double value)
 {

@@ -31,7 +31,7 @@ namespace {
 
 const QString mintKDraftReadFailed = QStringLiteral("accessingSavedDropFailed");
 
-std::optional<Money> mintRate(const QJsonValue &value) { return minting::rateFromJson(value); }
+std::optional<Money> mintRate(const std::optional<Money> &rate) { return WalletValues::usableRate(rate); }
 
 QString mintAmountText(const std::optional<Money> &amount)
 {
@@ -154,12 +154,12 @@ QString MintNFTScreenModel::totalFeeUsd() const
 
 bool MintNFTScreenModel::balanceKnown() const
 {
-    return Money::fromUnitsJson(WalletState::instance().plimBalance(), kAmountDecimals).has_value();
+    return WalletState::instance().plimBalance().has_value();
 }
 
 bool MintNFTScreenModel::balanceSufficient() const
 {
-    const std::optional<Money> balance = Money::fromUnitsJson(WalletState::instance().plimBalance(), kAmountDecimals);
+    const std::optional<Money> balance = WalletState::instance().plimBalance();
     if (!balance)
         return false;
     Money total(0, kAmountDecimals);
@@ -174,7 +174,7 @@ bool MintNFTScreenModel::balanceSufficient() const
 
 QString MintNFTScreenModel::balanceLine() const
 {
-    const std::optional<Money> balance = Money::fromUnitsJson(WalletState::instance().plimBalance(), kAmountDecimals);
+    const std::optional<Money> balance = WalletState::instance().plimBalance();
     if (!balance)
         return {};
     return (balanceSufficient() ? QStringLiteral("Current") : QStringLiteral("Insufficient"))
@@ -417,12 +417,12 @@ QCoro::Task<void> MintNFTScreenModel::addNewTier()
     if (!m_drop)
         co_return;
     QPointer<MintNFTScreenModel> self(this);
-    const QJsonObject user = UserSession::instance().userProfileObject();
+    const SessionProfile &user = UserSession::instance().profile();
     CreatorProfile creator;
-    creator.id = user.value(QLatin1String("id")).toInteger();
-    creator.name = user.value(QLatin1String("name")).toString();
-    creator.keyword = user.value(QLatin1String("keyword")).toString();
-    creator.imagePath = user.value(QLatin1String("img_path")).toString();
+    creator.id = user.id.toLongLong();
+    creator.name = user.name;
+    creator.keyword = user.keyword;
+    creator.imagePath = user.imagePath;
     const QString profile = m_profile;
     const QString box = m_boxName;
     std::shared_ptr<Drop> stored;

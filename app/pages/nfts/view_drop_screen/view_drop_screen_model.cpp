@@ -72,7 +72,7 @@ void ViewDropScreenModel::initState(QObject *)
     }, this);
     GlobalAPIActions::getUserProfile(true);
     // The identity-verification gate of minting and buying reads these.
-    if (!UserSession::instance().userKYCData().isObject())
+    if (!UserSession::instance().kycData().loaded)
         GlobalAPIActions::getUserKYCData();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("dropSlug"), m_dropSlug}});
 }

@@ -44,7 +44,7 @@ void ViewMintedNFTScreenModel::initState(QObject *)
     GlobalAPIActions::getPLIMRate(false);
     getNFTByTokenId();
     GlobalAPIActions::getUserProfile(true);
-    if (!WalletState::instance().userWallet().isObject())
+    if (!WalletState::instance().hasWallet())
         GlobalAPIActions::getUserWallet(false);
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("tokenId"), m_tokenIdWithSerial}});
 }
@@ -83,10 +83,7 @@ bool ViewMintedNFTScreenModel::showClaim() const
 {
     if (!hasOwner() || m_minted->canClaim != true)
         return false;
-    const QJsonValue wallet = WalletState::instance().userWallet();
-    if (!wallet.isObject())
-        return false;
-    const QString mine = wallet.toObject().value(QLatin1String("hedera_account_id")).toString();
+    const QString mine = WalletState::instance().wallet().hederaAccountId;
     return !mine.isEmpty() && mine == ownerAccountId();
 }
 

@@ -34,7 +34,7 @@ void ViewNFTScreenModel::initState(QObject *)
     GlobalAPIActions::getPLIMRate(false);
     getNFTByTokenId();
     GlobalAPIActions::getUserProfile(true);
-    if (!UserSession::instance().userKYCData().isObject())
+    if (!UserSession::instance().kycData().loaded)
         GlobalAPIActions::getUserKYCData();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("tokenId"), m_tokenId}});
 }

@@ -284,19 +284,19 @@ bool LibraryScreenContentModel::showPlayAll() const { return libraryState().play
 bool LibraryScreenContentModel::canUploadSongs() const
 {
     return showHeaderRow()
-        && UserSession::instance().userProfile().toObject().value(QLatin1String("is_artist")) == QJsonValue(true);
+        && UserSession::instance().profile().isArtist;
 }
 
 QCoro::QmlTask LibraryScreenContentModel::uploadSongs()
 {
     return [](QPointer<LibraryScreenContentModel> self) -> QCoro::Task<void> {
         HapticFeedback::instance().lightImpact();
-        const QJsonObject profile = UserSession::instance().userProfile().toObject();
-        if (profile.value(QLatin1String("signed_agreement")) != QJsonValue(true)) {
+        const SessionProfile profile = UserSession::instance().profile();
+        if (!profile.signedAgreement) {
             // Music goes up only once the agreement is accepted; a save reloads the profile.
             const QVariant reload = DropupCallback::wrap(
                 []() -> QCoro::Task<void> { co_await GlobalAPIActions::getUserProfile(false); }, self);
-            const DropupWidget agreement = ArtistAgreementDropupModel::widget(profile, reload);
+            const DropupWidget agreement = ArtistAgreementDropupModel::widget(profile.json, reload);
             co_await DropupUtils::showDropup(agreement, self, 0.9 * WindowMetrics::instance().windowSize().height());
             co_return;
         }

@@ -63,6 +63,33 @@ struct Loader {
     QString cacheKey;                     // written by the network form, if any
 };
 
+// The typed values read back in the platform's terms: a rate as its number,
+// a balance as its units, the wallet as its account id, the tokens as their
+// symbols.
+QJsonValue rateSeen(const std::optional<Money> &rate)
+{
+    return rate ? QJsonValue(rate->toDecimal().toDouble()) : QJsonValue();
+}
+
+QJsonValue unitsSeen(const std::optional<Money> &amount)
+{
+    return amount ? QJsonValue(amount->units()) : QJsonValue();
+}
+
+QJsonValue walletSeen()
+{
+    const WalletRecord &wallet = WalletState::instance().wallet();
+    return wallet.valid ? QJsonValue(wallet.hederaAccountId) : QJsonValue();
+}
+
+QJsonValue tokensSeen()
+{
+    QJsonArray symbols;
+    for (const ExchangeToken &token : WalletState::instance().saucerSwapTokens())
+        symbols.append(token.symbol);
+    return symbols.isEmpty() ? QJsonValue() : QJsonValue(symbols);
+}
+
 QJsonValue playlistsObserved()
 {
     const QStringList names = UserSession::instance().existingUserPlaylists();
@@ -74,23 +101,23 @@ Loader loader(const QString &name)
     AppState &s = AppState::instance();
     if (name == "rate")
         return {"GET", pathOf(WalletEndpoints::getPLIMRate()), [] { return GlobalAPIActions::getPLIMRate(); },
-                [&s] { return WalletState::instance().plimPrice(); }, "plimRateData"};
+                [] { return rateSeen(WalletState::instance().plimPrice()); }, "plimRateData"};
     if (name == "balance")
         return {"GET", pathOf(WalletEndpoints::getPLIMBalance()), [] { return GlobalAPIActions::getPLIMBalance(); },
-                [&s] { return WalletState::instance().plimBalance(); }, "plimBalanceData"};
+                [] { return unitsSeen(WalletState::instance().plimBalance()); }, "plimBalanceData"};
     if (name == "wallet")
         return {"GET", pathOf(WalletEndpoints::getWallet()), [] { return GlobalAPIActions::getUserWallet(); },
-                [&s] { return WalletState::instance().userWallet(); }, "walletPageData"};
+                walletSeen, "walletPageData"};
     if (name == "tokens")
         return {"GET", pathOf(TradePlimEndpoints::getSaucerSwapTokens()),
-                [] { return GlobalAPIActions::getSaucerSwapTokens(); }, [&s] { return WalletState::instance().saucerSwapTokens(); },
+                [] { return GlobalAPIActions::getSaucerSwapTokens(); }, tokensSeen,
                 "saucerSwapTokensData"};
     if (name == "settings")
         return {"GET", pathOf(SettingsEndpoints::getUserSettings()), [] { return GlobalAPIActions::getUserSettings(); },
-                [&s] { return UserSession::instance().userSettings(); }, {}};
+                [] { return QJsonValue(UserSession::instance().settings().loaded ? UserSession::instance().settings().json : QJsonValue()); }, {}};
     if (name == "kyc")
         return {"GET", pathOf(KYCEndpoints::kyc()), [] { return GlobalAPIActions::getUserKYCData(); },
-                [&s] { return UserSession::instance().userKYCData(); }, {}};
+                [] { return QJsonValue(UserSession::instance().kycData().loaded ? UserSession::instance().kycData().json : QJsonValue()); }, {}};
     if (name == "nft constants")
         return {"GET", pathOf(NFTEndpoints::getNFTConstants()), [] { return GlobalAPIActions::getNFTConstants(); },
                 [&s] { return s.nftConstants(); }, {}};
@@ -221,9 +248,9 @@ void TestGlobalAPIActions::loaders_data()
     QTest::newRow("balance refused") << "balance" << failed << none;
     QTest::newRow("balance, success false on 200")
         << "balance" << ScriptedReply::json(obj(R"({"success": false, "plim_balance": 5})")) << none;
-    QTest::newRow("wallet") << "wallet" << ScriptedReply::json(wallet) << QJsonValue(wallet);
+    QTest::newRow("wallet") << "wallet" << ScriptedReply::json(wallet) << wallet.value("hedera_account_id");
     QTest::newRow("wallet, server down") << "wallet" << serverError << none;
-    QTest::newRow("tokens") << "tokens" << ScriptedReply::json(tokens) << tokens.value("tokens");
+    QTest::newRow("tokens") << "tokens" << ScriptedReply::json(tokens) << QJsonValue(QJsonArray{"PLIM", "HBAR"});
     QTest::newRow("tokens refused") << "tokens" << failed << none;
     QTest::newRow("settings") << "settings" << ScriptedReply::json(settings) << QJsonValue(settings);
     QTest::newRow("settings without success") << "settings" << ScriptedReply::json(obj(R"({"a": 1})")) << none;
@@ -304,7 +331,7 @@ void TestGlobalAPIActions::cacheForms()
             return {{"success", true}, {"plim_balance", v}, {"unpaid_tokens", 0}};
         if (n == "wallet")
             return {{"success", true}, {"hedera_account_id", QString::number(v)}};
-        return {{"success", true}, {"tokens", QJsonArray{v}}};
+        return {{"success", true}, {"tokens", QJsonArray{QJsonObject{{"symbol", QString::number(v)}}}}};
     };
     const QJsonObject fromCache = reply(name, 1), fromNetwork = reply(name, 2);
     Loader l = loader(name);
@@ -327,12 +354,12 @@ void TestGlobalAPIActions::cacheForms()
     const QJsonValue seen = l.observed();
     const QJsonValue fromCacheSeen = name == "rate" ? fromCache.value("plim_price")
                                      : name == "balance" ? fromCache.value("plim_balance")
-                                     : name == "wallet"  ? QJsonValue(fromCache)
-                                                         : fromCache.value("tokens");
+                                     : name == "wallet"  ? fromCache.value("hedera_account_id")
+                                                         : QJsonValue(QJsonArray{"1"});
     const QJsonValue fromNetworkSeen = name == "rate" ? fromNetwork.value("plim_price")
                                        : name == "balance" ? fromNetwork.value("plim_balance")
-                                       : name == "wallet"  ? QJsonValue(fromNetwork)
-                                                           : fromNetwork.value("tokens");
+                                       : name == "wallet"  ? fromNetwork.value("hedera_account_id")
+                                                           : QJsonValue(QJsonArray{"2"});
     if (applied == "cache")
         QCOMPARE(seen, fromCacheSeen);
     else if (applied == "network")
@@ -350,11 +377,11 @@ void TestGlobalAPIActions::rateIsSetAfterTheFrame()
     m_platform.on("GET", pathOf(WalletEndpoints::getPLIMRate()),
                   ScriptedReply::json(obj(R"({"plim_price": 0.5, "plim_per_minute": 20, "hbar_price": 0.07})")));
     await(GlobalAPIActions::getPLIMRate());
-    QVERIFY(WalletState::instance().plimPrice().isNull());
+    QVERIFY(!WalletState::instance().plimPrice());
     FrameScheduler::flush();
-    QCOMPARE(WalletState::instance().plimPrice(), QJsonValue(0.5));
-    QCOMPARE(WalletState::instance().plimPerMinuteRate(), QJsonValue(20));
-    QCOMPARE(WalletState::instance().hbarPrice(), QJsonValue(0.07));
+    QCOMPARE(WalletState::instance().plimPrice(), Money::fromJson(0.5, Money::kRateDecimals));
+    QCOMPARE(WalletState::instance().plimPerMinuteRate(), Money::plim(2000000000));
+    QCOMPARE(WalletState::instance().hbarPrice(), Money::fromJson(0.07, Money::kRateDecimals));
     // The rate reads without the bearer token.
     QVERIFY(!m_platform.lastRequest(pathOf(WalletEndpoints::getPLIMRate())).header("Authorization").startsWith("Bearer"));
 }
@@ -381,9 +408,10 @@ void TestGlobalAPIActions::profileFromNetwork()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()), ScriptedReply::json(reply));
     await(GlobalAPIActions::getUserProfile(false));
 
-    QCOMPARE(UserSession::instance().userProfile(), reply.value("view"));
+    QCOMPARE(UserSession::instance().profile().json, reply.value("view").toObject());
+    QCOMPARE(UserSession::instance().profile().keyword, reply.value("view").toObject().value("keyword").toString());
     QCOMPARE(UserSession::instance().userProfilePhotoUrl(), m_platform.origin() + "/media/profiles/nova.png");
-    QCOMPARE(UserSession::instance().userProfileAccounts(), reply.value("accounts"));
+    QCOMPARE(UserSession::instance().accounts(), SessionProfile::listFromJson(reply.value("accounts")));
     QCOMPARE(profileCacheKey(), "ownProfileData-" + ProfileEndpoints::getUser() + "-nova-lumen");
     QCOMPARE(cached(profileCacheKey()), QJsonValue(reply));
     // The tour record of a profile without one is made afresh.
@@ -396,10 +424,10 @@ void TestGlobalAPIActions::profileCacheFirstThenNetwork()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()), ScriptedReply::json(profileReply("Fresh")).held());
 
     await(GlobalAPIActions::getUserProfile(true));
-    QCOMPARE(UserSession::instance().userProfile().toObject().value("name"), QJsonValue("Cached"));
+    QCOMPARE(UserSession::instance().profile().name, QStringLiteral("Cached"));
     QVERIFY(m_platform.waitForHeld(1));
     m_platform.releaseHeld();
-    QTRY_COMPARE(UserSession::instance().userProfile().toObject().value("name"), QJsonValue("Fresh"));
+    QTRY_COMPARE(UserSession::instance().profile().name, QStringLiteral("Fresh"));
     QTRY_COMPARE(cached(profileCacheKey()).toObject().value("view").toObject().value("name"), QJsonValue("Fresh"));
 }
 
@@ -409,7 +437,7 @@ void TestGlobalAPIActions::profileCacheWithoutViewWaitsForNetwork()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()), ScriptedReply::json(profileReply("Fresh")));
     await(GlobalAPIActions::getUserProfile(true));
     QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::getUser())), 1);
-    QCOMPARE(UserSession::instance().userProfile().toObject().value("name"), QJsonValue("Fresh"));
+    QCOMPARE(UserSession::instance().profile().name, QStringLiteral("Fresh"));
 }
 
 void TestGlobalAPIActions::profileErrorReplyIsNotKept()
@@ -418,7 +446,7 @@ void TestGlobalAPIActions::profileErrorReplyIsNotKept()
     m_platform.on("GET", pathOf(ProfileEndpoints::getUser()),
                   ScriptedReply::json(QJsonObject{{"view", QJsonObject{{"name", "x"}}}, {"message", "Server busy"}}, 503));
     await(GlobalAPIActions::getUserProfile(false));
-    QVERIFY(UserSession::instance().userProfile().isNull());
+    QVERIFY(!UserSession::instance().profile().isValid());
     QVERIFY(cached(profileCacheKey()).isNull());
 }
 
@@ -489,7 +517,7 @@ void TestGlobalAPIActions::walletPreloads()
     QCOMPARE(m_platform.lastRequest(nftPath).query,
              (Query{{"accountId", "0.0.4801"}, {"lastNftId", "0"}, {"lastNftSerial", "0"}, {"count", "12"},
                     {"is_mobile_app", "true"}}));
-    QCOMPARE(WalletState::instance().preloadedUserWalletNFTDetails(), QJsonValue(nfts));
+    QCOMPARE(WalletState::instance().preloadedCollectibles(), WalletCollectiblesPage::fromJson(nfts));
 
     // Failed preloads keep what was there.
     m_platform.on("POST", txPath, ScriptedReply::json(obj(R"({"success": false, "message": "x"})"), 400));
@@ -497,7 +525,7 @@ void TestGlobalAPIActions::walletPreloads()
     await(GlobalAPIActions::preloadUserWalletTransactions());
     await(GlobalAPIActions::preloadUserWalletNFTDetails());
     QCOMPARE(cached("walletTransactionsData"), QJsonValue(transactions));
-    QCOMPARE(WalletState::instance().preloadedUserWalletNFTDetails(), QJsonValue(nfts));
+    QCOMPARE(WalletState::instance().preloadedCollectibles(), WalletCollectiblesPage::fromJson(nfts));
 }
 
 void TestGlobalAPIActions::walletPreloadsWithoutWalletSendNothing()

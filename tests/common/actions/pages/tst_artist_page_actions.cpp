@@ -119,7 +119,7 @@ private Q_SLOTS:
         const std::optional<QString> keyword = QCoro::waitFor(ArtistPageActions::switchTo(&m_holder, page));
         QCOMPARE(keyword, std::optional<QString>(QStringLiteral("cedar-choir")));
         // The acting profile everywhere is the page's now.
-        QCOMPARE(UserSession::instance().userProfileObject().value("name").toString(), QStringLiteral("Cedar Choir"));
+        QCOMPARE(UserSession::instance().profile().name, QStringLiteral("Cedar Choir"));
         QCOMPARE(m_platform.lastRequest(QStringLiteral("/api/v1/profile/switch-profile")).queryValue("profileid"),
                  QStringLiteral("6003"));
         // The dashboard marks the page acted as, and no longer offers switching to it.
@@ -135,17 +135,17 @@ private Q_SLOTS:
         ArtistPage own = page;
         own.id = QStringLiteral("101");
         QVERIFY(QCoro::waitFor(ArtistPageActions::switchTo(&m_holder, own)).has_value());
-        QCOMPARE(UserSession::instance().userProfileObject().value("name").toString(), QStringLiteral("Nova Lumen"));
+        QCOMPARE(UserSession::instance().profile().name, QStringLiteral("Nova Lumen"));
         QCOMPARE(listed.roleLine(QStringLiteral("101")), QStringLiteral("Band "));
     }
 
     void switchingToAPageOneIsNotIn()
     {
         install("103"); // Sam is only invited
-        const QJsonValue before = UserSession::instance().userProfile();
+        const SessionProfile before = UserSession::instance().profile();
         const std::optional<QString> keyword = QCoro::waitFor(ArtistPageActions::switchTo(&m_holder, cedarChoir("103", false)));
         QVERIFY(!keyword);
-        QCOMPARE(UserSession::instance().userProfile(), before);
+        QCOMPARE(UserSession::instance().profile().json, before.json);
         QCOMPARE(requests(QStringLiteral("/api/v1/accounts/user")), 0);
     }
 

@@ -5,6 +5,7 @@
 #include "support/test_registry.h"
 #include "common/services/endpoints.h"
 #include "components/shared/player/desktop_bottom_player_model.h"
+#include "common/notifiers/wallet_state.h"
 #include "components/shared/player/full_screen_player_content_model.h"
 #include "components/shared/player/mobile_players_model.h"
 #include "components/shared/player/position_seek_model.h"
@@ -119,8 +120,13 @@ private Q_SLOTS:
         QFETCH(QJsonValue, price);
         QFETCH(QString, balanceText);
         QFETCH(QString, dollarText);
-        QCOMPARE(DesktopBottomPlayerModel::balanceTextFor(balance), balanceText);
-        QCOMPARE(DesktopBottomPlayerModel::dollarTextFor(balance, price), dollarText);
+        // As the wallet state reads them.
+        WalletState::instance().setPLIMBalance(balance);
+        WalletState::instance().setPlimPrice(price);
+        const std::optional<Money> units = WalletState::instance().plimBalance();
+        const std::optional<Money> rate = WalletState::instance().plimPrice();
+        QCOMPARE(DesktopBottomPlayerModel::balanceTextFor(units), balanceText);
+        QCOMPARE(DesktopBottomPlayerModel::dollarTextFor(units, rate), dollarText);
     }
 
     void arrowKeysChangeSongsOnlyWithASong()

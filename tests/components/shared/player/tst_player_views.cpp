@@ -170,7 +170,7 @@ private Q_SLOTS:
         sheet.init(nullptr);
         QTRY_VERIFY(sheet.count() == 8 && !sheet.loading());
         QVERIFY(sheet.showBottomBar());
-        QCOMPARE(WalletState::instance().userWallet().toObject().value("hedera_account_id"), QJsonValue("0.0.4801"));
+        QCOMPARE(WalletState::instance().wallet().hederaAccountId, QStringLiteral("0.0.4801"));
         const QString cursor = sheet.startTimestamp();
         sheet.loadMoreData();
         QTRY_VERIFY(!sheet.loading() && m.platform.requestCount(txPath) == 2);

@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(end.value("is_mobile_app").toString(), QStringLiteral("true"));
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayStart()), 1);
         // The new balance of the reply is stored.
-        QTRY_COMPARE(WalletState::instance().plimBalance().toDouble(), double(m.data.balanceUnits));
+        QTRY_COMPARE(WalletState::instance().plimBalance(), Money::plim(m.data.balanceUnits));
     }
 
     void theFlagsAreSetBeforeTheRequests()

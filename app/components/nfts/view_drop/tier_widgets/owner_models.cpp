@@ -32,7 +32,7 @@ QString textOf(const QJsonObject &json, const char *key)
 
 QString signedInAccount()
 {
-    return UserSession::instance().userProfile().toObject().value(QLatin1String("hedera_account_id")).toString();
+    return UserSession::instance().profile().hederaAccountId;
 }
 
 // Links from replies open only over https.

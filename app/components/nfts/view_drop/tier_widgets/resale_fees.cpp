@@ -1,14 +1,19 @@
 #include "components/nfts/view_drop/tier_widgets/resale_fees.h"
 
-namespace ResaleFees {
+#include "common/models/wallet_values.h"
 
-std::optional<Money> rate(const QJsonValue &price)
+namespace {
+
+// The division below counts in units of the rate's 10 places.
+std::optional<Money> rate(const std::optional<Money> &price)
 {
-    const std::optional<Money> value = Money::fromJson(price, Money::kRateDecimals);
-    if (!value || !value->isPositive())
-        return std::nullopt;
-    return value;
+    const std::optional<Money> usable = WalletValues::usableRate(price);
+    return usable ? usable->rescaled(Money::kRateDecimals) : std::nullopt;
 }
+
+} // namespace
+
+namespace ResaleFees {
 
 std::optional<Money> hbarCost(const QJsonValue &quote)
 {
@@ -18,7 +23,7 @@ std::optional<Money> hbarCost(const QJsonValue &quote)
     return cost;
 }
 
-std::optional<Money> plimOfUsd(const Money &usd, const QJsonValue &plimPrice)
+std::optional<Money> plimOfUsd(const Money &usd, const std::optional<Money> &plimPrice)
 {
     const std::optional<Money> perPlim = rate(plimPrice);
     if (!perPlim)
@@ -43,7 +48,7 @@ std::optional<Money> plimOfUsd(const Money &usd, const QJsonValue &plimPrice)
     return Money::plim(qint64(negative ? -quotient : quotient));
 }
 
-Fee convert(const Money &hbar, const QJsonValue &hbarPrice, const QJsonValue &plimPrice)
+Fee convert(const Money &hbar, const std::optional<Money> &hbarPrice, const std::optional<Money> &plimPrice)
 {
     Fee fee;
     if (const std::optional<Money> perHbar = rate(hbarPrice))

@@ -43,7 +43,7 @@ std::optional<Money> typedAmount(const QString &text)
 
 QString usdLine(const std::optional<Money> &plim)
 {
-    const std::optional<Money> perPlim = ResaleFees::rate(WalletState::instance().plimPrice());
+    const std::optional<Money> perPlim = WalletValues::usableRate(WalletState::instance().plimPrice());
     const Money amount = plim.value_or(Money::plim(0));
     const std::optional<Money> usd = perPlim ? amount.valueAt(*perPlim, 4) : std::nullopt;
     return QStringLiteral("$ ") + (usd ? usd->toFixed(4, true) : QStringLiteral("unknown"));
@@ -267,13 +267,12 @@ QString ResellNFTDropupModel::totalUsdText() const { return QStringLiteral("$ ")
 
 bool ResellNFTDropupModel::hasBalance() const
 {
-    return Money::fromUnitsJson(WalletState::instance().plimBalance(), Money::kPlimDecimals).has_value();
+    return WalletState::instance().plimBalance().has_value();
 }
 
 bool ResellNFTDropupModel::balanceSufficient() const
 {
-    const std::optional<Money> balance =
-        Money::fromUnitsJson(WalletState::instance().plimBalance(), Money::kPlimDecimals);
+    const std::optional<Money> balance = WalletState::instance().plimBalance();
     const std::optional<Money> total = totalPlim();
     // An unknown fee is not called short.
     return balance && (!total || balance->compare(*total) >= 0);
@@ -281,8 +280,7 @@ bool ResellNFTDropupModel::balanceSufficient() const
 
 QString ResellNFTDropupModel::balanceText() const
 {
-    const std::optional<Money> balance =
-        Money::fromUnitsJson(WalletState::instance().plimBalance(), Money::kPlimDecimals);
+    const std::optional<Money> balance = WalletState::instance().plimBalance();
     if (!balance)
         return QString();
     return (balanceSufficient() ? QStringLiteral("Current") : QStringLiteral("Insufficient"))

@@ -36,7 +36,7 @@ QString listenId(const QJsonValue &item)
 
 std::optional<Money> currentPlimPrice()
 {
-    return Money::fromJson(WalletState::instance().plimPrice(), Money::kRateDecimals);
+    return WalletState::instance().plimPrice();
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#include "common/models/session_values.h"
+
+#include "common/models/json_fields.h"
+
+#include <QJsonArray>
+
+SessionProfile SessionProfile::fromJson(const QJsonValue &value)
+{
+    SessionProfile p;
+    p.json = value.toObject();
+    const QJsonValue id = p.json.value(QLatin1String("id"));
+    p.id = JsonFields::idText(id.isNull() || id.isUndefined() ? p.json.value(QLatin1String("profile_id")) : id);
+    p.keyword = JsonFields::textOr(p.json.value(QLatin1String("keyword")));
+    p.name = JsonFields::textOr(p.json.value(QLatin1String("name")));
+    p.imagePath = JsonFields::textOr(p.json.value(QLatin1String("img_path")));
+    p.hederaAccountId = JsonFields::textOr(p.json.value(QLatin1String("hedera_account_id")));
+    p.isArtist = p.json.value(QLatin1String("is_artist")) == QJsonValue(true);
+    p.signedAgreement = p.json.value(QLatin1String("signed_agreement")) == QJsonValue(true);
+    const QJsonValue unread = p.json.value(QLatin1String("unread_message_count"));
+    p.hasUnreadMessages = unread.isDouble() && unread.toDouble() > 0;
+    p.kycApproved = p.json.value(QLatin1String("kyc_approved")) == QJsonValue(true);
+    return p;
+}
+
+QList<SessionProfile> SessionProfile::listFromJson(const QJsonValue &value)
+{
+    QList<SessionProfile> list;
+    for (const QJsonValue &entry : value.toArray())
+        if (entry.isObject())
+            list.append(fromJson(entry));
+    return list;
+}
+
+IdentityData IdentityData::fromJson(const QJsonValue &value)
+{
+    IdentityData d;
+    if (!value.isObject())
+        return d;
+    d.json = value.toObject();
+    d.loaded = true;
+    d.approved = d.json.value(QLatin1String("kyc_approved")) == QJsonValue(true);
+    d.level = JsonFields::whole(d.json.value(QLatin1String("kyc_level")));
+    d.status = JsonFields::textOr(d.json.value(QLatin1String("kyc_status")));
+    return d;
+}
+
+UserSettings UserSettings::fromJson(const QJsonValue &value)
+{
+    UserSettings s;
+    if (!value.isObject())
+        return s;
+    s.json = value.toObject();
+    s.loaded = true;
+    s.privacyOptions = s.json.value(QLatin1String("privacy_options")).toObject();
+    s.notifications = s.json.value(QLatin1String("user_settings")).toObject();
+    s.profile = s.json.value(QLatin1String("profile")).toObject();
+    return s;
+}
