@@ -77,7 +77,7 @@ KYCLevelSelectionScreenContentModel::KYCLevelSelectionScreenContentModel(QObject
 
 void KYCLevelSelectionScreenContentModel::initState(QObject *) { getKYCData(true); }
 
-bool KYCLevelSelectionScreenContentModel::hasData() const { return UserSession::instance().userKYCData().isObject(); }
+bool KYCLevelSelectionScreenContentModel::hasData() const { return UserSession::instance().kycData().loaded; }
 
 QString KYCLevelSelectionScreenContentModel::routeName() { return NavRequest::kycLevelSelection().routeName; }
 

@@ -142,7 +142,7 @@ void SettingsScreenModel::initState(QObject *context)
 
 void SettingsScreenModel::maybeStartTour()
 {
-    if (m_tourStarted || !UserSession::instance().userProfile().isObject())
+    if (m_tourStarted || !UserSession::instance().profile().isValid())
         return;
     m_tourStarted = true;
     QPointer<SettingsScreenModel> self(this);

@@ -278,7 +278,7 @@ private Q_SLOTS:
         m_sheets->resize(1280, 1000);
         QVERIFY(showPage(QStringLiteral("KYCLevel2Screen")));
         QTRY_VERIFY(item("kycField_firstName") && item("kycField_firstName")->isVisible());
-        QTRY_VERIFY(UserSession::instance().userKYCData().isObject());
+        QTRY_VERIFY(UserSession::instance().kycData().loaded);
         QVERIFY(click(item("kycField_firstName")));
         QTRY_VERIFY(item("kycField_firstName")->hasActiveFocus());
         QStringList order;
