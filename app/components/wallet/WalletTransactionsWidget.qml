@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
@@ -37,9 +38,8 @@ Item {
         spacing: 10
         model: txModel.rows
         delegate: SideSheetTransactionItemWidget {
-            required property var transaction
             width: ListView.view.width
-            transactionMap: transaction
+            rows: txModel.rows
         }
         onContentYChanged: {
             if (contentHeight > height && ScrollUtils.isReadyForInfiniteScroll(list))

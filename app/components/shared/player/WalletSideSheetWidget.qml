@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Ondrix.Kit
@@ -81,9 +82,8 @@ Rectangle {
             bottomMargin: 15
             model: sheetModel.rows
             delegate: SideSheetTransactionItemWidget {
-                required property var transaction
                 width: ListView.view.width
-                transactionMap: transaction
+                rows: sheetModel.rows
             }
             // Pages come only by scrolling to the end: a list that fits asks
             // for nothing more.
