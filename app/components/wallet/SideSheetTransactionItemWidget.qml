@@ -45,6 +45,8 @@ Rectangle {
     // A failed picture shows the default one until the row shows another.
     onListenerAvatarUrlChanged: listener.failed = false
     onArtistAvatarUrlChanged: artist.failed = false
+    // Kept for another row: its tooltip starts hidden.
+    ListView.onPooled: typeBlock.toggled = false
 
     // The avatar: the listener's picture, or an arrow on red or green.
     Rectangle {

@@ -37,6 +37,8 @@ Item {
         clip: true
         spacing: 10
         model: txModel.rows
+        // Rows scrolled out are kept for the rows scrolled in.
+        reuseItems: true
         delegate: SideSheetTransactionItemWidget {
             width: ListView.view.width
             rows: txModel.rows

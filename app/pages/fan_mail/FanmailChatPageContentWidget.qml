@@ -89,6 +89,9 @@ Item {
                 spacing: 4
                 model: chatModel.messages
                 cacheBuffer: 400
+                // Rows scrolled out are kept for the rows scrolled in: a long
+                // conversation makes few bubbles.
+                reuseItems: true
                 // The top of the screen holds the oldest messages.
                 onAtYBeginningChanged: if (atYBeginning && contentHeight > height) chatModel.loadMoreData()
                 onContentHeightChanged: if (count > 0 && contentHeight <= height) chatModel.loadMoreData()

@@ -81,6 +81,8 @@ Rectangle {
             topMargin: 15
             bottomMargin: 15
             model: sheetModel.rows
+            // Rows scrolled out are kept for the rows scrolled in.
+            reuseItems: true
             delegate: SideSheetTransactionItemWidget {
                 width: ListView.view.width
                 rows: sheetModel.rows
