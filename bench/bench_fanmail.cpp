@@ -31,6 +31,8 @@
 #include <QSGRendererInterface>
 #include <QStandardPaths>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -39,6 +41,13 @@ namespace {
 
 const QJsonObject kOwn{{"id", 7}, {"keyword", "nova"}, {"name", "Nova Fan"}, {"image", ""}};
 const QJsonObject kOther{{"id", 9}, {"keyword", "aria"}, {"name", "Aria Vale"}, {"image", ""}};
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 double percentile(std::vector<double> values, double p)
 {
@@ -144,6 +153,7 @@ FanmailChatPageContentWidget {
 
     // Scroll up a step a frame; the list asks for older pages as it reaches its top.
     std::vector<double> frameMs;
+    std::vector<double> frameCpuMs;
     QElapsedTimer loading;
     loading.start();
     const double step = 240;
@@ -154,6 +164,7 @@ FanmailChatPageContentWidget {
         list->setProperty("contentY", std::max(top, y - step));
         QElapsedTimer frame;
         frame.start();
+        const double cpuStart = threadCpuMs();
         QCoreApplication::processEvents();
         FrameScheduler::flush();
         if (window.grabWindow().isNull()) {
@@ -161,6 +172,7 @@ FanmailChatPageContentWidget {
             return 1;
         }
         frameMs.push_back(double(frame.nsecsElapsed()) / 1e6);
+        frameCpuMs.push_back(threadCpuMs() - cpuStart);
         // At the top with a page on its way: wait for it without counting a frame.
         if (list->property("contentY").toDouble() <= list->property("originY").toDouble() + 1 && model->messages()->count() < total) {
             const int before = model->messages()->count();
@@ -181,10 +193,12 @@ FanmailChatPageContentWidget {
     for (int i = 0; i < 10; ++i)
         window.grabWindow();
     std::vector<double> bubbleMs;
+    std::vector<double> bubbleCpuMs;
     for (int i = 0; i < arrivals; ++i) {
         const int before = model->messages()->count();
         QElapsedTimer t;
         t.start();
+        const double cpuStart = threadCpuMs();
         fanMail.deliver(QStringLiteral("aria"), QStringLiteral("nova"), QStringLiteral("Live %1").arg(i));
         if (!spinUntil([&] { return model->messages()->count() > before; }, 5000)) {
             std::fprintf(stderr, "arrival %d did not reach the list\n", i);
@@ -192,10 +206,13 @@ FanmailChatPageContentWidget {
         }
         window.grabWindow();
         bubbleMs.push_back(double(t.nsecsElapsed()) / 1e6);
+        bubbleCpuMs.push_back(threadCpuMs() - cpuStart);
         spinUntil([] { return false; }, 20);
     }
 
     const long over = std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 16.0; });
+    const long overCpu = std::count_if(frameCpuMs.begin(), frameCpuMs.end(), [](double ms) { return ms > 16.0; });
+    const double worstCpu = frameCpuMs.empty() ? 0 : *std::max_element(frameCpuMs.begin(), frameCpuMs.end());
     const double worst = frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end());
     const double worstBubble = *std::max_element(bubbleMs.begin(), bubbleMs.end());
     const QSGRendererInterface::GraphicsApi api = window.rendererInterface()->graphicsApi();
@@ -206,6 +223,11 @@ FanmailChatPageContentWidget {
                 loadS, frameMs.size(), percentile(frameMs, 0.5), percentile(frameMs, 0.99), worst, over);
     std::printf("frame to bubble, %d arrivals: median %.2f ms, worst %.2f ms\n", arrivals, percentile(bubbleMs, 0.5),
                 worstBubble);
+    std::printf("the same in this thread's CPU time (the platform's socket runs on it too; without the waits of a loaded "
+                "machine): frames median %.2f ms, p99 %.2f ms, worst %.2f ms, %ld over 16 ms; frame to bubble median %.2f ms, "
+                "worst %.2f ms\n",
+                percentile(frameCpuMs, 0.5), percentile(frameCpuMs, 0.99), worstCpu, overCpu, percentile(bubbleCpuMs, 0.5),
+                *std::max_element(bubbleCpuMs.begin(), bubbleCpuMs.end()));
     const bool ok = over == 0 && worstBubble < 5.0;
     std::printf("targets (no frame over 16 ms, under 5 ms frame to bubble): %s\n", ok ? "met" : "MISSED");
     delete made;

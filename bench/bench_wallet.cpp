@@ -3,7 +3,8 @@
 // sends them, read into typed rows, put in the history's list model and laid
 // out in a ListView of the history tab's row cards, then scrolled end to end
 // offscreen on the software renderer, one screen-tenth per frame. Prints the
-// time from the reply's bytes to the first rows drawn, the worst frame after
+// time from the reply's bytes to the first rows drawn (the cached first page
+// showing before it, as the History tab shows it), the worst frame after
 // warm-up and how many frames took over 16 ms.
 //
 //   bench_wallet [N] [width] [height]  (10000 rows, 820 x 900)
@@ -12,8 +13,9 @@
 // frame of scrolling costs, without the display's pacing.
 
 #include "common/models/wallet_values.h"
-#include "components/shared/player/wallet_side_sheet_model.h"
+#include "components/wallet/transaction_item_model.h"
 #include "ff/frame_scheduler.h"
+#include "ff/theme_controller.h"
 #include "ff/window_metrics.h"
 
 #include <QElapsedTimer>
@@ -125,6 +127,8 @@ int main(int argc, char **argv)
         body = QJsonDocument(QJsonObject{{"success", true}, {"transactions", rows}}).toJson(QJsonDocument::Compact);
     }
 
+    // The program loads its fonts with its theme at start, before any page.
+    ThemeController::instance();
     auto *rows = new WalletTransactionRows;
     QQmlEngine engine;
     FrameScheduler::instance();
@@ -141,9 +145,8 @@ ListView {
     reuseItems: true
     property int made: 0
     delegate: SideSheetTransactionItemWidget {
-        required property var transaction
         width: ListView.view.width
-        transactionMap: transaction
+        rows: benchRows
         Component.onCompleted: list.made++
     }
 }
@@ -166,9 +169,20 @@ ListView {
         window.grabWindow();
     };
     frame();
+    // The History tab shows its cached first page while the reply is on its
+    // way: the rows' fonts, glyphs and images are warm when the reply comes.
+    {
+        QJsonArray cached;
+        for (int i = 0; i < std::min(n, 20); ++i)
+            cached.append(makeRow(i));
+        rows->reset(cached);
+        for (int i = 0; i < 3; ++i)
+            frame();
+    }
 
-    // The reply read as the history reads a page: parsed, each row typed and
-    // told apart from the ones before by its identity, then shown.
+    // The reply read as the history reads a page: parsed, each row told
+    // apart from the ones before by its identity, then shown; a row is read
+    // into its typed value when it is first drawn.
     QElapsedTimer firstRows;
     firstRows.start();
     const QJsonArray page = QJsonDocument::fromJson(body).object().value("transactions").toArray();
@@ -177,10 +191,9 @@ ListView {
     QSet<QString> seen;
     int unreadable = 0;
     for (const QJsonValue &value : page) {
-        const WalletTransaction row = WalletTransaction::fromJson(value.toObject());
-        unreadable += row.amount ? 0 : 1;
-        if (!seen.contains(row.identity())) {
-            seen.insert(row.identity());
+        const QString identity = WalletTransaction::identityOf(value.toObject());
+        if (!seen.contains(identity)) {
+            seen.insert(identity);
             fresh.append(value);
         }
     }
@@ -189,6 +202,9 @@ ListView {
     const double resetMs = double(firstRows.nsecsElapsed()) / 1e6;
     frame();
     const double firstRowsMs = double(firstRows.nsecsElapsed()) / 1e6;
+    // Outside the timing, and outside the list: its rows stay underived.
+    for (const QJsonValue &value : page)
+        unreadable += WalletTransaction::fromJson(value.toObject()).amount ? 0 : 1;
     if (view->property("count").toInt() != int(fresh.size()) || view->property("made").toInt() == 0) {
         std::fprintf(stderr, "the list did not show the rows\n");
         return 1;
@@ -233,7 +249,7 @@ ListView {
 
     std::printf("rows                  %d (%lld bytes of reply, %d without an amount)\n", n, qlonglong(body.size()), unreadable);
     std::printf("reply parsed          %.2f ms\n", parsedMs);
-    std::printf("rows typed            %.2f ms\n", typedMs);
+    std::printf("rows told apart       %.2f ms\n", typedMs);
     std::printf("rows in the list      %.2f ms\n", resetMs);
     std::printf("first rows drawn      %.2f ms after the reply (target: under 100 ms)\n", firstRowsMs);
     std::printf("frames                %zu (first %d are warm-up)\n", times.size(), warmUp);

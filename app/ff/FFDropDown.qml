@@ -6,6 +6,13 @@ import Ondrix.Kit
 // follows every change of the controller's value, whoever made it. With
 // isSearchable the menu has a search box that keeps the options whose label
 // contains the typed text.
+//
+// By keyboard: Tab reaches the button, Enter or Space opens the menu on the
+// chosen option, the arrows (Home, End, Page Up and Down) move the marked
+// option, Enter or Space chooses it and Escape closes the menu; the focus
+// then comes back to the button. In a searchable menu the typing goes to the
+// search box, Down moves on into the options and Enter there chooses the
+// first one left.
 Item {
     id: root
 
@@ -46,14 +53,18 @@ Item {
     // Options the menu lists now (indexes into `options`).
     readonly property var menuIndexes: logic.filteredIndexes
     readonly property string searchText: logic.searchController.text
+    // The menu row the keyboard marks (an index into menuIndexes), -1 when closed.
+    readonly property int markedIndex: menu.opened ? list.currentIndex : -1
 
     readonly property real itemHeight: 48
     readonly property real searchBoxHeight: 68
     readonly property var marginInsets: FFGeometry.insets(margin)
 
     function openMenu() {
-        if (logic.canOpen())
-            menu.open()
+        if (!logic.canOpen())
+            return
+        menu.returnsFocus = tap.activeFocus
+        menu.open()
     }
     function closeMenu() { menu.close() }
     function setSearchText(text) { logic.searchController.text = text }
@@ -124,6 +135,8 @@ Item {
         }
 
         FFTapArea {
+            id: tap
+            objectName: "dropDownButton"
             anchors.fill: parent
             enabled: !root.disabled
             cursorShape: root.disabled ? Qt.ArrowCursor : Qt.PointingHandCursor
@@ -138,8 +151,23 @@ Item {
         padding: 0
         margins: 8
         implicitHeight: (root.isSearchable ? root.searchBoxHeight : 0) + list.contentHeight
-        onClosed: logic.menuClosed()
-        onOpened: if (root.isSearchable) searchField.forceActiveFocus()
+        // Opened from the focused button: the focus goes back to it on closing.
+        property bool returnsFocus: false
+        focus: true
+        onClosed: {
+            logic.menuClosed()
+            if (returnsFocus)
+                tap.forceActiveFocus(Qt.TabFocusReason)
+            returnsFocus = false
+        }
+        onOpened: {
+            list.currentIndex = list.rowOf(logic.currentIndex)
+            list.positionViewAtIndex(list.currentIndex, ListView.Contain)
+            if (root.isSearchable)
+                searchField.forceActiveFocus()
+            else
+                list.forceActiveFocus()
+        }
 
         background: FFRoundedBox {
             color: root.fillColor
@@ -162,9 +190,12 @@ Item {
                         FFFocusRing {}
                         text: logic.searchController.text
                         onTextEdited: logic.searchController.text = text
-                        // Enter takes the first option the search leaves.
-                        Keys.onReturnPressed: if (logic.filteredIndexes.length > 0) root.chooseAt(logic.filteredIndexes[0])
-                        Keys.onEnterPressed: if (logic.filteredIndexes.length > 0) root.chooseAt(logic.filteredIndexes[0])
+                        Keys.onDownPressed: {
+                            list.currentIndex = 0
+                            list.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                        Keys.onReturnPressed: list.chooseMarked(0)
+                        Keys.onEnterPressed: list.chooseMarked(0)
                         placeholderText: root.searchHintText
                         placeholderTextColor: root.searchHintTextStyle.color
                         font: root.searchTextStyle.font
@@ -190,6 +221,41 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: logic.filteredIndexes
+                keyNavigationEnabled: true
+                // The menu row of the option at `index`; the first row when it is not listed.
+                function rowOf(index) {
+                    const shown = logic.filteredIndexes
+                    for (let i = 0; i < shown.length; ++i) {
+                        if (shown[i] === index)
+                            return i
+                    }
+                    return 0
+                }
+                function chooseMarked(at) {
+                    if (at >= 0 && at < count)
+                        root.chooseAt(logic.filteredIndexes[at])
+                }
+                Keys.onPressed: (event) => {
+                    if (FFKeyboard.isActivationKey(event.key, event.modifiers)) {
+                        event.accepted = true
+                        if (!event.isAutoRepeat)
+                            chooseMarked(currentIndex)
+                    } else if (event.key === Qt.Key_Home || event.key === Qt.Key_End) {
+                        event.accepted = true
+                        currentIndex = event.key === Qt.Key_Home ? 0 : count - 1
+                    } else if (event.key === Qt.Key_PageUp || event.key === Qt.Key_PageDown) {
+                        event.accepted = true
+                        const page = Math.max(1, Math.floor(height / root.itemHeight) - 1)
+                        currentIndex = Math.max(0, Math.min(count - 1, currentIndex + (event.key === Qt.Key_PageUp ? -page : page)))
+                    } else if (event.key === Qt.Key_Up && currentIndex <= 0 && root.isSearchable) {
+                        event.accepted = true
+                        searchField.forceActiveFocus(Qt.TabFocusReason)
+                    }
+                }
+                // Enter and Space choose here, not a shortcut's.
+                Keys.onShortcutOverride: (event) => {
+                    event.accepted = FFKeyboard.isActivationKey(event.key, event.modifiers)
+                }
                 delegate: Item {
                     id: row
                     required property int modelData
@@ -211,6 +277,17 @@ Item {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
                         onClicked: root.chooseAt(row.modelData)
+                    }
+                    // The marked option, while the keyboard is in the list.
+                    Rectangle {
+                        objectName: "dropDownMark"
+                        anchors.fill: parent
+                        anchors.margins: 2
+                        visible: row.ListView.isCurrentItem && row.ListView.view.activeFocus && FFKeyboard.focusVisible
+                        color: "transparent"
+                        border.width: 2
+                        border.color: FFTheme.primary
+                        radius: 4
                     }
                 }
             }

@@ -106,6 +106,34 @@ class TestDemoAppPages : public QObject {
         QTRY_COMPARE(WindowMetrics::instance().windowSize(), QSizeF(size));
     }
 
+    // A picker by keys alone: Tab reaches its button with the focus ring
+    // showing, Enter opens the menu, Down marks an option (the next one, or
+    // the first below a search box), Enter chooses it and the focus comes
+    // back to the button. Fails the test when a step does not hold.
+    void pickByKeys(const QString &name)
+    {
+        QQuickItem *picker = findItem(root(), name);
+        QVERIFY2(picker && picker->isVisible(), qPrintable(name));
+        QQuickItem *button = findItem(picker, QStringLiteral("dropDownButton"));
+        QVERIFY(button);
+        for (int i = 0; i < 80 && window()->activeFocusItem() != button; ++i)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QVERIFY2(window()->activeFocusItem() == button, qPrintable(name + QStringLiteral(" is not reached by Tab")));
+        QQuickItem *ring = findItem(button, QStringLiteral("focusRing"));
+        QTRY_VERIFY(ring && ring->isVisible());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(picker->property("menuOpen").toBool());
+        const int marked = picker->property("markedIndex").toInt();
+        const int shown = picker->property("menuIndexes").toList().size();
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!picker->property("menuOpen").toBool());
+        const bool searchable = picker->property("isSearchable").toBool();
+        const int chosen = picker->property("menuIndexes").toList().value(searchable ? 0 : std::min(marked + 1, shown - 1)).toInt();
+        QCOMPARE(picker->property("currentIndex").toInt(), chosen);
+        QTRY_COMPARE(window()->activeFocusItem(), button);
+    }
+
     // Draws the window until two frames in a row come out the same (fades and
     // staggered sections over), then saves it when screenshots are asked for.
     void shoot(const QString &name)
@@ -528,10 +556,13 @@ private Q_SLOTS:
             const char *tile;
             const char *ready;
             const char *name;
+            // Used by keys, in turn: the buy screen's token picker shows once a method is chosen.
+            QStringList pickers;
         };
-        const Screen screens[] = {{"buySellTile_buy_banxa", "buyPaymentMethodPicker", "trading-buy"},
-                                  {"buySellTile_sell_banxa", "sellPaymentMethodPicker", "trading-sell"},
-                                  {"buySellTile_swap_saucerswap", "swapFromPicker", "trading-swap"}};
+        const Screen screens[] = {{"buySellTile_buy_banxa", "buyPaymentMethodPicker", "trading-buy",
+                                   {"buyPaymentMethodPicker", "buyTokenPicker"}},
+                                  {"buySellTile_sell_banxa", "sellPaymentMethodPicker", "trading-sell", {"sellTokenPicker"}},
+                                  {"buySellTile_swap_saucerswap", "swapFromPicker", "trading-swap", {"swapFromPicker", "swapToPicker"}}};
         for (const Screen &screen : screens) {
             if (!visibleItem(root(), QString::fromLatin1(screen.tile))) {
                 openOptions();
@@ -555,6 +586,12 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
             checkBothLayouts(ready);
             shootEverywhere(QString::fromLatin1(screen.name), ready);
+            for (const QString &picker : screen.pickers) {
+                QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), picker), 20000);
+                pickByKeys(picker);
+                if (QTest::currentTestFailed())
+                    return;
+            }
             router()->pop();
             QTRY_VERIFY_WITH_TIMEOUT(visibleItem(root(), QStringLiteral("walletScreen")), 20000);
         }

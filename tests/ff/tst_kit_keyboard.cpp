@@ -3,7 +3,7 @@
 // the focused one shows its ring only while the keyboard leads, Enter and
 // Space press it, an open focus trap keeps Tab inside it, a field taking the
 // focus below the fold scrolls into view, and Escape reaches the open target
-// shown on top.
+// shown on top; a drop-down opens, moves its mark, chooses and closes by keys.
 
 #include "support/test_registry.h"
 #include "ff/ff_keyboard.h"
@@ -66,6 +66,15 @@ bool ringShown(QQuickItem *control)
     return ring && ring->isVisible();
 }
 
+// How many marks of a drop-down's menu show (the menu lies in the window's overlay).
+int marksShown(QQuickItem *item)
+{
+    int n = item->objectName() == QLatin1String("dropDownMark") && item->isVisible() ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        n += marksShown(child);
+    return n;
+}
+
 // Fields above, below and beyond the fold of a 200-pixel view, one inside a
 // flickable of its own: 780 pixels of content, the inner view 100 of 400.
 const QByteArray kScrolled = R"(
@@ -97,6 +106,26 @@ Item {
             Item { width: 1; height: 300 }
         }
     }
+}
+)";
+
+// A drop-down between two buttons, plain or with its search box.
+const QByteArray kDropDown = R"(
+import QtQuick
+import Ondrix.Kit
+Column {
+    property alias searchable: dropDown.isSearchable
+    property alias value: choice.value
+    FFButtonWidget { objectName: "before"; width: 120; height: 40; text: "Before" }
+    FFDropDown {
+        id: dropDown
+        objectName: "dropDown"
+        width: 200
+        hintText: "Token"
+        options: ["PLIM", "HBAR", "USDC", "SAUCE"]
+        controller: FormFieldController { id: choice }
+    }
+    FFButtonWidget { objectName: "after"; width: 120; height: 40; text: "After" }
 }
 )";
 
@@ -304,6 +333,71 @@ Item {
         QCOMPARE(testsupport::findItem(root, "outer")->property("contentY").toReal(), outerY);
         QCOMPARE(testsupport::findItem(root, "inner")->property("contentY").toReal(), innerY);
         delete root;
+    }
+
+    // Tab reaches the button with its ring showing; Enter or Space opens the
+    // menu on the chosen option; the keys move the mark, shown by its ring;
+    // Enter chooses, Escape closes without choosing; the focus comes back to
+    // the button either way.
+    void aDropDownIsUsedByKeys_data()
+    {
+        QTest::addColumn<bool>("searchable");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        const int down = Qt::Key_Down;
+        QTest::newRow("Enter on the first") << false << QList<int>{Qt::Key_Return} << "" << "PLIM";
+        QTest::newRow("down twice, Space") << false << QList<int>{down, down, Qt::Key_Space} << "" << "USDC";
+        QTest::newRow("End, up, Enter") << false << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Return} << "" << "USDC";
+        QTest::newRow("past the end stays on the last") << false << QList<int>{Qt::Key_PageDown, down, down, Qt::Key_Return}
+                                                      << "" << "SAUCE";
+        QTest::newRow("Escape chooses nothing") << false << QList<int>{down, Qt::Key_Escape} << "" << "";
+        QTest::newRow("typed, Enter takes the first left") << true << QList<int>{Qt::Key_Return} << "a" << "HBAR";
+        QTest::newRow("typed, down into the options") << true << QList<int>{down, down, Qt::Key_Return} << "u" << "SAUCE";
+    }
+    void aDropDownIsUsedByKeys()
+    {
+        QFETCH(bool, searchable);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        QPointer<QQuickItem> root = m_h->createInWindow(kDropDown, QSize(300, 400));
+        QVERIFY(root);
+        root->setProperty("searchable", searchable);
+        QQuickItem *dropDown = testsupport::findItem(root, "dropDown");
+        QQuickItem *button = testsupport::findItem(dropDown, "dropDownButton");
+        QVERIFY(button);
+        focusTarget(root, "before")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window(), Qt::Key_Tab);
+        QTRY_COMPARE(focused(), button);
+        QVERIFY(ringShown(button));
+
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(dropDown->property("menuOpen").toBool());
+        QCOMPARE(dropDown->property("markedIndex").toInt(), 0);
+        // The mark shows while the keys are in the options, not in the search box.
+        QTRY_COMPARE(marksShown(window()->contentItem()), searchable ? 0 : 1);
+        for (const QChar c : typed)
+            QTest::keyClick(window(), c.toLatin1());
+        if (!typed.isEmpty())
+            QTRY_COMPARE(dropDown->property("searchText").toString(), typed);
+        for (int key : keys)
+            QTest::keyClick(window(), Qt::Key(key));
+        QTRY_VERIFY(!dropDown->property("menuOpen").toBool());
+        QCOMPARE(root->property("value").toString(), value);
+        QCOMPARE(marksShown(window()->contentItem()), 0);
+        QTRY_COMPARE(focused(), button);
+        QVERIFY(ringShown(button));
+        // Opened again, the mark starts on the chosen option.
+        if (!value.isEmpty() && !searchable) {
+            QTest::keyClick(window(), Qt::Key_Space);
+            QTRY_VERIFY(dropDown->property("menuOpen").toBool());
+            QCOMPARE(dropDown->property("markedIndex").toInt(), QStringList({"PLIM", "HBAR", "USDC", "SAUCE"}).indexOf(value));
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTRY_VERIFY(!dropDown->property("menuOpen").toBool());
+            QCOMPARE(root->property("value").toString(), value);
+        }
+        delete root.data();
     }
 
     void escapeReachesTheTargetOpenedLastThatShows()

@@ -69,6 +69,29 @@ class TestJourneyWallet : public QObject {
                          QStringLiteral("%1 showing %2").arg(picker, label));
     }
 
+    // The drop-down named `picker` used by keys alone: Tab to its button (its
+    // ring showing), Enter to open it, `search` typed into its search box, or
+    // Down `downs` times through the options, Enter on the marked one.
+    bool chooseByKeys(const QString &picker, const QString &search, int downs, const QString &label)
+    {
+        if (!journeys::tabTo(f, picker, 60))
+            return false;
+        QQuickItem *dropDown = f.shown(picker);
+        QQuickItem *ring = testsupport::findItem(f.focusItem(), QStringLiteral("focusRing"));
+        if (!dropDown || !ring || !ring->isVisible())
+            return f.fail(QStringLiteral("%1 has the focus without its ring showing").arg(picker));
+        f.key(Qt::Key_Return);
+        if (!f.waitFor([&] { return dropDown->property("menuOpen").toBool(); }, QStringLiteral("%1's menu opening").arg(picker)))
+            return false;
+        f.type(search);
+        for (int i = 0; i < downs; ++i)
+            f.key(Qt::Key_Down);
+        f.key(Qt::Key_Return);
+        return f.waitFor([&] { return !dropDown->property("menuOpen").toBool() && dropDown->property("currentLabel").toString() == label
+                                      && journeys::focusIsIn(f, picker); },
+                         QStringLiteral("%1 showing %2, the focus back on it").arg(picker, label));
+    }
+
     int walletReads() { return int(f.platform().requestCount(QStringLiteral("/api/v1/wallet/wallet"))); }
 
     // The credit row of `symbol` on the wallet page, with its texts.
@@ -119,6 +142,12 @@ private Q_SLOTS:
         QQuickItem *sheet = f.waitForShown(QStringLiteral("sendDropup"));
         QVERIFY2(sheet, qPrintable(f.error()));
         // PLIM is chosen already, with its balance.
+        QVERIFY2(f.waitForText(QStringLiteral("Balance: 1,250.75000000"), sheet), qPrintable(f.error()));
+        // The token picker by keys: opened on the chosen token, which Enter keeps.
+        QQuickItem *tokens = f.waitForShown(QStringLiteral("sendTokenDropDown"), sheet);
+        QVERIFY2(tokens, qPrintable(f.error()));
+        QVERIFY2(chooseByKeys(QStringLiteral("sendTokenDropDown"), QString(), 0, tokens->property("currentLabel").toString()),
+                 qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Balance: 1,250.75000000"), sheet), qPrintable(f.error()));
         QVERIFY2(fill(sheet, QStringLiteral("sendToField"), QStringLiteral("0.0.4802")), qPrintable(f.error()));
         // The recipient's profile shows once the typing rests.
@@ -173,7 +202,9 @@ private Q_SLOTS:
         QVERIFY2(choose(page, QStringLiteral("swapFromPicker"), QString::fromUtf8("PLIM \u00b7 PLIM")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Balance: 1,248.25000000"), page), qPrintable(f.error()));
         QVERIFY2(fill(page, QStringLiteral("swapFromField"), QStringLiteral("100")), qPrintable(f.error()));
-        QVERIFY2(choose(page, QStringLiteral("swapToPicker"), QString::fromUtf8("USDC \u00b7 0.0.456858")), qPrintable(f.error()));
+        // The token to swap to, by keys: its name typed into the menu's search box.
+        QVERIFY2(chooseByKeys(QStringLiteral("swapToPicker"), QStringLiteral("usdc"), 0, QString::fromUtf8("USDC \u00b7 0.0.456858")),
+                 qPrintable(f.error()));
         // The other side follows from the dollar prices: 100 x 0.0125 / 1.
         QVERIFY2(f.waitFor([&] {
                      QQuickItem *to = f.shown(QStringLiteral("swapToField"), page);

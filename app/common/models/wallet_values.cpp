@@ -195,6 +195,15 @@ QString WalletTransaction::identity() const
     return transactionId.isEmpty() ? timestamp + QLatin1Char('|') + sender + QLatin1Char('|') + receiver : transactionId;
 }
 
+QString WalletTransaction::identityOf(const QJsonObject &map)
+{
+    const QString id = walletText(map, QLatin1String("transaction_id"));
+    if (!id.isEmpty())
+        return id;
+    return walletText(map, QLatin1String("timestamp")) + QLatin1Char('|') + walletText(map, QLatin1String("sender"))
+        + QLatin1Char('|') + walletText(map, QLatin1String("receiver"));
+}
+
 WalletTransaction WalletTransaction::fromJson(const QJsonObject &map)
 {
     WalletTransaction row;

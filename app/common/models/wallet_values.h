@@ -118,6 +118,8 @@ struct WalletTransaction {
 
     // The ledger's id, else the row's own text: what tells two rows apart.
     QString identity() const;
+    // The same, read from a row's map without reading the rest of it.
+    static QString identityOf(const QJsonObject &map);
     bool isListenOrPlay() const { return !listenOrVideoPlay.isEmpty(); }
 
     static WalletTransaction fromJson(const QJsonObject &map);

@@ -1,188 +1,232 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Ondrix.Kit
 import Ondrix.Components
 
-// One transaction in the player's wallet side sheet: a rounded card with the
-// sender or listener, what was sent or paid for, the amount with its dollar
-// value, the explorer links and the dates.
+// One transaction of a wallet list (the History tab, the player's side
+// sheet): a rounded card with the sender or listener, what was sent or paid
+// for, the amount with its dollar value, the explorer links and the dates.
+// A delegate of WalletTransactionRows: the rows derive what it shows and
+// carry its taps. Plain items placed by hand, no layouts: a list of
+// thousands makes and draws many of these while it scrolls.
 Rectangle {
     id: root
     objectName: "sideSheetTransactionItem"
 
-    // A transaction map as the wallet-transactions reply gives it.
-    property var transactionMap: ({})
-    readonly property alias rowModel: rowModel
+    required property WalletTransactionRows rows
+    required property int index
+    required property bool isSender
+    required property bool isListenOrPlay
+    required property bool isVideo
+    required property string listenerAvatarUrl
+    required property string artistAvatarUrl
+    required property string titleText
+    required property string counterpartText
+    required property string amountText
+    required property string dollarText
+    required property string secondsText
+    required property string transactionDateText
+    required property string listenDateText
+    required property bool datesDiffer
+    required property string tooltipText
+    required property var linkLabels
+
+    readonly property string defaultPicture: "qrc:/ondrix/images/default_music_listing.svg"
+    readonly property real pad: 12
 
     implicitWidth: 380
-    implicitHeight: content.implicitHeight + 24
+    implicitHeight: pad + firstLine + 8 + secondLine + pad
+    readonly property real firstLine: Math.max(24, title.height + 2 + counterpart.height, typeBlock.height)
+    readonly property real secondLine: Math.max(amount.height + (dollars.visible ? 2 + dollars.height : 0),
+                                                 links.height + 2 + date.height + (listenDate.visible ? 2 + listenDate.height : 0))
     radius: 24
     color: FFTheme.background1B
+    // A failed picture shows the default one until the row shows another.
+    onListenerAvatarUrlChanged: listener.failed = false
+    onArtistAvatarUrlChanged: artist.failed = false
+    // Kept for another row: its tooltip starts hidden.
+    ListView.onPooled: typeBlock.toggled = false
 
-    SideSheetTransactionItemModel {
-        id: rowModel
-        transaction: root.transactionMap
+    // The avatar: the listener's picture, or an arrow on red or green.
+    Rectangle {
+        id: avatar
+        x: root.pad
+        y: root.pad
+        width: 24
+        height: 24
+        radius: 12
+        color: root.listenerAvatarUrl !== "" ? FFTheme.background30 : (root.isSender ? FFTheme.amountRed : FFTheme.amountGreen)
+        visible: root.listenerAvatarUrl === "" || listener.status !== Image.Ready
+        Text {
+            anchors.centerIn: parent
+            visible: root.listenerAvatarUrl === ""
+            text: root.isSender ? "\u2197" : "\u2199"
+            font.pixelSize: 12
+            color: "white"
+        }
+    }
+    FFRoundedImage {
+        id: listener
+        x: avatar.x
+        y: avatar.y
+        width: 24
+        height: 24
+        radius: 12
+        visible: root.listenerAvatarUrl !== ""
+        property bool failed: false
+        sourceSize.width: 48
+        sourceSize.height: 48
+        source: root.listenerAvatarUrl === "" ? "" : (failed ? root.defaultPicture : root.listenerAvatarUrl)
+        onStatusChanged: if (status === Image.Error) failed = true
     }
 
-    ColumnLayout {
-        id: content
-        anchors.fill: parent
-        anchors.margins: 12
-        spacing: 8
+    Text {
+        id: title
+        objectName: "transactionTitle"
+        x: avatar.x + avatar.width + 10
+        y: root.pad
+        width: typeBlock.x - 10 - x
+        text: root.titleText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        textFormat: Text.PlainText
+        font.family: "RocGrotesk"
+        font.pixelSize: 13
+        color: "white"
+    }
+    Text {
+        id: counterpart
+        objectName: "transactionCounterpart"
+        x: title.x
+        y: title.y + title.height + 2
+        width: Math.min(implicitWidth, root.width * 0.6)
+        text: root.counterpartText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        textFormat: Text.PlainText
+        font.family: "RocGrotesk"
+        font.pixelSize: 11
+        font.weight: 300
+        color: FFTheme.tertiary
+        FFTapArea { anchors.fill: parent; onActivated: root.rows.openCounterpart(root.index) }
+    }
+    FFRoundedImage {
+        id: artist
+        x: counterpart.x + counterpart.width + 4
+        y: counterpart.y + (counterpart.height - height) / 2
+        width: 15
+        height: 15
+        radius: 7.5
+        visible: root.isListenOrPlay
+        property bool failed: false
+        sourceSize.width: 30
+        sourceSize.height: 30
+        source: !root.isListenOrPlay ? "" : (root.artistAvatarUrl === "" || failed ? root.defaultPicture : root.artistAvatarUrl)
+        onStatusChanged: if (status === Image.Error) failed = true
+    }
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 10
-
-            // The avatar: the listener's picture, or an arrow on red or green.
-            Item {
-                Layout.preferredWidth: 24
-                Layout.preferredHeight: 24
-                Rectangle {
-                    anchors.fill: parent
-                    radius: 12
-                    visible: rowModel.listenerAvatarUrl === ""
-                    color: rowModel.isSender ? FFTheme.amountRed : FFTheme.amountGreen
-                }
-                PlayerCircleArtwork {
-                    anchors.fill: parent
-                    visible: rowModel.listenerAvatarUrl !== ""
-                    source: rowModel.listenerAvatarUrl
-                    defaultSource: "qrc:/ondrix/images/default_music_listing.svg"
-                }
-                Text {
-                    anchors.centerIn: parent
-                    visible: rowModel.listenerAvatarUrl === ""
-                    text: rowModel.isSender ? "\u2197" : "\u2199"
-                    font.pixelSize: 12
-                    color: "white"
-                }
-            }
-
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 2
-                Text {
-                    objectName: "transactionTitle"
-                    Layout.fillWidth: true
-                    text: rowModel.titleText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font.family: "RocGrotesk"
-                    font.pixelSize: 13
-                    color: "white"
-                }
-                Row {
-                    spacing: 4
-                    Text {
-                        objectName: "transactionCounterpart"
-                        width: Math.min(implicitWidth, root.width * 0.6)
-                        text: rowModel.counterpartText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font.family: "RocGrotesk"
-                        font.pixelSize: 11
-                        font.weight: 300
-                        color: FFTheme.tertiary
-                        FFTapArea { anchors.fill: parent; onActivated: rowModel.openCounterpart() }
-                    }
-                    PlayerCircleArtwork {
-                        visible: rowModel.isListenOrPlay
-                        width: 15; height: 15
-                        source: rowModel.artistAvatarUrl !== "" ? rowModel.artistAvatarUrl : "qrc:/ondrix/images/default_music_listing.svg"
-                        defaultSource: "qrc:/ondrix/images/default_music_listing.svg"
-                    }
-                }
-            }
-
-            // The type block, with its tooltip.
-            Column {
-                objectName: "transactionTypeBlock"
-                spacing: 2
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: rowModel.isListenOrPlay ? Icons.glyph(rowModel.isVideo ? "ri-movie-2-line" : "ri-headphone-line")
-                                                  : (rowModel.isSender ? "\u2197" : "\u2199")
-                    font.family: rowModel.isListenOrPlay ? Icons.family("ri-heart-line") : ""
-                    font.pixelSize: 12
-                    color: "white"
-                }
-                Text {
-                    visible: rowModel.isListenOrPlay
-                    text: rowModel.secondsText
-                    font.pixelSize: 9
-                    color: FFTheme.tertiary
-                }
-                ToolTip.text: rowModel.tooltipText
-                ToolTip.visible: typeTap.toggled
-                TapHandler {
-                    id: typeTap
-                    property bool toggled: false
-                    onTapped: toggled = !toggled
-                }
+    // The type block, with its tooltip.
+    Item {
+        id: typeBlock
+        objectName: "transactionTypeBlock"
+        property bool toggled: false
+        x: root.width - root.pad - width
+        y: root.pad
+        width: Math.max(glyph.implicitWidth, seconds.visible ? seconds.implicitWidth : 0)
+        height: glyph.implicitHeight + (seconds.visible ? 2 + seconds.implicitHeight : 0)
+        Text {
+            id: glyph
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.isListenOrPlay ? Icons.glyph(root.isVideo ? "ri-movie-2-line" : "ri-headphone-line")
+                                      : (root.isSender ? "\u2197" : "\u2199")
+            font.family: root.isListenOrPlay ? Icons.family("ri-heart-line") : ""
+            font.pixelSize: 12
+            color: "white"
+        }
+        Text {
+            id: seconds
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: glyph.implicitHeight + 2
+            visible: root.isListenOrPlay
+            text: root.secondsText
+            font.pixelSize: 9
+            color: FFTheme.tertiary
+        }
+        ToolTip.text: root.tooltipText
+        ToolTip.visible: toggled
+        FFTapArea {
+            anchors.fill: parent
+            onActivated: {
+                HapticFeedback.lightImpact()
+                typeBlock.toggled = !typeBlock.toggled
             }
         }
+    }
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 10
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 2
-                Text {
-                    objectName: "transactionAmount"
-                    Layout.fillWidth: true
-                    elide: Text.ElideRight
-                    textFormat: Text.PlainText
-                    text: rowModel.amountPrefix + rowModel.amountText
-                    font.family: "NotoSans"
-                    font.pixelSize: 12
-                    color: rowModel.isSender ? FFTheme.amountRed : FFTheme.amountGreen
-                }
-                Text {
-                    objectName: "transactionDollars"
-                    visible: rowModel.dollarText !== ""
-                    text: rowModel.dollarText
-                    font.pixelSize: 10
-                    color: FFTheme.tertiary
-                }
-            }
-            ColumnLayout {
-                spacing: 2
-                Row {
-                    Layout.alignment: Qt.AlignRight
-                    spacing: 4
-                    Repeater {
-                        model: rowModel.linkLabels
-                        delegate: Text {
-                            required property string modelData
-                            required property int index
-                            text: modelData
-                            font.pixelSize: 10
-                            font.underline: true
-                            color: "white"
-                            FFTapArea { anchors.fill: parent; onActivated: rowModel.openLink(index) }
-                        }
-                    }
-                }
-                Text {
-                    objectName: "transactionDate"
-                    Layout.alignment: Qt.AlignRight
-                    text: rowModel.transactionDateText
-                    font.pixelSize: 10
-                    color: FFTheme.tertiary
-                    FFTapArea { anchors.fill: parent; onActivated: rowModel.showCompletedText() }
-                }
-                Text {
-                    visible: rowModel.datesDiffer
-                    Layout.alignment: Qt.AlignRight
-                    text: rowModel.listenDateText
-                    font.pixelSize: 10
-                    color: FFTheme.tertiary
-                    FFTapArea { anchors.fill: parent; onActivated: rowModel.showStreamedText() }
-                }
+    Text {
+        id: amount
+        objectName: "transactionAmount"
+        x: root.pad
+        y: root.pad + root.firstLine + 8
+        width: links.x - 10 - x
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        textFormat: Text.PlainText
+        text: root.amountText
+        font.family: "NotoSans"
+        font.pixelSize: 12
+        color: root.isSender ? FFTheme.amountRed : FFTheme.amountGreen
+    }
+    Text {
+        id: dollars
+        objectName: "transactionDollars"
+        x: amount.x
+        y: amount.y + amount.height + 2
+        visible: root.dollarText !== ""
+        text: root.dollarText
+        textFormat: Text.PlainText
+        font.pixelSize: 10
+        color: FFTheme.tertiary
+    }
+
+    Row {
+        id: links
+        x: root.width - root.pad - width
+        y: amount.y
+        spacing: 4
+        Repeater {
+            model: root.linkLabels
+            delegate: Text {
+                id: link
+                required property string modelData
+                required property int index
+                text: modelData
+                font.pixelSize: 10
+                font.underline: true
+                color: "white"
+                FFTapArea { anchors.fill: parent; onActivated: root.rows.openLink(root.index, link.index) }
             }
         }
+    }
+    Text {
+        id: date
+        objectName: "transactionDate"
+        x: root.width - root.pad - width
+        y: links.y + links.height + 2
+        text: root.transactionDateText
+        font.pixelSize: 10
+        color: FFTheme.tertiary
+        FFTapArea { anchors.fill: parent; onActivated: root.rows.showCompletedText(root.index) }
+    }
+    Text {
+        id: listenDate
+        x: root.width - root.pad - width
+        y: date.y + date.height + 2
+        visible: root.datesDiffer
+        text: root.listenDateText
+        font.pixelSize: 10
+        color: FFTheme.tertiary
+        FFTapArea { anchors.fill: parent; onActivated: root.rows.showStreamedText(root.index) }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
@@ -36,10 +37,11 @@ Item {
         clip: true
         spacing: 10
         model: txModel.rows
+        // Rows scrolled out are kept for the rows scrolled in.
+        reuseItems: true
         delegate: SideSheetTransactionItemWidget {
-            required property var transaction
             width: ListView.view.width
-            transactionMap: transaction
+            rows: txModel.rows
         }
         onContentYChanged: {
             if (contentHeight > height && ScrollUtils.isReadyForInfiniteScroll(list))

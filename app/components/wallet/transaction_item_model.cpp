@@ -12,9 +12,7 @@
 #include "ff/nav/nav.h"
 #include "ff/nav/serialization_util.h"
 
-#include <QJSValue>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
 
@@ -41,162 +39,210 @@ void transactionRowOpen(QObject *context, const QString &address, const QString 
 
 } // namespace
 
-SideSheetTransactionItemModel::SideSheetTransactionItemModel(QObject *parent) : FFModel(parent)
+WalletTransactionRow WalletTransactionRow::derive(const QJsonObject &map, const QString &ownAccountId)
 {
-    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &SideSheetTransactionItemModel::priceChanged);
-}
-
-void SideSheetTransactionItemModel::setTransaction(const QVariant &value)
-{
-    // A map handed on through a view's `var` arrives as a script value:
-    // read as it is, it would be no map at all, and the row would show
-    // nothing of the transaction.
-    const QVariant plain =
-        value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
-    setTransaction(QJsonValue::fromVariant(plain).toObject());
-}
-
-void SideSheetTransactionItemModel::setTransaction(const QJsonObject &value)
-{
-    const QByteArray text = QJsonDocument(value).toJson(QJsonDocument::Compact);
-    if (m_derivations > 0 && text == m_text)
-        return;
-    m_transaction = value;
-    m_text = text;
-    derive();
-    Q_EMIT changed();
-    Q_EMIT priceChanged();
-}
-
-void SideSheetTransactionItemModel::derive()
-{
-    ++m_derivations;
-    m_row = WalletTransaction::fromJson(m_transaction);
-    const WalletRecord wallet = WalletState::instance().wallet();
-    m_isSender = wallet.valid && !m_row.sender.isEmpty() && m_row.sender == wallet.hederaAccountId;
-    m_datesDiffer = false;
-    m_transactionDateText =
-        Formatters::timestampToDateAndTime(transactionRowSeconds(m_transaction.value(QStringLiteral("timestamp"))));
-    m_listenOrVideoPlay = m_row.listenOrVideoPlay;
-    m_listenerAvatarUrl.clear();
-    m_artistAvatarUrl.clear();
-    m_listenDateText.clear();
-    m_isVideo = false;
-    if (!m_listenOrVideoPlay.isEmpty()) {
-        m_isVideo = m_listenOrVideoPlay.contains(QStringLiteral("video"));
-        m_listenerAvatarUrl = transactionRowAvatar(m_listenOrVideoPlay.value(QStringLiteral("user")).toObject());
-        m_artistAvatarUrl = transactionRowAvatar(mediaMap().value(QStringLiteral("profile")).toObject());
-        if (m_listenOrVideoPlay.contains(QStringLiteral("timestamp"))) {
-            m_listenDateText = Formatters::timestampToDateAndTime(
-                transactionRowSeconds(m_listenOrVideoPlay.value(QStringLiteral("timestamp"))));
-            m_datesDiffer = m_listenDateText != m_transactionDateText;
+    WalletTransactionRow r;
+    r.transaction = WalletTransaction::fromJson(map);
+    const WalletTransaction &t = r.transaction;
+    r.isSender = !ownAccountId.isEmpty() && !t.sender.isEmpty() && t.sender == ownAccountId;
+    r.transactionDateText = Formatters::timestampToDateAndTime(transactionRowSeconds(map.value(QLatin1String("timestamp"))));
+    const QJsonObject &play = t.listenOrVideoPlay;
+    QJsonObject media;
+    if (!play.isEmpty()) {
+        r.isVideo = play.contains(QLatin1String("video"));
+        media = play.value(r.isVideo ? QLatin1String("video") : QLatin1String("song")).toObject();
+        const QJsonObject profile = media.value(QLatin1String("profile")).toObject();
+        r.listenerAvatarUrl = transactionRowAvatar(play.value(QLatin1String("user")).toObject());
+        r.artistAvatarUrl = transactionRowAvatar(profile);
+        if (play.contains(QLatin1String("timestamp"))) {
+            r.listenDateText = Formatters::timestampToDateAndTime(transactionRowSeconds(play.value(QLatin1String("timestamp"))));
+            r.datesDiffer = r.listenDateText != r.transactionDateText;
         }
+        r.titleText = media.value(QLatin1String("title")).toString();
+        r.counterpartText = QStringLiteral("by ") + profile.value(QLatin1String("name")).toString();
+        r.counterpartKeyword = profile.value(QLatin1String("keyword")).toVariant().toString();
+        r.secondsText = Formatters::getFormattedSongLength(play.value(QLatin1String("seconds")));
+        r.tooltipText = r.isVideo ? QStringLiteral("Video stream transaction") : QStringLiteral("Song listen transaction");
+        const QJsonArray ids = play.value(QLatin1String("transfer_tx_ids")).toArray();
+        for (qsizetype k = 0; k < ids.size(); ++k) {
+            r.linkLabels.append(QStringLiteral("TX %1").arg(k + 1) + (k + 1 < ids.size() ? QStringLiteral(",") : QString()));
+            r.linkUrls.append(ids.at(k).toString());
+        }
+    } else {
+        r.titleText = r.isSender ? QStringLiteral("Sent") : QStringLiteral("Received");
+        r.counterpartText = r.isSender ? QStringLiteral("To ") + t.receiver : QStringLiteral("From ") + t.sender;
+        r.tooltipText = r.isSender ? QStringLiteral("Send transaction") : QStringLiteral("Receive transaction");
+        r.linkLabels = {QStringLiteral("TX")};
+        r.linkUrls = {t.transactionUrl};
     }
-    m_completedText = QStringLiteral("Transaction completed on ") + m_transactionDateText;
-    m_streamedText = QStringLiteral("Streamed on ") + m_listenDateText;
-    if (!m_listenDateText.isEmpty() && !m_datesDiffer)
-        m_completedText = QStringLiteral("Streamed and transaction completed on ") + m_transactionDateText;
+    r.amountPrefix = t.isPlim ? QStringLiteral("Ᵽ ") : t.symbol + QLatin1Char(' ');
+    r.amountText = t.amount ? t.amount->toFixed(t.amount->decimals(), true) : QStringLiteral("0.0");
+    r.completedText = QStringLiteral("Transaction completed on ") + r.transactionDateText;
+    r.streamedText = QStringLiteral("Streamed on ") + r.listenDateText;
+    if (!r.listenDateText.isEmpty() && !r.datesDiffer)
+        r.completedText = QStringLiteral("Streamed and transaction completed on ") + r.transactionDateText;
+    return r;
 }
 
-QJsonObject SideSheetTransactionItemModel::mediaMap() const
-{
-    return m_listenOrVideoPlay.value(m_isVideo ? QStringLiteral("video") : QStringLiteral("song")).toObject();
-}
-
-QString SideSheetTransactionItemModel::titleText() const
-{
-    if (isListenOrPlay())
-        return mediaMap().value(QStringLiteral("title")).toString();
-    return m_isSender ? QStringLiteral("Sent") : QStringLiteral("Received");
-}
-
-QString SideSheetTransactionItemModel::counterpartText() const
-{
-    if (isListenOrPlay())
-        return QStringLiteral("by ") + mediaMap().value(QStringLiteral("profile")).toObject().value(QStringLiteral("name")).toString();
-    return m_isSender ? QStringLiteral("To ") + m_row.receiver : QStringLiteral("From ") + m_row.sender;
-}
-
-QString SideSheetTransactionItemModel::amountPrefix() const
-{
-    if (m_row.isPlim)
-        return QStringLiteral("Ᵽ ");
-    return m_row.symbol + QLatin1Char(' ');
-}
-
-QString SideSheetTransactionItemModel::amountText() const
-{
-    if (!m_row.amount)
-        return QStringLiteral("0.0");
-    return m_row.amount->toFixed(m_row.amount->decimals(), true);
-}
-
-QString SideSheetTransactionItemModel::dollarText() const
+QString WalletTransactionRow::dollarText(const std::optional<Money> &rate) const
 {
     // An unknown (missing, zero, unreadable) rate or amount has no dollar line.
-    const std::optional<Money> rate = WalletValues::usableRate(WalletState::instance().plimPrice());
-    if (!m_row.isPlim || !m_row.amount || !rate)
+    if (!transaction.isPlim || !transaction.amount || !rate || !rate->isPositive())
         return {};
-    const std::optional<Money> usd = m_row.amount->valueAt(*rate, Money::kPlimDecimals);
+    const std::optional<Money> usd = transaction.amount->valueAt(*rate, Money::kPlimDecimals);
     if (!usd)
         return {};
     return QStringLiteral("$ ") + usd->toFixed(Money::kPlimDecimals, true);
 }
 
-QString SideSheetTransactionItemModel::secondsText() const
+WalletTransactionRows::WalletTransactionRows(QObject *parent) : QAbstractListModel(parent)
 {
-    if (!isListenOrPlay())
+    readRate();
+    connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, [this] {
+        readRate();
+        if (!m_rows.empty())
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {DollarRole});
+    });
+}
+
+void WalletTransactionRows::readRate()
+{
+    m_rate = WalletState::instance().plimPrice();
+}
+
+int WalletTransactionRows::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+const WalletTransactionRow *WalletTransactionRows::row(int row) const
+{
+    if (row < 0 || size_t(row) >= m_rows.size())
+        return nullptr;
+    const Entry &entry = m_rows[size_t(row)];
+    if (!entry.derived)
+        entry.derived = std::make_unique<const WalletTransactionRow>(WalletTransactionRow::derive(entry.map, m_ownAccountId));
+    return entry.derived.get();
+}
+
+QVariant WalletTransactionRows::data(const QModelIndex &index, int role) const
+{
+    const WalletTransactionRow *r = index.isValid() ? row(index.row()) : nullptr;
+    if (!r)
         return {};
-    return Formatters::getFormattedSongLength(m_listenOrVideoPlay.value(QStringLiteral("seconds")));
+    switch (role) {
+    case IsSenderRole:
+        return r->isSender;
+    case IsListenOrPlayRole:
+        return r->isListenOrPlay();
+    case IsVideoRole:
+        return r->isVideo;
+    case ListenerAvatarRole:
+        return r->listenerAvatarUrl;
+    case ArtistAvatarRole:
+        return r->artistAvatarUrl;
+    case TitleRole:
+        return r->titleText;
+    case CounterpartRole:
+        return r->counterpartText;
+    case AmountRole:
+        return r->amountPrefix + r->amountText;
+    case DollarRole:
+        return r->dollarText(m_rate);
+    case SecondsRole:
+        return r->secondsText;
+    case TransactionDateRole:
+        return r->transactionDateText;
+    case ListenDateRole:
+        return r->listenDateText;
+    case DatesDifferRole:
+        return r->datesDiffer;
+    case TooltipRole:
+        return r->tooltipText;
+    case LinkLabelsRole:
+        return r->linkLabels;
+    default:
+        return {};
+    }
 }
 
-QString SideSheetTransactionItemModel::tooltipText() const
+QHash<int, QByteArray> WalletTransactionRows::roleNames() const
 {
-    if (isListenOrPlay())
-        return m_isVideo ? QStringLiteral("Video stream transaction") : QStringLiteral("Song listen transaction");
-    return m_isSender ? QStringLiteral("Send transaction") : QStringLiteral("Receive transaction");
+    return {{IsSenderRole, "isSender"},
+            {IsListenOrPlayRole, "isListenOrPlay"},
+            {IsVideoRole, "isVideo"},
+            {ListenerAvatarRole, "listenerAvatarUrl"},
+            {ArtistAvatarRole, "artistAvatarUrl"},
+            {TitleRole, "titleText"},
+            {CounterpartRole, "counterpartText"},
+            {AmountRole, "amountText"},
+            {DollarRole, "dollarText"},
+            {SecondsRole, "secondsText"},
+            {TransactionDateRole, "transactionDateText"},
+            {ListenDateRole, "listenDateText"},
+            {DatesDifferRole, "datesDiffer"},
+            {TooltipRole, "tooltipText"},
+            {LinkLabelsRole, "linkLabels"}};
 }
 
-QStringList SideSheetTransactionItemModel::linkLabels() const
+void WalletTransactionRows::reset(const QJsonArray &rows)
 {
-    if (!isListenOrPlay())
-        return {QStringLiteral("TX")};
-    const QJsonArray ids = m_listenOrVideoPlay.value(QStringLiteral("transfer_tx_ids")).toArray();
-    QStringList labels;
-    for (qsizetype k = 0; k < ids.size(); ++k)
-        labels.append(QStringLiteral("TX %1").arg(k + 1) + (k + 1 < ids.size() ? QStringLiteral(",") : QString()));
-    return labels;
+    beginResetModel();
+    m_ownAccountId = WalletState::instance().wallet().hederaAccountId;
+    m_rows.clear();
+    m_rows.reserve(size_t(rows.size()));
+    for (const QJsonValue &value : rows)
+        m_rows.push_back(Entry{value.toObject(), nullptr});
+    endResetModel();
 }
 
-void SideSheetTransactionItemModel::openCounterpart()
+void WalletTransactionRows::append(const QJsonArray &rows)
 {
-    if (isListenOrPlay()) {
-        NavRequest::profile(
-            mediaMap().value(QStringLiteral("profile")).toObject().value(QStringLiteral("keyword")).toVariant().toString())
-            .push();
+    if (rows.isEmpty())
+        return;
+    if (m_rows.empty())
+        m_ownAccountId = WalletState::instance().wallet().hederaAccountId;
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + size_t(rows.size()) - 1));
+    for (const QJsonValue &value : rows)
+        m_rows.push_back(Entry{value.toObject(), nullptr});
+    endInsertRows();
+}
+
+void WalletTransactionRows::openCounterpart(int index)
+{
+    const WalletTransactionRow *r = row(index);
+    if (!r)
+        return;
+    if (r->isListenOrPlay()) {
+        NavRequest::profile(r->counterpartKeyword).push();
         return;
     }
     HapticFeedback::instance().lightImpact();
-    const QString account = m_isSender ? m_row.receiver : m_row.sender;
-    transactionRowOpen(this, m_isSender ? m_row.receiverAccountUrl : m_row.senderAccountUrl,
-                       QStringLiteral("Account · ") + account);
+    const WalletTransaction &t = r->transaction;
+    transactionRowOpen(this, r->isSender ? t.receiverAccountUrl : t.senderAccountUrl,
+                       QStringLiteral("Account · ") + (r->isSender ? t.receiver : t.sender));
 }
 
-void SideSheetTransactionItemModel::openLink(int index)
+void WalletTransactionRows::openLink(int index, int link)
 {
-    HapticFeedback::instance().lightImpact();
-    const QString title = QStringLiteral("TX · ") + m_row.transactionId;
-    if (!isListenOrPlay()) {
-        transactionRowOpen(this, m_row.transactionUrl, title);
+    const WalletTransactionRow *r = row(index);
+    if (!r || link < 0 || link >= r->linkUrls.size())
         return;
-    }
-    const QJsonArray ids = m_listenOrVideoPlay.value(QStringLiteral("transfer_tx_ids")).toArray();
-    if (index >= 0 && index < ids.size())
-        transactionRowOpen(this, ids.at(index).toString(), title);
+    HapticFeedback::instance().lightImpact();
+    transactionRowOpen(this, r->linkUrls.at(link), QStringLiteral("TX · ") + r->transaction.transactionId);
 }
 
-void SideSheetTransactionItemModel::showCompletedText() { Utils::showBottomSnackbar(m_completedText, 3000); }
-void SideSheetTransactionItemModel::showStreamedText() { Utils::showBottomSnackbar(m_streamedText, 3000); }
+void WalletTransactionRows::showCompletedText(int index)
+{
+    if (const WalletTransactionRow *r = row(index))
+        Utils::showBottomSnackbar(r->completedText, 3000);
+}
+
+void WalletTransactionRows::showStreamedText(int index)
+{
+    if (const WalletTransactionRow *r = row(index))
+        Utils::showBottomSnackbar(r->streamedText, 3000);
+}
 
 TransactionsSectionBottomBarModel::TransactionsSectionBottomBarModel(QObject *parent) : FFModel(parent)
 {

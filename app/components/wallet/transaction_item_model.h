@@ -1,11 +1,11 @@
 #pragma once
-// One transaction of the user's ledger account as a row: sent or received,
-// or the song or video a listen paid for; the amount with its dollar value,
-// the explorer links and the dates. It reads the transaction map only.
+// The rows of the wallet's transaction lists and the bar under them.
 
 #include "common/models/wallet_values.h"
 #include "ff/ff_model.h"
 
+#include <QAbstractListModel>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -13,90 +13,101 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class SideSheetTransactionItemModel : public FFModel {
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What a row shows of one transaction, derived once from its map: sent or
+// received, or the song or video a listen paid for; the amount, the explorer
+// links and the dates. The dollar line follows the token price, so it is
+// worked out when drawn.
+struct WalletTransactionRow {
+    WalletTransaction transaction;
+    bool isSender = false;
+    bool isVideo = false;
+    QString listenerAvatarUrl;
+    QString artistAvatarUrl;
+    QString titleText;
+    QString counterpartText;
+    // The profile the counterpart line opens for a listen or play.
+    QString counterpartKeyword;
+    QString amountPrefix;
+    QString amountText;
+    QString secondsText;
+    QString transactionDateText;
+    QString listenDateText;
+    bool datesDiffer = false;
+    QString completedText;
+    QString streamedText;
+    QString tooltipText;
+    // "TX" for a transfer, "TX 1,", "TX 2" ... for a listen, with the pages they open.
+    QStringList linkLabels;
+    QStringList linkUrls;
+
+    bool isListenOrPlay() const { return transaction.isListenOrPlay(); }
+    // "$ " and the PLIM amount at `rate`; "" for another token or an unknown rate.
+    QString dollarText(const std::optional<Money> &rate) const;
+
+    // `ownAccountId` is the user's ledger account ("" while no wallet is loaded).
+    static WalletTransactionRow derive(const QJsonObject &map, const QString &ownAccountId);
+};
+
+// The rows of a transaction list (the History tab, the player's side sheet);
+// pages are appended, so the list keeps its place while it grows. A row is
+// derived the first time it is drawn, so a long page costs little until it
+// is seen. The rows' taps live here, one set for both lists.
+class WalletTransactionRows : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant transaction READ transaction WRITE setTransaction NOTIFY changed)
-    Q_PROPERTY(bool isSender READ isSender NOTIFY changed)
-    Q_PROPERTY(bool isListenOrPlay READ isListenOrPlay NOTIFY changed)
-    Q_PROPERTY(bool isVideo READ isVideo NOTIFY changed)
-    Q_PROPERTY(QString listenerAvatarUrl READ listenerAvatarUrl NOTIFY changed)
-    Q_PROPERTY(QString artistAvatarUrl READ artistAvatarUrl NOTIFY changed)
-    Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
-    Q_PROPERTY(QString counterpartText READ counterpartText NOTIFY changed)
-    Q_PROPERTY(QString amountPrefix READ amountPrefix NOTIFY changed)
-    Q_PROPERTY(QString amountText READ amountText NOTIFY changed)
-    Q_PROPERTY(QString dollarText READ dollarText NOTIFY priceChanged)
-    Q_PROPERTY(QString secondsText READ secondsText NOTIFY changed)
-    Q_PROPERTY(QString transactionDateText READ transactionDateText NOTIFY changed)
-    Q_PROPERTY(QString listenDateText READ listenDateText NOTIFY changed)
-    Q_PROPERTY(bool datesDiffer READ datesDiffer NOTIFY changed)
-    Q_PROPERTY(QString completedText READ completedText NOTIFY changed)
-    Q_PROPERTY(QString streamedText READ streamedText NOTIFY changed)
-    Q_PROPERTY(QString tooltipText READ tooltipText NOTIFY changed)
-    // The links on the right: "TX" for a transfer, "TX 1,", "TX 2" ... for a listen.
-    Q_PROPERTY(QStringList linkLabels READ linkLabels NOTIFY changed)
+    QML_UNCREATABLE("Held by a transaction list")
 
 public:
-    explicit SideSheetTransactionItemModel(QObject *parent = nullptr);
+    enum Role {
+        IsSenderRole = Qt::UserRole + 1,
+        IsListenOrPlayRole,
+        IsVideoRole,
+        ListenerAvatarRole,
+        ArtistAvatarRole,
+        TitleRole,
+        CounterpartRole,
+        AmountRole,
+        DollarRole,
+        SecondsRole,
+        TransactionDateRole,
+        ListenDateRole,
+        DatesDifferRole,
+        TooltipRole,
+        LinkLabelsRole,
+    };
 
-    QVariant transaction() const { return m_transaction.toVariantMap(); }
-    // Derives the row again only when the map's JSON text changed.
-    void setTransaction(const QVariant &value);
-    void setTransaction(const QJsonObject &value);
-    int derivations() const { return m_derivations; }
-    const WalletTransaction &row() const { return m_row; }
+    explicit WalletTransactionRows(QObject *parent = nullptr);
 
-    bool isSender() const { return m_isSender; }
-    bool isListenOrPlay() const { return !m_listenOrVideoPlay.isEmpty(); }
-    bool isVideo() const { return m_isVideo; }
-    QString listenerAvatarUrl() const { return m_listenerAvatarUrl; }
-    QString artistAvatarUrl() const { return m_artistAvatarUrl; }
-    QString titleText() const;
-    QString counterpartText() const;
-    QString amountPrefix() const;
-    QString amountText() const;
-    QString dollarText() const;
-    QString secondsText() const;
-    QString transactionDateText() const { return m_transactionDateText; }
-    QString listenDateText() const { return m_listenDateText; }
-    bool datesDiffer() const { return m_datesDiffer; }
-    QString completedText() const { return m_completedText; }
-    QString streamedText() const { return m_streamedText; }
-    QString tooltipText() const;
-    QStringList linkLabels() const;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void reset(const QJsonArray &rows);
+    void append(const QJsonArray &rows);
+    // The row at `row`, derived now if it was not yet; nullptr out of range.
+    const WalletTransactionRow *row(int row) const;
 
     // The counterpart's explorer page (a transfer) or the song's profile (a listen).
-    Q_INVOKABLE void openCounterpart();
-    Q_INVOKABLE void openLink(int index);
-    Q_INVOKABLE void showCompletedText();
-    Q_INVOKABLE void showStreamedText();
-
-Q_SIGNALS:
-    void changed();
-    void priceChanged();
-
-protected:
-    void initState(QObject *) override {}
+    Q_INVOKABLE void openCounterpart(int row);
+    Q_INVOKABLE void openLink(int row, int index);
+    Q_INVOKABLE void showCompletedText(int row);
+    Q_INVOKABLE void showStreamedText(int row);
 
 private:
-    void derive();
-    QJsonObject mediaMap() const;
+    struct Entry {
+        QJsonObject map;
+        mutable std::unique_ptr<const WalletTransactionRow> derived;
+    };
+    void readRate();
 
-    QJsonObject m_transaction;
-    WalletTransaction m_row;
-    QByteArray m_text;
-    QJsonObject m_listenOrVideoPlay;
-    bool m_isSender = false;
-    bool m_isVideo = false;
-    QString m_listenerAvatarUrl;
-    QString m_artistAvatarUrl;
-    QString m_transactionDateText;
-    QString m_listenDateText;
-    bool m_datesDiffer = false;
-    QString m_completedText;
-    QString m_streamedText;
-    int m_derivations = 0;
+    std::vector<Entry> m_rows;
+    // The user's account as it was when the rows came: who sent a row is
+    // settled when it arrives.
+    QString m_ownAccountId;
+    std::optional<Money> m_rate;
 };
 
 // The bar under a transaction list: the PLIM price, the rate per minute and

@@ -7,7 +7,7 @@
 
 #include "common/models/wallet_values.h"
 #include "common/utils/pager.h"
-#include "components/shared/player/wallet_side_sheet_model.h"
+#include "components/wallet/transaction_item_model.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
@@ -111,7 +111,7 @@ private:
 class WalletTransactionsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QAbstractListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(WalletTransactionRows *rows READ rows CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
@@ -125,7 +125,7 @@ public:
 
     explicit WalletTransactionsModel(QObject *parent = nullptr);
 
-    QAbstractListModel *rows() { return &m_rows; }
+    WalletTransactionRows *rows() { return &m_rows; }
     int count() const { return int(m_transactions.size()); }
     QJsonArray transactions() const { return m_transactions; }
     bool isLoading() const { return m_loading; }

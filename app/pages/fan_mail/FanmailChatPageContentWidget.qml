@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Ondrix.Kit
@@ -24,6 +25,10 @@ Item {
 
     // The whole conversation was deleted (pane hosts clear themselves).
     signal conversationDeleted()
+
+    // Read once for the whole list, not per message.
+    readonly property string ownAvatar: FanMailFormat.avatar(root.ownProfile)
+    readonly property string counterpartyAvatar: FanMailFormat.avatar(root.counterpartyProfile)
 
     function messageActions(messageId) { chatModel.showMessageActions(messageId) }
     function linkTapped(link) { chatModel.openLink(link) }
@@ -84,39 +89,19 @@ Item {
                 spacing: 4
                 model: chatModel.messages
                 cacheBuffer: 400
+                // Rows scrolled out are kept for the rows scrolled in: a long
+                // conversation makes few bubbles.
+                reuseItems: true
                 // The top of the screen holds the oldest messages.
                 onAtYBeginningChanged: if (atYBeginning && contentHeight > height) chatModel.loadMoreData()
                 onContentHeightChanged: if (count > 0 && contentHeight <= height) chatModel.loadMoreData()
-                delegate: Item {
+                delegate: MessageItemWidget {
                     id: row
-                    required property int messageId
-                    required property string body
-                    required property bool isYou
-                    required property bool read
-                    required property string displayTimestamp
                     width: ListView.view ? ListView.view.width : 0
-                    height: row.isYou ? sent.implicitHeight : received.implicitHeight
-                    SentMessageItemWidget {
-                        id: sent
-                        visible: row.isYou
-                        width: row.width
-                        body: row.isYou ? row.body : ""
-                        read: row.read
-                        displayTimestamp: row.displayTimestamp
-                        profile: root.ownProfile
-                        onLongPressed: root.messageActions(row.messageId)
-                        onLinkTapped: (link) => root.linkTapped(link)
-                    }
-                    ReceivedMessageItemWidget {
-                        id: received
-                        visible: !row.isYou
-                        width: row.width
-                        body: row.isYou ? "" : row.body
-                        displayTimestamp: row.displayTimestamp
-                        profile: root.counterpartyProfile
-                        onLongPressed: root.messageActions(row.messageId)
-                        onLinkTapped: (link) => root.linkTapped(link)
-                    }
+                    height: implicitHeight
+                    avatarUrl: row.isYou ? root.ownAvatar : root.counterpartyAvatar
+                    onLongPressed: root.messageActions(row.messageId)
+                    onLinkTapped: (link) => root.linkTapped(link)
                 }
                 ScrollBar.vertical: ScrollBar {}
             }

@@ -1,6 +1,16 @@
 #include "pages/fan_mail/fan_mail_message_list.h"
 
+#include "common/models/fan_mail_values.h"
+#include "ff/theme_controller.h"
+
 #include <algorithm>
+
+FanMailMessageList::FanMailMessageList(QObject *parent)
+    : QAbstractListModel(parent), m_linkColor(ThemeController::instance().linkText().name())
+{
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { setLinkColor(ThemeController::instance().linkText().name()); });
+}
 
 int FanMailMessageList::rowCount(const QModelIndex &parent) const
 {
@@ -23,6 +33,9 @@ QVariant FanMailMessageList::data(const QModelIndex &index, int role) const
         return m.read;
     case DisplayTimestampRole:
         return m.displayTimestamp;
+    case LinkedBodyRole:
+        // Made when a bubble is made, not for every message of a long history.
+        return FanMailValues::linkedHtml(m.body, m_linkColor);
     default:
         return {};
     }
@@ -34,7 +47,17 @@ QHash<int, QByteArray> FanMailMessageList::roleNames() const
             {BodyRole, "body"},
             {IsYouRole, "isYou"},
             {ReadRole, "read"},
-            {DisplayTimestampRole, "displayTimestamp"}};
+            {DisplayTimestampRole, "displayTimestamp"},
+            {LinkedBodyRole, "linkedBody"}};
+}
+
+void FanMailMessageList::setLinkColor(const QString &color)
+{
+    if (color == m_linkColor)
+        return;
+    m_linkColor = color;
+    if (!m_messages.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_messages.size()) - 1), {LinkedBodyRole});
 }
 
 QVariantMap FanMailMessageList::at(int row) const

@@ -21,15 +21,18 @@ class FanMailMessageList : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, BodyRole, IsYouRole, ReadRole, DisplayTimestampRole };
+    enum Role { IdRole = Qt::UserRole + 1, BodyRole, IsYouRole, ReadRole, DisplayTimestampRole, LinkedBodyRole };
 
-    explicit FanMailMessageList(QObject *parent = nullptr) : QAbstractListModel(parent) {}
+    explicit FanMailMessageList(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(m_messages.size()); }
+    // The colour of the links in the `linkedBody` role: the theme's, followed.
+    QString linkColor() const { return m_linkColor; }
+    void setLinkColor(const QString &color);
     const QList<FanMailMessage> &messages() const { return m_messages; }
     bool contains(qint64 id) const { return id != 0 && m_ids.contains(id); }
     // The newest message's id; 0 when the list is empty.
@@ -57,4 +60,5 @@ private:
 
     QList<FanMailMessage> m_messages;
     QHash<qint64, int> m_ids; // id -> how many messages carry it
+    QString m_linkColor;
 };

@@ -18,6 +18,7 @@
 #include "pages/fan_mail/fanmail_chat_page_content_model.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QJsonArray>
 #include <QtTest>
@@ -380,6 +381,10 @@ private Q_SLOTS:
 
     void typingIndicator()
     {
+        // The typing delay at its own length: shortened a hundredfold, it can
+        // end before the test has looked (seen under a loaded machine).
+        UiTiming::setScale(1);
+        const auto restore = qScopeGuard([] { UiTiming::setScale(0.01); });
         FanmailChatPageContentModel *model = openConnected();
         QVERIFY(model);
         m_fanMail->sendTyping("aria", "nova");

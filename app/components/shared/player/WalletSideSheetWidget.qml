@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Ondrix.Kit
@@ -80,10 +81,11 @@ Rectangle {
             topMargin: 15
             bottomMargin: 15
             model: sheetModel.rows
+            // Rows scrolled out are kept for the rows scrolled in.
+            reuseItems: true
             delegate: SideSheetTransactionItemWidget {
-                required property var transaction
                 width: ListView.view.width
-                transactionMap: transaction
+                rows: sheetModel.rows
             }
             // Pages come only by scrolling to the end: a list that fits asks
             // for nothing more.

@@ -19,42 +19,11 @@
 namespace {
 
 // Rows are told apart, and paged, by the wallet's one transaction value.
-QString walletRowIdentity(const QJsonObject &row) { return WalletTransaction::fromJson(row).identity(); }
+QString walletRowIdentity(const QJsonObject &row) { return WalletTransaction::identityOf(row); }
 
 QString walletRowTimestamp(const QJsonObject &row) { return WalletTransaction::fromJson(row).timestamp; }
 
 } // namespace
-
-int WalletTransactionRows::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-QVariant WalletTransactionRows::data(const QModelIndex &index, int role) const
-{
-    if (role != Qt::UserRole || !index.isValid() || index.row() >= m_rows.size())
-        return {};
-    return m_rows.at(index.row()).toObject().toVariantMap();
-}
-
-QHash<int, QByteArray> WalletTransactionRows::roleNames() const { return {{Qt::UserRole, "transaction"}}; }
-
-void WalletTransactionRows::reset(const QJsonArray &rows)
-{
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
-void WalletTransactionRows::append(const QJsonArray &rows)
-{
-    if (rows.isEmpty())
-        return;
-    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
-    for (const QJsonValue &row : rows)
-        m_rows.append(row);
-    endInsertRows();
-}
 
 WalletSideSheetModel::WalletSideSheetModel(QObject *parent) : FFModel(parent)
 {

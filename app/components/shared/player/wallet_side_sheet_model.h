@@ -9,6 +9,7 @@
 // rows it already holds are dropped. Nothing at a shared timestamp is skipped
 // or shown twice, and a page that brings nothing new ends the paging.
 
+#include "components/wallet/transaction_item_model.h"
 #include "ff/ff_model.h"
 
 #include <QAbstractListModel>
@@ -20,23 +21,6 @@
 
 #include <QCoroTask>
 
-// The rows of the sheet's list; pages are appended, so the list keeps its
-// place while it grows.
-class WalletTransactionRows : public QAbstractListModel {
-    Q_OBJECT
-    QML_ANONYMOUS
-public:
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-    void reset(const QJsonArray &rows);
-    void append(const QJsonArray &rows);
-
-private:
-    QJsonArray m_rows;
-};
-
 class WalletSideSheetModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
@@ -44,7 +28,7 @@ class WalletSideSheetModel : public FFModel {
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(QVariantList transactions READ transactionList NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
-    Q_PROPERTY(QAbstractListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(WalletTransactionRows *rows READ rows CONSTANT)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(bool walletLoaded READ walletLoaded NOTIFY changed)
     // The text in place of the list, or "" while the list shows.
@@ -62,7 +46,7 @@ public:
     QJsonArray transactions() const { return m_transactions; }
     QVariantList transactionList() const { return m_transactions.toVariantList(); }
     int count() const { return int(m_transactions.size()); }
-    QAbstractListModel *rows() { return &m_rows; }
+    WalletTransactionRows *rows() { return &m_rows; }
     QString message() const { return m_message; }
     QString startTimestamp() const { return m_startTimestamp; }
     bool walletLoaded() const;

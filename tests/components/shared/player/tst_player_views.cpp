@@ -187,35 +187,58 @@ private Q_SLOTS:
     {
         WalletState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});
         WalletState::instance().setPlimPrice(2.0);
-        SideSheetTransactionItemModel row;
         QJsonObject sent = walletRow(1, "1717400000.5");
         sent.insert("amount", 150000000);
-        row.setTransaction(sent);
-        QVERIFY(row.isSender());
-        QCOMPARE(row.titleText(), "Sent");
-        QCOMPARE(row.counterpartText(), "To 0.0.4802");
-        QCOMPARE(row.amountPrefix() + row.amountText(), QString::fromUtf8("Ᵽ 1.50000000"));
-        QCOMPARE(row.dollarText(), "$ 3.00000000");
-        QCOMPARE(row.tooltipText(), "Send transaction");
-        QCOMPARE(row.linkLabels(), QStringList{"TX"});
-        // The same map again keeps the row; another one derives it anew.
-        row.setTransaction(sent);
-        QCOMPARE(row.derivations(), 1);
         QJsonObject listen = walletRow(2, "1717400000");
         listen.insert("listen_or_video_play",
                       QJsonObject{{"song", QJsonObject{{"title", "Night Drive"}, {"profile", QJsonObject{{"name", "Nova"}}}}},
                                   {"video", QJsonObject{{"title", "Clip"}, {"profile", QJsonObject{{"name", "Nova"}}}}},
                                   {"timestamp", 1717400000}, {"seconds", 75},
                                   {"transfer_tx_ids", QJsonArray{"a", "b", "c"}}});
-        row.setTransaction(listen);
-        QCOMPARE(row.derivations(), 2);
-        QVERIFY(!row.isSender());
-        QCOMPARE(row.titleText(), "Clip");
-        QCOMPARE(row.tooltipText(), "Video stream transaction");
-        QCOMPARE(row.linkLabels(), (QStringList{"TX 1,", "TX 2,", "TX 3"}));
-        QVERIFY(!row.datesDiffer());
-        QVERIFY(row.completedText().startsWith("Streamed and transaction completed on "));
-        QCOMPARE(row.secondsText(), "01:15");
+        WalletTransactionRows rows;
+        rows.reset(QJsonArray{sent});
+        rows.append(QJsonArray{listen});
+        QCOMPARE(rows.rowCount(), 2);
+        const auto role = [&](int row, const char *name) {
+            return rows.data(rows.index(row), rows.roleNames().key(name));
+        };
+        QVERIFY(role(0, "isSender").toBool());
+        QCOMPARE(role(0, "titleText").toString(), "Sent");
+        QCOMPARE(role(0, "counterpartText").toString(), "To 0.0.4802");
+        QCOMPARE(role(0, "amountText").toString(), QString::fromUtf8("Ᵽ 1.50000000"));
+        QCOMPARE(role(0, "dollarText").toString(), "$ 3.00000000");
+        QCOMPARE(role(0, "tooltipText").toString(), "Send transaction");
+        QCOMPARE(role(0, "linkLabels").toStringList(), QStringList{"TX"});
+
+        QVERIFY(!role(1, "isSender").toBool());
+        QVERIFY(role(1, "isListenOrPlay").toBool());
+        QCOMPARE(role(1, "titleText").toString(), "Clip");
+        QCOMPARE(role(1, "tooltipText").toString(), "Video stream transaction");
+        QCOMPARE(role(1, "linkLabels").toStringList(), (QStringList{"TX 1,", "TX 2,", "TX 3"}));
+        QCOMPARE(rows.row(1)->linkUrls, (QStringList{"a", "b", "c"}));
+        QVERIFY(!role(1, "datesDiffer").toBool());
+        QVERIFY(rows.row(1)->completedText.startsWith("Streamed and transaction completed on "));
+        QCOMPARE(role(1, "secondsText").toString(), "01:15");
+        QVERIFY(!rows.row(2));
+
+        // The dollar line follows the price; an unknown price has none.
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        WalletState::instance().setPlimPrice(3.0);
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(changed.last().at(2).value<QList<int>>(), QList<int>{rows.roleNames().key("dollarText")});
+        QCOMPARE(role(0, "dollarText").toString(), "$ 4.50000000");
+        WalletState::instance().setPlimPrice(0.0);
+        QCOMPARE(role(0, "dollarText").toString(), QString());
+        WalletState::instance().setPlimPrice(2.0);
+
+        // Who sent a row is settled when the rows come: a wallet read later
+        // changes no row already held.
+        WalletState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4802"}});
+        QVERIFY(role(0, "isSender").toBool());
+        rows.reset(QJsonArray{sent});
+        QVERIFY(!role(0, "isSender").toBool());
+        QCOMPARE(role(0, "titleText").toString(), "Received");
+        WalletState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});
 
         TransactionsSectionBottomBarModel bar;
         WalletState::instance().setPlimPerMinuteRate(0.123456);
