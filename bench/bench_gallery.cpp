@@ -121,7 +121,7 @@ int main(int argc, char **argv)
     QObject *model = page->property("model").value<QObject *>();
     if (!grid || !model)
         return 1;
-    const auto count = [&] { return model->property("items").toList().size(); };
+    const auto count = [&] { return model->property("count").toInt(); };
     const auto frame = [&] {
         QCoreApplication::processEvents();
         window->grabWindow();

@@ -1,10 +1,13 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Components
 import Ondrix.Pages.Profile
 
-// The full-window photo viewer over a gallery: previous and next by buttons
-// or the arrow keys, zoom by wheel or pinch, more photos asked for near the
-// end, "Set as profile picture" for the owner, Escape or the close button.
+// The full-window viewer over a gallery: a zoomable photo, or on the videos
+// tab the video player; previous and next by buttons or the arrow keys, zoom
+// by wheel or pinch, more asked for near the end, "Set as profile picture"
+// for the owner, Escape or the close button.
 FocusScope {
     id: viewer
     objectName: "galleryPhotoViewer"
@@ -19,6 +22,7 @@ FocusScope {
     property int index: 0
     readonly property var items: gallery ? gallery.items : (photoSource ? photoSource.photos : photoList)
     readonly property var current: index >= 0 && index < items.length ? items[index] : null
+    readonly property bool showsVideos: gallery !== null && gallery.selectedTab === "videos"
 
     function openAt(model, at) {
         gallery = model
@@ -66,10 +70,28 @@ FocusScope {
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         sourceSize.width: Math.min(2048, width * 2)
-        source: viewer.current ? viewer.current.url : ""
+        visible: !viewer.showsVideos
+        source: viewer.current && !viewer.showsVideos ? viewer.current.url : ""
         PinchHandler { target: photo; minimumScale: 1; maximumScale: 4 }
         WheelHandler {
             onWheel: event => photo.scale = Math.max(1, Math.min(4, photo.scale * (event.angleDelta.y > 0 ? 1.1 : 0.9)))
+        }
+    }
+
+    // One video at a time; a new one replaces the player's, and closing
+    // releases it. Space plays and pauses; the arrows and Escape reach the viewer.
+    Loader {
+        id: video
+        objectName: "galleryViewerVideo"
+        anchors.centerIn: parent
+        width: parent.width
+        height: parent.height - 120
+        active: viewer.visible && viewer.showsVideos && viewer.current !== null
+        sourceComponent: GalleryVideoPlayerWidget {
+            videoId: viewer.current ? viewer.current.id : null
+            isOwnVideo: viewer.gallery !== null && viewer.gallery.isOwner
+            isYouTubeVideo: viewer.current ? !viewer.current.isStoredVideo : false
+            videoUrl: viewer.current ? viewer.current.videoUrl : ""
         }
     }
 
