@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Components
@@ -58,6 +57,11 @@ FocusScope {
     Keys.onEscapePressed: close()
     Keys.onLeftPressed: step(-1)
     Keys.onRightPressed: step(1)
+    // The video player keeps the keyboard focus for its space key and takes
+    // every key it gets; the viewer's own keys reach it before the player.
+    Shortcut { sequence: "Escape"; enabled: viewer.visible && viewer.showsVideos; onActivated: viewer.close() }
+    Shortcut { sequence: "Left"; enabled: viewer.visible && viewer.showsVideos; onActivated: viewer.step(-1) }
+    Shortcut { sequence: "Right"; enabled: viewer.visible && viewer.showsVideos; onActivated: viewer.step(1) }
 
     Rectangle { anchors.fill: parent; color: FFTheme.black }
 
@@ -87,13 +91,14 @@ FocusScope {
         width: parent.width
         height: parent.height - 120
         active: viewer.visible && viewer.showsVideos && viewer.current !== null
-        sourceComponent: GalleryVideoPlayerWidget {
-            videoId: viewer.current ? viewer.current.id : null
-            isOwnVideo: viewer.gallery !== null && viewer.gallery.isOwner
-            isYouTubeVideo: viewer.current ? !viewer.current.isStoredVideo : false
-            videoUrl: viewer.current ? viewer.current.videoUrl : ""
-        }
+        sourceComponent: videoPlayer
     }
+    Component { id: videoPlayer; GalleryVideoPlayerWidget {} }
+    Binding { target: video.item; property: "isOwnVideo"; value: viewer.gallery !== null && viewer.gallery.isOwner; when: video.item !== null }
+    Binding { target: video.item; property: "isYouTubeVideo"; value: viewer.current ? !viewer.current.isStoredVideo : false; when: video.item !== null }
+    Binding { target: video.item; property: "videoUrl"; value: viewer.current ? viewer.current.videoUrl : ""; when: video.item !== null }
+    // The id last: a new id makes the player open the address it then holds.
+    Binding { target: video.item; property: "videoId"; value: viewer.current ? viewer.current.id : null; when: video.item !== null }
 
     FFTapArea {
         objectName: "galleryViewerClose"

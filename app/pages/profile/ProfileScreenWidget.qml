@@ -386,7 +386,7 @@ CustomPageScaffold {
                         id: musicList
                         required property var modelData
                         required property int index
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         spacing: 4
                         FFText {
                             visible: musicList.modelData.header === "singles"
@@ -420,13 +420,14 @@ CustomPageScaffold {
                                         source: musicList.modelData.cover !== "" ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
                                         sourceSize.width: 112; sourceSize.height: 112
                                     }
-                                    Loader {
-                                        objectName: "profileAlbumVideo_" + musicList.modelData.albumId
-                                        y: parent.height / 2
-                                        width: parent.width
-                                        height: parent.height / 2
-                                        active: albumCover.hasVideo
-                                        sourceComponent: Item {
+                                    // Made only for an album with a cover video.
+                                    Repeater {
+                                        model: albumCover.hasVideo ? 1 : 0
+                                        delegate: Item {
+                                            objectName: "profileAlbumVideo_" + musicList.modelData.albumId
+                                            y: albumCover.height / 2
+                                            width: albumCover.width
+                                            height: albumCover.height / 2
                                             ListingInlineVideo {
                                                 anchors.fill: parent
                                                 source: musicList.modelData.coverVideo

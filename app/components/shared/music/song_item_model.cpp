@@ -327,8 +327,13 @@ QCoro::Task<void> SongItemModel::editNameTask()
     QPointer<SongItemModel> self(this);
     const DropupWidget sheet = NameEditDropupModel::widget(QStringLiteral("song"), m_song);
     co_await DropupUtils::showDropup(sheet, this, 0.7 * songRowWindowHeight());
+    if (!self)
+        co_return;
+    co_await self->refetchSong();
+    // The list holds its own copy of the song: it is read again too, so a row
+    // made anew shows the new name.
     if (self)
-        co_await self->refetchSong();
+        co_await self->refreshParent();
 }
 
 QCoro::Task<void> SongItemModel::refetchSong()
