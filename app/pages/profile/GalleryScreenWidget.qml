@@ -87,6 +87,7 @@ CustomPageScaffold {
         onAtYEndChanged: if (atYEnd && count > 0) galleryModel.loadMore()
         // A page that does not fill the window leaves the grid at its end: the next one is asked for.
         onCountChanged: if (atYEnd && count > 0) galleryModel.loadMore()
+        onContentHeightChanged: if (atYEnd && count > 0) galleryModel.loadMore()
         onVerticalOvershootChanged: if (verticalOvershoot < -80 && !galleryModel.loading) galleryModel.refresh()
 
         DragHandler {

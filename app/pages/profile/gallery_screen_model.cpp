@@ -151,12 +151,14 @@ QCoro::Task<void> GalleryScreenModel::fetch(Pager::Page page, bool showLoader)
     const std::optional<PagedJsonList::Landed> landed = m_list.land(page, reply.value(QLatin1String("listings")).toArray());
     if (!landed)
         co_return;
+    // Done loading before the rows come: a grid that is still not full asks
+    // for the next page as they arrive.
+    m_loading = false;
+    Q_EMIT changed();
     if (landed->replaced)
         m_rows.reset(m_list.items());
     else
         m_rows.append(m_list.items(), landed->first);
-    m_loading = false;
-    Q_EMIT changed();
 }
 
 QVariantList GalleryScreenModel::items() const
