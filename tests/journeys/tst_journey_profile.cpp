@@ -139,7 +139,12 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("galleryCardOpen_0")), qPrintable(f.error()));
         viewer = f.waitForShown(QStringLiteral("galleryPhotoViewer"));
         QVERIFY2(viewer, qPrintable(f.error()));
-        QVERIFY2(f.waitForShown(QStringLiteral("galleryVideoPlayer"), viewer), qPrintable(f.error()));
+        QQuickItem *player = f.waitForShown(QStringLiteral("galleryVideoPlayer"), viewer);
+        QVERIFY2(player, qPrintable(f.error()));
+        // Space pauses the clip (the player has the keyboard), so the picture rests.
+        QVERIFY2(f.waitFor([&] { return player->hasActiveFocus(); }, QStringLiteral("the player taking the keyboard")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Space);
         QVERIFY2(f.shoot(QStringLiteral("gallery-video-viewer")), qPrintable(f.error()));
         f.key(Qt::Key_Escape);
         QVERIFY2(f.waitForGone(QStringLiteral("galleryPhotoViewer")), qPrintable(f.error()));
