@@ -21,6 +21,7 @@
 #include "support/qml_harness.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -32,6 +33,7 @@
 #include <QSGRendererInterface>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,6 +55,16 @@ QByteArray photo(QSize size, int hue)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// The resident memory now, in KB.
+long currentRssKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 long peakRssKb()
@@ -121,7 +133,7 @@ int main(int argc, char **argv)
     QObject *model = page->property("model").value<QObject *>();
     if (!grid || !model)
         return 1;
-    const auto count = [&] { return model->property("items").toList().size(); };
+    const auto count = [&] { return model->property("count").toInt(); };
     const auto frame = [&] {
         QCoreApplication::processEvents();
         window->grabWindow();
@@ -142,7 +154,8 @@ int main(int argc, char **argv)
     total.start();
     double y = 0;
     for (;;) {
-        const double end = grid->property("contentHeight").toDouble() - grid->height();
+        // A grid shorter than the window has nowhere to scroll: its end is 0.
+        const double end = std::max(0.0, grid->property("contentHeight").toDouble() - grid->height());
         y = std::min(end, y + step);
         grid->setProperty("contentY", y);
         one.start();
@@ -161,6 +174,8 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "the gallery stopped at %d of %d photos\n", before, n);
                 break;
             }
+            // The new rows laid out before the next step is measured.
+            window->grabWindow();
         }
     }
     const double seconds = double(total.nsecsElapsed()) / 1e9;
@@ -172,8 +187,8 @@ int main(int argc, char **argv)
     std::printf("bench_gallery: %d photos (%lld shown), %dx%d, software renderer\n", n, qlonglong(count()), width, height);
     std::printf("  frames: %zu in %.1f s, p95 %.2f ms, worst %.2f ms, over 16 ms: %ld\n", times.size(), seconds, p95, worst,
                 over16);
-    std::printf("  peak RSS: %.1f MB after the first screen, %.1f MB at the end\n", firstScreenRss / 1024.0,
-                peakRssKb() / 1024.0);
+    std::printf("  peak RSS: %.1f MB after the first screen, %.1f MB at the end (%.1f MB resident then)\n",
+                firstScreenRss / 1024.0, peakRssKb() / 1024.0, currentRssKb() / 1024.0);
     delete page;
     return 0;
 }

@@ -4,6 +4,7 @@
 // the PLIM rate per minute (owners and free songs listen free).
 #include "demo/demo_bearer.h"
 #include "demo/demo_data.h"
+#include "demo/demo_library_catalogue.h"
 #include "demo/demo_reply.h"
 #include "demo/demo_routes.h"
 
@@ -74,6 +75,19 @@ ScriptedReply entitySongs(const DemoData &data, const QJsonObject &user, const R
     if (type == QLatin1String("profile")) {
         const qint64 id = idParam(request, "profileid", &ok);
         const std::optional<QJsonObject> profile = ok ? data.userByProfileId(id) : std::nullopt;
+        if (!profile && ok) {
+            // An artist of the library catalogue: its songs from there.
+            const LibraryCatalogue &c = *demoLibraryCatalogue();
+            for (auto it = c.profiles.begin(); it != c.profiles.end(); ++it) {
+                if (it.value().value("id").toInteger() != id)
+                    continue;
+                QJsonArray songs;
+                for (auto song = c.songs.begin(); song != c.songs.end(); ++song)
+                    if (song.value().value("artistKeyword").toString() == it.key())
+                        songs.append(QJsonObject{{"entity", c.songEntity(song.key(), keywordOf(user))}});
+                return DemoReply::ok({{"songs", songs}});
+            }
+        }
         if (!profile)
             return DemoReply::fail(QStringLiteral("Profile not found."), 404);
         QJsonArray songs;

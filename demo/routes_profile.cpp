@@ -182,7 +182,8 @@ std::optional<QJsonObject> profileMap(DemoData &data, const QString &keyword, co
         {"tabs", QJsonObject{{"reviews_tab", true},
                              {"playlists_tab", true},
                              {"drops_tab", artist},
-                             {"nfts_tab", false},
+                             // The collectibles link is for a profile with a wallet.
+                             {"nfts_tab", account.isString() && !account.toString().isEmpty()},
                              {"activity_tab", true},
                              {"gallery_tab", extras.value("gallery_tab").toBool()},
                              {"fandlib_empty", libraryEmpty}}},

@@ -161,6 +161,13 @@ QJsonObject musicReply(DemoData &data, const QString &keyword, const QString &vi
         const QJsonObject album = c.albums.value(it.key().toLongLong());
         entity.insert("year_released", album.value("year_released"));
         entity.insert("description", album.value("description").toString());
+        // The cover and its looping video, while the owner keeps them.
+        const QString cover = album.value("full_cover").toString();
+        entity.insert("full_cover", cover);
+        if (!cover.isEmpty())
+            listing.insert("image", cover);
+        entity.insert("video_artwork", album.value("video_artwork").toString().isEmpty() ? QJsonValue(QJsonValue::Null)
+                                                                                         : album.value("video_artwork"));
         listing.insert("entity", entity);
         albums.append(listing);
     }
@@ -502,6 +509,48 @@ ScriptedReply activityFeed(DemoData &data, const QString &viewer, const Recorded
     return DemoReply::ok({{"feed", feed}});
 }
 
+// The collectible drops a profile made, as listings, by offset: the public
+// ones for everybody, the private ones for their maker too. Private
+// profiles keep theirs from others.
+ScriptedReply profileDrops(const DemoData &data, const QString &viewer, const RecordedRequest &r)
+{
+    const QString keyword = r.queryValue("keyword");
+    if (isPrivateTo(data, keyword, viewer))
+        return DemoReply::fail(QStringLiteral("This profile is private."), 403);
+    bool offsetOk = false;
+    bool countOk = false;
+    const int offset = r.queryValue("offset").toInt(&offsetOk);
+    const int count = r.queryValue("count").toInt(&countOk);
+    if (!offsetOk || !countOk || offset < 0 || count <= 0)
+        return DemoReply::fail(QStringLiteral("Invalid page."));
+    const QString name = data.userByKeyword(keyword).value_or(QJsonObject()).value("name").toString();
+    QJsonArray all;
+    for (const QJsonValue &value : data.object("drops").value("drops").toArray()) {
+        const QJsonObject drop = value.toObject();
+        if (drop.value("creator_keyword").toString() != keyword || (drop.value("is_private").toBool() && viewer != keyword))
+            continue;
+        const bool live = drop.value("starts_in_hours").toDouble() <= 0 && drop.value("ends_in_hours").toDouble() > 0;
+        QJsonObject listing{{"title", drop.value("name")},
+                            {"subtitle", name},
+                            {"entity", QJsonObject{{"type", "drop"},
+                                                   {"id", drop.value("drop_id")},
+                                                   {"slug", drop.value("slug")},
+                                                   {"creator_profile_keyword", keyword},
+                                                   {"is_live", live},
+                                                   {"has_active_sales", drop.value("has_active_sales").toBool()}}}};
+        const QString cover = drop.value("default_image").toString().trimmed();
+        if (!cover.isEmpty()) {
+            listing.insert("thumbnail", cover);
+            listing.insert("image", cover);
+        }
+        all.append(listing);
+    }
+    QJsonArray drops;
+    for (int i = offset; i < all.size() && i < offset + qMin(count, 60); ++i)
+        drops.append(all.at(i));
+    return DemoReply::ok({{"drops", drops}});
+}
+
 ScriptedReply postStatus(DemoData &data, const QJsonObject &user, const RecordedRequest &r)
 {
     const QString text = r.field("status_update").trimmed();
@@ -552,6 +601,23 @@ ScriptedReply editAlbum(const QString &viewer, const RecordedRequest &r, const Q
     c.albums[id].insert("year_released", r.field("year_released").toInt());
     c.albums[id].insert("description", r.field("description").trimmed());
     return DemoReply::ok({{"message", "Album details saved"}});
+}
+
+// The owner's delete of an album's cover image ("full_cover") or cover video
+// ("video_artwork").
+ScriptedReply deleteAlbumCover(const QString &viewer, const RecordedRequest &r, const QString &prefix, bool video)
+{
+    LibraryCatalogue &c = *demoLibraryCatalogue();
+    const qint64 id = r.path.mid(prefix.size()).toLongLong();
+    if (!c.albums.contains(id))
+        return DemoReply::fail(QStringLiteral("Album not found."), 404);
+    if (c.albums.value(id).value("artistKeyword").toString() != viewer)
+        return DemoReply::fail(QStringLiteral("That album is not yours."), 403);
+    const QString key = video ? QStringLiteral("video_artwork") : QStringLiteral("full_cover");
+    if (c.albums.value(id).value(key).toString().isEmpty())
+        return DemoReply::fail(video ? QStringLiteral("The album has no cover video.") : QStringLiteral("The album has no cover image."), 404);
+    c.albums[id].insert(key, QString());
+    return DemoReply::ok({{"message", video ? "Cover video deleted" : "Cover image deleted"}});
 }
 
 ScriptedReply report(DemoData &data, const QString &viewer, const RecordedRequest &r)
@@ -639,6 +705,8 @@ void registerProfilePageRoutes(FakePlatform &platform, DemoData &data)
     });
     platform.on("GET", "/api/v1/profile/profile-activity-feed",
                 byViewer([&data](const QString &viewer, const RecordedRequest &r) { return activityFeed(data, viewer, r); }));
+    platform.on("GET", "/api/v1/profile/profile-nft-drops",
+                byViewer([&data](const QString &viewer, const RecordedRequest &r) { return profileDrops(data, viewer, r); }));
     platform.on("POST", "/api/v1/profile/post-status-update",
                 withBearerUser(data, [&data](const QJsonObject &user, const RecordedRequest &r) { return postStatus(data, user, r); }));
     const QString songPrefix = QStringLiteral("/api/v1/dashboard/music/song/");
@@ -646,6 +714,13 @@ void registerProfilePageRoutes(FakePlatform &platform, DemoData &data)
     platform.onPrefix("POST", songPrefix, byViewer([songPrefix](const QString &viewer, const RecordedRequest &r) {
                           return renameSong(viewer, r, songPrefix);
                       }));
+    for (const bool video : {false, true}) {
+        const QString coverPrefix = video ? QStringLiteral("/api/v1/dashboard/music/album-cover-video/")
+                                          : QStringLiteral("/api/v1/dashboard/music/album-cover-image/");
+        platform.onPrefix("DELETE", coverPrefix, byViewer([coverPrefix, video](const QString &viewer, const RecordedRequest &r) {
+                              return deleteAlbumCover(viewer, r, coverPrefix, video);
+                          }));
+    }
     platform.onPrefix("POST", albumPrefix, byViewer([albumPrefix](const QString &viewer, const RecordedRequest &r) {
                           return editAlbum(viewer, r, albumPrefix);
                       }));

@@ -1,6 +1,8 @@
 // Profiles: an artist's page opened from the song playing; the user's own
-// page from the account menu, its gallery and the photo viewer stepped by
-// keys, its details edited in their sheet and a new banner uploaded.
+// page from the account menu, its gallery with the photo viewer stepped by
+// keys and a clip in the video viewer, its details edited in their sheet, a
+// new banner uploaded, its owned collectibles opened from the page's links;
+// a song of the user's renamed from its row in a playlist.
 #include "support/test_registry.h"
 
 #include "common/upload/upload_data.h"
@@ -127,6 +129,26 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("gallery-photo-viewer")), qPrintable(f.error()));
         f.key(Qt::Key_Escape);
         QVERIFY2(f.waitForGone(QStringLiteral("galleryPhotoViewer")), qPrintable(f.error()));
+        // The videos tab: a clip plays in the viewer; Escape closes it.
+        QVERIFY2(f.clickShown(QStringLiteral("galleryTab_videos")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *title = f.shown(QStringLiteral("galleryVideoTitle_0"));
+                     return title && title->property("text").toString().startsWith(QStringLiteral("Live clip"));
+                 }, QStringLiteral("the first clip of the videos tab")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("galleryCardOpen_0")), qPrintable(f.error()));
+        viewer = f.waitForShown(QStringLiteral("galleryPhotoViewer"));
+        QVERIFY2(viewer, qPrintable(f.error()));
+        QQuickItem *player = f.waitForShown(QStringLiteral("galleryVideoPlayer"), viewer);
+        QVERIFY2(player, qPrintable(f.error()));
+        // Space pauses the clip (the player has the keyboard), so the picture rests.
+        QVERIFY2(f.waitFor([&] { return player->hasActiveFocus(); }, QStringLiteral("the player taking the keyboard")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Space);
+        QVERIFY2(f.shoot(QStringLiteral("gallery-video-viewer")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryPhotoViewer")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryVideoPlayer")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("backButtonBox"), f.shown(QStringLiteral("galleryScreen"))), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("profileScroller")), qPrintable(f.error()));
         // Back at the top of the page, where the banner's controls are.
@@ -173,6 +195,66 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         // The owner may now delete it (the control sits under the toast for a while).
         QVERIFY2(anyVisible(f.root(), QStringLiteral("profileBannerDelete")), qPrintable(f.describeScreen()));
+    }
+
+    void theOwnedCollectiblesOpenFromThePage()
+    {
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
+                                       [&] { return f.shown(QStringLiteral("profileLink_collectibles")) != nullptr; },
+                                       QStringLiteral("the owned collectibles link"), QStringLiteral("profileLink_collectibles")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileLink_collectibles")), qPrintable(f.error()));
+        QQuickItem *screen = f.waitForShown(QStringLiteral("ownedDropsCollectiblesScreen"));
+        QVERIFY2(screen, qPrintable(f.error()));
+        // demo/data/wallets.json: the user's wallet holds six serials.
+        QVERIFY2(f.waitForShown(QStringLiteral("ownedCollectibleCard_0"), screen), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.allShown(QStringLiteral("nftCardTitle"), screen).size() >= 2; },
+                           QStringLiteral("the collectibles' cards")),
+                 qPrintable(f.error()));
+        QVERIFY2(!f.shown(QStringLiteral("ownedDropsMintButton"), screen), qPrintable(f.describeScreen()));
+        QVERIFY2(f.shoot(QStringLiteral("profile-owned-collectibles")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("backButtonBox"), screen), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("ownedDropsCollectiblesScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("profileScroller")), qPrintable(f.error()));
+    }
+
+    void aSongIsRenamedFromItsRow()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")), qPrintable(f.error()));
+        QQuickItem *tabs = f.waitForShown(QStringLiteral("libraryTabRow"));
+        QVERIFY2(tabs, qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Playlists"), tabs), qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Night drives"), f.shown(QStringLiteral("libraryContent"))), qPrintable(f.error()));
+        QQuickItem *tour = f.waitForShown(QStringLiteral("playlistPageTour"));
+        QVERIFY2(tour, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("tourClose"), tour), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("playlistPageTour")), qPrintable(f.error()));
+        // The user's own songs carry the edit mark beside their titles.
+        QQuickItem *list = f.waitForShown(QStringLiteral("playlistSongList"));
+        QVERIFY2(list, qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("editSongName"), list), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("editSongName"), list), qPrintable(f.error()));
+        QQuickItem *field = f.waitForShown(QStringLiteral("nameEditField"));
+        QVERIFY2(field, qPrintable(f.error()));
+        const QString before = field->property("text").toString();
+        QVERIFY2(!before.isEmpty(), qPrintable(f.describeScreen()));
+        QVERIFY2(f.click(field), qPrintable(f.error()));
+        f.key(Qt::Key_End);
+        f.type(QStringLiteral(" (Live)"));
+        QVERIFY2(f.shoot(QStringLiteral("song-rename-sheet")), qPrintable(f.error()));
+        QVERIFY2(journeys::tabTo(f, QStringLiteral("saveNameButton")), qPrintable(f.error()));
+        f.key(Qt::Key_Space);
+        QVERIFY2(f.waitForText(QStringLiteral("Song name saved")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("nameEditField")), qPrintable(f.error()));
+        // The row reads its song again and shows the new name.
+        const QString renamed = before + QStringLiteral(" (Live)");
+        QVERIFY2(f.waitFor([&] {
+                     for (QQuickItem *title : f.allShown(QStringLiteral("songTitle"), f.shown(QStringLiteral("playlistSongList"))))
+                         if (title->property("text").toString() == renamed)
+                             return true;
+                     return false;
+                 }, QStringLiteral("the new name in the row")),
+                 qPrintable(f.error()));
     }
 };
 

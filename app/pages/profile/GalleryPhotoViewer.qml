@@ -1,10 +1,12 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Components
 import Ondrix.Pages.Profile
 
-// The full-window photo viewer over a gallery: previous and next by buttons
-// or the arrow keys, zoom by wheel or pinch, more photos asked for near the
-// end, "Set as profile picture" for the owner, Escape or the close button.
+// The full-window viewer over a gallery: a zoomable photo, or on the videos
+// tab the video player; previous and next by buttons or the arrow keys, zoom
+// by wheel or pinch, more asked for near the end, "Set as profile picture"
+// for the owner, Escape or the close button.
 FocusScope {
     id: viewer
     objectName: "galleryPhotoViewer"
@@ -19,6 +21,7 @@ FocusScope {
     property int index: 0
     readonly property var items: gallery ? gallery.items : (photoSource ? photoSource.photos : photoList)
     readonly property var current: index >= 0 && index < items.length ? items[index] : null
+    readonly property bool showsVideos: gallery !== null && gallery.selectedTab === "videos"
 
     function openAt(model, at) {
         gallery = model
@@ -54,6 +57,11 @@ FocusScope {
     Keys.onEscapePressed: close()
     Keys.onLeftPressed: step(-1)
     Keys.onRightPressed: step(1)
+    // The video player keeps the keyboard focus for its space key and takes
+    // every key it gets; the viewer's own keys reach it before the player.
+    Shortcut { sequence: "Escape"; enabled: viewer.visible && viewer.showsVideos; onActivated: viewer.close() }
+    Shortcut { sequence: "Left"; enabled: viewer.visible && viewer.showsVideos; onActivated: viewer.step(-1) }
+    Shortcut { sequence: "Right"; enabled: viewer.visible && viewer.showsVideos; onActivated: viewer.step(1) }
 
     Rectangle { anchors.fill: parent; color: FFTheme.black }
 
@@ -66,12 +74,31 @@ FocusScope {
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         sourceSize.width: Math.min(2048, width * 2)
-        source: viewer.current ? viewer.current.url : ""
+        visible: !viewer.showsVideos
+        source: viewer.current && !viewer.showsVideos ? viewer.current.url : ""
         PinchHandler { target: photo; minimumScale: 1; maximumScale: 4 }
         WheelHandler {
             onWheel: event => photo.scale = Math.max(1, Math.min(4, photo.scale * (event.angleDelta.y > 0 ? 1.1 : 0.9)))
         }
     }
+
+    // One video at a time; a new one replaces the player's, and closing
+    // releases it. Space plays and pauses; the arrows and Escape reach the viewer.
+    Loader {
+        id: video
+        objectName: "galleryViewerVideo"
+        anchors.centerIn: parent
+        width: parent.width
+        height: parent.height - 120
+        active: viewer.visible && viewer.showsVideos && viewer.current !== null
+        sourceComponent: videoPlayer
+    }
+    Component { id: videoPlayer; GalleryVideoPlayerWidget {} }
+    Binding { target: video.item; property: "isOwnVideo"; value: viewer.gallery !== null && viewer.gallery.isOwner; when: video.item !== null }
+    Binding { target: video.item; property: "isYouTubeVideo"; value: viewer.current ? !viewer.current.isStoredVideo : false; when: video.item !== null }
+    Binding { target: video.item; property: "videoUrl"; value: viewer.current ? viewer.current.videoUrl : ""; when: video.item !== null }
+    // The id last: a new id makes the player open the address it then holds.
+    Binding { target: video.item; property: "videoId"; value: viewer.current ? viewer.current.id : null; when: video.item !== null }
 
     FFTapArea {
         objectName: "galleryViewerClose"

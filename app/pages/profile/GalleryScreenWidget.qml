@@ -82,11 +82,12 @@ CustomPageScaffold {
         cacheBuffer: 0
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
-        model: galleryModel.items
+        model: galleryModel.rows
         ScrollBar.vertical: ScrollBar {}
         onAtYEndChanged: if (atYEnd && count > 0) galleryModel.loadMore()
         // A page that does not fill the window leaves the grid at its end: the next one is asked for.
         onCountChanged: if (atYEnd && count > 0) galleryModel.loadMore()
+        onContentHeightChanged: if (atYEnd && count > 0) galleryModel.loadMore()
         onVerticalOvershootChanged: if (verticalOvershoot < -80 && !galleryModel.loading) galleryModel.refresh()
 
         DragHandler {
@@ -98,8 +99,10 @@ CustomPageScaffold {
 
         delegate: Item {
             id: card
-            required property var modelData
             required property int index
+            required property string url
+            required property string title
+            required property int viewCount
             objectName: "galleryCard_" + index
             width: grid.cellWidth
             height: grid.cellHeight
@@ -108,7 +111,7 @@ CustomPageScaffold {
                 objectName: "galleryCardOpen_" + card.index
                 anchors.fill: parent
                 anchors.margins: 3.5
-                onActivated: if (galleryModel.selectedTab === "photos") viewer.openAt(galleryModel, card.index)
+                onActivated: viewer.openAt(galleryModel, card.index)
                 FFRoundedImage {
                     width: parent.width
                     height: galleryModel.selectedTab === "photos" ? parent.height : parent.height - 50
@@ -117,10 +120,10 @@ CustomPageScaffold {
                     asynchronous: true
                     // Decoded at the size drawn, never at the file's own.
                     sourceSize.width: grid.cellWidth * 2; sourceSize.height: grid.cellWidth * 2
-                    source: card.modelData.url
+                    source: card.url
                 }
                 Rectangle {
-                    visible: galleryModel.selectedTab === "videos" && card.modelData.url === ""
+                    visible: galleryModel.selectedTab === "videos" && card.url === ""
                     width: parent.width
                     height: parent.height - 50
                     radius: 8
@@ -133,12 +136,12 @@ CustomPageScaffold {
                     y: parent.height - 44
                     width: parent.width - 30
                     elide: Text.ElideRight
-                    text: card.modelData.title
+                    text: card.title
                 }
                 FFText {
                     visible: galleryModel.selectedTab === "videos"
                     y: parent.height - 22
-                    text: card.modelData.viewCount + " views"
+                    text: card.viewCount + " views"
                     style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": FFTheme.text84 })
                 }
             }
@@ -150,7 +153,7 @@ CustomPageScaffold {
                 width: parent.width - 40
                 height: 30
                 color: "white"
-                text: card.modelData.title
+                text: card.title
                 background: Rectangle { radius: 6; color: FFTheme.inputFieldBackground }
                 onAccepted: galleryModel.retitleVideo(card.index, text)
             }
@@ -184,7 +187,7 @@ CustomPageScaffold {
 
     FFText {
         objectName: "galleryEmpty"
-        visible: !galleryModel.loading && galleryModel.items.length === 0
+        visible: !galleryModel.loading && galleryModel.count === 0
         anchors.centerIn: parent
         text: galleryModel.emptyText
     }

@@ -345,6 +345,20 @@ CustomPageScaffold {
                         }
                     }
                 }
+                // Keeps the profile's songs for offline play.
+                EntitySongsDownloadButtonWidget {
+                    objectName: "profileDownloadButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: screenModel.hasProfile && !screenModel.showsPrivate
+                    entityType: "profile"
+                    entityId: screenModel.profileValue?.entity?.id ?? null
+                    entityJSON: screenModel.profileValue ?? ({})
+                    size: 24
+                    ringWidth: 2
+                    borderColor: FFTheme.text84
+                    iconSize: 11
+                    iconColor: FFTheme.text84
+                }
             }
 
             FFSpinner {
@@ -372,7 +386,7 @@ CustomPageScaffold {
                         id: musicList
                         required property var modelData
                         required property int index
-                        width: parent.width
+                        width: parent ? parent.width : 0
                         spacing: 4
                         FFText {
                             visible: musicList.modelData.header === "singles"
@@ -388,17 +402,66 @@ CustomPageScaffold {
                         Row {
                             visible: musicList.modelData.header === "album"
                             spacing: 12
-                            FFTapArea {
-                                objectName: "profileAlbumPlay_" + musicList.modelData.albumId
+                            // The cover, and under it the owner's looping cover video,
+                            // which plays only while wholly in view.
+                            Item {
+                                id: albumCover
                                 width: 56; height: 56
-                                onActivated: screenModel.playAlbum(musicList.index)
-                                FFRoundedImage {
+                                readonly property bool hasVideo: musicList.modelData.coverVideo !== ""
+                                property real videoFraction: 0
+                                FFTapArea {
+                                    objectName: "profileAlbumPlay_" + musicList.modelData.albumId
                                     anchors.fill: parent
-                                    radius: 8
-                                    source: musicList.modelData.cover !== "" ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
-                                    sourceSize.width: 112; sourceSize.height: 112
+                                    onActivated: screenModel.playAlbum(musicList.index)
+                                    FFRoundedImage {
+                                        width: parent.width
+                                        height: albumCover.hasVideo ? parent.height / 2 : parent.height
+                                        radius: 8
+                                        source: musicList.modelData.cover !== "" ? musicList.modelData.cover : "qrc:/ondrix/images/default_music_listing.svg"
+                                        sourceSize.width: 112; sourceSize.height: 112
+                                    }
+                                    // Made only for an album with a cover video.
+                                    Repeater {
+                                        model: albumCover.hasVideo ? 1 : 0
+                                        delegate: Item {
+                                            objectName: "profileAlbumVideo_" + musicList.modelData.albumId
+                                            y: albumCover.height / 2
+                                            width: albumCover.width
+                                            height: albumCover.height / 2
+                                            ListingInlineVideo {
+                                                anchors.fill: parent
+                                                source: musicList.modelData.coverVideo
+                                                paused: albumCover.videoFraction < 1
+                                            }
+                                            VisibilityDetector {
+                                                anchors.fill: parent
+                                                onVisibleFractionChanged: fraction => albumCover.videoFraction = fraction
+                                            }
+                                        }
+                                    }
+                                    FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 22; color: "white" }
                                 }
-                                FFIcon { anchors.centerIn: parent; name: "ri-play-fill"; size: 22; color: "white" }
+                                // The owner's deletes: the image's at the top right, the video's at the bottom right.
+                                FFTapArea {
+                                    objectName: "profileAlbumDeleteImage_" + musicList.modelData.albumId
+                                    visible: musicList.modelData.coverDeletable
+                                    anchors.top: parent.top
+                                    anchors.right: parent.right
+                                    width: 20; height: 20
+                                    onActivated: screenModel.deleteAlbumCover(page, musicList.index, false)
+                                    Rectangle { anchors.fill: parent; radius: 10; color: FFTheme.background20Transparent }
+                                    FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 12; color: "white" }
+                                }
+                                FFTapArea {
+                                    objectName: "profileAlbumDeleteVideo_" + musicList.modelData.albumId
+                                    visible: albumCover.hasVideo
+                                    anchors.bottom: parent.bottom
+                                    anchors.right: parent.right
+                                    width: 20; height: 20
+                                    onActivated: screenModel.deleteAlbumCover(page, musicList.index, true)
+                                    Rectangle { anchors.fill: parent; radius: 10; color: FFTheme.background20Transparent }
+                                    FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 12; color: "white" }
+                                }
                             }
                             Column {
                                 anchors.verticalCenter: parent.verticalCenter

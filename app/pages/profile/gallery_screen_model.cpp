@@ -13,6 +13,64 @@
 #include <QPointer>
 #include <QUrl>
 
+QVariant GalleryItemRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const Row &row = m_rows.at(index.row());
+    switch (role) {
+    case IdRole:
+        return row.id;
+    case UrlRole:
+        return row.url;
+    case TitleRole:
+        return row.title;
+    case ViewCountRole:
+        return row.viewCount;
+    case VideoUrlRole:
+        return row.videoUrl;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> GalleryItemRows::roleNames() const
+{
+    return {{IdRole, "itemId"}, {UrlRole, "url"}, {TitleRole, "title"}, {ViewCountRole, "viewCount"}, {VideoUrlRole, "videoUrl"}};
+}
+
+GalleryItemRows::Row GalleryItemRows::rowOf(const QJsonValue &value)
+{
+    const GalleryItem item = GalleryItem::fromJson(value.toObject());
+    Row row;
+    row.id = item.id;
+    row.url = item.path.isEmpty() ? QString() : Formatters::imagePathToURL(item.path);
+    row.title = item.title;
+    row.viewCount = int(item.viewCount.value_or(0));
+    row.videoUrl = item.storedVideoUrl.isEmpty() ? QString() : Formatters::imagePathToURL(item.storedVideoUrl);
+    return row;
+}
+
+void GalleryItemRows::reset(const QJsonArray &items)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(items.size());
+    for (const QJsonValue &value : items)
+        m_rows.append(rowOf(value));
+    endResetModel();
+}
+
+void GalleryItemRows::append(const QJsonArray &items, int from)
+{
+    if (from >= items.size())
+        return;
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + items.size() - from - 1));
+    for (qsizetype i = from; i < items.size(); ++i)
+        m_rows.append(rowOf(items.at(i)));
+    endInsertRows();
+}
+
 GalleryScreenModel::GalleryScreenModel(QObject *parent) : FFModel(parent) {}
 
 void GalleryScreenModel::setProfileJSON(const QVariant &json)
@@ -90,10 +148,17 @@ QCoro::Task<void> GalleryScreenModel::fetch(Pager::Page page, bool showLoader)
         Q_EMIT changed();
         co_return;
     }
-    if (!m_list.land(page, reply.value(QLatin1String("listings")).toArray()))
+    const std::optional<PagedJsonList::Landed> landed = m_list.land(page, reply.value(QLatin1String("listings")).toArray());
+    if (!landed)
         co_return;
+    // Done loading before the rows come: a grid that is still not full asks
+    // for the next page as they arrive.
     m_loading = false;
     Q_EMIT changed();
+    if (landed->replaced)
+        m_rows.reset(m_list.items());
+    else
+        m_rows.append(m_list.items(), landed->first);
 }
 
 QVariantList GalleryScreenModel::items() const
@@ -116,6 +181,7 @@ void GalleryScreenModel::selectTab(const QString &type)
         return;
     m_tab = type;
     m_list.clear();
+    m_rows.reset({});
     Q_EMIT changed();
     if (const std::optional<Pager::Page> page = m_list.pager().next())
         fetch(*page, true);

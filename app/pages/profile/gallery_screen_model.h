@@ -8,12 +8,46 @@
 #include "common/utils/paged_json_list.h"
 #include "ff/ff_model.h"
 
+#include <QAbstractListModel>
 #include <QJsonObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroQmlTask>
 #include <QCoroTask>
+
+// The gallery's cards for the grid: one row a photo or video, with the
+// roles its card draws. Pages are appended as rows, so the cards already made
+// stay (a list property would rebuild every card, and reload its picture, at
+// each page and each change of the loading flag).
+class GalleryItemRows : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Role { IdRole = Qt::UserRole + 1, UrlRole, TitleRole, ViewCountRole, VideoUrlRole };
+
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The whole list anew (a first page, a tab change, a refresh).
+    void reset(const QJsonArray &items);
+    // Items added after the rows there are.
+    void append(const QJsonArray &items, int from);
+
+private:
+    struct Row {
+        QString id;
+        QString url;
+        QString title;
+        int viewCount = 0;
+        QString videoUrl;
+    };
+    static Row rowOf(const QJsonValue &value);
+    QList<Row> m_rows;
+};
 
 class GalleryScreenModel : public FFModel {
     Q_OBJECT
@@ -28,6 +62,9 @@ class GalleryScreenModel : public FFModel {
     Q_PROPERTY(bool atEnd READ atEnd NOTIFY changed)
     // [{id, path, url, isStoredVideo, storedVideoUrl, embedId, title, viewCount}]
     Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    // The same items as rows, for the grid.
+    Q_PROPERTY(QAbstractListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
 
 public:
@@ -45,6 +82,8 @@ public:
     bool isOwner() const;
     bool atEnd() const { return m_list.pager().atEnd(); }
     QVariantList items() const;
+    QAbstractListModel *rows() { return &m_rows; }
+    int count() const { return m_list.count(); }
     QString emptyText() const { return QStringLiteral("No ") + m_tab + QStringLiteral(" uploaded"); }
     const PagedJsonList &list() const { return m_list; }
     QString keyword() const { return m_profile.keyword.isEmpty() ? m_routeKeyword : m_profile.keyword; }
@@ -85,4 +124,5 @@ private:
     QString m_tab = QStringLiteral("photos");
     bool m_loading = false;
     PagedJsonList m_list{Pager::Kind::Offset, kPageSize, &PagedJsonList::plainId};
+    GalleryItemRows m_rows;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The owner's album details sheet (title, release year, description) and the
-// song and playlist rename sheets. Each checks its input, posts it and
-// closes once the platform took it; the opener reads the item again.
+// The owner's album details sheet (title, release year, description): it
+// checks its input, posts it and closes once the platform took it; the
+// opener reads the album again.
 
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
@@ -37,28 +37,6 @@ public:
                                   QString description);
     Q_INVOKABLE QCoro::QmlTask save(QObject *content, const QJsonObject &album, const QString &title,
                                     const QString &year, const QString &description);
-
-protected:
-    void initState(QObject *) override {}
-};
-
-// One name: a song's ("song") or a playlist's ("playlist").
-class NameEditDropupModel : public FFModel {
-    Q_OBJECT
-    QML_ELEMENT
-
-public:
-    explicit NameEditDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
-
-    static QString view() { return QStringLiteral("NameEditDropupWidget"); }
-    static DropupWidget widget(const QString &kind, const QJsonObject &listing);
-
-    Q_INVOKABLE static QString heading(const QString &kind);
-    Q_INVOKABLE static QString hint(const QString &kind);
-    Q_INVOKABLE static QString startName(const QString &kind, const QJsonObject &listing);
-
-    static QCoro::Task<bool> save(QPointer<DropupRoute> sheet, QString kind, QJsonObject listing, QString name);
-    Q_INVOKABLE QCoro::QmlTask save(QObject *content, const QString &kind, const QJsonObject &listing, const QString &name);
 
 protected:
     void initState(QObject *) override {}

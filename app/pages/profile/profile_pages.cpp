@@ -11,9 +11,11 @@ void install()
     views.registerView(QStringLiteral("ProfileScreen"), QStringLiteral("ProfileScreenWidget"), QmlModule::kPagesProfile);
     views.registerView(QStringLiteral("GalleryScreen"), QStringLiteral("GalleryScreenWidget"), QmlModule::kPagesProfile);
     views.registerView(QStringLiteral("ActivityScreen"), QStringLiteral("ActivityScreenWidget"), QmlModule::kPagesProfile);
+    views.registerView(QStringLiteral("OwnedDropsCollectiblesScreen"), QStringLiteral("OwnedDropsCollectiblesScreenWidget"),
+                       QmlModule::kPagesProfile);
     for (const char *sheet : {"AboutSectionEditDropupWidget", "ReportProfileDropupWidget", "ProfileDetailsEditDropupWidget",
                               "SocialMediaDetailsEditDropupWidget", "TagsEditDropupWidget", "PostStatusUpdateDropupWidget",
-                              "AlbumDetailsEditDropupWidget", "NameEditDropupWidget"})
+                              "AlbumDetailsEditDropupWidget"})
         views.registerView(QString::fromLatin1(sheet), QString::fromLatin1(sheet), QmlModule::kPagesProfile);
 }
 

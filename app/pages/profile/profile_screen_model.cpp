@@ -18,10 +18,14 @@
 #include "common/utils/utils_identity.h"
 #include "common/utils/utils_links.h"
 #include "common/utils/utils_media.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
+#include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/dropups/share_dropup_model.h"
 #include "components/wallet/wallet_sheet_models.h"
+#include "ff/haptic_feedback.h"
 #include "ff/nav/nav_request.h"
+#include "components/shared/dropups/name_edit_dropup_model.h"
 #include "pages/profile/music_edit_sheet_models.h"
 #include "pages/profile/profile_edit_sheet_models.h"
 #include "pages/profile/profile_sheet_models.h"
@@ -531,7 +535,18 @@ QVariantList ProfileScreenModel::musicLists() const
         if (!list.acceptsSongs)
             header = QStringLiteral("albums");
         const QJsonObject entity = list.album.value(QLatin1String("entity")).toObject();
-        QString cover = list.album.value(QLatin1String("image")).toString();
+        QString cover = entity.value(QLatin1String("full_cover")).toString();
+        if (cover.isEmpty())
+            cover = list.album.value(QLatin1String("image")).toString();
+        const QString coverUrl = cover.isEmpty() ? QString() : Formatters::imagePathToURL(cover);
+        const bool ownAlbum = entity.value(QLatin1String("is_own_album")) == QJsonValue(true);
+        // The cover video is the owner's only, and only with a video address.
+        const QString video = entity.value(QLatin1String("video_artwork")).toString();
+        const QString videoUrl = ownAlbum && !video.isEmpty() && Utils::isVideoUrlExtensionCheck(video)
+            ? Formatters::imagePathToURL(video) : QString();
+        // The platform's placeholder artwork has nothing to delete.
+        const bool coverDeletable = ownAlbum && !coverUrl.isEmpty() && !Utils::isPlaceholderImagePath(coverUrl)
+            && Utils::isImageUrlExtensionCheck(coverUrl);
         qint64 seconds = 0;
         for (const QJsonObject &song : list.songs)
             seconds += qint64(song.value(QLatin1String("entity")).toObject().value(QLatin1String("length")).toDouble());
@@ -547,7 +562,9 @@ QVariantList ProfileScreenModel::musicLists() const
                                {QStringLiteral("header"), header},
                                {QStringLiteral("albumsHeader"), list.albumsHeader},
                                {QStringLiteral("title"), list.album.value(QLatin1String("title")).toString()},
-                               {QStringLiteral("cover"), cover.isEmpty() ? QString() : Formatters::imagePathToURL(cover)},
+                               {QStringLiteral("cover"), coverUrl},
+                               {QStringLiteral("coverVideo"), videoUrl},
+                               {QStringLiteral("coverDeletable"), coverDeletable},
                                {QStringLiteral("movable"), list.movable},
                                {QStringLiteral("songs"), songs}});
     }
@@ -759,6 +776,44 @@ void ProfileScreenModel::renameSong(QObject *context, int listIndex, int itemInd
     if (song.value(QLatin1String("entity")).toObject().value(QLatin1String("is_own_song")) != QJsonValue(true))
         return;
     openEditSheet(context, NameEditDropupModel::widget(QStringLiteral("song"), song), 0.7, true);
+}
+
+void ProfileScreenModel::deleteAlbumCover(QObject *context, int listIndex, bool video)
+{
+    if (!m_profile.isOwn() || listIndex < 0 || listIndex >= m_lists.size() || m_lists.at(listIndex).album.isEmpty())
+        return;
+    HapticFeedback::instance().lightImpact();
+    QPointer<ProfileScreenModel> self(this);
+    const QVariant onConfirm = DropupCallback::wrap([self, listIndex, video]() -> QCoro::Task<void> {
+        HapticFeedback::instance().lightImpact();
+        if (self)
+            co_await self->deleteAlbumCoverNow(listIndex, video);
+    }, this);
+    const DropupWidget sheet = ConfirmationDropupModel::widget(
+        video ? QStringLiteral("Delete Cover Video?") : QStringLiteral("Delete Cover Image?"), std::nullopt,
+        video ? QStringLiteral("Delete Video") : QStringLiteral("Delete Image"), onConfirm);
+    DropupUtils::showDropup(sheet, context, 0.5 * MediaSheet::windowHeight());
+}
+
+QCoro::Task<bool> ProfileScreenModel::deleteAlbumCoverNow(int listIndex, bool video)
+{
+    if (!m_profile.isOwn() || listIndex < 0 || listIndex >= m_lists.size() || m_lists.at(listIndex).album.isEmpty())
+        co_return false;
+    QPointer<ProfileScreenModel> self(this);
+    const QString id = m_lists.at(listIndex).albumId;
+    const QString url = (video ? MusicEndpoints::albumCoverVideo() : MusicEndpoints::albumCoverImage()) + QLatin1Char('/')
+        + QString::fromUtf8(QUrl::toPercentEncoding(id));
+    const ApiReply reply(co_await APIService::deleteRequest(url));
+    if (!self || self->isDisposed())
+        co_return reply.success();
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        co_return false;
+    }
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 5000);
+    // The deleted cover leaves the page at once.
+    co_await loadMusic();
+    co_return true;
 }
 
 void ProfileScreenModel::editDetails(QObject *context)

@@ -143,6 +143,10 @@ public:
     // The owner's album details and song names; the music is read again after.
     Q_INVOKABLE void editAlbum(QObject *context, int listIndex);
     Q_INVOKABLE void renameSong(QObject *context, int listIndex, int itemIndex);
+    // The owner's delete of an album's cover image or cover video, after a
+    // confirmation; the music is read again once it went through.
+    Q_INVOKABLE void deleteAlbumCover(QObject *context, int listIndex, bool video);
+    QCoro::Task<bool> deleteAlbumCoverNow(int listIndex, bool video);
     Q_INVOKABLE void playProfile();
     Q_INVOKABLE void playSong(int listIndex, int itemIndex);
     Q_INVOKABLE void playAlbum(int listIndex);

@@ -10,6 +10,7 @@
 #include "support/library_test_support.h"
 
 #include "common/utils/sheet_presenter.h"
+#include "components/shared/dropups/name_edit_dropup_model.h"
 #include "components/shared/dropups/playlist_delete_dropup_model.h"
 #include "components/shared/music/song_item_model.h"
 #include "pages/shared/playlist_view_screen/playlist_view_screen_model.h"
@@ -270,6 +271,52 @@ private slots:
         QTRY_COMPARE(model->title(), QStringLiteral("Omar's picks"));
         QCOMPARE(model->playlistId().toLongLong(), 603);
         QCOMPARE(m_platform.lastRequest("/api/v1/profile-page-context").queryValue("record_id"), QStringLiteral("omars-picks"));
+    }
+
+    // The owner's renames open the one name sheet, for the playlist and for a
+    // song row; the item is read again when it closes. Nobody else gets it.
+    void renamesOpenTheOneNameSheet_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("own playlist") << "playlist" << true;
+        QTest::newRow("another's playlist") << "playlist" << false;
+        QTest::newRow("own song") << "song" << true;
+        QTest::newRow("another's song") << "song" << false;
+    }
+    void renamesOpenTheOneNameSheet()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, own);
+        auto model = open(own || kind == "song" ? 601 : 603);
+        QTRY_VERIFY(!model->isLoading() && model->privacyKnown());
+        QCOMPARE(model->isOwnPlaylist(), own || kind == "song");
+        SongItemModel row;
+        QString reread;
+        if (kind == "playlist") {
+            reread = kPlaylistDetails;
+            model->editName();
+        } else {
+            QJsonObject song = model->songs()->at(0);
+            QJsonObject entity = song.value("entity").toObject();
+            entity.insert("is_own_song", own);
+            song.insert("entity", entity);
+            row.setSong(song);
+            row.setContextType("playlist");
+            reread = "/api/v1/dashboard/music/song/" + QString::number(entity.value("id").toInteger());
+            row.editName();
+        }
+        if (!own) {
+            QVERIFY(!SheetPresenter::instance().anyOpen());
+            return;
+        }
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        DropupRoute *sheet = SheetPresenter::instance().top();
+        QCOMPARE(sheet->view(), NameEditDropupModel::view());
+        QCOMPARE(sheet->properties().value("kind").toString(), kind);
+        const int before = m_platform.requestCount(reread);
+        sheet->dismiss();
+        QTRY_COMPARE(m_platform.requestCount(reread), before + 1);
     }
 
     void deletingClosesThePageWithRefreshPlaylists()

@@ -5,6 +5,7 @@
 // platform's names, and every sheet drawn in both layouts without warnings.
 #include "common/services/endpoints.h"
 #include "ff/window_metrics.h"
+#include "components/shared/dropups/name_edit_dropup_model.h"
 #include "pages/profile/music_edit_sheet_models.h"
 #include "pages/profile/profile_edit_sheet_models.h"
 #include "support/api_test_support.h"
@@ -322,7 +323,7 @@ private Q_SLOTS:
             props = " album: ({ \"title\": \"Seven\", \"entity\": { \"id\": 7, \"year_released\": 2020 } })\n";
         else if (type == "NameEditDropupWidget")
             props = " kind: \"song\"\n listing: ({ \"entity\": { \"id\": 4, \"title\": \"Old\" } })\n";
-        QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n" + type
+        QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Components\nimport Ondrix.Pages.Profile\n" + type
                                                          + " {\n anchors.fill: parent\n" + props + "}\n",
                                                      size);
         QVERIFY(root);

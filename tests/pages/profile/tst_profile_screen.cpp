@@ -292,6 +292,76 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::reorderSongs())), 0);
     }
 
+    // The album head's cover: the owner's video and deletes; a delete that
+    // went through reads the music again, one refused leaves it.
+    void theOwnerDeletesAnAlbumsCover_data()
+    {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("image deleted") << false << true;
+        QTest::newRow("video deleted") << true << true;
+        QTest::newRow("image refused") << false << false;
+    }
+    void theOwnerDeletesAnAlbumsCover()
+    {
+        QFETCH(bool, video);
+        QFETCH(bool, accepted);
+        QJsonObject reply = music();
+        QJsonArray albums = reply.value("albums").toArray();
+        QJsonObject album = albums.at(0).toObject();
+        QJsonObject entity = album.value("entity").toObject();
+        entity.insert("full_cover", "/media/art/seven.png");
+        entity.insert("video_artwork", "/media/art/seven.mp4");
+        album.insert("entity", entity);
+        albums.replace(0, album);
+        reply.insert("albums", albums);
+        ProfileScreenModel page;
+        servePublic(profileMap("nova-lumen", true));
+        m_platform.on("GET", pathOf(MusicEndpoints::getUserMusic()), ScriptedReply::json(reply));
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        const QVariantMap head = page.musicLists().at(1).toMap();
+        QVERIFY(head.value("coverVideo").toString().endsWith("/media/art/seven.mp4"));
+        QVERIFY(head.value("coverDeletable").toBool());
+        const QString path = pathOf(video ? MusicEndpoints::albumCoverVideo() : MusicEndpoints::albumCoverImage()) + "/7";
+        m_platform.on("DELETE", path,
+                      ScriptedReply::json(accepted ? QJsonObject{{"success", true}, {"message", "Deleted"}}
+                                                   : QJsonObject{{"success", false}, {"message", "Not yours"}},
+                                          accepted ? 200 : 403));
+        const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
+        QCOMPARE(QCoro::waitFor(page.deleteAlbumCoverNow(1, video)), accepted);
+        QCOMPARE(m_platform.requestCount(path), 1);
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (accepted ? 1 : 0));
+        QCOMPARE(m_toasts.last().title, accepted ? "Success" : "Oops");
+    }
+
+    // A visitor sees neither the cover video nor the deletes, and cannot delete.
+    void aVisitorHasNoCoverControls()
+    {
+        QJsonObject reply = music();
+        QJsonArray albums = reply.value("albums").toArray();
+        QJsonObject album = albums.at(0).toObject();
+        QJsonObject entity = album.value("entity").toObject();
+        entity.insert("is_own_album", false);
+        entity.insert("full_cover", "/media/art/seven.png");
+        entity.insert("video_artwork", "/media/art/seven.mp4");
+        album.insert("entity", entity);
+        albums.replace(0, album);
+        reply.insert("albums", albums);
+        ProfileScreenModel page;
+        servePublic(profileMap("harbor", false));
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileMusic()), ScriptedReply::json(reply));
+        page.setProfileKeyword("harbor");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        const QVariantMap head = page.musicLists().at(1).toMap();
+        QCOMPARE(head.value("coverVideo").toString(), QString());
+        QVERIFY(!head.value("coverDeletable").toBool());
+        QVERIFY(!QCoro::waitFor(page.deleteAlbumCoverNow(1, false)));
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::albumCoverImage()) + "/7"), 0);
+    }
+
     void theEntriesEachViewerIsShown_data()
     {
         QTest::addColumn<bool>("own");

@@ -3,8 +3,8 @@
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/kyc_required_dropup_model.h"
 #include "components/shared/dropups/logout_dropup_model.h"
+#include "components/shared/dropups/name_edit_dropup_model.h"
 #include "components/shared/dropups/playlist_delete_dropup_model.h"
-#include "components/shared/dropups/playlist_name_edit_dropup_model.h"
 #include "components/shared/dropups/share_dropup_model.h"
 #include "components/shared/dropups/two_actions_dropup_model.h"
 #include "ff/nav/view_registry.h"
@@ -17,7 +17,7 @@ void install()
     // Each sheet's view is the QML type of its own name.
     for (const QString &name : {ConfirmationDropupModel::view(), TwoActionsDropupModel::view(),
                                 KYCRequiredDropupModel::view(), PlaylistDeleteDropupModel::view(),
-                                PlaylistNameEditDropupModel::view(), LogoutDropupModel::view(),
+                                NameEditDropupModel::view(), LogoutDropupModel::view(),
                                 ShareDropupModel::view(), WhatsAppSmsShareDropupModel::view()})
         views.registerView(name, name, QmlModule::kComponents);
 }

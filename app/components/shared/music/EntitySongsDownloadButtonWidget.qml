@@ -78,9 +78,12 @@ Item {
             color: root.iconColor
         }
 
-        MouseArea {
+        // Reached by keyboard too: Enter or Space starts the download.
+        FFTapArea {
+            objectName: "downloadTap"
             anchors.fill: parent
-            onClicked: buttonModel.tap()
+            ringRadius: root.size / 2
+            onActivated: buttonModel.tap()
         }
     }
 }

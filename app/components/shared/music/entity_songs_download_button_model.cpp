@@ -19,8 +19,13 @@ void EntitySongsDownloadButtonModel::setEntityType(const QString &type)
 
 void EntitySongsDownloadButtonModel::setEntityId(const QJsonValue &id)
 {
+    if (m_entityId == id)
+        return;
     m_entityId = id;
     Q_EMIT entityChanged();
+    // A page that learns its entity after the button started asks then.
+    if (m_started)
+        checkIfAllDownloaded();
 }
 
 void EntitySongsDownloadButtonModel::setEntityJSON(const QJsonObject &json)
@@ -53,6 +58,9 @@ void EntitySongsDownloadButtonModel::toast(const QVariantMap &kind, const QStrin
 
 QCoro::Task<void> EntitySongsDownloadButtonModel::checkIfAllDownloaded()
 {
+    // Without an id there is nothing to ask the platform for.
+    if (!hasEntityId())
+        co_return;
     QPointer<EntitySongsDownloadButtonModel> self(this);
     const QJsonArray songs = co_await ListingPlayback::songsToPlayOffline(m_entityId, m_entityJSON, m_entityType, true);
     if (!self)
@@ -90,6 +98,8 @@ QCoro::Task<void> EntitySongsDownloadButtonModel::download()
         toast(SnackBarType::typeSuccess(), QStringLiteral("Downloaded"), m_message);
         co_return;
     }
+    if (!hasEntityId())
+        co_return;
     if (!AppState::instance().deviceHasInternetConnection()) {
         toast(SnackBarType::typeInfo(), QStringLiteral("Oops"), Utils::getDefaultDioExceptionErrorMessage());
         co_return;

@@ -57,6 +57,7 @@ protected:
 
 private:
     void toast(const QVariantMap &kind, const QString &title, const QString &message);
+    bool hasEntityId() const { return m_entityId.isDouble() || (m_entityId.isString() && !m_entityId.toString().isEmpty()); }
 
     QString m_entityType;
     QJsonValue m_entityId;

@@ -11,6 +11,7 @@
 #include "common/utils/utils_media.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/name_edit_dropup_model.h"
 #include "components/shared/music/listing_playback.h"
 #include "components/shared/music/listings_model.h"
 #include "components/shared/music/song_row_holder.h"
@@ -320,13 +321,19 @@ QCoro::QmlTask SongItemModel::editName() { return editNameTask(); }
 
 QCoro::Task<void> SongItemModel::editNameTask()
 {
+    if (!isOwnSong())
+        co_return;
     HapticFeedback::instance().lightImpact();
     QPointer<SongItemModel> self(this);
-    const DropupWidget sheet =
-        DropupWidget::named(QStringLiteral("SongNameEditDropupWidget"), QVariantMap{{QStringLiteral("songJSON"), m_song}});
+    const DropupWidget sheet = NameEditDropupModel::widget(QStringLiteral("song"), m_song);
     co_await DropupUtils::showDropup(sheet, this, 0.7 * songRowWindowHeight());
+    if (!self)
+        co_return;
+    co_await self->refetchSong();
+    // The list holds its own copy of the song: it is read again too, so a row
+    // made anew shows the new name.
     if (self)
-        co_await self->refetchSong();
+        co_await self->refreshParent();
 }
 
 QCoro::Task<void> SongItemModel::refetchSong()

@@ -18,7 +18,7 @@
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/playlist_delete_dropup_model.h"
-#include "components/shared/dropups/playlist_name_edit_dropup_model.h"
+#include "components/shared/dropups/name_edit_dropup_model.h"
 #include "components/shared/dropups/share_dropup_model.h"
 #include "components/shared/music/listing.h"
 #include "components/shared/music/listing_playback.h"
@@ -357,9 +357,12 @@ QCoro::QmlTask PlaylistViewScreenModel::editName() { return editNameTask(); }
 
 QCoro::Task<void> PlaylistViewScreenModel::editNameTask()
 {
+    // Only the owner renames; the button shows for nobody else.
+    if (!isOwnPlaylist())
+        co_return;
     HapticFeedback::instance().lightImpact();
     QPointer<PlaylistViewScreenModel> self(this);
-    co_await DropupUtils::showDropup(PlaylistNameEditDropupModel::widget(m_playlist), this, 0.6 * playlistViewWindowHeight());
+    co_await DropupUtils::showDropup(NameEditDropupModel::widget(QStringLiteral("playlist"), m_playlist), this, 0.6 * playlistViewWindowHeight());
     // Saved, refused or dismissed: the platform's record shows from now on.
     if (self && !isDisposed())
         co_await loadById();

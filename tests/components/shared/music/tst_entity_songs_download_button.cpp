@@ -143,6 +143,23 @@ private slots:
         QCOMPARE(model->progress(), 0.0);
         AppState::instance().setDeviceHasInternetConnection(true);
     }
+
+    // A page that has not loaded its entity yet: the button asks nothing and
+    // a tap does nothing; once the id comes, it asks for that entity's songs.
+    void aButtonWithoutItsIdYetAsksNothing()
+    {
+        EntitySongsDownloadButtonModel model;
+        model.setEntityType("playlist");
+        model.init(nullptr);
+        model.tap();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_platform.requestCount("/api/v1/music/player/playable-playlist-songs"), 0);
+        QCOMPARE(m_toasts->count(), 0);
+        model.setEntityJSON(m_library.catalogue().playlistListing(601, LibraryPlatform::kLenaKeyword));
+        model.setEntityId(601);
+        QTRY_COMPARE(m_platform.requestCount("/api/v1/music/player/playable-playlist-songs"), 1);
+        QCOMPARE(m_platform.lastRequest("/api/v1/music/player/playable-playlist-songs").queryValue("playlistid"), "601");
+    }
 };
 
 ONDRIX_TEST_MAIN(EntitySongsDownloadButtonTest)

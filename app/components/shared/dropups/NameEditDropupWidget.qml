@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Ondrix.Kit
 import Ondrix.Components
-import Ondrix.Pages.Profile
 
 // A song's or a playlist's new name and "Save"; closes once saved.
 Item {
