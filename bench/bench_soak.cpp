@@ -231,17 +231,6 @@ private:
     int m_frames = 0;
 };
 
-bool homeReady(Soak &s)
-{
-    QQuickItem *home = findItem(s.root(), QStringLiteral("homeContent"));
-    auto *page = home ? home->parentItem() : nullptr;
-    while (page && !page->property("model").value<QObject *>())
-        page = page->parentItem();
-    QObject *model = page ? page->property("model").value<QObject *>() : nullptr;
-    return s.router()->location() == QStringLiteral("/HomeScreen") && Soak::shown(home) && model
-        && model->property("shownSections").toList().size() >= 2 && !model->property("isLoading").toBool();
-}
-
 QObject *homeModel(Soak &s)
 {
     QQuickItem *home = findItem(s.root(), QStringLiteral("homeContent"));
@@ -249,6 +238,14 @@ QObject *homeModel(Soak &s)
     while (page && !page->property("model").value<QObject *>())
         page = page->parentItem();
     return page ? page->property("model").value<QObject *>() : nullptr;
+}
+
+bool homeReady(Soak &s)
+{
+    QObject *model = homeModel(s);
+    return s.router()->location() == QStringLiteral("/HomeScreen")
+        && Soak::shown(findItem(s.root(), QStringLiteral("homeContent"))) && model
+        && model->property("shownSections").toList().size() >= 2 && !model->property("isLoading").toBool();
 }
 
 int homeSectionsShown(Soak &s)
