@@ -45,9 +45,9 @@ int runIsolated(const std::string &name, TestRegistry::Runner run, int argc, cha
             "OndrixTest-" + QByteArray::fromStdString(name) + '-' + QUuid::createUuid().toByteArray(QUuid::Id128));
     // Per-user folders in test mode follow the application name too.
     QCoreApplication::setApplicationName(QString::fromStdString(name));
-    // The tests draw with the software renderer. Asked for by name as well as
-    // by QT_QUICK_BACKEND: under load a window was seen starting OpenGL, which
-    // the test machines do not have, and the test aborted.
+    // The tests draw with the software renderer, asked for by name as well as
+    // by QT_QUICK_BACKEND (see settleSceneGraphBackend() for why a window could
+    // still start OpenGL).
     if (qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     return run(argc, argv);

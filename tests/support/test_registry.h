@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QQuickTextureFactory>
 #include <QTest>
 
 namespace TestRegistry {
@@ -19,6 +21,16 @@ bool add(const char *file, Runner run);
 // Runs the named test with the remaining arguments; 2 when none has the name.
 int run(int argc, char **argv);
 
+// Has Qt Quick choose its scene graph back end now, on this thread. Qt's image
+// loader thread makes that choice too when it hands over its first picture,
+// without a lock: a view made before its window could have that thread win
+// the race, and the window then started OpenGL instead of the software back
+// end the tests ask for (and aborted on a machine without it).
+inline void settleSceneGraphBackend()
+{
+    delete QQuickTextureFactory::textureFactoryForImage(QImage(1, 1, QImage::Format_ARGB32_Premultiplied));
+}
+
 template<typename T>
 int runGui(int argc, char **argv, const char *file)
 {
@@ -26,6 +38,7 @@ int runGui(int argc, char **argv, const char *file)
         T::initMain();
     QGuiApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
+    settleSceneGraphBackend();
     T test;
     QTest::setMainSourcePath(file);
     return QTest::qExec(&test, argc, argv);
