@@ -115,7 +115,7 @@ int ondrixHostMain(int argc, char **argv)
     MemoryRelease::limitAllocatorArenas();
     MemoryRelease::fixAllocatorThresholds();
     // Before the first window makes its scene graph.
-    MemoryRelease::limitRendererBuffers();
+    MemoryRelease::limitRendererMemory();
     // Read before the toolkit takes its own options out of argv.
     const std::vector<std::string> arguments = commandLineArgumentsUtf8(argc, argv);
 

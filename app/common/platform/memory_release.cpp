@@ -32,7 +32,7 @@ bool fixAllocatorThresholds()
 #endif
 }
 
-void limitRendererBuffers()
+void limitRendererMemory()
 {
     // 512 by 512 pixels: the cards' and avatars' small pictures share it;
     // a larger one gets its own texture, of its own size.
@@ -42,6 +42,8 @@ void limitRendererBuffers()
         qputenv("QSG_ATLAS_HEIGHT", "512");
     if (!qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER"))
         qputenv("QSG_NO_DEPTH_BUFFER", "1");
+    if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "basic");
 }
 
 bool returnFreeMemory()
