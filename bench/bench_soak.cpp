@@ -8,7 +8,8 @@
 //
 //   bench_soak [--minutes N | --seconds N] [--rounds N] [--data DIR]
 //              [--width W] [--height H] [--arenas N] [--no-idle-release]
-//              [--census] [--stop-at-home]
+//              [--census] [--stop-at-home] [--smaps FILE]
+//              [--allocator-thresholds] [--renderer-defaults]
 //
 // 20 minutes unless told; --rounds stops after that many rounds. The demo
 // platform (bin/demo_platform, beside this program) runs as a process of its
@@ -479,13 +480,26 @@ int main(int argc, char **argv)
 {
     // As the host program starts, unless told otherwise (--arenas 0 leaves
     // the allocator's own number); read here, before any thread exists.
+    // --allocator-thresholds leaves glibc's moving thresholds, and
+    // --renderer-defaults the scene graph's own atlas, depth buffer and render loop, to
+    // compare with what the host sets.
     int arenas = 2;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--arenas") == 0)
+    bool fixedThresholds = true;
+    bool rendererBuffers = true;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--arenas") == 0 && i + 1 < argc)
             arenas = QByteArray(argv[i + 1]).toInt();
+        else if (qstrcmp(argv[i], "--allocator-thresholds") == 0)
+            fixedThresholds = false;
+        else if (qstrcmp(argv[i], "--renderer-defaults") == 0)
+            rendererBuffers = false;
     }
     if (arenas > 0)
         MemoryRelease::limitAllocatorArenas(arenas);
+    if (fixedThresholds)
+        MemoryRelease::fixAllocatorThresholds();
+    if (rendererBuffers)
+        MemoryRelease::limitRendererMemory();
 
     // Folders and a keyring service of this run only: nothing of a real
     // user's is read or left behind.
@@ -533,8 +547,16 @@ int main(int argc, char **argv)
     // For heap profilers: what is still allocated at exit is what home holds.
     const QCommandLineOption stopAtHomeOption(QStringLiteral("stop-at-home"),
                                               QStringLiteral("Leave at once after measuring home, freeing nothing."));
+    const QCommandLineOption thresholdsOption(QStringLiteral("allocator-thresholds"),
+                                              QStringLiteral("Leave the allocator's own moving thresholds."));
+    const QCommandLineOption rendererOption(QStringLiteral("renderer-defaults"),
+                                            QStringLiteral("Leave the scene graph's own atlas size, depth buffer and render loop."));
+    // Where each mapping's resident memory goes, to tell the libraries, the
+    // heap and the driver's buffers apart.
+    const QCommandLineOption smapsOption(QStringLiteral("smaps"), QStringLiteral("Copy /proc/self/smaps at home to FILE."),
+                                         QStringLiteral("FILE"));
     parser.addOptions({minutesOption, secondsOption, roundsOption, dataOption, widthOption, heightOption, arenasOption,
-                       noReleaseOption, stopAtHomeOption, censusOption});
+                       noReleaseOption, stopAtHomeOption, censusOption, thresholdsOption, rendererOption, smapsOption});
     parser.process(app);
     const qint64 durationMs = parser.isSet(secondsOption) ? qint64(parser.value(secondsOption).toDouble() * 1000)
                                                           : qint64(parser.value(minutesOption).toDouble() * 60000);
@@ -611,6 +633,12 @@ int main(int argc, char **argv)
         const MemorySample start = sampleMemory();
         std::printf("signed in, at home: %.1f MB RSS, heap %.1f MB used, %.1f MB free\n", mb(start.rss),
                     mb(start.heapUsed), mb(start.heapFree));
+        if (parser.isSet(smapsOption)) {
+            QFile in(QStringLiteral("/proc/self/smaps"));
+            QFile out(parser.value(smapsOption));
+            if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                out.write(in.readAll());
+        }
         if (parser.isSet(censusOption))
             printCensus(soak);
         if (parser.isSet(stopAtHomeOption)) {

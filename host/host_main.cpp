@@ -113,6 +113,9 @@ int ondrixHostMain(int argc, char **argv)
 {
     // Before any thread starts, so none gets an arena of its own.
     MemoryRelease::limitAllocatorArenas();
+    MemoryRelease::fixAllocatorThresholds();
+    // Before the first window makes its scene graph.
+    MemoryRelease::limitRendererMemory();
     // Read before the toolkit takes its own options out of argv.
     const std::vector<std::string> arguments = commandLineArgumentsUtf8(argc, argv);
 

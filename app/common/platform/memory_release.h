@@ -9,6 +9,22 @@ namespace MemoryRelease {
 // Caps the allocator's arenas; called once at start-up, before any thread
 // but the first exists. False where there is no such setting.
 bool limitAllocatorArenas(int arenas = 2);
+// Fixes the allocator's thresholds; called once at start-up with the arenas.
+// Left to itself glibc raises them after each large free, so the pictures,
+// painted items and driver buffers freed later stay in the arenas, cut up by
+// small blocks, instead of going back to the system. False where there is no
+// such setting.
+bool fixAllocatorThresholds();
+// Sizes the scene graph to what the window draws; called once at start-up,
+// before the first window renders. The texture atlas otherwise takes the
+// next power of two above the window (2048x1024 at 1440x900), held whole
+// from the first small picture on; the window's depth buffer only sorts
+// opaque batches, which the interface hardly has, yet costs a buffer of the
+// window's size and an opaque variant of each pipeline the driver compiles;
+// and the threaded render loop keeps a thread with its own allocations,
+// though the views' animations run on the interface thread either way. A
+// value the environment already sets stays.
+void limitRendererMemory();
 // Gives the free pages of every arena back to the system. False where the
 // allocator cannot (or had nothing to give back).
 bool returnFreeMemory();
