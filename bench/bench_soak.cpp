@@ -481,7 +481,7 @@ int main(int argc, char **argv)
     // As the host program starts, unless told otherwise (--arenas 0 leaves
     // the allocator's own number); read here, before any thread exists.
     // --allocator-thresholds leaves glibc's moving thresholds, and
-    // --renderer-defaults the scene graph's own atlas, depth buffer and render loop, to
+    // --renderer-defaults the scene graph's own atlas and depth buffer, to
     // compare with what the host sets.
     int arenas = 2;
     bool fixedThresholds = true;
@@ -550,7 +550,7 @@ int main(int argc, char **argv)
     const QCommandLineOption thresholdsOption(QStringLiteral("allocator-thresholds"),
                                               QStringLiteral("Leave the allocator's own moving thresholds."));
     const QCommandLineOption rendererOption(QStringLiteral("renderer-defaults"),
-                                            QStringLiteral("Leave the scene graph's own atlas size, depth buffer and render loop."));
+                                            QStringLiteral("Leave the scene graph's own atlas size and depth buffer."));
     // Where each mapping's resident memory goes, to tell the libraries, the
     // heap and the driver's buffers apart.
     const QCommandLineOption smapsOption(QStringLiteral("smaps"), QStringLiteral("Copy /proc/self/smaps at home to FILE."),

@@ -42,8 +42,6 @@ void limitRendererMemory()
         qputenv("QSG_ATLAS_HEIGHT", "512");
     if (!qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER"))
         qputenv("QSG_NO_DEPTH_BUFFER", "1");
-    if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
-        qputenv("QSG_RENDER_LOOP", "basic");
 }
 
 bool returnFreeMemory()

@@ -20,10 +20,10 @@ bool fixAllocatorThresholds();
 // next power of two above the window (2048x1024 at 1440x900), held whole
 // from the first small picture on; the window's depth buffer only sorts
 // opaque batches, which the interface hardly has, yet costs a buffer of the
-// window's size and an opaque variant of each pipeline the driver compiles;
-// and the threaded render loop keeps a thread with its own allocations,
-// though the views' animations run on the interface thread either way. A
-// value the environment already sets stays.
+// window's size and an opaque variant of each pipeline the driver compiles.
+// The render loop stays Qt's choice: the threaded loop's own allocations
+// (a few MB) buy animations paced off the interface thread. A value the
+// environment already sets stays.
 void limitRendererMemory();
 // Gives the free pages of every arena back to the system. False where the
 // allocator cannot (or had nothing to give back).
