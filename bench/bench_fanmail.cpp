@@ -173,6 +173,9 @@ FanmailChatPageContentWidget {
         }
         frameMs.push_back(double(frame.nsecsElapsed()) / 1e6);
         frameCpuMs.push_back(threadCpuMs() - cpuStart);
+        if (frameCpuMs.back() > 16.0)
+            std::fprintf(stderr, "slow frame %zu: %.1f ms CPU, %d messages loaded\n", frameCpuMs.size(), frameCpuMs.back(),
+                         model->messages()->count());
         // At the top with a page on its way: wait for it without counting a frame.
         if (list->property("contentY").toDouble() <= list->property("originY").toDouble() + 1 && model->messages()->count() < total) {
             const int before = model->messages()->count();
@@ -192,21 +195,44 @@ FanmailChatPageContentWidget {
     model->scrollToNewestRequested();
     for (int i = 0; i < 10; ++i)
         window.grabWindow();
+    // Timed from the platform writing the frame to the socket (the store's
+    // own work before it is the platform's, not the client's); the old clock,
+    // from the call that stores and then writes the message, is kept beside it.
+    QElapsedTimer written;
+    double writtenCpu = 0;
+    QObject::connect(&fanMail, &FanMailPlatform::roomFrameWriting, &fanMail, [&] {
+        written.start();
+        writtenCpu = threadCpuMs();
+    });
     std::vector<double> bubbleMs;
     std::vector<double> bubbleCpuMs;
+    std::vector<double> laidOutMs;
+    std::vector<double> storedToBubbleMs;
     for (int i = 0; i < arrivals; ++i) {
         const int before = model->messages()->count();
-        QElapsedTimer t;
-        t.start();
-        const double cpuStart = threadCpuMs();
-        fanMail.deliver(QStringLiteral("aria"), QStringLiteral("nova"), QStringLiteral("Live %1").arg(i));
+        QElapsedTimer stored;
+        stored.start();
+        const qint64 id = fanMail.deliver(QStringLiteral("aria"), QStringLiteral("nova"), QStringLiteral("Live %1").arg(i));
         if (!spinUntil([&] { return model->messages()->count() > before; }, 5000)) {
             std::fprintf(stderr, "arrival %d did not reach the list\n", i);
             return 1;
         }
+        // Its bubble: the list's newest row is made for this message and placed
+        // at the bottom of the view, inside it.
+        QMetaObject::invokeMethod(list, "forceLayout");
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+        const double listBottom = list->property("contentY").toDouble() + list->height();
+        if (!row || row->property("messageId").toLongLong() != id || row->height() <= 0
+            || row->y() + row->height() > listBottom + 1 || row->y() + row->height() < listBottom - row->height() - 1) {
+            std::fprintf(stderr, "arrival %d has no bubble at the bottom of the list\n", i);
+            return 1;
+        }
+        laidOutMs.push_back(double(written.nsecsElapsed()) / 1e6);
         window.grabWindow();
-        bubbleMs.push_back(double(t.nsecsElapsed()) / 1e6);
-        bubbleCpuMs.push_back(threadCpuMs() - cpuStart);
+        bubbleMs.push_back(double(written.nsecsElapsed()) / 1e6);
+        bubbleCpuMs.push_back(threadCpuMs() - writtenCpu);
+        storedToBubbleMs.push_back(double(stored.nsecsElapsed()) / 1e6);
         spinUntil([] { return false; }, 20);
     }
 
@@ -221,8 +247,12 @@ FanmailChatPageContentWidget {
     std::printf("loaded and scrolled to the oldest in %.1f s, %zu frames: median %.2f ms, p99 %.2f ms, worst %.2f ms, "
                 "%ld over 16 ms\n",
                 loadS, frameMs.size(), percentile(frameMs, 0.5), percentile(frameMs, 0.99), worst, over);
-    std::printf("frame to bubble, %d arrivals: median %.2f ms, worst %.2f ms\n", arrivals, percentile(bubbleMs, 0.5),
-                worstBubble);
+    std::printf("frame to bubble, %d arrivals (from the frame's write to the drawn frame showing it): median %.2f ms, "
+                "worst %.2f ms; to the bubble made and laid out, before the draw: median %.2f ms, worst %.2f ms; "
+                "from the call that stores and writes it (the earlier clock): median %.2f ms, worst %.2f ms\n",
+                arrivals, percentile(bubbleMs, 0.5), worstBubble, percentile(laidOutMs, 0.5),
+                *std::max_element(laidOutMs.begin(), laidOutMs.end()), percentile(storedToBubbleMs, 0.5),
+                *std::max_element(storedToBubbleMs.begin(), storedToBubbleMs.end()));
     std::printf("the same in this thread's CPU time (the platform's socket runs on it too; without the waits of a loaded "
                 "machine): frames median %.2f ms, p99 %.2f ms, worst %.2f ms, %ld over 16 ms; frame to bubble median %.2f ms, "
                 "worst %.2f ms\n",
