@@ -2,10 +2,15 @@
 // history loaded page by page while the list is scrolled up to its oldest
 // message, each scroll step a frame; then messages arriving over the live
 // channel, each timed from the platform writing its frame to the socket to
-// the first drawn frame that shows its bubble. Prints the frame times (median,
-// 99th percentile, worst, frames over 16 ms) and the frame-to-bubble times
-// (median, worst). Exit status 3 when a target is missed (no frame over
-// 16 ms, under 5 ms from frame to bubble).
+// its bubble: made, placed at the bottom of the list and drawn, half of them
+// drawn whole into an image (as the scroll frames are), half by the window's
+// own frame (only what changed, as the program draws). The platform runs on
+// a thread of its own. Prints the frame times (median, 99th percentile,
+// worst, frames over 16 ms), the frame-to-bubble times by stage, and both in
+// the client thread's CPU time; frames over 16 ms of CPU go to stderr with
+// their monotonic start (for `perf record -k CLOCK_MONOTONIC`). Exit status
+// 3 when a target is missed (no frame over 16 ms, under 5 ms from frame to
+// bubble).
 //
 //   bench_fanmail [messages] [arrivals]   (10000, 50)
 //
@@ -30,10 +35,13 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -92,24 +100,54 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const int total = argc > 1 ? std::max(12, atoi(argv[1])) : 10000;
-    const int arrivals = argc > 2 ? std::max(1, atoi(argv[2])) : 50;
+    const int arrivals = argc > 2 ? std::max(2, atoi(argv[2])) : 50;
     const int width = 1280;
     const int height = 800;
 
-    FakePlatform platform;
-    if (!ApiTestSupport::startPlatform(platform))
+    // The platform runs on a thread of its own, as a real one runs elsewhere:
+    // its serving of pages, polls and read marks is not counted in the
+    // client's frames. Everything it owns is made, used and deleted there.
+    QThread platformThread;
+    platformThread.start();
+    QObject platformContext;
+    platformContext.moveToThread(&platformThread);
+    auto onPlatform = [&platformContext](auto &&fn) {
+        QMetaObject::invokeMethod(&platformContext, fn, Qt::BlockingQueuedConnection);
+    };
+    FakePlatform *platform = nullptr;
+    FanMailPlatform *fanMail = nullptr;
+    bool started = false;
+    onPlatform([&] {
+        platform = new FakePlatform;
+        started = platform->start();
+        fanMail = new FanMailPlatform(*platform);
+        fanMail->setSignedIn(kOwn);
+        fanMail->addProfile(kOther);
+        for (int i = 0; i < total; ++i) {
+            const bool mine = i % 3 == 0;
+            fanMail->addMessage(mine ? QStringLiteral("nova") : QStringLiteral("aria"), mine ? QStringLiteral("aria") : QStringLiteral("nova"),
+                                QStringLiteral("Message %1: %2").arg(i).arg(i % 5 ? QStringLiteral("see you at the show")
+                                                                                  : QStringLiteral("a longer note that wraps onto a second line of the bubble, as the longer ones do")),
+                                true);
+        }
+    });
+    auto stopPlatform = [&] {
+        onPlatform([&] {
+            delete fanMail;
+            delete platform;
+        });
+        platformThread.quit();
+        platformThread.wait();
+    };
+    // Stopped on every way out, after the client's objects made below.
+    struct AtExit {
+        std::function<void()> fn;
+        ~AtExit() { fn(); }
+    } stopAtExit{stopPlatform};
+    if (!started)
         return 1;
+    qputenv("ONDRIX_PLATFORM_ORIGIN", platform->origin().toUtf8());
     ApiTestSupport::storeTokens(ApiTestSupport::validJwt("7"), ApiTestSupport::validJwt("7"));
-    FanMailPlatform fanMail(platform);
-    fanMail.setSignedIn(kOwn);
-    fanMail.addProfile(kOther);
-    for (int i = 0; i < total; ++i) {
-        const bool mine = i % 3 == 0;
-        fanMail.addMessage(mine ? QStringLiteral("nova") : QStringLiteral("aria"), mine ? QStringLiteral("aria") : QStringLiteral("nova"),
-                           QStringLiteral("Message %1: %2").arg(i).arg(i % 5 ? QStringLiteral("see you at the show")
-                                                                             : QStringLiteral("a longer note that wraps onto a second line of the bubble, as the longer ones do")),
-                           true);
-    }
 
     WindowMetrics::instance().setWindowSize(QSizeF(width, height));
     QQmlEngine engine;
@@ -164,6 +202,8 @@ FanmailChatPageContentWidget {
         list->setProperty("contentY", std::max(top, y - step));
         QElapsedTimer frame;
         frame.start();
+        timespec mono{};
+        clock_gettime(CLOCK_MONOTONIC, &mono);
         const double cpuStart = threadCpuMs();
         QCoreApplication::processEvents();
         FrameScheduler::flush();
@@ -174,8 +214,8 @@ FanmailChatPageContentWidget {
         frameMs.push_back(double(frame.nsecsElapsed()) / 1e6);
         frameCpuMs.push_back(threadCpuMs() - cpuStart);
         if (frameCpuMs.back() > 16.0)
-            std::fprintf(stderr, "slow frame %zu: %.1f ms CPU, %d messages loaded\n", frameCpuMs.size(), frameCpuMs.back(),
-                         model->messages()->count());
+            std::fprintf(stderr, "slow frame %zu: %.1f ms CPU, %d messages loaded, from %ld.%09ld monotonic\n",
+                         frameCpuMs.size(), frameCpuMs.back(), model->messages()->count(), long(mono.tv_sec), mono.tv_nsec);
         // At the top with a page on its way: wait for it without counting a frame.
         if (list->property("contentY").toDouble() <= list->property("originY").toDouble() + 1 && model->messages()->count() < total) {
             const int before = model->messages()->count();
@@ -198,21 +238,46 @@ FanmailChatPageContentWidget {
     // Timed from the platform writing the frame to the socket (the store's
     // own work before it is the platform's, not the client's); the old clock,
     // from the call that stores and then writes the message, is kept beside it.
-    QElapsedTimer written;
-    double writtenCpu = 0;
-    QObject::connect(&fanMail, &FanMailPlatform::roomFrameWriting, &fanMail, [&] {
-        written.start();
-        writtenCpu = threadCpuMs();
+    // The write is stamped on the platform's thread on one clock both threads read.
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> writtenNs{0};
+    QObject::connect(fanMail, &FanMailPlatform::roomFrameWriting, fanMail,
+                     [&] { writtenNs = clock.nsecsElapsed(); }, Qt::DirectConnection);
+    auto sinceWritten = [&] { return double(clock.nsecsElapsed() - writtenNs) / 1e6; };
+    // Where the time goes: to the row's insertion into the model (socket
+    // read, parse, the hand-over after a frame, the merge by id), and to the
+    // list placed at its newest end (the view's own handler runs first).
+    double insertedAt = 0;
+    double positionedAt = 0;
+    QObject::connect(model->messages(), &QAbstractItemModel::rowsInserted, model, [&] { insertedAt = sinceWritten(); });
+    QObject::connect(model, &FanmailChatPageContentModel::scrollToNewestRequested, model,
+                     [&] { positionedAt = sinceWritten(); });
+    std::vector<double> insertedMs;
+    std::vector<double> positionedMs;
+    // A window frame's own time, from its start to its swap: the platform's
+    // wait before it begins (up to 5 ms, the display's pacing) is not the client's.
+    int frames = 0;
+    double frameStartedAt = 0;
+    double frameTookMs = 0;
+    QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&] { frameStartedAt = double(clock.nsecsElapsed()) / 1e6; });
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        frameTookMs = double(clock.nsecsElapsed()) / 1e6 - frameStartedAt;
+        ++frames;
     });
     std::vector<double> bubbleMs;
     std::vector<double> bubbleCpuMs;
+    std::vector<double> windowFrameMs;
     std::vector<double> laidOutMs;
     std::vector<double> storedToBubbleMs;
     for (int i = 0; i < arrivals; ++i) {
         const int before = model->messages()->count();
         QElapsedTimer stored;
         stored.start();
-        const qint64 id = fanMail.deliver(QStringLiteral("aria"), QStringLiteral("nova"), QStringLiteral("Live %1").arg(i));
+        // This thread waits, without using its CPU, while the platform stores and writes.
+        const double cpuStart = threadCpuMs();
+        qint64 id = 0;
+        onPlatform([&] { id = fanMail->deliver(QStringLiteral("aria"), QStringLiteral("nova"), QStringLiteral("Live %1").arg(i)); });
         if (!spinUntil([&] { return model->messages()->count() > before; }, 5000)) {
             std::fprintf(stderr, "arrival %d did not reach the list\n", i);
             return 1;
@@ -228,11 +293,25 @@ FanmailChatPageContentWidget {
             std::fprintf(stderr, "arrival %d has no bubble at the bottom of the list\n", i);
             return 1;
         }
-        laidOutMs.push_back(double(written.nsecsElapsed()) / 1e6);
-        window.grabWindow();
-        bubbleMs.push_back(double(written.nsecsElapsed()) / 1e6);
-        bubbleCpuMs.push_back(threadCpuMs() - writtenCpu);
-        storedToBubbleMs.push_back(double(stored.nsecsElapsed()) / 1e6);
+        laidOutMs.push_back(sinceWritten());
+        insertedMs.push_back(insertedAt);
+        positionedMs.push_back(positionedAt);
+        if (i % 2 == 0) {
+            // Drawn whole into an image, as every scroll frame above is.
+            window.grabWindow();
+            bubbleMs.push_back(sinceWritten());
+            bubbleCpuMs.push_back(threadCpuMs() - cpuStart);
+            storedToBubbleMs.push_back(double(stored.nsecsElapsed()) / 1e6);
+        } else {
+            // Drawn by the window's own frame, as the program draws: only what changed.
+            const int swapped = frames;
+            window.update();
+            if (!spinUntil([&] { return frames > swapped; }, 5000)) {
+                std::fprintf(stderr, "arrival %d was not drawn by the window\n", i);
+                return 1;
+            }
+            windowFrameMs.push_back(laidOutMs.back() + frameTookMs);
+        }
         spinUntil([] { return false; }, 20);
     }
 
@@ -247,18 +326,26 @@ FanmailChatPageContentWidget {
     std::printf("loaded and scrolled to the oldest in %.1f s, %zu frames: median %.2f ms, p99 %.2f ms, worst %.2f ms, "
                 "%ld over 16 ms\n",
                 loadS, frameMs.size(), percentile(frameMs, 0.5), percentile(frameMs, 0.99), worst, over);
-    std::printf("frame to bubble, %d arrivals (from the frame's write to the drawn frame showing it): median %.2f ms, "
+    std::printf("frame to bubble, %zu arrivals (from the frame's write to the drawn frame showing it, the window drawn whole): median %.2f ms, "
                 "worst %.2f ms; to the bubble made and laid out, before the draw: median %.2f ms, worst %.2f ms; "
                 "from the call that stores and writes it (the earlier clock): median %.2f ms, worst %.2f ms\n",
-                arrivals, percentile(bubbleMs, 0.5), worstBubble, percentile(laidOutMs, 0.5),
+                bubbleMs.size(), percentile(bubbleMs, 0.5), worstBubble, percentile(laidOutMs, 0.5),
                 *std::max_element(laidOutMs.begin(), laidOutMs.end()), percentile(storedToBubbleMs, 0.5),
                 *std::max_element(storedToBubbleMs.begin(), storedToBubbleMs.end()));
-    std::printf("the same in this thread's CPU time (the platform's socket runs on it too; without the waits of a loaded "
-                "machine): frames median %.2f ms, p99 %.2f ms, worst %.2f ms, %ld over 16 ms; frame to bubble median %.2f ms, "
+    std::printf("frame to bubble drawn by the window's own frame (what changed, as the program draws; laid out plus that "
+                "frame's own time), %zu arrivals: median %.2f ms, worst %.2f ms\n",
+                windowFrameMs.size(), percentile(windowFrameMs, 0.5),
+                *std::max_element(windowFrameMs.begin(), windowFrameMs.end()));
+    std::printf("frame to bubble by stage (medians): in the model %.2f ms, list at its newest end %.2f ms, laid out %.2f ms, "
+                "drawn %.2f ms\n",
+                percentile(insertedMs, 0.5), percentile(positionedMs, 0.5), percentile(laidOutMs, 0.5), percentile(bubbleMs, 0.5));
+    std::printf("the same in the client thread's CPU time (the platform runs on a thread of its own; without the waits of a "
+                "loaded machine): frames median %.2f ms, p99 %.2f ms, worst %.2f ms, %ld over 16 ms; frame to bubble median %.2f ms, "
                 "worst %.2f ms\n",
                 percentile(frameCpuMs, 0.5), percentile(frameCpuMs, 0.99), worstCpu, overCpu, percentile(bubbleCpuMs, 0.5),
                 *std::max_element(bubbleCpuMs.begin(), bubbleCpuMs.end()));
-    const bool ok = over == 0 && worstBubble < 5.0;
+    const bool ok = over == 0 && worstBubble < 5.0
+                    && *std::max_element(windowFrameMs.begin(), windowFrameMs.end()) < 5.0;
     std::printf("targets (no frame over 16 ms, under 5 ms frame to bubble): %s\n", ok ? "met" : "MISSED");
     delete made;
     return ok ? 0 : 3;
