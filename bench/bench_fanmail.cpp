@@ -12,7 +12,7 @@
 // 3 when a target is missed (no frame over 16 ms, under 5 ms from frame to
 // bubble).
 //
-//   bench_fanmail [messages] [arrivals]   (10000, 50)
+//   bench_fanmail [messages] [arrivals] [scroll step in px]   (10000, 50, 240)
 //
 // It stores the session's tokens in the keyring: run it under
 // `dbus-run-session -- bash scripts/with-keyring.sh build/bin/bench_fanmail`.
@@ -194,7 +194,7 @@ FanmailChatPageContentWidget {
     std::vector<double> frameCpuMs;
     QElapsedTimer loading;
     loading.start();
-    const double step = 240;
+    const double step = argc > 3 ? atof(argv[3]) : 240;
     int stalled = 0;
     while (model->messages()->count() < total || list->property("contentY").toDouble() > list->property("originY").toDouble() + 1) {
         const double top = list->property("originY").toDouble();
