@@ -86,6 +86,10 @@ bool spinUntil(F done, int ms)
         if (t.elapsed() > ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // processEvents outside exec() leaves deleteLater undone; the
+        // program's loop runs it, so scrolled-out rows and finished replies
+        // go here too instead of piling up for every garbage collection.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FrameScheduler::flush();
     }
     return true;
@@ -206,6 +210,7 @@ FanmailChatPageContentWidget {
         clock_gettime(CLOCK_MONOTONIC, &mono);
         const double cpuStart = threadCpuMs();
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FrameScheduler::flush();
         if (window.grabWindow().isNull()) {
             std::fprintf(stderr, "the window was not drawn\n");
