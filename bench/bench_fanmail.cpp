@@ -2,12 +2,17 @@
 // history loaded page by page while the list is scrolled up to its oldest
 // message, each scroll step a frame; then messages arriving over the live
 // channel, each timed from the platform writing its frame to the socket to
-// the first drawn frame that shows its bubble. Prints the frame times (median,
-// 99th percentile, worst, frames over 16 ms) and the frame-to-bubble times
-// (median, worst). Exit status 3 when a target is missed (no frame over
-// 16 ms, under 5 ms from frame to bubble).
+// its bubble: made, placed at the bottom of the list and drawn, half of them
+// drawn whole into an image (as the scroll frames are), half by the window's
+// own frame (only what changed, as the program draws). The platform runs on
+// a thread of its own. Prints the frame times (median, 99th percentile,
+// worst, frames over 16 ms), the frame-to-bubble times by stage, and both in
+// the client thread's CPU time; frames over 16 ms of CPU go to stderr with
+// their monotonic start (for `perf record -k CLOCK_MONOTONIC`). Exit status
+// 3 when a target is missed (no frame over 16 ms, under 5 ms from frame to
+// bubble).
 //
-//   bench_fanmail [messages] [arrivals]   (10000, 50)
+//   bench_fanmail [messages] [arrivals] [scroll step in px]   (10000, 50, 240)
 //
 // It stores the session's tokens in the keyring: run it under
 // `dbus-run-session -- bash scripts/with-keyring.sh build/bin/bench_fanmail`.
@@ -30,10 +35,13 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <time.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -78,6 +86,10 @@ bool spinUntil(F done, int ms)
         if (t.elapsed() > ms)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // processEvents outside exec() leaves deleteLater undone; the
+        // program's loop runs it, so scrolled-out rows and finished replies
+        // go here too instead of piling up for every garbage collection.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FrameScheduler::flush();
     }
     return true;
@@ -92,24 +104,54 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const int total = argc > 1 ? std::max(12, atoi(argv[1])) : 10000;
-    const int arrivals = argc > 2 ? std::max(1, atoi(argv[2])) : 50;
+    const int arrivals = argc > 2 ? std::max(2, atoi(argv[2])) : 50;
     const int width = 1280;
     const int height = 800;
 
-    FakePlatform platform;
-    if (!ApiTestSupport::startPlatform(platform))
+    // The platform runs on a thread of its own, as a real one runs elsewhere:
+    // its serving of pages, polls and read marks is not counted in the
+    // client's frames. Everything it owns is made, used and deleted there.
+    QThread platformThread;
+    platformThread.start();
+    QObject platformContext;
+    platformContext.moveToThread(&platformThread);
+    auto onPlatform = [&platformContext](auto &&fn) {
+        QMetaObject::invokeMethod(&platformContext, fn, Qt::BlockingQueuedConnection);
+    };
+    FakePlatform *platform = nullptr;
+    FanMailPlatform *fanMail = nullptr;
+    bool started = false;
+    onPlatform([&] {
+        platform = new FakePlatform;
+        started = platform->start();
+        fanMail = new FanMailPlatform(*platform);
+        fanMail->setSignedIn(kOwn);
+        fanMail->addProfile(kOther);
+        for (int i = 0; i < total; ++i) {
+            const bool mine = i % 3 == 0;
+            fanMail->addMessage(mine ? QStringLiteral("nova") : QStringLiteral("aria"), mine ? QStringLiteral("aria") : QStringLiteral("nova"),
+                                QStringLiteral("Message %1: %2").arg(i).arg(i % 5 ? QStringLiteral("see you at the show")
+                                                                                  : QStringLiteral("a longer note that wraps onto a second line of the bubble, as the longer ones do")),
+                                true);
+        }
+    });
+    auto stopPlatform = [&] {
+        onPlatform([&] {
+            delete fanMail;
+            delete platform;
+        });
+        platformThread.quit();
+        platformThread.wait();
+    };
+    // Stopped on every way out, after the client's objects made below.
+    struct AtExit {
+        std::function<void()> fn;
+        ~AtExit() { fn(); }
+    } stopAtExit{stopPlatform};
+    if (!started)
         return 1;
+    qputenv("ONDRIX_PLATFORM_ORIGIN", platform->origin().toUtf8());
     ApiTestSupport::storeTokens(ApiTestSupport::validJwt("7"), ApiTestSupport::validJwt("7"));
-    FanMailPlatform fanMail(platform);
-    fanMail.setSignedIn(kOwn);
-    fanMail.addProfile(kOther);
-    for (int i = 0; i < total; ++i) {
-        const bool mine = i % 3 == 0;
-        fanMail.addMessage(mine ? QStringLiteral("nova") : QStringLiteral("aria"), mine ? QStringLiteral("aria") : QStringLiteral("nova"),
-                           QStringLiteral("Message %1: %2").arg(i).arg(i % 5 ? QStringLiteral("see you at the show")
-                                                                             : QStringLiteral("a longer note that wraps onto a second line of the bubble, as the longer ones do")),
-                           true);
-    }
 
     WindowMetrics::instance().setWindowSize(QSizeF(width, height));
     QQmlEngine engine;
@@ -156,7 +198,7 @@ FanmailChatPageContentWidget {
     std::vector<double> frameCpuMs;
     QElapsedTimer loading;
     loading.start();
-    const double step = 240;
+    const double step = argc > 3 ? atof(argv[3]) : 240;
     int stalled = 0;
     while (model->messages()->count() < total || list->property("contentY").toDouble() > list->property("originY").toDouble() + 1) {
         const double top = list->property("originY").toDouble();
@@ -164,8 +206,11 @@ FanmailChatPageContentWidget {
         list->setProperty("contentY", std::max(top, y - step));
         QElapsedTimer frame;
         frame.start();
+        timespec mono{};
+        clock_gettime(CLOCK_MONOTONIC, &mono);
         const double cpuStart = threadCpuMs();
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FrameScheduler::flush();
         if (window.grabWindow().isNull()) {
             std::fprintf(stderr, "the window was not drawn\n");
@@ -173,6 +218,9 @@ FanmailChatPageContentWidget {
         }
         frameMs.push_back(double(frame.nsecsElapsed()) / 1e6);
         frameCpuMs.push_back(threadCpuMs() - cpuStart);
+        if (frameCpuMs.back() > 16.0)
+            std::fprintf(stderr, "slow frame %zu: %.1f ms CPU, %d messages loaded, from %ld.%09ld monotonic\n",
+                         frameCpuMs.size(), frameCpuMs.back(), model->messages()->count(), long(mono.tv_sec), mono.tv_nsec);
         // At the top with a page on its way: wait for it without counting a frame.
         if (list->property("contentY").toDouble() <= list->property("originY").toDouble() + 1 && model->messages()->count() < total) {
             const int before = model->messages()->count();
@@ -192,21 +240,83 @@ FanmailChatPageContentWidget {
     model->scrollToNewestRequested();
     for (int i = 0; i < 10; ++i)
         window.grabWindow();
+    // Timed from the platform writing the frame to the socket (the store's
+    // own work before it is the platform's, not the client's); the old clock,
+    // from the call that stores and then writes the message, is kept beside it.
+    // The write is stamped on the platform's thread on one clock both threads read.
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> writtenNs{0};
+    QObject::connect(fanMail, &FanMailPlatform::roomFrameWriting, fanMail,
+                     [&] { writtenNs = clock.nsecsElapsed(); }, Qt::DirectConnection);
+    auto sinceWritten = [&] { return double(clock.nsecsElapsed() - writtenNs) / 1e6; };
+    // Where the time goes: to the row's insertion into the model (socket
+    // read, parse, the hand-over after a frame, the merge by id), and to the
+    // list placed at its newest end (the view's own handler runs first).
+    double insertedAt = 0;
+    double positionedAt = 0;
+    QObject::connect(model->messages(), &QAbstractItemModel::rowsInserted, model, [&] { insertedAt = sinceWritten(); });
+    QObject::connect(model, &FanmailChatPageContentModel::scrollToNewestRequested, model,
+                     [&] { positionedAt = sinceWritten(); });
+    std::vector<double> insertedMs;
+    std::vector<double> positionedMs;
+    // A window frame's own time, from its start to its swap: the platform's
+    // wait before it begins (up to 5 ms, the display's pacing) is not the client's.
+    int frames = 0;
+    double frameStartedAt = 0;
+    double frameTookMs = 0;
+    QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&] { frameStartedAt = double(clock.nsecsElapsed()) / 1e6; });
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        frameTookMs = double(clock.nsecsElapsed()) / 1e6 - frameStartedAt;
+        ++frames;
+    });
     std::vector<double> bubbleMs;
     std::vector<double> bubbleCpuMs;
+    std::vector<double> windowFrameMs;
+    std::vector<double> laidOutMs;
+    std::vector<double> storedToBubbleMs;
     for (int i = 0; i < arrivals; ++i) {
         const int before = model->messages()->count();
-        QElapsedTimer t;
-        t.start();
+        QElapsedTimer stored;
+        stored.start();
+        // This thread waits, without using its CPU, while the platform stores and writes.
         const double cpuStart = threadCpuMs();
-        fanMail.deliver(QStringLiteral("aria"), QStringLiteral("nova"), QStringLiteral("Live %1").arg(i));
+        qint64 id = 0;
+        onPlatform([&] { id = fanMail->deliver(QStringLiteral("aria"), QStringLiteral("nova"), QStringLiteral("Live %1").arg(i)); });
         if (!spinUntil([&] { return model->messages()->count() > before; }, 5000)) {
             std::fprintf(stderr, "arrival %d did not reach the list\n", i);
             return 1;
         }
-        window.grabWindow();
-        bubbleMs.push_back(double(t.nsecsElapsed()) / 1e6);
-        bubbleCpuMs.push_back(threadCpuMs() - cpuStart);
+        // Its bubble: the list's newest row is made for this message and placed
+        // at the bottom of the view, inside it.
+        QMetaObject::invokeMethod(list, "forceLayout");
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+        const double listBottom = list->property("contentY").toDouble() + list->height();
+        if (!row || row->property("messageId").toLongLong() != id || row->height() <= 0
+            || row->y() + row->height() > listBottom + 1 || row->y() + row->height() < listBottom - row->height() - 1) {
+            std::fprintf(stderr, "arrival %d has no bubble at the bottom of the list\n", i);
+            return 1;
+        }
+        laidOutMs.push_back(sinceWritten());
+        insertedMs.push_back(insertedAt);
+        positionedMs.push_back(positionedAt);
+        if (i % 2 == 0) {
+            // Drawn whole into an image, as every scroll frame above is.
+            window.grabWindow();
+            bubbleMs.push_back(sinceWritten());
+            bubbleCpuMs.push_back(threadCpuMs() - cpuStart);
+            storedToBubbleMs.push_back(double(stored.nsecsElapsed()) / 1e6);
+        } else {
+            // Drawn by the window's own frame, as the program draws: only what changed.
+            const int swapped = frames;
+            window.update();
+            if (!spinUntil([&] { return frames > swapped; }, 5000)) {
+                std::fprintf(stderr, "arrival %d was not drawn by the window\n", i);
+                return 1;
+            }
+            windowFrameMs.push_back(laidOutMs.back() + frameTookMs);
+        }
         spinUntil([] { return false; }, 20);
     }
 
@@ -221,14 +331,26 @@ FanmailChatPageContentWidget {
     std::printf("loaded and scrolled to the oldest in %.1f s, %zu frames: median %.2f ms, p99 %.2f ms, worst %.2f ms, "
                 "%ld over 16 ms\n",
                 loadS, frameMs.size(), percentile(frameMs, 0.5), percentile(frameMs, 0.99), worst, over);
-    std::printf("frame to bubble, %d arrivals: median %.2f ms, worst %.2f ms\n", arrivals, percentile(bubbleMs, 0.5),
-                worstBubble);
-    std::printf("the same in this thread's CPU time (the platform's socket runs on it too; without the waits of a loaded "
-                "machine): frames median %.2f ms, p99 %.2f ms, worst %.2f ms, %ld over 16 ms; frame to bubble median %.2f ms, "
+    std::printf("frame to bubble, %zu arrivals (from the frame's write to the drawn frame showing it, the window drawn whole): median %.2f ms, "
+                "worst %.2f ms; to the bubble made and laid out, before the draw: median %.2f ms, worst %.2f ms; "
+                "from the call that stores and writes it (the earlier clock): median %.2f ms, worst %.2f ms\n",
+                bubbleMs.size(), percentile(bubbleMs, 0.5), worstBubble, percentile(laidOutMs, 0.5),
+                *std::max_element(laidOutMs.begin(), laidOutMs.end()), percentile(storedToBubbleMs, 0.5),
+                *std::max_element(storedToBubbleMs.begin(), storedToBubbleMs.end()));
+    std::printf("frame to bubble drawn by the window's own frame (what changed, as the program draws; laid out plus that "
+                "frame's own time), %zu arrivals: median %.2f ms, worst %.2f ms\n",
+                windowFrameMs.size(), percentile(windowFrameMs, 0.5),
+                *std::max_element(windowFrameMs.begin(), windowFrameMs.end()));
+    std::printf("frame to bubble by stage (medians): in the model %.2f ms, list at its newest end %.2f ms, laid out %.2f ms, "
+                "drawn %.2f ms\n",
+                percentile(insertedMs, 0.5), percentile(positionedMs, 0.5), percentile(laidOutMs, 0.5), percentile(bubbleMs, 0.5));
+    std::printf("the same in the client thread's CPU time (the platform runs on a thread of its own; without the waits of a "
+                "loaded machine): frames median %.2f ms, p99 %.2f ms, worst %.2f ms, %ld over 16 ms; frame to bubble median %.2f ms, "
                 "worst %.2f ms\n",
                 percentile(frameCpuMs, 0.5), percentile(frameCpuMs, 0.99), worstCpu, overCpu, percentile(bubbleCpuMs, 0.5),
                 *std::max_element(bubbleCpuMs.begin(), bubbleCpuMs.end()));
-    const bool ok = over == 0 && worstBubble < 5.0;
+    const bool ok = over == 0 && worstBubble < 5.0
+                    && *std::max_element(windowFrameMs.begin(), windowFrameMs.end()) < 5.0;
     std::printf("targets (no frame over 16 ms, under 5 ms frame to bubble): %s\n", ok ? "met" : "MISSED");
     delete made;
     return ok ? 0 : 3;

@@ -83,8 +83,8 @@ FanMailPlatform::FanMailPlatform(FakePlatform &platform, QObject *parent) : QObj
             const QJsonObject profile = chat.value("profile").toObject();
             bool match = profile.value("name").toString().contains(query, Qt::CaseInsensitive)
                          || profile.value("keyword").toString().contains(query, Qt::CaseInsensitive);
-            for (const Message &m : conversation(me, profile.value("keyword").toString()))
-                match = match || m.body.contains(query, Qt::CaseInsensitive);
+            for (const Message *m : conversation(me, profile.value("keyword").toString()))
+                match = match || m->body.contains(query, Qt::CaseInsensitive);
             if (match)
                 found.append(chat);
         }
@@ -109,21 +109,21 @@ FanMailPlatform::FanMailPlatform(FakePlatform &platform, QObject *parent) : QObj
     }));
     platform.on("GET", kApi + "/chat-messages-with-profile", route([this](const QJsonObject &own, const R &request) {
         const QString me = own.value("keyword").toString();
-        const QList<Message> all = conversation(me, request.queryValue("keyword"));
+        const QList<const Message *> all = conversation(me, request.queryValue("keyword"));
         const int offset = intOf(request.queryValue("offset"), 0);
         const int count = intOf(request.queryValue("count"), 12);
         QJsonArray page;
         for (int i = offset; i < std::min<int>(all.size(), offset + count); ++i)
-            page.append(messageMap(all.at(i), me));
+            page.append(messageMap(*all.at(i), me));
         return ok({{"messages", page}, {"show_load_more", offset + count < all.size()}});
     }));
     platform.on("GET", kApi + "/new-messages", route([this](const QJsonObject &own, const R &request) {
         const QString me = own.value("keyword").toString();
         const qint64 newest = request.queryValue("newest_message_id").toLongLong();
         QJsonArray list;
-        for (const Message &m : conversation(me, request.queryValue("keyword")))
-            if (m.id > newest)
-                list.append(messageMap(m, me));
+        for (const Message *m : conversation(me, request.queryValue("keyword")))
+            if (m->id > newest)
+                list.append(messageMap(*m, me));
         return ok({{"messages", list}});
     }));
     platform.on("GET", "/api/v1/fan-mail-page-context", route([this](const QJsonObject &own, const R &request) {
@@ -232,12 +232,12 @@ qint64 FanMailPlatform::addMessage(const QString &from, const QString &to, const
 
 qint64 FanMailPlatform::deliver(const QString &from, const QString &to, const QString &body)
 {
-    const qint64 id = addMessage(from, to, body);
-    const Message m = *message(id);
+    addMessage(from, to, body);
+    const Message m = m_messages.constLast();
     QJsonObject map = messageMap(m, QString());
     map.remove("isYou");
     pushToRoom(roomOf(from, to), QJsonObject{{"message", map}});
-    return id;
+    return m.id;
 }
 
 void FanMailPlatform::sendTyping(const QString &from, const QString &to)
@@ -306,13 +306,17 @@ QJsonObject FanMailPlatform::messageMap(const Message &m, const QString &own) co
     return map;
 }
 
-QList<FanMailPlatform::Message> FanMailPlatform::conversation(const QString &own, const QString &other) const
+QList<const FanMailPlatform::Message *> FanMailPlatform::conversation(const QString &own, const QString &other) const
 {
-    QList<Message> list;
-    for (const Message &m : m_messages)
+    // The store is in id order (ids are handed out rising and appended):
+    // read backwards it is newest first, with nothing copied or sorted, so a
+    // long conversation's pages and polls stay cheap.
+    QList<const Message *> list;
+    for (auto it = m_messages.crbegin(); it != m_messages.crend(); ++it) {
+        const Message &m = *it;
         if (((m.from == own && m.to == other) || (m.from == other && m.to == own)) && !m.hiddenFor.contains(own))
-            list.append(m);
-    std::sort(list.begin(), list.end(), [](const Message &a, const Message &b) { return a.id > b.id; });
+            list.append(&m);
+    }
     return list;
 }
 
@@ -348,8 +352,10 @@ void FanMailPlatform::pushToRoom(const QString &room, const QJsonObject &frame)
 {
     QList<QPointer<QWebSocket>> &list = m_sockets[room];
     list.removeIf([](const QPointer<QWebSocket> &s) { return !s || s->state() != QAbstractSocket::ConnectedState; });
+    const QString text = compact(frame);
+    Q_EMIT roomFrameWriting(room);
     for (const QPointer<QWebSocket> &socket : list)
-        socket->sendTextMessage(compact(frame));
+        socket->sendTextMessage(text);
 }
 
 void FanMailPlatform::onClientFrame(const QString &keyword, const QString &room, const QString &text)

@@ -75,12 +75,15 @@ public:
 Q_SIGNALS:
     void clientFrameReceived(const QJsonObject &frame);
     void connectionAttempted(const QString &room);
+    // Just before a frame is written to the room's connections.
+    void roomFrameWriting(const QString &room);
 
 private:
     std::optional<QJsonObject> requester(const RecordedRequest &request) const;
     QJsonObject chatEntry(const QString &own, const QString &other, const Message &last) const;
     QJsonObject messageMap(const Message &m, const QString &own) const;
-    QList<Message> conversation(const QString &own, const QString &other) const;
+    // Newest first; valid until the store changes.
+    QList<const Message *> conversation(const QString &own, const QString &other) const;
     QList<QJsonObject> chatsOf(const QString &own) const;
     QString displayTime(qint64 id) const;
     void pushToRoom(const QString &room, const QJsonObject &frame);
