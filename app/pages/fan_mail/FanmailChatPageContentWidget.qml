@@ -32,6 +32,23 @@ Item {
 
     function messageActions(messageId) { chatModel.showMessageActions(messageId) }
     function linkTapped(link) { chatModel.openLink(link) }
+    // The newest message is the list's start, at its bottom: a new one
+    // brings the list there in 500 ms, eased in and out; a list already
+    // there, or not shown yet, stays as it is.
+    function scrollToNewest() {
+        if (list.count === 0 || !list.visible)
+            return
+        newestScroll.stop()
+        const from = list.contentY
+        list.positionViewAtBeginning()
+        const to = list.contentY
+        if (Math.abs(to - from) < 1)
+            return
+        list.contentY = from
+        newestScroll.from = from
+        newestScroll.to = to
+        newestScroll.start()
+    }
 
     FanmailChatPageContentModel {
         id: chatModel
@@ -39,7 +56,7 @@ Item {
         counterpartyProfile: root.counterpartyProfile
         ownProfile: root.ownProfile
         standalone: root.standalone
-        onScrollToNewestRequested: if (list.count > 0) list.positionViewAtBeginning()
+        onScrollToNewestRequested: root.scrollToNewest()
         onConversationDeleted: root.conversationDeleted()
     }
 
@@ -104,6 +121,16 @@ Item {
                     onLinkTapped: (link) => root.linkTapped(link)
                 }
                 ScrollBar.vertical: ScrollBar {}
+
+                NumberAnimation {
+                    id: newestScroll
+                    target: list
+                    property: "contentY"
+                    duration: 500
+                    easing.type: Easing.InOutQuad
+                    // Rows far up are placed by estimate: land on the newest exactly.
+                    onFinished: list.positionViewAtBeginning()
+                }
             }
 
             FFText {

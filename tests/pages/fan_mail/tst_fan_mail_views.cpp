@@ -17,6 +17,7 @@
 #include "pages/fan_mail/fanmail_chat_history_page_content_model.h"
 #include "pages/fan_mail/fanmail_chat_page_content_model.h"
 
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -30,6 +31,22 @@ const QString kChats = QStringLiteral("/api/v1/fanmail/chats");
 const QJsonObject kNova{{"id", 7}, {"keyword", "nova"}, {"name", "Nova Fan"}, {"image", ""}};
 const QJsonObject kAria{{"id", 9}, {"keyword", "aria"}, {"name", "Aria Vale"}, {"image", ""}};
 } // namespace
+
+// Every value a property takes while it is watched.
+class PositionLog : public QObject {
+    Q_OBJECT
+public:
+    PositionLog(QObject *target, const char *name) : m_property(target, QString::fromLatin1(name))
+    {
+        m_property.connectNotifySignal(this, SLOT(note()));
+    }
+    QList<double> values;
+public Q_SLOTS:
+    void note() { values.append(m_property.read().toDouble()); }
+
+private:
+    QQmlProperty m_property;
+};
 
 class TestFanMailViews : public QObject {
     Q_OBJECT
@@ -137,6 +154,38 @@ private Q_SLOTS:
         QTRY_VERIFY(item("composerField") && item("composerField")->isVisible());
         QVERIFY(item("sentBubble"));
         QVERIFY(item("receivedBubble"));
+    }
+
+    // A message arriving while the user reads older ones brings the list
+    // back to the newest end by a visible scroll, not a jump.
+    void aNewMessageScrollsToTheNewest()
+    {
+        for (int i = 0; i < 30; ++i)
+            m_fanMail->addMessage(i % 2 ? "nova" : "aria", i % 2 ? "aria" : "nova",
+                                  QStringLiteral("Older message %1").arg(i), true);
+        m_sheets->resize(800);
+        QVERIFY(showPage(QStringLiteral("FanmailChatScreen"), {{"counterpartyProfileJSON", kAria.toVariantMap()},
+                                                               {"ownProfileJSON", kNova.toVariantMap()}}));
+        QQuickItem *list = item("chatMessageList");
+        QVERIFY(list);
+        QTRY_VERIFY(list->property("contentHeight").toDouble() > list->height() + 300);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QTRY_VERIFY(m_page->findChild<FanmailChatPageContentModel *>()
+                    && m_page->findChild<FanmailChatPageContentModel *>()->isConnected());
+        const int count = list->property("count").toInt();
+        // Read a few older messages.
+        const double readingAt = list->property("contentY").toDouble() - 250;
+        list->setProperty("contentY", readingAt);
+        QVERIFY(!list->property("atYEnd").toBool());
+        PositionLog seen(list, "contentY");
+        m_fanMail->deliver("aria", "nova", "Fresh news");
+        QTRY_COMPARE(list->property("count").toInt(), count + 1);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        const double arrived = list->property("contentY").toDouble();
+        const auto between = std::count_if(seen.values.cbegin(), seen.values.cend(), [&](double y) {
+            return y > std::min(readingAt, arrived) + 1 && y < std::max(readingAt, arrived) - 1;
+        });
+        QVERIFY2(between >= 2, qPrintable(QStringLiteral("%1 of %2 positions on the way").arg(between).arg(seen.values.size())));
     }
 
     void twoPaneDeletion_data()
