@@ -630,8 +630,11 @@ QCoro::Task<void> AddNFTTierScreenModel::uploadVisual(SelectedFile file)
 
 QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
 {
-    const QString address =
-        AppState::instance().nftConstants().toObject().value(QLatin1String("awsNftThumbnailsApi")).toString();
+    // The platform names the service; ONDRIX_NFT_THUMBNAILS_API stands in
+    // for it where the platform names none (the demo, the tests).
+    const QString address = PlatformConfig::setting(
+        "NFT_THUMBNAILS_API",
+        AppState::instance().nftConstants().toObject().value(QLatin1String("awsNftThumbnailsApi")).toString());
     if (address.isEmpty())
         co_return false;
     QUrl url(address);
