@@ -17,6 +17,7 @@
 #include "support/storage_routes.h"
 #include "support/temporary_documents.h"
 
+#include "common/notifiers/app_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/drop_draft_store.h"
@@ -27,6 +28,7 @@
 #include "ff/window_metrics.h"
 #include "main/ondrix_app.h"
 #include "pages/nfts/minting/add_nft_tier_screen_model.h"
+#include "support/minting_routes.h"
 #include "pages/nfts/minting/drop_details_edit_dropup_model.h"
 #include "pages/nfts/minting/draft_writes.h"
 #include "pages/nfts/minting/mint_nft_screen_model.h"
@@ -379,6 +381,65 @@ private slots:
         QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(502));
         QCOMPARE(m_storage->stored().size(), 3);
         model.dispose();
+    }
+
+    // A video visual asks the thumbnail service once, without the platform's
+    // token; "?v" marks the visual only when the service made a thumbnail, and
+    // a refusal shows its message. Without an address nothing is asked.
+    void videoVisualsAskTheThumbnailService_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("made") << MintingRoutes::kVideoThumbnails << 0 << true << QString();
+        QTest::newRow("refused") << MintingRoutes::kVideoThumbnails << 422 << false << QStringLiteral("Oops / The video could not be read.");
+        QTest::newRow("no service") << QString() << 0 << false << QString();
+    }
+    void videoVisualsAskTheThumbnailService()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, refusal);
+        QFETCH(bool, marked);
+        QFETCH(QString, toast);
+        if (refusal)
+            m_platform.on("POST", MintingRoutes::kVideoThumbnails, [refusal](const RecordedRequest &) {
+                return ScriptedReply::json(QJsonObject{{"message", "The video could not be read."}}, refusal);
+            });
+        qputenv("ONDRIX_NFT_THUMBNAILS_API", address.isEmpty() ? QByteArray() : (m_platform.origin() + address).toUtf8());
+        const QJsonValue constants = AppState::instance().nftConstants();
+        AppState::instance().setNFTConstants(QJsonObject{{"supportedNFTVisualsVideoTypes", QJsonArray{"video/mp4"}},
+                                                         {"awsNftThumbnailsApi", ""}});
+        const QString box = storedDraft(draftWithTiers());
+        AddNFTTierScreenModel model;
+        model.setCollectionName(DropDraftStore::collectionName(kProfile));
+        model.setBoxName(box);
+        model.init(&model);
+        await(model.loadDraft());
+        const QByteArray mp4 = QByteArray::fromHex("0000001866747970" "69736f6d" "00000200" "69736f6d" "6d703431") + QByteArray(64, '\0');
+        const auto clip = UploadData::describe(writeFile(m_files, QStringLiteral("clip.mp4"), mp4), 0);
+        QVERIFY(clip);
+        QCOMPARE(clip->mimeType, QStringLiteral("video/mp4"));
+        await(model.uploadVisual(*clip));
+        await(model.flush());
+        const auto tier = await(DropDraftStore::load(kProfile, box))->tiers.at(0);
+        QCOMPARE(tier->nftVisuals.size(), 1);
+        QCOMPARE(tier->nftVisuals.at(0)->visualUrl.endsWith(QLatin1String("?v")), marked);
+        QCOMPARE(tier->nftVisuals.at(0)->fileType, QStringLiteral("video/mp4"));
+        const QList<RecordedRequest> asked = m_platform.requests(MintingRoutes::kVideoThumbnails);
+        QCOMPARE(asked.size(), address.isEmpty() ? 0 : 1);
+        if (!asked.isEmpty()) {
+            QCOMPARE(asked.first().field(QStringLiteral("s3_url")), tier->nftVisuals.at(0)->visualUrl.chopped(marked ? 2 : 0));
+            QVERIFY(asked.first().header("authorization").isEmpty());
+        }
+        QStringList errors;
+        for (const auto &t : m_toasts->toasts())
+            if (t.kind == QLatin1String("error"))
+                errors << t.title + QStringLiteral(" / ") + t.message;
+        QCOMPARE(errors, toast.isEmpty() ? QStringList() : QStringList{toast});
+        model.dispose();
+        AppState::instance().setNFTConstants(constants);
+        qunsetenv("ONDRIX_NFT_THUMBNAILS_API");
     }
 
     // The locked file's link comes only from a reply with a content id; a
