@@ -40,6 +40,24 @@ void registerMintingRoutes(FakePlatform &platform, DemoData &data)
         return songs;
     });
     platform.onPrefix("GET", QStringLiteral("/media/uploads/"), uploadedObject);
+
+    // The songs of a tier minted here come with its drop; the seeded
+    // collectibles keep the market's.
+    const auto marketSongs = platform.handler("GET", QStringLiteral("/api/v1/nft/nft-songs"));
+    platform.on("GET", QStringLiteral("/api/v1/nft/nft-songs"), [&data, marketSongs](const RecordedRequest &r) {
+        const QString token = r.queryValue(QStringLiteral("token_id"));
+        for (const QJsonValue &v : data.object("drops").value(QStringLiteral("drop_tiers")).toArray()) {
+            const QJsonObject tier = v.toObject();
+            if (tier.value(QStringLiteral("token_id")).toString() != token || !tier.contains(QStringLiteral("songs")))
+                continue;
+            QJsonArray songs;
+            for (const QJsonValue &song : tier.value(QStringLiteral("songs")).toArray())
+                songs.append(QJsonObject{{"song", QJsonObject{{"title", song.toObject().value("title")}, {"subtitle", ""}}},
+                                         {"song_metadata_url", ""}});
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"songs", songs}});
+        }
+        return marketSongs ? marketSongs(r) : ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Collectible not found."}}, 404);
+    });
 }
 
 const DemoRouteArea mintingArea("minting", registerMintingRoutes);

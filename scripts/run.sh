@@ -22,5 +22,7 @@ for _ in $(seq 1 100); do
 done
 [ -s "$origin_file" ] || { echo "the demo platform did not start" >&2; exit 1; }
 export ONDRIX_PLATFORM_ORIGIN="$(cat "$origin_file")"
+# The demo platform also serves the video thumbnail service.
+export ONDRIX_NFT_THUMBNAILS_API="$ONDRIX_PLATFORM_ORIGIN/video-thumbnails/make"
 echo "Demo platform at $ONDRIX_PLATFORM_ORIGIN"
 "$build/bin/ondrixapp" "$@"

@@ -24,6 +24,8 @@ done
 
 mkdir -p "$out"
 export ONDRIX_PLATFORM_ORIGIN="$(cat "$origin_file")"
+# The demo platform also serves the video thumbnail service.
+export ONDRIX_NFT_THUMBNAILS_API="$ONDRIX_PLATFORM_ORIGIN/video-thumbnails/make"
 export ONDRIX_SCREENSHOT_DIR="$out"
 # A demo account of demo/README.md.
 export ONDRIX_SCREENSHOT_EMAIL="nova@ondrix.test"

@@ -57,7 +57,12 @@ namespace {
 class GivenFiles : public FileDialogPort {
 public:
     QStringList files;
-    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest) override { co_return files; }
+    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest) override
+    {
+        // GCC 12 moves a member named by co_return: hand out a copy.
+        QStringList chosen = files;
+        co_return chosen;
+    }
 };
 
 
@@ -77,6 +82,17 @@ bool visibleItem(QQuickItem *root, const QString &name)
 {
     QQuickItem *item = findItem(root, name);
     return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+}
+
+// How many items of this name are shown.
+int visibleCount(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return 0;
+    int count = item->objectName() == name ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        count += visibleCount(child, name);
+    return count;
 }
 
 // The `count` of the view of this name; -1 when there is none.
@@ -727,10 +743,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(sheet(), 20000);
         checkBothLayouts(sheet);
         shootEverywhere(QStringLiteral("mint-saved-drafts"), sheet);
-        // Closed, the sheet leaves the page's one-time tour.
-        QTest::keyClick(window(), Qt::Key_Escape);
+        // Opening the draft closes the sheet and leaves the page's one-time tour.
+        QQuickItem *open = findLastItem(root(), QStringLiteral("savedDropOpen"));
+        QVERIFY(open);
+        QTRY_VERIFY(QRect(QPoint(0, 0), window()->size()).contains(testsupport::centreOf(open)));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, testsupport::centreOf(open));
         QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(root(), QStringLiteral("savedDropOpen")), 20000);
         skipTour(QStringLiteral("mint"));
+        const auto twoTiers = [this] {
+            return visibleCount(root(), QStringLiteral("tierRow")) == 2 && visibleItem(root(), QStringLiteral("mintButton"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(twoTiers(), 20000);
+        checkBothLayouts(twoTiers);
+        shootEverywhere(QStringLiteral("mint-two-tiers"), twoTiers);
         router()->pop();
         QTRY_VERIFY_WITH_TIMEOUT(!findItem(root(), QStringLiteral("mintScroll")) || !visibleItem(root(), QStringLiteral("mintScroll")), 20000);
 

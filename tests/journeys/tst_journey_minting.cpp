@@ -12,6 +12,8 @@
 #include "support/minting_routes.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -21,11 +23,17 @@ using journeys::JourneyFixture;
 
 namespace {
 
-// The system's file dialog, answered with the files a user would pick.
+// The system's file dialog, answered with the files a user would pick, the
+// same ones each time it is asked.
 class PickedFiles : public FileDialogPort {
 public:
     QStringList files;
-    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest) override { co_return files; }
+    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest) override
+    {
+        // GCC 12 moves a member named by co_return: hand out a copy.
+        QStringList chosen = files;
+        co_return chosen;
+    }
 };
 
 // A visible item of that name, in view or not (a scroller brings it in).
@@ -106,7 +114,12 @@ private Q_SLOTS:
         QVERIFY(cover.open(QIODevice::WriteOnly));
         cover.write(kPng);
         cover.close();
-        m_dialog->files = {cover.fileName()};
+        // The opening of an MP4 file: enough for its type to be read from its bytes.
+        QFile clip(m_dir.filePath(QStringLiteral("harbor-clip.mp4")));
+        QVERIFY(clip.open(QIODevice::WriteOnly));
+        clip.write(QByteArray::fromHex("0000001866747970" "69736f6d" "00000200" "69736f6d" "6d703431") + QByteArray(64, '\0'));
+        clip.close();
+        m_dialog->files = {cover.fileName(), clip.fileName()};
         m_previous = UploadData::setFileDialog(m_dialog);
         QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
         QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
@@ -175,9 +188,14 @@ private Q_SLOTS:
         QVERIFY2(typeInto(QStringLiteral("priceFieldInput"), QStringLiteral("5"), scroll), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("~$ 0.06")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("tier-sale-terms")), qPrintable(f.error()));
+        // A picture and a video, whose thumbnail the thumbnail service makes.
         QVERIFY2(clickIn(QStringLiteral("chooseVisualsTap"), scroll), qPrintable(f.error()));
-        QVERIFY2(waitForPresent(QStringLiteral("visualRow")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([this] { return f.allShown(QStringLiteral("visualRow")).size() == 2; }, QStringLiteral("two visuals")),
+                 qPrintable(f.error()));
+        QCOMPARE(f.platform().requests(MintingRoutes::kVideoThumbnails).size(), 1);
         QVERIFY2(f.shoot(QStringLiteral("tier-visuals")), qPrintable(f.error()));
+        const QString picture = m_dialog->files.value(0);
+        m_dialog->files = QStringList{picture};
 
         QVERIFY2(clickIn(QStringLiteral("addPerkTap"), scroll), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("perkTitleFieldInput"), QStringLiteral("Backstage meet"), kSheet), qPrintable(f.error()));
@@ -210,11 +228,7 @@ private Q_SLOTS:
         QVERIFY2(typeInto(QStringLiteral("priceFieldInput"), QStringLiteral("20"), scroll), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("minimumBidFieldInput"), QStringLiteral("2"), scroll), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("tier-auction-terms")), qPrintable(f.error()));
-        QFile second(m_dir.filePath(QStringLiteral("silver-cover.png")));
-        QVERIFY(second.open(QIODevice::WriteOnly));
-        second.write(kPng);
-        second.close();
-        m_dialog->files = {second.fileName()};
+        // The picture the first tier has as well.
         QVERIFY2(clickIn(QStringLiteral("chooseVisualsTap"), scroll), qPrintable(f.error()));
         QVERIFY2(waitForPresent(QStringLiteral("visualRow")), qPrintable(f.error()));
 
@@ -297,8 +311,22 @@ private Q_SLOTS:
         QCOMPARE(sent.field(QStringLiteral("form-1-auction_minimum_bid_increase")).toDouble(), 2.0);
         QCOMPARE(sent.field(QStringLiteral("form-1-unlockable-0-name")), QStringLiteral("Soundcheck"));
         QCOMPARE(sent.field(QStringLiteral("form-1-unlockable-0-internal_conditionals")), QStringLiteral("0"));
+        // The video went with the mark of its thumbnail, and the second tier has the same picture as the first.
+        const QJsonArray gold = QJsonDocument::fromJson(sent.field(QStringLiteral("form-0-nft_visuals")).toUtf8()).array();
+        QCOMPARE(gold.size(), 2);
+        QVERIFY(gold.at(0).toObject().value("url").toString().endsWith(QLatin1String("?v"))
+                || gold.at(1).toObject().value("url").toString().endsWith(QLatin1String("?v")));
+        QCOMPARE(QJsonDocument::fromJson(sent.field(QStringLiteral("form-1-nft_visuals")).toUtf8()).array().size(), 1);
         QVERIFY2(f.waitForShown(QStringLiteral("tierBadge")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Harbor Lights Live")), qPrintable(f.error()));
+        // The drop page shows the picture the service made for the video.
+        QVERIFY2(f.waitFor([this] {
+            for (QQuickItem *image : f.allShown(QStringLiteral("visualThumbnailImage")))
+                if (image->property("source").toUrl().path().startsWith(MintingRoutes::kVideoThumbnailFiles)
+                    && image->property("status").toInt() == 1)
+                    return true;
+            return false;
+        }, QStringLiteral("the video's thumbnail on the drop page")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("minted-drop")), qPrintable(f.error()));
     }
 };

@@ -9,6 +9,7 @@
 #include "ff/nav/app_router.h"
 #include "host/main_window.h"
 
+#include "support/minting_routes.h"
 #include "support/api_test_support.h"
 #include "support/quick_items.h"
 #include "support/recorded_warnings.h"
@@ -105,6 +106,8 @@ bool JourneyFixture::start(Session session, const QSize &size)
         if (!ApiTestSupport::startPlatform(m_platform))
             return fail(QStringLiteral("the platform did not start"));
         registerAllDemoRoutes(m_platform, m_data);
+        // The video thumbnail service, served by the demo platform as scripts/run.sh points at it.
+        qputenv("ONDRIX_NFT_THUMBNAILS_API", (m_platform.origin() + MintingRoutes::kVideoThumbnails).toUtf8());
         m_platformUp = true;
     }
 

@@ -1,9 +1,13 @@
 #include "support/minting_routes.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QImage>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -40,9 +44,76 @@ qint64 largest(const QJsonArray &list, const char *key, qint64 floor)
     return top;
 }
 
+const QString kThumbnailsKey = QStringLiteral("video_thumbnails");
+
+// The object a storage address names, without its query: "<video>?v" is the
+// video's own address with the client's mark of a thumbnail made.
+QString withoutQuery(const QString &address)
+{
+    QUrl url(address);
+    url.setQuery(QString());
+    return url.toString();
+}
+
+bool isVideoAddress(const QString &address)
+{
+    static const QStringList kinds{QStringLiteral(".mp4"), QStringLiteral(".mov"), QStringLiteral(".webm"),
+                                   QStringLiteral(".m4v")};
+    const QString path = QUrl(address).path().toLower();
+    for (const QString &kind : kinds)
+        if (path.endsWith(kind))
+            return true;
+    return false;
+}
+
+// What the service makes of a video: a 16:9 picture in colours drawn from
+// its address, so two videos get two pictures.
+QByteArray thumbnailPicture(const QString &name)
+{
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
+    const int hue = int(quint8(digest.at(0))) * 359 / 255;
+    QImage image(320, 180, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient fill(0, 0, 320, 180);
+    fill.setColorAt(0, QColor::fromHsv(hue, 200, 230));
+    fill.setColorAt(1, QColor::fromHsv((hue + 120) % 360, 220, 120));
+    painter.fillRect(image.rect(), fill);
+    painter.setBrush(QColor(255, 255, 255, 210));
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(QPolygonF{QPointF(140, 60), QPointF(140, 120), QPointF(192, 90)});
+    painter.end();
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "PNG");
+    return png;
+}
+
 double hoursFromNow(const QDateTime &moment)
 {
     return double(QDateTime::currentDateTimeUtc().secsTo(moment)) / 3600.0;
+}
+
+ScriptedReply makeThumbnail(const DropCatalogue &catalogue, const QString &origin, const RecordedRequest &r)
+{
+    const QString video = r.field(QStringLiteral("s3_url")).trimmed();
+    if (video.isEmpty())
+        return mintFail(QStringLiteral("s3_url is required."));
+    const QUrl address(video);
+    if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
+        return mintFail(QStringLiteral("s3_url is not a storage address."));
+    if (!isVideoAddress(video))
+        return mintFail(QStringLiteral("Thumbnails are made for videos only."));
+    const QString key = withoutQuery(video);
+    const QString file = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24))
+        + QStringLiteral(".png");
+    const QString thumbnail = origin + MintingRoutes::kVideoThumbnailFiles + file;
+    QJsonObject state = catalogue.read();
+    QJsonObject made = state.value(kThumbnailsKey).toObject();
+    made.insert(key, thumbnail);
+    state.insert(kThumbnailsKey, made);
+    catalogue.write(state);
+    return mintOk({{"thumbnail_url", thumbnail}});
 }
 
 ScriptedReply createDrop(const DropCatalogue &catalogue, const RecordedRequest &r)
@@ -92,6 +163,7 @@ ScriptedReply createDrop(const DropCatalogue &catalogue, const RecordedRequest &
         return ScriptedReply::json(QJsonObject{{"success", true}, {"nft_errors", nftErrors}});
 
     QJsonObject state = catalogue.read();
+    const QJsonObject thumbnails = state.value(kThumbnailsKey).toObject();
     QJsonArray drops = state.value(QStringLiteral("drops")).toArray();
     QJsonArray tiers = state.value(QStringLiteral("drop_tiers")).toArray();
     const QString creator = viewer->value(QStringLiteral("keyword")).toString();
@@ -114,7 +186,11 @@ ScriptedReply createDrop(const DropCatalogue &catalogue, const RecordedRequest &
         QJsonArray visuals;
         for (const QJsonValue &v : QJsonDocument::fromJson(f("nft_visuals").toUtf8()).array()) {
             const QJsonObject visual = v.toObject();
-            visuals.append(QJsonObject{{"visual_url", visual.value("url")}, {"thumbnail_url", QJsonValue::Null}});
+            // "?v": the client had the thumbnail service make a picture.
+            const QString url = visual.value("url").toString();
+            const QJsonValue thumbnail = url.endsWith(QLatin1String("?v")) ? thumbnails.value(withoutQuery(url)) : QJsonValue();
+            visuals.append(QJsonObject{{"visual_url", url},
+                                       {"thumbnail_url", thumbnail.isString() ? thumbnail : QJsonValue(QJsonValue::Null)}});
             if (cover.isEmpty() || visual.value("is_default").toBool())
                 cover = visual.value("url").toString();
         }
@@ -182,6 +258,20 @@ namespace MintingRoutes {
 void installAll(FakePlatform &platform, DropCatalogue catalogue, std::function<QJsonArray(const QString &)> songsOf)
 {
     platform.on("POST", kCreateDrop, [catalogue](const RecordedRequest &r) { return createDrop(catalogue, r); });
+
+    // An outside service: no token asked for.
+    platform.on("POST", kVideoThumbnails, [catalogue, &platform](const RecordedRequest &r) {
+        return makeThumbnail(catalogue, platform.origin(), r);
+    });
+    // Only the pictures the service made.
+    platform.onPrefix("GET", kVideoThumbnailFiles, [catalogue](const RecordedRequest &r) {
+        const QString name = r.path.mid(kVideoThumbnailFiles.size());
+        const QJsonObject made = catalogue.read().value(kThumbnailsKey).toObject();
+        for (auto it = made.begin(); it != made.end(); ++it)
+            if (it.value().toString().endsWith(kVideoThumbnailFiles + name))
+                return ScriptedReply::text(thumbnailPicture(name), 200, "image/png");
+        return ScriptedReply::json(QJsonObject{{"message", QStringLiteral("Not found")}}, 404);
+    });
 
     platform.on("POST", kUploadToStorage, [catalogue](const RecordedRequest &r) {
         if (!catalogue.viewer(r))

@@ -73,9 +73,9 @@ QString compactJson(const QJsonArray &array)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
-Value storedAmount(const std::optional<Money> &amount)
+std::optional<double> storedAmount(const std::optional<Money> &amount)
 {
-    return amount ? Value(amountToStored(*amount)) : Value();
+    return amount ? std::optional<double>(amountToStored(*amount)) : std::nullopt;
 }
 
 // A number field: a double as written, or an integer that a record written
@@ -129,10 +129,10 @@ protected:
         w.writeField(1, r.dropDescription);
         w.writeField(2, r.startDateAndTime);
         w.writeField(3, r.endDateAndTime);
-        w.writeField(4, Value::optional(r.dropThumbnailUrl));
+        w.writeField(4, r.dropThumbnailUrl);
         w.writeField(5, r.dropIsPrivate);
         // The password goes to the credential store, never into the box.
-        w.writeField(6, Value());
+        w.writeNullField(6);
     }
     std::shared_ptr<DropDetails> readRecord(BinaryReader &reader) const override
     {
@@ -161,7 +161,7 @@ protected:
         w.writeField(1, storedAmount(r.priceInPLIM));
         w.writeField(2, r.isUSDPegged);
         w.writeField(3, storedAmount(r.priceInUSD));
-        w.writeField(4, Value::optional(r.minimumBidIncreaseAmount));
+        w.writeField(4, r.minimumBidIncreaseAmount);
     }
     std::shared_ptr<SaleType> readRecord(BinaryReader &reader) const override
     {
@@ -185,8 +185,8 @@ protected:
     void writeRecord(BinaryWriter &w, const NFTRoyalties &r) const override
     {
         w.writeByte(2);
-        w.writeField(0, Value::optional(r.streamingRoyalties));
-        w.writeField(1, Value::optional(r.creatorRoyalties));
+        w.writeField(0, r.streamingRoyalties);
+        w.writeField(1, r.creatorRoyalties);
     }
     std::shared_ptr<NFTRoyalties> readRecord(BinaryReader &reader) const override
     {
@@ -207,7 +207,7 @@ protected:
     void writeRecord(BinaryWriter &w, const NFTAudio &r) const override
     {
         w.writeByte(4);
-        w.writeField(0, Value::optional(r.songId));
+        w.writeField(0, r.songId);
         w.writeField(1, r.songTitle);
         w.writeField(2, r.songUrl);
         w.writeField(3, r.isNFTGated);
@@ -261,9 +261,9 @@ protected:
         w.writeField(0, r.visibleTitle);
         w.writeField(1, r.visibleDescription);
         w.writeField(3, r.lockedContent);
-        w.writeField(4, Value::optional(r.lockedFileUrl));
-        w.writeField(5, Value(r.selectedUnlockableGatingTierIndices));
-        w.writeField(6, Value(r.selectedUnlockableGatingExternalTokenIds));
+        w.writeField(4, r.lockedFileUrl);
+        w.writeField(5, r.selectedUnlockableGatingTierIndices);
+        w.writeField(6, r.selectedUnlockableGatingExternalTokenIds);
     }
     std::shared_ptr<UnlockableContent> readRecord(BinaryReader &reader) const override
     {
@@ -320,18 +320,18 @@ protected:
         w.writeField(0, r.tierName);
         w.writeField(1, r.tierColor);
         w.writeField(2, r.nftName);
-        w.writeField(3, Value::optional(r.tokenAmount));
+        w.writeField(3, r.tokenAmount);
         w.writeField(4, r.nftSymbol);
         w.writeField(5, r.description);
         w.writeField(6, r.memo);
         w.writeField(7, r.usRestricted);
         w.writeField(8, r.hasEvent);
-        w.writeField(9, Value(r.saleType));
-        w.writeField(10, Value(r.nftRoyalties));
-        w.writeField(11, Value::listOf(r.nftAudio));
-        w.writeField(12, Value::listOf(r.nftVisuals));
-        w.writeField(13, Value::listOf(r.unlockableContent));
-        w.writeField(14, Value::listOf(r.nftCustomSplits));
+        w.writeField(9, r.saleType);
+        w.writeField(10, r.nftRoyalties);
+        w.writeField(11, r.nftAudio);
+        w.writeField(12, r.nftVisuals);
+        w.writeField(13, r.unlockableContent);
+        w.writeField(14, r.nftCustomSplits);
         w.writeField(15, amountToStored(r.mintingFeeUSD));
     }
     std::shared_ptr<Tier> readRecord(BinaryReader &reader) const override
@@ -367,8 +367,8 @@ protected:
     void writeRecord(BinaryWriter &w, const Drop &r) const override
     {
         w.writeByte(2);
-        w.writeField(0, Value(r.dropDetails));
-        w.writeField(1, Value::listOf(r.tiers));
+        w.writeField(0, r.dropDetails);
+        w.writeField(1, r.tiers);
     }
     std::shared_ptr<Drop> readRecord(BinaryReader &reader) const override
     {

@@ -18,7 +18,7 @@ void install()
     views.registerView(QStringLiteral("MintNFTScreen"), QStringLiteral("MintNFTScreenWidget"), QmlModule::kPagesNfts);
     views.registerView(QStringLiteral("AddNFTTierScreen"), QStringLiteral("AddNFTTierScreenWidget"), QmlModule::kPagesNfts);
     for (const char *sheet : {"AutoSavedDropsDropupWidget", "DropDetailsEditDropupWidget", "UnlockablePerkEditDropupWidget",
-                              "UnlockablePerkGatingDropupWidget", "NFTCustomSplitsDropupWidget"})
+                              "UnlockablePerkGatingDropupWidget", "NFTCustomSplitsDropupWidget", "TagColorPickerDropupWidget"})
         views.registerView(QString::fromLatin1(sheet), QString::fromLatin1(sheet), QmlModule::kPagesNfts);
 }
 

@@ -132,7 +132,9 @@ public:
     {
         ++asked;
         last = request;
-        co_return answer;
+        // GCC 12 moves a member named by co_return: hand out a copy.
+        std::optional<QString> chosen = answer;
+        co_return chosen;
     }
 };
 

@@ -17,6 +17,7 @@
 #include "support/storage_routes.h"
 #include "support/temporary_documents.h"
 
+#include "common/notifiers/app_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/drop_draft_store.h"
@@ -27,9 +28,11 @@
 #include "ff/window_metrics.h"
 #include "main/ondrix_app.h"
 #include "pages/nfts/minting/add_nft_tier_screen_model.h"
+#include "support/minting_routes.h"
 #include "pages/nfts/minting/drop_details_edit_dropup_model.h"
 #include "pages/nfts/minting/draft_writes.h"
 #include "pages/nfts/minting/mint_nft_screen_model.h"
+#include "pages/nfts/minting/tag_color_picker_model.h"
 #include "pages/nfts/minting/unlockable_perk_models.h"
 
 #include <QJsonArray>
@@ -379,6 +382,151 @@ private slots:
         QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(502));
         QCOMPARE(m_storage->stored().size(), 3);
         model.dispose();
+    }
+
+    // A video visual asks the thumbnail service once, without the platform's
+    // token; "?v" marks the visual only when the service made a thumbnail, and
+    // a refusal shows its message. Without an address nothing is asked.
+    void videoVisualsAskTheThumbnailService_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("made") << MintingRoutes::kVideoThumbnails << 0 << true << QString();
+        QTest::newRow("refused") << MintingRoutes::kVideoThumbnails << 422 << false << QStringLiteral("Oops / The video could not be read.");
+        QTest::newRow("no service") << QString() << 0 << false << QString();
+    }
+    void videoVisualsAskTheThumbnailService()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, refusal);
+        QFETCH(bool, marked);
+        QFETCH(QString, toast);
+        if (refusal)
+            m_platform.on("POST", MintingRoutes::kVideoThumbnails, [refusal](const RecordedRequest &) {
+                return ScriptedReply::json(QJsonObject{{"message", "The video could not be read."}}, refusal);
+            });
+        qputenv("ONDRIX_NFT_THUMBNAILS_API", address.isEmpty() ? QByteArray() : (m_platform.origin() + address).toUtf8());
+        const QJsonValue constants = AppState::instance().nftConstants();
+        AppState::instance().setNFTConstants(QJsonObject{{"supportedNFTVisualsVideoTypes", QJsonArray{"video/mp4"}},
+                                                         {"awsNftThumbnailsApi", ""}});
+        const QString box = storedDraft(draftWithTiers());
+        AddNFTTierScreenModel model;
+        model.setCollectionName(DropDraftStore::collectionName(kProfile));
+        model.setBoxName(box);
+        model.init(&model);
+        await(model.loadDraft());
+        const QByteArray mp4 = QByteArray::fromHex("0000001866747970" "69736f6d" "00000200" "69736f6d" "6d703431") + QByteArray(64, '\0');
+        const auto clip = UploadData::describe(writeFile(m_files, QStringLiteral("clip.mp4"), mp4), 0);
+        QVERIFY(clip);
+        QCOMPARE(clip->mimeType, QStringLiteral("video/mp4"));
+        await(model.uploadVisual(*clip));
+        await(model.flush());
+        const auto tier = await(DropDraftStore::load(kProfile, box))->tiers.at(0);
+        QCOMPARE(tier->nftVisuals.size(), 1);
+        QCOMPARE(tier->nftVisuals.at(0)->visualUrl.endsWith(QLatin1String("?v")), marked);
+        QCOMPARE(tier->nftVisuals.at(0)->fileType, QStringLiteral("video/mp4"));
+        const QList<RecordedRequest> asked = m_platform.requests(MintingRoutes::kVideoThumbnails);
+        QCOMPARE(asked.size(), address.isEmpty() ? 0 : 1);
+        if (!asked.isEmpty()) {
+            QCOMPARE(asked.first().field(QStringLiteral("s3_url")), tier->nftVisuals.at(0)->visualUrl.chopped(marked ? 2 : 0));
+            QVERIFY(asked.first().header("authorization").isEmpty());
+        }
+        QStringList errors;
+        for (const auto &t : m_toasts->toasts())
+            if (t.kind == QLatin1String("error"))
+                errors << t.title + QStringLiteral(" / ") + t.message;
+        QCOMPARE(errors, toast.isEmpty() ? QStringList() : QStringList{toast});
+        model.dispose();
+        AppState::instance().setNFTConstants(constants);
+        qunsetenv("ONDRIX_NFT_THUMBNAILS_API");
+    }
+
+    // The tag colour's hex entry takes six or three hex digits, with or
+    // without "#"; anything else is refused with a message and changes nothing.
+    void tagColorHexEntry_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("color");
+        QTest::newRow("six digits") << "#D1B000" << "#ffd1b000";
+        QTest::newRow("no sign, lower case") << "22c55d" << "#ff22c55d";
+        QTest::newRow("three digits") << "#abc" << "#ffaabbcc";
+        QTest::newRow("spaces around") << " #FFFFFF " << "#ffffffff";
+        QTest::newRow("five digits") << "#12345" << QString();
+        QTest::newRow("seven digits") << "#1234567" << QString();
+        QTest::newRow("not hex") << "#GGGGGG" << QString();
+        QTest::newRow("a name") << "red" << QString();
+        QTest::newRow("empty") << "" << QString();
+    }
+    void tagColorHexEntry()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, color);
+        TagColorPickerModel picker;
+        picker.start(QStringLiteral("#ff2563eb"));
+        QCOMPARE(picker.setHexText(text), !color.isEmpty());
+        QCOMPARE(picker.color(), color.isEmpty() ? QStringLiteral("#ff2563eb") : color);
+        QCOMPARE(picker.hexError().isEmpty(), !color.isEmpty());
+    }
+
+    // The picker by mouse (a point of the square, a place on the hue strip)
+    // and by keys (arrows on the focused square or strip); the preview shows
+    // the colour "Select" hands back.
+    void tagColorPickerByMouseAndKeys_data() { layouts(); }
+    void tagColorPickerByMouseAndKeys()
+    {
+        QFETCH(int, width);
+        QQuickItem *sheet = show("TagColorPickerDropupWidget { current: \"#ffd1b000\" }", width);
+        QQuickItem *preview = findItem(sheet, "pickerPreview");
+        QQuickItem *square = findItem(sheet, "pickerSquare");
+        QQuickItem *strip = findItem(sheet, "pickerHue");
+        QVERIFY(preview && square && strip && findItem(sheet, "pickerSelect") && findItem(sheet, "pickerCancel"));
+        const auto shown = [preview] { return preview->property("color").value<QColor>(); };
+        QCOMPARE(shown(), QColor(0xD1, 0xB0, 0x00));
+        const float hue = shown().hsvHueF();
+
+        // The top right of the square: the hue at full saturation and value.
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, square->mapToScene(QPointF(square->width() - 1, 1)).toPoint());
+        QTRY_VERIFY(shown().hsvSaturationF() > 0.98f && shown().valueF() > 0.98f);
+        QVERIFY(qAbs(shown().hsvHueF() - hue) < 0.01f);
+        QVERIFY(square->hasActiveFocus());
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(sheet->window(), Qt::Key_Down);
+        QTRY_VERIFY(qAbs(shown().valueF() - 0.89f) < 0.02f);
+
+        // Half way along the strip: the hue of cyan; the arrows move it on.
+        QTest::mouseClick(sheet->window(), Qt::LeftButton, {}, strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint());
+        QTRY_VERIFY(qAbs(shown().hsvHueF() - 0.5f) < 0.01f);
+        QVERIFY(strip->hasActiveFocus());
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(sheet->window(), Qt::Key_Right);
+        QTRY_VERIFY(qAbs(shown().hsvHueF() - (0.5f + 6.0f / 72)) < 0.01f);
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The tier editor opens the picker on the tier's colour and stores what
+    // it is closed with; closed without a colour, the tier keeps its own.
+    void tierEditorStoresThePickedColour()
+    {
+        const QString box = storedDraft(draftWithTiers());
+        QQuickItem *editorPage = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
+                                          + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 0 }", 1280);
+        auto *editor = editorPage->property("model").value<AddNFTTierScreenModel *>();
+        QTRY_VERIFY(editor->hasTier());
+        editor->setTagColor(QStringLiteral("#ff2563eb"));
+        editor->openColorPicker();
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        SheetPresenter::instance().pop();
+        settle();
+        QCOMPARE(editor->tagColor(), QStringLiteral("#ff2563eb"));
+        editor->openColorPicker();
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        SheetPresenter::instance().pop(QStringLiteral("#ff3a7bd5"));
+        QTRY_COMPARE(editor->tagColor(), QStringLiteral("#ff3a7bd5"));
+        await(editor->flush());
+        QCOMPARE(await(DropDraftStore::load(kProfile, box))->tiers.at(0)->tierColor, QStringLiteral("ff3a7bd5"));
+        CHECK_NO_MESSAGES(*m_harness);
     }
 
     // The locked file's link comes only from a reply with a content id; a

@@ -53,9 +53,35 @@ void BinaryWriter::writeBool(bool value)
 
 void BinaryWriter::writeText(const QString &text)
 {
+    if (QtPrivate::isAscii(QStringView(text))) {
+        // ASCII is the same in Latin-1 and UTF-8, and converts straight into
+        // the buffer without a byte array of its own.
+        writeCount(text.size());
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + text.size());
+        m_latin1.appendToBuffer(m_bytes.data() + at, QStringView(text));
+        return;
+    }
     const QByteArray utf8 = text.toUtf8();
     writeCount(utf8.size());
     writeRaw(utf8.constData(), utf8.size());
+}
+
+void BinaryWriter::writeField(int index, const QList<int> &values)
+{
+    writeByte(index);
+    writeByte(kind_byte::integerList);
+    writeCount(values.size());
+    for (int v : values)
+        writeInteger(v);
+}
+
+void BinaryWriter::writeRecordOrNull(const StoredObject *record)
+{
+    if (record)
+        writeRecord(*record);
+    else
+        writeByte(kind_byte::null);
 }
 
 void BinaryWriter::writeIntegerList(const QList<qint64> &values)

@@ -3,9 +3,14 @@
 // stored as a binary64 number, so only integers of magnitude up to 2^53 are
 // accepted: larger ones would come back changed.
 
+#include "common/services/object_db/kind_bytes.h"
 #include "common/services/object_db/value.h"
 
 #include <QByteArray>
+#include <QStringEncoder>
+#include <concepts>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace objectdb {
@@ -37,6 +42,81 @@ public:
         writeByte(index);
         write(value);
     }
+    // Typed fields: the bytes writeField(index, Value(v)) gives, without
+    // building the Value first. A draft is written whole on every edit, and
+    // making and dropping a Value per field was most of its cost.
+    void writeField(int index, const QString &text)
+    {
+        writeByte(index);
+        writeByte(kind_byte::text);
+        writeText(text);
+    }
+    void writeField(int index, bool value)
+    {
+        writeByte(index);
+        writeByte(kind_byte::boolean);
+        writeBool(value);
+    }
+    void writeField(int index, double value)
+    {
+        writeByte(index);
+        writeByte(kind_byte::real);
+        writeDouble(value);
+    }
+    template <typename T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+    void writeField(int index, T value)
+    {
+        writeByte(index);
+        writeByte(kind_byte::integer);
+        writeInteger(qint64(value));
+    }
+    void writeField(int index, const QList<int> &values);
+    void writeField(int index, const QList<qint64> &values)
+    {
+        writeByte(index);
+        writeByte(kind_byte::integerList);
+        writeIntegerList(values);
+    }
+    void writeField(int index, const QStringList &values)
+    {
+        writeByte(index);
+        writeByte(kind_byte::textList);
+        writeTextList(values);
+    }
+    // An absent optional is null.
+    template <typename T>
+    void writeField(int index, const std::optional<T> &value)
+    {
+        if (value)
+            writeField(index, *value);
+        else
+            writeNullField(index);
+    }
+    // A record, or null for none.
+    template <typename T>
+        requires std::is_base_of_v<StoredObject, T>
+    void writeField(int index, const std::shared_ptr<T> &record)
+    {
+        writeByte(index);
+        writeRecordOrNull(record.get());
+    }
+    // A general list of records, as Value::listOf(records) holds them.
+    template <typename T>
+        requires std::is_base_of_v<StoredObject, T>
+    void writeField(int index, const QList<std::shared_ptr<T>> &records)
+    {
+        writeByte(index);
+        writeByte(kind_byte::list);
+        writeCount(records.size());
+        for (const auto &record : records)
+            writeRecordOrNull(record.get());
+    }
+    void writeNullField(int index)
+    {
+        writeByte(index);
+        writeByte(kind_byte::null);
+    }
 
     const QByteArray &bytes() const { return m_bytes; }
     QByteArray takeBytes() { return std::exchange(m_bytes, {}); }
@@ -47,9 +127,11 @@ public:
 private:
     void writeRaw(const char *data, qsizetype size) { m_bytes.append(data, size); }
     void writeCount(qsizetype count);
+    void writeRecordOrNull(const StoredObject *record);
 
     const AdapterRegistry *m_registry;
     QByteArray m_bytes;
+    QStringEncoder m_latin1{QStringEncoder::Latin1, QStringConverter::Flag::Stateless};
 };
 
 } // namespace objectdb

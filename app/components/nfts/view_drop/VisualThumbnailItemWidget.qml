@@ -47,6 +47,7 @@ Item {
             }
         }
         Image {
+            objectName: "visualThumbnailImage"
             anchors.fill: parent
             anchors.margins: frame.border.width
             visible: !thumbModel.isLoading && !thumbModel.isVideo

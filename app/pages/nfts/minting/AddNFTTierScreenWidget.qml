@@ -186,6 +186,17 @@ CustomPageScaffold {
                                 }
                             }
                         }
+                        // Any other colour, in the picker.
+                        Rectangle {
+                            width: 32
+                            height: 32
+                            radius: 16
+                            color: FFTheme.inputFieldBackground
+                            border.width: 1
+                            border.color: FFTheme.secondaryText
+                            FFIcon { anchors.centerIn: parent; name: "ri-edit-line"; size: 18; color: FFTheme.primaryText }
+                            FFTapArea { objectName: "tagColorPick"; anchors.fill: parent; ringRadius: 16; onActivated: screenModel.openColorPicker() }
+                        }
                     }
                     Rectangle { objectName: "tagColorBar"; width: parent ? parent.width : 0; height: 3; color: screenModel.tagColor.length > 0 ? screenModel.tagColor : "transparent" }
                 }

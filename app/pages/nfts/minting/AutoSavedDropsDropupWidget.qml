@@ -14,6 +14,16 @@ Item {
     readonly property var drafts: screenModel ? screenModel.savedDrafts : []
     property int busyIndex: -1
 
+    // Closed from the sheet's own item: choosing a draft rebuilds the rows,
+    // and a row taken out of the sheet no longer finds the panel to close.
+    function openDraft(index) {
+        root.busyIndex = index
+        root.screenModel.selectSavedDrop(index).then(() => {
+            root.busyIndex = -1
+            Dropup.close()
+        })
+    }
+
     DropupSheetFrame {
         FFText {
             objectName: "savedDropsTitle"
@@ -56,14 +66,7 @@ Item {
                         objectName: "savedDropOpen"
                         anchors.fill: parent
                         ringRadius: 20
-                        onActivated: {
-                            HapticFeedback.lightImpact()
-                            root.busyIndex = row.index
-                            root.screenModel.selectSavedDrop(row.index).then(() => {
-                                root.busyIndex = -1
-                                Dropup.close()
-                            })
-                        }
+                        onActivated: { HapticFeedback.lightImpact(); root.openDraft(row.index) }
                     }
                     Rectangle {
                         id: badge

@@ -21,6 +21,7 @@
 #include "ff/nav/nav_request.h"
 #include "ff/window_metrics.h"
 #include "pages/nfts/minting/draft_writes.h"
+#include "pages/nfts/minting/tag_color_picker_model.h"
 
 #include <QColor>
 #include <QCoroNetworkReply>
@@ -343,9 +344,7 @@ QString AddNFTTierScreenModel::tagColor() const
 
 QStringList AddNFTTierScreenModel::tagColorChoices()
 {
-    // Gold (the default), silver, bronze, blue, green, the accent, violet, white.
-    return {QStringLiteral("#ffd1b000"), QStringLiteral("#ffc0c0c0"), QStringLiteral("#ffcd7f32"), QStringLiteral("#ff2563eb"),
-            QStringLiteral("#ff22c55d"), QStringLiteral("#ffd4024a"), QStringLiteral("#ff9333ea"), QStringLiteral("#ffffffff")};
+    return TagColorPickerModel::presets();
 }
 
 void AddNFTTierScreenModel::setTagColor(const QString &color)
@@ -356,6 +355,20 @@ void AddNFTTierScreenModel::setTagColor(const QString &color)
         return;
     t->tierColor = QString::number(quint32(c.rgba()), 16);
     edited();
+}
+
+void AddNFTTierScreenModel::openColorPicker()
+{
+    QPointer<AddNFTTierScreenModel> self(this);
+    [](QPointer<AddNFTTierScreenModel> self) -> QCoro::Task<void> {
+        const DropupWidget widget = DropupWidget::named(QStringLiteral("TagColorPickerDropupWidget"),
+                                                        {{QStringLiteral("current"), self->tagColor()}});
+        QObject *context = self->view() ? self->view() : self.data();
+        const double height = 0.8 * WindowMetrics::instance().windowSize().height();
+        const QVariant chosen = co_await DropupUtils::showDropup(widget, context, height);
+        if (self && chosen.typeId() == QMetaType::QString)
+            self->setTagColor(chosen.toString());
+    }(self);
 }
 
 bool AddNFTTierScreenModel::usRestricted() const
@@ -630,8 +643,11 @@ QCoro::Task<void> AddNFTTierScreenModel::uploadVisual(SelectedFile file)
 
 QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
 {
-    const QString address =
-        AppState::instance().nftConstants().toObject().value(QLatin1String("awsNftThumbnailsApi")).toString();
+    // The platform names the service; ONDRIX_NFT_THUMBNAILS_API stands in
+    // for it where the platform names none (the demo, the tests).
+    const QString address = PlatformConfig::setting(
+        "NFT_THUMBNAILS_API",
+        AppState::instance().nftConstants().toObject().value(QLatin1String("awsNftThumbnailsApi")).toString());
     if (address.isEmpty())
         co_return false;
     QUrl url(address);

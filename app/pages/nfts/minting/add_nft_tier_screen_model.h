@@ -123,6 +123,9 @@ public:
     Q_INVOKABLE void setMemo(const QString &text);
     // "#AARRGGBB"; the tier stores it as ARGB hexadecimal without "#".
     Q_INVOKABLE void setTagColor(const QString &color);
+    // The free choice: the picker sheet opens on the tier's colour (the
+    // default tag colour when it has none) and a chosen colour is stored.
+    Q_INVOKABLE void openColorPicker();
     Q_INVOKABLE void setUsRestricted(bool value);
     Q_INVOKABLE void setHasEvent(bool value);
     // Sale terms. The price and minimum texts come back as the field keeps them.

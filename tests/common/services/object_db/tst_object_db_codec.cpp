@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using namespace objectdb;
 using namespace sample_records;
 
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void recordFields_data();
     void recordFields();
     void roundTripKeepsAbsentFieldsAndEmptyLists();
+    void typedFieldsWriteTheBytesOfTheirValues();
     void writerRefusesWhatWouldComeBackChanged();
     void registry();
 };
@@ -350,6 +353,50 @@ void TestObjectDbCodec::roundTripKeepsAbsentFieldsAndEmptyLists()
         QVERIFY(sameFields(*back, *original));
         // Writing what was read gives the same bytes.
         QCOMPARE(encode(Value(back), &m_registry), bytes);
+    }
+}
+
+void TestObjectDbCodec::typedFieldsWriteTheBytesOfTheirValues()
+{
+    // The adapters write typed fields; each must give the bytes of the Value
+    // it stands for, or stored drafts would read back otherwise.
+    auto split = std::make_shared<Split>();
+    split->profileId = 7;
+    split->name = "a";
+    const QList<std::shared_ptr<Split>> splits{split, nullptr, split};
+    // Accents, the token sign, a character beyond 16 bits and a lone surrogate.
+    const QString mixed = QStringLiteral("Caf\u00e9 \u2C63 \U0001F3B5 ") + QChar(0xD800) + QStringLiteral(" end");
+    const std::optional<QString> noText;
+    const std::optional<qint64> someInteger = -42;
+    const std::optional<double> noNumber;
+    using Pair = std::pair<std::function<void(BinaryWriter &)>, Value>;
+    const QList<std::pair<const char *, Pair>> rows{
+        {"ascii text", {[](BinaryWriter &w) { w.writeField(1, QStringLiteral("Gold tier")); }, Value(QStringLiteral("Gold tier"))}},
+        {"empty text", {[](BinaryWriter &w) { w.writeField(1, QString()); }, Value(QString())}},
+        {"other text", {[&](BinaryWriter &w) { w.writeField(1, mixed); }, Value(mixed)}},
+        {"bool", {[](BinaryWriter &w) { w.writeField(2, true); }, Value(true)}},
+        {"double", {[](BinaryWriter &w) { w.writeField(3, 0.1); }, Value(0.1)}},
+        {"integer", {[](BinaryWriter &w) { w.writeField(4, qint64(1) << 40); }, Value(qint64(1) << 40)}},
+        {"absent optional", {[&](BinaryWriter &w) { w.writeField(5, noText); }, Value()}},
+        {"present optional", {[&](BinaryWriter &w) { w.writeField(5, someInteger); }, Value::optional(someInteger)}},
+        {"absent number", {[&](BinaryWriter &w) { w.writeField(5, noNumber); }, Value()}},
+        {"null field", {[](BinaryWriter &w) { w.writeNullField(6); }, Value()}},
+        {"int list", {[](BinaryWriter &w) { w.writeField(7, QList<int>{1, -2, 3}); }, Value(QList<int>{1, -2, 3})}},
+        {"integer list", {[](BinaryWriter &w) { w.writeField(7, QList<qint64>{}); }, Value(QList<qint64>{})}},
+        {"text list", {[&](BinaryWriter &w) { w.writeField(8, QStringList{"a", mixed}); }, Value(QStringList{"a", mixed})}},
+        {"record", {[&](BinaryWriter &w) { w.writeField(9, split); }, Value(split)}},
+        {"no record", {[](BinaryWriter &w) { w.writeField(9, std::shared_ptr<Split>()); }, Value()}},
+        {"record list", {[&](BinaryWriter &w) { w.writeField(10, splits); }, Value::listOf(splits)}},
+    };
+    for (const auto &[name, pair] : rows) {
+        BinaryWriter typed(&m_registry);
+        pair.first(typed);
+        BinaryWriter general(&m_registry);
+        general.writeField(typed.bytes().isEmpty() ? 0 : quint8(typed.bytes().at(0)), pair.second);
+        QVERIFY2(typed.bytes() == general.bytes(),
+                 qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                .arg(QLatin1String(name), QString::fromLatin1(typed.bytes().toHex(' ')),
+                                     QString::fromLatin1(general.bytes().toHex(' ')))));
     }
 }
 
