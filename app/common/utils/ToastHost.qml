@@ -1,14 +1,17 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.Common
 
 // The toast bar: the toast that ToastPresenter holds, sliding in at the top of
-// the window and out again when it goes. The root places it over everything,
-// filling the window; only the card takes input.
+// the window, under the header bar when one shows, and out again when it
+// goes. The root places it over everything, filling the window. It only
+// tells: a click on the card reaches the control under it, and only the close
+// icon takes one.
 Item {
     id: host
 
     readonly property real topOffset: 16
-    readonly property real shownY: topOffset
+    readonly property real shownY: ToastPresenter.topInset + topOffset
     readonly property real hiddenY: -bar.height - 2 * shadowSpread
 
     readonly property real shadowSpread: 3
@@ -47,9 +50,6 @@ Item {
                                          : (bar.width - width) / 2
             radius: ToastPresenter.cornerRadius
             color: ToastPresenter.backgroundColor
-
-            // The card takes the taps that land on it: nothing underneath gets them.
-            MouseArea { anchors.fill: parent }
 
             Row {
                 id: content
@@ -109,8 +109,12 @@ Item {
                     font.pixelSize: 24
                     color: "white"
 
-                    TapHandler {
-                        onTapped: ToastPresenter.dismiss()
+                    // Takes its own press, so the control under the icon gets none.
+                    FFTapArea {
+                        objectName: "toastCloseTap"
+                        anchors.fill: parent
+                        focusable: false
+                        onActivated: ToastPresenter.dismiss()
                     }
                 }
             }
@@ -148,6 +152,12 @@ Item {
                 exit.start()
             }
         }
+    }
+
+    // A header that comes or goes under a toast at rest moves it along.
+    onShownYChanged: {
+        if (ToastPresenter.visible && !enter.running && !exit.running)
+            bar.y = host.shownY
     }
 
     Component.onCompleted: {

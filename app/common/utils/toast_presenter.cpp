@@ -80,6 +80,15 @@ int ToastPresenter::animationMs() const
     return UiTiming::ms(kAnimationMs);
 }
 
+void ToastPresenter::setTopInset(double inset)
+{
+    inset = std::isfinite(inset) ? std::max(0.0, inset) : 0.0;
+    if (qFuzzyCompare(inset + 1, m_topInset + 1))
+        return;
+    m_topInset = inset;
+    Q_EMIT topInsetChanged();
+}
+
 void ToastPresenter::dismiss()
 {
     m_dismissTimer.stop();

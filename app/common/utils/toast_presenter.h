@@ -57,6 +57,10 @@ class ToastPresenter : public QObject {
     Q_PROPERTY(double cornerRadius READ cornerRadius CONSTANT)
     Q_PROPERTY(double padding READ padding CONSTANT)
     Q_PROPERTY(double gap READ gap CONSTANT)
+    // The height of the bar of controls along the window's top (the shell's
+    // header while it shows; 0 without one): the card comes to rest below it,
+    // so the header's buttons stay in sight and in reach.
+    Q_PROPERTY(double topInset READ topInset WRITE setTopInset NOTIFY topInsetChanged)
 
 public:
     static constexpr int kAnimationMs = 700;
@@ -109,6 +113,8 @@ public:
     double cornerRadius() const { return 15; }
     double padding() const { return 16; }
     double gap() const { return 10; }
+    double topInset() const { return m_topInset; }
+    void setTopInset(double inset);
 
     // The toast's lifetime from its insertion (entrance plus duration), before scaling.
     qint64 lifetimeMs() const;
@@ -121,6 +127,7 @@ Q_SIGNALS:
     void toastChanged();
     void stylesChanged();
     void layoutChanged();
+    void topInsetChanged();
 
 private:
     ToastPresenter();
@@ -135,5 +142,6 @@ private:
     std::optional<QString> m_title;
     std::optional<QString> m_message;
     int m_durationMs = 0;
+    double m_topInset = 0;
     QTimer m_dismissTimer;
 };
