@@ -69,6 +69,8 @@ public:
     static constexpr double kCardMargin = 20;
     static constexpr double kLargeCardWidthFactor = 0.4;
     static constexpr double kMessageBoxWidthFactor = 0.6;
+    // The least contrast of the lines against the card (WCAG AA for body text).
+    static constexpr double kMinTextContrast = 4.5;
 
     static ToastPresenter &instance();
     static ToastPresenter *create(QQmlEngine *, QJSEngine *);
@@ -132,6 +134,7 @@ Q_SIGNALS:
 private:
     ToastPresenter();
     void setVisible(bool visible);
+    TextStyle readableBodyStyle() const;
 
     bool m_visible = false;
     int m_toastId = 0;
