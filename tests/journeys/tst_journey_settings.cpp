@@ -134,10 +134,9 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("segment_") + next, choice), qPrintable(f.error()));
         QQuickItem *card = f.waitForShown(QStringLiteral("toastCard"));
         QVERIFY2(card, qPrintable(f.error()));
-        QQuickItem *bar = f.waitForShown(QStringLiteral("toastBar"));
         QQuickItem *account = f.waitForShown(QStringLiteral("accountMenuButton"));
-        QVERIFY2(bar && account, qPrintable(f.error()));
-        QVERIFY2(f.waitFor([&] { return bar->y() == ToastPresenter::instance().topInset() + 16; },
+        QVERIFY2(account, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return card->mapToScene(QPointF(0, 0)).y() == ToastPresenter::instance().topInset() + 16; },
                            QStringLiteral("the toast at rest")),
                  qPrintable(f.error()));
         const QRectF cardRect = card->mapRectToScene(card->boundingRect());

@@ -289,20 +289,34 @@ private Q_SLOTS:
         QVERIFY(ToastPresenter::instance().isVisible());
     }
 
-    // Under a header bar the card comes to rest below it, and follows it
-    // when the header goes while the toast shows.
+    // Under a header bar the card comes to rest below it, slides in from
+    // under its edge (nothing of it is drawn or hit over the header, even on
+    // the way), and follows it when the header goes while the toast shows.
     void cardRestsBelowTheHeader()
     {
         ToastPresenter &presenter = ToastPresenter::instance();
         const auto restore = qScopeGuard([&] { presenter.setTopInset(0); });
         presenter.setTopInset(80);
+        m_window->setProperty("headerTaps", 0);
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Saved"), QVariant(), 5000);
         FrameScheduler::flush();
+        QQuickItem *lane = item(QStringLiteral("toastLane"));
+        QQuickItem *card = item(QStringLiteral("toastCard"));
+        QVERIFY(lane && card);
+        QVERIFY(lane->clip());
+        QCOMPARE(lane->y(), 80.0);
+        QTRY_COMPARE(card->mapToScene(QPointF(0, 0)).y(), 96.0);
+        // Half way in, the close icon lies over the header: a click there is the header's.
         QQuickItem *bar = item(QStringLiteral("toastBar"));
-        QVERIFY(bar);
-        QTRY_COMPARE(bar->y(), 96.0);
+        bar->setY(-40);
+        const QPointF closeAt = item(QStringLiteral("toastClose"))->mapToScene(QPointF(12, 12));
+        QVERIFY(closeAt.y() < 80);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, closeAt.toPoint());
+        QCOMPARE(m_window->property("headerTaps").toInt(), 1);
+        QVERIFY(presenter.isVisible());
+        bar->setY(16);
         presenter.setTopInset(0);
-        QCOMPARE(bar->y(), 16.0);
+        QCOMPARE(card->mapToScene(QPointF(0, 0)).y(), 16.0);
         presenter.setTopInset(qQNaN());
         QCOMPARE(presenter.topInset(), 0.0);
     }
