@@ -1,5 +1,6 @@
 // Theme: the two colour tables, the three base styles and their override, the
-// stored mode, the switch between light and dark, and the bundled faces.
+// stored mode, the switch between light and dark, the contrast of text on its
+// backgrounds in both tables, and the bundled faces.
 
 #include "support/test_registry.h"
 #include "ff/ff_theme.h"
@@ -13,6 +14,35 @@
 #include <QResource>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The relative luminance of an opaque colour (WCAG 2).
+double wcagLuminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// `over` drawn with its alpha on the opaque `under`.
+QColor drawnOver(const QColor &over, const QColor &under)
+{
+    const double a = over.alphaF();
+    return QColor::fromRgbF(float(over.redF() * a + under.redF() * (1 - a)),
+                            float(over.greenF() * a + under.greenF() * (1 - a)),
+                            float(over.blueF() * a + under.blueF() * (1 - a)));
+}
+
+double wcagContrast(const QColor &a, const QColor &b)
+{
+    const double la = wcagLuminance(a), lb = wcagLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 class TestFFTheme : public QObject {
     Q_OBJECT
@@ -62,6 +92,66 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QTEST(uint(FFTheme::forBrightness(false).color(name).rgba()), "light");
         QTEST(uint(FFTheme::forBrightness(true).color(name).rgba()), "dark");
+    }
+
+    // Text colours against the backgrounds the views draw them on, in both
+    // tables: 4.5 to 1 at least (WCAG AA for body text). A translucent
+    // background counts as drawn over the page's own background.
+    void textIsReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("background");
+        const QList<std::pair<const char *, const char *>> pairs = {
+            {"primaryText", "primaryBackground"},
+            {"primaryText", "secondaryBackground"},
+            {"primaryText", "inputFieldBackground"},
+            {"primaryText", "background19"},
+            {"primaryText", "background1B"},
+            {"primaryText", "background20"},
+            {"primaryText", "background30"},
+            {"primaryText", "darkBlueBackground"},
+            {"primaryText", "dropupBackground"},
+            {"primaryText", "darkerPrimary"},
+            {"info", "primaryBackground"},
+            {"alternate", "inputFieldBackground"},
+            {"primaryButtonText", "primaryButtonBackground"},
+            {"tertiary", "primaryBackground"},
+            {"tertiaryLighter", "primaryBackground"},
+            {"accentText", "primaryBackground"},
+            {"accentText", "inputFieldBackground"},
+            {"text84", "primaryBackground"},
+            {"text7C", "primaryBackground"},
+            {"text87", "primaryBackground"},
+            {"text94", "primaryBackground"},
+            {"text94", "background1B"},
+            {"unreadChatMessageText", "primaryBackground"},
+            {"error", "primaryBackground"},
+            {"amountRed", "primaryBackground"},
+            {"amountGreen", "primaryBackground"},
+            {"goldenColor", "primaryBackground"},
+            {"textTurquoise", "primaryBackground"},
+            {"freeSongText", "primaryBackground"},
+        };
+        for (const bool dark : {false, true}) {
+            for (const auto &[text, background] : pairs)
+                QTest::addRow("%s: %s on %s", dark ? "dark" : "light", text, background)
+                    << dark << QString::fromLatin1(text) << QString::fromLatin1(background);
+        }
+    }
+
+    void textIsReadable()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, text);
+        QFETCH(QString, background);
+        const FFTheme &theme = FFTheme::forBrightness(dark);
+        const QColor fg = theme.color(text);
+        QVERIFY(fg.isValid());
+        QCOMPARE(fg.alpha(), 255);
+        const QColor bg = drawnOver(theme.color(background), theme.primaryBackground());
+        const double ratio = wcagContrast(fg, bg);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 to 1").arg(ratio, 0, 'f', 2)));
     }
 
     void namedGettersMatchTheTable()

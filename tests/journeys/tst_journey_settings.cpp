@@ -4,16 +4,20 @@
 // private; the rows are reached by Tab. An authenticator app is paired with
 // the code computed from the secret the demo issues, and the phone and
 // address level of the identity verification is filled, its phone code
-// verified and submitted.
+// verified and submitted. A toast over the header leaves its buttons usable.
 #include "support/test_registry.h"
+
+#include "common/utils/toast_presenter.h"
 
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
+#include "support/quick_items.h"
 #include "support/settings_routes.h"
 #include "support/totp.h"
 
 #include <QDateTime>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QtTest>
 
 using journeys::JourneyFixture;
@@ -26,9 +30,6 @@ class TestJourneySettings : public QObject {
 
     bool openSettings()
     {
-        // A toast stands over the header's buttons until it goes.
-        if (!f.waitForGone(QStringLiteral("toastCard")))
-            return false;
         if (!f.clickShown(QStringLiteral("accountMenuButton")))
             return false;
         if (!f.clickShown(QStringLiteral("menuItem_Settings")))
@@ -117,6 +118,41 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Success")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("settings-privacy")), qPrintable(f.error()));
+    }
+
+    // The privacy choice changed back; its success toast comes to rest below
+    // the header, clear of the account button, and a click on the button
+    // opens the account menu while the toast shows. Its close icon removes it.
+    void accountMenuOpensWhileAToastShows()
+    {
+        // The toast stays until it is closed, however slow the steps are.
+        ToastPresenter::setTimeScale(1000);
+        const auto restore = qScopeGuard([] { ToastPresenter::setTimeScale(1.0); });
+        QQuickItem *choice = f.waitForShown(QStringLiteral("privacyChoice"));
+        QVERIFY2(choice, qPrintable(f.error()));
+        const QString next = choice->property("current").toString() == QLatin1String("Private") ? "Public" : "Private";
+        QVERIFY2(f.clickShown(QStringLiteral("segment_") + next, choice), qPrintable(f.error()));
+        QQuickItem *card = f.waitForShown(QStringLiteral("toastCard"));
+        QVERIFY2(card, qPrintable(f.error()));
+        QQuickItem *account = f.waitForShown(QStringLiteral("accountMenuButton"));
+        QVERIFY2(account, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return card->mapToScene(QPointF(0, 0)).y() == ToastPresenter::instance().topInset() + 16; },
+                           QStringLiteral("the toast at rest")),
+                 qPrintable(f.error()));
+        const QRectF cardRect = card->mapRectToScene(card->boundingRect());
+        const QRectF accountRect = account->mapRectToScene(account->boundingRect());
+        QVERIFY2(cardRect.top() >= accountRect.bottom(), "the card below the account button");
+        QVERIFY2(f.shoot(QStringLiteral("settings-toast-under-header")), qPrintable(f.error()));
+
+        QVERIFY2(f.click(account), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("menuItem_Settings")), qPrintable(f.error()));
+        QVERIFY(ToastPresenter::instance().isVisible());
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("menuItem_Settings")), qPrintable(f.error()));
+
+        QVERIFY2(f.clickShown(QStringLiteral("toastClose")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("toastCard")), qPrintable(f.error()));
+        QVERIFY(f.shown(QStringLiteral("privacyChoice")));
     }
 
     // Security, then the authenticator page: a secret is issued, and the code

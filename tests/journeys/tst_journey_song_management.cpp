@@ -306,8 +306,6 @@ private Q_SLOTS:
     }
     void aCollaborationRequestIsAccepted()
     {
-        // A toast at the top takes the taps on what lies under it, the account button among them.
-        QVERIFY2(f.waitForGone(QStringLiteral("toastCard")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("accountMenuButton")), qPrintable(f.error()));
         QQuickItem *entry = f.waitForShown(QStringLiteral("menuItem_View profile"));
         QVERIFY2(entry, qPrintable(f.error()));

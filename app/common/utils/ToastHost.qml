@@ -1,9 +1,12 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.Common
 
 // The toast bar: the toast that ToastPresenter holds, sliding in at the top of
-// the window and out again when it goes. The root places it over everything,
-// filling the window; only the card takes input.
+// the window, below the header bar when one shows, and out again when it
+// goes. The root places it over everything, filling the window. It only
+// tells: a click on the card reaches the control under it, and only the close
+// icon takes one.
 Item {
     id: host
 
@@ -14,103 +17,115 @@ Item {
     readonly property real shadowSpread: 3
     readonly property real shadowBlur: 10
 
+    // The lane below the header: the card slides out from under the header's
+    // edge and never lies over its buttons, even while it moves.
     Item {
-        id: bar
-        objectName: "toastBar"
+        id: lane
+        objectName: "toastLane"
+        y: ToastPresenter.topInset
         width: host.width
-        height: card.height
-        y: host.hiddenY
-        visible: ToastPresenter.visible || exit.running
+        height: Math.max(0, host.height - y)
+        clip: true
 
-        // Black at 5%, blur 10, spread 3: a few fading rings around the card.
-        Repeater {
-            model: 4
-            Rectangle {
-                required property int index
-                readonly property real grow: host.shadowSpread + index * host.shadowBlur / 4
-                x: card.x - grow
-                y: card.y - grow + 2
-                width: card.width + 2 * grow
-                height: card.height + 2 * grow
-                radius: card.radius + grow
-                color: "black"
-                opacity: 0.05 * (1 - index / 4)
-            }
-        }
+        Item {
+            id: bar
+            objectName: "toastBar"
+            width: host.width
+            height: card.height
+            y: host.hiddenY
+            visible: ToastPresenter.visible || exit.running
 
-        Rectangle {
-            id: card
-            objectName: "toastCard"
-            width: ToastPresenter.cardWidth
-            height: content.height + 2 * ToastPresenter.padding
-            x: ToastPresenter.alignRight ? bar.width - width - ToastPresenter.cardMargin
-                                         : (bar.width - width) / 2
-            radius: ToastPresenter.cornerRadius
-            color: ToastPresenter.backgroundColor
-
-            // The card takes the taps that land on it: nothing underneath gets them.
-            MouseArea { anchors.fill: parent }
-
-            Row {
-                id: content
-                x: ToastPresenter.padding
-                y: ToastPresenter.padding
-                width: card.width - 2 * ToastPresenter.padding
-                height: Math.max(kindIcon.implicitHeight, lines.height, closeIcon.implicitHeight)
-                spacing: ToastPresenter.gap
-
-                Text {
-                    id: kindIcon
-                    objectName: "toastIcon"
-                    text: ToastPresenter.iconText
-                    font.family: ToastPresenter.iconFontFamily
-                    font.pixelSize: 24
-                    color: "white"
+            // Black at 5%, blur 10, spread 3: a few fading rings around the card.
+            Repeater {
+                model: 4
+                Rectangle {
+                    required property int index
+                    readonly property real grow: host.shadowSpread + index * host.shadowBlur / 4
+                    x: card.x - grow
+                    y: card.y - grow + 2
+                    width: card.width + 2 * grow
+                    height: card.height + 2 * grow
+                    radius: card.radius + grow
+                    color: "black"
+                    opacity: 0.05 * (1 - index / 4)
                 }
+            }
 
-                Column {
-                    id: lines
-                    width: Math.max(0, content.width - kindIcon.implicitWidth - closeIcon.implicitWidth - 2 * content.spacing)
+            Rectangle {
+                id: card
+                objectName: "toastCard"
+                width: ToastPresenter.cardWidth
+                height: content.height + 2 * ToastPresenter.padding
+                x: ToastPresenter.alignRight ? bar.width - width - ToastPresenter.cardMargin
+                                             : (bar.width - width) / 2
+                radius: ToastPresenter.cornerRadius
+                color: ToastPresenter.backgroundColor
+
+                Row {
+                    id: content
+                    x: ToastPresenter.padding
+                    y: ToastPresenter.padding
+                    width: card.width - 2 * ToastPresenter.padding
+                    height: Math.max(kindIcon.implicitHeight, lines.height, closeIcon.implicitHeight)
                     spacing: ToastPresenter.gap
 
                     Text {
-                        id: firstLine
-                        objectName: "toastFirstLine"
-                        width: lines.width
-                        text: ToastPresenter.firstLine
-                        font: ToastPresenter.firstLineStyle.font
-                        color: ToastPresenter.firstLineStyle.color
-                        wrapMode: Text.Wrap
-                        maximumLineCount: ToastPresenter.firstLineMaxLines
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
+                        id: kindIcon
+                        objectName: "toastIcon"
+                        text: ToastPresenter.iconText
+                        font.family: ToastPresenter.iconFontFamily
+                        font.pixelSize: 24
+                        color: "white"
+                    }
+
+                    Column {
+                        id: lines
+                        width: Math.max(0, content.width - kindIcon.implicitWidth - closeIcon.implicitWidth - 2 * content.spacing)
+                        spacing: ToastPresenter.gap
+
+                        Text {
+                            id: firstLine
+                            objectName: "toastFirstLine"
+                            width: lines.width
+                            text: ToastPresenter.firstLine
+                            font: ToastPresenter.firstLineStyle.font
+                            color: ToastPresenter.firstLineStyle.color
+                            wrapMode: Text.Wrap
+                            maximumLineCount: ToastPresenter.firstLineMaxLines
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText
+                        }
+
+                        Text {
+                            id: secondLine
+                            objectName: "toastSecondLine"
+                            visible: ToastPresenter.hasSecondLine
+                            width: Math.min(ToastPresenter.messageBoxWidth, lines.width)
+                            text: ToastPresenter.secondLine
+                            font: ToastPresenter.secondLineStyle.font
+                            color: ToastPresenter.secondLineStyle.color
+                            wrapMode: Text.Wrap
+                            maximumLineCount: ToastPresenter.secondLineMaxLines
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText
+                        }
                     }
 
                     Text {
-                        id: secondLine
-                        objectName: "toastSecondLine"
-                        visible: ToastPresenter.hasSecondLine
-                        width: Math.min(ToastPresenter.messageBoxWidth, lines.width)
-                        text: ToastPresenter.secondLine
-                        font: ToastPresenter.secondLineStyle.font
-                        color: ToastPresenter.secondLineStyle.color
-                        wrapMode: Text.Wrap
-                        maximumLineCount: ToastPresenter.secondLineMaxLines
-                        elide: Text.ElideRight
-                        textFormat: Text.PlainText
-                    }
-                }
+                        id: closeIcon
+                        objectName: "toastClose"
+                        text: ToastPresenter.closeIconText
+                        font.family: ToastPresenter.closeIconFontFamily
+                        font.pixelSize: 24
+                        color: "white"
 
-                Text {
-                    id: closeIcon
-                    objectName: "toastClose"
-                    text: ToastPresenter.closeIconText
-                    font.family: ToastPresenter.closeIconFontFamily
-                    font.pixelSize: 24
-                    color: "white"
-
-                    TapHandler {
-                        onTapped: ToastPresenter.dismiss()
+                        // Takes its own press, so the control under the icon gets none.
+                        FFTapArea {
+                            objectName: "toastCloseTap"
+                            anchors.fill: parent
+                            focusable: false
+                            onActivated: ToastPresenter.dismiss()
+                        }
                     }
                 }
             }

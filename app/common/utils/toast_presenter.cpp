@@ -15,7 +15,21 @@
 
 namespace {
 double g_timeScale = 1.0;
+
+// WCAG 2: the relative luminance of an opaque colour, and the contrast of two.
+double relativeLuminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
 
 ToastPresenter &ToastPresenter::instance()
 {
@@ -80,6 +94,15 @@ int ToastPresenter::animationMs() const
     return UiTiming::ms(kAnimationMs);
 }
 
+void ToastPresenter::setTopInset(double inset)
+{
+    inset = std::isfinite(inset) ? std::max(0.0, inset) : 0.0;
+    if (qFuzzyCompare(inset + 1, m_topInset + 1))
+        return;
+    m_topInset = inset;
+    Q_EMIT topInsetChanged();
+}
+
 void ToastPresenter::dismiss()
 {
     m_dismissTimer.stop();
@@ -111,9 +134,19 @@ QString ToastPresenter::firstLine() const
     return m_message.value_or(QString());
 }
 
+TextStyle ToastPresenter::readableBodyStyle() const
+{
+    // The body style's white reads on three of the cards; on the light green
+    // one ("Connection established") the lines take the theme's dark text.
+    TextStyle base = FFTheme::of().bodyMedium();
+    if (m_backgroundColor.isValid() && contrastRatio(base.color, m_backgroundColor) < kMinTextContrast)
+        base.color = FFTheme::of().primaryButtonText();
+    return base;
+}
+
 TextStyle ToastPresenter::firstLineStyle() const
 {
-    const TextStyle base = FFTheme::of().bodyMedium();
+    const TextStyle base = readableBodyStyle();
     const QString family = GlobalConstants::primaryFontFamily();
     if (hasSecondLine())
         return TextStyleHelper::override(base, family, {.fontSize = 16, .fontWeight = 600});
@@ -122,7 +155,7 @@ TextStyle ToastPresenter::firstLineStyle() const
 
 TextStyle ToastPresenter::secondLineStyle() const
 {
-    return TextStyleHelper::override(FFTheme::of().bodyMedium(), GlobalConstants::primaryFontFamily(),
+    return TextStyleHelper::override(readableBodyStyle(), GlobalConstants::primaryFontFamily(),
                                      {.fontSize = 13, .fontWeight = 300});
 }
 

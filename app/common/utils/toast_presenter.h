@@ -57,6 +57,10 @@ class ToastPresenter : public QObject {
     Q_PROPERTY(double cornerRadius READ cornerRadius CONSTANT)
     Q_PROPERTY(double padding READ padding CONSTANT)
     Q_PROPERTY(double gap READ gap CONSTANT)
+    // The height of the bar of controls along the window's top (the shell's
+    // header while it shows; 0 without one): the card comes to rest below it,
+    // so the header's buttons stay in sight and in reach.
+    Q_PROPERTY(double topInset READ topInset WRITE setTopInset NOTIFY topInsetChanged)
 
 public:
     static constexpr int kAnimationMs = 700;
@@ -65,6 +69,8 @@ public:
     static constexpr double kCardMargin = 20;
     static constexpr double kLargeCardWidthFactor = 0.4;
     static constexpr double kMessageBoxWidthFactor = 0.6;
+    // The least contrast of the lines against the card (WCAG AA for body text).
+    static constexpr double kMinTextContrast = 4.5;
 
     static ToastPresenter &instance();
     static ToastPresenter *create(QQmlEngine *, QJSEngine *);
@@ -109,6 +115,8 @@ public:
     double cornerRadius() const { return 15; }
     double padding() const { return 16; }
     double gap() const { return 10; }
+    double topInset() const { return m_topInset; }
+    void setTopInset(double inset);
 
     // The toast's lifetime from its insertion (entrance plus duration), before scaling.
     qint64 lifetimeMs() const;
@@ -121,10 +129,12 @@ Q_SIGNALS:
     void toastChanged();
     void stylesChanged();
     void layoutChanged();
+    void topInsetChanged();
 
 private:
     ToastPresenter();
     void setVisible(bool visible);
+    TextStyle readableBodyStyle() const;
 
     bool m_visible = false;
     int m_toastId = 0;
@@ -135,5 +145,6 @@ private:
     std::optional<QString> m_title;
     std::optional<QString> m_message;
     int m_durationMs = 0;
+    double m_topInset = 0;
     QTimer m_dismissTimer;
 };

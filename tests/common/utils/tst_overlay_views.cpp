@@ -48,6 +48,9 @@ Window {
     // A page control where a side sheet's choose button lies.
     property int pageTaps: 0
     MouseArea { x: 1200; y: 144; width: 80; height: 60; onClicked: win.pageTaps += 1 }
+    // The header's buttons, where a toast card lies at the top of the window.
+    property int headerTaps: 0
+    MouseArea { objectName: "headerControls"; x: 0; y: 0; width: 1280; height: 100; onClicked: win.headerTaps += 1 }
 
     SheetHost { anchors.fill: parent }
     ToastHost { anchors.fill: parent }
@@ -251,12 +254,71 @@ private Q_SLOTS:
 
     void closeIconRemovesTheToast()
     {
+        m_window->setProperty("headerTaps", 0);
         showToast(QStringLiteral("Oops"), QStringLiteral("m"));
         click(item(QStringLiteral("toastClose")));
         QVERIFY(!ToastPresenter::instance().isVisible());
+        QCOMPARE(m_window->property("headerTaps").toInt(), 0);
         QQuickItem *bar = item(QStringLiteral("toastBar"));
         QTRY_VERIFY(!bar->isVisible());
         QVERIFY(bar->y() < 0);
+    }
+
+    // A click on the card, wide or narrow, reaches the control under it and
+    // leaves the toast shown.
+    void cardLetsClicksThrough_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("large") << 1280;
+        QTest::newRow("narrow") << 800;
+    }
+
+    void cardLetsClicksThrough()
+    {
+        QFETCH(int, windowWidth);
+        resize(windowWidth, 720, 720);
+        m_window->setProperty("headerTaps", 0);
+        showToast(QStringLiteral("Saved"), QStringLiteral("Your changes are saved"));
+        QQuickItem *card = item(QStringLiteral("toastCard"));
+        QVERIFY(card);
+        for (const char *part : {"toastCard", "toastIcon", "toastFirstLine", "toastSecondLine"}) {
+            const int before = m_window->property("headerTaps").toInt();
+            click(item(QString::fromLatin1(part)));
+            QVERIFY2(m_window->property("headerTaps").toInt() == before + 1, part);
+        }
+        QVERIFY(ToastPresenter::instance().isVisible());
+    }
+
+    // Under a header bar the card comes to rest below it, slides in from
+    // under its edge (nothing of it is drawn or hit over the header, even on
+    // the way), and follows it when the header goes while the toast shows.
+    void cardRestsBelowTheHeader()
+    {
+        ToastPresenter &presenter = ToastPresenter::instance();
+        const auto restore = qScopeGuard([&] { presenter.setTopInset(0); });
+        presenter.setTopInset(80);
+        m_window->setProperty("headerTaps", 0);
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Saved"), QVariant(), 5000);
+        FrameScheduler::flush();
+        QQuickItem *lane = item(QStringLiteral("toastLane"));
+        QQuickItem *card = item(QStringLiteral("toastCard"));
+        QVERIFY(lane && card);
+        QVERIFY(lane->clip());
+        QCOMPARE(lane->y(), 80.0);
+        QTRY_COMPARE(card->mapToScene(QPointF(0, 0)).y(), 96.0);
+        // Half way in, the close icon lies over the header: a click there is the header's.
+        QQuickItem *bar = item(QStringLiteral("toastBar"));
+        bar->setY(-40);
+        const QPointF closeAt = item(QStringLiteral("toastClose"))->mapToScene(QPointF(12, 12));
+        QVERIFY(closeAt.y() < 80);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, closeAt.toPoint());
+        QCOMPARE(m_window->property("headerTaps").toInt(), 1);
+        QVERIFY(presenter.isVisible());
+        bar->setY(16);
+        presenter.setTopInset(0);
+        QCOMPARE(card->mapToScene(QPointF(0, 0)).y(), 16.0);
+        presenter.setTopInset(qQNaN());
+        QCOMPARE(presenter.topInset(), 0.0);
     }
 
     void sideSheetReturnsItsValue()

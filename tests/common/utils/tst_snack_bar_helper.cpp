@@ -9,9 +9,11 @@
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
 #include "ff/ionicons.h"
+#include "ff/theme_controller.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -49,10 +51,13 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("kind");
         QTest::addColumn<uint>("codePoint");
         QTest::addColumn<QRgb>("background");
-        QTest::newRow("info") << SnackBarType::typeInfo() << 0xEBC9u << QRgb(0xFF515A5A);
-        QTest::newRow("success") << SnackBarType::typeSuccess() << 0xEB1Eu << QRgb(0xFF17202A);
-        QTest::newRow("error") << SnackBarType::typeError() << 0xEA13u << QRgb(0xFFB03A2E);
-        QTest::newRow("green") << SnackBarType::typeGreen() << 0xEB1Eu << QRgb(0xFF22C55D);
+        // The lines' colour: white, but near black on the light green card,
+        // where white falls short of a readable contrast (2.3 to 1).
+        QTest::addColumn<QRgb>("lines");
+        QTest::newRow("info") << SnackBarType::typeInfo() << 0xEBC9u << QRgb(0xFF515A5A) << QRgb(0xFFFFFFFF);
+        QTest::newRow("success") << SnackBarType::typeSuccess() << 0xEB1Eu << QRgb(0xFF17202A) << QRgb(0xFFFFFFFF);
+        QTest::newRow("error") << SnackBarType::typeError() << 0xEA13u << QRgb(0xFFB03A2E) << QRgb(0xFFFFFFFF);
+        QTest::newRow("green") << SnackBarType::typeGreen() << 0xEB1Eu << QRgb(0xFF22C55D) << QRgb(0xFF111111);
     }
 
     void kinds()
@@ -74,6 +79,13 @@ private Q_SLOTS:
         QCOMPARE(presenter().iconText(), Ionicons::glyph(codePoint));
         QCOMPARE(presenter().iconFontFamily(), QStringLiteral("Ionicons"));
         QCOMPARE(presenter().kind(), kind);
+        ThemeController &theme = ThemeController::instance();
+        const auto restore = qScopeGuard([&] { theme.setThemeMode(ThemeMode::System); });
+        for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+            theme.setThemeMode(mode);
+            QTEST(presenter().firstLineStyle().color.rgba(), "lines");
+            QTEST(presenter().secondLineStyle().color.rgba(), "lines");
+        }
     }
 
     void kindsAreMadeAfreshOnEachRead()

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The frame around the six branch navigators. Large windows: side bar, header
@@ -79,6 +80,16 @@ Item {
                             id: headerBar
                             Layout.fillWidth: true
                             Layout.preferredHeight: implicitHeight
+                            // A shell that goes (signing out) leaves no header behind.
+                            Component.onDestruction: ToastPresenter.topInset = 0
+                        }
+
+                        // Toasts rest below the header, clear of its buttons.
+                        Binding {
+                            target: ToastPresenter
+                            property: "topInset"
+                            value: innerFrame.y + headerBar.y + headerBar.height
+                            when: headerBar.visible
                         }
 
                         Item {
