@@ -10,6 +10,7 @@
 #include "common/services/session_state.h"
 #include "common/utils/async_event.h"
 #include "common/utils/jwt_utils.h"
+#include "ff/nav/route_table.h"
 
 #include <QUrl>
 
@@ -59,22 +60,7 @@ QCoro::Task<QString> getActingProfileKeyword()
     co_return co_await getLoggedInUserProfileKeyword();
 }
 
-const QStringList &onboardingRoutes()
-{
-    static const QStringList routes{
-        QStringLiteral("/SplashScreen"),
-        QStringLiteral("/WelcomeScreen"),
-        QStringLiteral("/SignInScreen"),
-        QStringLiteral("/SignUpScreen"),
-        QStringLiteral("/ForgotPasswordScreen"),
-        QStringLiteral("/EmailVerificationScreen"),
-        QStringLiteral("/AccountTypeSelectionScreen"),
-        QStringLiteral("/SpecializationSelectionScreen"),
-        QStringLiteral("/GenreSelectionScreen"),
-        QStringLiteral("/InstrumentSelectionScreen"),
-    };
-    return routes;
-}
+const QStringList &onboardingRoutes() { return RouteTable::onboardingPaths(); }
 
 bool isOnAnOnboardingPage()
 {
