@@ -1,6 +1,7 @@
 #include "common/utils/session_utils.h"
 
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/endpoints.h"
@@ -157,13 +158,12 @@ QCoro::Task<void> deletePlayer()
         hooks.resetPlayStates();
     if (hooks.clearPlayQueuesAndQueueStates)
         hooks.clearPlayQueuesAndQueueStates();
-    if (hooks.hideBottomPlayer)
-        hooks.hideBottomPlayer();
-    if (hooks.resetMobileBottomPlayerPosition)
-        hooks.resetMobileBottomPlayerPosition();
+    // The player's state is this layer's own: changed here directly.
+    MusicPlayState &state = MusicPlayState::instance();
+    state.setShowBottomPlayer(false);
+    state.setMobileBottomPlayerPositionY(state.initialMobileBottomPlayerPositionY());
     co_await waitAtLeast(SessionTimings::currentSongClearDelayMs());
-    if (hooks.clearCurrentSong)
-        hooks.clearCurrentSong();
+    MusicPlayState::instance().setCurrentSong(QJsonValue::Null);
 }
 
 } // namespace Utils
