@@ -282,8 +282,6 @@ void OndrixApp::afterFirstFrame()
 {
     initAudioAndVideoPlayer();
     setWindowSize();
-    if (const auto &hook = PlayerStartHooks::instance().setMediaCacheRootToken)
-        hook();
     initInternetConnectionListener();
     Q_EMIT firstFrameWorkStarted();
 }
