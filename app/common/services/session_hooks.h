@@ -1,5 +1,5 @@
 #pragma once
-// What the logout needs of the router, the audio player and discover. Those
+// What the logout needs of the router and the audio player. Those
 // fill the hooks at start-up; an empty hook is skipped. The player's shown
 // state (bottom player, floating position, current song) is changed by the
 // logout itself.
@@ -28,10 +28,6 @@ struct SessionHooks {
     // The play data shown by the system's home screen, refreshed as logged
     // out (nothing to do on the desktop).
     std::function<QCoro::Task<void>()> refreshHomeScreenPlayData;
-
-    // Discover: its listings, filters and suggestions back to a new
-    // process's state, the pending search cancelled.
-    std::function<void()> resetDiscoverState;
 
     static SessionHooks &instance();
 };

@@ -1,5 +1,6 @@
 #include "common/utils/session_utils.h"
 
+#include "common/actions/discover/discover_actions.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/notifiers/user_session.h"
@@ -125,8 +126,7 @@ QCoro::Task<void> logoutUser()
     UserSession::instance().reset();
     WalletState::instance().reset();
     AppState::instance().setSongPlayabilityCheckInProgress(false);
-    if (hooks.resetDiscoverState)
-        hooks.resetDiscoverState();
+    DiscoverActions::resetForLogout();
 
     if (!isOnAnOnboardingPage() && hooks.goToWelcomeScreen)
         hooks.goToWelcomeScreen();
