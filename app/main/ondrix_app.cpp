@@ -1,6 +1,5 @@
 #include "main/ondrix_app.h"
 
-#include "common/actions/discover/discover_actions.h"
 #include "common/firebase/fcm/fcm_service.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
@@ -198,7 +197,6 @@ void OndrixApp::installSessionHooks()
             return false;
         return router->go(NavRequest::welcome());
     };
-    DiscoverActions::installSessionHooks();
 }
 
 void OndrixApp::removeSessionHooks()
@@ -206,7 +204,6 @@ void OndrixApp::removeSessionHooks()
     SessionHooks &hooks = SessionHooks::instance();
     hooks.currentLocation = {};
     hooks.goToWelcomeScreen = {};
-    hooks.resetDiscoverState = {};
 }
 
 // ---- notifications and app links ----
@@ -282,8 +279,6 @@ void OndrixApp::afterFirstFrame()
 {
     initAudioAndVideoPlayer();
     setWindowSize();
-    if (const auto &hook = PlayerStartHooks::instance().setMediaCacheRootToken)
-        hook();
     initInternetConnectionListener();
     Q_EMIT firstFrameWorkStarted();
 }

@@ -10,9 +10,6 @@ struct PlayerStartHooks {
     // After the first frame, once: the video playback library, then the audio
     // player (awaited in that order).
     std::function<QCoro::Task<void>()> initAudioAndVideoPlayer;
-    // After the first frame, once: what the media cache needs for work off the
-    // UI thread.
-    std::function<void()> setMediaCacheRootToken;
     // Each time the connection returns: sends the stored offline listen
     // records; never started while an earlier run is still going.
     std::function<QCoro::Task<bool>()> uploadOfflineListenRecordsToAPI;

@@ -257,7 +257,6 @@ private slots:
             throw std::runtime_error("no audio device");
             co_return;
         };
-        hooks.setMediaCacheRootToken = [&order] { order << QStringLiteral("media cache"); };
         QFile::remove(ErrorLog::filePath());
 
         OndrixApp *app = startApp();
@@ -266,7 +265,7 @@ private slots:
         QVERIFY(!app->connectionChecker());
         FrameScheduler::flush();
         QCOMPARE(started.count(), 1);
-        QCOMPARE(order, QStringList({QStringLiteral("players"), QStringLiteral("media cache")}));
+        QCOMPARE(order, QStringList({QStringLiteral("players")}));
         QVERIFY(app->connectionChecker());
         QCOMPARE(AppState::instance().connectionChecker(), app->connectionChecker());
         QVERIFY(app->connectionChecker()->isWatching());
@@ -276,7 +275,7 @@ private slots:
         QVERIFY(log.readAll().contains("player start: no audio device"));
 
         FrameScheduler::flush();
-        QCOMPARE(order.size(), 2);
+        QCOMPARE(order.size(), 1);
     }
 
     void connectionLossAndReturnShowToastsAndUpload()

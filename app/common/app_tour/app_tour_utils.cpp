@@ -15,10 +15,7 @@ namespace {
 
 std::optional<AppTourViewsTrackerModel> recordInAppState()
 {
-    const QJsonValue held = UserSession::instance().userDesktopAppPageTourViewsModel();
-    if (!held.isObject())
-        return std::nullopt;
-    return AppTourViewsTrackerModel::fromJSON(held.toObject());
+    return UserSession::instance().userDesktopAppPageTourViewsModel();
 }
 
 bool hasProfile()
@@ -54,7 +51,7 @@ QCoro::Task<bool> shouldShowAndMarkViewed(QString flagName, bool mayLoadProfile)
     if (haveMap) {
         map.insert(flagName, true);
         if (const auto marked = AppTourViewsTrackerModel::fromJSON(map))
-            UserSession::instance().setUserDesktopAppPageTourViewsModel(marked->toJsonObject());
+            UserSession::instance().setUserDesktopAppPageTourViewsModel(marked);
         const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
         co_await SharedPreferenceUtils::tryStoreJSONDataInSharedPreferences(
             map, AppTourUtils::formatAppTourSharedPreferencesKey(keyword));
@@ -75,7 +72,7 @@ QCoro::Task<std::optional<AppTourViewsTrackerModel>> AppTourUtils::getLatestAppT
     if (!co_await Utils::userIsLoggedIn())
         co_return std::nullopt;
     const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
-    if (!UserSession::instance().userDesktopAppPageTourViewsModel().isNull())
+    if (UserSession::instance().userDesktopAppPageTourViewsModel())
         co_return recordInAppState();
     const QJsonValue stored =
         co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(formatAppTourSharedPreferencesKey(keyword));
@@ -94,7 +91,7 @@ QCoro::Task<std::optional<AppTourViewsTrackerModel>> AppTourUtils::createNewAppT
     // reached AppState first stays, so a flag just marked is not reset.
     if (const auto held = recordInAppState())
         co_return held;
-    UserSession::instance().setUserDesktopAppPageTourViewsModel(record.toJsonObject());
+    UserSession::instance().setUserDesktopAppPageTourViewsModel(record);
     const QString keyword = co_await Utils::getLoggedInUserProfileKeyword();
     const bool stored = co_await SharedPreferenceUtils::tryStoreJSONDataInSharedPreferences(
         record.toJsonObject(), formatAppTourSharedPreferencesKey(keyword));
@@ -133,13 +130,13 @@ QCoro::Task<void> AppTourUtils::processAppTourDetailsFromProfileJSON(QJsonObject
         const QJsonValue decoded = SharedPreferenceUtils::decodeJSON(views.toString());
         if (decoded.isObject() && decoded.toObject().contains(QLatin1String("hasStartedAppTour"))) {
             if (const auto record = AppTourViewsTrackerModel::fromJSON(decoded.toObject())) {
-                UserSession::instance().setUserDesktopAppPageTourViewsModel(record->toJsonObject());
+                UserSession::instance().setUserDesktopAppPageTourViewsModel(record);
                 co_await SharedPreferenceUtils::tryStoreJSONDataInSharedPreferences(
                     decoded, formatAppTourSharedPreferencesKey(keyword));
             }
         }
     }
-    if (UserSession::instance().userDesktopAppPageTourViewsModel().isNull())
+    if (!UserSession::instance().userDesktopAppPageTourViewsModel())
         createNewAppTourViewTrackerModelAndStore(); // started, not awaited
 }
 

@@ -75,6 +75,8 @@ struct SongCollaboration {
     // One request's identity, whatever its place in a list: both ids.
     QString key() const;
 
+    bool operator==(const SongCollaboration &) const = default;
+
     static SongCollaboration fromJson(const QJsonObject &map);
     // The list's objects in the order received; other elements skipped.
     static QList<SongCollaboration> listFromJson(const QJsonValue &list);

@@ -3,7 +3,6 @@
 #include "common/constants/global_constants.h"
 #include "common/firebase/firebase_utils.h"
 #include "ff/window_metrics.h"
-#include "common/services/session_hooks.h"
 #include "common/utils/color_palette.h"
 #include "common/utils/utils_colors.h"
 #include "common/utils/utils_media.h"
@@ -33,19 +32,6 @@ MusicPlayState::MusicPlayState()
         updatePlayerVisibility();
         Q_EMIT notified();
     });
-
-    // What the logout and the player removal do to this state, unless the
-    // player has put its own steps in place.
-    SessionHooks &hooks = SessionHooks::instance();
-    if (!hooks.hideBottomPlayer)
-        hooks.hideBottomPlayer = [] { MusicPlayState::instance().setShowBottomPlayer(false); };
-    if (!hooks.resetMobileBottomPlayerPosition)
-        hooks.resetMobileBottomPlayerPosition = [] {
-            MusicPlayState &s = MusicPlayState::instance();
-            s.setMobileBottomPlayerPositionY(s.initialMobileBottomPlayerPositionY());
-        };
-    if (!hooks.clearCurrentSong)
-        hooks.clearCurrentSong = [] { MusicPlayState::instance().setCurrentSong(QJsonValue::Null); };
 }
 
 // ---- readers ----

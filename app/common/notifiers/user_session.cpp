@@ -3,6 +3,8 @@
 #include "common/notifiers/state_setter.h"
 #include "ff/frame_scheduler.h"
 
+#include <QJsonArray>
+
 #include <QJSEngine>
 
 using StateSetter::assign;
@@ -62,7 +64,7 @@ void UserSession::setExistingUserPlaylists(const QStringList &value)
     assign(this, m_existingUserPlaylists, value, &UserSession::existingUserPlaylistsChanged);
 }
 
-void UserSession::setUserDesktopAppPageTourViewsModel(const QJsonValue &value)
+void UserSession::setUserDesktopAppPageTourViewsModel(const std::optional<AppTourViewsTrackerModel> &value)
 {
     assign(this, m_userDesktopAppPageTourViewsModel, value, &UserSession::userDesktopAppPageTourViewsModelChanged);
 }
@@ -76,8 +78,9 @@ bool UserSession::setMyAcceptedCollaborationsFromSongMetadata(const QJsonValue &
 {
     if (!value.isArray())
         return false;
-    if (m_myAcceptedCollaborations != value.toArray()) {
-        m_myAcceptedCollaborations = value.toArray();
+    QList<SongCollaboration> read = SongCollaboration::listFromJson(value);
+    if (m_myAcceptedCollaborations != read) {
+        m_myAcceptedCollaborations = std::move(read);
         announceAfterFrame(m_acceptedNoticePending, &UserSession::myAcceptedCollaborationsChanged);
     }
     return true;
@@ -87,8 +90,9 @@ bool UserSession::setMyPendingCollaborationsFromSongMetadata(const QJsonValue &v
 {
     if (!value.isArray())
         return false;
-    if (m_myPendingCollaborations != value.toArray()) {
-        m_myPendingCollaborations = value.toArray();
+    QList<SongCollaboration> read = SongCollaboration::listFromJson(value);
+    if (m_myPendingCollaborations != read) {
+        m_myPendingCollaborations = std::move(read);
         announceAfterFrame(m_pendingNoticePending, &UserSession::myPendingCollaborationsChanged);
     }
     return true;
@@ -104,7 +108,7 @@ void UserSession::reset()
     // Also the user's own lists and flags: kept, they would show (and the tour
     // record would even be saved) as the next user's.
     setExistingUserPlaylists({});
-    setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
+    setUserDesktopAppPageTourViewsModel(std::nullopt);
     assign(this, m_userHasUsedDesktopApp, false, &UserSession::userHasUsedDesktopAppChanged);
     setMyAcceptedCollaborationsFromSongMetadata(QJsonArray());
     setMyPendingCollaborationsFromSongMetadata(QJsonArray());

@@ -1,20 +1,23 @@
 #pragma once
 // The signed-in session: the acting profile and the user's other profiles,
 // the identity check's data, the user's settings and playlists, the page
-// tours seen and the collaborations. The profile, accounts, identity data and
-// settings are read once, here, into typed values. One instance per process;
-// cleared at logout so the next user starts clean. Nothing here is persisted.
+// tours seen and the collaborations, each read once, here, into typed values.
+// One instance per process; cleared at logout so the next user starts clean.
+// Nothing here is persisted.
 //
 // Each property has its own signal, sent at once and only when the value
 // changed (the collaborations after the current frame).
 
+#include "common/app_tour/app_tour_views_tracker_model.h"
 #include "common/models/session_values.h"
+#include "common/models/song_management_values.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
 #include <QStringList>
+
+#include <optional>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -46,10 +49,15 @@ public:
     const UserSettings &settings() const { return m_settings; }
     const IdentityData &kycData() const { return m_kycData; }
     QStringList existingUserPlaylists() const { return m_existingUserPlaylists; }
-    QJsonValue userDesktopAppPageTourViewsModel() const { return m_userDesktopAppPageTourViewsModel; }
+    // The tours seen; none until read from the profile or the stored copy.
+    const std::optional<AppTourViewsTrackerModel> &userDesktopAppPageTourViewsModel() const
+    {
+        return m_userDesktopAppPageTourViewsModel;
+    }
     bool userHasUsedDesktopApp() const { return m_userHasUsedDesktopApp; }
-    QJsonArray myAcceptedCollaborations() const { return m_myAcceptedCollaborations; }
-    QJsonArray myPendingCollaborations() const { return m_myPendingCollaborations; }
+    // The requests to name the user on others' songs, in the platform's order.
+    const QList<SongCollaboration> &myAcceptedCollaborations() const { return m_myAcceptedCollaborations; }
+    const QList<SongCollaboration> &myPendingCollaborations() const { return m_myPendingCollaborations; }
 
     void setUserProfile(const QJsonValue &value);
     void setUserProfilePhotoUrl(const QString &value);
@@ -57,9 +65,10 @@ public:
     void setUserSettings(const QJsonValue &value);
     void setUserKYCData(const QJsonValue &value);
     void setExistingUserPlaylists(const QStringList &value);
-    void setUserDesktopAppPageTourViewsModel(const QJsonValue &value);
+    void setUserDesktopAppPageTourViewsModel(const std::optional<AppTourViewsTrackerModel> &value);
     void setUserHasUsedDesktopApp();
-    // Both take only a list: anything else is refused (returns false) and not stored.
+    // Both take only the platform's list, read here once: anything else is
+    // refused (returns false) and not stored.
     bool setMyAcceptedCollaborationsFromSongMetadata(const QJsonValue &value);
     bool setMyPendingCollaborationsFromSongMetadata(const QJsonValue &value);
 
@@ -88,10 +97,10 @@ private:
     UserSettings m_settings;
     IdentityData m_kycData;
     QStringList m_existingUserPlaylists;
-    QJsonValue m_userDesktopAppPageTourViewsModel{QJsonValue::Null};
+    std::optional<AppTourViewsTrackerModel> m_userDesktopAppPageTourViewsModel;
     bool m_userHasUsedDesktopApp = false;
-    QJsonArray m_myAcceptedCollaborations;
-    QJsonArray m_myPendingCollaborations;
+    QList<SongCollaboration> m_myAcceptedCollaborations;
+    QList<SongCollaboration> m_myPendingCollaborations;
     bool m_acceptedNoticePending = false;
     bool m_pendingNoticePending = false;
 };

@@ -29,12 +29,6 @@ void installHooks()
         state.setPlayerBgColorSongId(QJsonValue::Null);
         state.setPlayerBackgroundPrimaryColor(MusicPlayState::defaultPlayerBackgroundColor());
     };
-    session.hideBottomPlayer = [] { MusicPlayState::instance().setShowBottomPlayer(false); };
-    session.resetMobileBottomPlayerPosition = [] {
-        MusicPlayState &state = MusicPlayState::instance();
-        state.setMobileBottomPlayerPositionY(state.initialMobileBottomPlayerPositionY());
-    };
-    session.clearCurrentSong = [] { MusicPlayState::instance().setCurrentSong(QJsonValue::Null); };
 
     GlobalAPIActionHooks::instance().refreshUserPlayQueue = &PlaylistFunctions::refreshUserPlayQueue;
 }

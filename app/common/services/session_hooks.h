@@ -1,6 +1,8 @@
 #pragma once
-// What the logout needs of the router and the player. Those subsystems fill
-// the hooks at start-up; an empty hook is skipped.
+// What the logout needs of the router and the audio player. Those
+// fill the hooks at start-up; an empty hook is skipped. The player's shown
+// state (bottom player, floating position, current song) is changed by the
+// logout itself.
 
 #include <QString>
 
@@ -22,20 +24,10 @@ struct SessionHooks {
     std::function<void()> resetPlayStates;
     // Player: empties the queues and turns shuffle and repeat off.
     std::function<void()> clearPlayQueuesAndQueueStates;
-    // Player: hides the bottom player.
-    std::function<void()> hideBottomPlayer;
-    // Player: the floating player of narrow windows back to its rest position.
-    std::function<void()> resetMobileBottomPlayerPosition;
-    // Player: no current song any more.
-    std::function<void()> clearCurrentSong;
 
     // The play data shown by the system's home screen, refreshed as logged
     // out (nothing to do on the desktop).
     std::function<QCoro::Task<void>()> refreshHomeScreenPlayData;
-
-    // Discover: its listings, filters and suggestions back to a new
-    // process's state, the pending search cancelled.
-    std::function<void()> resetDiscoverState;
 
     static SessionHooks &instance();
 };

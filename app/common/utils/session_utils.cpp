@@ -1,6 +1,8 @@
 #include "common/utils/session_utils.h"
 
+#include "common/actions/discover/discover_actions.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/endpoints.h"
@@ -10,6 +12,7 @@
 #include "common/services/session_state.h"
 #include "common/utils/async_event.h"
 #include "common/utils/jwt_utils.h"
+#include "ff/nav/route_table.h"
 
 #include <QUrl>
 
@@ -59,22 +62,7 @@ QCoro::Task<QString> getActingProfileKeyword()
     co_return co_await getLoggedInUserProfileKeyword();
 }
 
-const QStringList &onboardingRoutes()
-{
-    static const QStringList routes{
-        QStringLiteral("/SplashScreen"),
-        QStringLiteral("/WelcomeScreen"),
-        QStringLiteral("/SignInScreen"),
-        QStringLiteral("/SignUpScreen"),
-        QStringLiteral("/ForgotPasswordScreen"),
-        QStringLiteral("/EmailVerificationScreen"),
-        QStringLiteral("/AccountTypeSelectionScreen"),
-        QStringLiteral("/SpecializationSelectionScreen"),
-        QStringLiteral("/GenreSelectionScreen"),
-        QStringLiteral("/InstrumentSelectionScreen"),
-    };
-    return routes;
-}
+const QStringList &onboardingRoutes() { return RouteTable::onboardingPaths(); }
 
 bool isOnAnOnboardingPage()
 {
@@ -138,8 +126,7 @@ QCoro::Task<void> logoutUser()
     UserSession::instance().reset();
     WalletState::instance().reset();
     AppState::instance().setSongPlayabilityCheckInProgress(false);
-    if (hooks.resetDiscoverState)
-        hooks.resetDiscoverState();
+    DiscoverActions::resetForLogout();
 
     if (!isOnAnOnboardingPage() && hooks.goToWelcomeScreen)
         hooks.goToWelcomeScreen();
@@ -171,13 +158,12 @@ QCoro::Task<void> deletePlayer()
         hooks.resetPlayStates();
     if (hooks.clearPlayQueuesAndQueueStates)
         hooks.clearPlayQueuesAndQueueStates();
-    if (hooks.hideBottomPlayer)
-        hooks.hideBottomPlayer();
-    if (hooks.resetMobileBottomPlayerPosition)
-        hooks.resetMobileBottomPlayerPosition();
+    // The player's state is this layer's own: changed here directly.
+    MusicPlayState &state = MusicPlayState::instance();
+    state.setShowBottomPlayer(false);
+    state.setMobileBottomPlayerPositionY(state.initialMobileBottomPlayerPositionY());
     co_await waitAtLeast(SessionTimings::currentSongClearDelayMs());
-    if (hooks.clearCurrentSong)
-        hooks.clearCurrentSong();
+    MusicPlayState::instance().setCurrentSong(QJsonValue::Null);
 }
 
 } // namespace Utils

@@ -206,6 +206,23 @@ QString RouteTable::fullPath(const FFRoute &route)
     return QLatin1Char('/') + route.path;
 }
 
+const QStringList &RouteTable::onboardingPaths()
+{
+    static const QStringList paths{
+        QStringLiteral("/SplashScreen"),
+        QStringLiteral("/WelcomeScreen"),
+        QStringLiteral("/SignInScreen"),
+        QStringLiteral("/SignUpScreen"),
+        QStringLiteral("/ForgotPasswordScreen"),
+        QStringLiteral("/EmailVerificationScreen"),
+        QStringLiteral("/AccountTypeSelectionScreen"),
+        QStringLiteral("/SpecializationSelectionScreen"),
+        QStringLiteral("/GenreSelectionScreen"),
+        QStringLiteral("/InstrumentSelectionScreen"),
+    };
+    return paths;
+}
+
 const FFRoute &RouteTable::branchRoot(int branchIndex)
 {
     return shellBranches().at(branchIndex).root;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct ShellBranch {
     NavigationShellPages page;
@@ -50,4 +51,7 @@ public:
     static QString fullPath(const FFRoute &route);
     static bool isShellRoute(const FFRoute &route) { return route.branchIndex >= 0; }
     static const FFRoute &branchRoot(int branchIndex);
+    // The full paths of the sign-in and registration screens, where a
+    // session is not yet (or no longer) there to end.
+    static const QStringList &onboardingPaths();
 };

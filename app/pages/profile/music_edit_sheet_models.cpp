@@ -1,9 +1,6 @@
 #include "pages/profile/music_edit_sheet_models.h"
 
-#include "common/services/api_reply.h"
-#include "common/services/api_service.h"
 #include "common/services/endpoints.h"
-#include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_actions.h"
 
 #include <QDate>
@@ -12,26 +9,6 @@
 namespace {
 
 QString musicIdText(const QJsonValue &id) { return id.isDouble() ? QString::number(id.toInteger()) : id.toString(); }
-
-void musicInputError(const QPointer<DropupRoute> &sheet, const QString &message)
-{
-    if (DropupActions::isOpen(sheet))
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"), message, 3000);
-}
-
-QCoro::Task<bool> postEdit(QPointer<DropupRoute> sheet, QString url, ApiMap form)
-{
-    const ApiReply reply(co_await APIService::postRequest(url, true, std::move(form)));
-    if (!reply.success()) {
-        if (DropupActions::isOpen(sheet))
-            reply.showErrorToast(5000);
-        co_return false;
-    }
-    if (DropupActions::isOpen(sheet))
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
-    DropupActions::close(sheet);
-    co_return true;
-}
 
 QString textOrEmpty(const QJsonValue &value) { return value.isString() ? value.toString() : QString(); }
 
@@ -75,19 +52,19 @@ QCoro::Task<bool> AlbumDetailsEditDropupModel::save(QPointer<DropupRoute> sheet,
 {
     const QString name = title.trimmed();
     if (name.isEmpty()) {
-        musicInputError(sheet, QStringLiteral("Please enter album name"));
+        DropupActions::showInputError(sheet, QStringLiteral("Please enter album name"));
         co_return false;
     }
     const std::variant<int, QString> released = readYear(year);
     if (const QString *message = std::get_if<QString>(&released)) {
-        musicInputError(sheet, *message);
+        DropupActions::showInputError(sheet, *message);
         co_return false;
     }
     const QString url = MusicEndpoints::album() + QLatin1Char('/') + musicIdText(album.value(QLatin1String("entity")).toObject().value(QLatin1String("id")));
     ApiMap form{{QStringLiteral("title"), name},
                 {QStringLiteral("year_released"), QString::number(std::get<int>(released))},
                 {QStringLiteral("description"), description.trimmed()}};
-    co_return co_await postEdit(sheet, url, std::move(form));
+    co_return co_await DropupActions::postEditThenClose(sheet, url, std::move(form));
 }
 
 QCoro::QmlTask AlbumDetailsEditDropupModel::save(QObject *content, const QJsonObject &album, const QString &title,

@@ -68,14 +68,13 @@ ApiMap bodyOf(const QList<QPair<QString, QString>> &fields)
 
 // ---- the levels list
 
-KYCLevelSelectionScreenContentModel::KYCLevelSelectionScreenContentModel(QObject *parent) : FFModel(parent)
+KycDataScreenModel::KycDataScreenModel(QObject *parent) : FFModel(parent)
 {
-    // A load made anywhere (level 3, the level-2 form) shows here at once.
-    connect(&UserSession::instance(), &UserSession::userKYCDataChanged, this,
-            &KYCLevelSelectionScreenContentModel::changed);
+    // A load made anywhere (another level, the level-2 form) shows here at once.
+    connect(&UserSession::instance(), &UserSession::userKYCDataChanged, this, &KycDataScreenModel::changed);
 }
 
-void KYCLevelSelectionScreenContentModel::initState(QObject *) { getKYCData(true); }
+void KycDataScreenModel::initState(QObject *) { getKYCData(true); }
 
 bool KYCLevelSelectionScreenContentModel::hasData() const { return UserSession::instance().kycData().loaded; }
 
@@ -151,17 +150,17 @@ QVariantList KYCLevelSelectionScreenContentModel::rows() const
     return out;
 }
 
-QCoro::QmlTask KYCLevelSelectionScreenContentModel::reload(bool showLoader) { return getKYCData(showLoader); }
+QCoro::QmlTask KycDataScreenModel::reload(bool showLoader) { return getKYCData(showLoader); }
 
-QCoro::QmlTask KYCLevelSelectionScreenContentModel::pullToRefresh()
+QCoro::QmlTask KycDataScreenModel::pullToRefresh()
 {
     HapticFeedback::instance().lightImpact();
     return getKYCData(false);
 }
 
-QCoro::Task<void> KYCLevelSelectionScreenContentModel::getKYCData(bool showLoader)
+QCoro::Task<void> KycDataScreenModel::getKYCData(bool showLoader)
 {
-    QPointer<KYCLevelSelectionScreenContentModel> self(this);
+    QPointer<KycDataScreenModel> self(this);
     if (showLoader) {
         m_loading = true;
         Q_EMIT changed();
@@ -542,17 +541,14 @@ QCoro::Task<void> KYCLevel2ScreenModel::submitKYCData()
 
 // ---- level 3
 
-KYCLevel3ScreenModel::KYCLevel3ScreenModel(QObject *parent) : FFModel(parent)
+KYCLevel3ScreenModel::KYCLevel3ScreenModel(QObject *parent) : KycDataScreenModel(parent)
 {
-    connect(&UserSession::instance(), &UserSession::userKYCDataChanged, this, &KYCLevel3ScreenModel::changed);
     m_open = [](QObject *context, QString url, QString title) {
         Utils::LaunchOptions options;
         options.title = title;
         return Utils::launchUrlOnExternalApplication(context, url, options);
     };
 }
-
-void KYCLevel3ScreenModel::initState(QObject *) { getKYCData(true); }
 
 bool KYCLevel3ScreenModel::requested() const
 {
@@ -592,28 +588,7 @@ QCoro::QmlTask KYCLevel3ScreenModel::openLink(const QString &url, QObject *conte
     }(url, context);
 }
 
-QCoro::QmlTask KYCLevel3ScreenModel::reload(bool showLoader) { return getKYCData(showLoader); }
-
-QCoro::QmlTask KYCLevel3ScreenModel::pullToRefresh()
-{
-    HapticFeedback::instance().lightImpact();
-    return getKYCData(false);
-}
 QCoro::QmlTask KYCLevel3ScreenModel::startVerification(QObject *context) { return start(context); }
-
-QCoro::Task<void> KYCLevel3ScreenModel::getKYCData(bool showLoader)
-{
-    QPointer<KYCLevel3ScreenModel> self(this);
-    if (showLoader) {
-        m_loading = true;
-        Q_EMIT changed();
-    }
-    co_await GlobalAPIActions::getUserKYCData();
-    if (!self || self->isDisposed() || !showLoader)
-        co_return;
-    m_loading = false;
-    Q_EMIT changed();
-}
 
 QCoro::Task<void> KYCLevel3ScreenModel::start(QObject *context)
 {

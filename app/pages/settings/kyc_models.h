@@ -57,33 +57,21 @@ struct KycLevelRow {
     bool opensPage = false; // a tap opens the level's page
 };
 
-class KYCLevelSelectionScreenContentModel : public FFModel {
+// The identity screens that read the identity data afresh: the spinner while
+// a first read runs (a pull to refresh shows none), and one change signal.
+class KycDataScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("Each identity screen has its own model")
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
-    // {key, title, description, icon, status, statusText, statusKind
-    // ("approved", "rejected", "pending" or "" for no line), showRedo, opensPage}
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    Q_PROPERTY(QString routeName READ routeName CONSTANT)
 
 public:
-    explicit KYCLevelSelectionScreenContentModel(QObject *parent = nullptr);
+    explicit KycDataScreenModel(QObject *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
-    bool hasData() const;
-    QVariantList rows() const;
-    static QString routeName();
-
-    static QList<KycLevelRow> rowsFor(const QJsonObject &data);
-    // The status line's text, empty for "NOTREQUESTED".
-    static QString statusText(const QString &status);
 
     Q_INVOKABLE QCoro::QmlTask reload(bool showLoader);
     Q_INVOKABLE QCoro::QmlTask pullToRefresh();
-    // A tap on a row; the level-2 page reloads the levels when it hands back its result.
-    Q_INVOKABLE QCoro::QmlTask open(const QString &key);
-    Q_INVOKABLE void redo();
     QCoro::Task<void> getKYCData(bool showLoader);
 
 Q_SIGNALS:
@@ -94,6 +82,31 @@ protected:
 
 private:
     bool m_loading = false;
+};
+
+class KYCLevelSelectionScreenContentModel : public KycDataScreenModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
+    // {key, title, description, icon, status, statusText, statusKind
+    // ("approved", "rejected", "pending" or "" for no line), showRedo, opensPage}
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QString routeName READ routeName CONSTANT)
+
+public:
+    explicit KYCLevelSelectionScreenContentModel(QObject *parent = nullptr) : KycDataScreenModel(parent) {}
+
+    bool hasData() const;
+    QVariantList rows() const;
+    static QString routeName();
+
+    static QList<KycLevelRow> rowsFor(const QJsonObject &data);
+    // The status line's text, empty for "NOTREQUESTED".
+    static QString statusText(const QString &status);
+
+    // A tap on a row; the level-2 page reloads the levels when it hands back its result.
+    Q_INVOKABLE QCoro::QmlTask open(const QString &key);
+    Q_INVOKABLE void redo();
 };
 
 class KYCLevel2ScreenModel : public FFModel {
@@ -196,10 +209,9 @@ private:
     std::function<void(const QString &)> m_close;
 };
 
-class KYCLevel3ScreenModel : public FFModel {
+class KYCLevel3ScreenModel : public KycDataScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool requested READ requested NOTIFY changed)
     Q_PROPERTY(bool consent READ consent WRITE setConsent NOTIFY changed)
     Q_PROPERTY(bool isOpening READ isOpening NOTIFY changed)
@@ -209,7 +221,6 @@ class KYCLevel3ScreenModel : public FFModel {
 public:
     explicit KYCLevel3ScreenModel(QObject *parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
     bool requested() const;
     bool consent() const { return m_consent; }
     void setConsent(bool on);
@@ -225,24 +236,14 @@ public:
     // The provider page's address for a token, the token percent-encoded.
     static QString verificationUrl(const QString &token);
 
-    Q_INVOKABLE QCoro::QmlTask reload(bool showLoader);
-    Q_INVOKABLE QCoro::QmlTask pullToRefresh();
     Q_INVOKABLE QCoro::QmlTask startVerification(QObject *context);
-    QCoro::Task<void> getKYCData(bool showLoader);
     QCoro::Task<void> start(QObject *context);
 
     // Opens the page; the web-view window by default.
     using Open = std::function<QCoro::Task<bool>(QObject *context, QString url, QString title)>;
     void setOpen(Open open) { m_open = std::move(open); }
 
-Q_SIGNALS:
-    void changed();
-
-protected:
-    void initState(QObject *) override;
-
 private:
-    bool m_loading = false;
     bool m_consent = false;
     bool m_opening = false;
     Open m_open;

@@ -149,7 +149,7 @@ void TestAppTourUtils::newUserSeesEachTourOnce()
     QVERIFY(check("seenHomePageTour"));
     QVERIFY(!check("seenHomePageTour"));
     QCOMPARE(storedRecord(), recordWith({"seenHomePageTour"}));
-    QCOMPARE(UserSession::instance().userDesktopAppPageTourViewsModel(), QJsonValue(recordWith({"seenHomePageTour"})));
+    QCOMPARE(UserSession::instance().userDesktopAppPageTourViewsModel(), AppTourViewsTrackerModel::fromJSON(recordWith({"seenHomePageTour"})));
 
     QVERIFY(m_platform.waitForRequest(tourPath()));
     const RecordedRequest posted = m_platform.lastRequest(tourPath());
@@ -190,7 +190,7 @@ void TestAppTourUtils::profileRecordWithoutStartIsIgnored()
     QCoro::waitFor(AppTourUtils::processAppTourDetailsFromProfileJSON(profileReply(broken).value("view").toObject()));
     // A fresh record is made in its place.
     QTRY_COMPARE(storedRecord(), recordWith({}));
-    QCOMPARE(UserSession::instance().userDesktopAppPageTourViewsModel(), QJsonValue(recordWith({})));
+    QCOMPARE(UserSession::instance().userDesktopAppPageTourViewsModel(), AppTourViewsTrackerModel::fromJSON(recordWith({})));
 }
 
 void TestAppTourUtils::noProfileLoadsItOnceThenDecides_data()
@@ -224,7 +224,7 @@ void TestAppTourUtils::noProfileLoadsItOnceThenDecides()
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(storedRecord(), finalRecord);
-    QCOMPARE(UserSession::instance().userDesktopAppPageTourViewsModel(), QJsonValue(finalRecord));
+    QCOMPARE(UserSession::instance().userDesktopAppPageTourViewsModel(), AppTourViewsTrackerModel::fromJSON(finalRecord));
     QVERIFY(!check("seenHomePageTour"));
     QCOMPARE(m_platform.requestCount(userPath()), 1);
 }
@@ -236,7 +236,7 @@ void TestAppTourUtils::signedOutKeepsNothing()
     const auto created = QCoro::waitFor(AppTourUtils::createNewAppTourViewTrackerModelAndStore());
     QVERIFY(created);
     QCOMPARE(created->toJsonObject(), recordWith({}));
-    QVERIFY(UserSession::instance().userDesktopAppPageTourViewsModel().isNull());
+    QVERIFY(!UserSession::instance().userDesktopAppPageTourViewsModel());
     QVERIFY(storedRecord(AppTourUtils::formatAppTourSharedPreferencesKey("null")).isEmpty());
     QCoro::waitFor(AppTourUtils::saveLatestAppTourPageViewsToAPI());
     QCOMPARE(m_platform.requestCount(tourPath()), 0);

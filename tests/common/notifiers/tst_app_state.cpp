@@ -34,6 +34,11 @@ struct SetterCase {
     std::function<QVariant()> read;
 };
 
+QJsonObject collaboration(int n)
+{
+    return QJsonObject{{QStringLiteral("song_meta_data_id"), n}, {QStringLiteral("view_id"), QStringLiteral("v%1").arg(n)}};
+}
+
 QJsonObject profile(int n) { return QJsonObject{{QStringLiteral("keyword"), QStringLiteral("user%1").arg(n)}}; }
 
 const std::vector<SetterCase> &setterCases()
@@ -50,8 +55,13 @@ const std::vector<SetterCase> &setterCases()
          [&](int v) { session.setExistingUserPlaylists({QStringLiteral("list %1").arg(v)}); },
          [&] { return QVariant(session.existingUserPlaylists()); }},
         {"myAcceptedCollaborations", Notice::AfterFrame, &session, SIGNAL(myAcceptedCollaborationsChanged()),
-         [&](int v) { session.setMyAcceptedCollaborationsFromSongMetadata(QJsonArray{v}); },
-         [&] { return session.myAcceptedCollaborations().toVariantList(); }},
+         [&](int v) { session.setMyAcceptedCollaborationsFromSongMetadata(QJsonArray{collaboration(v)}); },
+         [&] {
+             QStringList keys;
+             for (const SongCollaboration &c : session.myAcceptedCollaborations())
+                 keys << c.key();
+             return QVariant(keys);
+         }},
         {"plimBalance", Notice::AtOnce, &wallet, SIGNAL(plimBalanceChanged()),
          [&](int v) { wallet.setPLIMBalance(QJsonValue(v * 100000000.0)); }, [&] { return wallet.plimBalance() ? QVariant(wallet.plimBalance()->units()) : QVariant(); }},
         {"plimPrice", Notice::AtOnce, &wallet, SIGNAL(plimPriceChanged()),
@@ -201,7 +211,7 @@ private Q_SLOTS:
     void collaborationSettersTakeOnlyLists()
     {
         UserSession &s = UserSession::instance();
-        QVERIFY(s.setMyPendingCollaborationsFromSongMetadata(QJsonArray{QStringLiteral("a")}));
+        QVERIFY(s.setMyPendingCollaborationsFromSongMetadata(QJsonArray{collaboration(1)}));
         FrameScheduler::flush();
         QSignalSpy spy(&s, &UserSession::myPendingCollaborationsChanged);
         QVERIFY(!s.setMyPendingCollaborationsFromSongMetadata(QJsonObject{{QStringLiteral("x"), 1}}));
@@ -209,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(!s.setMyAcceptedCollaborationsFromSongMetadata(QJsonValue(QStringLiteral("[]"))));
         FrameScheduler::flush();
         QCOMPARE(spy.count(), 0);
-        QCOMPARE(s.myPendingCollaborations(), (QJsonArray{QStringLiteral("a")}));
+        QCOMPARE(s.myPendingCollaborations(), SongCollaboration::listFromJson(QJsonArray{collaboration(1)}));
     }
 
     void directWritesTellNobody()
@@ -238,10 +248,12 @@ private Q_SLOTS:
         s.setUserSettings(QJsonObject{{QStringLiteral("x"), false}});
         s.setUserKYCData(QJsonObject{{QStringLiteral("kyc_approved"), true}});
         s.setExistingUserPlaylists({QStringLiteral("Mine")});
-        s.setUserDesktopAppPageTourViewsModel(QJsonObject{{QStringLiteral("hasStartedAppTour"), true}});
+        AppTourViewsTrackerModel tours;
+        tours.hasStartedAppTour = true;
+        s.setUserDesktopAppPageTourViewsModel(tours);
         s.setUserHasUsedDesktopApp();
-        s.setMyAcceptedCollaborationsFromSongMetadata(QJsonArray{1});
-        s.setMyPendingCollaborationsFromSongMetadata(QJsonArray{2});
+        s.setMyAcceptedCollaborationsFromSongMetadata(QJsonArray{collaboration(1)});
+        s.setMyPendingCollaborationsFromSongMetadata(QJsonArray{collaboration(2)});
         w.setUserWallet(QJsonObject{{QStringLiteral("hedera_account_id"), QStringLiteral("0.0.1")}});
         w.setPreloadedUserWalletNFTDetails(QJsonObject{{QStringLiteral("nfts"), QJsonArray{QJsonObject{}}}});
         w.setPLIMBalance(QJsonValue(QStringLiteral("500000000")));
@@ -264,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(!s.settings().loaded);
         QVERIFY(!s.kycData().loaded);
         QVERIFY(s.existingUserPlaylists().isEmpty());
-        QVERIFY(s.userDesktopAppPageTourViewsModel().isNull());
+        QVERIFY(!s.userDesktopAppPageTourViewsModel());
         QVERIFY(!s.userHasUsedDesktopApp());
         QVERIFY(s.myAcceptedCollaborations().isEmpty());
         QVERIFY(s.myPendingCollaborations().isEmpty());

@@ -239,8 +239,7 @@ private Q_SLOTS:
         QVERIFY(WindowsAudioPlayer::instance().initialized());
         QCOMPARE(SharedPlayerFunctions::windowsAudioPlayer(), &WindowsAudioPlayer::instance());
         const SessionHooks &session = SessionHooks::instance();
-        QVERIFY(session.stopPlayer && session.resetPlayStates && session.clearPlayQueuesAndQueueStates
-                && session.hideBottomPlayer && session.clearCurrentSong);
+        QVERIFY(session.stopPlayer && session.resetPlayStates && session.clearPlayQueuesAndQueueStates);
         PlayerStartHooks::instance() = {};
     }
 

@@ -1,5 +1,6 @@
 // Session tokens, refresh, verification and logout against the fake platform.
 #include "support/test_registry.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/api_service.h"
@@ -272,12 +273,26 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
     };
     hooks.resetPlayStates = [&] { steps << "resetPlayStates"; };
     hooks.clearPlayQueuesAndQueueStates = [&] { steps << "clearQueues"; };
-    hooks.hideBottomPlayer = [&] { steps << "hideBottomPlayer"; };
-    hooks.resetMobileBottomPlayerPosition = [&] { steps << "resetPosition"; };
-    hooks.clearCurrentSong = [&] {
-        steps << "clearSong";
-        songClearedAt = clock.elapsed();
-    };
+    // The player's own state, as its views see it change.
+    MusicPlayState &player = MusicPlayState::instance();
+    player.setShowBottomPlayer(true);
+    player.setMobileBottomPlayerPositionY(player.initialMobileBottomPlayerPositionY() + 40);
+    player.setCurrentSong(QJsonObject{{"id", 5}});
+    QObject watcher;
+    QObject::connect(&player, &MusicPlayState::showBottomPlayerChanged, &watcher, [&] {
+        if (!player.showBottomPlayer())
+            steps << "hideBottomPlayer";
+    });
+    QObject::connect(&player, &MusicPlayState::mobileBottomPlayerPositionYChanged, &watcher, [&] {
+        if (player.mobileBottomPlayerPositionY() == player.initialMobileBottomPlayerPositionY())
+            steps << "resetPosition";
+    });
+    QObject::connect(&player, &MusicPlayState::currentSongChanged, &watcher, [&] {
+        if (!player.hasCurrentSong()) {
+            steps << "clearSong";
+            songClearedAt = clock.elapsed();
+        }
+    });
     m_platform.on("GET", kLogoutPath, [&](const RecordedRequest &) {
         steps << "platform";
         return ScriptedReply::json(QJsonObject{{"success", true}});

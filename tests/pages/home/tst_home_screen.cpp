@@ -449,7 +449,7 @@ private slots:
     void homeTour()
     {
         QFETCH(int, width);
-        UserSession::instance().setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(std::nullopt);
         QQuickItem *page = show("HomeScreenWidget {}", width);
         auto *model = page->property("model").value<HomeScreenModel *>();
         QQuickItem *tour = findItem(page, "homeTour");

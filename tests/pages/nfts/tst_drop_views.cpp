@@ -129,7 +129,7 @@ private slots:
         m_router->router()->goNamed("HomeScreen");
         m_harness = std::make_unique<QmlHarness>();
         // Every case starts with no tour seen yet.
-        UserSession::instance().setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(std::nullopt);
     }
 
     void cleanup()

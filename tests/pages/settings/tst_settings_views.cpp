@@ -435,7 +435,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         m_sheets->resize(width, 1100);
-        UserSession::instance().setUserDesktopAppPageTourViewsModel(QJsonValue::Null);
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(std::nullopt);
         UserSession::instance().setUserProfile(QJsonObject{{"keyword", "nova-lumen"}, {"kyc_approved", false}});
         QVERIFY(showHub());
         QQuickItem *overlay = item("settingsTour");

@@ -12,7 +12,6 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
-#include "common/services/session_hooks.h"
 #include "common/services/shared_preference_utils.h"
 #include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
@@ -150,13 +149,11 @@ void DiscoverActions::preloadForSession(bool online)
     FirebaseUtils::runDetached(getDiscoverFilters(!online, online), "discover filters preload");
 }
 
-void DiscoverActions::installSessionHooks()
+void DiscoverActions::resetForLogout()
 {
-    SessionHooks::instance().resetDiscoverState = [] {
-        instance().cancelPendingSearch();
-        instance().forgetResolvedPaths();
-        DiscoverState::instance().resetForLogout();
-    };
+    instance().cancelPendingSearch();
+    instance().forgetResolvedPaths();
+    DiscoverState::instance().resetForLogout();
 }
 
 // ---- search ----

@@ -121,8 +121,9 @@ public:
     // request's noun, filters and parameters.
     static QString cacheKeyFor(const QString &baseKey, const QString &requestIdentity);
 
-    // The logout puts discover back to a new process's state.
-    static void installSessionHooks();
+    // The logout puts discover back to a new process's state: its listings,
+    // filters and suggestions, the pending search cancelled.
+    static void resetForLogout();
     // Tests move time on themselves.
     void setTimers(std::unique_ptr<RestartableTimer> debounce, std::unique_ptr<RestartableTimer> settle);
 

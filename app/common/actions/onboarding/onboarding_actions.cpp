@@ -37,6 +37,27 @@ std::optional<QString> nonEmptyText(const QJsonObject &reply, const QString &key
     return v.toString();
 }
 
+// One rule of a form: refused when `refused`; an invalid value (rather than
+// a missing one) toasts as an error.
+struct FormRule {
+    bool refused;
+    const char *message;
+    bool invalid = false;
+};
+
+// Toasts the first refused rule ("Error", 3000 ms); true when none refuses.
+bool formPasses(std::initializer_list<FormRule> rules)
+{
+    for (const FormRule &rule : rules) {
+        if (!rule.refused)
+            continue;
+        SnackBarHelper::showTemplatedSnackbar(rule.invalid ? SnackBarType::typeError() : SnackBarType::typeInfo(),
+                                              QStringLiteral("Error"), QString::fromUtf8(rule.message), 3000);
+        return false;
+    }
+    return true;
+}
+
 // Navigation for a screen that may be gone by the time its reply arrives.
 void go(const QPointer<QObject> &context, const NavRequest &request)
 {
@@ -107,21 +128,12 @@ QCoro::Task<void> verifyLoginDetails(QPointer<QObject> context, QString email, Q
 {
     HapticFeedback::instance().lightImpact();
     const QString trimmedEmail = email.trimmed();
-    if (trimmedEmail.isEmpty()) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Please enter your email"), 3000);
+    if (!formPasses({
+            {trimmedEmail.isEmpty(), "Please enter your email"},
+            {!EmailValidator::validate(email), "Invalid email", true},
+            {password.isEmpty(), "Please enter your password"},
+        }))
         co_return;
-    }
-    if (!EmailValidator::validate(email)) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Error"),
-                                              QStringLiteral("Invalid email"), 3000);
-        co_return;
-    }
-    if (password.isEmpty()) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Please enter your password"), 3000);
-        co_return;
-    }
 
     ApiMap body;
     body.set(QStringLiteral("email"), trimmedEmail);
@@ -220,52 +232,18 @@ QCoro::Task<void> validateRegistrationDetails(QPointer<QObject> context, QString
                                               QString referralCode, bool termsAccepted)
 {
     HapticFeedback::instance().lightImpact();
-    if (name.trimmed().isEmpty()) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Please enter your name"), 3000);
+    if (!formPasses({
+            {name.trimmed().isEmpty(), "Please enter your name"},
+            {email.trimmed().isEmpty(), "Please enter your email"},
+            {!EmailValidator::validate(email), "Invalid email", true},
+            {password.isEmpty(), "Please enter your password"},
+            {password.size() < 8, "Password should be at least 8 characters"},
+            {confirmPassword.isEmpty(), "Please confirm your password"},
+            {password != confirmPassword, "Passwords do not match"},
+            {code.trimmed().isEmpty(), "Please enter email verification code"},
+            {!termsAccepted, "Please accept the terms of use and privacy policy"},
+        }))
         co_return;
-    }
-    if (email.trimmed().isEmpty()) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Please enter your email"), 3000);
-        co_return;
-    }
-    if (!EmailValidator::validate(email)) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Error"),
-                                              QStringLiteral("Invalid email"), 3000);
-        co_return;
-    }
-    if (password.isEmpty()) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Please enter your password"), 3000);
-        co_return;
-    }
-    if (password.size() < 8) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Password should be at least 8 characters"), 3000);
-        co_return;
-    }
-    if (confirmPassword.isEmpty()) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Please confirm your password"), 3000);
-        co_return;
-    }
-    if (password != confirmPassword) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Passwords do not match"), 3000);
-        co_return;
-    }
-    if (code.trimmed().isEmpty()) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Please enter email verification code"), 3000);
-        co_return;
-    }
-    if (!termsAccepted) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                              QStringLiteral("Please accept the terms of use and privacy policy"),
-                                              3000);
-        co_return;
-    }
 
     ApiMap answers;
     answers.set(QStringLiteral("name"), name.trimmed());

@@ -1,5 +1,6 @@
 #include "components/discover/quick_view_dropups/quick_view_dropup_model.h"
 
+#include "common/actions/api/global_api_actions.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/services/api_reply.h"
@@ -99,4 +100,19 @@ QCoro::Task<void> QuickViewDropupModel::deleteEntity(QString endpoint, QVariant 
         SnackBarHelper::showSuccess(reply.message());
     // The confirmation closes itself once this returns; the quick view goes with it.
     DropupActions::close(route);
+}
+
+QCoro::Task<bool> QuickViewDropupModel::runQueuedAsOneAction(QString key, QString entityType, bool *liked)
+{
+    const QVariant onLiked = actionPerformed();
+    // Awaited into a local, outside the condition: this compiler mishandles temporaries there.
+    const bool shared = co_await runCollectionAction(key, entityType, liked, onLiked);
+    if (shared)
+        co_return true;
+    if (key != QLatin1String("playQueue"))
+        co_return false;
+    QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
+    co_await GlobalAPIActions::addItemToPlayQueue(context, entity().value(QLatin1String("id")), entity(),
+                                                  MediaSheet::text(entity(), QStringLiteral("type")), listing());
+    co_return true;
 }

@@ -45,6 +45,10 @@ protected:
     QVariant actionPerformed() const { return m_actionPerformed; }
     // Shares the entity's page; a listing without a usable link says so.
     QCoro::Task<void> shareEntity(QString entityType, QString name, QString linkPath);
+    // A playlist's or profile's rows shared by the sheets, and its play-queue
+    // row, which only adds: the collection is queued as one item. False when
+    // `key` is none of them.
+    QCoro::Task<bool> runQueuedAsOneAction(QString key, QString entityType, bool *liked);
     // Asks "title" / "confirmText"; on confirm deletes `endpoint` + "/" + id,
     // then awaits `onDeleted`, toasts and closes both sheets.
     QCoro::Task<void> confirmDelete(QString title, QString confirmText, QString endpoint, QVariant onDeleted);

@@ -1,6 +1,5 @@
 #include "components/discover/quick_view_dropups/single_playlist_view_dropup_model.h"
 
-#include "common/actions/api/global_api_actions.h"
 #include "common/utils/dropup_utils.h"
 #include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
@@ -55,24 +54,18 @@ QList<MediaActionRow> SinglePlaylistViewDropupModel::buildRows() const
 
 QCoro::Task<void> SinglePlaylistViewDropupModel::runAction(QString key)
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const QVariant onLiked = actionPerformed();
     // Named, and awaited outside the condition: this compiler mishandles temporaries there.
     const QString type = QStringLiteral("playlist");
-    const bool shared = co_await runCollectionAction(key, type, &m_liked, onLiked);
-    if (shared)
+    const bool handled = co_await runQueuedAsOneAction(key, type, &m_liked);
+    if (handled)
         co_return;
-    if (key == QLatin1String("playQueue")) {
-        QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
-        co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
-                                                      listing());
-    } else if (key == QLatin1String("share")) {
+    if (key == QLatin1String("share")) {
         co_await shareEntity(QStringLiteral("playlist"),
                              title() + QLatin1Char(' ') + text(listing(), QStringLiteral("subtitle")),
                              text(listing(), QStringLiteral("playlisturl")));
     } else if (key == QLatin1String("delete")) {
         // The delete sheet confirms, deletes and toasts; the quick view stays as it is.
-        co_await DropupUtils::showDropup(PlaylistDeleteDropupModel::widget(id, QVariant()), FFModel::view(),
-                                         0.5 * windowHeight());
+        const DropupWidget sheet = PlaylistDeleteDropupModel::widget(entity().value(QLatin1String("id")), QVariant());
+        co_await DropupUtils::showDropup(sheet, FFModel::view(), 0.5 * windowHeight());
     }
 }

@@ -1,6 +1,5 @@
 #include "components/discover/quick_view_dropups/single_profile_view_dropup_model.h"
 
-#include "common/actions/api/global_api_actions.h"
 #include "common/utils/formatters.h"
 #include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
@@ -49,18 +48,12 @@ QList<MediaActionRow> SingleProfileViewDropupModel::buildRows() const
 
 QCoro::Task<void> SingleProfileViewDropupModel::runAction(QString key)
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    const QVariant onLiked = actionPerformed();
     // Named, and awaited outside the condition: this compiler mishandles temporaries there.
     const QString type = QStringLiteral("profile");
-    const bool shared = co_await runCollectionAction(key, type, &m_liked, onLiked);
-    if (shared)
+    const bool handled = co_await runQueuedAsOneAction(key, type, &m_liked);
+    if (handled)
         co_return;
-    if (key == QLatin1String("playQueue")) {
-        QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
-        co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
-                                                      listing());
-    } else if (key == QLatin1String("share")) {
+    if (key == QLatin1String("share")) {
         co_await shareEntity(QStringLiteral("profile"), title(), text(listing(), QStringLiteral("profileurl")));
     }
 }

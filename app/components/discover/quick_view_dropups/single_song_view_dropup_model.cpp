@@ -43,11 +43,7 @@ void SingleSongViewDropupModel::deriveState()
     setVisualUrl(mediaAddress(text(entity(), QStringLiteral("artwork"))));
     if (isOwn())
         m_private = isTrue(entity(), QStringLiteral("private"));
-    // The player's copy of its current song knows a like made elsewhere.
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    m_liked = MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id)
-                  ? MediaPlayerBridge::currentSong().toObject().value(QLatin1String("fanned")).toBool()
-                  : isTrue(entity(), QStringLiteral("fanned"));
+    m_liked = MediaActionSets::playableLiked(MediaActionSets::Playable::Song, entity());
 }
 
 QVariantList SingleSongViewDropupModel::badges() const

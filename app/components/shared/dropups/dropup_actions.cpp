@@ -1,6 +1,9 @@
 #include "components/shared/dropups/dropup_actions.h"
 
+#include "common/services/api_reply.h"
+#include "common/services/api_service.h"
 #include "common/utils/dropup_utils.h"
+#include "common/utils/snack_bar_helper.h"
 #include "ff/async_action.h"
 
 #include <QCoroFuture>
@@ -83,6 +86,26 @@ QCoro::Task<bool> runThenClose(QPointer<DropupRoute> sheet, QObject *context, QV
         co_return false;
     close(sheet);
     co_return true;
+}
+
+QCoro::Task<bool> postEditThenClose(QPointer<DropupRoute> sheet, QString url, ApiMap form)
+{
+    const ApiReply reply(co_await APIService::postRequest(url, true, std::move(form)));
+    if (!reply.success()) {
+        if (isOpen(sheet))
+            reply.showErrorToast(5000);
+        co_return false;
+    }
+    if (isOpen(sheet))
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+    close(sheet);
+    co_return true;
+}
+
+void showInputError(const QPointer<DropupRoute> &sheet, const QString &message)
+{
+    if (isOpen(sheet))
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"), message, 3000);
 }
 
 } // namespace DropupActions

@@ -5,6 +5,7 @@
 // A callback is a function of a view (it may return a promise or a model's
 // task) or, from C++ openers, a DropupCallback.
 
+#include "common/services/api_payload.h"
 #include "common/utils/sheet_presenter.h"
 
 #include <QCoroTask>
@@ -53,5 +54,12 @@ QCoro::Task<bool> awaitCallback(QObject *context, QVariant callback);
 // value unless it was closed meanwhile. False when the callback failed (the
 // sheet stays open).
 QCoro::Task<bool> runThenClose(QPointer<DropupRoute> sheet, QObject *context, QVariant callback);
+
+// An edit sheet's save: posts `form` to `url`; on success the platform's
+// message as a success toast and the sheet closes (true); a refusal's toast
+// (false). Toasts show only while the sheet is open.
+QCoro::Task<bool> postEditThenClose(QPointer<DropupRoute> sheet, QString url, ApiMap form);
+// An edit sheet's refusal of its input, shown while the sheet is open.
+void showInputError(const QPointer<DropupRoute> &sheet, const QString &message);
 
 } // namespace DropupActions

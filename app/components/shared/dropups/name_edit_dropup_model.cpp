@@ -1,10 +1,7 @@
 #include "components/shared/dropups/name_edit_dropup_model.h"
 
 #include "common/models/json_fields.h"
-#include "common/services/api_reply.h"
-#include "common/services/api_service.h"
 #include "common/services/endpoints.h"
-#include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_actions.h"
 
 #include <QUrl>
@@ -44,26 +41,15 @@ QCoro::Task<bool> NameEditDropupModel::save(QPointer<DropupRoute> sheet, QString
     const bool playlist = isPlaylist(kind);
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
-        if (DropupActions::isOpen(sheet))
-            SnackBarHelper::showTemplatedSnackbar(
-                SnackBarType::typeInfo(), QStringLiteral("Error"),
-                playlist ? QStringLiteral("Please enter playlist name") : QStringLiteral("Please enter song name"), 3000);
+        DropupActions::showInputError(sheet, playlist ? QStringLiteral("Please enter playlist name")
+                                                      : QStringLiteral("Please enter song name"));
         co_return false;
     }
     const QString id = JsonFields::idText(listing.value(QLatin1String("entity")).toObject().value(QLatin1String("id")));
     const QString url = (playlist ? PlaylistEndpoints::playlist() : MusicEndpoints::song()) + QLatin1Char('/')
         + QString::fromUtf8(QUrl::toPercentEncoding(id));
-    const ApiMap form{{QStringLiteral("title"), trimmed}};
-    const ApiReply reply(co_await APIService::postRequest(url, true, form));
-    if (!reply.success()) {
-        if (DropupActions::isOpen(sheet))
-            reply.showErrorToast(5000);
-        co_return false;
-    }
-    if (DropupActions::isOpen(sheet))
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
-    DropupActions::close(sheet);
-    co_return true;
+    ApiMap form{{QStringLiteral("title"), trimmed}};
+    co_return co_await DropupActions::postEditThenClose(sheet, url, std::move(form));
 }
 
 QCoro::QmlTask NameEditDropupModel::save(QObject *content, const QString &kind, const QJsonObject &listing, const QString &name)

@@ -415,7 +415,8 @@ void TestGlobalAPIActions::profileFromNetwork()
     QCOMPARE(profileCacheKey(), "ownProfileData-" + ProfileEndpoints::getUser() + "-nova-lumen");
     QCOMPARE(cached(profileCacheKey()), QJsonValue(reply));
     // The tour record of a profile without one is made afresh.
-    QTRY_VERIFY(UserSession::instance().userDesktopAppPageTourViewsModel().toObject().value("hasStartedAppTour").toBool());
+    QTRY_VERIFY(UserSession::instance().userDesktopAppPageTourViewsModel().has_value());
+    QVERIFY(UserSession::instance().userDesktopAppPageTourViewsModel()->hasStartedAppTour);
 }
 
 void TestGlobalAPIActions::profileCacheFirstThenNetwork()

@@ -687,7 +687,6 @@ private slots:
 
     void logoutResetsDiscover()
     {
-        DiscoverActions::installSessionHooks();
         SessionTimings::setCurrentSongClearDelayMs(0);
         selectTab("songs");
         load();

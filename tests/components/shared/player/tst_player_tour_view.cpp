@@ -59,8 +59,10 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(bool, playerAtTheFoot);
         // A user who has not seen the player's tour yet.
-        UserSession::instance().setUserDesktopAppPageTourViewsModel(
-            QJsonObject{{"hasStartedAppTour", true}, {MobileBottomPlayerModel::kTourKey, false}});
+        AppTourViewsTrackerModel unseen;
+        unseen.hasStartedAppTour = true;
+        QVERIFY(unseen.setFlag(MobileBottomPlayerModel::kTourKey, false));
+        UserSession::instance().setUserDesktopAppPageTourViewsModel(unseen);
         WindowMetrics::instance().setWindowSize(QSizeF(window));
         FrameScheduler::flush();
 

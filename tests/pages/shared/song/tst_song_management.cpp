@@ -187,6 +187,11 @@ class TestSongManagement : public QObject {
         UserSession::instance().setMyPendingCollaborationsFromSongMetadata(lists.value("pending_collabos"));
         FrameScheduler::flush();
     }
+    // The pending list the session was read from.
+    QJsonArray platformPending() const
+    {
+        return m_song->collaborationLists(QStringLiteral("viewer")).value("pending_collabos").toArray();
+    }
     QList<RecordedRequest> collaborationPosts() const { return m_platform.requests(kCollaboration); }
     // The sheet, its lists read; `reads` counts the re-reads its actions ask
     // for and `toastsAtRead` the toasts already shown at each.
@@ -891,7 +896,7 @@ private Q_SLOTS:
         const int sent = int(collaborationPosts().size());
         m_sheets->click(testsupport::findItem(testsupport::findItem(sheet, "collaborationRow_904/c3f1a3"), "rejectCollaboration"));
         QVERIFY(m_sheets->waitForSheets(2));
-        QJsonArray reordered = UserSession::instance().myPendingCollaborations();
+        QJsonArray reordered = platformPending();
         reordered.removeAt(1);
         UserSession::instance().setMyPendingCollaborationsFromSongMetadata(reordered);
         FrameScheduler::flush();
@@ -909,7 +914,7 @@ private Q_SLOTS:
         QVERIFY(sheet);
         m_sheets->click(testsupport::findItem(testsupport::findItem(sheet, "collaborationRow_904/c3f1a3"), "acceptCollaboration"));
         QVERIFY(m_sheets->waitForSheets(2));
-        const QJsonArray pending = UserSession::instance().myPendingCollaborations();
+        const QJsonArray pending = platformPending();
         UserSession::instance().setMyPendingCollaborationsFromSongMetadata(QJsonArray{pending.at(1), pending.at(0)});
         FrameScheduler::flush();
         m_sheets->click(m_sheets->item("confirmButton"));

@@ -65,8 +65,8 @@ void SongCollaborationsDropupModel::install()
 
 void SongCollaborationsDropupModel::readSession()
 {
-    m_pending = SongCollaboration::listFromJson(UserSession::instance().myPendingCollaborations());
-    m_accepted = SongCollaboration::listFromJson(UserSession::instance().myAcceptedCollaborations());
+    m_pending = UserSession::instance().myPendingCollaborations();
+    m_accepted = UserSession::instance().myAcceptedCollaborations();
     Q_EMIT listsChanged();
 }
 

@@ -4,7 +4,7 @@
 #include "common/utils/formatters.h"
 #include "common/utils/utils_links.h"
 #include "common/utils/utils_media.h"
-#include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
+#include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
 using namespace MediaSheet;
@@ -54,10 +54,7 @@ DropupWidget VideoActionsDropupModel::widget(const QJsonObject &listing)
 
 void VideoActionsDropupModel::deriveState()
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    m_isLiked = MediaPlayerBridge::currentItemIs(QStringLiteral("video"), id)
-                    ? MediaPlayerBridge::currentSong().toObject().value(QLatin1String("fanned")).toBool()
-                    : isTrue(entity(), QStringLiteral("fanned"));
+    m_isLiked = MediaActionSets::playableLiked(MediaActionSets::Playable::Video, entity());
     InlineVisualDropupModel::deriveState();
 }
 
@@ -88,14 +85,7 @@ QCoro::Task<void> VideoActionsDropupModel::findVisual(quint64 generation)
     setVisual(true, image, !image, candidate);
 }
 
-QList<MediaActionRow> VideoActionsDropupModel::buildRows() const
-{
-    return {
-        {QStringLiteral("like"), (m_isLiked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" video"),
-         m_isLiked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")},
-        {QStringLiteral("reviews"), QStringLiteral("Reviews"), QStringLiteral("ri-chat-quote-line")},
-    };
-}
+QList<MediaActionRow> VideoActionsDropupModel::buildRows() const { return MediaActionSets::videoRows(m_isLiked); }
 
 QCoro::Task<void> VideoActionsDropupModel::runAction(QString key)
 {
@@ -109,9 +99,8 @@ QCoro::Task<void> VideoActionsDropupModel::runAction(QString key)
             self->m_isLiked = *liked;
             self->refresh();
         }
-        // The player's copy only when it holds this video.
-        if (MediaPlayerBridge::currentItemIs(QStringLiteral("video"), id))
-            MediaPlayerBridge::setCurrentItemLiked(*liked);
+        // No opener's callback and no event: a video's like tells only the player.
+        MediaActionSets::storeLikeInPlayer(MediaActionSets::Playable::Video, id, *liked);
     } else if (key == QLatin1String("reviews")) {
         NavRequest::reviews(QStringLiteral("video"), id, entity(), listing()).push();
     }

@@ -87,6 +87,34 @@ QList<MediaActionRow> songRows(const QJsonObject &entity, const SongState &state
     return rows;
 }
 
+QString playableType(Playable kind)
+{
+    return kind == Playable::Video ? QStringLiteral("video") : QStringLiteral("song");
+}
+
+bool playableLiked(Playable kind, const QJsonObject &entity)
+{
+    if (MediaPlayerBridge::currentItemIs(playableType(kind), entity.value(QLatin1String("id"))))
+        return MediaPlayerBridge::currentSong().toObject().value(QLatin1String("fanned")).toBool();
+    return MediaSheet::isTrue(entity, QStringLiteral("fanned"));
+}
+
+void storeLikeInPlayer(Playable kind, const QJsonValue &id, bool liked)
+{
+    if (MediaPlayerBridge::currentItemIs(playableType(kind), id))
+        MediaPlayerBridge::setCurrentItemLiked(liked);
+}
+
+QList<MediaActionRow> videoRows(bool liked)
+{
+    return {
+        {QStringLiteral("like"), (liked ? QStringLiteral("Unlike") : QStringLiteral("Like")) + QStringLiteral(" video"),
+         liked ? QStringLiteral("ri-heart-fill") : QStringLiteral("ri-heart-line")},
+        // Always plural, whoever owns the video.
+        {QStringLiteral("reviews"), QStringLiteral("Reviews"), QStringLiteral("ri-chat-quote-line")},
+    };
+}
+
 QCoro::Task<std::optional<bool>> toggleSongPrivate(QJsonValue songId, std::function<bool()> stillShown)
 {
     ApiMap fields;

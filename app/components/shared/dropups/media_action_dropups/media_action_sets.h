@@ -52,6 +52,24 @@ struct SongState {
 // rows of the list it was opened from after them.
 QList<MediaActionRow> songRows(const QJsonObject &entity, const SongState &state);
 
+// Songs and videos, which the player can hold as its current item: a sheet
+// or quick view opened while the player holds this very item starts from the
+// player's copy (it knows a like made elsewhere), and a like made there
+// reaches that copy too, so every player view shows it. A song and a video
+// of the same id are different items.
+enum class Playable { Song, Video };
+
+// The type word on the wire and in the player ("song", "video").
+QString playableType(Playable kind);
+// The liked state to start from: the player's copy when it holds `entity`,
+// else the entity's "fanned".
+bool playableLiked(Playable kind, const QJsonObject &entity);
+// After a like of the item `id`: the player's copy when it holds that item.
+void storeLikeInPlayer(Playable kind, const QJsonValue &id, bool liked);
+
+// Videos: liked, and their reviews seen, by anyone.
+QList<MediaActionRow> videoRows(bool liked);
+
 // Songs: makes a song private or public again. The platform's answer (its
 // message shown), or none after a refusal (its error shown) or when the
 // asking view is no longer shown (`stillShown` false): then nothing shows.

@@ -299,8 +299,8 @@ QCoro::Task<void> MediaActionsDropupModel::likeSong(bool liked, QVariant onLiked
     const QJsonValue id = entity().value(QLatin1String("id"));
     const QString type = QStringLiteral("song");
     const std::optional<bool> result = co_await likeEntity(liked, type, onLiked, apply);
-    if (result && MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id))
-        MediaPlayerBridge::setCurrentItemLiked(*result);
+    if (result)
+        MediaActionSets::storeLikeInPlayer(MediaActionSets::Playable::Song, id, *result);
 }
 
 QCoro::Task<std::optional<bool>> MediaActionsDropupModel::sendLike(bool liked)

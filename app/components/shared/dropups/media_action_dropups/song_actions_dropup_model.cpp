@@ -104,11 +104,7 @@ void SongActionsDropupModel::deriveState()
     setVisualUrl(artwork.isEmpty() ? QString() : Formatters::imagePathToURL(artwork));
     if (isOwn())
         m_private = isTrue(entity(), QStringLiteral("private"));
-    // The player's copy of the song knows a like made elsewhere.
-    const QJsonValue id = entity().value(QLatin1String("id"));
-    m_liked = MediaPlayerBridge::currentItemIs(QStringLiteral("song"), id)
-                  ? MediaPlayerBridge::currentSong().toObject().value(QLatin1String("fanned")).toBool()
-                  : isTrue(entity(), QStringLiteral("fanned"));
+    m_liked = MediaActionSets::playableLiked(MediaActionSets::Playable::Song, entity());
 }
 
 QList<MediaActionRow> SongActionsDropupModel::buildRows() const
