@@ -189,6 +189,34 @@ private Q_SLOTS:
         QTRY_COMPARE(page.options().at(1).toMap().value("current").toString(), QStringLiteral("Private"));
     }
 
+    // The page's first read leaves before the user's choice and answers
+    // last, with the record as it was: the choice stays shown.
+    void lateReadKeepsANewerChoice()
+    {
+        readRecord();
+        const QJsonObject before = m_account.record;
+        int reads = 0;
+        m_platform.on("GET", kRead, [&](const RecordedRequest &) {
+            QJsonObject body = ++reads == 1 ? before : m_account.record;
+            body.insert("success", true);
+            ScriptedReply reply = ScriptedReply::json(body);
+            if (reads == 1)
+                reply.held();
+            return reply;
+        });
+        PrivacySettingsScreenContentModel page;
+        page.init(nullptr);
+        QVERIFY(m_platform.waitForRequest(kRead));
+        page.updatePrivacySetting("profile", "Private");
+        QTRY_COMPARE(m_toasts.count(), 1);
+        QCOMPARE(m_toasts.last().title, QStringLiteral("Success"));
+        QCOMPARE(reads, 2);
+        m_platform.releaseHeld();
+        QTRY_VERIFY(!page.isLoading());
+        QCOMPARE(page.options().at(0).toMap().value("current").toString(), QStringLiteral("Private"));
+        QVERIFY(m_account.record.value("privacy_options").toObject().value("profile").toBool());
+    }
+
     void passwordChecksInOrder_data()
     {
         QTest::addColumn<QString>("current");

@@ -2,6 +2,7 @@
 #include "common/actions/wallet/wallet_reads.h"
 
 #include "common/actions/api/global_api_action_hooks.h"
+#include "common/actions/settings/settings_actions.h"
 #include "common/app_tour/app_tour_utils.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/filters_state.h"
@@ -188,9 +189,8 @@ QCoro::Task<void> GlobalAPIActions::getUserProfile(bool getDataFromCache)
 
 QCoro::Task<void> GlobalAPIActions::getUserSettings()
 {
-    const ApiReply reply(co_await APIService::getRequest(SettingsEndpoints::getUserSettings()));
-    if (reply.success())
-        UserSession::instance().setUserSettings(reply.raw());
+    // Through the one read, so it cannot undo a setting saved meanwhile.
+    co_await SettingsActions::reloadUserSettings();
 }
 
 QCoro::Task<void> GlobalAPIActions::getUserKYCData()

@@ -13,8 +13,19 @@ namespace {
 
 QJsonObject record() { return UserSession::instance().settings().json; }
 
+// Each read of the record and each change made here takes the next number.
+// A read's reply is applied only while its number is still the latest: a
+// read that left before a change, or before a later read, would otherwise
+// put back the older record when its reply happens to land last.
+quint64 &latestTurn()
+{
+    static quint64 turn = 0;
+    return turn;
+}
+
 void setMember(const QString &section, const QString &member, const QJsonValue &value)
 {
+    ++latestTurn();
     QJsonObject all = record();
     QJsonObject part = all.value(section).toObject();
     part.insert(member, value);
@@ -26,10 +37,13 @@ void setMember(const QString &section, const QString &member, const QJsonValue &
 
 QCoro::Task<bool> reloadUserSettings()
 {
+    const quint64 turn = ++latestTurn();
     const ApiReply reply(co_await APIService::getRequest(SettingsEndpoints::getUserSettings()));
     if (!reply.success())
         co_return false;
-    UserSession::instance().setUserSettings(reply.raw());
+    // A newer read is on its way, or a newer change is shown: either wins.
+    if (turn == latestTurn())
+        UserSession::instance().setUserSettings(reply.raw());
     co_return true;
 }
 

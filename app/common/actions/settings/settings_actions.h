@@ -14,6 +14,7 @@
 namespace SettingsActions {
 
 // Reads the record into the session; false (and the record kept) on failure.
+// A reply that a later read or change overtook is left unapplied.
 QCoro::Task<bool> reloadUserSettings();
 
 // Sets record[section][member] to `value`, posts `field` = `fieldValue` and
