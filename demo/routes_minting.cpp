@@ -41,10 +41,15 @@ void registerMintingRoutes(FakePlatform &platform, DemoData &data)
     });
     platform.onPrefix("GET", QStringLiteral("/media/uploads/"), uploadedObject);
 
-    // The songs of a tier minted here come with its drop; the seeded
-    // collectibles keep the market's.
+    // The seeded collectibles keep the market's songs; a tier minted here
+    // has the songs it came with.
     const auto marketSongs = platform.handler("GET", QStringLiteral("/api/v1/nft/nft-songs"));
     platform.on("GET", QStringLiteral("/api/v1/nft/nft-songs"), [&data, marketSongs](const RecordedRequest &r) {
+        if (marketSongs) {
+            ScriptedReply known = marketSongs(r);
+            if (known.status == 200)
+                return known;
+        }
         const QString token = r.queryValue(QStringLiteral("token_id"));
         for (const QJsonValue &v : data.object("drops").value(QStringLiteral("drop_tiers")).toArray()) {
             const QJsonObject tier = v.toObject();
@@ -56,7 +61,7 @@ void registerMintingRoutes(FakePlatform &platform, DemoData &data)
                                          {"song_metadata_url", ""}});
             return ScriptedReply::json(QJsonObject{{"success", true}, {"songs", songs}});
         }
-        return marketSongs ? marketSongs(r) : ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Collectible not found."}}, 404);
+        return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Collectible not found."}}, 404);
     });
 }
 
