@@ -267,8 +267,17 @@ private Q_SLOTS:
                                    {"timestamp", 1717300000}, {"seconds", 75}, {"transfer_tx_ids", ids}});
             history.replace(n, row);
         }
+        // In pages of twenty, as the history gets them.
         WalletTransactionRows rows;
-        rows.reset(history);
+        rows.reset(QJsonArray());
+        for (int start = 0; start < history.size(); start += 20) {
+            QJsonArray page;
+            for (int n = start; n < start + 20; ++n)
+                page.append(history.at(n));
+            rows.append(page);
+        }
+        QCOMPARE(rows.row(45)->titleText, QStringLiteral("Song 45"));
+        QCOMPARE(rows.row(40)->titleText, QStringLiteral("Received"));
         QmlHarness h;
         h.engine().rootContext()->setContextProperty(QStringLiteral("testRows"), &rows);
         QQuickItem *list = h.createInWindow(R"(
