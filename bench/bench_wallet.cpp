@@ -152,6 +152,8 @@ import Ondrix.Components
 ListView {
     id: list
     model: benchRows
+    // As the History tab's list: clipped to its box.
+    clip: true
     spacing: 10
     reuseItems: true
     property int made: 0
