@@ -5,7 +5,9 @@
 // offscreen on the software renderer, one screen-tenth per frame. Prints the
 // time from the reply's bytes to the first rows drawn (the cached first page
 // showing before it, as the History tab shows it), the worst frame after
-// warm-up and how many frames took over 16 ms.
+// warm-up and how many frames took over 16 ms, and of those how many spent
+// under 16 ms of this thread's own time and were switched out meanwhile (the
+// machine's other work, not the list's).
 //
 //   bench_wallet [N] [width] [height]  (10000 rows, 820 x 900)
 //
@@ -31,6 +33,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -101,6 +104,14 @@ QJsonObject makeRow(int i)
     return row;
 }
 
+// Times the scheduler took this thread off the CPU against its will.
+long involuntarySwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -141,6 +152,8 @@ import Ondrix.Components
 ListView {
     id: list
     model: benchRows
+    // As the History tab's list: clipped to its box.
+    clip: true
     spacing: 10
     reuseItems: true
     property int made: 0
@@ -184,6 +197,7 @@ ListView {
     // apart from the ones before by its identity, then shown; a row is read
     // into its typed value when it is first drawn.
     QElapsedTimer firstRows;
+    const double firstRowsCpuStart = threadCpuMs();
     firstRows.start();
     const QJsonArray page = QJsonDocument::fromJson(body).object().value("transactions").toArray();
     const double parsedMs = double(firstRows.nsecsElapsed()) / 1e6;
@@ -202,6 +216,7 @@ ListView {
     const double resetMs = double(firstRows.nsecsElapsed()) / 1e6;
     frame();
     const double firstRowsMs = double(firstRows.nsecsElapsed()) / 1e6;
+    const double firstRowsCpuMs = threadCpuMs() - firstRowsCpuStart;
     // Outside the timing, and outside the list: its rows stay underived.
     for (const QJsonValue &value : page)
         unreadable += WalletTransaction::fromJson(value.toObject()).amount ? 0 : 1;
@@ -216,6 +231,7 @@ ListView {
     const int warmUp = 30;
     std::vector<double> times;
     std::vector<double> cpu;
+    std::vector<long> switched;
     QElapsedTimer total;
     QElapsedTimer one;
     total.start();
@@ -226,9 +242,11 @@ ListView {
         view->setProperty("contentY", y);
         one.start();
         const double cpuStart = threadCpuMs();
+        const long switchesStart = involuntarySwitches();
         frame();
         times.push_back(double(one.nsecsElapsed()) / 1e6);
         cpu.push_back(threadCpuMs() - cpuStart);
+        switched.push_back(involuntarySwitches() - switchesStart);
         if (y >= end && view->property("atYEnd").toBool())
             break;
     }
@@ -240,10 +258,12 @@ ListView {
     const double p95 = sorted.at(size_t(double(sorted.size() - 1) * 0.95));
     int over16 = 0;
     int cpuOver16 = 0;
+    int preempted = 0;
     double worstCpu = 0;
     for (size_t i = size_t(from - times.begin()); i < times.size(); ++i) {
         over16 += times.at(i) > 16.0 ? 1 : 0;
         cpuOver16 += cpu.at(i) > 16.0 ? 1 : 0;
+        preempted += times.at(i) > 16.0 && cpu.at(i) <= 16.0 && switched.at(i) > 0 ? 1 : 0;
         worstCpu = std::max(worstCpu, cpu.at(i));
     }
 
@@ -252,11 +272,15 @@ ListView {
     std::printf("rows told apart       %.2f ms\n", typedMs);
     std::printf("rows in the list      %.2f ms\n", resetMs);
     std::printf("first rows drawn      %.2f ms after the reply (target: under 100 ms)\n", firstRowsMs);
+    std::printf("first rows, CPU time  %.2f ms\n", firstRowsCpuMs);
     std::printf("frames                %zu (first %d are warm-up)\n", times.size(), warmUp);
     std::printf("frames per second     %.1f\n", double(times.size()) / seconds);
     std::printf("worst frame           %.2f ms (after warm-up; target: 16 ms)\n", worst);
     std::printf("95th percentile frame %.2f ms\n", p95);
-    std::printf("frames over 16 ms     %d\n", over16);
+    std::printf("frames over 16 ms     %d (%d of them switched out, under 16 ms of CPU)\n", over16, preempted);
+    std::vector<double> cpuSorted(cpu.begin() + (from - times.begin()), cpu.end());
+    std::sort(cpuSorted.begin(), cpuSorted.end());
+    std::printf("median frame, CPU     %.2f ms\n", cpuSorted.at(cpuSorted.size() / 2));
     std::printf("worst frame, CPU time %.2f ms (this thread's own work)\n", worstCpu);
     std::printf("CPU over 16 ms        %d\n", cpuOver16);
     std::printf("delegates made        %d\n", view->property("made").toInt());

@@ -195,13 +195,15 @@ Rectangle {
         x: root.width - root.pad - width
         y: amount.y
         spacing: 4
+        // Counted, not the list itself: a row kept for another row with as
+        // many links keeps its link items and only their texts change.
         Repeater {
-            model: root.linkLabels
+            model: root.linkLabels.length
             delegate: Text {
                 id: link
-                required property string modelData
+                objectName: "transactionLink"
                 required property int index
-                text: modelData
+                text: root.linkLabels[index] ?? ""
                 font.pixelSize: 10
                 font.underline: true
                 color: "white"

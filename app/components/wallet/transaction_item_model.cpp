@@ -14,6 +14,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace {
 
 double transactionRowSeconds(const QJsonValue &value)
@@ -100,8 +102,8 @@ WalletTransactionRows::WalletTransactionRows(QObject *parent) : QAbstractListMod
     readRate();
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, [this] {
         readRate();
-        if (!m_rows.empty())
-            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {DollarRole});
+        if (!m_derived.empty())
+            Q_EMIT dataChanged(index(0), index(int(m_derived.size()) - 1), {DollarRole});
     });
 }
 
@@ -112,17 +114,22 @@ void WalletTransactionRows::readRate()
 
 int WalletTransactionRows::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_derived.size());
 }
 
 const WalletTransactionRow *WalletTransactionRows::row(int row) const
 {
-    if (row < 0 || size_t(row) >= m_rows.size())
+    if (row < 0 || size_t(row) >= m_derived.size())
         return nullptr;
-    const Entry &entry = m_rows[size_t(row)];
-    if (!entry.derived)
-        entry.derived = std::make_unique<const WalletTransactionRow>(WalletTransactionRow::derive(entry.map, m_ownAccountId));
-    return entry.derived.get();
+    std::unique_ptr<const WalletTransactionRow> &derived = m_derived[size_t(row)];
+    if (!derived) {
+        // The last page starting at or before the row holds it.
+        const auto page = std::upper_bound(m_pageStarts.begin(), m_pageStarts.end(), row) - 1;
+        const QJsonArray &rows = m_pages[size_t(page - m_pageStarts.begin())];
+        derived = std::make_unique<const WalletTransactionRow>(
+            WalletTransactionRow::derive(rows.at(row - *page).toObject(), m_ownAccountId));
+    }
+    return derived.get();
 }
 
 QVariant WalletTransactionRows::data(const QModelIndex &index, int role) const
@@ -189,10 +196,14 @@ void WalletTransactionRows::reset(const QJsonArray &rows)
 {
     beginResetModel();
     m_ownAccountId = WalletState::instance().wallet().hederaAccountId;
-    m_rows.clear();
-    m_rows.reserve(size_t(rows.size()));
-    for (const QJsonValue &value : rows)
-        m_rows.push_back(Entry{value.toObject(), nullptr});
+    m_pages.clear();
+    m_pageStarts.clear();
+    m_derived.clear();
+    if (!rows.isEmpty()) {
+        m_pages.push_back(rows);
+        m_pageStarts.push_back(0);
+        m_derived.resize(size_t(rows.size()));
+    }
     endResetModel();
 }
 
@@ -200,11 +211,13 @@ void WalletTransactionRows::append(const QJsonArray &rows)
 {
     if (rows.isEmpty())
         return;
-    if (m_rows.empty())
+    if (m_derived.empty())
         m_ownAccountId = WalletState::instance().wallet().hederaAccountId;
-    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + size_t(rows.size()) - 1));
-    for (const QJsonValue &value : rows)
-        m_rows.push_back(Entry{value.toObject(), nullptr});
+    const int first = int(m_derived.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    m_pages.push_back(rows);
+    m_pageStarts.push_back(first);
+    m_derived.resize(m_derived.size() + size_t(rows.size()));
     endInsertRows();
 }
 

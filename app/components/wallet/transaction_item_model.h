@@ -97,13 +97,14 @@ public:
     Q_INVOKABLE void showStreamedText(int row);
 
 private:
-    struct Entry {
-        QJsonObject map;
-        mutable std::unique_ptr<const WalletTransactionRow> derived;
-    };
     void readRate();
 
-    std::vector<Entry> m_rows;
+    // The pages as they came, shared with the reply and never copied row by
+    // row: a long reply is in the list at once, and a row's map is read when
+    // the row is first drawn. `m_pageStarts` holds each page's first row.
+    std::vector<QJsonArray> m_pages;
+    std::vector<int> m_pageStarts;
+    mutable std::vector<std::unique_ptr<const WalletTransactionRow>> m_derived;
     // The user's account as it was when the rows came: who sent a row is
     // settled when it arrives.
     QString m_ownAccountId;

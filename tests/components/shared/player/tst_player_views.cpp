@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QQmlContext>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -244,6 +245,91 @@ private Q_SLOTS:
         WalletState::instance().setPlimPerMinuteRate(0.123456);
         QCOMPARE(bar.rateText(), "0.1235/min");
         QCOMPARE(bar.priceText(), "$ 2");
+    }
+
+    // Rows scrolled out are kept for the rows scrolled in: a kept row shows
+    // the links of the row it now holds, however many it had before.
+    void keptRowsShowTheLinksOfTheirNewRow()
+    {
+        WalletState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});
+        QJsonArray history = walletHistory(60, {});
+        for (int n = 0; n < history.size(); ++n) {
+            // A transfer's one link, then listens paid by one, three and no transfers.
+            const int links = QList<int>{-1, 1, 3, 0}.at(n % 4);
+            if (links < 0)
+                continue;
+            QJsonArray ids;
+            for (int k = 0; k < links; ++k)
+                ids.append(QStringLiteral("https://hashscan.io/tx/%1-%2").arg(n).arg(k));
+            QJsonObject row = history.at(n).toObject();
+            row.insert("listen_or_video_play",
+                       QJsonObject{{"song", QJsonObject{{"title", QStringLiteral("Song %1").arg(n)}, {"profile", QJsonObject{{"name", "Nova"}}}}},
+                                   {"timestamp", 1717300000}, {"seconds", 75}, {"transfer_tx_ids", ids}});
+            history.replace(n, row);
+        }
+        // In pages of twenty, as the history gets them.
+        WalletTransactionRows rows;
+        rows.reset(QJsonArray());
+        for (int start = 0; start < history.size(); start += 20) {
+            QJsonArray page;
+            for (int n = start; n < start + 20; ++n)
+                page.append(history.at(n));
+            rows.append(page);
+        }
+        QCOMPARE(rows.row(45)->titleText, QStringLiteral("Song 45"));
+        QCOMPARE(rows.row(40)->titleText, QStringLiteral("Received"));
+        QmlHarness h;
+        h.engine().rootContext()->setContextProperty(QStringLiteral("testRows"), &rows);
+        QQuickItem *list = h.createInWindow(R"(
+import QtQuick
+import Ondrix.Components
+ListView {
+    anchors.fill: parent
+    model: testRows
+    spacing: 10
+    reuseItems: true
+    delegate: SideSheetTransactionItemWidget { width: ListView.view.width; rows: testRows }
+}
+)",
+                                            QSize(400, 500));
+        QVERIFY(list);
+        const auto shownRowsMatch = [&]() -> QString {
+            int shown = 0;
+            for (QQuickItem *card : list->property("contentItem").value<QQuickItem *>()->childItems()) {
+                if (card->objectName() != QLatin1String("sideSheetTransactionItem") || !card->isVisible())
+                    continue;
+                ++shown;
+                const int index = card->property("index").toInt();
+                const QStringList expected = rows.data(rows.index(index), rows.roleNames().key("linkLabels")).toStringList();
+                QStringList texts;
+                QList<QQuickItem *> pending{card};
+                while (!pending.isEmpty()) {
+                    QQuickItem *item = pending.takeFirst();
+                    if (item->objectName() == QLatin1String("transactionLink") && item->isVisible())
+                        texts.append(item->property("text").toString());
+                    pending.append(item->childItems());
+                }
+                if (texts != expected)
+                    return QStringLiteral("row %1 shows %2, not %3").arg(index).arg(texts.join('|'), expected.join('|'));
+            }
+            return shown > 0 ? QString() : QStringLiteral("no row shown");
+        };
+        QTRY_VERIFY(list->property("count").toInt() == 60);
+        QCOMPARE(shownRowsMatch(), QString());
+        // Down to the end a fifth of the window at a time, then back up.
+        for (const int direction : {1, -1}) {
+            for (int step = 0; step < 200; ++step) {
+                const bool atEnd = list->property(direction > 0 ? "atYEnd" : "atYBeginning").toBool();
+                if (atEnd)
+                    break;
+                list->setProperty("contentY", list->property("contentY").toDouble() + direction * 100.0);
+                QCoreApplication::processEvents();
+                const QString fault = shownRowsMatch();
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
+        }
+        QVERIFY(list->property("atYBeginning").toBool());
+        CHECK_NO_MESSAGES(h);
     }
 
     void actionsSheetRowsFollowTheSongAndTheQueue()
