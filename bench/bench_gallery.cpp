@@ -2,8 +2,8 @@
 // to 2048 px, served on loopback), drawn with the software renderer and
 // scrolled end to end a screen-tenth per frame; the pages of 12 come in as
 // the grid reaches its end, as in the program. Prints the worst frame after
-// the first screen, the frames over 16 ms, the peak resident memory and the
-// heap in use.
+// the first screen, the frames over 16 ms, the worst CPU time of a frame, the
+// peak resident memory and the heap in use.
 //
 //   bench_gallery [N] [width] [height]  (2000 photos, 1280 x 800)
 //
@@ -37,6 +37,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoroTimer>
@@ -97,8 +98,18 @@ QCoro::Task<void> nextTurn()
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 }
 
+// The CPU time this thread has used, in ms: on a loaded machine a frame's
+// wall time also holds the time other processes had the core.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct Scroll {
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     double seconds = 0;
     int shown = 0;
     int cards = 0;
@@ -133,6 +144,7 @@ QCoro::Task<Scroll> scroll(QQuickWindow *window, QQuickItem *grid, QObject *mode
     double y = 0;
     for (;;) {
         one.start();
+        const double cpuStart = threadCpuMs();
         co_await nextTurn();
         // Taken after the turn, in which a page may have come. A grid shorter
         // than the window has nowhere to scroll: its end is 0.
@@ -141,6 +153,7 @@ QCoro::Task<Scroll> scroll(QQuickWindow *window, QQuickItem *grid, QObject *mode
         grid->setProperty("contentY", y);
         window->grabWindow();
         run.times.push_back(double(one.nsecsElapsed()) / 1e6);
+        run.cpuTimes.push_back(threadCpuMs() - cpuStart);
         if (y >= end) {
             if (count() >= n)
                 break;
@@ -232,9 +245,11 @@ int main(int argc, char **argv)
     std::sort(sorted.begin(), sorted.end());
     const double p95 = sorted.empty() ? 0 : sorted.at(size_t(double(sorted.size()) * 0.95));
     const long over16 = std::count_if(times.begin(), times.end(), [](double t) { return t > 16.0; });
+    const double worstCpu = run.cpuTimes.empty() ? 0 : *std::max_element(run.cpuTimes.begin(), run.cpuTimes.end());
     std::printf("bench_gallery: %d photos (%d shown), %dx%d, software renderer\n", n, run.shown, width, height);
     std::printf("  frames: %zu in %.1f s, p95 %.2f ms, worst %.2f ms, over 16 ms: %ld\n", times.size(), seconds, p95, worst,
                 over16);
+    std::printf("  the UI thread's CPU time in a frame: worst %.2f ms\n", worstCpu);
     std::printf("  peak RSS: %.1f MB after the first screen, %.1f MB at the end (%.1f MB resident then)\n",
                 run.firstScreenRssKb / 1024.0, peakRssKb() / 1024.0, currentRssKb() / 1024.0);
     std::printf("  heap in use: %.1f MB after the first screen, %.1f MB at the end; %d cards in the grid then\n",
