@@ -12,13 +12,14 @@ Item {
     id: root
 
     property url source
-    property alias sourceSize: image.sourceSize
-    property alias fillMode: image.fillMode
+    // Unset (as Image has it) until a caller sets it.
+    property size sourceSize: Qt.size(-1, -1)
+    property int fillMode: Image.PreserveAspectCrop
     property alias asynchronous: image.asynchronous
     property alias cache: image.cache
     property alias mipmap: image.mipmap
-    readonly property int status: root.prerounded ? rounded.status : image.status
-    readonly property real progress: root.prerounded ? rounded.progress : image.progress
+    property alias status: image.status
+    property alias progress: image.progress
     property real radius: 0
 
     readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
@@ -30,20 +31,11 @@ Item {
         anchors.fill: parent
         visible: status === Image.Ready && root.software
         asynchronous: true
-        fillMode: Image.PreserveAspectCrop
-        source: root.prerounded ? "" : root.source
-    }
-
-    Image {
-        id: rounded
-        anchors.fill: parent
-        visible: root.prerounded && status === Image.Ready
-        asynchronous: image.asynchronous
-        cache: image.cache
-        fillMode: Image.Stretch
-        sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
-        sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
-        source: root.prerounded && width > 0 && height > 0 ? FFRoundedImages.source(root.source, root.radius, width) : ""
+        fillMode: root.prerounded ? Image.Stretch : root.fillMode
+        sourceSize.width: root.prerounded ? Math.ceil(width * Screen.devicePixelRatio) : root.sourceSize.width
+        sourceSize.height: root.prerounded ? Math.ceil(height * Screen.devicePixelRatio) : root.sourceSize.height
+        source: !root.prerounded ? root.source
+                : width > 0 && height > 0 ? FFRoundedImages.source(root, root.source, root.radius, width) : ""
     }
 
     ShaderEffect {

@@ -109,7 +109,8 @@ QImage FFRoundedImageProvider::roundedCover(const QByteArray &bytes, const QSize
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
+    // As Image reads it: no turning by the picture's own orientation tag.
+    reader.setAutoTransform(false);
     const QSize full = reader.size();
     const QSize size = wanted.isValid() && !wanted.isEmpty() ? wanted : full;
     if (size.isEmpty())
@@ -152,16 +153,24 @@ void FFRoundedImages::install(QQmlEngine *engine)
         engine->addImageProvider(QLatin1String(FFRoundedImageProvider::kName), new FFRoundedImageProvider);
 }
 
+FFRoundedImages &FFRoundedImages::instance()
+{
+    static FFRoundedImages s;
+    return s;
+}
+
 FFRoundedImages *FFRoundedImages::create(QQmlEngine *engine, QJSEngine *)
 {
     install(engine);
-    return new FFRoundedImages;
+    FFRoundedImages *s = &instance();
+    QJSEngine::setObjectOwnership(s, QJSEngine::CppOwnership);
+    return s;
 }
 
-QString FFRoundedImages::source(const QUrl &url, qreal radius, qreal width) const
+QString FFRoundedImages::source(QObject *asking, const QUrl &url, qreal radius, qreal width) const
 {
-    // The engine that asks is the one whose images will come from the provider.
-    install(qmlEngine(this));
+    // The engine of the item that asks is the one whose images come from the provider.
+    install(asking ? qmlEngine(asking) : nullptr);
     return sourceOf(url, radius, width);
 }
 

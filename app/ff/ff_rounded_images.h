@@ -35,15 +35,20 @@ class FFRoundedImages : public QObject {
     QML_SINGLETON
 
 public:
+    static FFRoundedImages &instance();
+    static FFRoundedImages *create(QQmlEngine *engine, QJSEngine *);
     // Installs the provider on `engine` if it has none yet.
     static void install(QQmlEngine *engine);
-    static FFRoundedImages *create(QQmlEngine *engine, QJSEngine *);
 
     // The provider's address of `url` drawn `width` wide with corners of
-    // `radius`; empty for an empty or unreadable address.
-    // Installs the provider on the engine that asks first.
-    Q_INVOKABLE QString source(const QUrl &url, qreal radius, qreal width) const;
+    // `radius`, for the item `asking` (the provider is installed on its
+    // engine: one instance serves every engine); empty for an empty or
+    // unreadable address.
+    Q_INVOKABLE QString source(QObject *asking, const QUrl &url, qreal radius, qreal width) const;
     static QString sourceOf(const QUrl &url, qreal radius, qreal width);
     // The provider's address back to the picture's and its radius fraction.
     static bool parse(const QString &id, QUrl *url, qreal *radiusFraction);
+
+private:
+    FFRoundedImages() = default;
 };
