@@ -2,12 +2,15 @@
 // to 2048 px, served on loopback), drawn with the software renderer and
 // scrolled end to end a screen-tenth per frame; the pages of 12 come in as
 // the grid reaches its end, as in the program. Prints the worst frame after
-// the first screen, the frames over 16 ms, and the peak resident memory.
+// the first screen, the frames over 16 ms, the worst CPU time of a frame, the
+// peak resident memory and the heap in use.
 //
 //   bench_gallery [N] [width] [height]  (2000 photos, 1280 x 800)
 //
-// Each frame is a full synchronous render (grabWindow); the wait for a page
-// of photos to arrive is not counted as a frame.
+// Each frame is one turn of the event loop (the replies and decoded pictures
+// that came) and a full synchronous render (grabWindow), started from the
+// loop as the program's frames are; the wait for a page of photos to arrive
+// is not counted as a frame.
 //
 // The photos are decoded at the size they are drawn (the card's sourceSize),
 // so the memory stays bounded however large the files are.
@@ -32,10 +35,15 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <QCoroTimer>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -72,6 +80,102 @@ long peakRssKb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// The bytes malloc has handed out and not had back, in MB.
+double heapInUseMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Back to the event loop once, as the program is between two frames. The
+// delegates a scroll lets go of are deleted (deleteLater) there; steps run
+// straight from main() never reach it, and every card scrolled past stayed
+// alive with its bindings and its picture.
+QCoro::Task<void> nextTurn()
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+}
+
+// The CPU time this thread has used, in ms: on a loaded machine a frame's
+// wall time also holds the time other processes had the core.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Scroll {
+    std::vector<double> times;
+    std::vector<double> cpuTimes;
+    double seconds = 0;
+    int shown = 0;
+    int cards = 0;
+    long firstScreenRssKb = 0;
+    double firstScreenHeapMb = 0;
+};
+
+// Every step starts from the event loop; a frame is the loop's turn (the
+// events that came: replies, decoded pictures) and the render after it.
+QCoro::Task<Scroll> scroll(QQuickWindow *window, QQuickItem *grid, QObject *model, int n, int height)
+{
+    Scroll run;
+    const auto count = [model] { return model->property("count").toInt(); };
+    // The first screen: its page and its photos in.
+    QElapsedTimer first;
+    first.start();
+    while ((count() == 0 || model->property("loading").toBool()) && first.elapsed() < 20000) {
+        co_await nextTurn();
+        window->grabWindow();
+    }
+    for (int i = 0; i < 20; ++i) {
+        co_await nextTurn();
+        window->grabWindow();
+    }
+    run.firstScreenRssKb = peakRssKb();
+    run.firstScreenHeapMb = heapInUseMb();
+
+    const double step = height / 10.0;
+    QElapsedTimer one;
+    QElapsedTimer total;
+    total.start();
+    double y = 0;
+    for (;;) {
+        one.start();
+        const double cpuStart = threadCpuMs();
+        co_await nextTurn();
+        // Taken after the turn, in which a page may have come. A grid shorter
+        // than the window has nowhere to scroll: its end is 0.
+        const double end = std::max(0.0, grid->property("contentHeight").toDouble() - grid->height());
+        y = std::min(end, y + step);
+        grid->setProperty("contentY", y);
+        window->grabWindow();
+        run.times.push_back(double(one.nsecsElapsed()) / 1e6);
+        run.cpuTimes.push_back(threadCpuMs() - cpuStart);
+        if (y >= end) {
+            if (count() >= n)
+                break;
+            // At the end of what has come: the next page is on its way.
+            const int before = count();
+            QElapsedTimer wait;
+            wait.start();
+            while (count() == before && wait.elapsed() < 20000)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+            if (count() == before) {
+                std::fprintf(stderr, "the gallery stopped at %d of %d photos\n", before, n);
+                break;
+            }
+            // The new rows laid out before the next step is measured.
+            co_await nextTurn();
+            window->grabWindow();
+        }
+    }
+    run.seconds = double(total.nsecsElapsed()) / 1e9;
+    run.shown = count();
+    run.cards = int(grid->property("contentItem").value<QQuickItem *>()->childItems().size());
+    co_return run;
 }
 
 } // namespace
@@ -133,62 +237,23 @@ int main(int argc, char **argv)
     QObject *model = page->property("model").value<QObject *>();
     if (!grid || !model)
         return 1;
-    const auto count = [&] { return model->property("count").toInt(); };
-    const auto frame = [&] {
-        QCoreApplication::processEvents();
-        window->grabWindow();
-    };
-    // The first screen: its page and its photos in.
-    QElapsedTimer first;
-    first.start();
-    while ((count() == 0 || model->property("loading").toBool()) && first.elapsed() < 20000)
-        frame();
-    for (int i = 0; i < 20; ++i)
-        frame();
-    const long firstScreenRss = peakRssKb();
-
-    const double step = height / 10.0;
-    std::vector<double> times;
-    QElapsedTimer one;
-    QElapsedTimer total;
-    total.start();
-    double y = 0;
-    for (;;) {
-        // A grid shorter than the window has nowhere to scroll: its end is 0.
-        const double end = std::max(0.0, grid->property("contentHeight").toDouble() - grid->height());
-        y = std::min(end, y + step);
-        grid->setProperty("contentY", y);
-        one.start();
-        frame();
-        times.push_back(double(one.nsecsElapsed()) / 1e6);
-        if (y >= end) {
-            if (count() >= n)
-                break;
-            // At the end of what has come: the next page is on its way.
-            const int before = count();
-            QElapsedTimer wait;
-            wait.start();
-            while (count() == before && wait.elapsed() < 20000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (count() == before) {
-                std::fprintf(stderr, "the gallery stopped at %d of %d photos\n", before, n);
-                break;
-            }
-            // The new rows laid out before the next step is measured.
-            window->grabWindow();
-        }
-    }
-    const double seconds = double(total.nsecsElapsed()) / 1e9;
+    const Scroll run = QCoro::waitFor(scroll(window, grid, model, n, height));
+    const std::vector<double> &times = run.times;
+    const double seconds = run.seconds;
     const double worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
     const double p95 = sorted.empty() ? 0 : sorted.at(size_t(double(sorted.size()) * 0.95));
     const long over16 = std::count_if(times.begin(), times.end(), [](double t) { return t > 16.0; });
-    std::printf("bench_gallery: %d photos (%lld shown), %dx%d, software renderer\n", n, qlonglong(count()), width, height);
+    const double worstCpu = run.cpuTimes.empty() ? 0 : *std::max_element(run.cpuTimes.begin(), run.cpuTimes.end());
+    std::printf("bench_gallery: %d photos (%d shown), %dx%d, software renderer\n", n, run.shown, width, height);
     std::printf("  frames: %zu in %.1f s, p95 %.2f ms, worst %.2f ms, over 16 ms: %ld\n", times.size(), seconds, p95, worst,
                 over16);
+    std::printf("  the UI thread's CPU time in a frame: worst %.2f ms\n", worstCpu);
     std::printf("  peak RSS: %.1f MB after the first screen, %.1f MB at the end (%.1f MB resident then)\n",
-                firstScreenRss / 1024.0, peakRssKb() / 1024.0, currentRssKb() / 1024.0);
+                run.firstScreenRssKb / 1024.0, peakRssKb() / 1024.0, currentRssKb() / 1024.0);
+    std::printf("  heap in use: %.1f MB after the first screen, %.1f MB at the end; %d cards in the grid then\n",
+                run.firstScreenHeapMb, heapInUseMb(), run.cards);
     delete page;
     return 0;
 }

@@ -97,6 +97,12 @@ CustomPageScaffold {
             onActiveChanged: if (!active) galleryModel.swipe(centroid.velocity.x)
         }
 
+        readonly property bool videos: galleryModel.selectedTab === "videos"
+
+        // A grid view makes each card anew as it scrolls in (it does not
+        // reuse them), so a card holds only what its tab and viewer need:
+        // the video texts, the owner's buttons and the title field are
+        // made where they show.
         delegate: Item {
             id: card
             required property int index
@@ -107,14 +113,17 @@ CustomPageScaffold {
             width: grid.cellWidth
             height: grid.cellHeight
             property bool editing: false
+            // The title as typed while editing.
+            property string draftTitle
             FFTapArea {
+                id: openArea
                 objectName: "galleryCardOpen_" + card.index
                 anchors.fill: parent
                 anchors.margins: 3.5
                 onActivated: viewer.openAt(galleryModel, card.index)
                 FFRoundedImage {
                     width: parent.width
-                    height: galleryModel.selectedTab === "photos" ? parent.height : parent.height - 50
+                    height: grid.videos ? parent.height - 50 : parent.height
                     radius: 8
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
@@ -122,64 +131,80 @@ CustomPageScaffold {
                     sourceSize.width: grid.cellWidth * 2; sourceSize.height: grid.cellWidth * 2
                     source: card.url
                 }
-                Rectangle {
-                    visible: galleryModel.selectedTab === "videos" && card.url === ""
-                    width: parent.width
-                    height: parent.height - 50
-                    radius: 8
-                    color: FFTheme.inputFieldBackground
-                    FFIcon { anchors.centerIn: parent; name: "ri-movie-2-line"; size: 30 }
-                }
-                FFText {
-                    visible: galleryModel.selectedTab === "videos" && !card.editing
-                    objectName: "galleryVideoTitle_" + card.index
-                    y: parent.height - 44
-                    width: parent.width - 30
-                    elide: Text.ElideRight
-                    text: card.title
-                }
-                FFText {
-                    visible: galleryModel.selectedTab === "videos"
-                    y: parent.height - 22
-                    text: card.viewCount + " views"
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": FFTheme.text84 })
-                }
             }
-            TextField {
-                id: titleField
-                objectName: "galleryVideoTitleField_" + card.index
-                visible: card.editing
-                y: parent.height - 48
-                width: parent.width - 40
-                height: 30
-                color: "white"
-                text: card.title
-                background: Rectangle { radius: 6; color: FFTheme.inputFieldBackground }
-                onAccepted: galleryModel.retitleVideo(card.index, text)
-            }
-            Row {
-                visible: galleryModel.isOwner
-                anchors.right: parent.right
-                anchors.top: parent.top
-                anchors.margins: 6
-                spacing: 4
-                FFTapArea {
-                    objectName: "galleryCardTitle_" + card.index
-                    visible: galleryModel.selectedTab === "videos"
-                    width: 28; height: 28
-                    onActivated: {
-                        if (card.editing) galleryModel.retitleVideo(card.index, titleField.text)
-                        card.editing = !card.editing
+            // Each a Repeater of one, which bound components allow where a
+            // Loader made after the card is refused.
+            Repeater {
+                model: grid.videos ? 1 : 0
+                delegate: Item {
+                    x: openArea.x
+                    y: openArea.y
+                    width: openArea.width
+                    height: openArea.height
+                    Rectangle {
+                        visible: card.url === ""
+                        width: parent.width
+                        height: parent.height - 50
+                        radius: 8
+                        color: FFTheme.inputFieldBackground
+                        FFIcon { anchors.centerIn: parent; name: "ri-movie-2-line"; size: 30 }
                     }
-                    Rectangle { anchors.fill: parent; radius: 14; color: FFTheme.background20Transparent }
-                    FFIcon { anchors.centerIn: parent; name: card.editing ? "ri-check-line" : "ri-edit-line"; size: 16 }
+                    FFText {
+                        visible: !card.editing
+                        objectName: "galleryVideoTitle_" + card.index
+                        y: parent.height - 44
+                        width: parent.width - 30
+                        elide: Text.ElideRight
+                        text: card.title
+                    }
+                    FFText {
+                        y: parent.height - 22
+                        text: card.viewCount + " views"
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": FFTheme.text84 })
+                    }
                 }
-                FFTapArea {
-                    objectName: "galleryCardDelete_" + card.index
-                    width: 28; height: 28
-                    onActivated: galleryModel.deleteItem(card.index)
-                    Rectangle { anchors.fill: parent; radius: 14; color: FFTheme.background20Transparent }
-                    FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 16 }
+            }
+            Repeater {
+                model: card.editing ? 1 : 0
+                delegate: TextField {
+                    objectName: "galleryVideoTitleField_" + card.index
+                    y: card.height - 48
+                    width: card.width - 40
+                    height: 30
+                    color: "white"
+                    text: card.title
+                    onTextEdited: card.draftTitle = text
+                    background: Rectangle { radius: 6; color: FFTheme.inputFieldBackground }
+                    onAccepted: galleryModel.retitleVideo(card.index, text)
+                }
+            }
+            Repeater {
+                model: galleryModel.isOwner ? 1 : 0
+                delegate: Row {
+                    x: card.width - width - 6
+                    y: 6
+                    spacing: 4
+                    FFTapArea {
+                        objectName: "galleryCardTitle_" + card.index
+                        visible: grid.videos
+                        width: 28; height: 28
+                        onActivated: {
+                            if (card.editing)
+                                galleryModel.retitleVideo(card.index, card.draftTitle)
+                            else
+                                card.draftTitle = card.title
+                            card.editing = !card.editing
+                        }
+                        Rectangle { anchors.fill: parent; radius: 14; color: FFTheme.background20Transparent }
+                        FFIcon { anchors.centerIn: parent; name: card.editing ? "ri-check-line" : "ri-edit-line"; size: 16 }
+                    }
+                    FFTapArea {
+                        objectName: "galleryCardDelete_" + card.index
+                        width: 28; height: 28
+                        onActivated: galleryModel.deleteItem(card.index)
+                        Rectangle { anchors.fill: parent; radius: 14; color: FFTheme.background20Transparent }
+                        FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 16 }
+                    }
                 }
             }
         }
