@@ -1,7 +1,10 @@
 #include "support/test_registry.h"
 
+#include "common/services/standard_storage_service.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -50,7 +53,22 @@ int runIsolated(const std::string &name, TestRegistry::Runner run, int argc, cha
     // still start OpenGL).
     if (qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    return run(argc, argv);
+    const int code = run(argc, argv);
+    // QtTest leaves its message handler installed after the run, and that
+    // handler asserts once its loggers are gone: what is said from here on
+    // goes to the standard error.
+    qInstallMessageHandler(nullptr);
+    // The stores save on threads of their own: what they still hold goes to
+    // the disk before the folder goes, or a late save would make its folder
+    // again while the folder is being removed.
+    StandardStorageService::waitForSaves();
+    home.setAutoRemove(false);
+    if (!QDir(home.path()).removeRecursively()) {
+        QDirIterator left(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (left.hasNext())
+            std::fprintf(stderr, "left in the temporary home folder: %s\n", qPrintable(left.next()));
+    }
+    return code;
 }
 
 } // namespace
