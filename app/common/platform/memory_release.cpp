@@ -1,5 +1,6 @@
 #include "common/platform/memory_release.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #if defined(__GLIBC__)
