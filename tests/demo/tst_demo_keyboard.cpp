@@ -180,6 +180,12 @@ private Q_SLOTS:
         window()->resize(1440, 900);
         QTRY_COMPARE(WindowMetrics::instance().windowSize(), QSizeF(1440, 900));
         MusicPlayState &state = MusicPlayState::instance();
+        // Space works the song the player bar shows: the last one comes back
+        // from the platform after sign-in, and the bar takes no Space while
+        // that song is still loading (on a busy machine, after the tour).
+        QTRY_VERIFY_WITH_TIMEOUT(state.currentSong().isObject() && shown(QStringLiteral("desktopBottomPlayer"))
+                                     && !state.isLoading(),
+                                 20000);
         QVERIFY(!state.isPlaying());
         QTest::keyClick(window(), Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(state.isPlaying(), 20000);
