@@ -20,6 +20,7 @@
 
 #include <QDateTime>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -91,12 +92,19 @@ class TestSettingsViews : public QObject {
     {
         QPoint last(-1, -1);
         const QRect window(QPoint(0, 0), m_sheets->window()->size());
+        // Unchanged over a drawn frame: a layout still settling on a busy
+        // machine can hold still between two looks without a frame between.
+        QQuickWindow *shown = m_sheets->window();
         const bool settled = target && QTest::qWaitFor([&] {
+            QSignalSpy drawn(shown, &QQuickWindow::frameSwapped);
+            shown->update();
+            if (!drawn.wait(2000))
+                return false;
             const QPoint now = testsupport::centreOf(target);
             const bool same = now == last && window.contains(now);
             last = now;
             return same;
-        });
+        }, 15000);
         if (settled)
             QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, last);
         return settled;
@@ -206,14 +214,7 @@ private Q_SLOTS:
         QQuickItem *weekly = testsupport::findItem(item("notificationRow_receive_weekly_digest"), "notificationSwitch");
         QCOMPARE(weekly->property("checked").toBool(), false);
         // The rows above settle their heights after loading: click where the switch rests.
-        QPointF last(-1, -1);
-        QTRY_VERIFY([&] {
-            const QPointF now = weekly->mapToScene(QPointF(0, 0));
-            const bool settled = now == last;
-            last = now;
-            return settled;
-        }());
-        click(weekly);
+        QVERIFY(clickSettled(weekly));
         QTRY_VERIFY(m_account.record.value("user_settings").toObject().value("receive_weekly_digest").toBool());
 
         UserSession::instance().setUserSettings(QJsonValue::Null);
@@ -260,7 +261,9 @@ private Q_SLOTS:
         QVERIFY(choice());
         QCOMPARE(choice()->property("current").toString(), QString(wasPrivate ? "Private" : "Public"));
         const QString next = wasPrivate ? "Public" : "Private";
-        click(testsupport::findItem(choice(), "segment_" + next));
+        // The list moves up once the page's read ends: click where the choice rests.
+        QTRY_VERIFY(!item("privacySettingsLoading")->isVisible());
+        QVERIFY(clickSettled(testsupport::findItem(choice(), "segment_" + next)));
         QTRY_COMPARE(choice()->property("current").toString(), next);
         QTRY_COMPARE(m_account.record.value("privacy_options").toObject().value(key).toBool(), !wasPrivate);
         QTRY_COMPARE(m_toasts.last().title, QString("Success"));
