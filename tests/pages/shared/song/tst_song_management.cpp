@@ -477,7 +477,8 @@ private Q_SLOTS:
         SongMetadataScreenModel *model = showMetadata();
         QVERIFY(model);
         QTRY_COMPARE(model->genres(), (QStringList{"Rock", "Indie Rock"}));
-        QCOMPARE(model->genreOptions("rock"), (QStringList{"Rock", "Indie Rock"}));
+        // The platform's genre names come by a read of their own.
+        QTRY_COMPARE(model->genreOptions("rock"), (QStringList{"Rock", "Indie Rock"}));
         QCOMPARE(model->genreOptions(""), QStringList());
         model->removeGenre("Rock");
         QCOMPARE(saves().size(), 0);
