@@ -164,8 +164,9 @@ private Q_SLOTS:
         await(SharedPlayerFunctions::stop());
         QVERIFY(m.settle());
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayEnd()), 0);
+        // The last listen is stored after the stop, by a write of its own.
+        QTRY_COMPARE(storedRecords().size(), 3);
         QJsonArray stored = storedRecords();
-        QCOMPARE(stored.size(), 3);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(stored.at(i).toObject().value("song_id"), QJsonValue(i + 1));
             QCOMPARE(stored.at(i).toObject().value("seconds"), QJsonValue(i + 3));
