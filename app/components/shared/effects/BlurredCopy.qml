@@ -16,7 +16,7 @@ Item {
 
     readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
     // Copied pixels per shown pixel under the software renderer.
-    readonly property real softwareScale: 2 / Math.max(2, root.radius)
+    readonly property real softwareScale: 3 / Math.max(3, root.radius)
 
     ShaderEffectSource {
         id: copy
