@@ -2,10 +2,10 @@
 # Colours and icons come from the interface kit: a view names a theme colour
 # (FFTheme.tertiary) and an icon by its catalogue name (FFIcon { name: ... },
 # Icons.glyph(...)), never a hex colour or a glyph's code point of its own.
-# Fails on any hex colour literal or bare code point in a QML or script file
-# outside app/ff, and on an icon name the catalogue does not hold (it would
-# draw nothing); a colour or glyph the kit lacks is added to the kit
-# (app/ff/ff_theme.h, app/ff/icons.cpp) first.
+# Fails on any hex colour literal, colour of numbers alone or bare code point
+# in a QML or script file outside app/ff, and on an icon name the catalogue
+# does not hold (it would draw nothing); a colour or glyph the kit lacks is
+# added to the kit (app/ff/ff_theme.h, app/ff/icons.cpp) first.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 exec python3 - "$here" <<'PY'
@@ -16,6 +16,11 @@ import sys
 root = sys.argv[1]
 
 HEX = re.compile(r'"#[0-9a-fA-F]{3,8}"')
+# A colour of red, green and blue numbers alone is a hex colour spelled
+# another way (Qt.rgba(0, 0, 0, 0.5)); one made from a theme colour or a
+# value is not, nor a hue of the colour picker's spectrum (Qt.hsva).
+CONSTANT_COLOUR = re.compile(
+    r'Qt\.rgba?\(\s*(?:0[xX][0-9a-fA-F]+|\d+(?:\.\d*)?|\.\d+|[-+*/(),\s])+\)')
 CODE_POINT = re.compile(
     r'fromCodePoint\s*\([^)]*\)'                      # String.fromCodePoint(0xE5CD)
     r'|fromCharCode\s*\([^)]*\)'
@@ -47,7 +52,8 @@ for folder, dirs, files in os.walk(os.path.join(root, "app")):
                         print(f"{path}:{number}: {m.group(1)}: no such icon in app/ff/icons.cpp")
                 if in_kit:
                     continue
-                for m in list(HEX.finditer(code)) + list(CODE_POINT.finditer(code)):
+                for m in (list(HEX.finditer(code)) + list(CONSTANT_COLOUR.finditer(code))
+                          + list(CODE_POINT.finditer(code))):
                     found += 1
                     print(f"{path}:{number}: {m.group(0).strip()}: a colour or glyph outside the kit; "
                           "use an FFTheme colour or an icon name")

@@ -84,7 +84,14 @@
     X(subtleBorder, 0xFF3A3A3A, 0xFF3A3A3A)                        \
     X(mutedIcon, 0xFF757575, 0xFF757575)                           \
     X(ticketCard, 0xFFF2F2F2, 0xFFF2F2F2)                          \
-    X(ticketCardLabel, 0xFF777777, 0xFF777777)
+    X(ticketCardLabel, 0xFF777777, 0xFF777777)                     \
+    X(playBadgeBackground, 0x80000000, 0x80000000)                 \
+    X(artworkDim, 0xB3000000, 0xB3000000)                          \
+    X(dimmedWhite, 0xB3FFFFFF, 0xB3FFFFFF)                         \
+    X(seekThumbHalo, 0x2057636C, 0x2057636C)                       \
+    X(menuDivider, 0x1FFFFFFF, 0x1FFFFFFF)                         \
+    X(unreadChatBackground, 0xFF151515, 0xFF151515)                \
+    X(selectedChatBackground, 0xFF2C2C2C, 0xFF2C2C2C)
 
 namespace FFThemeNs {
 Q_NAMESPACE

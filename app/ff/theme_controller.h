@@ -87,6 +87,13 @@ class ThemeController : public QObject {
     Q_PROPERTY(QColor mutedIcon READ mutedIcon NOTIFY themeChanged)
     Q_PROPERTY(QColor ticketCard READ ticketCard NOTIFY themeChanged)
     Q_PROPERTY(QColor ticketCardLabel READ ticketCardLabel NOTIFY themeChanged)
+    Q_PROPERTY(QColor playBadgeBackground READ playBadgeBackground NOTIFY themeChanged)
+    Q_PROPERTY(QColor artworkDim READ artworkDim NOTIFY themeChanged)
+    Q_PROPERTY(QColor dimmedWhite READ dimmedWhite NOTIFY themeChanged)
+    Q_PROPERTY(QColor seekThumbHalo READ seekThumbHalo NOTIFY themeChanged)
+    Q_PROPERTY(QColor menuDivider READ menuDivider NOTIFY themeChanged)
+    Q_PROPERTY(QColor unreadChatBackground READ unreadChatBackground NOTIFY themeChanged)
+    Q_PROPERTY(QColor selectedChatBackground READ selectedChatBackground NOTIFY themeChanged)
 
 public:
     static ThemeController &instance();

@@ -53,10 +53,10 @@ private Q_SLOTS:
         const FFTheme &light = FFTheme::forBrightness(false);
         const FFTheme &dark = FFTheme::forBrightness(true);
         const QStringList names = FFTheme::colorNames();
-        QCOMPARE(names.size(), 68);
+        QCOMPARE(names.size(), 75);
         QCOMPARE(names.first(), QStringLiteral("primary"));
         QCOMPARE(names.at(12), QStringLiteral("accent4"));
-        QCOMPARE(names.last(), QStringLiteral("ticketCardLabel"));
+        QCOMPARE(names.last(), QStringLiteral("selectedChatBackground"));
         QStringList differing;
         for (const QString &name : names) {
             QVERIFY2(light.color(name).isValid(), qPrintable(name));
