@@ -25,7 +25,7 @@ Column {
     readonly property string subtitle: sheetModel ? sheetModel.subtitle : ""
     readonly property bool titleScrolls: titleMeasure.advanceWidth > width
     readonly property var badges: sheetModel ? sheetModel.badges : []
-    readonly property Item coverItem: coverLoader.item
+    readonly property Item coverItem: coverLoader.item as Item
     readonly property alias titleItem: titleText
     readonly property alias subtitleItem: subtitleText
 

@@ -15,7 +15,7 @@ CustomPageScaffold {
     id: page
 
     readonly property DiscoverScreenWidgetState model: discover
-    readonly property Flickable listingsView: content.item
+    readonly property Flickable listingsView: content.item as Flickable
     readonly property bool large: GlobalConstants.isLargeScreen
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
 
@@ -244,7 +244,7 @@ CustomPageScaffold {
         LiquidPullToRefresh {
             id: pull
             anchors.fill: parent
-            flickable: content.item
+            flickable: page.listingsView
             refreshHeight: 70
             onRefresh: refreshRunner.run(() => discover.handlePullToRefresh())
 
@@ -260,9 +260,10 @@ CustomPageScaffold {
         // What stays when the header has scrolled away.
         Rectangle {
             objectName: "discoverPinnedBar"
-            readonly property Item headerItem: content.item ? content.item.headerItem : null
-            visible: content.item !== null && headerItem !== null
-                     && content.item.contentY - content.item.originY > headerItem.height - 60
+            readonly property Item headerItem: (content.item as ListView)?.headerItem
+                                               ?? (content.item as GridView)?.headerItem ?? null
+            visible: page.listingsView !== null && headerItem !== null
+                     && page.listingsView.contentY - page.listingsView.originY > headerItem.height - 60
             width: parent.width
             height: 60
             color: FFTheme.primaryBackground

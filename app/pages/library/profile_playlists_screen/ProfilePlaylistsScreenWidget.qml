@@ -12,7 +12,7 @@ CustomPageScaffold {
     readonly property string routeName: "ProfilePlaylistsScreen"
     property var profileJSON: null
     readonly property ProfilePlaylistsScreenModel model: screenModel
-    readonly property Flickable listingsView: content.item
+    readonly property Flickable listingsView: content.item as Flickable
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
 
     pageKey: routeName
@@ -58,7 +58,7 @@ CustomPageScaffold {
         anchors.fill: parent
         anchors.topMargin: 10
         visible: !screenModel.showEmptyState
-        flickable: content.item
+        flickable: page.listingsView
         refreshHeight: 70
         onRefresh: refreshRunner.run(() => screenModel.handlePullToRefresh())
 
