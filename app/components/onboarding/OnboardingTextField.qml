@@ -116,9 +116,10 @@ TextFormFieldWrapper {
 
     // Hands the focus to the page's own node, away from every field.
     function giveUpFocus() {
-        let frame = root.parent
-        while (frame && frame.unfocus === undefined)
-            frame = frame.parent
+        let item = root.parent
+        while (item && !(item instanceof OnboardingFormFrame))
+            item = item.parent
+        const frame = item as OnboardingFormFrame
         if (frame)
             frame.unfocus()
         else
