@@ -109,6 +109,7 @@ using TextDecoration = FFThemeNs::TextDecoration;
 // a factor of the font size (unset: the font's own line spacing).
 struct TextStyle {
     Q_GADGET
+    QML_VALUE_TYPE(textStyle)
     Q_PROPERTY(QString fontFamily MEMBER fontFamily)
     Q_PROPERTY(QColor color MEMBER color)
     Q_PROPERTY(double fontSize MEMBER fontSize)

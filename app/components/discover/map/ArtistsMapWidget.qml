@@ -64,22 +64,25 @@ Rectangle {
         Repeater {
             model: [false, true]
             Rectangle {
+                id: zoomButton
                 required property bool modelData
+                // The repeater puts the buttons into the map's row.
+                readonly property ArtistsMapWidget map: zoomButton.parent?.parent as ArtistsMapWidget
                 objectName: modelData ? "mapZoomIn" : "mapZoomOut"
-                width: root.zoomIconSize + 10
+                width: (zoomButton.map?.zoomIconSize ?? 0) + 10
                 height: width
                 radius: width / 2
                 color: FFTheme.controlScrim
                 FFIcon {
                     anchors.centerIn: parent
                     name: parent.modelData ? "material-add" : "material-remove"
-                    size: root.zoomIconSize
+                    size: zoomButton.map?.zoomIconSize ?? 0
                     color: "white"
                 }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: if (root.mapState) root.mapState.zoomMap(parent.modelData)
+                    onClicked: if (zoomButton.map?.mapState) zoomButton.map.mapState.zoomMap(zoomButton.modelData)
                 }
             }
         }

@@ -8,7 +8,7 @@ Item {
 
     readonly property string routeName: "BottomNavLibraryScreen"
     readonly property LibraryScreenModel model: screenModel
-    readonly property Item content: loader.item
+    readonly property Item content: loader.item as Item
 
     LibraryScreenModel {
         id: screenModel

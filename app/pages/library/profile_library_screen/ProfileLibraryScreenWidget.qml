@@ -10,7 +10,7 @@ Item {
     // The profile's listing; none when an app link opened the screen.
     property var profileJSON: null
     readonly property LibraryScreenModel model: screenModel
-    readonly property Item content: loader.item
+    readonly property Item content: loader.item as Item
 
     LibraryScreenModel {
         id: screenModel
