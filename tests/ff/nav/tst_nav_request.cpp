@@ -13,8 +13,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(NavRequest)
-
 namespace {
 
 QJsonObject object(const char *json) { return QJsonDocument::fromJson(json).object(); }
