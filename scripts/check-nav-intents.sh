@@ -23,9 +23,11 @@ if [[ -n "$hits" ]]; then
     status=1
 fi
 
-names=$(grep -oE 'route\("[A-Za-z_][A-Za-z0-9_]*"' app/ff/nav/route_table.cpp | sed -E 's/route\("(.*)"/\1/' | sort -u | paste -sd'|')
+# Every route's name is written once, in app/ff/nav/route_names.cpp.
+names=$(grep -oE '^QString RouteNames::[A-Za-z0-9_]+\(\) \{ return QStringLiteral\("[A-Za-z_][A-Za-z0-9_]*"\)' \
+    app/ff/nav/route_names.cpp | sed -E 's/.*QStringLiteral\("(.*)"\)/\1/' | sort -u | paste -sd'|')
 if [[ -z "$names" ]]; then
-    echo "No route names found in app/ff/nav/route_table.cpp"
+    echo "No route names found in app/ff/nav/route_names.cpp"
     exit 1
 fi
 # A route's name, or its path, in either kind of quotes.

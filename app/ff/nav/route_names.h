@@ -1,8 +1,8 @@
 #pragma once
-// The name of every route of the table, for the views and models that name
-// their own page (its key, an analytics screen name) or ask whether a route
-// is the one on top. Outside the router layer no route name is written as
-// text: it is read from here, or a page is opened by its NavRequest.
+// The name of every route, written once here: the route table, the requests
+// (NavRequest), and the views and models that name their own page (its key,
+// an analytics screen name) or ask whether a route is the one on top read it
+// from here. Outside the router layer no route name is written as text.
 // QML: RouteNames.profile, RouteNames.path(RouteNames.wallet).
 
 #include <QObject>

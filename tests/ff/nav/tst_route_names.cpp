@@ -171,11 +171,11 @@ private slots:
         QVERIFY(!source.isEmpty());
         QTemporaryDir tree;
         QVERIFY(tree.isValid());
-        // The check reads the route names from the table.
+        // The check reads the route names where they are written.
         QVERIFY(QDir().mkpath(tree.filePath(QStringLiteral("app/ff/nav"))));
         QVERIFY(QDir().mkpath(tree.filePath(QStringLiteral("host"))));
-        QVERIFY(QFile::copy(source + QStringLiteral("/app/ff/nav/route_table.cpp"),
-                            tree.filePath(QStringLiteral("app/ff/nav/route_table.cpp"))));
+        QVERIFY(QFile::copy(source + QStringLiteral("/app/ff/nav/route_names.cpp"),
+                            tree.filePath(QStringLiteral("app/ff/nav/route_names.cpp"))));
         QVERIFY(writeTreeFile(tree.filePath(file), text));
 
         QProcess check;
