@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
@@ -13,7 +14,7 @@ CustomPageScaffold {
     id: frame
 
     property string routeName
-    readonly property string routePath: "/" + routeName
+    readonly property string routePath: RouteNames.path(routeName)
     property string title
     property string subtitle
     // The screen's model (an onboarding form model).

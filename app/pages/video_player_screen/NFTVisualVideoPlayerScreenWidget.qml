@@ -36,7 +36,7 @@ Item {
 
     CustomPageScaffold {
         anchors.fill: parent
-        pageName: "NFTVisualVideoPlayerScreen"
+        pageName: RouteNames.nftVisualVideoPlayer
         showBottomNavigationBar: false
         onTap: unfocusNode.forceActiveFocus()
 

@@ -11,14 +11,14 @@ CustomPageScaffold {
     id: page
     objectName: "walletScreen"
 
-    readonly property string routeName: "WalletScreen"
+    readonly property string routeName: RouteNames.wallet
     readonly property WalletScreenModel model: screenModel
     readonly property alias tabContent: content
     readonly property alias actionBar: actionBar
 
     pageKey: routeName
     pageName: routeName
-    dismissBottomPlayer: AppState.currentRouterLocation === "/WalletScreen"
+    dismissBottomPlayer: AppState.currentRouterLocation === RouteNames.path(routeName)
     backSwipeActionCallback: () => screenModel.swipe(1)
     onTap: unfocusNode.forceActiveFocus()
 

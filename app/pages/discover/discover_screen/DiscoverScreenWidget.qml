@@ -20,7 +20,7 @@ CustomPageScaffold {
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
 
     pageKey: pageName
-    pageName: "DiscoverScreen"
+    pageName: RouteNames.discover
     showBottomNavigationBar: !discover.isSwipeableMediaViewShowing
     dismissBottomPlayer: false
     backSwipeActionCallback: () => discover.onPageBackSwipeAction()

@@ -11,7 +11,7 @@ import Ondrix.Pages.Discover
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "VectorMapScreen"
+    readonly property string routeName: RouteNames.vectorMap
     property var preselectedMarkerJSON: null
     property var preselectedRegionLatLngJSON: null
     property var preselectedLocationName: null

@@ -1,4 +1,5 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.Pages.Shared
 import Ondrix.Pages.Library
 
@@ -6,7 +7,7 @@ import Ondrix.Pages.Library
 Item {
     id: root
 
-    readonly property string routeName: "ProfileLibraryScreen"
+    readonly property string routeName: RouteNames.profileLibrary
     // The profile's listing; none when an app link opened the screen.
     property var profileJSON: null
     readonly property LibraryScreenModel model: screenModel
@@ -15,7 +16,7 @@ Item {
     LibraryScreenModel {
         id: screenModel
         view: root
-        ownPath: "/" + root.routeName
+        ownPath: RouteNames.path(root.routeName)
     }
 
     Loader {

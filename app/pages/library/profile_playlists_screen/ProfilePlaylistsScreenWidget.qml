@@ -9,7 +9,7 @@ import Ondrix.Pages.Library
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "ProfilePlaylistsScreen"
+    readonly property string routeName: RouteNames.profilePlaylists
     property var profileJSON: null
     readonly property ProfilePlaylistsScreenModel model: screenModel
     readonly property Flickable listingsView: content.item as Flickable

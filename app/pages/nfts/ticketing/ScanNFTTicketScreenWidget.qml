@@ -10,7 +10,7 @@ import Ondrix.Pages.Nfts
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "ScanNFTTicketScreen"
+    readonly property string routeName: RouteNames.scanNFTTicket
     property string signature: ""
     property string tokenId: ""
 

@@ -10,7 +10,7 @@ OnboardingFormFrame {
     // The route's parameter.
     property string userEmail
 
-    routeName: "EmailVerificationScreen"
+    routeName: RouteNames.emailVerification
     title: "Verify Your Email"
     subtitle: "A code was sent to your email"
     model: verifyModel

@@ -8,7 +8,7 @@ import Ondrix.Pages.Onboarding
 OnboardingFormFrame {
     id: page
 
-    routeName: "ForgotPasswordScreen"
+    routeName: RouteNames.forgotPassword
     title: "Reset Your Password"
     subtitle: "We'll send you a recovery email"
     model: resetModel

@@ -7,7 +7,7 @@ import Ondrix.Pages.Onboarding
 OnboardingFormFrame {
     id: page
 
-    routeName: "SignInScreen"
+    routeName: RouteNames.signIn
     title: "Sign In"
     subtitle: "Welcome Back"
     model: signInModel

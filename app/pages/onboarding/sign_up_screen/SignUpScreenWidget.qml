@@ -9,7 +9,7 @@ import Ondrix.Pages.Onboarding
 OnboardingFormFrame {
     id: page
 
-    routeName: "SignUpScreen"
+    routeName: RouteNames.signUp
     title: "Create Your Account"
     subtitle: "Start Discovering"
     model: signUpModel

@@ -178,24 +178,30 @@ private slots:
         QCOMPARE(state->model()->greetingText(), greeting);
     }
 
+    // The greeting on the home page only; the discover page told apart (the
+    // narrow header leaves its search box out there).
     void greetingOnTheHomePageOnly_data()
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("onDiscover");
 
-        QTest::newRow("home") << "/HomeScreen" << true;
-        QTest::newRow("more listings") << "/HomeScreen/MoreListingsScreen" << false;
-        QTest::newRow("discover") << "/DiscoverScreen" << false;
-        QTest::newRow("profile over the shell") << "/ProfileScreen?profileKeyword=nova" << false;
+        QTest::newRow("home") << "/HomeScreen" << true << false;
+        QTest::newRow("more listings") << "/HomeScreen/MoreListingsScreen" << false << false;
+        QTest::newRow("discover") << "/DiscoverScreen" << false << true;
+        QTest::newRow("the artists map over discover") << "/VectorMapScreen" << false << false;
+        QTest::newRow("profile over the shell") << "/ProfileScreen?profileKeyword=nova" << false << false;
     }
 
     void greetingOnTheHomePageOnly()
     {
         QFETCH(QString, location);
         QFETCH(bool, shown);
+        QFETCH(bool, onDiscover);
         auto state = startHeader();
         goTo(location);
         QCOMPARE(state->showGreeting(), shown);
+        QCOMPARE(state->showsDiscover(), onDiscover);
     }
 
     void whatTheProfileShows_data()
