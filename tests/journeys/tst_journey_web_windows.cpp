@@ -1,6 +1,6 @@
 // Platform pages in windows of their own, opened by clicks as a user does:
-// the full-screen player's visualizer button opens the visualizer page for
-// the current song in a window titled after it, and the legal links of the
+// the visualizer buttons of the player bar and of the full-screen player open
+// the visualizer page for the current song in a window titled after it, and the legal links of the
 // settings open the terms and the privacy policy. The web engine is loaded
 // on the first of them, from the program's data folder, with the scene graph
 // the program chose (CTest runs this journey with the software renderer and
@@ -107,6 +107,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("fullScreen");
         QTest::addColumn<QString>("button");
+        QTest::newRow("player bar") << false << "visualizerButton";
         QTest::newRow("full-screen player") << true << "fullScreenVisualizerButton";
     }
 
