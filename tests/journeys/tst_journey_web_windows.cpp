@@ -1,10 +1,11 @@
 // Platform pages in windows of their own, opened by clicks as a user does:
 // the visualizer buttons of the player bar and of the full-screen player open
-// the visualizer page for the current song in a window titled after it, and the legal links of the
-// settings open the terms and the privacy policy. The web engine is loaded
-// on the first of them, from the program's data folder, with the scene graph
-// the program chose (CTest runs this journey with the software renderer and
-// again with OpenGL).
+// the visualizer page for the current song in a window titled after it, the
+// legal links of the settings open the terms and the privacy policy, and the
+// identity check opens the provider's page. The web engine is loaded on the
+// first of them, from the program's data folder, with the scene graph the
+// program chose (CTest runs this journey with the software renderer and again
+// with OpenGL).
 #include "support/test_registry.h"
 
 #include "common/platform/renderer_choice.h"
@@ -176,6 +177,31 @@ private Q_SLOTS:
         QCOMPARE(f.platform().requestCount(pagePath), loads + 1);
         QCOMPARE(f.platform().lastRequest(pagePath).queryValue(QStringLiteral("mobile")), QStringLiteral("true"));
         QVERIFY2(closeWindow(windowTitle), qPrintable(f.error()));
+    }
+
+    // The provider's identity check, opened with a fresh token from the
+    // verification levels ("Redo" on the approved identity level).
+    void identityCheckOpensTheProvidersPage()
+    {
+        if (!f.shown(QStringLiteral("settingsRow_kycPage")))
+            QVERIFY2(openLegalLinks(), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("settingsRow_kycPage")), qPrintable(f.error()));
+        QQuickItem *identity = f.waitForShown(QStringLiteral("kycLevel_identity"));
+        QVERIFY2(identity, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("kycRedoTap"), identity), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("kycLevel3Screen")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return !f.shown(QStringLiteral("kycLevel3Loading")); }, QStringLiteral("the level read")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("kycConsentCheckbox")), qPrintable(f.error()));
+        const int tokens = f.platform().requestCount(QStringLiteral("/api/v1/access-token"));
+        QVERIFY2(f.clickShown(QStringLiteral("kycStartButton")), qPrintable(f.error()));
+
+        const QString title = QStringLiteral("Identity Verification");
+        QVERIFY2(waitForPageWindow(title, QStringLiteral("Identity check")), qPrintable(f.error()));
+        QCOMPARE(f.platform().requestCount(QStringLiteral("/api/v1/access-token")), tokens + 1);
+        const RecordedRequest page = f.platform().lastRequest(QStringLiteral("/kyc/desktop-app-sumsub-verification-page"));
+        QVERIFY(!page.queryValue(QStringLiteral("access_token")).isEmpty());
+        QVERIFY2(closeWindow(title), qPrintable(f.error()));
     }
 };
 
