@@ -12,6 +12,8 @@ QByteArray page(const QByteArray &title, const QByteArray &body)
 {
     return "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+           // No icon of its own: the browser asks for none.
+           "<link rel=\"icon\" href=\"data:,\">"
            "<title>" + title + "</title>"
            "<style>body{background:#111;color:#eee;font-family:sans-serif;max-width:46em;margin:2em auto;"
            "padding:0 1em;line-height:1.5}h1{color:#ff0057}</style></head><body><h1>" + title + "</h1>"
@@ -25,16 +27,18 @@ ScriptedReply html(const QByteArray &title, const QByteArray &body)
 
 // Draws bars that follow the song given as ?songurl=, played by the page
 // itself (the web audio analyser needs the same origin, which the demo's
-// song addresses have).
+// song addresses have). The players pass the song's "path" as it came, which
+// on this platform is relative to its origin ("media/demo/...").
 const QByteArray kVisualizerBody = R"(<p id="state">Press play to start the visualizer.</p>
-<audio id="song" controls crossorigin="anonymous"></audio>
+<audio id="song" controls preload="metadata" crossorigin="anonymous"></audio>
 <canvas id="bars" width="720" height="240" style="width:100%;background:#000"></canvas>
 <script>
 const params = new URLSearchParams(location.search);
 const song = document.getElementById('song');
 const state = document.getElementById('state');
-const url = params.get('songurl');
-if (url && /^https?:/i.test(url)) { song.src = url; } else { state.textContent = 'No song was given.'; }
+let url = null;
+try { url = params.get('songurl') ? new URL(params.get('songurl'), location.origin + '/') : null; } catch (e) {}
+if (url && /^https?:$/.test(url.protocol)) { song.src = url.href; } else { state.textContent = 'No song was given.'; }
 let analyser = null;
 song.addEventListener('play', () => {
   state.textContent = 'Playing';

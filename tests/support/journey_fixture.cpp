@@ -7,6 +7,7 @@
 #include "common/utils/toast_presenter.h"
 #include "demo/demo_routes.h"
 #include "ff/nav/app_router.h"
+#include "host/host_main.h"
 #include "host/main_window.h"
 
 #include "support/minting_routes.h"
@@ -121,7 +122,10 @@ bool JourneyFixture::start(Session session, const QSize &size)
     }
 
     watchFaults();
-    m_host = std::make_unique<MainWindow>(EngineProject{});
+    // The program's own data folder, as the host finds it beside itself: the
+    // web view module is loaded from there when the first web view opens.
+    const QString programDir = qEnvironmentVariable("ONDRIX_BIN_DIR");
+    m_host = std::make_unique<MainWindow>(programDir.isEmpty() ? EngineProject{} : buildEngineProject(programDir, {}));
     QSignalSpy shown(m_host.get(), &MainWindow::firstFrameShown);
     if (!m_host->createNativeWindow(QStringLiteral("Ondrix"), QPoint(0, 0), size))
         return fail(QStringLiteral("the main window was not created"));

@@ -55,7 +55,9 @@ QString pageHtml(const QString &token)
     // platform when the user has finished.
     const QString done = kProviderDone + QStringLiteral("?access_token=")
                          + QString::fromLatin1(QUrl::toPercentEncoding(token));
-    return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>Identity check</title></head>"
+    return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\">"
+                          // No icon of its own: the browser asks for none.
+                          "<link rel=\"icon\" href=\"data:,\"><title>Identity check</title></head>"
                           "<body><h1>Identity check</h1><p id=\"state\">Take a photo of your ID, then finish.</p>"
                           "<button id=\"finish\" onclick=\"fetch('%1',{method:'POST'}).then(function(r){"
                           "document.getElementById('state').textContent=r.ok?'Submitted':'Failed';})\">Finish</button>"

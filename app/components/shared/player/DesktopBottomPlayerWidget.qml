@@ -256,6 +256,15 @@ FocusScope {
                 visible: playerModel.hasSong
                 spacing: 15
                 Text {
+                    objectName: "visualizerButton"
+                    visible: playerModel.showVisualizer
+                    text: Icons.glyph("ri-equalizer-line")
+                    font.family: Icons.family("ri-equalizer-line")
+                    font.pixelSize: 20
+                    color: FFTheme.text7C
+                    FFTapArea { anchors.fill: parent; onActivated: playerModel.openVisualizer() }
+                }
+                Text {
                     objectName: "shuffleButton"
                     text: Icons.glyph("ion-ios-shuffle")
                     font.family: Icons.family("ion-ios-shuffle")

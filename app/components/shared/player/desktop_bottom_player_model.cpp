@@ -32,6 +32,7 @@ DesktopBottomPlayerModel::DesktopBottomPlayerModel(QObject *parent) : FFModel(pa
     MusicPlayState &state = MusicPlayState::instance();
     connect(&state, &MusicPlayState::notified, this, &DesktopBottomPlayerModel::onPlayStateChanged);
     connect(&PlayerSongLike::instance(), &PlayerSongLike::changed, this, &DesktopBottomPlayerModel::changed);
+    connect(&AppState::instance(), &AppState::deviceHasInternetConnectionChanged, this, &DesktopBottomPlayerModel::changed);
     connect(&WalletState::instance(), &WalletState::plimBalanceChanged, this, &DesktopBottomPlayerModel::changed);
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &DesktopBottomPlayerModel::changed);
     onPlayStateChanged();
@@ -192,6 +193,17 @@ void DesktopBottomPlayerModel::toggleShuffle()
 void DesktopBottomPlayerModel::toggleRepeat()
 {
     PlayerCommands::toggleRepeat();
+}
+
+bool DesktopBottomPlayerModel::showVisualizer() const
+{
+    return AppState::instance().deviceHasInternetConnection() && hasSong();
+}
+
+void DesktopBottomPlayerModel::openVisualizer()
+{
+    if (showVisualizer())
+        PlayerCommands::openVisualizer(view() ? view() : this);
 }
 
 void DesktopBottomPlayerModel::muteUnmute()

@@ -33,6 +33,8 @@ class DesktopBottomPlayerModel : public FFModel {
     Q_PROPERTY(bool rotateArtwork READ rotateArtwork NOTIFY changed)
     Q_PROPERTY(bool shuffle READ shuffle NOTIFY changed)
     Q_PROPERTY(bool repeat READ repeat NOTIFY changed)
+    // The visualizer needs the platform's page, so a connection.
+    Q_PROPERTY(bool showVisualizer READ showVisualizer NOTIFY changed)
     Q_PROPERTY(bool isSongLiked READ isSongLiked NOTIFY changed)
     Q_PROPERTY(bool isLikeInProgress READ isLikeInProgress NOTIFY changed)
     Q_PROPERTY(bool showReviews READ showReviews NOTIFY changed)
@@ -61,6 +63,7 @@ public:
     bool rotateArtwork() const;
     bool shuffle() const;
     bool repeat() const;
+    bool showVisualizer() const;
     bool isSongLiked() const;
     bool isLikeInProgress() const;
     bool showReviews() const;
@@ -85,6 +88,7 @@ public:
     Q_INVOKABLE void skipPrevious();
     Q_INVOKABLE void toggleShuffle();
     Q_INVOKABLE void toggleRepeat();
+    Q_INVOKABLE void openVisualizer();
     Q_INVOKABLE void muteUnmute();
     Q_INVOKABLE void likeSong();
     Q_INVOKABLE void seek(qint64 positionMs);

@@ -223,12 +223,7 @@ void FullScreenPlayerContentModel::openVisualizer()
     MusicPlayState &state = MusicPlayState::instance();
     if (!state.showDesktopBottomPlayer())
         return;
-    const QJsonObject song = state.currentSong().toObject();
-    Utils::LaunchOptions options;
-    options.title = QStringLiteral("Visualizer - ") + song.value(QStringLiteral("title")).toString();
-    Utils::launchUrlOnExternalApplication(
-        view() ? view() : this, Utils::constructDesktopAppVisualizerUrl(song.value(QStringLiteral("path")).toString()),
-        options);
+    PlayerCommands::openVisualizer(view() ? view() : this);
 }
 
 void FullScreenPlayerContentModel::openPlayQueue()

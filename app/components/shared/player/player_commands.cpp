@@ -1,7 +1,11 @@
 #include "components/shared/player/player_commands.h"
 
+#include "common/notifiers/music_play_state.h"
 #include "common/player/shared_player_functions.h"
+#include "common/utils/utils_links.h"
 #include "ff/haptic_feedback.h"
+
+#include <QJsonObject>
 
 #include <chrono>
 
@@ -41,6 +45,19 @@ void seek(qint64 positionMs)
 {
     HapticFeedback::instance().lightImpact();
     SharedPlayerFunctions::seek(std::chrono::milliseconds(positionMs));
+}
+
+void openVisualizer(QObject *context)
+{
+    const MusicPlayState &state = MusicPlayState::instance();
+    if (!state.hasCurrentSong())
+        return;
+    const QJsonObject song = state.currentSong().toObject();
+    Utils::LaunchOptions options;
+    options.title = QStringLiteral("Visualizer - ") + song.value(QStringLiteral("title")).toString();
+    // Started, not awaited: the window opens on its own.
+    Utils::launchUrlOnExternalApplication(
+        context, Utils::constructDesktopAppVisualizerUrl(song.value(QStringLiteral("path")).toString()), options);
 }
 
 } // namespace PlayerCommands

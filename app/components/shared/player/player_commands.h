@@ -8,6 +8,8 @@
 #include <QCoroTask>
 #include <QtGlobal>
 
+class QObject;
+
 namespace PlayerCommands {
 
 QCoro::Task<void> playPause();
@@ -16,5 +18,9 @@ void toggleShuffle();
 void toggleRepeat();
 void muteUnmute();
 void seek(qint64 positionMs);
+// The visualizer page for the current song in a web-view window titled
+// "Visualizer - " and the song's title; `context` is the calling view, which
+// shows the error toast when no window can be made. Nothing without a song.
+void openVisualizer(QObject *context);
 
 } // namespace PlayerCommands

@@ -3,6 +3,7 @@
 // current song shared with every other player view, the volume icon and the
 // wallet texts.
 #include "support/test_registry.h"
+#include "common/notifiers/app_state.h"
 #include "common/services/endpoints.h"
 #include "components/shared/player/desktop_bottom_player_model.h"
 #include "common/notifiers/wallet_state.h"
@@ -13,6 +14,7 @@
 #include "support/player_test_support.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -149,6 +151,35 @@ private Q_SLOTS:
         bar.keyReleased(Qt::Key_Space);
         QTRY_COMPARE(m.backend()->playbackState(), AudioPlayerBackend::PlaybackState::Paused);
         QTRY_VERIFY(!bar.playButtonBusy());
+    }
+
+    // Both desktop players offer the visualizer with a song and a connection
+    // (its page is the platform's), and neither without one of them.
+    void visualizerNeedsASongAndAConnection_data()
+    {
+        QTest::addColumn<bool>("withSong");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("song, online") << true << true;
+        QTest::newRow("song, offline") << true << false;
+        QTest::newRow("no song, online") << false << true;
+    }
+    void visualizerNeedsASongAndAConnection()
+    {
+        QFETCH(bool, withSong);
+        QFETCH(bool, online);
+        AppState &app = AppState::instance();
+        const bool wasOnline = app.deviceHasInternetConnection();
+        const auto restore = qScopeGuard([&] { app.setDeviceHasInternetConnection(wasOnline); });
+        DesktopBottomPlayerModel bar;
+        FullScreenPlayerContentModel fullScreen;
+        if (withSong) {
+            await(PlayerActions::playSongOnList(10, albumJson(), "album", m.data.itemOf(1)));
+            QVERIFY(waitUntilPlaying(1));
+            QTRY_VERIFY(bar.hasSong());
+        }
+        app.setDeviceHasInternetConnection(online);
+        QCOMPARE(bar.showVisualizer(), withSong && online);
+        QCOMPARE(fullScreen.showVisualizer(), withSong && online);
     }
 
     void likeStateFollowsTheCurrentSong()
