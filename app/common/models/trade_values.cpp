@@ -263,3 +263,15 @@ SwapRoute SwapRoute::fromJson(const QJsonObject &reply, int toDecimals)
         route.toAmount = quoted;
     return route;
 }
+
+QString SwapTokenOption::label() const
+{
+    return name.isEmpty() ? symbol + QStringLiteral(" \u00b7 ") + id : name + QStringLiteral(" \u00b7 ") + symbol;
+}
+
+QString SwapTokenOption::searchText() const { return QStringList{name, symbol, id}.join(QLatin1Char(' ')); }
+
+SwapTokenOption SwapTokenOption::of(const QString &id, const QString &name, const QString &symbol, const QString &icon)
+{
+    return SwapTokenOption{id, name, symbol, icon};
+}

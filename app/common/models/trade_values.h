@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -118,4 +119,33 @@ struct SwapRoute {
     // Whole To tokens the route gives for the From amount; none when not quoted.
     std::optional<Money> toAmount;
     static SwapRoute fromJson(const QJsonObject &reply, int toDecimals);
+};
+
+// A token a swap menu offers: an exchange entry, with the wallet's name for
+// it on the From side. Default-made, it is no choice (empty id).
+struct SwapTokenOption {
+    Q_GADGET
+    QML_VALUE_TYPE(swapTokenOption)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString symbol MEMBER symbol CONSTANT)
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText CONSTANT)
+    Q_PROPERTY(bool isChosen READ isChosen CONSTANT)
+
+public:
+    QString id;
+    QString name;
+    QString symbol;
+    QString icon;
+
+    // The menu's text: a named token by name and symbol, the others by symbol and id.
+    QString label() const;
+    // The text a search matches: name, symbol and id.
+    QString searchText() const;
+    bool isChosen() const { return !id.isEmpty(); }
+
+    static SwapTokenOption of(const QString &id, const QString &name, const QString &symbol, const QString &icon);
+    bool operator==(const SwapTokenOption &) const = default;
 };
