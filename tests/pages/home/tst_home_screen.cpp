@@ -642,9 +642,18 @@ private slots:
         auto *model = sheet->property("model").value<SwitchProfileDropupModel *>();
         QVERIFY(model);
         QCOMPARE(model->rows().size(), 2);
-        QCOMPARE(model->rows().at(0).toMap().value("name").toString(), QStringLiteral("Hana's Band"));
-        QCOMPARE(model->rows().at(0).toMap().value("showPicture").toBool(), false);
-        QCOMPARE(model->rows().at(1).toMap().value("showPicture").toBool(), true);
+        QCOMPARE(model->rows().at(0).name, QStringLiteral("Hana's Band"));
+        QCOMPARE(model->rows().at(0).showPicture, false);
+        QCOMPARE(model->rows().at(1).showPicture, true);
+        // Each row shows its account's name.
+        QQuickItem *list = testsupport::findItem(sheet, QStringLiteral("switchProfileRows"));
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0))
+                    && first);
+        QCOMPARE(testsupport::findItem(first, QStringLiteral("switchProfileRowName"))->property("text").toString(),
+                 QStringLiteral("Hana's Band"));
 
         m_catalogue->shape = [](const RecordedRequest &r, ScriptedReply reply) {
             return r.path == kSwitchProfilePath ? homeHeld(std::move(reply)) : reply;
@@ -653,12 +662,15 @@ private slots:
         model->switchToProfile(802);
         QVERIFY(m_platform.waitForHeld(1));
         QVERIFY(model->isSwitching());
+        // The switching row is the one the id names, whether it came as a number or a text.
+        QCOMPARE(model->switchingId(), QStringLiteral("802"));
         model->switchToProfile(803);
         homeSettle();
         QCOMPARE(m_platform.requestCount(kSwitchProfilePath), 1);
         m_catalogue->shape = nullptr;
         m_platform.releaseHeld();
         QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(model->switchingId().isEmpty());
         QCOMPARE(UserSession::instance().profile().id, QStringLiteral("802"));
         QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
         QCOMPARE(m_toasts->last().durationMs, 3000);
