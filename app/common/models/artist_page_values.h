@@ -58,6 +58,16 @@ struct PageMember {
     bool isViewer() const { return !id.isEmpty() && id == viewerId; }
 };
 
+// A profile the invite search found, not in the page yet.
+struct PageInvitee {
+    QString id; // sent by the invitation
+    QString name;
+    QString imagePath;
+
+    static PageInvitee fromJson(const QJsonObject &json);
+    static QList<PageInvitee> listFromJson(const QJsonValue &value);
+};
+
 // Which controls a member's row offers. Only admins change splits and
 // roles; an admin does not take the admin role from, or remove, their own row
 // (the platform refuses both too).
