@@ -232,6 +232,12 @@ private Q_SLOTS:
         QCOMPARE(KYCLevelSelectionScreenContentModel::statusText(identity.status), line);
         QCOMPARE(identity.showRedo, redo);
         QCOMPARE(identity.opensPage, opens);
+        // The row's own status line and its kind agree with the status.
+        QCOMPARE(identity.statusText(), line);
+        const QString kind = identity.statusKind();
+        QCOMPARE(kind.isEmpty(), line.isEmpty());
+        QCOMPARE(kind == QLatin1String("approved"), line == QLatin1String("Verified"));
+        QCOMPARE(kind == QLatin1String("rejected"), line == QLatin1String("Rejected"));
     }
 
     // The picked day exists and lies between 1 January 1900 and today.
