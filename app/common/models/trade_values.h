@@ -149,3 +149,38 @@ public:
     static SwapTokenOption of(const QString &id, const QString &name, const QString &symbol, const QString &icon);
     bool operator==(const SwapTokenOption &) const = default;
 };
+
+// The billing address the platform holds for the user.
+struct BillingAddress {
+    Q_GADGET
+    QML_VALUE_TYPE(billingAddress)
+    Q_PROPERTY(QString city MEMBER city CONSTANT)
+    Q_PROPERTY(QString line1 MEMBER line1 CONSTANT)
+    Q_PROPERTY(QString line2 MEMBER line2 CONSTANT)
+    Q_PROPERTY(QString district MEMBER district CONSTANT)
+    Q_PROPERTY(QString postalCode MEMBER postalCode CONSTANT)
+
+public:
+    QString country;
+    QString city;
+    QString line1;
+    QString line2;
+    QString district;
+    QString postalCode;
+
+    static BillingAddress fromJson(const QJsonObject &map);
+    bool operator==(const BillingAddress &) const = default;
+};
+
+// What the buy and sell screens read of the services reply they open with:
+// the billing address, the countries offered, each provider's support
+// contact, the tokens each sells and the fiat currencies each takes.
+struct FiatPlatforms {
+    BillingAddress billing;
+    QStringList countries;
+    QMap<QString, QString> support;
+    QMap<QString, QStringList> supportedTokens;
+    QMap<QString, QList<FiatCurrency>> currencies;
+
+    static FiatPlatforms fromJson(const QJsonObject &reply);
+};

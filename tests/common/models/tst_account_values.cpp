@@ -4,6 +4,7 @@
 
 #include "support/test_registry.h"
 #include "common/models/fan_mail_values.h"
+#include "common/models/home_values.h"
 #include "common/models/security_values.h"
 #include "common/models/trade_values.h"
 
@@ -114,6 +115,65 @@ private Q_SLOTS:
         QVERIFY(received.message.unreadByMe());
         const FanMailChat empty = FanMailChat::fromJson(QJsonObject{});
         QVERIFY(empty.profile.isEmpty() && empty.keyword().isEmpty() && empty.message.preview().isEmpty());
+    }
+
+    void homeSection_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("apiUrl");
+        QTest::addColumn<int>("args");
+        QTest::addColumn<bool>("nft");
+        QTest::newRow("as served") << R"({"title": "New releases", "apiUrl": "/api/v1/home/listings", "args": {"section": "new"}})"
+                                   << "New releases" << "/api/v1/home/listings" << 1 << false;
+        QTest::newRow("collectibles") << R"({"title": "Drops", "apiUrl": "/x", "args": {}, "isNFTSection": true})" << "Drops"
+                                      << "/x" << 0 << true;
+        // Only a JSON true marks collectibles; arguments that are no map are none.
+        QTest::newRow("flag as text") << R"({"title": "D", "isNFTSection": "true", "args": [1, 2]})" << "D" << "" << 0 << false;
+        QTest::newRow("wrong types") << R"({"title": 4, "apiUrl": null, "args": "section=new"})" << "" << "" << 0 << false;
+    }
+    void homeSection()
+    {
+        QFETCH(QString, json);
+        const QJsonObject source = parsedMap(json.toUtf8().constData());
+        const HomeSection s = HomeSection::fromJson(source);
+        QTEST(s.title, "title");
+        QTEST(s.apiUrl, "apiUrl");
+        QTEST(int(s.args.size()), "args");
+        QTEST(s.isNFTSection, "nft");
+        QCOMPARE(s.json, source);
+        QVERIFY(!s.isEmpty());
+        // Anything but a map is no section.
+        QVERIFY(HomeSection::fromJson(QJsonValue(QStringLiteral("New releases"))).isEmpty());
+    }
+
+    void fiatPlatforms()
+    {
+        const FiatPlatforms p = FiatPlatforms::fromJson(parsedMap(R"({
+            "billing_address": {"billing_country": "Portugal", "billing_city": "Lisbon", "billing_line1": "Rua 1",
+                                "billing_line2": null, "billing_district": "Lisboa", "billing_post_code": 1100},
+            "countries": ["Portugal", 3, "Spain"],
+            "support": {"banxa": "support@banxa.test", "c14": ""},
+            "supported_tokens": {"banxa": ["0.0.42", 7], "c14": "0.0.42"},
+            "fiat_currencies": {"banxa": [{"fiat_code": "EUR", "rate": "0.25"}, {"rate": 1}], "c14": []}})"));
+        QCOMPARE(p.billing.country, QStringLiteral("Portugal"));
+        QCOMPARE(p.billing.city, QStringLiteral("Lisbon"));
+        QCOMPARE(p.billing.line1, QStringLiteral("Rua 1"));
+        // A field that is no text is left empty for the user to fill in.
+        QVERIFY(p.billing.line2.isEmpty() && p.billing.postalCode.isEmpty());
+        QCOMPARE(p.countries, (QStringList{"Portugal", "Spain"}));
+        QCOMPARE(p.support.value("banxa"), QStringLiteral("support@banxa.test"));
+        QVERIFY(p.support.value("c14").isEmpty() && p.support.value("stripe").isEmpty());
+        QCOMPARE(p.supportedTokens.value("banxa"), QStringList{"0.0.42"});
+        QVERIFY(p.supportedTokens.value("c14").isEmpty());
+        const QList<FiatCurrency> euro = p.currencies.value("banxa");
+        QCOMPARE(euro.size(), 1);
+        QCOMPARE(euro.first().code, QStringLiteral("EUR"));
+        QCOMPARE(euro.first().rate->toFixed(2), QStringLiteral("0.25"));
+        QVERIFY(p.currencies.value("c14").isEmpty());
+        // A reply without any of it reads as nothing offered.
+        const FiatPlatforms none = FiatPlatforms::fromJson(QJsonObject{});
+        QVERIFY(none.countries.isEmpty() && none.support.isEmpty() && none.billing == BillingAddress());
     }
 
     void swapTokenOption_data()

@@ -247,9 +247,14 @@ private Q_SLOTS:
         form->chooseAccountType(QStringLiteral("Band"));
         QCOMPARE(form->sections(), (QStringList{"genres", "bio"}));
         QTRY_VERIFY(child<QQuickItem>(root, "genresRow")->isVisible());
+        // Only the sections the type asks for show.
+        QVERIFY(child<QQuickItem>(root, "bioField")->isVisible());
+        QVERIFY(!child<QQuickItem>(root, "goalsField")->isVisible());
+        QVERIFY(!child<QQuickItem>(root, "influencesField")->isVisible());
         form->chooseAccountType(QStringLiteral("Label"));
         QVERIFY(form->sections().isEmpty());
         QTRY_VERIFY(!child<QQuickItem>(root, "genresRow")->isVisible());
+        QVERIFY(!child<QQuickItem>(root, "bioField")->isVisible());
     }
 
     void pickersInBothLayouts_data()
