@@ -22,8 +22,8 @@ Item {
         centerRadius: 0.75,
         stops: [
             { position: 0.0, color: FFTheme.primary },
-            { position: 0.35, color: "#7A0030" },
-            { position: 0.7, color: "#1A0A14" },
+            { position: 0.35, color: FFTheme.onboardingGlowMid },
+            { position: 0.7, color: FFTheme.onboardingGlowOuter },
             { position: 1.0, color: FFTheme.black }
         ]
     })

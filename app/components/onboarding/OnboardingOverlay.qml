@@ -16,8 +16,8 @@ Item {
         from: Qt.point(0, 0),
         to: Qt.point(1, 1),
         stops: [
-            { position: 0.0, color: "#A3300000" },
-            { position: 0.5, color: "#A8000000" },
+            { position: 0.0, color: FFTheme.onboardingShadeStart },
+            { position: 0.5, color: FFTheme.artworkShade },
             { position: 1.0, color: FFTheme.primaryBackground }
         ]
     })

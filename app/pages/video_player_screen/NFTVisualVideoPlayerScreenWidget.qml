@@ -43,7 +43,7 @@ Item {
         Rectangle {
             width: page.width
             height: page.height
-            color: "#FF0A0A0A"
+            color: FFTheme.videoBackdrop
 
             FFSpinner {
                 objectName: "nftVideoLoading"

@@ -277,7 +277,7 @@ Item {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: parent.width
                                     height: 1
-                                    color: Qt.rgba(1, 1, 1, 0.12)
+                                    color: FFTheme.menuDivider
                                 }
 
                                 Row {
