@@ -64,10 +64,11 @@ private Q_SLOTS:
         bool played = false;
         for (const QJsonValue &value : sections.toArray()) {
             const QJsonObject section = value.toObject();
+            const HomeSection typed = HomeSection::fromJson(section);
             QVERIFY(!section.value("title").toString().isEmpty());
-            const std::optional<QString> url = HomeSectionRequest::listingsUrl(section);
+            const std::optional<QString> url = HomeSectionRequest::listingsUrl(typed);
             QVERIFY2(url.has_value(), qPrintable(section.value("apiUrl").toString()));
-            const ApiReply reply(await(APIService::getRequest(*url, true, HomeSectionRequest::listingsQuery(section, 12, 0))));
+            const ApiReply reply(await(APIService::getRequest(*url, true, HomeSectionRequest::listingsQuery(typed, 12, 0))));
             QVERIFY(reply.success());
             const QJsonArray listings = reply.value(QLatin1String("listings")).toArray();
             if (listings.isEmpty())

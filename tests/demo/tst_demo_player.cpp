@@ -181,9 +181,10 @@ void TestDemoPlayer::homeSongsSayTheyMayBeHeard()
     int songs = 0;
     for (const QJsonValue &value : sections.toArray()) {
         const QJsonObject section = value.toObject();
-        const std::optional<QString> url = HomeSectionRequest::listingsUrl(section);
+        const HomeSection typed = HomeSection::fromJson(section);
+        const std::optional<QString> url = HomeSectionRequest::listingsUrl(typed);
         QVERIFY(url);
-        const ApiReply reply(await(APIService::getRequest(*url, true, HomeSectionRequest::listingsQuery(section, 12, 0))));
+        const ApiReply reply(await(APIService::getRequest(*url, true, HomeSectionRequest::listingsQuery(typed, 12, 0))));
         QVERIFY(reply.success());
         const QJsonArray listings = reply.value(QLatin1String("listings")).toArray();
         for (const QJsonValue &listing : listings) {

@@ -80,6 +80,14 @@ PageMember PageMember::fromJson(const QJsonObject &json)
 
 QList<PageMember> PageMember::listFromJson(const QJsonValue &value) { return listOf<PageMember>(value); }
 
+PageInvitee PageInvitee::fromJson(const QJsonObject &json)
+{
+    return PageInvitee{idText(json.value(QLatin1String("id"))), JsonFields::textOr(json.value(QLatin1String("name"))),
+                       JsonFields::textOr(json.value(QLatin1String("img_path")))};
+}
+
+QList<PageInvitee> PageInvitee::listFromJson(const QJsonValue &value) { return listOf<PageInvitee>(value); }
+
 MemberControls MemberControls::of(const PageMember &member, bool pendingSection)
 {
     MemberControls controls;

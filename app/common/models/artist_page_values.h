@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <utility>
@@ -58,6 +59,16 @@ struct PageMember {
     bool isViewer() const { return !id.isEmpty() && id == viewerId; }
 };
 
+// A profile the invite search found, not in the page yet.
+struct PageInvitee {
+    QString id; // sent by the invitation
+    QString name;
+    QString imagePath;
+
+    static PageInvitee fromJson(const QJsonObject &json);
+    static QList<PageInvitee> listFromJson(const QJsonValue &value);
+};
+
 // Which controls a member's row offers. Only admins change splits and
 // roles; an admin does not take the admin role from, or remove, their own row
 // (the platform refuses both too).
@@ -82,6 +93,18 @@ std::optional<QString> problem(const QString &text);
 
 // An account type a page may take, and which of the form's sections it asks for.
 struct AccountType {
+    Q_GADGET
+    QML_VALUE_TYPE(pageAccountType)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(bool specializations MEMBER specializations CONSTANT)
+    Q_PROPERTY(bool genres MEMBER genres CONSTANT)
+    Q_PROPERTY(bool instruments MEMBER instruments CONSTANT)
+    Q_PROPERTY(bool bio MEMBER bio CONSTANT)
+    Q_PROPERTY(bool goals MEMBER goals CONSTANT)
+    Q_PROPERTY(bool experience MEMBER experience CONSTANT)
+    Q_PROPERTY(bool influences MEMBER influences CONSTANT)
+
+public:
     QString title;
     QString value;
     bool specializations = false;

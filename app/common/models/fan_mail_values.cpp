@@ -63,15 +63,34 @@ QVariantMap FanMailMessage::toVariantMap() const
             {"shortTimestamp", shortTimestamp}};
 }
 
-FanMailChat FanMailChat::fromJson(const QJsonObject &map)
+QString FanMailMessage::preview() const { return mine() ? QStringLiteral("You: ") + body : body; }
+
+FanMailProfile FanMailProfile::fromJson(const QJsonObject &map)
 {
-    return FanMailChat{map.value(QLatin1String("profile")).toObject(),
-                       FanMailMessage::fromJson(map.value(QLatin1String("message")).toObject())};
+    FanMailProfile p;
+    p.keyword = map.value(QLatin1String("keyword")).toString();
+    p.name = map.value(QLatin1String("name")).toString();
+    p.image = map.value(QLatin1String("image")).toString();
+    p.accountType = map.value(QLatin1String("account_type")).toString();
+    p.locationName = map.value(QLatin1String("location")).toObject().value(QLatin1String("name")).toString();
+    p.json = map;
+    return p;
 }
 
-QVariantMap FanMailChat::toVariantMap() const
+QString FanMailProfile::avatarUrl() const { return FanMailValues::avatarUrl(image); }
+
+QString FanMailProfile::details() const
 {
-    return {{"profile", profile.toVariantMap()}, {"message", message.toVariantMap()}, {"keyword", keyword()}};
+    QString line = Formatters::capitalizeString(accountType);
+    if (!locationName.isEmpty())
+        line += QStringLiteral(" · ") + locationName;
+    return line;
+}
+
+FanMailChat FanMailChat::fromJson(const QJsonObject &map)
+{
+    return FanMailChat{FanMailProfile::fromJson(map.value(QLatin1String("profile")).toObject()),
+                       FanMailMessage::fromJson(map.value(QLatin1String("message")).toObject())};
 }
 
 namespace FanMailValues {

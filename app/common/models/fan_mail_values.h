@@ -1,16 +1,57 @@
 #pragma once
-// Fan mail as typed values, read once from the platform's maps: one message
-// of a conversation and one row of the conversation list. Profiles stay the
-// maps the platform sent, because they travel on unchanged (route parameters,
-// the list's own profile); only their keyword is read out of them here.
+// Fan mail as typed values, read once from the platform's maps: a profile
+// one writes to, one message of a conversation and one row of the
+// conversation list. A profile keeps the map the platform sent beside what
+// is read out of it, because the map travels on unchanged (route
+// parameters, the sheets' parameters).
 
 #include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
+// A profile of a conversation or of the new-conversation search.
+struct FanMailProfile {
+    Q_GADGET
+    QML_VALUE_TYPE(fanMailProfile)
+    Q_PROPERTY(QString keyword MEMBER keyword CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    // Empty for the shipped picture.
+    Q_PROPERTY(QString avatarUrl READ avatarUrl CONSTANT)
+    // "Artist · Lisbon": the capitalised account type and the location's name.
+    Q_PROPERTY(QString details READ details CONSTANT)
+
+public:
+    QString keyword;
+    QString name;
+    QString image;
+    QString accountType;
+    QString locationName;
+    // As the platform sent it.
+    QJsonObject json;
+
+    QString avatarUrl() const;
+    QString details() const;
+    bool isEmpty() const { return json.isEmpty(); }
+
+    static FanMailProfile fromJson(const QJsonObject &map);
+    bool operator==(const FanMailProfile &) const = default;
+};
+
 struct FanMailMessage {
+    Q_GADGET
+    QML_VALUE_TYPE(fanMailMessage)
+    Q_PROPERTY(QString body MEMBER body CONSTANT)
+    Q_PROPERTY(bool isYou READ mine CONSTANT)
+    Q_PROPERTY(bool read MEMBER read CONSTANT)
+    Q_PROPERTY(bool unread READ unreadByMe CONSTANT)
+    Q_PROPERTY(QString shortTimestamp MEMBER shortTimestamp CONSTANT)
+    // The list's line: "You: " before the user's own.
+    Q_PROPERTY(QString preview READ preview CONSTANT)
+
+public:
     // 0 when the map carries no usable id; such a message is never taken
     // for a duplicate of another.
     qint64 id = 0;
@@ -26,6 +67,7 @@ struct FanMailMessage {
     bool mine() const { return isYou.value_or(false); }
     // A received message the user has not read yet.
     bool unreadByMe() const { return !mine() && !read; }
+    QString preview() const;
 
     static FanMailMessage fromJson(const QJsonObject &map);
     QJsonObject toJson() const;
@@ -34,13 +76,19 @@ struct FanMailMessage {
 };
 
 struct FanMailChat {
-    QJsonObject profile;
+    Q_GADGET
+    QML_VALUE_TYPE(fanMailChat)
+    Q_PROPERTY(FanMailProfile profile MEMBER profile CONSTANT)
+    Q_PROPERTY(FanMailMessage message MEMBER message CONSTANT)
+    Q_PROPERTY(QString keyword READ keyword CONSTANT)
+
+public:
+    FanMailProfile profile;
     FanMailMessage message;
 
-    QString keyword() const { return profile.value(QLatin1String("keyword")).toString(); }
+    QString keyword() const { return profile.keyword; }
 
     static FanMailChat fromJson(const QJsonObject &map);
-    QVariantMap toVariantMap() const;
 };
 
 namespace FanMailValues {

@@ -1,5 +1,6 @@
 #include "common/models/trade_values.h"
 
+#include "common/models/json_fields.h"
 #include "common/utils/decimal_number.h"
 
 #include <QJsonArray>
@@ -262,4 +263,38 @@ SwapRoute SwapRoute::fromJson(const QJsonObject &reply, int toDecimals)
     if (quoted && quoted->isPositive())
         route.toAmount = quoted;
     return route;
+}
+
+QString SwapTokenOption::label() const
+{
+    return name.isEmpty() ? symbol + QStringLiteral(" \u00b7 ") + id : name + QStringLiteral(" \u00b7 ") + symbol;
+}
+
+QString SwapTokenOption::searchText() const { return QStringList{name, symbol, id}.join(QLatin1Char(' ')); }
+
+SwapTokenOption SwapTokenOption::of(const QString &id, const QString &name, const QString &symbol, const QString &icon)
+{
+    return SwapTokenOption{id, name, symbol, icon};
+}
+
+BillingAddress BillingAddress::fromJson(const QJsonObject &map)
+{
+    const auto field = [&map](const char *key) { return JsonFields::textOr(map.value(QLatin1String(key))); };
+    return BillingAddress{field("billing_country"), field("billing_city"),     field("billing_line1"),
+                          field("billing_line2"),   field("billing_district"), field("billing_post_code")};
+}
+
+FiatPlatforms FiatPlatforms::fromJson(const QJsonObject &reply)
+{
+    FiatPlatforms p;
+    p.billing = BillingAddress::fromJson(reply.value(QLatin1String("billing_address")).toObject());
+    p.countries = JsonFields::texts(reply.value(QLatin1String("countries"))).value_or(QStringList());
+    p.support = textMap(reply.value(QLatin1String("support")));
+    const QJsonObject tokens = reply.value(QLatin1String("supported_tokens")).toObject();
+    for (auto it = tokens.begin(); it != tokens.end(); ++it)
+        p.supportedTokens.insert(it.key(), JsonFields::texts(it.value()).value_or(QStringList()));
+    const QJsonObject currencies = reply.value(QLatin1String("fiat_currencies")).toObject();
+    for (auto it = currencies.begin(); it != currencies.end(); ++it)
+        p.currencies.insert(it.key(), FiatCurrency::listFromJson(it.value()));
+    return p;
 }

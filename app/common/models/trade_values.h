@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -118,4 +119,68 @@ struct SwapRoute {
     // Whole To tokens the route gives for the From amount; none when not quoted.
     std::optional<Money> toAmount;
     static SwapRoute fromJson(const QJsonObject &reply, int toDecimals);
+};
+
+// A token a swap menu offers: an exchange entry, with the wallet's name for
+// it on the From side. Default-made, it is no choice (empty id).
+struct SwapTokenOption {
+    Q_GADGET
+    QML_VALUE_TYPE(swapTokenOption)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString symbol MEMBER symbol CONSTANT)
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText CONSTANT)
+    Q_PROPERTY(bool isChosen READ isChosen CONSTANT)
+
+public:
+    QString id;
+    QString name;
+    QString symbol;
+    QString icon;
+
+    // The menu's text: a named token by name and symbol, the others by symbol and id.
+    QString label() const;
+    // The text a search matches: name, symbol and id.
+    QString searchText() const;
+    bool isChosen() const { return !id.isEmpty(); }
+
+    static SwapTokenOption of(const QString &id, const QString &name, const QString &symbol, const QString &icon);
+    bool operator==(const SwapTokenOption &) const = default;
+};
+
+// The billing address the platform holds for the user.
+struct BillingAddress {
+    Q_GADGET
+    QML_VALUE_TYPE(billingAddress)
+    Q_PROPERTY(QString city MEMBER city CONSTANT)
+    Q_PROPERTY(QString line1 MEMBER line1 CONSTANT)
+    Q_PROPERTY(QString line2 MEMBER line2 CONSTANT)
+    Q_PROPERTY(QString district MEMBER district CONSTANT)
+    Q_PROPERTY(QString postalCode MEMBER postalCode CONSTANT)
+
+public:
+    QString country;
+    QString city;
+    QString line1;
+    QString line2;
+    QString district;
+    QString postalCode;
+
+    static BillingAddress fromJson(const QJsonObject &map);
+    bool operator==(const BillingAddress &) const = default;
+};
+
+// What the buy and sell screens read of the services reply they open with:
+// the billing address, the countries offered, each provider's support
+// contact, the tokens each sells and the fiat currencies each takes.
+struct FiatPlatforms {
+    BillingAddress billing;
+    QStringList countries;
+    QMap<QString, QString> support;
+    QMap<QString, QStringList> supportedTokens;
+    QMap<QString, QList<FiatCurrency>> currencies;
+
+    static FiatPlatforms fromJson(const QJsonObject &reply);
 };

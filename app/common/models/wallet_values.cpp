@@ -1,5 +1,7 @@
 #include "common/models/wallet_values.h"
 
+#include "common/models/json_fields.h"
+
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -219,8 +221,32 @@ WalletTransaction WalletTransaction::fromJson(const QJsonObject &map)
     row.senderAccountUrl = walletText(map, QLatin1String("sender_account_url"));
     row.receiverAccountUrl = walletText(map, QLatin1String("receiver_account_url"));
     row.amount = Money::fromUnitsJson(map.value(QLatin1String("amount")), row.isNft ? 0 : Money::kPlimDecimals);
-    row.listenOrVideoPlay = map.value(QLatin1String("listen_or_video_play")).toObject();
+    const QJsonObject play = map.value(QLatin1String("listen_or_video_play")).toObject();
+    if (!play.isEmpty())
+        row.listenOrPlay = WalletListenOrPlay::fromJson(play);
     return row;
+}
+
+WalletListenOrPlay WalletListenOrPlay::fromJson(const QJsonObject &map)
+{
+    WalletListenOrPlay play;
+    play.isVideo = map.contains(QLatin1String("video"));
+    const QJsonObject media = map.value(play.isVideo ? QLatin1String("video") : QLatin1String("song")).toObject();
+    const QJsonObject owner = media.value(QLatin1String("profile")).toObject();
+    play.title = media.value(QLatin1String("title")).toString();
+    play.artistName = owner.value(QLatin1String("name")).toString();
+    // A keyword sent as a number is still the keyword.
+    play.artistKeyword = owner.value(QLatin1String("keyword")).toVariant().toString();
+    play.artistImagePath = owner.value(QLatin1String("sqr_path")).toString();
+    play.listenerImagePath = map.value(QLatin1String("user")).toObject().value(QLatin1String("sqr_path")).toString();
+    if (map.contains(QLatin1String("timestamp"))) {
+        const QJsonValue at = map.value(QLatin1String("timestamp"));
+        play.playedAtSeconds = at.isString() ? at.toString().toDouble() : at.toDouble();
+    }
+    play.lengthSeconds = JsonFields::whole(map.value(QLatin1String("seconds")));
+    for (const QJsonValue &id : map.value(QLatin1String("transfer_tx_ids")).toArray())
+        play.transferTransactionIds.append(id.toString());
+    return play;
 }
 
 WalletCollectiblesPage WalletCollectiblesPage::fromJson(const QJsonObject &reply)

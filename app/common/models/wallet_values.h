@@ -98,6 +98,25 @@ struct WalletRecord {
     std::optional<WalletAsset> plimAsset() const;
 };
 
+// The listen or video play a history row paid for.
+struct WalletListenOrPlay {
+    bool isVideo = false;
+    // The song's or video's title and its owner.
+    QString title;
+    QString artistName;
+    QString artistKeyword;
+    QString artistImagePath;
+    QString listenerImagePath;
+    // When the play happened, in seconds; none when the map has no time.
+    std::optional<double> playedAtSeconds;
+    // How long it ran, in whole seconds; none when unreadable.
+    std::optional<qint64> lengthSeconds;
+    // The transfers that paid for it, in order (an entry that is no text is empty).
+    QStringList transferTransactionIds;
+
+    static WalletListenOrPlay fromJson(const QJsonObject &map);
+};
+
 struct WalletTransaction {
     QString transactionId;
     // Ledger seconds as text ("1717400000.000000001"), kept exactly: the cursor.
@@ -113,14 +132,14 @@ struct WalletTransaction {
     QString transactionUrl;
     QString senderAccountUrl;
     QString receiverAccountUrl;
-    // The listen or video play that the row paid for; empty for a transfer.
-    QJsonObject listenOrVideoPlay;
+    // The listen or video play that the row paid for; none for a transfer.
+    std::optional<WalletListenOrPlay> listenOrPlay;
 
     // The ledger's id, else the row's own text: what tells two rows apart.
     QString identity() const;
     // The same, read from a row's map without reading the rest of it.
     static QString identityOf(const QJsonObject &map);
-    bool isListenOrPlay() const { return !listenOrVideoPlay.isEmpty(); }
+    bool isListenOrPlay() const { return listenOrPlay.has_value(); }
 
     static WalletTransaction fromJson(const QJsonObject &map);
 };

@@ -181,12 +181,10 @@ ListingCardGradientsQml::ListingCardGradientsQml(QObject *parent) : QObject(pare
             &ListingCardGradientsQml::primaryBackgroundChanged);
 }
 
-QVariantList ListingCardGradientsQml::gradientColors() const
+QList<GradientColor> ListingCardGradientsQml::gradientColors() const
 {
-    QVariantList list;
-    for (const GradientColor &g : ListingCardGradients::gradientColors())
-        list.append(QVariant::fromValue(g));
-    return list;
+    const std::vector<GradientColor> &table = ListingCardGradients::gradientColors();
+    return QList<GradientColor>(table.begin(), table.end());
 }
 
 GradientColor ListingCardGradientsQml::getRandomGradientColor() const

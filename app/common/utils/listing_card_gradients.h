@@ -10,7 +10,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -79,7 +79,7 @@ class ListingCardGradientsQml : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(ListingCardGradients)
     QML_SINGLETON
-    Q_PROPERTY(QVariantList gradientColors READ gradientColors CONSTANT)
+    Q_PROPERTY(QList<GradientColor> gradientColors READ gradientColors CONSTANT)
     Q_PROPERTY(QColor primaryBackground READ primaryBackground NOTIFY primaryBackgroundChanged)
 
 public:
@@ -87,7 +87,7 @@ public:
     static ListingCardGradientsQml &instance();
     static ListingCardGradientsQml *create(QQmlEngine *, QJSEngine *);
 
-    QVariantList gradientColors() const;
+    QList<GradientColor> gradientColors() const;
     QColor primaryBackground() const { return ListingCardGradients::primaryBackground(); }
     Q_INVOKABLE GradientColor getRandomGradientColor() const;
 

@@ -9,7 +9,7 @@ import Ondrix.Components
 Item {
     id: root
 
-    property var section: ({})
+    property homeSection section
     readonly property HomeSectionModel model: sectionModel
     readonly property bool large: GlobalConstants.isLargeScreen
     readonly property real rowHeight: sectionModel.hasListings

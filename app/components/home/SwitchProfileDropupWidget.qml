@@ -50,7 +50,7 @@ Item {
         model: sheetModel.rows
         delegate: Item {
             id: row
-            required property var modelData
+            required property switchProfileRow modelData
             readonly property bool switchingThis: sheetModel.isSwitching && sheetModel.switchingId === modelData.id
             objectName: "switchProfileRow"
             width: ListView.view ? ListView.view.width : 0

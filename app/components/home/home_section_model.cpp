@@ -13,12 +13,11 @@
 
 HomeSectionModel::HomeSectionModel(QObject *parent) : FFModel(parent), m_listings(new ListingsModel(this)) {}
 
-void HomeSectionModel::setSection(const QJsonValue &section)
+void HomeSectionModel::setSection(const HomeSection &section)
 {
-    const QJsonObject object = section.toObject();
-    if (object == m_section)
+    if (section == m_section)
         return;
-    m_section = object;
+    m_section = section;
     Q_EMIT sectionChanged();
 }
 
@@ -127,5 +126,5 @@ void HomeSectionModel::loadMoreData()
 void HomeSectionModel::viewMore()
 {
     HapticFeedback::instance().lightImpact();
-    NavRequest::moreListings(m_section).push();
+    NavRequest::moreListings(m_section.json).push();
 }

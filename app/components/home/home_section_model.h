@@ -6,6 +6,7 @@
 // apiUrl and args), never under its position on the page. A section whose
 // apiUrl leaves the platform origin sends nothing and hides.
 
+#include "common/models/home_values.h"
 #include "common/utils/paged_json_list.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/ff_model.h"
@@ -19,7 +20,7 @@
 class HomeSectionModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue section READ sectionValue WRITE setSection NOTIFY sectionChanged)
+    Q_PROPERTY(HomeSection section READ section WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(QString title READ title NOTIFY sectionChanged)
     Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
     // Listings were received (cache or network); until then placeholders show.
@@ -36,10 +37,9 @@ public:
     static constexpr int kCount = 12;
     static constexpr int kLastOffset = 36;
 
-    QJsonValue sectionValue() const { return m_section; }
-    QJsonObject section() const { return m_section; }
-    void setSection(const QJsonValue &section);
-    QString title() const { return m_section.value(QLatin1String("title")).toString(); }
+    HomeSection section() const { return m_section; }
+    void setSection(const HomeSection &section);
+    QString title() const { return m_section.title; }
     ListingsModel *listings() const { return m_listings; }
     bool hasListings() const { return m_hasListings; }
     bool isHidden() const { return m_hasListings && m_items.isEmpty(); }
@@ -71,7 +71,7 @@ private:
     void setItems(const QJsonArray &items);
 
     ListingsModel *m_listings;
-    QJsonObject m_section;
+    HomeSection m_section;
     QJsonArray m_items;
     // The pages of the network list; until its first page lands the cached list shows.
     PagedJsonList m_list{Pager::Kind::Offset, kCount};

@@ -36,23 +36,22 @@ std::optional<QString> resolveOnOrigin(const QString &apiUrl, const QString &ori
     return resolved.toString(QUrl::FullyEncoded);
 }
 
-std::optional<QString> listingsUrl(const QJsonObject &section)
+std::optional<QString> listingsUrl(const HomeSection &section)
 {
-    return resolveOnOrigin(section.value(QLatin1String("apiUrl")).toString(), PlatformConfig::origin());
+    return resolveOnOrigin(section.apiUrl, PlatformConfig::origin());
 }
 
-ApiMap listingsQuery(const QJsonObject &section, int count, int offset)
+ApiMap listingsQuery(const HomeSection &section, int count, int offset)
 {
-    ApiMap query = ApiMap::fromJsonObject(section.value(QLatin1String("args")).toObject());
+    ApiMap query = ApiMap::fromJsonObject(section.args);
     query.set(QStringLiteral("count"), count);
     query.set(QStringLiteral("offset"), offset);
     return query;
 }
 
-QString listingsCacheKey(const QJsonObject &section)
+QString listingsCacheKey(const HomeSection &section)
 {
-    return SharedPreferenceUtils::getHomeSectionDataSharedPreferencesKey(
-        section.value(QLatin1String("args")).toObject(), section.value(QLatin1String("apiUrl")).toString());
+    return SharedPreferenceUtils::getHomeSectionDataSharedPreferencesKey(section.args, section.apiUrl);
 }
 
 QString sectionListCacheKey(const QString &profileKeyword)

@@ -3,6 +3,7 @@
 // section: where its listings are requested, with which query, and the
 // preference keys of the section list and of a section's listings.
 
+#include "common/models/home_values.h"
 #include "common/services/api_payload.h"
 
 #include <QJsonObject>
@@ -20,14 +21,14 @@ inline constexpr int kSectionPageSize = 12;
 // not a valid address.
 std::optional<QString> resolveOnOrigin(const QString &apiUrl, const QString &origin);
 // The listing request address of `section` on the platform origin.
-std::optional<QString> listingsUrl(const QJsonObject &section);
+std::optional<QString> listingsUrl(const HomeSection &section);
 // A copy of the section's `args`, in their order, with `count` and `offset`
 // set (replacing entries of the same names).
-ApiMap listingsQuery(const QJsonObject &section, int count, int offset);
+ApiMap listingsQuery(const HomeSection &section, int count, int offset);
 
 // "homePageSectionListingsData-<apiUrl>-<JSON of args>": the listings of one
 // section, by the section's own identity.
-QString listingsCacheKey(const QJsonObject &section);
+QString listingsCacheKey(const HomeSection &section);
 // The same form for the section list of the signed-in profile.
 QString sectionListCacheKey(const QString &profileKeyword);
 

@@ -1,6 +1,7 @@
 #include "components/home/switch_profile_dropup_model.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/models/json_fields.h"
 #include "common/notifiers/user_session.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -21,16 +22,10 @@ SwitchProfileDropupModel::SwitchProfileDropupModel(QObject *parent) : FFModel(pa
 
 void SwitchProfileDropupModel::initState(QObject *) {}
 
-QJsonValue SwitchProfileDropupModel::accountId(const QJsonObject &account)
-{
-    const QJsonValue id = account.value(QLatin1String("id"));
-    return id.isUndefined() || id.isNull() ? account.value(QLatin1String("profile_id")) : id;
-}
-
-QVariantList SwitchProfileDropupModel::rows() const
+QList<SwitchProfileRow> SwitchProfileDropupModel::rows() const
 {
     const QList<SessionProfile> &accounts = UserSession::instance().accounts();
-    QVariantList out;
+    QList<SwitchProfileRow> out;
     if (accounts.size() <= 1)
         return out;
     for (const SessionProfile &account : accounts) {
@@ -38,11 +33,8 @@ QVariantList SwitchProfileDropupModel::rows() const
             continue;
         const QString &path = account.imagePath;
         const QString url = path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
-        // The id goes back to the platform as it came.
-        out.append(QVariantMap{{QStringLiteral("id"), accountId(account.json).toVariant()},
-                               {QStringLiteral("name"), account.name},
-                               {QStringLiteral("pictureUrl"), url},
-                               {QStringLiteral("showPicture"), !url.isEmpty() && Utils::isImageUrlExtensionCheck(url)}});
+        out.append(SwitchProfileRow{account.id, account.name, url,
+                                    !url.isEmpty() && Utils::isImageUrlExtensionCheck(url)});
     }
     return out;
 }
@@ -57,7 +49,7 @@ QCoro::Task<void> SwitchProfileDropupModel::switchTo(QJsonValue id)
     if (m_switching)
         co_return;
     m_switching = true;
-    m_switchingId = id.toVariant();
+    m_switchingId = JsonFields::idText(id);
     Q_EMIT switchingChanged();
     QPointer<SwitchProfileDropupModel> self(this);
 
@@ -74,7 +66,7 @@ QCoro::Task<void> SwitchProfileDropupModel::switchTo(QJsonValue id)
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
                                                   reply.value(QLatin1String("message")).toVariant(), 3000);
             self->m_switching = false;
-            self->m_switchingId = QVariant();
+            self->m_switchingId.clear();
             Q_EMIT self->switchingChanged();
             Q_EMIT self->closeRequested();
         }
@@ -85,6 +77,6 @@ QCoro::Task<void> SwitchProfileDropupModel::switchTo(QJsonValue id)
     SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
                                           reply.value(QLatin1String("message")).toVariant(), 5000);
     m_switching = false;
-    m_switchingId = QVariant();
+    m_switchingId.clear();
     Q_EMIT switchingChanged();
 }

@@ -9,31 +9,47 @@
 #include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QJsonValue>
+#include <QList>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+// One account the sheet offers.
+struct SwitchProfileRow {
+    Q_GADGET
+    QML_VALUE_TYPE(switchProfileRow)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString pictureUrl MEMBER pictureUrl CONSTANT)
+    // An image address the sheet can draw; the shipped picture otherwise.
+    Q_PROPERTY(bool showPicture MEMBER showPicture CONSTANT)
+
+public:
+    QString id;
+    QString name;
+    QString pictureUrl;
+    bool showPicture = false;
+    bool operator==(const SwitchProfileRow &) const = default;
+};
 
 class SwitchProfileDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    // Each row: {id, name, pictureUrl, showPicture}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QList<SwitchProfileRow> rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(bool isSwitching READ isSwitching NOTIFY switchingChanged)
-    // The id of the row whose switch runs; null otherwise.
-    Q_PROPERTY(QVariant switchingId READ switchingId NOTIFY switchingChanged)
+    // The id of the row whose switch runs; empty otherwise.
+    Q_PROPERTY(QString switchingId READ switchingId NOTIFY switchingChanged)
 
 public:
     explicit SwitchProfileDropupModel(QObject *parent = nullptr);
 
     static inline const QString kViewName = QStringLiteral("SwitchProfileDropupWidget");
 
-    static QJsonValue accountId(const QJsonObject &account);
-
-    QVariantList rows() const;
+    QList<SwitchProfileRow> rows() const;
     bool isSwitching() const { return m_switching; }
-    QVariant switchingId() const { return m_switchingId; }
+    QString switchingId() const { return m_switchingId; }
 
-    // Switches to the account with `id`; nothing while another switch runs.
+    // Switches to the account with `id` (its text or its number); nothing
+    // while another switch runs.
     Q_INVOKABLE QCoro::QmlTask switchToProfile(const QVariant &id);
     QCoro::Task<void> switchTo(QJsonValue id);
 
@@ -49,5 +65,5 @@ protected:
 private:
     QString m_actingId;
     bool m_switching = false;
-    QVariant m_switchingId;
+    QString m_switchingId;
 };

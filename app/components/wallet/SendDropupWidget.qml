@@ -63,7 +63,7 @@ Item {
             text: sheetModel.balanceText
             font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.amountGreen
         }
-        Label { text: "From Account" + (sheetModel.fromProfile.name ? "  ·  " + sheetModel.fromProfile.name : "") }
+        Label { text: "From Account" + (sheetModel.fromProfileName !== "" ? "  ·  " + sheetModel.fromProfileName : "") }
         FFDropDown {
             objectName: "sendFromDropDown"
             width: parent.width
@@ -73,7 +73,7 @@ Item {
             controller: FormFieldController { value: sheetModel.fromAccountOptions.length ? sheetModel.fromAccountOptions[0] : null }
             onChanged: value => sheetModel.fromAccountChosen(value)
         }
-        Label { text: "To Account" + (sheetModel.toProfile.name ? "  ·  " + sheetModel.toProfile.name : "") ; objectName: "sendToLabel" }
+        Label { text: "To Account" + (sheetModel.toProfileName !== "" ? "  ·  " + sheetModel.toProfileName : "") ; objectName: "sendToLabel" }
         WalletTextField {
             id: toField
             objectName: "sendToField"

@@ -57,7 +57,7 @@ Item {
         model: tokensModel.rows
         delegate: Rectangle {
             id: row
-            required property var modelData
+            required property walletTokenRow modelData
             required property int index
             objectName: "tokenRow"
             width: ListView.view.width

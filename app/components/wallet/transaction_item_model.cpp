@@ -23,9 +23,8 @@ double transactionRowSeconds(const QJsonValue &value)
     return value.isString() ? value.toString().toDouble() : value.toDouble();
 }
 
-QString transactionRowAvatar(const QJsonObject &owner)
+QString transactionRowAvatar(const QString &path)
 {
-    const QString path = owner.value(QStringLiteral("sqr_path")).toString();
     return path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
 }
 
@@ -48,27 +47,25 @@ WalletTransactionRow WalletTransactionRow::derive(const QJsonObject &map, const 
     const WalletTransaction &t = r.transaction;
     r.isSender = !ownAccountId.isEmpty() && !t.sender.isEmpty() && t.sender == ownAccountId;
     r.transactionDateText = Formatters::timestampToDateAndTime(transactionRowSeconds(map.value(QLatin1String("timestamp"))));
-    const QJsonObject &play = t.listenOrVideoPlay;
-    QJsonObject media;
-    if (!play.isEmpty()) {
-        r.isVideo = play.contains(QLatin1String("video"));
-        media = play.value(r.isVideo ? QLatin1String("video") : QLatin1String("song")).toObject();
-        const QJsonObject profile = media.value(QLatin1String("profile")).toObject();
-        r.listenerAvatarUrl = transactionRowAvatar(play.value(QLatin1String("user")).toObject());
-        r.artistAvatarUrl = transactionRowAvatar(profile);
-        if (play.contains(QLatin1String("timestamp"))) {
-            r.listenDateText = Formatters::timestampToDateAndTime(transactionRowSeconds(play.value(QLatin1String("timestamp"))));
+    if (t.listenOrPlay) {
+        const WalletListenOrPlay &play = *t.listenOrPlay;
+        r.isVideo = play.isVideo;
+        r.listenerAvatarUrl = transactionRowAvatar(play.listenerImagePath);
+        r.artistAvatarUrl = transactionRowAvatar(play.artistImagePath);
+        if (play.playedAtSeconds) {
+            r.listenDateText = Formatters::timestampToDateAndTime(*play.playedAtSeconds);
             r.datesDiffer = r.listenDateText != r.transactionDateText;
         }
-        r.titleText = media.value(QLatin1String("title")).toString();
-        r.counterpartText = QStringLiteral("by ") + profile.value(QLatin1String("name")).toString();
-        r.counterpartKeyword = profile.value(QLatin1String("keyword")).toVariant().toString();
-        r.secondsText = Formatters::getFormattedSongLength(play.value(QLatin1String("seconds")));
+        r.titleText = play.title;
+        r.counterpartText = QStringLiteral("by ") + play.artistName;
+        r.counterpartKeyword = play.artistKeyword;
+        r.secondsText = play.lengthSeconds ? Formatters::getFormattedSongLength(*play.lengthSeconds)
+                                           : QStringLiteral("00:00");
         r.tooltipText = r.isVideo ? QStringLiteral("Video stream transaction") : QStringLiteral("Song listen transaction");
-        const QJsonArray ids = play.value(QLatin1String("transfer_tx_ids")).toArray();
+        const QStringList &ids = play.transferTransactionIds;
         for (qsizetype k = 0; k < ids.size(); ++k) {
             r.linkLabels.append(QStringLiteral("TX %1").arg(k + 1) + (k + 1 < ids.size() ? QStringLiteral(",") : QString()));
-            r.linkUrls.append(ids.at(k).toString());
+            r.linkUrls.append(ids.at(k));
         }
     } else {
         r.titleText = r.isSender ? QStringLiteral("Sent") : QStringLiteral("Received");

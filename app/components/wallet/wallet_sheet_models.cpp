@@ -311,7 +311,7 @@ QCoro::Task<void> SendDropupModel::prepare()
     const WalletRecord record = app.wallet();
     m_assets = record.sendable();
     m_ownAccount = record.hederaAccountId;
-    m_fromProfile = UserSession::instance().profile().json.toVariantMap();
+    m_fromProfile = UserSession::instance().profile();
     Q_EMIT changed();
     for (int i = 0; i < m_assets.size(); ++i) {
         if (m_assets.at(i).isPlim) {
@@ -386,7 +386,7 @@ void SendDropupModel::scheduleLookup(const QString &id, bool toAccount)
 QCoro::Task<void> SendDropupModel::lookUp(quint64 generation, QString id, bool toAccount)
 {
     QPointer<SendDropupModel> self(this);
-    (toAccount ? m_toProfile : m_fromProfile).clear();
+    (toAccount ? m_toProfile : m_fromProfile) = SessionProfile();
     Q_EMIT changed();
     if (!WalletValues::isLedgerId(id))
         co_return;
@@ -395,7 +395,7 @@ QCoro::Task<void> SendDropupModel::lookUp(quint64 generation, QString id, bool t
     const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileByWalletId(), true, query));
     if (!self || self->isDisposed() || generation != self->m_lookupGeneration || !reply.success())
         co_return;
-    (toAccount ? m_toProfile : m_fromProfile) = reply.value(QLatin1String("profile")).toObject().toVariantMap();
+    (toAccount ? m_toProfile : m_fromProfile) = SessionProfile::fromJson(reply.value(QLatin1String("profile")));
     Q_EMIT changed();
 }
 

@@ -5,6 +5,7 @@
 // user alone) and send (a token amount or a collectible's serial to another
 // ledger account, checked in a fixed order, sent once, never retried).
 
+#include "common/models/session_values.h"
 #include "common/models/wallet_values.h"
 #include "common/utils/restartable_timer.h"
 #include "ff/ff_model.h"
@@ -106,8 +107,9 @@ class SendDropupModel : public FFModel {
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
     Q_PROPERTY(QString symbolText READ symbolText NOTIFY changed)
     Q_PROPERTY(QStringList fromAccountOptions READ fromAccountOptions NOTIFY changed)
-    Q_PROPERTY(QVariantMap fromProfile READ fromProfile NOTIFY changed)
-    Q_PROPERTY(QVariantMap toProfile READ toProfile NOTIFY changed)
+    // The names of the profiles the two accounts belong to; empty when unknown.
+    Q_PROPERTY(QString fromProfileName READ fromProfileName NOTIFY changed)
+    Q_PROPERTY(QString toProfileName READ toProfileName NOTIFY changed)
     Q_PROPERTY(QStringList serialOptions READ serialOptions NOTIFY changed)
     Q_PROPERTY(bool loadingSerials READ loadingSerials NOTIFY changed)
     Q_PROPERTY(QString selectedSerial READ selectedSerial NOTIFY changed)
@@ -142,8 +144,10 @@ public:
     QString balanceText() const;
     QString symbolText() const;
     QStringList fromAccountOptions() const { return m_ownAccount.isEmpty() ? QStringList() : QStringList{m_ownAccount}; }
-    QVariantMap fromProfile() const { return m_fromProfile; }
-    QVariantMap toProfile() const { return m_toProfile; }
+    const SessionProfile &fromProfile() const { return m_fromProfile; }
+    const SessionProfile &toProfile() const { return m_toProfile; }
+    QString fromProfileName() const { return m_fromProfile.name; }
+    QString toProfileName() const { return m_toProfile.name; }
     QStringList serialOptions() const { return m_serials; }
     bool loadingSerials() const { return m_loadingSerials; }
     QString selectedSerial() const { return m_serial; }
@@ -195,8 +199,8 @@ private:
     QString m_ownAccount;
     QList<WalletAsset> m_assets;
     int m_selected = -1;
-    QVariantMap m_fromProfile;
-    QVariantMap m_toProfile;
+    SessionProfile m_fromProfile;
+    SessionProfile m_toProfile;
     QStringList m_serials;
     bool m_loadingSerials = false;
     QString m_serial;

@@ -42,22 +42,24 @@ QString WalletTokensModel::toggleText() const
     return QStringLiteral("Zero balance credits ") + (m_hideZero ? QStringLiteral("hidden") : QStringLiteral("shown"));
 }
 
-QVariantList WalletTokensModel::rows() const
+WalletTokenRow WalletTokenRow::of(const WalletToken &token)
 {
-    QVariantList list;
-    for (const WalletToken &token : m_tokens) {
-        const WalletAsset &a = token.asset;
-        const std::optional<Money> usd = token.usdValue();
-        list.append(QVariantMap{
-            {"name", a.assetName},
-            {"tokenId", a.tokenId},
-            {"symbol", a.displaySymbol()},
-            {"balanceText", a.balance ? a.balance->toFixed(8, true) : QStringLiteral("0.0")},
-            {"usdText", usd ? QStringLiteral("$ ") + usd->toFixed(8, true) : QString()},
-            {"imageUrl", walletLogoOf(a.tokenImage)},
-            {"hasLink", WalletValues::isOpenableLink(a.tokenUrl)},
-        });
-    }
+    const WalletAsset &a = token.asset;
+    const std::optional<Money> usd = token.usdValue();
+    return WalletTokenRow{a.assetName,
+                          a.tokenId,
+                          a.displaySymbol(),
+                          a.balance ? a.balance->toFixed(8, true) : QStringLiteral("0.0"),
+                          usd ? QStringLiteral("$ ") + usd->toFixed(8, true) : QString(),
+                          walletLogoOf(a.tokenImage),
+                          WalletValues::isOpenableLink(a.tokenUrl)};
+}
+
+QList<WalletTokenRow> WalletTokensModel::rows() const
+{
+    QList<WalletTokenRow> list;
+    for (const WalletToken &token : m_tokens)
+        list.append(WalletTokenRow::of(token));
     return list;
 }
 

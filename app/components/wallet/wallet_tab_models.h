@@ -18,6 +18,32 @@
 #include <QCoroQmlTask>
 #include <QCoroTask>
 
+// One row of the credits, as drawn.
+struct WalletTokenRow {
+    Q_GADGET
+    QML_VALUE_TYPE(walletTokenRow)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString tokenId MEMBER tokenId CONSTANT)
+    Q_PROPERTY(QString symbol MEMBER symbol CONSTANT)
+    Q_PROPERTY(QString balanceText MEMBER balanceText CONSTANT)
+    // Empty without a price.
+    Q_PROPERTY(QString usdText MEMBER usdText CONSTANT)
+    Q_PROPERTY(QString imageUrl MEMBER imageUrl CONSTANT)
+    Q_PROPERTY(bool hasLink MEMBER hasLink CONSTANT)
+
+public:
+    QString name;
+    QString tokenId;
+    QString symbol;
+    QString balanceText;
+    QString usdText;
+    QString imageUrl;
+    bool hasLink = false;
+
+    static WalletTokenRow of(const WalletToken &token);
+    bool operator==(const WalletTokenRow &) const = default;
+};
+
 class WalletTokensModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
@@ -25,9 +51,7 @@ class WalletTokensModel : public FFModel {
     Q_PROPERTY(bool hideZero READ hideZero NOTIFY changed)
     Q_PROPERTY(bool toggling READ toggling NOTIFY changed)
     Q_PROPERTY(QString toggleText READ toggleText NOTIFY changed)
-    // One map per row: name, tokenId, symbol, balanceText, usdText (""
-    // without a price), imageUrl, hasLink.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<WalletTokenRow> rows READ rows NOTIFY changed)
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
 
 public:
@@ -37,7 +61,7 @@ public:
     bool hideZero() const { return m_hideZero; }
     bool toggling() const { return m_toggling; }
     QString toggleText() const;
-    QVariantList rows() const;
+    QList<WalletTokenRow> rows() const;
     bool showEmpty() const { return !m_loading && m_tokens.isEmpty() && m_processed; }
     const QList<WalletToken> &tokens() const { return m_tokens; }
 

@@ -17,7 +17,7 @@ CustomPageScaffold {
 
     readonly property BuyTokenScreenModel model: screenModel
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
-    readonly property var billing: screenModel.billing
+    readonly property billingAddress billing: screenModel.billing
 
     pageKey: screenModel.routeName
     pageName: screenModel.routeName

@@ -16,10 +16,8 @@ CustomPageScaffold {
 
     readonly property SwapTokensScreenModel model: screenModel
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
-    readonly property var fromChoice: screenModel.fromChoice
-    readonly property var toChoice: screenModel.toChoice
-    readonly property var fromOptions: screenModel.fromOptions
-    readonly property var toOptions: screenModel.toOptions
+    readonly property swapTokenOption fromChoice: screenModel.fromChoice
+    readonly property swapTokenOption toChoice: screenModel.toChoice
     readonly property int hopCount: screenModel.routeHops.length
 
     pageKey: screenModel.routeName
@@ -91,20 +89,20 @@ CustomPageScaffold {
                         width: parent.width
                         height: 50
                         isSearchable: true
-                        options: page.fromOptions.map(o => o.id)
-                        optionLabels: page.fromOptions.map(o => o.label)
+                        options: screenModel.fromOptionIds
+                        optionLabels: screenModel.fromOptionLabels
                         hintText: "Select token to swap"
                         searchHintText: "Search token"
-                        controller: FormFieldController { value: page.fromChoice.id ?? null }
+                        controller: FormFieldController { value: page.fromChoice.isChosen ? page.fromChoice.id : null }
                         onChanged: value => screenModel.selectFrom(value)
                     }
                     SwapTokenItemWidget {
-                        visible: page.fromChoice.id !== undefined
+                        visible: page.fromChoice.isChosen
                         width: parent.width
-                        tokenName: page.fromChoice.name ?? ""
-                        tokenSymbol: page.fromChoice.symbol ?? ""
-                        tokenImageUrl: page.fromChoice.icon ?? ""
-                        showSymbol: (page.fromChoice.name ?? "") === ""
+                        tokenName: page.fromChoice.name
+                        tokenSymbol: page.fromChoice.symbol
+                        tokenImageUrl: page.fromChoice.icon
+                        showSymbol: page.fromChoice.name === ""
                     }
                     Item {
                         width: parent.width
@@ -113,7 +111,7 @@ CustomPageScaffold {
                         Row {
                             id: chips
                             anchors.right: parent.right
-                            visible: page.fromChoice.id !== undefined
+                            visible: page.fromChoice.isChosen
                             spacing: 6
                             Repeater {
                                 model: [{ "label": "10%", "percent": 10 }, { "label": "25%", "percent": 25 },
@@ -165,18 +163,18 @@ CustomPageScaffold {
                         width: parent.width
                         height: 50
                         isSearchable: true
-                        options: page.toOptions.map(o => o.id)
-                        optionLabels: page.toOptions.map(o => o.label)
+                        options: screenModel.toOptionIds
+                        optionLabels: screenModel.toOptionLabels
                         hintText: "Select token to swap to"
                         searchHintText: "Search token"
-                        controller: FormFieldController { value: page.toChoice.id ?? null }
+                        controller: FormFieldController { value: page.toChoice.isChosen ? page.toChoice.id : null }
                         onChanged: value => screenModel.selectTo(value)
                     }
                     SwapTokenItemWidget {
-                        visible: page.toChoice.id !== undefined
+                        visible: page.toChoice.isChosen
                         width: parent.width
-                        tokenSymbol: page.toChoice.symbol ?? ""
-                        tokenImageUrl: page.toChoice.icon ?? ""
+                        tokenSymbol: page.toChoice.symbol
+                        tokenImageUrl: page.toChoice.icon
                         showSymbol: true
                     }
                     Label { text: "Amount" }
@@ -253,7 +251,7 @@ CustomPageScaffold {
                                 model: screenModel.routeHops
                                 delegate: Row {
                                     id: hop
-                                    required property var modelData
+                                    required property swapTokenOption modelData
                                     required property int index
                                     spacing: 20
                                     SwapPathTokenItemWidget { tokenSymbol: hop.modelData.symbol; tokenImageUrl: hop.modelData.icon }

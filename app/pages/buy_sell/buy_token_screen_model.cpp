@@ -44,8 +44,7 @@ void BuyTokenScreenModel::initState(QObject *)
         if (plim && plim->isPositive())
             m_amountText = plim->toPlainText();
     }
-    const QJsonObject address = platformsJson().value(QLatin1String("billing_address")).toObject();
-    m_country = address.value(QLatin1String("billing_country")).toString();
+    m_country = platforms().billing.country;
     m_token = m_coins.first();
     prepareCurrencies(isStripe());
     FirebaseAnalyticsUtils::instance().logScreenView({});
@@ -55,27 +54,12 @@ void BuyTokenScreenModel::initState(QObject *)
 
 QStringList BuyTokenScreenModel::countries() const
 {
-    QStringList list;
-    for (const QJsonValue &country : platformsJson().value(QLatin1String("countries")).toArray())
-        if (country.isString())
-            list.append(country.toString());
-    return list;
-}
-
-QVariantMap BuyTokenScreenModel::billing() const
-{
-    const QJsonObject address = platformsJson().value(QLatin1String("billing_address")).toObject();
-    const auto text = [&](const char *key) { return address.value(QLatin1String(key)).toString(); };
-    return {{QStringLiteral("city"), text("billing_city")},
-            {QStringLiteral("line1"), text("billing_line1")},
-            {QStringLiteral("line2"), text("billing_line2")},
-            {QStringLiteral("district"), text("billing_district")},
-            {QStringLiteral("postalCode"), text("billing_post_code")}};
+    return platforms().countries;
 }
 
 QString BuyTokenScreenModel::disclaimer() const
 {
-    const QString support = platformsJson().value(QLatin1String("support")).toObject().value(m_platform).toString();
+    const QString support = platforms().support.value(m_platform);
     return QStringLiteral("I understand that I will be buying PLIM from the third party service %1, and Ondrix will not "
                           "be responsible for issues affecting my transactions. I will contact %2")
         .arg(platformTitle(), support);

@@ -29,8 +29,8 @@ class BuyTokenScreenModel : public FiatTradeModel {
     Q_PROPERTY(QString amountUnit READ amountUnit NOTIFY changed)
     Q_PROPERTY(QStringList countries READ countries NOTIFY changed)
     Q_PROPERTY(QString country READ country NOTIFY changed)
-    // The stored billing address: {city, line1, line2, district, postalCode}.
-    Q_PROPERTY(QVariantMap billing READ billing NOTIFY changed)
+    // The billing address the platform holds.
+    Q_PROPERTY(BillingAddress billing READ billing NOTIFY changed)
     Q_PROPERTY(QString disclaimer READ disclaimer NOTIFY changed)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
     Q_PROPERTY(QString clientSecretState READ clientSecretState NOTIFY changed)
@@ -54,7 +54,7 @@ public:
     QString limitText() const override;
     QStringList countries() const;
     QString country() const { return m_country; }
-    QVariantMap billing() const;
+    BillingAddress billing() const { return platforms().billing; }
     QString disclaimer() const;
     QString buttonText() const;
     // "taken" once Stripe answered with a client secret (never shown or kept).

@@ -27,7 +27,11 @@ void FiatTradeModel::setSelectedPlatform(const QString &platform)
 
 QString FiatTradeModel::platformTitle() const { return Formatters::capitalizeString(m_platform); }
 
-void FiatTradeModel::setPlatformsJson(const QJsonObject &reply) { m_reply = reply; }
+void FiatTradeModel::setPlatformsJson(const QJsonObject &reply)
+{
+    m_reply = reply;
+    m_platforms = FiatPlatforms::fromJson(reply);
+}
 
 void FiatTradeModel::setDebounceTimer(std::unique_ptr<RestartableTimer> timer) { m_debounce = std::move(timer); }
 
@@ -55,8 +59,7 @@ QStringList FiatTradeModel::paymentMethodNames() const
 
 void FiatTradeModel::prepareCurrencies(bool upperCase)
 {
-    m_currencies = FiatCurrency::listFromJson(
-        m_reply.value(QLatin1String("fiat_currencies")).toObject().value(m_platform));
+    m_currencies = m_platforms.currencies.value(m_platform);
     if (upperCase)
         for (FiatCurrency &currency : m_currencies)
             currency.code = currency.code.toUpper();

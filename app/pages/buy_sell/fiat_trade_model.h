@@ -80,7 +80,9 @@ Q_SIGNALS:
 protected:
     void disposeState() override;
     void setPlatformsJson(const QJsonObject &reply);
+    // The reply as it came, handed on to the screen it opens.
     const QJsonObject &platformsJson() const { return m_reply; }
+    const FiatPlatforms &platforms() const { return m_platforms; }
     // Prepares the currency list (upper case when `upperCase`) and chooses the first.
     void prepareCurrencies(bool upperCase);
     // After a method has been applied (or none found): the screen's own choices.
@@ -99,6 +101,7 @@ protected:
 
     QString m_platform;
     QJsonObject m_reply;
+    FiatPlatforms m_platforms;
     QList<FiatCurrency> m_currencies;
     QString m_currency;
     QList<BanxaPaymentMethod> m_methods;

@@ -39,9 +39,7 @@ QCoro::Task<void> SellTokenScreenModel::loadWalletTokens()
         co_return;
     m_loadingWallet = false;
     const WalletRecord record = WalletState::instance().wallet();
-    QStringList supported;
-    for (const QJsonValue &id : platformsJson().value(QLatin1String("supported_tokens")).toObject().value(m_platform).toArray())
-        supported.append(id.toString());
+    const QStringList supported = platforms().supportedTokens.value(m_platform);
     m_sellable.clear();
     for (const WalletAsset &asset : record.assets)
         if (asset.isFungible() && supported.contains(asset.tokenId))

@@ -138,45 +138,53 @@ const ExchangeToken *SwapTokensScreenModel::to() const
     return nullptr;
 }
 
-QVariantMap SwapTokensScreenModel::optionOf(const ExchangeToken &token, const QString &name) const
+SwapTokenOption SwapTokensScreenModel::optionOf(const ExchangeToken &token, const QString &name) const
 {
-    return {{QStringLiteral("id"), token.id},
-            {QStringLiteral("name"), name},
-            {QStringLiteral("symbol"), token.symbol},
-            {QStringLiteral("icon"), token.icon},
-            // The menu's text: a named token by name and symbol, the others by symbol and id.
-            {QStringLiteral("label"), name.isEmpty() ? token.symbol + QStringLiteral(" \u00b7 ") + token.id
-                                                     : name + QStringLiteral(" \u00b7 ") + token.symbol},
-            // The text a search matches: name, symbol and id.
-            {QStringLiteral("searchText"), QStringList{name, token.symbol, token.id}.join(QLatin1Char(' '))}};
+    return SwapTokenOption::of(token.id, name, token.symbol, token.icon);
 }
 
-QVariantList SwapTokensScreenModel::fromOptions() const
+QStringList SwapTokensScreenModel::idsOf(const QList<SwapTokenOption> &options)
 {
-    QVariantList list;
+    QStringList ids;
+    for (const SwapTokenOption &option : options)
+        ids.append(option.id);
+    return ids;
+}
+
+QStringList SwapTokensScreenModel::labelsOf(const QList<SwapTokenOption> &options)
+{
+    QStringList labels;
+    for (const SwapTokenOption &option : options)
+        labels.append(option.label());
+    return labels;
+}
+
+QList<SwapTokenOption> SwapTokensScreenModel::fromOptions() const
+{
+    QList<SwapTokenOption> list;
     for (const SwapWalletToken &token : m_walletTokens)
         if (token.token.id != m_toId)
             list.append(optionOf(token.token, token.assetName));
     return list;
 }
 
-QVariantList SwapTokensScreenModel::toOptions() const
+QList<SwapTokenOption> SwapTokensScreenModel::toOptions() const
 {
-    QVariantList list;
+    QList<SwapTokenOption> list;
     for (const ExchangeToken &token : m_exchangeTokens)
         if (token.id != m_fromId)
             list.append(optionOf(token, QString()));
     return list;
 }
 
-QVariantMap SwapTokensScreenModel::fromChoice() const
+SwapTokenOption SwapTokensScreenModel::fromChoice() const
 {
     if (const SwapWalletToken *token = from())
         return optionOf(token->token, token->assetName);
     return {};
 }
 
-QVariantMap SwapTokensScreenModel::toChoice() const
+SwapTokenOption SwapTokensScreenModel::toChoice() const
 {
     if (const ExchangeToken *token = to())
         return optionOf(*token, QString());
@@ -266,13 +274,13 @@ QString SwapTokensScreenModel::feeText() const
     return fee ? fee->toFixed(4, true) + QLatin1Char(' ') + f->token.symbol : QString();
 }
 
-QVariantList SwapTokensScreenModel::routeHops() const
+QList<SwapTokenOption> SwapTokensScreenModel::routeHops() const
 {
-    QVariantList hops;
+    QList<SwapTokenOption> hops;
     for (const QString &id : swapPath())
         for (const ExchangeToken &token : m_exchangeTokens)
             if (token.id == id) {
-                hops.append(QVariantMap{{QStringLiteral("symbol"), token.symbol}, {QStringLiteral("icon"), token.icon}});
+                hops.append(optionOf(token, QString()));
                 break;
             }
     return hops;

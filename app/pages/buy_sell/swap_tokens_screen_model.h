@@ -13,7 +13,6 @@
 #include "common/utils/restartable_timer.h"
 #include "ff/ff_model.h"
 
-#include <QVariantList>
 #include "ff/nav/nav_request.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -37,10 +36,15 @@ class SwapTokensScreenModel : public FFModel {
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
     Q_PROPERTY(QString selectedPlatform READ selectedPlatform WRITE setSelectedPlatform NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(QVariantList fromOptions READ fromOptions NOTIFY changed)
-    Q_PROPERTY(QVariantList toOptions READ toOptions NOTIFY changed)
-    Q_PROPERTY(QVariantMap fromChoice READ fromChoice NOTIFY changed)
-    Q_PROPERTY(QVariantMap toChoice READ toChoice NOTIFY changed)
+    Q_PROPERTY(QList<SwapTokenOption> fromOptions READ fromOptions NOTIFY changed)
+    Q_PROPERTY(QList<SwapTokenOption> toOptions READ toOptions NOTIFY changed)
+    // What the menus take: the options' ids and, in the same order, their texts.
+    Q_PROPERTY(QStringList fromOptionIds READ fromOptionIds NOTIFY changed)
+    Q_PROPERTY(QStringList fromOptionLabels READ fromOptionLabels NOTIFY changed)
+    Q_PROPERTY(QStringList toOptionIds READ toOptionIds NOTIFY changed)
+    Q_PROPERTY(QStringList toOptionLabels READ toOptionLabels NOTIFY changed)
+    Q_PROPERTY(SwapTokenOption fromChoice READ fromChoice NOTIFY changed)
+    Q_PROPERTY(SwapTokenOption toChoice READ toChoice NOTIFY changed)
     Q_PROPERTY(QString fromText READ fromText NOTIFY changed)
     Q_PROPERTY(QString toText READ toText NOTIFY changed)
     Q_PROPERTY(QString fromHint READ fromHint NOTIFY changed)
@@ -54,7 +58,8 @@ class SwapTokensScreenModel : public FFModel {
     Q_PROPERTY(QString minReceiveText READ minReceiveText NOTIFY changed)
     Q_PROPERTY(QString feeTitle READ feeTitle NOTIFY changed)
     Q_PROPERTY(QString feeText READ feeText NOTIFY changed)
-    Q_PROPERTY(QVariantList routeHops READ routeHops NOTIFY changed)
+    // The tokens of the route in order; only symbol and icon are read.
+    Q_PROPERTY(QList<SwapTokenOption> routeHops READ routeHops NOTIFY changed)
     Q_PROPERTY(bool loadingRoute READ loadingRoute NOTIFY changed)
     Q_PROPERTY(bool swapping READ swapping NOTIFY changed)
     Q_PROPERTY(bool resultUnknown READ resultUnknown NOTIFY changed)
@@ -79,10 +84,14 @@ public:
     QString selectedPlatform() const { return m_platform; }
     void setSelectedPlatform(const QString &platform);
     bool isLoading() const { return m_loadingSteps > 0; }
-    QVariantList fromOptions() const;
-    QVariantList toOptions() const;
-    QVariantMap fromChoice() const;
-    QVariantMap toChoice() const;
+    QList<SwapTokenOption> fromOptions() const;
+    QList<SwapTokenOption> toOptions() const;
+    QStringList fromOptionIds() const { return idsOf(fromOptions()); }
+    QStringList fromOptionLabels() const { return labelsOf(fromOptions()); }
+    QStringList toOptionIds() const { return idsOf(toOptions()); }
+    QStringList toOptionLabels() const { return labelsOf(toOptions()); }
+    SwapTokenOption fromChoice() const;
+    SwapTokenOption toChoice() const;
     QString fromText() const { return m_fromText; }
     QString toText() const { return m_toText; }
     QString fromHint() const;
@@ -97,7 +106,7 @@ public:
     QString minReceiveText() const;
     QString feeTitle() const;
     QString feeText() const;
-    QVariantList routeHops() const;
+    QList<SwapTokenOption> routeHops() const;
     bool loadingRoute() const { return m_routeLoading; }
     bool swapping() const { return m_swapping; }
     bool resultUnknown() const { return m_resultUnknown; }
@@ -146,7 +155,9 @@ private:
     void estimateFrom();
     void routeChanged(bool debounce);
     QCoro::Task<void> askRoute(quint64 generation);
-    QVariantMap optionOf(const ExchangeToken &token, const QString &name) const;
+    SwapTokenOption optionOf(const ExchangeToken &token, const QString &name) const;
+    static QStringList idsOf(const QList<SwapTokenOption> &options);
+    static QStringList labelsOf(const QList<SwapTokenOption> &options);
     bool mounted() const { return !isDisposed(); }
 
     QString m_platform;

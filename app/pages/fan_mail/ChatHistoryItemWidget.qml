@@ -11,15 +11,15 @@ import Ondrix.Pages.FanMail
 FFTapArea {
     id: root
 
-    property var chat: ({})
+    property fanMailChat chat
     property string selectedKeyword
 
     // A tap or Enter; a long press, right click or Delete.
     signal openRequested()
     signal deleteRequested()
 
-    readonly property var message: chat.message ?? ({})
-    readonly property bool unread: message.read === false && message.isYou === false
+    readonly property fanMailMessage message: chat.message
+    readonly property bool unread: message.unread
     readonly property bool selected: selectedKeyword.length > 0 && selectedKeyword === chat.keyword
 
     height: 72
@@ -49,7 +49,7 @@ FFTapArea {
         anchors.verticalCenter: parent.verticalCenter
         width: 46
         height: 46
-        source: FanMailFormat.avatar(root.chat.profile)
+        source: root.chat.profile.avatarUrl
     }
     Column {
         anchors.left: avatar.right
@@ -61,7 +61,7 @@ FFTapArea {
         FFText {
             objectName: "chatRowName"
             width: parent.width
-            text: root.chat.profile ? (root.chat.profile.name ?? "") : ""
+            text: root.chat.profile.name
             maximumLineCount: 1
             elide: Text.ElideRight
             wrapMode: Text.NoWrap
@@ -69,7 +69,7 @@ FFTapArea {
         FFText {
             objectName: "chatRowPreview"
             width: parent.width
-            text: FanMailFormat.preview(root.message)
+            text: root.message.preview
             maximumLineCount: 1
             elide: Text.ElideRight
             wrapMode: Text.NoWrap
@@ -83,7 +83,7 @@ FFTapArea {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
         FFText {
-            text: root.message.shortTimestamp ?? ""
+            text: root.message.shortTimestamp
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.secondaryText })
         }
         Rectangle {

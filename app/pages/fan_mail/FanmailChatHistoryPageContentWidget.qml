@@ -88,9 +88,9 @@ Item {
         onDragEnded: if (contentY < -70) listModel.pullToRefresh()
         delegate: ChatHistoryItemWidget {
             id: chatRow
-            required property var modelData
+            required property fanMailChat modelData
             required property int index
-            objectName: "chatRow_" + (chatRow.modelData.keyword ?? chatRow.index)
+            objectName: "chatRow_" + (chatRow.modelData.keyword || chatRow.index)
             width: ListView.view ? ListView.view.width : 0
             chat: chatRow.modelData
             selectedKeyword: listModel.selectedKeyword

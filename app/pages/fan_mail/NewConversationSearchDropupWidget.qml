@@ -91,9 +91,9 @@ Item {
             model: sheetModel.users
             delegate: UserSearchResultItemWidget {
                 id: resultRow
-                required property var modelData
+                required property fanMailProfile modelData
                 required property int index
-                objectName: "userResult_" + (resultRow.modelData.keyword ?? resultRow.index)
+                objectName: "userResult_" + (resultRow.modelData.keyword || resultRow.index)
                 width: ListView.view ? ListView.view.width : 0
                 user: resultRow.modelData
                 onChosen: sheetModel.choose(resultRow.index, root)

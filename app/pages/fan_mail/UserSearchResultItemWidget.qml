@@ -8,7 +8,7 @@ import Ondrix.Pages.FanMail
 FFTapArea {
     id: root
 
-    property var user: ({})
+    property fanMailProfile user
     signal chosen()
 
     height: 64
@@ -20,7 +20,7 @@ FFTapArea {
         anchors.verticalCenter: parent.verticalCenter
         width: 42
         height: 42
-        source: FanMailFormat.avatar(root.user)
+        source: root.user.avatarUrl
     }
     Column {
         anchors.left: avatar.right
@@ -30,14 +30,14 @@ FFTapArea {
         spacing: 4
         FFText {
             width: parent.width
-            text: root.user.name ?? ""
+            text: root.user.name
             maximumLineCount: 1
             elide: Text.ElideRight
             wrapMode: Text.NoWrap
         }
         FFText {
             width: parent.width
-            text: FanMailFormat.details(root.user)
+            text: root.user.details
             maximumLineCount: 1
             elide: Text.ElideRight
             wrapMode: Text.NoWrap

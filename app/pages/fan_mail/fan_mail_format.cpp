@@ -1,7 +1,6 @@
 #include "pages/fan_mail/fan_mail_format.h"
 
 #include "common/models/fan_mail_values.h"
-#include "pages/fan_mail/fan_mail_sheet_models.h"
 
 #include "ff/nav/nav_request.h"
 
@@ -22,15 +21,6 @@ QString FanMailFormat::avatar(const QVariant &profile)
 QString FanMailFormat::linkedText(const QString &body, const QString &linkColor)
 {
     return FanMailValues::linkedHtml(body, linkColor);
-}
-
-QString FanMailFormat::details(const QVariant &user) { return NewConversationSearchDropupModel::detailsLine(FanMailValues::objectFromVariant(user).toVariantMap()); }
-
-QString FanMailFormat::preview(const QVariant &message)
-{
-    const QVariantMap map = FanMailValues::objectFromVariant(message).toVariantMap();
-    const QString body = map.value(QStringLiteral("body")).toString();
-    return map.value(QStringLiteral("isYou")).toBool() ? QStringLiteral("You: ") + body : body;
 }
 
 QString FanMailFormat::historyRoute() { return NavRequest::fanmail().routeName; }

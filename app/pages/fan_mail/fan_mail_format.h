@@ -1,6 +1,6 @@
 #pragma once
-// What the fan-mail views draw from a profile or a message: avatar
-// addresses, the linked message text and a search result's details line.
+// What the fan-mail views draw from a profile map or a message: avatar
+// addresses and the linked message text.
 
 #include <QObject>
 #include <QVariant>
@@ -25,8 +25,6 @@ public:
     // The profile map's avatar; empty for the shipped picture.
     Q_INVOKABLE static QString avatar(const QVariant &profile);
     Q_INVOKABLE static QString linkedText(const QString &body, const QString &linkColor);
-    Q_INVOKABLE static QString details(const QVariant &user);
-    Q_INVOKABLE static QString preview(const QVariant &message);
 
 private:
     explicit FanMailFormat(QObject *parent = nullptr) : QObject(parent) {}

@@ -3,7 +3,6 @@
 #include "common/actions/fan_mail/fan_mail_requests.h"
 #include "common/models/fan_mail_values.h"
 #include "common/firebase/firebase_utils.h"
-#include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/ui_timing.h"
 #include "ff/window_metrics.h"
@@ -29,15 +28,6 @@ void NewConversationSearchDropupModel::setSearchText(const QString &text)
     m_timer.start();
 }
 
-QString NewConversationSearchDropupModel::detailsLine(const QVariantMap &user)
-{
-    QString line = Formatters::capitalizeString(user.value(QStringLiteral("account_type")).toString());
-    const QString place = user.value(QStringLiteral("location")).toMap().value(QStringLiteral("name")).toString();
-    if (!place.isEmpty())
-        line += QStringLiteral(" · ") + place;
-    return line;
-}
-
 void NewConversationSearchDropupModel::runSearchNow()
 {
     m_timer.stop();
@@ -61,8 +51,10 @@ QCoro::Task<void> NewConversationSearchDropupModel::search(QString text, quint64
     if (!self || self->isDisposed() || generation != m_generation)
         co_return;
     m_loading = false;
-    if (reply.success())
-        m_users = reply.value(QLatin1String("users")).toArray().toVariantList();
+    if (reply.success()) {
+        for (const QJsonValue &user : reply.value(QLatin1String("users")).toArray())
+            m_users.append(FanMailProfile::fromJson(user.toObject()));
+    }
     else
         reply.showErrorToast(5000);
     Q_EMIT stateChanged();
@@ -75,7 +67,7 @@ void NewConversationSearchDropupModel::choose(int index, QObject *content)
     auto *list = qobject_cast<FanmailChatHistoryPageContentModel *>(m_opener.data());
     if (!list)
         return;
-    list->openConversation(m_users.at(index), true);
+    list->openConversation(QVariant(m_users.at(index).json), true);
     // Narrow windows keep the sheet under the pushed conversation.
     if (WindowMetrics::instance().windowSize().width() >= 1080)
         DropupActions::close(DropupActions::routeOf(content));

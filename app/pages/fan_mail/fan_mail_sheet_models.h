@@ -2,6 +2,7 @@
 // The fan-mail sheets: finding a profile to write to, and confirming the
 // deletion of a whole conversation.
 
+#include "common/models/fan_mail_values.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
@@ -19,7 +20,7 @@ class NewConversationSearchDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    Q_PROPERTY(QVariantList users READ users NOTIFY stateChanged)
+    Q_PROPERTY(QList<FanMailProfile> users READ users NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(QVariant ownProfile MEMBER m_ownProfile NOTIFY stateChanged)
     // The list that opens the chosen conversation.
@@ -32,12 +33,8 @@ public:
 
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
-    QVariantList users() const { return m_users; }
+    QList<FanMailProfile> users() const { return m_users; }
     bool isLoading() const { return m_loading; }
-
-    // "Artist · Lisbon": the capitalised account type and the location's name.
-    static QString detailsLine(const QVariantMap &user);
-    
 
     // The delay ran out (tests call it at once).
     Q_INVOKABLE void runSearchNow();
@@ -57,7 +54,7 @@ private:
     QCoro::Task<void> search(QString text, quint64 generation);
 
     QString m_searchText;
-    QVariantList m_users;
+    QList<FanMailProfile> m_users;
     bool m_loading = false;
     QVariant m_ownProfile;
     QPointer<QObject> m_opener;

@@ -59,14 +59,6 @@ QList<FanMailChat> FanmailChatHistoryPageContentModel::chatsOf(const QJsonValue 
     return list;
 }
 
-QVariantList FanmailChatHistoryPageContentModel::chats() const
-{
-    QVariantList list;
-    for (const FanMailChat &chat : visible())
-        list.append(chat.toVariantMap());
-    return list;
-}
-
 QString FanmailChatHistoryPageContentModel::emptyText() const
 {
     return m_searching ? QStringLiteral("No chats matching search") : QStringLiteral("No chat history");
@@ -274,7 +266,7 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::openChatTask(int index)
     }
     m_selected = chat.keyword();
     Q_EMIT selectionChanged();
-    const QJsonObject counterparty = chat.profile;
+    const QJsonObject counterparty = chat.profile.json;
     if (GlobalConstants::isLargeScreen()) {
         Q_EMIT openConversationRequested(counterparty.toVariantMap(), ownProfileValue());
         co_return;
@@ -317,7 +309,7 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::deleteChatTask(int index)
     QPointer<FanmailChatHistoryPageContentModel> self(this);
     const QString keyword = m_chats.at(index).keyword();
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("DeleteConversationDropupWidget"),
-                                                   {{"profile", m_chats.at(index).profile.toVariantMap()}});
+                                                   {{"profile", m_chats.at(index).profile.json.toVariantMap()}});
     const QVariant result =
         co_await DropupUtils::showDropup(sheet, this, 0.7 * WindowMetrics::instance().windowSize().height());
     if (!self || !self->alive() || result.toString() != QLatin1String("navigateBackAndRefreshChats"))

@@ -25,12 +25,11 @@
 class FanmailChatHistoryPageContentModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList chats READ chats NOTIFY chatsChanged)
+    Q_PROPERTY(QList<FanMailChat> chats READ chats NOTIFY chatsChanged)
     Q_PROPERTY(int count READ count NOTIFY chatsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY stateChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
-    Q_PROPERTY(QVariant ownProfile READ ownProfileValue NOTIFY stateChanged)
     Q_PROPERTY(bool hasOwnProfile READ hasOwnProfile NOTIFY stateChanged)
     Q_PROPERTY(QString selectedKeyword READ selectedKeyword NOTIFY selectionChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
@@ -42,7 +41,7 @@ public:
 
     explicit FanmailChatHistoryPageContentModel(QObject *parent = nullptr);
 
-    QVariantList chats() const;
+    QList<FanMailChat> chats() const { return visible(); }
     const QList<FanMailChat> &visible() const { return m_searching ? m_searched : m_chats; }
     int count() const { return int(visible().size()); }
     bool isLoading() const { return m_loading; }

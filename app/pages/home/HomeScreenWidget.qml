@@ -122,7 +122,7 @@ CustomPageScaffold {
                             delegate: HomeSectionWidget {
                                 required property int index
                                 width: sections.width
-                                section: screenModel.shownSectionsModel.get(index)
+                                section: screenModel.sectionAt(index)
                                 onSectionLoaded: screenModel.onHomeSectionLoaded(index)
                             }
                         }

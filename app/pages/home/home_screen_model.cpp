@@ -32,14 +32,6 @@ void HomeScreenModel::initState(QObject *)
     getHomeSections();
 }
 
-QVariantList HomeScreenModel::shownSectionsList() const
-{
-    QVariantList out;
-    for (const QJsonObject &section : m_shownSections)
-        out.append(QVariant(section.toVariantMap()));
-    return out;
-}
-
 void HomeScreenModel::notifyState()
 {
     Q_EMIT stateChanged();
@@ -122,7 +114,7 @@ void HomeScreenModel::loadNextHomeSectionOnList(int index)
     if (index < 0 || index >= m_sectionList.size() || m_appendedIndices.contains(index))
         return;
     m_appendedIndices.append(index);
-    m_shownSections.append(m_sectionList.at(index).toObject());
+    m_shownSections.append(HomeSection::fromJson(m_sectionList.at(index)));
     m_shownModel->append(QJsonArray{m_sectionList.at(index)});
     Q_EMIT shownSectionsChanged();
     notifyState();

@@ -4,6 +4,7 @@
 // pull to refresh and the guided tour, checked once per page. It owns the
 // model of the top profile bar, whose creation starts the session.
 
+#include "common/models/home_values.h"
 #include "components/home/top_profile_bar_model.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/ff_model.h"
@@ -20,8 +21,8 @@ class HomeScreenModel : public FFModel {
     QML_ELEMENT
     Q_PROPERTY(TopProfileBarModel *topProfileBarModel READ topProfileBarModel CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    // The sections appended so far, each the object it was appended with.
-    Q_PROPERTY(QVariantList shownSections READ shownSectionsList NOTIFY shownSectionsChanged)
+    // The sections appended so far, in order.
+    Q_PROPERTY(QList<HomeSection> shownSections READ shownSections NOTIFY shownSectionsChanged)
     // The same as rows for the views: a row is added, never reset.
     Q_PROPERTY(ListingsModel *shownSectionsModel READ shownSectionsModel CONSTANT)
     Q_PROPERTY(bool showContent READ showContent NOTIFY showContentChanged)
@@ -41,9 +42,10 @@ public:
     TopProfileBarModel *topProfileBarModel() const { return m_topProfileBarModel; }
     bool isLoading() const { return m_isLoading; }
     QJsonArray sectionList() const { return m_sectionList; }
-    QList<QJsonObject> shownSections() const { return m_shownSections; }
+    QList<HomeSection> shownSections() const { return m_shownSections; }
     ListingsModel *shownSectionsModel() const { return m_shownModel; }
-    QVariantList shownSectionsList() const;
+    // The shown section of row `index`; none (empty) outside the rows.
+    Q_INVOKABLE HomeSection sectionAt(int index) const { return m_shownSections.value(index); }
     bool showContent() const { return m_hasSectionList && !m_shownSections.isEmpty(); }
     bool showErrorBlock() const { return !m_isLoading && !m_hasSectionList; }
     bool tourKeysOn() const { return m_tourKeysOn; }
@@ -87,7 +89,7 @@ private:
     ListingsModel *m_shownModel;
     QJsonArray m_sectionList;
     bool m_hasSectionList = false;
-    QList<QJsonObject> m_shownSections;
+    QList<HomeSection> m_shownSections;
     QList<int> m_appendedIndices;
     bool m_isLoading = false;
     bool m_tourKeysOn = false;

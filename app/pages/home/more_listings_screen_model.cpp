@@ -88,12 +88,12 @@ void MoreListingsScreenModel::scheduleInit()
 
 QString MoreListingsScreenModel::title() const
 {
-    return m_section ? m_section->value(QLatin1String("title")).toString() : QString();
+    return m_section ? m_section->title : QString();
 }
 
 bool MoreListingsScreenModel::isNFTSection() const
 {
-    return m_section && m_section->value(QLatin1String("isNFTSection")) == QJsonValue(true);
+    return m_section && m_section->isNFTSection;
 }
 
 QString MoreListingsScreenModel::emptyText() const { return m_failed ? kErrorText : kNoListingsText; }
@@ -132,14 +132,15 @@ QCoro::Task<void> MoreListingsScreenModel::initPageData()
     Q_EMIT stateChanged();
 
     if (m_sectionJSON.isObject()) {
-        m_section = m_sectionJSON.toObject();
+        m_section = HomeSection::fromJson(m_sectionJSON);
     } else if (!m_sectionTitle.isEmpty()) {
         const QJsonValue reply = co_await APIService::getRequest(HomeEndpoints::getHomeSections(), true);
         if (!self || self->isDisposed() || generation != self->m_generation)
             co_return;
         for (const QJsonValue &entry : reply.toArray()) {
-            if (entry.toObject().value(QLatin1String("title")).toString() == m_sectionTitle) {
-                m_section = entry.toObject();
+            const HomeSection section = HomeSection::fromJson(entry);
+            if (section.title == m_sectionTitle) {
+                m_section = section;
                 break;
             }
         }

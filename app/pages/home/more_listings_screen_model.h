@@ -8,6 +8,7 @@
 // and a listing already shown is not added twice. A section that has no
 // listings says so; only a failure reads as an error.
 
+#include "common/models/home_values.h"
 #include "common/utils/paged_json_list.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/ff_model.h"
@@ -51,7 +52,7 @@ public:
     void setSectionTitle(const QString &title);
     QString title() const;
     bool isNFTSection() const;
-    std::optional<QJsonObject> section() const { return m_section; }
+    std::optional<HomeSection> section() const { return m_section; }
     ListingsModel *listings() const { return m_listings; }
     bool isLoading() const { return m_isLoading; }
     // The offset of the last page shown.
@@ -89,7 +90,7 @@ private:
     ListingsModel *m_listings;
     QJsonValue m_sectionJSON;
     QString m_sectionTitle;
-    std::optional<QJsonObject> m_section;
+    std::optional<HomeSection> m_section;
     PagedJsonList m_list;
     int m_offset = 0;
     int m_pageSize = 12;

@@ -51,7 +51,7 @@ Item {
                 Repeater {
                     model: levels.rows
                     delegate: KYCItemWidget {
-                        required property var modelData
+                        required property kycLevelRow modelData
                         objectName: "kycLevel_" + modelData.key
                         width: column.width
                         title: modelData.title

@@ -25,7 +25,7 @@ Item {
             Repeater {
                 model: contentModel.links
                 delegate: SettingsItemWidget {
-                    required property var modelData
+                    required property legalLink modelData
                     required property int index
                     objectName: "legalLink_" + index
                     width: rows.width

@@ -56,7 +56,7 @@ CustomPageScaffold {
                 model: hub.entries
                 delegate: Item {
                     id: entry
-                    required property var modelData
+                    required property settingsEntry modelData
                     readonly property string kind: modelData.kind
                     readonly property string key: modelData.key
                     // What the tour lights for this row.

@@ -8,7 +8,7 @@ import Ondrix.Components
 Item {
     id: root
 
-    property var device: ({})
+    property authenticatorDevice device
     property var deleteAction: null
 
     implicitHeight: column.implicitHeight + 28
@@ -25,25 +25,25 @@ Item {
             width: parent.width
             elide: Text.ElideRight
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 15 })
-            text: root.device.name ?? ""
+            text: root.device.name
         }
         Item {
             width: parent.width
             height: Math.max(created.implicitHeight, lastUsed.implicitHeight)
             Column {
                 id: created
-                visible: (root.device.created ?? "") !== ""
+                visible: root.device.created !== ""
                 spacing: 2
                 FFText { color: FFTheme.tertiary; text: "Created" }
-                FFText { text: root.device.created ?? "" }
+                FFText { text: root.device.created }
             }
             Column {
                 id: lastUsed
-                visible: (root.device.lastUsed ?? "") !== ""
+                visible: root.device.lastUsed !== ""
                 anchors.right: parent.right
                 spacing: 2
                 FFText { anchors.right: parent.right; color: FFTheme.tertiary; text: "Last used" }
-                FFText { anchors.right: parent.right; text: root.device.lastUsed ?? "" }
+                FFText { anchors.right: parent.right; text: root.device.lastUsed }
             }
         }
         DropupActionButton {

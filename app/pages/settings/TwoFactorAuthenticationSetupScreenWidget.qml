@@ -161,7 +161,7 @@ CustomPageScaffold {
             Repeater {
                 model: setup.devices
                 delegate: TOTPDeviceItemWidget {
-                    required property var modelData
+                    required property authenticatorDevice modelData
                     required property int index
                     objectName: "totpDevice"
                     width: deviceColumn.width

@@ -124,30 +124,22 @@ QList<KycLevelRow> KYCLevelSelectionScreenContentModel::rowsFor(const QJsonObjec
     return {email, phone, identity};
 }
 
-QVariantList KYCLevelSelectionScreenContentModel::rows() const
+QString KycLevelRow::statusText() const { return KYCLevelSelectionScreenContentModel::statusText(status); }
+
+QString KycLevelRow::statusKind() const
 {
-    QVariantList out;
-    if (!hasData())
-        return out;
-    for (const KycLevelRow &row : rowsFor(kycData())) {
-        QString kind;
-        if (row.status == QLatin1String("APPROVED"))
-            kind = QStringLiteral("approved");
-        else if (row.status == QLatin1String("REJECTED"))
-            kind = QStringLiteral("rejected");
-        else if (row.status != QLatin1String("NOTREQUESTED"))
-            kind = QStringLiteral("pending");
-        out.append(QVariantMap{{"key", row.key},
-                               {"title", row.title},
-                               {"description", row.description},
-                               {"icon", row.icon},
-                               {"status", row.status},
-                               {"statusText", statusText(row.status)},
-                               {"statusKind", kind},
-                               {"showRedo", row.showRedo},
-                               {"opensPage", row.opensPage}});
-    }
-    return out;
+    if (status == QLatin1String("APPROVED"))
+        return QStringLiteral("approved");
+    if (status == QLatin1String("REJECTED"))
+        return QStringLiteral("rejected");
+    if (status != QLatin1String("NOTREQUESTED"))
+        return QStringLiteral("pending");
+    return {};
+}
+
+QList<KycLevelRow> KYCLevelSelectionScreenContentModel::rows() const
+{
+    return hasData() ? rowsFor(kycData()) : QList<KycLevelRow>();
 }
 
 QCoro::QmlTask KycDataScreenModel::reload(bool showLoader) { return getKYCData(showLoader); }

@@ -48,6 +48,20 @@ struct KycLevel2Form {
 // reads "Verified", "Rejected" or "Awaiting Approval", and is left out for
 // "NOTREQUESTED".
 struct KycLevelRow {
+    Q_GADGET
+    QML_VALUE_TYPE(kycLevelRow)
+    Q_PROPERTY(QString key MEMBER key CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString description MEMBER description CONSTANT)
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+    Q_PROPERTY(QString status MEMBER status CONSTANT)
+    Q_PROPERTY(QString statusText READ statusText CONSTANT)
+    // "approved", "rejected", "pending", or "" for no status line.
+    Q_PROPERTY(QString statusKind READ statusKind CONSTANT)
+    Q_PROPERTY(bool showRedo MEMBER showRedo CONSTANT)
+    Q_PROPERTY(bool opensPage MEMBER opensPage CONSTANT)
+
+public:
     QString key; // "email", "phoneAddress", "identity"
     QString title;
     QString description;
@@ -55,6 +69,9 @@ struct KycLevelRow {
     QString status;
     bool showRedo = false;
     bool opensPage = false; // a tap opens the level's page
+
+    QString statusText() const;
+    QString statusKind() const;
 };
 
 // The identity screens that read the identity data afresh: the spinner while
@@ -88,16 +105,14 @@ class KYCLevelSelectionScreenContentModel : public KycDataScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool hasData READ hasData NOTIFY changed)
-    // {key, title, description, icon, status, statusText, statusKind
-    // ("approved", "rejected", "pending" or "" for no line), showRedo, opensPage}
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<KycLevelRow> rows READ rows NOTIFY changed)
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
 
 public:
     explicit KYCLevelSelectionScreenContentModel(QObject *parent = nullptr) : KycDataScreenModel(parent) {}
 
     bool hasData() const;
-    QVariantList rows() const;
+    QList<KycLevelRow> rows() const;
     static QString routeName();
 
     static QList<KycLevelRow> rowsFor(const QJsonObject &data);

@@ -102,7 +102,7 @@ SettingsScreenModel::SettingsScreenModel(QObject *parent) : FFModel(parent)
 
 void SettingsScreenModel::refreshEntries()
 {
-    QVariantList entries = buildEntries();
+    QList<SettingsEntry> entries = buildEntries();
     if (entries == m_entries)
         return;
     m_entries = std::move(entries);
@@ -215,14 +215,13 @@ QString SettingsScreenModel::selectedPaneView() const
     return entry ? QString::fromLatin1(entry->view) : QString();
 }
 
-QVariantList SettingsScreenModel::buildEntries() const
+QList<SettingsEntry> SettingsScreenModel::buildEntries() const
 {
-    QVariantList out;
+    QList<SettingsEntry> out;
     auto row = [this, &out](const QString &key, const QString &title, const QString &kind, const QString &icon,
                             bool destructive) {
         // The selection is the view's to follow (selectionChanged), not a row's.
-        out.append(QVariantMap{{"key", key}, {"title", title}, {"kind", kind}, {"icon", icon},
-                               {"destructive", destructive}});
+        out.append(SettingsEntry{key, title, kind, icon, destructive});
     };
     auto page = [&row](const char *key, bool destructive = false) {
         const PageEntry *entry = pageEntry(QString::fromLatin1(key));
@@ -352,30 +351,27 @@ QCoro::Task<void> PrivacySettingsScreenContentModel::updatePrivacySetting(QStrin
 
 // ---- legal links
 
-QVariantList LegalLinksScreenContentModel::links() const
+QList<LegalLink> LegalLinksScreenContentModel::links()
 {
+    const QString document = QStringLiteral("ri-file-info-line");
     return {
-        QVariantMap{{"title", "Report illegal content"}, {"url", URLLinks::reportIllegalContentFormUrl()},
-                    {"windowTitle", QString()}, {"icon", "ri-flag-line"}},
-        QVariantMap{{"title", "Artist agreement"}, {"url", URLLinks::artistAgreementUrl()},
-                    {"windowTitle", "Artist agreement"}, {"icon", "ri-file-info-line"}},
-        QVariantMap{{"title", "Terms of use"}, {"url", URLLinks::termsUrl()}, {"windowTitle", "Terms of use"},
-                    {"icon", "ri-file-info-line"}},
-        QVariantMap{{"title", "Privacy policy"}, {"url", URLLinks::privacyUrl()}, {"windowTitle", "Privacy policy"},
-                    {"icon", "ri-file-info-line"}},
-        QVariantMap{{"title", "Risk summary"}, {"url", URLLinks::cryptoRiskSummaryUrl()}, {"windowTitle", QString()},
-                    {"icon", "ri-file-info-line"}},
+        {QStringLiteral("Report illegal content"), URLLinks::reportIllegalContentFormUrl(), QString(),
+         QStringLiteral("ri-flag-line")},
+        {QStringLiteral("Artist agreement"), URLLinks::artistAgreementUrl(), QStringLiteral("Artist agreement"), document},
+        {QStringLiteral("Terms of use"), URLLinks::termsUrl(), QStringLiteral("Terms of use"), document},
+        {QStringLiteral("Privacy policy"), URLLinks::privacyUrl(), QStringLiteral("Privacy policy"), document},
+        {QStringLiteral("Risk summary"), URLLinks::cryptoRiskSummaryUrl(), QString(), document},
     };
 }
 
 QCoro::QmlTask LegalLinksScreenContentModel::open(int index, QObject *context)
 {
-    const QVariantList all = links();
-    const QVariantMap link = index >= 0 && index < all.size() ? all.at(index).toMap() : QVariantMap();
+    const QList<LegalLink> all = links();
+    const LegalLink link = index >= 0 && index < all.size() ? all.at(index) : LegalLink();
     Utils::LaunchOptions options;
-    if (!link.value("windowTitle").toString().isEmpty())
-        options.title = link.value("windowTitle").toString();
-    return Utils::launchUrlOnExternalApplication(context, link.value("url").toString(), options);
+    if (!link.windowTitle.isEmpty())
+        options.title = link.windowTitle;
+    return Utils::launchUrlOnExternalApplication(context, link.url, options);
 }
 
 // ---- referral link

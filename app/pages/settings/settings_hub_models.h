@@ -12,13 +12,48 @@
 #include <QCoroQmlTask>
 #include <QCoroTask>
 
+// One row of the hub.
+struct SettingsEntry {
+    Q_GADGET
+    QML_VALUE_TYPE(settingsEntry)
+    Q_PROPERTY(QString key MEMBER key CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    // "card", "page", "sheet" or "version".
+    Q_PROPERTY(QString kind MEMBER kind CONSTANT)
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+    Q_PROPERTY(bool destructive MEMBER destructive CONSTANT)
+
+public:
+    QString key;
+    QString title;
+    QString kind;
+    QString icon;
+    bool destructive = false;
+    bool operator==(const SettingsEntry &) const = default;
+};
+
+// A legal document the client links to.
+struct LegalLink {
+    Q_GADGET
+    QML_VALUE_TYPE(legalLink)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+
+public:
+    QString title;
+    QString url;
+    // The web view window's title; empty: the address.
+    QString windowTitle;
+    QString icon;
+};
+
 class SettingsScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString selectedPageKey READ selectedPageKey NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedPaneTitle READ selectedPaneTitle NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedPaneView READ selectedPaneView NOTIFY selectionChanged)
-    Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
+    Q_PROPERTY(QList<SettingsEntry> entries READ entries NOTIFY entriesChanged)
     Q_PROPERTY(QString versionText READ versionText NOTIFY changed)
     Q_PROPERTY(bool showBuySellDropup MEMBER m_showBuySell NOTIFY changed)
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
@@ -33,9 +68,8 @@ public:
     QString selectedPaneTitle() const;
     // The content view the pane shows for the selected page.
     QString selectedPaneView() const;
-    // The rows, top to bottom: {key, title, kind ("card", "page", "sheet",
-    // "version"), icon, destructive, selected}.
-    QVariantList entries() const { return m_entries; }
+    // The rows, top to bottom.
+    QList<SettingsEntry> entries() const { return m_entries; }
     QString versionText() const { return m_version; }
     static QString routeName();
     // Whether the large window's pane can show this page's content; a page
@@ -66,13 +100,13 @@ protected:
     void initState(QObject *context) override;
 
 private:
-    QVariantList buildEntries() const;
+    QList<SettingsEntry> buildEntries() const;
     void refreshEntries();
     // At most once a visit, once a profile is held.
     void maybeStartTour();
     QCoro::Task<void> askTour();
 
-    QVariantList m_entries;
+    QList<SettingsEntry> m_entries;
     bool m_tourStarted = false;
     bool m_tourKeysOn = false;
     QString m_pageKey = QStringLiteral("securitySettingsPage");
@@ -108,12 +142,11 @@ private:
 class LegalLinksScreenContentModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList links READ links CONSTANT)
+    Q_PROPERTY(QList<LegalLink> links READ links CONSTANT)
 
 public:
     explicit LegalLinksScreenContentModel(QObject *parent = nullptr) : FFModel(parent) {}
-    // {title, url, windowTitle (empty: the address)}.
-    QVariantList links() const;
+    static QList<LegalLink> links();
     Q_INVOKABLE QCoro::QmlTask open(int index, QObject *context);
 
 protected:

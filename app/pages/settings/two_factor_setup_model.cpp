@@ -5,7 +5,6 @@
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/dropup_utils.h"
-#include "common/utils/utils_values.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/ui_timing.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
@@ -28,11 +27,6 @@ QString idText(const QJsonValue &id)
     if (id.isDouble())
         return QString::number(qint64(id.toDouble()));
     return id.toString();
-}
-
-QString dateText(const QJsonValue &value)
-{
-    return value.isString() ? Utils::formatDateToReadableString(value.toString()) : QString();
 }
 
 } // namespace
@@ -65,18 +59,6 @@ void TwoFactorAuthenticationSetupScreenModel::disposeState()
     m_otpauthUrl.clear();
 }
 
-QVariantList TwoFactorAuthenticationSetupScreenModel::devices() const
-{
-    QVariantList out;
-    for (const QJsonObject &device : m_devices) {
-        out.append(QVariantMap{{"id", idText(device.value("id"))},
-                               {"name", device.value("name").toString()},
-                               {"created", dateText(device.value("created"))},
-                               {"lastUsed", dateText(device.value("last_used"))}});
-    }
-    return out;
-}
-
 void TwoFactorAuthenticationSetupScreenModel::setDeviceName(const QString &text)
 {
     if (text == m_deviceName)
@@ -107,11 +89,7 @@ QCoro::Task<void> TwoFactorAuthenticationSetupScreenModel::fetchTOTPDevices()
         co_return;
     if (reply.success()) {
         // A success without a list holds no devices.
-        m_devices.clear();
-        for (const QJsonValue &device : reply.value(QLatin1String("devices")).toArray()) {
-            if (device.isObject())
-                m_devices.append(device.toObject());
-        }
+        m_devices = AuthenticatorDevice::listFromJson(reply.value(QLatin1String("devices")));
     } else {
         reply.showErrorToast(5000);
     }
@@ -219,9 +197,9 @@ QCoro::QmlTask TwoFactorAuthenticationSetupScreenModel::askDeleteDevice(int inde
         if (!self || index < 0 || index >= self->m_devices.size())
             co_return;
         HapticFeedback::instance().lightImpact();
-        const QJsonObject device = self->m_devices.at(index);
-        const QString id = idText(device.value("id"));
-        const QString message = deleteMessage(device.value("name").toString());
+        const AuthenticatorDevice device = self->m_devices.at(index);
+        const QString id = device.id;
+        const QString message = deleteMessage(device.name);
         auto onConfirm = [self, id]() -> QCoro::Task<void> {
             HapticFeedback::instance().lightImpact();
             if (self)

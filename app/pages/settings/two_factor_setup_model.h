@@ -7,11 +7,12 @@
 // something else was copied meanwhile. The secret lives only here and is
 // dropped when the setup is confirmed or the page closes.
 
+#include "common/models/security_values.h"
 #include "ff/ff_model.h"
 
 #include <QString>
 #include <QTimer>
-#include <QVariantList>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroQmlTask>
@@ -23,7 +24,7 @@ class TwoFactorAuthenticationSetupScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isLoadingDevices READ isLoadingDevices NOTIFY changed)
-    Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
+    Q_PROPERTY(QList<AuthenticatorDevice> devices READ devices NOTIFY changed)
     Q_PROPERTY(bool isSetupInProgress READ isSetupInProgress NOTIFY changed)
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY changed)
     Q_PROPERTY(QString totpSecret READ totpSecret NOTIFY changed)
@@ -38,7 +39,7 @@ public:
     ~TwoFactorAuthenticationSetupScreenModel() override;
 
     bool isLoadingDevices() const { return m_loadingDevices; }
-    QVariantList devices() const;
+    QList<AuthenticatorDevice> devices() const { return m_devices; }
     bool isSetupInProgress() const { return m_setupInProgress; }
     bool isBusy() const { return m_initiating || m_confirming; }
     QString totpSecret() const { return m_secret; }
@@ -74,7 +75,7 @@ private:
     void clearCopiedSecret();
 
     bool m_loadingDevices = false;
-    QList<QJsonObject> m_devices;
+    QList<AuthenticatorDevice> m_devices;
     bool m_setupInProgress = false;
     bool m_initiating = false;
     bool m_confirming = false;

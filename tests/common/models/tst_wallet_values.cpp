@@ -222,6 +222,41 @@ private Q_SLOTS:
         QVERIFY(!row.isListenOrPlay());
         QCOMPARE(row.identity(), "0.0.4801@1717400000.000000001");
         QVERIFY(!WalletTransaction::fromJson(QJsonObject{{"amount", true}}).amount);
+        // An empty play is no play.
+        QVERIFY(!WalletTransaction::fromJson(QJsonObject{{"listen_or_video_play", QJsonObject{}}}).isListenOrPlay());
+    }
+
+    void listenOrPlayRows_data()
+    {
+        QTest::addColumn<QJsonObject>("play");
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<qint64>("length"); // -1: none
+        const QJsonObject song{{"title", "Lumen"}, {"profile", QJsonObject{{"name", "Nova"}, {"keyword", "nova"}}}};
+        QTest::newRow("a song with its time") << QJsonObject{{"song", song}, {"timestamp", "1717400000.5"}, {"seconds", 185}}
+                                              << false << "Lumen" << "nova" << true << qint64(185);
+        QTest::newRow("a video, length as text") << QJsonObject{{"video", song}, {"seconds", "61"}} << true << "Lumen"
+                                                 << "nova" << false << qint64(61);
+        // A fraction of a second is no length; a null time is still a time.
+        QTest::newRow("fractional length") << QJsonObject{{"song", song}, {"seconds", 1.5}, {"timestamp", QJsonValue::Null}}
+                                           << false << "Lumen" << "nova" << true << qint64(-1);
+        QTest::newRow("numeric keyword") << QJsonObject{{"song", QJsonObject{{"profile", QJsonObject{{"keyword", 42}}}}}}
+                                         << false << "" << "42" << false << qint64(-1);
+    }
+    void listenOrPlayRows()
+    {
+        QFETCH(QJsonObject, play);
+        const WalletTransaction row = WalletTransaction::fromJson(QJsonObject{{"listen_or_video_play", play}});
+        QVERIFY(row.isListenOrPlay());
+        const WalletListenOrPlay &p = *row.listenOrPlay;
+        QTEST(p.isVideo, "video");
+        QTEST(p.title, "title");
+        QTEST(p.artistKeyword, "keyword");
+        QTEST(p.playedAtSeconds.has_value(), "timed");
+        QFETCH(qint64, length);
+        QCOMPARE(p.lengthSeconds.value_or(-1), length);
     }
 };
 

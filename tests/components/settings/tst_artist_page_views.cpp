@@ -30,6 +30,15 @@ using testsupport::child;
 class TestArtistPageViews : public QObject {
     Q_OBJECT
 
+    // The items named `name` under `root` that are visible.
+    static int visibleNamed(QQuickItem *root, const QString &name)
+    {
+        int count = root->objectName() == name && root->isVisible() ? 1 : 0;
+        for (QQuickItem *child : root->childItems())
+            count += visibleNamed(child, name);
+        return count;
+    }
+
     std::unique_ptr<QmlHarness> m_qml;
     FakePlatform m_platform;
     std::shared_ptr<ArtistPageState> m_state;
@@ -104,21 +113,23 @@ private Q_SLOTS:
         auto *model = root->property("model").value<PagesDashboardModel *>();
         QVERIFY(model);
         QTRY_COMPARE(model->rows().size(), 1);
-        QCOMPARE(model->rows().first().toMap().value("name").toString(), QStringLiteral("Cedar Choir"));
-        QCOMPARE(model->rows().first().toMap().value("roleLine").toString(), QStringLiteral("Band "));
+        QCOMPARE(model->rows().first().name, QStringLiteral("Cedar Choir"));
+        QCOMPARE(model->rows().first().roleLine, QStringLiteral("Band "));
         QStringList labels;
-        for (const QVariant &tab : model->tabs())
-            labels << tab.toMap().value("label").toString();
+        for (const PagesDashboardTab &tab : model->tabs())
+            labels << tab.label;
         QCOMPARE(labels, (QStringList{"Active (1)", "Pending Invites (1)"}));
+        QVERIFY(model->tabs().first().selected && !model->tabs().last().selected);
         // A tab changes the list shown and asks nothing.
         const int asked = m_platform.requests(QStringLiteral("/api/v1/dashboard/pages/user-pages")).size();
         model->selectTab(PagesDashboardModel::kPending);
-        QCOMPARE(model->rows().first().toMap().value("name").toString(), QStringLiteral("Golden Sound"));
-        QVERIFY(model->rows().first().toMap().value("isPending").toBool());
+        QCOMPARE(model->rows().first().name, QStringLiteral("Golden Sound"));
+        QVERIFY(model->rows().first().isPending && !model->rows().first().isJoining);
+        QVERIFY(!model->tabs().first().selected && model->tabs().last().selected);
         QCOMPARE(m_platform.requests(QStringLiteral("/api/v1/dashboard/pages/user-pages")).size(), asked);
         // Joining reads the lists again: the page is active now.
         model->join(0);
-        QTRY_COMPARE(model->tabs().first().toMap().value("label").toString(), QStringLiteral("Active (2)"));
+        QTRY_COMPARE(model->tabs().first().label, QStringLiteral("Active (2)"));
         QVERIFY(model->rows().isEmpty());
         QTRY_VERIFY(child<QQuickItem>(root, "pagesEmpty")->isVisible());
     }
@@ -142,8 +153,8 @@ private Q_SLOTS:
         model.setPageJSON(cedarEntry(admin, admin ? 101 : 102));
         model.setProfileJSON(QJsonObject{{"id", acting}});
         QStringList got;
-        for (const QVariant &a : model.actions())
-            got << a.toMap().value("key").toString();
+        for (const PageAction &a : model.actions())
+            got << a.key;
         QCOMPARE(got, keys);
     }
 
@@ -170,12 +181,16 @@ private Q_SLOTS:
         QVERIFY(model);
         QTRY_VERIFY(!model->isLoading() && model->sections().size() == 3);
         int removeCount = 0, splitCount = 0;
-        for (const QVariant &section : model->sections()) {
-            for (const QVariant &row : section.toMap().value("rows").toList()) {
-                removeCount += row.toMap().value("showRemove").toBool() ? 1 : 0;
-                splitCount += row.toMap().value("showSplit").toBool() ? 1 : 0;
+        for (const PageMemberSection &section : model->sections()) {
+            QCOMPARE(section.count(), int(section.rows.size()));
+            for (const PageMemberRow &row : section.rows) {
+                QCOMPARE(row.section, section.title);
+                removeCount += row.showRemove ? 1 : 0;
+                splitCount += row.showSplit ? 1 : 0;
             }
         }
+        // The views draw a remove control for each removable row.
+        QTRY_COMPARE(visibleNamed(root, QStringLiteral("removeMemberTap")), removable);
         QCOMPARE(removeCount, removable);
         QCOMPARE(splitCount, splits);
     }
@@ -197,17 +212,17 @@ private Q_SLOTS:
         QCOMPARE(changes, 0);
         model.saveSplit(QStringLiteral("Members"), 0, QStringLiteral("25"));
         QTRY_COMPARE(changes, 1);
-        QTRY_COMPARE(model.sections().at(1).toMap().value("rows").toList().first().toMap().value("split").toString(),
-                     QStringLiteral("25"));
+        QTRY_COMPARE(model.sections().at(1).rows.first().split, QStringLiteral("25"));
         // The search offers who is not in the page yet; a query of spaces asks nothing.
         m_state->people.insert("104", {"104", "4", "Ivy Marsh", "ivy-marsh", ""});
         model.setQuery(QStringLiteral("   "));
         QVERIFY(model.suggestions().isEmpty());
         model.setQuery(QStringLiteral("iv"));
         QTRY_COMPARE(model.suggestions().size(), 1);
-        model.invite(model.suggestions().first().toMap().value("id"));
+        QCOMPARE(model.suggestions().first().name, QStringLiteral("Ivy Marsh"));
+        model.invite(model.suggestions().first().id);
         QTRY_COMPARE(changes, 2);
-        QTRY_COMPARE(model.sections().at(2).toMap().value("count").toInt(), 2);
+        QTRY_COMPARE(model.sections().at(2).count(), 2);
     }
 
     void createFormPerAccountType_data()
@@ -232,9 +247,14 @@ private Q_SLOTS:
         form->chooseAccountType(QStringLiteral("Band"));
         QCOMPARE(form->sections(), (QStringList{"genres", "bio"}));
         QTRY_VERIFY(child<QQuickItem>(root, "genresRow")->isVisible());
+        // Only the sections the type asks for show.
+        QVERIFY(child<QQuickItem>(root, "bioField")->isVisible());
+        QVERIFY(!child<QQuickItem>(root, "goalsField")->isVisible());
+        QVERIFY(!child<QQuickItem>(root, "influencesField")->isVisible());
         form->chooseAccountType(QStringLiteral("Label"));
         QVERIFY(form->sections().isEmpty());
         QTRY_VERIFY(!child<QQuickItem>(root, "genresRow")->isVisible());
+        QVERIFY(!child<QQuickItem>(root, "bioField")->isVisible());
     }
 
     void pickersInBothLayouts_data()

@@ -197,9 +197,10 @@ private Q_SLOTS:
         // Never the collection; always the server's order.
         QCOMPARE(shown, names);
         // Only HBAR has a price: a dollar line for it alone.
-        const QVariantList rows = tokens.rows();
-        for (const QVariant &row : rows)
-            QCOMPARE(row.toMap().value("usdText").toString().isEmpty(), row.toMap().value("name") != QLatin1String("HBAR"));
+        const QList<WalletTokenRow> rows = tokens.rows();
+        QCOMPARE(rows.size(), names.size());
+        for (const WalletTokenRow &row : rows)
+            QCOMPARE(row.usdText.isEmpty(), row.name != QLatin1String("HBAR"));
     }
 
     void toggleStoresAndRebuilds()
@@ -575,13 +576,14 @@ private Q_SLOTS:
         QCOMPARE(debounce->starts, 4);
         QCOMPARE(debounce->lastMs, SendDropupModel::kLookupDebounceMs);
         debounce->fire();
-        QTRY_COMPARE(sheet.toProfile().value("name").toString(), "Harbor");
+        QTRY_COMPARE(sheet.toProfileName(), "Harbor");
+        QCOMPARE(sheet.toProfile().keyword, "the-harbor-lights");
         QCOMPARE(m_platform.requestCount(lookup), 1);
         QCOMPARE(m_platform.lastRequest(lookup).queryValue("wallet_id"), "0.0.4802");
         // A blank around the id finds nobody and asks nothing.
         sheet.recipientEdited(" 0.0.4802");
         debounce->fire();
-        QTRY_VERIFY(sheet.toProfile().isEmpty());
+        QTRY_VERIFY(!sheet.toProfile().isValid() && sheet.toProfileName().isEmpty());
         QCOMPARE(m_platform.requestCount(lookup), 1);
     }
 

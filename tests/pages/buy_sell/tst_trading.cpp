@@ -260,6 +260,22 @@ private Q_SLOTS:
         QCOMPARE(screen->fromText(), "3.125");
         // The From menu never offers the To token, nor the collection.
         QCOMPARE(screen->fromOptions().size(), 1);
+        QCOMPARE(screen->fromOptionIds(), QStringList{kPlim});
+        QCOMPARE(screen->fromOptionLabels(), QStringList{screen->fromOptions().first().label()});
+        // Nor the To menu the From token; the menus' ids and texts go in one order.
+        QVERIFY(!screen->toOptionIds().isEmpty() && !screen->toOptionIds().contains(kPlim));
+        QCOMPARE(screen->toOptionLabels().size(), screen->toOptionIds().size());
+        for (qsizetype i = 0; i < screen->toOptions().size(); ++i) {
+            QCOMPARE(screen->toOptionIds().at(i), screen->toOptions().at(i).id);
+            QCOMPARE(screen->toOptionLabels().at(i), screen->toOptions().at(i).label());
+        }
+        QCOMPARE(screen->fromChoice().id, kPlim);
+        QCOMPARE(screen->toChoice().id, kUsdc);
+        // The route's tokens in the path's order.
+        const QList<SwapTokenOption> hops = screen->routeHops();
+        QCOMPARE(hops.size(), 2);
+        QCOMPARE(hops.at(0).id, kPlim);
+        QCOMPARE(hops.at(1).id, kUsdc);
     }
 
     void aStaleRouteReplyIsDropped()

@@ -129,6 +129,9 @@ private Q_SLOTS:
         QVERIFY(showPage(QStringLiteral("FanmailChatHistoryScreen")));
         QTRY_VERIFY(item("chatRow_aria") && item("chatRow_aria")->isVisible());
         QCOMPARE(item("chatRowPreview")->property("text").toString(), QString("You: Hi!"));
+        QCOMPARE(item("chatRowName")->property("text").toString(), QString("Aria Vale"));
+        // The last message is the user's own: no unread mark.
+        QVERIFY(!item("unreadDot")->isVisible());
         QQuickItem *pane = item("fanmailConversationPane");
         QCOMPARE(pane != nullptr, width >= 1080);
         if (pane) {

@@ -357,9 +357,9 @@ private slots:
         m_elsewhere.on("GET", kHomeSectionListingsPath,
                        ScriptedReply::json(QJsonObject{{"success", true}, {"listings", homeListings("Stolen", 3)}}));
         HomeSectionModel section;
-        section.setSection(QJsonObject{{"title", "Elsewhere"},
-                                       {"apiUrl", m_elsewhere.origin() + kHomeSectionListingsPath},
-                                       {"args", QJsonObject{{"section", "new"}}}});
+        section.setSection(HomeSection::fromJson(QJsonObject{{"title", "Elsewhere"},
+                                                             {"apiUrl", m_elsewhere.origin() + kHomeSectionListingsPath},
+                                                             {"args", QJsonObject{{"section", "new"}}}}));
         QSignalSpy loaded(&section, &HomeSectionModel::sectionLoaded);
         section.start();
         QTRY_COMPARE(loaded.count(), 1);
@@ -384,7 +384,7 @@ private slots:
         QFETCH(QStringList, offsets);
         QFETCH(int, held);
         HomeSectionModel section;
-        section.setSection(homeSection("S", key));
+        section.setSection(HomeSection::fromJson(homeSection("S", key)));
         QSignalSpy loaded(&section, &HomeSectionModel::sectionLoaded);
         section.start();
         QTRY_COMPARE(loaded.count(), 1);
@@ -419,7 +419,7 @@ private slots:
         const QString listKey = HomeSectionRequest::sectionListCacheKey(kHana);
         QTRY_VERIFY(HomeSectionRequest::isUsableList(homeCached(listKey)));
         QTRY_COMPARE_WITH_TIMEOUT(
-            homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(homeSection("Rising", "short"))).toArray()).size(), 5,
+            homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(homeSection("Rising", "short")))).toArray()).size(), 5,
             15000);
         QQuickItem *bar = findItem(page, "topBarGreeting");
         QVERIFY(bar);
@@ -490,7 +490,7 @@ private slots:
         QTRY_COMPARE(model->shownSections().size(), 2);
         const QJsonObject first = homeSection("New releases", "new");
         const QJsonObject second = homeSection("Rising", "short");
-        QTRY_VERIFY(homeCached(HomeSectionRequest::listingsCacheKey(second)).isArray());
+        QTRY_VERIFY(homeCached(HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(second))).isArray());
 
         setSections(QJsonArray{second, first});
         m_catalogue->listings.insert("new", homeListings("Fresh", 12));
@@ -498,14 +498,17 @@ private slots:
         QCoro::waitFor(model->refresh());
         QTRY_VERIFY(model->showContent());
         QTRY_VERIFY(m_platform.requestCount(kHomeSectionListingsPath) >= before + 2);
-        QTRY_COMPARE(homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(first)).toArray()).value(0),
+        QTRY_COMPARE(homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(first))).toArray()).value(0),
                      QStringLiteral("Fresh 1"));
         homeSettle();
-        QCOMPARE(model->shownSections().at(0), first);
-        QCOMPARE(model->shownSections().at(1), second);
-        QCOMPARE(homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(second)).toArray()).value(0),
+        QCOMPARE(model->shownSections().at(0).json, first);
+        QCOMPARE(model->shownSections().at(1).json, second);
+        // Each row's section widget holds its own section.
+        QCOMPARE(model->sectionAt(0).title, QStringLiteral("New releases"));
+        QVERIFY(model->sectionAt(2).isEmpty());
+        QCOMPARE(homeTitles(homeCached(HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(second))).toArray()).value(0),
                  QStringLiteral("Short 1"));
-        QCOMPARE(homeCached(HomeSectionRequest::listingsCacheKey(second)).toArray().size(), 5);
+        QCOMPARE(homeCached(HomeSectionRequest::listingsCacheKey(HomeSection::fromJson(second))).toArray().size(), 5);
         CHECK_NO_MESSAGES(*m_harness);
     }
 
@@ -642,9 +645,18 @@ private slots:
         auto *model = sheet->property("model").value<SwitchProfileDropupModel *>();
         QVERIFY(model);
         QCOMPARE(model->rows().size(), 2);
-        QCOMPARE(model->rows().at(0).toMap().value("name").toString(), QStringLiteral("Hana's Band"));
-        QCOMPARE(model->rows().at(0).toMap().value("showPicture").toBool(), false);
-        QCOMPARE(model->rows().at(1).toMap().value("showPicture").toBool(), true);
+        QCOMPARE(model->rows().at(0).name, QStringLiteral("Hana's Band"));
+        QCOMPARE(model->rows().at(0).showPicture, false);
+        QCOMPARE(model->rows().at(1).showPicture, true);
+        // Each row shows its account's name.
+        QQuickItem *list = testsupport::findItem(sheet, QStringLiteral("switchProfileRows"));
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0))
+                    && first);
+        QCOMPARE(testsupport::findItem(first, QStringLiteral("switchProfileRowName"))->property("text").toString(),
+                 QStringLiteral("Hana's Band"));
 
         m_catalogue->shape = [](const RecordedRequest &r, ScriptedReply reply) {
             return r.path == kSwitchProfilePath ? homeHeld(std::move(reply)) : reply;
@@ -653,12 +665,15 @@ private slots:
         model->switchToProfile(802);
         QVERIFY(m_platform.waitForHeld(1));
         QVERIFY(model->isSwitching());
+        // The switching row is the one the id names, whether it came as a number or a text.
+        QCOMPARE(model->switchingId(), QStringLiteral("802"));
         model->switchToProfile(803);
         homeSettle();
         QCOMPARE(m_platform.requestCount(kSwitchProfilePath), 1);
         m_catalogue->shape = nullptr;
         m_platform.releaseHeld();
         QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(model->switchingId().isEmpty());
         QCOMPARE(UserSession::instance().profile().id, QStringLiteral("802"));
         QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
         QCOMPARE(m_toasts->last().durationMs, 3000);

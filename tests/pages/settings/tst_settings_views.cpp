@@ -378,6 +378,9 @@ private Q_SLOTS:
         click(item("confirmSetupButton"));
         QTRY_COMPARE(findAll(m_page, "totpDevice").size(), 1);
         QVERIFY(m_account.devices.constFirst().confirmed);
+        // The row shows the device the platform lists, by its name.
+        QVERIFY(!m_account.devices.constFirst().name.isEmpty());
+        QCOMPARE(item("deviceName")->property("text").toString(), m_account.devices.constFirst().name);
         QVERIFY(!item("totpQrCode")->isVisible());
         QVERIFY(!item("noDevices")->isVisible());
     }

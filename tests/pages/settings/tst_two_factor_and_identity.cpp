@@ -114,11 +114,11 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(kInitiate), 1);
         QCOMPARE(m_toasts.last().title, QStringLiteral("Success"));
         QTRY_COMPARE(page.devices().size(), 1);
-        QCOMPARE(page.devices().first().toMap().value("name").toString(), QStringLiteral("Laptop"));
-        QVERIFY(!page.devices().first().toMap().value("created").toString().isEmpty());
-        QVERIFY(page.devices().first().toMap().value("lastUsed").toString().isEmpty());
+        QCOMPARE(page.devices().first().name, QStringLiteral("Laptop"));
+        QVERIFY(!page.devices().first().createdText().isEmpty());
+        QVERIFY(page.devices().first().lastUsedText().isEmpty());
 
-        await(page.deleteTOTPDevice(page.devices().first().toMap().value("id").toString()));
+        await(page.deleteTOTPDevice(page.devices().first().id));
         QTRY_VERIFY(page.devices().isEmpty() && !page.isLoadingDevices());
         QVERIFY(m_account.devices.isEmpty());
     }
@@ -232,6 +232,12 @@ private Q_SLOTS:
         QCOMPARE(KYCLevelSelectionScreenContentModel::statusText(identity.status), line);
         QCOMPARE(identity.showRedo, redo);
         QCOMPARE(identity.opensPage, opens);
+        // The row's own status line and its kind agree with the status.
+        QCOMPARE(identity.statusText(), line);
+        const QString kind = identity.statusKind();
+        QCOMPARE(kind.isEmpty(), line.isEmpty());
+        QCOMPARE(kind == QLatin1String("approved"), line == QLatin1String("Verified"));
+        QCOMPARE(kind == QLatin1String("rejected"), line == QLatin1String("Rejected"));
     }
 
     // The picked day exists and lies between 1 January 1900 and today.

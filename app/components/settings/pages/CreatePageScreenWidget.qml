@@ -14,7 +14,7 @@ CustomPageScaffold {
     readonly property string routeName: form.routeName
     readonly property CreatePageScreenModel model: form
     // The sections the chosen account type shows, each true.
-    readonly property var shown: form.shown
+    readonly property pageAccountType shown: form.shown
 
     pageKey: routeName
     pageName: routeName
@@ -120,38 +120,38 @@ CustomPageScaffold {
                     }
                 }
             }
-            Label { visible: page.shown["specializations"] === true; text: "Specializations" }
+            Label { visible: page.shown.specializations; text: "Specializations" }
             PickerRow {
                 objectName: "specializationsRow"
-                visible: page.shown["specializations"] === true
+                visible: page.shown.specializations
                 text: form.specializationsText
                 emptyText: "Select your specializations"
                 onOpen: form.openPicker("specializations")
             }
-            Label { visible: page.shown["genres"] === true; text: "What genres do you play?" }
+            Label { visible: page.shown.genres; text: "What genres do you play?" }
             PickerRow {
                 objectName: "genresRow"
-                visible: page.shown["genres"] === true
+                visible: page.shown.genres
                 text: form.genresText
                 emptyText: "Set your genres"
                 onOpen: form.openPicker("genres")
             }
-            Label { visible: page.shown["instruments"] === true; text: "What instruments do you play?" }
+            Label { visible: page.shown.instruments; text: "What instruments do you play?" }
             PickerRow {
                 objectName: "instrumentsRow"
-                visible: page.shown["instruments"] === true
+                visible: page.shown.instruments
                 text: form.instrumentsText
                 emptyText: "Set your instruments"
                 onOpen: form.openPicker("instruments")
             }
-            Label { visible: page.shown["bio"] === true; text: "Bio" }
-            Field { visible: page.shown["bio"] === true; objectName: "bioField"; lines: 3; hint: "Write something about yourself"; onEdited: typed => form.biography = typed }
-            Label { visible: page.shown["goals"] === true; text: "Goals" }
-            Field { visible: page.shown["goals"] === true; objectName: "goalsField"; lines: 3; hint: "Do you want to join a band, produce a record e.t.c?"; onEdited: typed => form.goals = typed }
-            Label { visible: page.shown["experience"] === true; text: "Experience" }
-            Field { visible: page.shown["experience"] === true; objectName: "experienceField"; lines: 3; hint: "Write something about your musical accomplishments"; onEdited: typed => form.experience = typed }
-            Label { visible: page.shown["influences"] === true; text: "Influences" }
-            Field { visible: page.shown["influences"] === true; objectName: "influencesField"; lines: 3; hint: "What are your influences?"; onEdited: typed => form.influences = typed }
+            Label { visible: page.shown.bio; text: "Bio" }
+            Field { visible: page.shown.bio; objectName: "bioField"; lines: 3; hint: "Write something about yourself"; onEdited: typed => form.biography = typed }
+            Label { visible: page.shown.goals; text: "Goals" }
+            Field { visible: page.shown.goals; objectName: "goalsField"; lines: 3; hint: "Do you want to join a band, produce a record e.t.c?"; onEdited: typed => form.goals = typed }
+            Label { visible: page.shown.experience; text: "Experience" }
+            Field { visible: page.shown.experience; objectName: "experienceField"; lines: 3; hint: "Write something about your musical accomplishments"; onEdited: typed => form.experience = typed }
+            Label { visible: page.shown.influences; text: "Influences" }
+            Field { visible: page.shown.influences; objectName: "influencesField"; lines: 3; hint: "What are your influences?"; onEdited: typed => form.influences = typed }
             Item { width: 1; height: 12 }
             DropupActionButton {
                 objectName: "createPageSubmit"

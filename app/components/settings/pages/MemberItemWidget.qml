@@ -11,7 +11,7 @@ Rectangle {
     id: root
     objectName: "memberRow"
 
-    property var row: ({})
+    property pageMemberRow row
     property PageMembersModel model: null
 
     implicitHeight: content.implicitHeight + 24
@@ -29,7 +29,7 @@ Rectangle {
         Image {
             width: 36; height: 36
             fillMode: Image.PreserveAspectCrop
-            source: root.row.pictureUrl ? root.row.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
+            source: root.row.pictureUrl !== "" ? root.row.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
             onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
         }
         Column {
@@ -44,14 +44,14 @@ Rectangle {
                     width: parent.width - roleLink.width - 8
                     elide: Text.ElideRight
                     color: "white"
-                    text: root.row.name ?? ""
+                    text: root.row.name
                     FFTapArea { anchors.fill: parent; focusable: false; onActivated: root.model.openProfile(root.row.section, root.row.index) }
                 }
                 FFText {
                     id: roleLink
                     objectName: root.row.showMakeAdmin ? "makeAdminLink" : "removeAdminLink"
                     anchors.right: parent.right
-                    visible: root.row.busy !== true && (root.row.showMakeAdmin === true || root.row.showRemoveAdmin === true)
+                    visible: !root.row.busy && (root.row.showMakeAdmin || root.row.showRemoveAdmin)
                     color: root.row.showMakeAdmin ? FFTheme.primary : FFTheme.amountRed
                     text: root.row.showMakeAdmin ? "Make Admin" : "Remove as Admin"
                     FFTapArea {
@@ -61,9 +61,9 @@ Rectangle {
                     }
                 }
             }
-            FFText { visible: root.row.showSplit === true; text: "% Revenue Split"; color: FFTheme.tertiary }
+            FFText { visible: root.row.showSplit; text: "% Revenue Split"; color: FFTheme.tertiary }
             Row {
-                visible: root.row.showSplit === true
+                visible: root.row.showSplit
                 width: parent.width
                 spacing: 10
                 Rectangle {
@@ -83,7 +83,7 @@ Rectangle {
                         font.family: FFTheme.fontFamily
                         background: null
                         inputMethodHints: Qt.ImhFormattedNumbersOnly
-                        text: root.row.split ?? ""
+                        text: root.row.split
                         onTextEdited: {
                             const kept = root.model.filterSplit(text)
                             if (kept !== text)
@@ -105,11 +105,11 @@ Rectangle {
         Item {
             width: 36
             height: 36
-            FFSpinner { anchors.centerIn: parent; visible: root.row.busy === true && root.row.showRemove === true; width: 18; height: 18 }
+            FFSpinner { anchors.centerIn: parent; visible: root.row.busy && root.row.showRemove; width: 18; height: 18 }
             FFIcon {
                 objectName: "removeMemberButton"
                 anchors.centerIn: parent
-                visible: root.row.showRemove === true && root.row.busy !== true
+                visible: root.row.showRemove && !root.row.busy
                 name: "ri-close-line"
                 size: 22
                 color: "white"

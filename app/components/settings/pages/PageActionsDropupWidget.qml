@@ -41,7 +41,7 @@ Item {
             model: actions.actions
             delegate: Item {
                 id: action
-                required property var modelData
+                required property pageAction modelData
                 objectName: "pageAction_" + modelData.key
                 width: parent ? parent.width : 0
                 height: 52

@@ -10,7 +10,7 @@ Item {
     id: root
     objectName: "pageRow"
 
-    property var row: ({})
+    property pagesDashboardRow row
     signal openMembers()
     signal openActions()
     signal join()
@@ -38,7 +38,7 @@ Item {
                 sourceSize.width: 96
                 sourceSize.height: 96
                 asynchronous: true
-                source: root.row.pictureUrl ? root.row.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
+                source: root.row.pictureUrl !== "" ? root.row.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
                 onStatusChanged: if (status === Image.Error) source = "qrc:/ondrix/images/default_music_listing.svg"
             }
         }
@@ -52,24 +52,24 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: "white"
-                text: root.row.name ?? ""
+                text: root.row.name
             }
             FFText {
                 objectName: "pageRole"
                 width: parent.width
                 elide: Text.ElideRight
                 color: FFTheme.tertiary
-                text: root.row.roleLine ?? ""
+                text: root.row.roleLine
             }
         }
         Row {
             id: trailing
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
-            FFSpinner { visible: root.row.isJoining === true; width: 20; height: 20 }
+            FFSpinner { visible: root.row.isJoining; width: 20; height: 20 }
             Rectangle {
                 objectName: "joinPageButton"
-                visible: root.row.isPending === true && root.row.isJoining !== true
+                visible: root.row.isPending && !root.row.isJoining
                 width: joinLabel.implicitWidth + 24
                 height: 32
                 radius: 16
@@ -79,7 +79,7 @@ Item {
             }
             Item {
                 objectName: "pageMembersButton"
-                visible: root.row.isPending !== true
+                visible: !root.row.isPending
                 width: 36
                 height: 36
                 FFIcon { anchors.centerIn: parent; name: "ri-user-3-line"; size: 22; color: "white" }
@@ -87,7 +87,7 @@ Item {
             }
             Item {
                 objectName: "pageActionsButton"
-                visible: root.row.isPending !== true
+                visible: !root.row.isPending
                 width: 36
                 height: 36
                 FFIcon { anchors.centerIn: parent; name: "ri-more-2-fill"; size: 22; color: "white" }

@@ -73,7 +73,7 @@ Item {
                 model: members.suggestions
                 delegate: Item {
                     id: suggestion
-                    required property var modelData
+                    required property pageInviteSuggestion modelData
                     objectName: "inviteSuggestion"
                     width: parent ? parent.width : 0
                     height: 40
@@ -83,7 +83,7 @@ Item {
                         Image {
                             width: 28; height: 28
                             fillMode: Image.PreserveAspectCrop
-                            source: suggestion.modelData.pictureUrl ? suggestion.modelData.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
+                            source: suggestion.modelData.pictureUrl !== "" ? suggestion.modelData.pictureUrl : "qrc:/ondrix/images/default_music_listing.svg"
                         }
                         FFText { anchors.verticalCenter: parent.verticalCenter; text: suggestion.modelData.name; color: "white" }
                     }
@@ -101,7 +101,7 @@ Item {
             model: members.sections
             delegate: Column {
                 id: section
-                required property var modelData
+                required property pageMemberSection modelData
                 objectName: "membersSection_" + modelData.title
                 width: parent ? parent.width : 0
                 spacing: 10
@@ -115,7 +115,7 @@ Item {
                 Repeater {
                     model: section.modelData.rows
                     delegate: MemberItemWidget {
-                        required property var modelData
+                        required property pageMemberRow modelData
                         width: section.width
                         row: modelData
                         model: members

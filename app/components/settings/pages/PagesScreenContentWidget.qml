@@ -28,7 +28,7 @@ Item {
             Repeater {
                 model: dashboard.tabs
                 delegate: TabItemWidget {
-                    required property var modelData
+                    required property pagesDashboardTab modelData
                     objectName: "pagesTab"
                     title: modelData.label
                     isSelected: modelData.selected
@@ -47,7 +47,7 @@ Item {
             visible: dashboard.rows.length > 0
             model: dashboard.rows
             delegate: PageItemWidget {
-                required property var modelData
+                required property pagesDashboardRow modelData
                 width: ListView.view ? ListView.view.width : 0
                 row: modelData
                 onOpenMembers: dashboard.openMembers(modelData.index)

@@ -185,10 +185,3 @@ QCoro::Task<void> CreatePageScreenModel::submitTask()
 
 QString CreatePageScreenModel::routeName() { return NavRequest::createPage().routeName; }
 
-QVariantMap CreatePageScreenModel::shown() const
-{
-    QVariantMap out;
-    for (const QString &section : sections())
-        out.insert(section, true);
-    return out;
-}

@@ -29,7 +29,8 @@ class CreatePageScreenModel : public FFModel {
     Q_PROPERTY(QStringList locationSuggestions READ locationSuggestions NOTIFY changed)
     // The sections the chosen type shows: "specializations", "genres", "instruments", "bio", "goals", "experience", "influences".
     Q_PROPERTY(QStringList sections READ sections NOTIFY changed)
-    Q_PROPERTY(QVariantMap shown READ shown NOTIFY changed)
+    // The chosen type, whose flags say which sections show; none chosen shows none.
+    Q_PROPERTY(AccountType shown READ shown NOTIFY changed)
     Q_PROPERTY(QString specializationsText READ specializationsText NOTIFY changed)
     Q_PROPERTY(QString genresText READ genresText NOTIFY changed)
     Q_PROPERTY(QString instrumentsText READ instrumentsText NOTIFY changed)
@@ -45,8 +46,7 @@ public:
     QString accountTypeTitle() const { return m_type ? m_type->title : QString(); }
     QStringList locationSuggestions() const { return m_suggestions; }
     QStringList sections() const;
-    // The same as a map, each section shown true, for the view's bindings.
-    QVariantMap shown() const;
+    AccountType shown() const { return m_type.value_or(AccountType()); }
     QString specializationsText() const { return m_specializationTitles.join(QStringLiteral(", ")); }
     QString genresText() const { return m_genres.join(QStringLiteral(", ")); }
     QString instrumentsText() const { return m_instruments.join(QStringLiteral(", ")); }

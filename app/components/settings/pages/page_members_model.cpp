@@ -53,33 +53,20 @@ const PageMember *PageMembersModel::at(const QString &section, int index) const
     return list && index >= 0 && index < list->size() ? &list->at(index) : nullptr;
 }
 
-QVariantList PageMembersModel::sections() const
+QList<PageMemberSection> PageMembersModel::sections() const
 {
-    QVariantList out;
+    QList<PageMemberSection> out;
     for (const QString &title : {QStringLiteral("Admins"), QStringLiteral("Members"), QStringLiteral("Pending")}) {
         const QList<PageMember> &list = *listOf(title);
-        const bool pending = title == QLatin1String("Pending");
-        QVariantList rows;
+        PageMemberSection section{title, title == QLatin1String("Pending"), {}};
         for (int i = 0; i < list.size(); ++i) {
             const PageMember &m = list.at(i);
-            const MemberControls c = MemberControls::of(m, pending);
-            rows.append(QVariantMap{{QStringLiteral("section"), title},
-                                    {QStringLiteral("index"), i},
-                                    {QStringLiteral("id"), m.id},
-                                    {QStringLiteral("name"), m.name},
-                                    {QStringLiteral("pictureUrl"), ArtistPageViews::pictureUrl(m.imagePath)},
-                                    {QStringLiteral("split"), m.splitText},
-                                    {QStringLiteral("isAdmin"), m.isAdmin},
-                                    {QStringLiteral("showSplit"), c.split},
-                                    {QStringLiteral("showMakeAdmin"), c.makeAdmin},
-                                    {QStringLiteral("showRemoveAdmin"), c.removeAdmin},
-                                    {QStringLiteral("showRemove"), c.remove},
-                                    {QStringLiteral("busy"), m_busyId == m.id}});
+            const MemberControls c = MemberControls::of(m, section.pending);
+            section.rows.append(PageMemberRow{title, i, m.id, m.name, ArtistPageViews::pictureUrl(m.imagePath),
+                                              m.splitText, m.isAdmin, c.split, c.makeAdmin, c.removeAdmin, c.remove,
+                                              m_busyId == m.id});
         }
-        out.append(QVariantMap{{QStringLiteral("title"), title},
-                               {QStringLiteral("count"), list.size()},
-                               {QStringLiteral("pending"), pending},
-                               {QStringLiteral("rows"), rows}});
+        out.append(section);
     }
     return out;
 }
@@ -140,13 +127,9 @@ QCoro::Task<void> PageMembersModel::search(QString query)
         co_return;
     m_searching = false;
     if (reply.success()) {
-        for (const QJsonValue &value : reply.value(QLatin1String("people")).toArray()) {
-            const QJsonObject person = value.toObject();
-            m_suggestions.append(QVariantMap{
-                {QStringLiteral("id"), JsonFields::id(person.value(QLatin1String("id"))).value_or(QString())},
-                {QStringLiteral("name"), JsonFields::textOr(person.value(QLatin1String("name")))},
-                {QStringLiteral("pictureUrl"), ArtistPageViews::pictureUrl(JsonFields::textOr(person.value(QLatin1String("img_path"))))}});
-        }
+        for (const PageInvitee &person : PageInvitee::listFromJson(reply.value(QLatin1String("people"))))
+            m_suggestions.append(
+                PageInviteSuggestion{person.id, person.name, ArtistPageViews::pictureUrl(person.imagePath)});
     } else {
         reply.showErrorToast(5000);
     }

@@ -13,19 +13,83 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+// One member's row, with the controls the member rules allow.
+struct PageMemberRow {
+    Q_GADGET
+    QML_VALUE_TYPE(pageMemberRow)
+    Q_PROPERTY(QString section MEMBER section CONSTANT)
+    Q_PROPERTY(int index MEMBER index CONSTANT)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString pictureUrl MEMBER pictureUrl CONSTANT)
+    Q_PROPERTY(QString split MEMBER split CONSTANT)
+    Q_PROPERTY(bool isAdmin MEMBER isAdmin CONSTANT)
+    Q_PROPERTY(bool showSplit MEMBER showSplit CONSTANT)
+    Q_PROPERTY(bool showMakeAdmin MEMBER showMakeAdmin CONSTANT)
+    Q_PROPERTY(bool showRemoveAdmin MEMBER showRemoveAdmin CONSTANT)
+    Q_PROPERTY(bool showRemove MEMBER showRemove CONSTANT)
+    // A change of this member runs.
+    Q_PROPERTY(bool busy MEMBER busy CONSTANT)
+
+public:
+    QString section;
+    int index = 0;
+    QString id;
+    QString name;
+    QString pictureUrl;
+    QString split;
+    bool isAdmin = false;
+    bool showSplit = false;
+    bool showMakeAdmin = false;
+    bool showRemoveAdmin = false;
+    bool showRemove = false;
+    bool busy = false;
+    bool operator==(const PageMemberRow &) const = default;
+};
+
+// "Admins", "Members" or "Pending" with its rows.
+struct PageMemberSection {
+    Q_GADGET
+    QML_VALUE_TYPE(pageMemberSection)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(int count READ count CONSTANT)
+    Q_PROPERTY(bool pending MEMBER pending CONSTANT)
+    Q_PROPERTY(QList<PageMemberRow> rows MEMBER rows CONSTANT)
+
+public:
+    QString title;
+    bool pending = false;
+    QList<PageMemberRow> rows;
+    int count() const { return int(rows.size()); }
+    bool operator==(const PageMemberSection &) const = default;
+};
+
+// A profile the invite search offers.
+struct PageInviteSuggestion {
+    Q_GADGET
+    QML_VALUE_TYPE(pageInviteSuggestion)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    // Empty for the shipped picture.
+    Q_PROPERTY(QString pictureUrl MEMBER pictureUrl CONSTANT)
+
+public:
+    QString id;
+    QString name;
+    QString pictureUrl;
+    bool operator==(const PageInviteSuggestion &) const = default;
+};
+
 class PageMembersModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant pageJSON READ pageJSONValue WRITE setPageJSONValue NOTIFY changed)
     Q_PROPERTY(QVariant changeCallback READ changeCallback WRITE setChangeCallback NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
-    // Each: {title, count, pending, rows: [{section, index, name, pictureUrl, split, isAdmin,
-    // showSplit, showMakeAdmin, showRemoveAdmin, showRemove, busy}]}.
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    Q_PROPERTY(QList<PageMemberSection> sections READ sections NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY searchChanged)
-    // Each: {id, name, pictureUrl}.
-    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY searchChanged)
+    Q_PROPERTY(QList<PageInviteSuggestion> suggestions READ suggestions NOTIFY searchChanged)
     Q_PROPERTY(QString query READ query NOTIFY searchChanged)
 
 public:
@@ -43,10 +107,10 @@ public:
     QVariant changeCallback() const { return m_onChange; }
     void setChangeCallback(const QVariant &callback) { m_onChange = callback; }
     QString name() const { return m_page.name; }
-    QVariantList sections() const;
+    QList<PageMemberSection> sections() const;
     bool isLoading() const { return m_loading; }
     bool isSearching() const { return m_searching; }
-    QVariantList suggestions() const { return m_suggestions; }
+    QList<PageInviteSuggestion> suggestions() const { return m_suggestions; }
     QString query() const { return m_query; }
 
     Q_INVOKABLE QCoro::QmlTask reload();
@@ -82,7 +146,7 @@ private:
     bool m_loading = false;
     bool m_searching = false;
     QString m_query;
-    QVariantList m_suggestions;
+    QList<PageInviteSuggestion> m_suggestions;
     QString m_busyId;
     quint64 m_searchGeneration = 0;
     QTimer m_searchTimer;

@@ -25,28 +25,22 @@ PagesDashboardModel::PagesDashboardModel(QObject *parent) : FFModel(parent) {}
 
 void PagesDashboardModel::initState(QObject *) { load(true); }
 
-QVariantList PagesDashboardModel::tabs() const
+QList<PagesDashboardTab> PagesDashboardModel::tabs() const
 {
-    QVariantList out;
+    QList<PagesDashboardTab> out;
     for (const auto &[title, count] : {std::pair{kActive, m_active.size()}, std::pair{kPending, m_pending.size()}})
-        out.append(QVariantMap{{QStringLiteral("title"), title},
-                               {QStringLiteral("label"), QStringLiteral("%1 (%2)").arg(title).arg(count)},
-                               {QStringLiteral("selected"), title == m_tab}});
+        out.append(PagesDashboardTab{title, QStringLiteral("%1 (%2)").arg(title).arg(count), title == m_tab});
     return out;
 }
 
-QVariantList PagesDashboardModel::rows() const
+QList<PagesDashboardRow> PagesDashboardModel::rows() const
 {
-    QVariantList out;
+    QList<PagesDashboardRow> out;
     const QList<ArtistPage> &list = shown();
     for (int i = 0; i < list.size(); ++i) {
         const ArtistPage &page = list.at(i);
-        out.append(QVariantMap{{QStringLiteral("index"), i},
-                               {QStringLiteral("name"), page.name},
-                               {QStringLiteral("roleLine"), page.roleLine(m_actingId)},
-                               {QStringLiteral("pictureUrl"), ArtistPageViews::pictureUrl(page.imagePath)},
-                               {QStringLiteral("isPending"), m_tab == kPending},
-                               {QStringLiteral("isJoining"), m_tab == kPending && m_joining == i}});
+        out.append(PagesDashboardRow{i, page.name, page.roleLine(m_actingId), ArtistPageViews::pictureUrl(page.imagePath),
+                                     m_tab == kPending, m_tab == kPending && m_joining == i});
     }
     return out;
 }
@@ -201,14 +195,12 @@ void PageActionsDropupModel::setRefreshCallback(const QVariant &callback)
 
 void PageActionsDropupModel::initState(QObject *) {}
 
-QVariantList PageActionsDropupModel::actions() const
+QList<PageAction> PageActionsDropupModel::actions() const
 {
     const QString acting = JsonFields::id(m_profile.value(QLatin1String("id"))).value_or(QString());
-    QVariantList out;
+    QList<PageAction> out;
     const auto add = [&](const char *key, const char *title, const char *icon) {
-        out.append(QVariantMap{{QStringLiteral("key"), QLatin1String(key)},
-                               {QStringLiteral("title"), QLatin1String(title)},
-                               {QStringLiteral("icon"), QLatin1String(icon)}});
+        out.append(PageAction{QLatin1String(key), QLatin1String(title), QLatin1String(icon)});
     };
     if (m_page.canSwitchTo(acting))
         add("switch", "Switch to profile", "ri-exchange-line");

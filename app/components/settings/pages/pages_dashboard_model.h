@@ -12,16 +12,68 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+// A tab of the dashboard: its title, its label with the count ("Active (2)").
+struct PagesDashboardTab {
+    Q_GADGET
+    QML_VALUE_TYPE(pagesDashboardTab)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(bool selected MEMBER selected CONSTANT)
+
+public:
+    QString title;
+    QString label;
+    bool selected = false;
+    bool operator==(const PagesDashboardTab &) const = default;
+};
+
+// A page of the shown list, as drawn.
+struct PagesDashboardRow {
+    Q_GADGET
+    QML_VALUE_TYPE(pagesDashboardRow)
+    Q_PROPERTY(int index MEMBER index CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString roleLine MEMBER roleLine CONSTANT)
+    // Empty for the shipped picture.
+    Q_PROPERTY(QString pictureUrl MEMBER pictureUrl CONSTANT)
+    Q_PROPERTY(bool isPending MEMBER isPending CONSTANT)
+    Q_PROPERTY(bool isJoining MEMBER isJoining CONSTANT)
+
+public:
+    int index = 0;
+    QString name;
+    QString roleLine;
+    QString pictureUrl;
+    bool isPending = false;
+    bool isJoining = false;
+    bool operator==(const PagesDashboardRow &) const = default;
+};
+
+// An action of the page's actions sheet.
+struct PageAction {
+    Q_GADGET
+    QML_VALUE_TYPE(pageAction)
+    // "switch", "edit", "leave" or "delete".
+    Q_PROPERTY(QString key MEMBER key CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+
+public:
+    QString key;
+    QString title;
+    QString icon;
+    bool operator==(const PageAction &) const = default;
+};
+
 class PagesDashboardModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     // The route of the page that shows it.
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY changed)
-    // Each: {title, label ("Active (2)"), selected}.
-    Q_PROPERTY(QVariantList tabs READ tabs NOTIFY changed)
-    // The shown list; each: {index, name, roleLine, pictureUrl, isPending, isJoining}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<PagesDashboardTab> tabs READ tabs NOTIFY changed)
+    // The shown list.
+    Q_PROPERTY(QList<PagesDashboardRow> rows READ rows NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
 
@@ -33,8 +85,8 @@ public:
     static inline const QString kPending = QStringLiteral("Pending Invites");
 
     QString selectedTab() const { return m_tab; }
-    QVariantList tabs() const;
-    QVariantList rows() const;
+    QList<PagesDashboardTab> tabs() const;
+    QList<PagesDashboardRow> rows() const;
     bool isLoading() const { return m_loading; }
     QString emptyText() const;
     const QList<ArtistPage> &shown() const { return m_tab == kActive ? m_active : m_pending; }
@@ -77,8 +129,7 @@ class PageActionsDropupModel : public FFModel {
     Q_PROPERTY(QVariant profileJSON READ profileJSONValue WRITE setProfileJSONValue NOTIFY changed)
     Q_PROPERTY(QVariant refreshCallback READ refreshCallback WRITE setRefreshCallback NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
-    // Each: {key ("switch", "edit", "leave", "delete"), title, icon}.
-    Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
+    Q_PROPERTY(QList<PageAction> actions READ actions NOTIFY changed)
     Q_PROPERTY(QString busyKey READ busyKey NOTIFY changed)
 
 public:
@@ -97,7 +148,7 @@ public:
     QVariant refreshCallback() const { return m_onRefresh; }
     void setRefreshCallback(const QVariant &callback);
     QString name() const { return m_page.name; }
-    QVariantList actions() const;
+    QList<PageAction> actions() const;
     QString busyKey() const { return m_busy; }
 
     // Asks in the prompt, then runs the action; `content` is the sheet's content item.

@@ -1,0 +1,36 @@
+#include "common/models/security_values.h"
+
+#include "common/models/json_fields.h"
+#include "common/utils/utils_values.h"
+
+#include <QJsonArray>
+
+QString AuthenticatorDevice::createdText() const
+{
+    return Utils::formatDateToReadableString(createdAt);
+}
+
+QString AuthenticatorDevice::lastUsedText() const
+{
+    return Utils::formatDateToReadableString(lastUsedAt);
+}
+
+AuthenticatorDevice AuthenticatorDevice::fromJson(const QJsonObject &map)
+{
+    AuthenticatorDevice d;
+    d.id = JsonFields::idText(map.value(QLatin1String("id")));
+    d.name = JsonFields::textOr(map.value(QLatin1String("name")));
+    d.createdAt = JsonFields::text(map.value(QLatin1String("created")));
+    d.lastUsedAt = JsonFields::text(map.value(QLatin1String("last_used")));
+    return d;
+}
+
+QList<AuthenticatorDevice> AuthenticatorDevice::listFromJson(const QJsonValue &devices)
+{
+    QList<AuthenticatorDevice> out;
+    for (const QJsonValue &device : devices.toArray()) {
+        if (device.isObject())
+            out.append(fromJson(device.toObject()));
+    }
+    return out;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The login's security as typed values, read once from the platform's
+// replies: the authenticator devices of the two-factor setup.
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// One authenticator device of the login.
+struct AuthenticatorDevice {
+    Q_GADGET
+    QML_VALUE_TYPE(authenticatorDevice)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    // Readable dates; empty when the platform sent none.
+    Q_PROPERTY(QString created READ createdText CONSTANT)
+    Q_PROPERTY(QString lastUsed READ lastUsedText CONSTANT)
+
+public:
+    // The path segment of the delete request; empty when the map had no id.
+    QString id;
+    QString name;
+    // The platform's date texts as they came; none when absent or not a text.
+    std::optional<QString> createdAt;
+    std::optional<QString> lastUsedAt;
+
+    QString createdText() const;
+    QString lastUsedText() const;
+
+    static AuthenticatorDevice fromJson(const QJsonObject &map);
+    // The maps of `devices`, other elements skipped; empty when not a list.
+    static QList<AuthenticatorDevice> listFromJson(const QJsonValue &devices);
+    bool operator==(const AuthenticatorDevice &) const = default;
+};
