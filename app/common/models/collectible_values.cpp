@@ -91,7 +91,8 @@ MarketListing MarketListing::fromJson(const QJsonObject &json)
     l.mintedNft = JsonFields::textOr(json.value(QLatin1String("minted_nft")));
     l.price = JsonFields::tokens(json.value(QLatin1String("price")));
     l.availableTo = JsonFields::utcDateTime(json.value(QLatin1String("available_to")));
-    if (const auto creator = JsonFields::object(json.value(QLatin1String("creator"))))
+    // An empty map names no seller (the platform's own listing).
+    if (const auto creator = JsonFields::object(json.value(QLatin1String("creator"))); creator && !creator->isEmpty())
         l.seller = MarketPerson::fromJson(*creator);
     return l;
 }

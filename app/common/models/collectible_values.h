@@ -8,7 +8,9 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -21,6 +23,8 @@ QString serialOf(const QString &tokenIdWithSerial);
 
 // Someone the market names: a bidder, a seller, an owner.
 struct MarketPerson {
+    bool operator==(const MarketPerson &) const = default;
+
     QString name;
     QString keyword;
     // A media path, none when the platform sends null.
@@ -55,7 +59,16 @@ struct MintedSerial {
     static MintedSerial fromJson(const QJsonObject &json);
 };
 
+// Views hand a bid, an auction or a listing on as it is (a row to its item
+// model, an item to its sheet); the item models show their fields.
 struct Bid {
+    Q_GADGET
+    QML_VALUE_TYPE(marketBid)
+    Q_PROPERTY(QString status MEMBER status)
+
+public:
+    bool operator==(const Bid &) const = default;
+
     QString status;
     MarketPerson bidder;
     // Sent already in units of 10^-8.
@@ -66,7 +79,16 @@ struct Bid {
 };
 
 struct Auction {
+    Q_GADGET
+    QML_VALUE_TYPE(marketAuction)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString tokenId MEMBER tokenId)
+    Q_PROPERTY(QString status MEMBER status)
+
+public:
     struct WinnerBid {
+        bool operator==(const WinnerBid &) const = default;
+
         std::optional<Money> amount;
         std::optional<Money> amountUsd;
         MarketPerson bidder;
@@ -87,11 +109,18 @@ struct Auction {
     // Claiming is offered only after the platform failed to deliver.
     bool isClaimable() const { return status == QLatin1String("ERROR"); }
     bool isValid() const { return !id.isEmpty(); }
+    bool operator==(const Auction &) const = default;
     static Auction fromJson(const QJsonObject &json);
 };
 
 // A serial offered for sale at a set price.
 struct MarketListing {
+    Q_GADGET
+    QML_VALUE_TYPE(marketListing)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString mintedNft MEMBER mintedNft)
+
+public:
     QString id;
     QString mintedNft;
     std::optional<Money> price;
@@ -101,5 +130,6 @@ struct MarketListing {
 
     QString serial() const { return CollectibleValues::serialOf(mintedNft); }
     bool isValid() const { return !id.isEmpty(); }
+    bool operator==(const MarketListing &) const = default;
     static MarketListing fromJson(const QJsonObject &json);
 };

@@ -6,11 +6,21 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 struct Drop {
+    Q_GADGET
+    QML_VALUE_TYPE(collectibleDrop)
+    Q_PROPERTY(QString dropId MEMBER dropId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString slug MEMBER slug)
+    Q_PROPERTY(bool isValid READ isValid)
+
+public:
     // Passed back to the platform as the drop's id.
     QString dropId;
     QString name;
@@ -28,6 +38,7 @@ struct Drop {
     bool mintProcessed = false;
 
     bool isValid() const { return !dropId.isEmpty(); }
+    bool operator==(const Drop &) const = default;
     static Drop fromJson(const QJsonObject &json);
 };
 

@@ -130,6 +130,11 @@ void TestTypedValues::dates_data()
     QTest::newRow("iso with offset") << R"({"v": "2024-06-03T12:00:00+02:00"})" << OptDate(utc(2024, 6, 3, 10, 0, 0)) << OptDate();
     QTest::newRow("iso with Z and ms") << R"({"v": "2024-06-03T10:00:00.250Z"})" << OptDate(utc(2024, 6, 3, 10, 0, 0, 250)) << OptDate();
     QTest::newRow("drop form, zone name not read") << R"({"v": "Jun 03 2024 10:00:00 EST"})" << OptDate(utc(2024, 6, 3, 10, 0, 0)) << OptDate();
+    QTest::newRow("drop form, zone of several words") << R"x({"v": "Jun 03 2024 10:00:00 GMT+0000 (Coordinated Universal Time)"})x" << OptDate(utc(2024, 6, 3, 10, 0, 0)) << OptDate();
+    QTest::newRow("drop form without a zone") << R"({"v": "Jun 03 2024 10:00:00"})" << OptDate(utc(2024, 6, 3, 10, 0, 0)) << OptDate();
+    QTest::newRow("drop form, one-digit day and hour") << R"({"v": "Jun 3 2024 9:05:00 UTC"})" << OptDate(utc(2024, 6, 3, 9, 5, 0)) << OptDate();
+    QTest::newRow("drop form, seconds run on") << R"({"v": "Jun 03 2024 10:00:001 UTC"})" << OptDate() << OptDate();
+    QTest::newRow("drop form, no such month") << R"({"v": "Jux 03 2024 10:00:00 UTC"})" << OptDate() << OptDate();
     QTest::newRow("epoch with fraction") << R"({"v": 1717400000.25})" << OptDate() << OptDate(QDateTime::fromMSecsSinceEpoch(1717400000250, QTimeZone::utc()));
     QTest::newRow("epoch as text") << R"({"v": "1717400100"})" << OptDate() << OptDate(QDateTime::fromMSecsSinceEpoch(1717400100000, QTimeZone::utc()));
     QTest::newRow("not a date") << R"({"v": "soon"})" << OptDate() << OptDate();

@@ -116,7 +116,7 @@ class TestCollectibleMarket : public QObject {
     PlaceBidDropupModel *openBidSheet(const QJsonObject &auction, const QJsonObject &tier)
     {
         return modelOf<PlaceBidDropupModel>(m_sheets->open(
-            DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", auction.toVariantMap()}, {"nft", tier.toVariantMap()}}),
+            DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction))}, {"nft", tier.toVariantMap()}}),
             0.9 * 720));
     }
 
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QFETCH(QString, hint);
         PlaceBidDropupModel model;
-        model.setAuction(marketTestAuction(reserve, winner).toVariantMap());
+        model.setAuction(Auction::fromJson(marketTestAuction(reserve, winner)));
         model.setNft(marketTestTier(increase).toVariantMap());
         model.setAmountText(typed);
         QVERIFY(model.minimumUnits().has_value());
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QFETCH(bool, fits);
         QFETCH(qint64, minimum);
         const std::optional<qint64> read =
-            CollectibleMarket::minimumBidUnits(marketTestAuction(QJsonValue(1), winner), marketTestTier(increase));
+            CollectibleMarket::minimumBidUnits(Auction::fromJson(marketTestAuction(QJsonValue(1), winner)), marketTestTier(increase));
         QCOMPARE(read.has_value(), fits);
         if (fits)
             QCOMPARE(*read, minimum);
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(price.reservePlim(), QStringLiteral("Ᵽ 0.10"));
         QCOMPARE(price.reserveUsd(), QString());
         BidItemModel bid;
-        bid.setBid(QJsonObject{{"amount", 150000000}, {"timestamp", "1704450030.25"}}.toVariantMap());
+        bid.setBid(Bid::fromJson(QJsonObject{{"amount", 150000000}, {"timestamp", "1704450030.25"}}));
         QCOMPARE(bid.amountPlim(), QStringLiteral("Ᵽ 1.50"));
         QCOMPARE(bid.amountUsd(), QString());
         WalletState::instance().setPlimPrice(QJsonValue(2));
@@ -474,17 +474,17 @@ private Q_SLOTS:
         QVERIFY(replies.waitFor(kAuctions));
         QCOMPARE(tab.count(), 3);
         QVERIFY(!tab.isLoading());
-        for (const QJsonValue &row : tab.itemArray())
-            QVERIFY(row.toObject().value("id").toInteger() != 987654);
+        for (const QVariant &row : tab.items())
+            QVERIFY(row.value<Auction>().id != QStringLiteral("987654"));
 
-        const QJsonValue shown = tab.itemArray().first();
+        const QString shown = tab.items().first().value<Auction>().id;
         m_platform.on("GET", kAuctions,
                       ScriptedReply::json(QJsonObject{{"success", true},
                                                       {"total_pages", 2},
-                                                      {"results", QJsonArray{shown, QJsonObject{{"id", 55555}}}}}));
+                                                      {"results", QJsonArray{QJsonObject{{"id", shown}}, QJsonObject{{"id", 55555}}}}}));
         QCoro::waitFor(tab.loadMoreTask());
         QCOMPARE(tab.count(), 4);
-        QCOMPARE(tab.itemArray().last().toObject().value("id").toInteger(), 55555);
+        QCOMPARE(tab.items().last().value<Auction>().id, QStringLiteral("55555"));
         // Page 2 of 2 was the last.
         const int asked = m_platform.requestCount(kAuctions);
         QCoro::waitFor(tab.loadMoreTask());
@@ -535,7 +535,7 @@ private Q_SLOTS:
         ListingsTabModel tab;
         tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
         ListingItemModel item;
-        item.setListing(this->listing(listing).toVariantMap());
+        item.setListing(MarketListing::fromJson(this->listing(listing)));
         item.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
         item.setTab(&tab);
         QCOMPARE(item.action(), action);
@@ -572,7 +572,7 @@ private Q_SLOTS:
         ListingsTabModel tab;
         tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
         ListingItemModel item;
-        item.setListing(listing(9101).toVariantMap());
+        item.setListing(MarketListing::fromJson(listing(9101)));
         item.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
         item.setTab(&tab);
         m_platform.clearRequests();
@@ -597,8 +597,8 @@ private Q_SLOTS:
         QCOMPARE(marketRequestCount(m_platform, "GET", kListingsPage), 1);
         QCOMPARE(marketRequestCount(m_platform, "POST", kDelist), confirm ? 1 : 0);
         bool present = false;
-        for (const QJsonValue &l : tab.itemArray())
-            present |= l.toObject().value("id").toInteger() == 9101;
+        for (const QVariant &l : tab.items())
+            present |= l.value<MarketListing>().id == QStringLiteral("9101");
         QCOMPARE(present, !removed);
     }
 
@@ -607,13 +607,13 @@ private Q_SLOTS:
     void bidHistoryShowsOpenAndOutbidRows()
     {
         ViewBidsDropupModel *model = modelOf<ViewBidsDropupModel>(m_sheets->open(
-            DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", auction(8101).toVariantMap()},
+            DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction(8101)))},
                                                               {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
             0.9 * 720));
         QVERIFY(model);
-        QTRY_VERIFY(!model->isLoading() && model->bidArray().size() == 2);
-        QCOMPARE(model->bidArray().at(0).toObject().value("status").toString(), QString());
-        QCOMPARE(model->bidArray().at(1).toObject().value("status").toString(), QStringLiteral("Higher bid received"));
+        QTRY_VERIFY(!model->isLoading() && model->bidList().size() == 2);
+        QCOMPARE(model->bidList().at(0).status, QString());
+        QCOMPARE(model->bidList().at(1).status, QStringLiteral("Higher bid received"));
         QCOMPARE(model->emptyText(), QString());
         QCOMPARE(model->serial(), QStringLiteral("1"));
     }
@@ -627,7 +627,7 @@ private Q_SLOTS:
         a.insert("available_to", end.toString("yyyy-MM-ddTHH:mm:ss"));
         a.insert("status", "ERROR");
         a.insert("is_created_by_me", true);
-        item.setAuction(a.toVariantMap());
+        item.setAuction(Auction::fromJson(a));
         item.setNft(CollectibleMarketPlatform::auctionTier().toVariantMap());
         item.init(nullptr);
         item.updateCountdown(end.toLocalTime().addSecs(-(86400 + 3600 + 61)));
@@ -638,7 +638,7 @@ private Q_SLOTS:
         QCOMPARE(item.pricePlim(), QStringLiteral("Ᵽ 0.10"));
         QCOMPARE(item.priceUsd(), QStringLiteral("$ 0.03"));
         a.insert("status", "CLOSED");
-        item.setAuction(a.toVariantMap());
+        item.setAuction(Auction::fromJson(a));
         QVERIFY(!item.canClaim());
         item.updateCountdown(end.toLocalTime().addSecs(1));
         QVERIFY(item.ended());
@@ -826,10 +826,10 @@ private Q_SLOTS:
         QTRY_COMPARE(auctionsModel->count(), 4);
         QTRY_COMPARE(listingsModel->count(), 4);
 
-        m_sheets->open(DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", auction(8101).toVariantMap()},
+        m_sheets->open(DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction(8101)))},
                                                                          {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
                        0.9 * 720);
-        QQuickItem *bid = m_sheets->open(DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", auction(8101).toVariantMap()},
+        QQuickItem *bid = m_sheets->open(DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction(8101)))},
                                                                                             {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
                                          0.9 * 720);
         QVERIFY(bid);

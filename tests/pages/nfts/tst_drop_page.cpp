@@ -539,7 +539,7 @@ private slots:
         const QJsonObject gold = tierOf(*model, "Gold");
         BuyNFTDropupModel buy;
         buy.setNft(gold);
-        buy.setListing(QJsonObject{{"id", 2}, {"price", 20}, {"minted_nft", "0.0.7101/2"}});
+        buy.setListing(MarketListing::fromJson(QJsonObject{{"id", 2}, {"price", 20}, {"minted_nft", "0.0.7101/2"}}));
         buy.setListingIndex(0);
         buy.setIsMint(false);
         buy.init(nullptr);
@@ -642,7 +642,7 @@ private slots:
         dropSignInAs(DropPlatform::kNova);
         ClaimNFTDropupModel one;
         one.setNft(gold);
-        one.setAuction(QJsonObject{{"id", 77}, {"token_id", "0.0.7401/1"}, {"token_url", "javascript:alert(1)"}});
+        one.setAuction(Auction::fromJson(QJsonObject{{"id", 77}, {"token_id", "0.0.7401/1"}, {"token_url", "javascript:alert(1)"}}));
         one.init(nullptr);
         QCOMPARE(one.subtitle(), QStringLiteral("Serial #1"));
         sheet = openSheet(ClaimNFTDropupModel::widget(one.auction(), gold));
@@ -650,7 +650,7 @@ private slots:
         QCOMPARE(m_platform.lastRequest(DropRoutes::kMintedNfts).queryValue("token"), QStringLiteral("0.0.7401/1"));
         QCOMPARE(m_platform.lastRequest(DropRoutes::kClaimOne).field("mintednft_id"), QStringLiteral("4"));
         // A serial nobody minted.
-        one.setAuction(QJsonObject{{"id", 78}, {"token_id", "0.0.7401/99"}});
+        one.setAuction(Auction::fromJson(QJsonObject{{"id", 78}, {"token_id", "0.0.7401/99"}}));
         sheet = openSheet(ClaimNFTDropupModel::widget(one.auction(), gold));
         const int claims = m_platform.requestCount(DropRoutes::kClaimOne);
         QVERIFY(!await(one.claimNFT(sheet)));
@@ -712,10 +712,10 @@ private slots:
         // Whole seconds, as the platform's times are.
         const QDateTime epoch = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
         DropTimeLeftModel countdown;
-        countdown.setDrop(QJsonObject{{"available_from", DropRoutes::dropTime(epoch, -1)},
-                                      {"available_to", DropRoutes::dropTime(epoch, 26.0 + 3.0 / 60 + 4.0 / 3600)},
-                                      {"is_live", true},
-                                      {"has_active_sales", true}});
+        countdown.setDrop(Drop::fromJson(QJsonObject{{"available_from", DropRoutes::dropTime(epoch, -1)},
+                                                     {"available_to", DropRoutes::dropTime(epoch, 26.0 + 3.0 / 60 + 4.0 / 3600)},
+                                                     {"is_live", true},
+                                                     {"has_active_sales", true}}));
         QVERIFY(!countdown.hasActiveSales()); // live wins
         countdown.updateCountdown(epoch.toLocalTime());
         QVERIFY(countdown.hasStarted());

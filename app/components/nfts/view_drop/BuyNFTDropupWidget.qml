@@ -9,8 +9,9 @@ import Ondrix.Components
 Item {
     id: root
 
+    // A marketListing value; unset when minting.
     property var listing: null
-    property var listingIndex: null
+    property int listingIndex: -1
     property var nft: ({})
     property bool isMint: false
     property BuyNFTDropupModel model: null
@@ -21,8 +22,9 @@ Item {
     Component.onCompleted: {
         if (!model)
             model = FFModels.providedModel(root, "BuyNFTDropupModel") ?? ownModel.createObject(root)
-        model.listing = root.listing ?? null
-        model.listingIndex = root.listingIndex ?? null
+        if (root.listing)
+            model.listing = root.listing
+        model.listingIndex = root.listingIndex
         model.nft = root.nft ?? ({})
         model.isMint = root.isMint
     }

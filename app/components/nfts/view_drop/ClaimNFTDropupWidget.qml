@@ -8,6 +8,7 @@ import Ondrix.Components
 Item {
     id: root
 
+    // A marketAuction for one serial; unset claims the whole tier.
     property var auction: null
     property var nft: ({})
     property ClaimNFTDropupModel model: null
@@ -18,7 +19,8 @@ Item {
     Component.onCompleted: {
         if (!model)
             model = FFModels.providedModel(root, "ClaimNFTDropupModel") ?? ownModel.createObject(root)
-        model.auction = root.auction ?? null
+        if (root.auction)
+            model.auction = root.auction
         model.nft = root.nft ?? ({})
     }
 

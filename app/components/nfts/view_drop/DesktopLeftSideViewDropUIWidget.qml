@@ -6,7 +6,7 @@ import Ondrix.Components
 Flickable {
     id: root
 
-    property var drop: ({})
+    property collectibleDrop drop
     property var nfts: []
     property var refreshDrop: null
 

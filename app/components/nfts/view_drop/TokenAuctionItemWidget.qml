@@ -8,7 +8,7 @@ import Ondrix.Components
 Rectangle {
     id: root
 
-    property var auction: ({})
+    property marketAuction auction
     property int auctionIndex: 0
     property var nft: ({})
     readonly property alias model: itemModel

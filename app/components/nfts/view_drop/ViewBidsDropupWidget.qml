@@ -1,12 +1,13 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The bids of one serial's auction, as the platform lists them.
 Item {
     id: root
 
-    property var auction: ({})
+    property marketAuction auction
     property var nft: ({})
     readonly property alias model: bidsModel
 

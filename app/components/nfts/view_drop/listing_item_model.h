@@ -4,6 +4,7 @@
 // Buy for anyone else's; none without a seller or a loaded wallet). After a
 // delist, a purchase or either sheet closing, the tab reads page 1 again.
 
+#include "common/models/collectible_values.h"
 #include "components/nfts/view_drop/market_paged_tab_model.h"
 #include "ff/ff_model.h"
 
@@ -18,7 +19,7 @@
 class ListingItemModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant listing READ listingValue WRITE setListing NOTIFY changed)
+    Q_PROPERTY(MarketListing listing READ listing WRITE setListing NOTIFY changed)
     Q_PROPERTY(int listingIndex READ listingIndex WRITE setListingIndex NOTIFY changed)
     Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY changed)
     // The tab that reads its listings again after an action.
@@ -37,8 +38,8 @@ class ListingItemModel : public FFModel {
 public:
     explicit ListingItemModel(QObject *parent = nullptr);
 
-    QVariant listingValue() const { return m_listing.toVariantMap(); }
-    void setListing(const QVariant &listing);
+    MarketListing listing() const { return m_listing; }
+    void setListing(const MarketListing &listing);
     int listingIndex() const { return m_index; }
     void setListingIndex(int index);
     QVariant nftValue() const { return m_nft.toVariantMap(); }
@@ -74,9 +75,8 @@ protected:
 private:
     QCoro::Task<void> showBuySheet();
     void refreshTab();
-    QJsonObject creator() const;
 
-    QJsonObject m_listing;
+    MarketListing m_listing;
     QJsonObject m_nft;
     int m_index = 0;
     QPointer<ListingsTabModel> m_tab;

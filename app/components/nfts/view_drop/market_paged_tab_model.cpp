@@ -1,5 +1,6 @@
 #include "components/nfts/view_drop/market_paged_tab_model.h"
 
+#include "common/models/collectible_values.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -21,7 +22,8 @@ void MarketPagedTabModel::setNft(const QJsonObject &nft)
     if (sameJson(nft, m_nft))
         return;
     m_nft = nft;
-    m_list.clear();
+    m_pager.reset();
+    m_items.clear();
     m_totalPages = 1;
     m_loading = false;
     Q_EMIT nftChanged();
@@ -37,12 +39,12 @@ void MarketPagedTabModel::scheduleFirstLoad()
 {
     if (m_nft.isEmpty())
         return;
-    const quint64 generation = m_list.pager().generation();
+    const quint64 generation = m_pager.generation();
     QPointer<MarketPagedTabModel> self(this);
     FrameScheduler::afterFrame(
         [self, generation] {
-            if (self && !self->isDisposed() && self->m_list.pager().generation() == generation
-                && !self->m_list.pager().started())
+            if (self && !self->isDisposed() && self->m_pager.generation() == generation
+                && !self->m_pager.started())
                 self->loadMore();
         },
         this);
@@ -50,7 +52,7 @@ void MarketPagedTabModel::scheduleFirstLoad()
 
 QString MarketPagedTabModel::emptyText() const
 {
-    return m_list.items().isEmpty() && !m_loading ? noItemsText() : QString();
+    return m_items.isEmpty() && !m_loading ? noItemsText() : QString();
 }
 
 QCoro::Task<void> MarketPagedTabModel::loadPage(Pager::Page page)
@@ -68,12 +70,23 @@ QCoro::Task<void> MarketPagedTabModel::loadPage(Pager::Page page)
     const QJsonObject map = reply.hasData() ? reply.data().toObject() : QJsonObject();
     if (map.value(QLatin1String("results")).isArray()) {
         const int total = std::max(1, map.value(QLatin1String("total_pages")).toInt(1));
+        QList<Row> rows;
+        QStringList ids;
+        for (const QJsonValue &item : map.value(QLatin1String("results")).toArray()) {
+            rows.append(readRow(item.toObject()));
+            ids.append(rows.last().id);
+        }
         // A stale reply leaves the list and the loader to the request that replaced it.
-        if (!m_list.land(page, map.value(QLatin1String("results")).toArray(), page.pageNumber >= total))
+        const std::optional<Pager::Applied> applied = m_pager.accept(page, ids, page.pageNumber >= total);
+        if (!applied)
             co_return;
+        if (applied->replaces)
+            m_items.clear();
+        for (qsizetype i : applied->fresh)
+            m_items.append(rows.at(i).value);
         m_totalPages = total;
     } else {
-        if (!m_list.fail(page))
+        if (!m_pager.fail(page))
             co_return;
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
                                               QStringLiteral("An error occurred. Please try again"), 5000);
@@ -90,7 +103,7 @@ QCoro::Task<void> MarketPagedTabModel::loadMoreTask()
     if (m_nft.isEmpty())
         co_return;
     // None while a page is out or after the last.
-    const std::optional<Pager::Page> page = m_list.pager().next();
+    const std::optional<Pager::Page> page = m_pager.next();
     if (!page)
         co_return;
     co_await loadPage(*page);
@@ -100,11 +113,23 @@ QCoro::Task<void> MarketPagedTabModel::refresh()
 {
     if (m_nft.isEmpty())
         co_return;
-    m_list.restart();
-    co_await loadPage(*m_list.pager().next());
+    m_pager.reset();
+    co_await loadPage(*m_pager.next());
 }
 
 QString AuctionsTabModel::endpoint() const { return NFTEndpoints::getNFTAuctions(); }
+
+MarketPagedTabModel::Row AuctionsTabModel::readRow(const QJsonObject &json) const
+{
+    const Auction auction = Auction::fromJson(json);
+    return {auction.id, QVariant::fromValue(auction)};
+}
+
+MarketPagedTabModel::Row ListingsTabModel::readRow(const QJsonObject &json) const
+{
+    const MarketListing listing = MarketListing::fromJson(json);
+    return {listing.id, QVariant::fromValue(listing)};
+}
 
 QString ListingsTabModel::endpoint() const { return NFTEndpoints::getNFTListingsByNFTId(); }
 

@@ -1,12 +1,13 @@
 #pragma once
 // A tier tab that pages through the platform's list of the tier's auctions or
-// listings ("results", "total_pages") on the one pager: page 1 after the
+// listings ("results", "total_pages") on the one pager, each row read once
+// into its typed value (Auction, MarketListing): page 1 after the
 // first frame and the next one when the hosting page reaches its end. A
 // failed page is asked for again at the next reach of the end. A new tier map
 // (other JSON text) empties the list and a refresh starts from page 1; replies
 // asked for before either are dropped, and a row already shown is not added twice.
 
-#include "common/utils/paged_json_list.h"
+#include "common/utils/pager.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
@@ -22,6 +23,8 @@ class MarketPagedTabModel : public FFModel {
     QML_ELEMENT
     QML_UNCREATABLE("AuctionsTabModel or ListingsTabModel")
     Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
+    // A Repeater's model: the rows as typed values (a marketAuction or a
+    // marketListing each), handed to the row's item model as they are.
     Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
@@ -38,12 +41,11 @@ public:
     void setNft(const QVariant &nft);
     void setNft(const QJsonObject &nft);
 
-    QVariantList items() const { return m_list.items().toVariantList(); }
-    QJsonArray itemArray() const { return m_list.items(); }
-    int count() const { return m_list.count(); }
+    QVariantList items() const { return m_items; }
+    int count() const { return int(m_items.size()); }
     bool isLoading() const { return m_loading; }
     // The last page that landed (0 before the first).
-    int page() const { return m_list.pager().pagesLoaded(); }
+    int page() const { return m_pager.pagesLoaded(); }
     int totalPages() const { return m_totalPages; }
     QString emptyText() const;
 
@@ -61,6 +63,12 @@ Q_SIGNALS:
 protected:
     virtual QString endpoint() const = 0;
     virtual QString noItemsText() const = 0;
+    // One row of the reply as its typed value, and the id it is told apart by.
+    struct Row {
+        QString id;
+        QVariant value;
+    };
+    virtual Row readRow(const QJsonObject &json) const = 0;
     void initState(QObject *) override;
 
 private:
@@ -69,7 +77,8 @@ private:
 
     QJsonObject m_nft;
     // The platform chooses the page size: only its end flag or an empty page ends the list.
-    PagedJsonList m_list{Pager::Kind::PageNumber, 1, &PagedJsonList::plainId};
+    Pager m_pager{Pager::Kind::PageNumber, 1};
+    QVariantList m_items;
     bool m_loading = false;
     int m_totalPages = 1;
 };
@@ -89,6 +98,7 @@ public:
 protected:
     QString endpoint() const override;
     QString noItemsText() const override { return QStringLiteral("No auctions found"); }
+    Row readRow(const QJsonObject &json) const override;
 };
 
 class ListingsTabModel : public MarketPagedTabModel {
@@ -103,6 +113,7 @@ public:
 protected:
     QString endpoint() const override;
     QString noItemsText() const override;
+    Row readRow(const QJsonObject &json) const override;
 };
 
 // The auction terms of a tier: reserve price and minimum increase, in PLIM

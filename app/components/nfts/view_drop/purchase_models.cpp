@@ -2,6 +2,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
+#include "common/models/json_fields.h"
 #include "common/notifiers/wallet_state.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
@@ -106,7 +107,9 @@ QCoro::Task<bool> TierPriceBlockModel::openBuySheet(QPointer<QObject> context, Q
         co_await Utils::showKYCRequiredDropup(context);
         co_return false;
     }
-    const QJsonValue listing = isMint ? QJsonValue() : nft.value(QLatin1String("listing"));
+    std::optional<MarketListing> listing;
+    if (const std::optional<QJsonObject> map = JsonFields::object(nft.value(QLatin1String("listing"))); map && !isMint)
+        listing = MarketListing::fromJson(*map);
     co_await DropupUtils::showDropup(BuyNFTDropupModel::widget(listing, nft, isMint), context,
                                      0.6 * purchaseWindowHeight());
     co_return true;
@@ -119,14 +122,14 @@ QCoro::QmlTask TierPriceBlockModel::open(QObject *context)
 
 // ---- buy and mint sheet ----
 
-DropupWidget BuyNFTDropupModel::widget(const QJsonValue &listing, const QJsonObject &nft, bool isMint,
-                                       const QJsonValue &listingIndex)
+DropupWidget BuyNFTDropupModel::widget(const std::optional<MarketListing> &listing, const QJsonObject &nft, bool isMint,
+                                       int listingIndex)
 {
     QVariantMap properties{{QStringLiteral("nft"), nft}, {QStringLiteral("isMint"), isMint}};
-    if (listing.isObject())
-        properties.insert(QStringLiteral("listing"), listing.toObject());
-    if (!listingIndex.isNull() && !listingIndex.isUndefined())
-        properties.insert(QStringLiteral("listingIndex"), listingIndex.toVariant());
+    if (listing)
+        properties.insert(QStringLiteral("listing"), QVariant::fromValue(*listing));
+    if (listingIndex >= 0)
+        properties.insert(QStringLiteral("listingIndex"), listingIndex);
     return DropupWidget::named(view(), properties);
 }
 
@@ -140,7 +143,7 @@ void BuyNFTDropupModel::initState(QObject *)
     FirebaseAnalyticsUtils::instance().logScreenView(analytics(QString()));
 }
 
-void BuyNFTDropupModel::setListing(const QJsonValue &listing)
+void BuyNFTDropupModel::setListing(const MarketListing &listing)
 {
     if (listing == m_listing)
         return;
@@ -148,7 +151,7 @@ void BuyNFTDropupModel::setListing(const QJsonValue &listing)
     Q_EMIT changed();
 }
 
-void BuyNFTDropupModel::setListingIndex(const QJsonValue &index)
+void BuyNFTDropupModel::setListingIndex(int index)
 {
     if (index == m_listingIndex)
         return;
@@ -174,16 +177,16 @@ void BuyNFTDropupModel::setIsMint(bool isMint)
 
 QString BuyNFTDropupModel::serialText() const
 {
-    if (m_listingIndex.isNull() || m_listingIndex.isUndefined())
+    if (m_listingIndex < 0)
         return QString();
-    return m_listing.toObject().value(QLatin1String("minted_nft")).toVariant().toString();
+    return m_listing.mintedNft;
 }
 
-QJsonValue BuyNFTDropupModel::price() const
+std::optional<Money> BuyNFTDropupModel::price() const
 {
     if (m_isMint)
-        return m_nft.value(QLatin1String("drop_sale_price_value"));
-    return m_listing.toObject().value(QLatin1String("price"));
+        return JsonFields::tokens(m_nft.value(QLatin1String("drop_sale_price_value")));
+    return m_listing.price;
 }
 
 QString BuyNFTDropupModel::priceText() const { return CollectiblePrice::plimText(price(), 8); }
@@ -214,7 +217,7 @@ QVariantMap BuyNFTDropupModel::analytics(const QString &description) const
     QVariantMap event{{QStringLiteral("drop_name"),
                        m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
                       {QStringLiteral("nft_name"), title()},
-                      {QStringLiteral("listing_index"), m_listingIndex.toVariant()}};
+                      {QStringLiteral("listing_index"), m_listingIndex >= 0 ? QVariant(m_listingIndex) : QVariant()}};
     if (!description.isEmpty())
         event.insert(QStringLiteral("description"), description);
     return event;
@@ -227,7 +230,7 @@ QCoro::Task<bool> BuyNFTDropupModel::buyNFT(QPointer<DropupRoute> sheet)
     QPointer<BuyNFTDropupModel> self(this);
     setBusy(true);
     const ApiMap form{
-        {QStringLiteral("listing"), m_isMint ? ApiValue(0) : ApiValue(m_listing.toObject().value(QLatin1String("id")))},
+        {QStringLiteral("listing"), m_isMint ? ApiValue(0) : ApiValue(m_listing.id)},
         {QStringLiteral("nft"), m_nft.value(QLatin1String("id"))},
         {QStringLiteral("is_mobile_app"), true},
     };
@@ -278,11 +281,11 @@ QCoro::QmlTask BuyNFTDropupModel::buy(QObject *content)
 
 // ---- claim sheet ----
 
-DropupWidget ClaimNFTDropupModel::widget(const QJsonValue &auction, const QJsonObject &nft)
+DropupWidget ClaimNFTDropupModel::widget(const std::optional<Auction> &auction, const QJsonObject &nft)
 {
     QVariantMap properties{{QStringLiteral("nft"), nft}};
-    if (auction.isObject())
-        properties.insert(QStringLiteral("auction"), auction.toObject());
+    if (auction)
+        properties.insert(QStringLiteral("auction"), QVariant::fromValue(*auction));
     return DropupWidget::named(view(), properties);
 }
 
@@ -292,11 +295,11 @@ void ClaimNFTDropupModel::initState(QObject *)
                        m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
                       {QStringLiteral("nft_name"), title()}};
     if (hasAuction())
-        event.insert(QStringLiteral("auction_id"), m_auction.toObject().value(QLatin1String("id")).toVariant());
+        event.insert(QStringLiteral("auction_id"), m_auction.id);
     FirebaseAnalyticsUtils::instance().logScreenView(event);
 }
 
-void ClaimNFTDropupModel::setAuction(const QJsonValue &auction)
+void ClaimNFTDropupModel::setAuction(const Auction &auction)
 {
     if (auction == m_auction)
         return;
@@ -316,7 +319,7 @@ QString ClaimNFTDropupModel::serialNumber() const
 {
     if (!hasAuction())
         return QString();
-    return Utils::getNFTTokenSerialNumber(m_auction.toObject().value(QLatin1String("token_id")).toString());
+    return m_auction.serial();
 }
 
 QString ClaimNFTDropupModel::subtitle() const
@@ -326,14 +329,12 @@ QString ClaimNFTDropupModel::subtitle() const
 
 QString ClaimNFTDropupModel::tokenIdText() const
 {
-    const QJsonObject source = hasAuction() ? m_auction.toObject() : m_nft;
-    return source.value(QLatin1String("token_id")).toString();
+    return hasAuction() ? m_auction.tokenId : m_nft.value(QLatin1String("token_id")).toString();
 }
 
 QString ClaimNFTDropupModel::tokenUrl() const
 {
-    const QJsonObject source = hasAuction() ? m_auction.toObject() : m_nft;
-    return source.value(QLatin1String("token_url")).toString();
+    return hasAuction() ? m_auction.tokenUrl : m_nft.value(QLatin1String("token_url")).toString();
 }
 
 void ClaimNFTDropupModel::openTokenUrl(QObject *context) const
@@ -358,11 +359,11 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
     ApiMap form{{QStringLiteral("is_mobile_app"), true}};
     QString url = NFTEndpoints::claimAllMintedNFTs();
     const bool withAuction = hasAuction();
-    const QJsonObject auction = m_auction.toObject();
+    const Auction auction = m_auction;
     if (!withAuction) {
         form.set(QStringLiteral("nft_id"), m_nft.value(QLatin1String("id")));
     } else {
-        const ApiMap query{{QStringLiteral("token"), auction.value(QLatin1String("token_id"))}};
+        const ApiMap query{{QStringLiteral("token"), auction.tokenId}};
         const ApiReply lookup(co_await APIService::getRequest(NFTEndpoints::getMintedNftById(), true, query));
         if (!self || self->isDisposed())
             co_return false;
@@ -374,7 +375,7 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
             self->setBusy(false);
             co_return false;
         }
-        form.set(QStringLiteral("mintednft_id"), results.first().toObject().value(QLatin1String("id")));
+        form.set(QStringLiteral("mintednft_id"), MintedSerial::fromJson(results.first().toObject()).id);
         url = NFTEndpoints::claimMintedNFT();
     }
     const CollectibleRequestOutcome outcome = co_await CollectibleRequests::postForm(url, form);
@@ -390,7 +391,7 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
                           {QStringLiteral("description"), withAuction ? QStringLiteral("claim_single_nft_success")
                                                                       : QStringLiteral("claim_all_nfts_success")}};
         if (withAuction)
-            event.insert(QStringLiteral("auction_id"), auction.value(QLatin1String("id")).toVariant());
+            event.insert(QStringLiteral("auction_id"), auction.id);
         FirebaseAnalyticsUtils::instance().logScreenView(event);
         DropupActions::close(sheet);
     } else if (DropupActions::isOpen(sheet)) {
@@ -406,14 +407,14 @@ QCoro::QmlTask ClaimNFTDropupModel::claim(QObject *content)
     return claimNFT(QPointer<DropupRoute>(DropupActions::routeOf(content)));
 }
 
-QCoro::Task<void> ClaimNFTDropupModel::openSheet(QPointer<QObject> context, QJsonValue auction, QJsonObject nft)
+QCoro::Task<void> ClaimNFTDropupModel::openSheet(QPointer<QObject> context, std::optional<Auction> auction, QJsonObject nft)
 {
     co_await DropupUtils::showDropup(widget(auction, nft), context, 0.9 * purchaseWindowHeight());
 }
 
 QCoro::QmlTask ClaimNFTDropupModel::openClaimAll(QObject *context, const QJsonObject &nft)
 {
-    return openSheet(QPointer<QObject>(context), QJsonValue(), nft);
+    return openSheet(QPointer<QObject>(context), std::nullopt, nft);
 }
 
 // ---- mint-new-drop button ----

@@ -9,6 +9,7 @@
 // it closes the balance and wallet are read again and the user presses again:
 // nothing is ever sent a second time on its own.
 
+#include "common/models/collectible_values.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
 
@@ -70,8 +71,10 @@ private:
 class BuyNFTDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue listing READ listing WRITE setListing NOTIFY changed)
-    Q_PROPERTY(QJsonValue listingIndex READ listingIndex WRITE setListingIndex NOTIFY changed)
+    // The listing bought from; none (an invalid listing) when minting.
+    Q_PROPERTY(MarketListing listing READ listing WRITE setListing NOTIFY changed)
+    // The listing's row in its tab; -1 when the sheet was not opened from a row.
+    Q_PROPERTY(int listingIndex READ listingIndex WRITE setListingIndex NOTIFY changed)
     Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(bool isMint READ isMint WRITE setIsMint NOTIFY changed)
     Q_PROPERTY(QString heading READ heading NOTIFY changed)
@@ -85,15 +88,15 @@ class BuyNFTDropupModel : public FFModel {
 public:
     static QString view() { return QStringLiteral("BuyNFTDropupWidget"); }
     static QString topUpView() { return QStringLiteral("BuySellOptionsDropupWidget"); }
-    static DropupWidget widget(const QJsonValue &listing, const QJsonObject &nft, bool isMint,
-                               const QJsonValue &listingIndex = QJsonValue());
+    static DropupWidget widget(const std::optional<MarketListing> &listing, const QJsonObject &nft, bool isMint,
+                               int listingIndex = -1);
 
     explicit BuyNFTDropupModel(QObject *parent = nullptr);
 
-    QJsonValue listing() const { return m_listing; }
-    void setListing(const QJsonValue &listing);
-    QJsonValue listingIndex() const { return m_listingIndex; }
-    void setListingIndex(const QJsonValue &index);
+    MarketListing listing() const { return m_listing; }
+    void setListing(const MarketListing &listing);
+    int listingIndex() const { return m_listingIndex; }
+    void setListingIndex(int index);
     QJsonObject nft() const { return m_nft; }
     void setNft(const QJsonObject &nft);
     bool isMint() const { return m_isMint; }
@@ -103,7 +106,7 @@ public:
     QString buttonText() const { return m_isMint ? QStringLiteral("Mint") : QStringLiteral("Buy"); }
     QString serialText() const;
     QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
-    QJsonValue price() const;
+    std::optional<Money> price() const;
     QString priceText() const;
     QString usdText() const;
     bool isBusy() const { return m_busy; }
@@ -127,8 +130,8 @@ private:
     void setBusy(bool busy);
     QVariantMap analytics(const QString &description) const;
 
-    QJsonValue m_listing;
-    QJsonValue m_listingIndex;
+    MarketListing m_listing;
+    int m_listingIndex = -1;
     QJsonObject m_nft;
     bool m_isMint = false;
     bool m_busy = false;
@@ -138,7 +141,8 @@ private:
 class ClaimNFTDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue auction READ auction WRITE setAuction NOTIFY changed)
+    // The one serial's auction; none (an invalid auction) claims the whole tier.
+    Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY changed)
     Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString tokenIdText READ tokenIdText NOTIFY changed)
@@ -147,16 +151,16 @@ class ClaimNFTDropupModel : public FFModel {
 
 public:
     static QString view() { return QStringLiteral("ClaimNFTDropupWidget"); }
-    static DropupWidget widget(const QJsonValue &auction, const QJsonObject &nft);
+    static DropupWidget widget(const std::optional<Auction> &auction, const QJsonObject &nft);
 
     explicit ClaimNFTDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    QJsonValue auction() const { return m_auction; }
-    void setAuction(const QJsonValue &auction);
+    Auction auction() const { return m_auction; }
+    void setAuction(const Auction &auction);
     QJsonObject nft() const { return m_nft; }
     void setNft(const QJsonObject &nft);
 
-    bool hasAuction() const { return m_auction.isObject(); }
+    bool hasAuction() const { return m_auction.isValid(); }
     QString serialNumber() const;
     QString subtitle() const;
     QString tokenIdText() const;
@@ -170,7 +174,7 @@ public:
     Q_INVOKABLE void openTokenUrl(QObject *context) const;
 
     // Opens the claim sheet at 0.9 of the window height and waits for it.
-    static QCoro::Task<void> openSheet(QPointer<QObject> context, QJsonValue auction, QJsonObject nft);
+    static QCoro::Task<void> openSheet(QPointer<QObject> context, std::optional<Auction> auction, QJsonObject nft);
     Q_INVOKABLE QCoro::QmlTask openClaimAll(QObject *context, const QJsonObject &nft);
 
 Q_SIGNALS:
@@ -183,7 +187,7 @@ protected:
 private:
     void setBusy(bool busy);
 
-    QJsonValue m_auction;
+    Auction m_auction;
     QJsonObject m_nft;
     bool m_busy = false;
 };

@@ -3,6 +3,7 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/constants/global_constants.h"
 #include "common/firebase/firebase_analytics_utils.h"
+#include "common/models/json_fields.h"
 #include "common/notifiers/user_session.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
@@ -19,17 +20,6 @@
 
 #include <QPointer>
 #include <QTimer>
-
-namespace {
-
-QString viewDropIdText(const QJsonValue &id)
-{
-    if (id.isDouble())
-        return QString::number(id.toInteger());
-    return id.toString();
-}
-
-} // namespace
 
 ViewDropScreenModel::ViewDropScreenModel(QObject *parent)
     : FFModel(parent), m_handle(new DropPageHandle(this)), m_tour(new CollectiblePageTour(this))
@@ -100,13 +90,10 @@ int ViewDropScreenModel::selectedIndex() const
     return -1;
 }
 
-QString ViewDropScreenModel::dropIdText() const { return viewDropIdText(m_drop.value(QLatin1String("drop_id"))); }
-
 QString ViewDropScreenModel::shareLink() const
 {
-    const QJsonValue path = m_drop.value(QLatin1String("drop_url"));
-    if (path.isString())
-        return Utils::getFullLinkFromPath(path.toString());
+    if (!m_drop.dropUrl.isEmpty())
+        return Utils::getFullLinkFromPath(m_drop.dropUrl);
     return PlatformConfig::origin();
 }
 
@@ -124,12 +111,12 @@ QCoro::Task<void> ViewDropScreenModel::getDropDetails(bool showLoader)
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        self->m_drop = reply.map();
+        self->m_drop = ::Drop::fromJson(reply.map());
         self->m_hasDrop = true;
-        self->m_mintProcessed = self->m_drop.value(QLatin1String("mint_processed")) == QJsonValue(true);
+        self->m_mintProcessed = self->m_drop.mintProcessed;
         Q_EMIT self->dropChanged();
         Q_EMIT self->flagsChanged();
-        const QJsonObject drop = self->m_drop;
+        const ::Drop drop = self->m_drop;
         co_await self->getDropAccessStatus(drop);
         if (!self || self->isDisposed())
             co_return;
@@ -148,31 +135,30 @@ QCoro::Task<void> ViewDropScreenModel::getDropDetails(bool showLoader)
     self->loadEnded();
 }
 
-QCoro::Task<void> ViewDropScreenModel::getDropAccessStatus(QJsonObject drop)
+QCoro::Task<void> ViewDropScreenModel::getDropAccessStatus(::Drop drop)
 {
     QPointer<ViewDropScreenModel> self(this);
     const int generation = m_accessGeneration;
-    const QString dropId = viewDropIdText(drop.value(QLatin1String("drop_id")));
-    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId);
+    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(drop.dropId);
     if (!self || self->isDisposed())
         co_return;
-    const ApiMap query{{QStringLiteral("drop_id"), drop.value(QLatin1String("drop_id"))},
+    const ApiMap query{{QStringLiteral("drop_id"), drop.dropId},
                        {QStringLiteral("access_password"), password.value_or(QString())}};
     const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropAccessStatus(), true, query));
     if (!self || self->isDisposed() || generation != self->m_accessGeneration)
         co_return;
     if (reply.success())
-        self->setAccessDenied(reply.value(QLatin1String("access_denied")) == QJsonValue(true));
+        self->setAccessDenied(JsonFields::flag(reply.value(QLatin1String("access_denied"))).value_or(false));
 }
 
-QCoro::Task<void> ViewDropScreenModel::getDropNFTs(QJsonObject drop, bool showLoader)
+QCoro::Task<void> ViewDropScreenModel::getDropNFTs(::Drop drop, bool showLoader)
 {
     QPointer<ViewDropScreenModel> self(this);
     if (showLoader) {
         m_isLoadingNFTs = true;
         Q_EMIT loadingChanged();
     }
-    const ApiMap query{{QStringLiteral("drop_id"), drop.value(QLatin1String("drop_id"))}};
+    const ApiMap query{{QStringLiteral("drop_id"), drop.dropId}};
     const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropNFTs(), true, query));
     if (!self || self->isDisposed())
         co_return;
@@ -259,9 +245,8 @@ QCoro::Task<bool> ViewDropScreenModel::submitAccessPassword(QString password)
     if (!m_hasDrop)
         co_return false;
     QPointer<ViewDropScreenModel> self(this);
-    const QJsonObject drop = m_drop;
-    const QString dropId = dropIdText();
-    const ApiMap query{{QStringLiteral("drop_id"), drop.value(QLatin1String("drop_id"))},
+    const QString dropId = m_drop.dropId;
+    const ApiMap query{{QStringLiteral("drop_id"), dropId},
                        {QStringLiteral("access_password"), password}};
     const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropAccessStatus(), true, query));
     if (!self || self->isDisposed())
@@ -270,7 +255,7 @@ QCoro::Task<bool> ViewDropScreenModel::submitAccessPassword(QString password)
         reply.showErrorToast(5000);
         co_return false;
     }
-    if (reply.value(QLatin1String("access_denied")) != QJsonValue(false)) {
+    if (JsonFields::flag(reply.value(QLatin1String("access_denied"))) != false) {
         // The saved password (if any) stays: only one the platform accepts replaces it.
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
                                               QStringLiteral("This private access password does not open the drop"),

@@ -12,6 +12,7 @@
 // (in the credential store) and the tiers are fetched again only when the
 // access status accepts it, so a wrong password never replaces one that works.
 
+#include "common/models/drop_values.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
 #include "components/nfts/view_drop/drop_page_handle.h"
 #include "ff/ff_model.h"
@@ -28,7 +29,7 @@ class ViewDropScreenModel : public FFModel {
     Q_PROPERTY(QString dropSlug READ dropSlug WRITE setDropSlug NOTIFY routeChanged)
     Q_PROPERTY(QString dropCreatorProfileKeyword READ dropCreatorProfileKeyword WRITE setDropCreatorProfileKeyword
                    NOTIFY routeChanged)
-    Q_PROPERTY(QJsonObject drop READ drop NOTIFY dropChanged)
+    Q_PROPERTY(Drop drop READ drop NOTIFY dropChanged)
     Q_PROPERTY(bool hasDrop READ hasDrop NOTIFY dropChanged)
     Q_PROPERTY(QString title READ title NOTIFY dropChanged)
     Q_PROPERTY(QJsonArray nfts READ nfts NOTIFY nftsChanged)
@@ -54,9 +55,9 @@ public:
     QString dropCreatorProfileKeyword() const { return m_creatorKeyword; }
     void setDropCreatorProfileKeyword(const QString &keyword);
 
-    QJsonObject drop() const { return m_drop; }
+    ::Drop drop() const { return m_drop; }
     bool hasDrop() const { return m_hasDrop; }
-    QString title() const { return m_drop.value(QLatin1String("name")).toString(); }
+    QString title() const { return m_drop.name; }
     QJsonArray nfts() const { return m_nfts; }
     bool hasNfts() const { return m_hasNfts; }
     QStringList tabTitles() const;
@@ -97,9 +98,8 @@ protected:
     void initState(QObject *context) override;
 
 private:
-    QString dropIdText() const;
-    QCoro::Task<void> getDropAccessStatus(QJsonObject drop);
-    QCoro::Task<void> getDropNFTs(QJsonObject drop, bool showLoader);
+    QCoro::Task<void> getDropAccessStatus(::Drop drop);
+    QCoro::Task<void> getDropNFTs(::Drop drop, bool showLoader);
     void select(const QJsonObject &nft);
     // One load of the drop, its access status or its tiers has ended.
     void loadEnded();
@@ -108,7 +108,7 @@ private:
 
     QString m_dropSlug;
     QString m_creatorKeyword;
-    QJsonObject m_drop;
+    ::Drop m_drop;
     bool m_hasDrop = false;
     QJsonArray m_nfts;
     bool m_hasNfts = false;

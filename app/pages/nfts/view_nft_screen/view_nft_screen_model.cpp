@@ -41,14 +41,13 @@ void ViewNFTScreenModel::initState(QObject *)
 
 QString ViewNFTScreenModel::dropTitle() const
 {
-    return m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString();
+    return m_tier.dropTitle;
 }
 
 QString ViewNFTScreenModel::shareLink() const
 {
-    const QJsonValue path = m_nft.value(QLatin1String("collectible_url"));
-    if (path.isString())
-        return Utils::getFullLinkFromPath(path.toString());
+    if (!m_tier.collectibleUrl.isEmpty())
+        return Utils::getFullLinkFromPath(m_tier.collectibleUrl);
     return PlatformConfig::origin();
 }
 
@@ -63,6 +62,7 @@ QCoro::Task<void> ViewNFTScreenModel::getNFTByTokenId()
         co_return;
     if (reply.success()) {
         self->m_nft = reply.value(QLatin1String("nft")).toObject();
+        self->m_tier = ::Tier::fromJson(self->m_nft);
         Q_EMIT self->nftChanged();
     } else {
         reply.showErrorToast(5000);

@@ -2,6 +2,7 @@
 // The page of one collectible (one tier of a drop): breadcrumbs back to its
 // drop, the tier panel with its links hidden, sharing, and a one-time tour.
 
+#include "common/models/drop_values.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
 #include "ff/ff_model.h"
 
@@ -29,7 +30,7 @@ public:
     void setNftTokenId(const QString &id);
     QJsonObject nft() const { return m_nft; }
     bool hasNft() const { return !m_nft.isEmpty(); }
-    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    QString title() const { return m_tier.title; }
     QString dropTitle() const;
     bool isLoading() const { return m_isLoading; }
     CollectiblePageTour *tour() const { return m_tour; }
@@ -50,7 +51,9 @@ protected:
 
 private:
     QString m_tokenId;
+    // The tier map as the tier panel reads it, and its typed fields.
     QJsonObject m_nft;
+    ::Tier m_tier;
     bool m_isLoading = false;
     bool m_visualsLoaded = false;
     CollectiblePageTour *m_tour;
