@@ -2,12 +2,14 @@
 // A collectible drop and one of its tiers, read once from the drop-details
 // and drop-tiers replies. Amounts are Money in PLIM units; dates are UTC.
 
+#include "common/models/collectible_values.h"
 #include "common/utils/money.h"
 
 #include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -60,13 +62,35 @@ struct Tier {
     std::optional<qint64> maxSupply;
     bool isClaimable = false;
     bool isCreatedByMe = false;
+    bool isOwnedByMe = false;
+    // The serials of this tier the signed-in wallet holds, as text.
+    QStringList ownedSerials;
     bool canBulkRelist = false;
     // Absent means no event ticket.
     bool hasEvent = false;
+    // The door scanner's path on the platform's web origin.
+    QString eventScanUrl;
+    // Percentages, kept exactly (at 8 places).
+    std::optional<Money> streamingRoyalty;
+    std::optional<Money> salesRoyalty;
+    std::optional<QDateTime> createdAt;
     QString collectibleUrl;
+    QString tokenUrl;
+    // Where the token lives on the network, and its metadata.
+    QString mintAddress;
+    QString mintAddressUrl;
+    QString metadataUrl;
     QString description;
     std::optional<QString> memo;
+    // The mint price, in PLIM.
+    std::optional<Money> salePrice;
+    // Priced in dollars: the PLIM price follows the rate.
+    bool usdPegged = false;
+    std::optional<Money> usdPrice;
+    // The listing a buyer buys from, when the tier has one.
+    std::optional<MarketListing> listing;
     // The tier's auction terms, when it has them.
+    bool hasAuctionTerms = false;
     std::optional<Money> auctionReservePrice;
     std::optional<Money> auctionMinimumBidIncrease;
 
@@ -86,6 +110,10 @@ struct Tier {
     // The sale type shown: the one sent, else an auction when the tier has
     // auctions, a fixed price when it has a listing, else not for sale.
     SaleType saleType() const;
+    // The platform's name of the sale type as sent ("AUCTION", "FIXED_PRICE",
+    // "NOT_FOR_SALE"), else the one the flags give; "" when they give none.
+    QString saleTypeName() const;
     bool isValid() const { return !id.isEmpty(); }
+    bool operator==(const Tier &) const = default;
     static Tier fromJson(const QJsonObject &json);
 };

@@ -233,7 +233,7 @@ private Q_SLOTS:
         QFETCH(bool, fits);
         QFETCH(qint64, minimum);
         const std::optional<qint64> read =
-            CollectibleMarket::minimumBidUnits(Auction::fromJson(marketTestAuction(QJsonValue(1), winner)), marketTestTier(increase));
+            CollectibleMarket::minimumBidUnits(Auction::fromJson(marketTestAuction(QJsonValue(1), winner)), Tier::fromJson(marketTestTier(increase)));
         QCOMPARE(read.has_value(), fits);
         if (fits)
             QCOMPARE(*read, minimum);

@@ -405,8 +405,8 @@ private slots:
         QJsonObject backstage = tierOf(*model, "Backstage");
         backstage.remove("drop_sale_type");
         backstage.insert("has_listing", true);
-        QCOMPARE(TierContainerModel::deriveSaleType(backstage), QStringLiteral("AUCTION"));
-        QVERIFY(!TierContainerModel::readTierColor(QJsonValue("red")).isValid());
+        QCOMPARE(Tier::fromJson(backstage).saleTypeName(), QStringLiteral("AUCTION"));
+        QVERIFY(!TierContainerModel::readTierColor(QStringLiteral("red")).isValid());
         // The creator sees the claim block.
         QVERIFY(!tier.showClaim());
     }

@@ -52,14 +52,12 @@ QList<Bid> auctionShownBids(const QJsonArray &bids)
 
 double auctionSheetHeight() { return 0.9 * WindowMetrics::instance().windowSize().height(); }
 
-QVariantMap auctionScreenView(const QJsonObject &nft, const Auction &auction)
+QVariantMap auctionScreenView(const Tier &tier, const Auction &auction)
 {
-    return {{QStringLiteral("drop_name"), nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toVariant()},
-            {QStringLiteral("nft_name"), nft.value(QLatin1String("title")).toVariant()},
+    return {{QStringLiteral("drop_name"), tier.dropTitle},
+            {QStringLiteral("nft_name"), tier.title},
             {QStringLiteral("auction_id"), auction.id}};
 }
-
-QString auctionTitleOf(const QJsonObject &nft) { return JsonFields::textOr(nft.value(QLatin1String("title"))); }
 
 } // namespace
 
@@ -90,6 +88,7 @@ void TokenAuctionItemModel::setNft(const QVariant &nft)
     if (sameJson(map, m_nft))
         return;
     m_nft = map;
+    m_tier = Tier::fromJson(map);
     Q_EMIT auctionChanged();
 }
 
@@ -197,12 +196,13 @@ void ViewBidsDropupModel::setAuction(const Auction &auction)
 void ViewBidsDropupModel::setNft(const QVariant &nft)
 {
     m_nft = objectFrom(nft);
+    m_tier = Tier::fromJson(m_nft);
     Q_EMIT auctionChanged();
 }
 
 QString ViewBidsDropupModel::serial() const { return Utils::getNFTTokenSerialNumber(tokenId()); }
 QString ViewBidsDropupModel::tokenId() const { return m_auction.tokenId; }
-QString ViewBidsDropupModel::title() const { return auctionTitleOf(m_nft); }
+QString ViewBidsDropupModel::title() const { return m_tier.title; }
 
 QVariantList ViewBidsDropupModel::bids() const
 {
@@ -228,7 +228,7 @@ void ViewBidsDropupModel::initState(QObject *)
     if (!m_auction.isValid() || m_started)
         return;
     m_started = true;
-    FirebaseAnalyticsUtils::instance().logScreenView(auctionScreenView(m_nft, m_auction));
+    FirebaseAnalyticsUtils::instance().logScreenView(auctionScreenView(m_tier, m_auction));
     getAuctionBids();
 }
 
@@ -314,13 +314,14 @@ void PlaceBidDropupModel::setAuction(const Auction &auction)
 void PlaceBidDropupModel::setNft(const QVariant &nft)
 {
     m_nft = objectFrom(nft);
+    m_tier = Tier::fromJson(m_nft);
     Q_EMIT auctionChanged();
     Q_EMIT amountChanged();
 }
 
 QString PlaceBidDropupModel::serial() const { return Utils::getNFTTokenSerialNumber(tokenId()); }
 QString PlaceBidDropupModel::tokenId() const { return m_auction.tokenId; }
-QString PlaceBidDropupModel::title() const { return auctionTitleOf(m_nft); }
+QString PlaceBidDropupModel::title() const { return m_tier.title; }
 
 void PlaceBidDropupModel::setAmountText(const QString &text)
 {
@@ -334,7 +335,7 @@ void PlaceBidDropupModel::setAmountText(const QString &text)
     Q_EMIT amountChanged();
 }
 
-std::optional<qint64> PlaceBidDropupModel::minimumUnits() const { return minimumBidUnits(m_auction, m_nft); }
+std::optional<qint64> PlaceBidDropupModel::minimumUnits() const { return minimumBidUnits(m_auction, m_tier); }
 
 qint64 PlaceBidDropupModel::enteredUnits() const { return unitsFromText(m_amountText).value_or(0); }
 
@@ -392,7 +393,7 @@ QCoro::Task<bool> PlaceBidDropupModel::placeBid()
         m_busy = false;
         Q_EMIT busyChanged();
         SnackBarHelper::showSuccess(QStringLiteral("Bid sent! Your bid will show up after Hedera network verifies it."));
-        QVariantMap event = auctionScreenView(m_nft, m_auction);
+        QVariantMap event = auctionScreenView(m_tier, m_auction);
         event.insert(QStringLiteral("description"), QStringLiteral("bid_nft_success"));
         FirebaseAnalyticsUtils::instance().logScreenView(event);
         DropupActions::close(route);

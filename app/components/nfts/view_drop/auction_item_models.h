@@ -11,6 +11,7 @@
 // never sent without a press.
 
 #include "common/models/collectible_values.h"
+#include "common/models/drop_values.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
 
@@ -93,7 +94,9 @@ private:
     QCoro::Task<void> showSheet(QString view, bool gated);
 
     Auction m_auction;
+    // The tier map as the sheets take it, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     std::optional<QDateTime> m_end;
     QStringList m_parts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     bool m_ended = false;
@@ -143,7 +146,9 @@ protected:
 
 private:
     Auction m_auction;
+    // The tier map as the sheets take it, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     QList<Bid> m_bids;
     bool m_loading = false;
     bool m_started = false;
@@ -241,7 +246,9 @@ protected:
 
 private:
     Auction m_auction;
+    // The tier map as the sheets take it, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     QString m_amountText;
     bool m_busy = false;
 };

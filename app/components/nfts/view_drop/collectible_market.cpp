@@ -69,13 +69,12 @@ QString filterAmountInput(const QString &typed)
     return leading.match(typed).captured(0);
 }
 
-std::optional<qint64> minimumBidUnits(const Auction &auction, const QJsonObject &tier)
+std::optional<qint64> minimumBidUnits(const Auction &auction, const Tier &tier)
 {
     if (!auction.winnerBid)
         return marketUnitsOf(auction.reservePrice);
     const std::optional<qint64> winning = marketUnitsOf(auction.winnerBid->amount);
-    const std::optional<qint64> step = unitsFromPlim(
-        tier.value(QLatin1String("auction")).toObject().value(QLatin1String("minimum_bid_increase")));
+    const std::optional<qint64> step = marketUnitsOf(tier.auctionMinimumBidIncrease);
     if (!winning)
         return std::nullopt;
     // Amounts near the 64-bit limit have no valid next bid.

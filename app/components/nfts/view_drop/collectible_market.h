@@ -4,6 +4,7 @@
 // platform's verdict on a reply, the links a reply carries, and the bid post.
 
 #include "common/models/collectible_values.h"
+#include "common/models/drop_values.h"
 #include "common/services/api_service.h"
 #include "common/utils/money.h"
 
@@ -42,7 +43,7 @@ QString filterAmountInput(const QString &typed);
 // The smallest bid accepted on `auction`: its reserve price without a winning
 // bid, else the winning amount plus the tier's minimum increase; none when
 // the amounts are missing or their sum is beyond 64 bits.
-std::optional<qint64> minimumBidUnits(const Auction &auction, const QJsonObject &tier);
+std::optional<qint64> minimumBidUnits(const Auction &auction, const Tier &tier);
 
 // A reply the platform took: a JSON map whose "success" is not false. An
 // error status, an empty or markup body, a list or a text is a failure.

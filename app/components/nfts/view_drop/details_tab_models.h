@@ -5,6 +5,7 @@
 // (TokenDetailsModel) and one unlockable perk (TierUnlockableItemModel) are
 // worked out here too; the overview and supply box read the tier map directly.
 
+#include "common/models/drop_values.h"
 #include "ff/ff_model.h"
 
 #include <QDateTime>
@@ -50,7 +51,9 @@ protected:
 
 private:
     void scheduleLoad();
+    // The tier map as the view hands it on, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     QJsonArray m_songs;
     QJsonArray m_unlockables;
     bool m_loadingPerks = false;
@@ -86,7 +89,9 @@ protected:
     void initState(QObject *) override {}
 
 private:
+    // The tier map as the view hands it on, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
 };
 
 class TokenDetailsModel : public FFModel {
@@ -135,7 +140,9 @@ private:
     QList<Row> buildRows() const;
     void navigate(const QString &url);
 
+    // The tier map as the view hands it on, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     QJsonArray m_visuals;
     QJsonArray m_songs;
     bool m_hideLinks = false;
@@ -183,6 +190,8 @@ protected:
 
 private:
     QJsonObject m_unlockable;
+    // The tier map as the view hands it on, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     bool m_revealed = false;
 };

@@ -44,6 +44,7 @@ void ListingItemModel::setListingIndex(int index)
 void ListingItemModel::setNft(const QVariant &nft)
 {
     m_nft = objectFrom(nft);
+    m_tierId = Tier::fromJson(m_nft).id;
     Q_EMIT changed();
 }
 
@@ -110,7 +111,7 @@ QCoro::Task<bool> ListingItemModel::delistNFT()
 {
     QPointer<ListingItemModel> self(this);
     const ApiMap fields{{QStringLiteral("listing"), m_listing.id},
-                        {QStringLiteral("nft"), ApiValue(m_nft.value(QLatin1String("id")))}};
+                        {QStringLiteral("nft"), m_tierId}};
     const ApiReply reply(co_await APIService::postRequest(NFTEndpoints::delistNFT(), true, fields));
     if (!self || self->isDisposed())
         co_return reply.success();

@@ -77,7 +77,9 @@ private:
     void refreshTab();
 
     MarketListing m_listing;
+    // The tier map as the buy sheet takes it, and its id.
     QJsonObject m_nft;
+    QString m_tierId;
     int m_index = 0;
     QPointer<ListingsTabModel> m_tab;
 };

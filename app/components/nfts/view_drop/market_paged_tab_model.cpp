@@ -22,6 +22,7 @@ void MarketPagedTabModel::setNft(const QJsonObject &nft)
     if (sameJson(nft, m_nft))
         return;
     m_nft = nft;
+    m_tier = Tier::fromJson(nft);
     m_pager.reset();
     m_items.clear();
     m_totalPages = 1;
@@ -61,7 +62,7 @@ QCoro::Task<void> MarketPagedTabModel::loadPage(Pager::Page page)
     m_loading = true;
     Q_EMIT loadingChanged();
     Q_EMIT itemsChanged();
-    const ApiMap params{{QStringLiteral("nft"), ApiValue(m_nft.value(QLatin1String("id")))},
+    const ApiMap params{{QStringLiteral("nft"), m_tier.id},
                         {QStringLiteral("page"), page.pageNumber}};
     const QJsonValue raw = co_await APIService::getRequest(endpoint(), true, params);
     if (!self || self->isDisposed())
@@ -135,7 +136,7 @@ QString ListingsTabModel::endpoint() const { return NFTEndpoints::getNFTListings
 
 QString ListingsTabModel::noItemsText() const
 {
-    const std::optional<qint64> left = unitsFromPlim(nft().value(QLatin1String("listing_stock_left")));
+    const std::optional<qint64> left = tier().listingStockLeft;
     return left && *left == 0 ? QStringLiteral("Out of stock") : QStringLiteral("No listings found");
 }
 
@@ -150,28 +151,22 @@ void AuctionPriceModel::setNft(const QVariant &nft)
     if (sameJson(map, m_nft))
         return;
     m_nft = map;
+    m_tier = Tier::fromJson(map);
     Q_EMIT changed();
 }
 
-QJsonValue AuctionPriceModel::term(const char *key) const
+static QString auctionPricePlimLine(const std::optional<Money> &value)
 {
-    return m_nft.value(QLatin1String("auction")).toObject().value(QLatin1String(key));
+    return value ? QStringLiteral("Ᵽ ") + plimText(value->units()) : QString();
 }
 
-static QString auctionPricePlimLine(const QJsonValue &value)
+static QString auctionPriceUsdLine(const std::optional<Money> &value)
 {
-    const std::optional<qint64> units = unitsFromPlim(value);
-    return units ? QStringLiteral("Ᵽ ") + plimText(*units) : QString();
-}
-
-static QString auctionPriceUsdLine(const QJsonValue &value)
-{
-    const std::optional<qint64> units = unitsFromPlim(value);
-    const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
+    const std::optional<QString> usd = value ? usdText(value->units(), WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
 
-QString AuctionPriceModel::reservePlim() const { return auctionPricePlimLine(term("reserve_price")); }
-QString AuctionPriceModel::increasePlim() const { return auctionPricePlimLine(term("minimum_bid_increase")); }
-QString AuctionPriceModel::reserveUsd() const { return auctionPriceUsdLine(term("reserve_price")); }
-QString AuctionPriceModel::increaseUsd() const { return auctionPriceUsdLine(term("minimum_bid_increase")); }
+QString AuctionPriceModel::reservePlim() const { return auctionPricePlimLine(m_tier.auctionReservePrice); }
+QString AuctionPriceModel::increasePlim() const { return auctionPricePlimLine(m_tier.auctionMinimumBidIncrease); }
+QString AuctionPriceModel::reserveUsd() const { return auctionPriceUsdLine(m_tier.auctionReservePrice); }
+QString AuctionPriceModel::increaseUsd() const { return auctionPriceUsdLine(m_tier.auctionMinimumBidIncrease); }

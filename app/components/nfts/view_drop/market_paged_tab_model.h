@@ -7,6 +7,7 @@
 // (other JSON text) empties the list and a refresh starts from page 1; replies
 // asked for before either are dropped, and a row already shown is not added twice.
 
+#include "common/models/drop_values.h"
 #include "common/utils/pager.h"
 #include "ff/ff_model.h"
 
@@ -37,6 +38,7 @@ public:
     explicit MarketPagedTabModel(QObject *parent = nullptr);
 
     QJsonObject nft() const { return m_nft; }
+    const Tier &tier() const { return m_tier; }
     QVariant nftValue() const { return m_nft.toVariantMap(); }
     void setNft(const QVariant &nft);
     void setNft(const QJsonObject &nft);
@@ -75,7 +77,9 @@ private:
     void scheduleFirstLoad();
     QCoro::Task<void> loadPage(Pager::Page page);
 
+    // The tier map as the rows take it, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     // The platform chooses the page size: only its end flag or an empty page ends the list.
     Pager m_pager{Pager::Kind::PageNumber, 1};
     QVariantList m_items;
@@ -91,7 +95,7 @@ class AuctionsTabModel : public MarketPagedTabModel {
 
 public:
     explicit AuctionsTabModel(QObject *parent = nullptr) : MarketPagedTabModel(parent) {}
-    bool hasAuctionTerms() const { return nft().value(QLatin1String("auction")).isObject(); }
+    bool hasAuctionTerms() const { return tier().hasAuctionTerms; }
 
     static QString view() { return QStringLiteral("AuctionsTabWidget"); }
 
@@ -145,6 +149,6 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QJsonValue term(const char *key) const;
     QJsonObject m_nft;
+    Tier m_tier;
 };

@@ -3,6 +3,7 @@
 // page), the sale type's icon and label, the open and share buttons, and the
 // creator row. What it shows follows the tier map it is given now.
 
+#include "common/models/drop_values.h"
 #include "common/models/json_fields.h"
 #include "ff/ff_model.h"
 
@@ -30,7 +31,7 @@ public:
     QJsonObject nft() const { return m_nft; }
     void setNft(const QJsonObject &nft);
 
-    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    QString title() const { return m_tier.title; }
     QString dropTitle() const;
     QString saleType() const;
     int saleTypeIcon() const;
@@ -57,12 +58,14 @@ protected:
     void initState(QObject *) override {}
 
 private:
+    // The tier map as the creator's action sheet takes it, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
 };
 
 namespace CollectibleNavigation {
-// Pushes the drop page of a collectible's "drop"."entity".
-bool openDropOf(const QJsonObject &nft);
+// Pushes the drop page of a collectible's drop.
+bool openDropOf(const Tier &tier);
 bool openCollectible(const QString &tokenId);
 bool openProfile(const QString &keyword);
 using JsonFields::idText;

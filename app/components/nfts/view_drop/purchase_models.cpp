@@ -54,6 +54,7 @@ void TierPriceBlockModel::setNft(const QJsonObject &nft)
     if (nft == m_nft)
         return;
     m_nft = nft;
+    m_tier = Tier::fromJson(nft);
     Q_EMIT changed();
 }
 
@@ -67,20 +68,18 @@ void TierPriceBlockModel::setIsMint(bool isMint)
 
 QString TierPriceBlockModel::usdPriceText() const
 {
-    const QJsonValue price = m_nft.value(QLatin1String("drop_usd_price"));
-    if (price.isDouble()) {
-        const std::optional<DecimalNumber> number = DecimalNumber::fromDouble(price.toDouble());
-        if (number)
-            return number->isWhole() ? number->toFixed(0) : price.toVariant().toString();
-    }
-    return price.toVariant().toString();
+    if (!m_tier.usdPrice)
+        return QString();
+    // "12" for a whole price, else its digits as sent: "12.5".
+    const DecimalNumber number = m_tier.usdPrice->toDecimal();
+    return number.isWhole() ? number.toFixed(0) : m_tier.usdPrice->toPlainText();
 }
 
-QJsonValue TierPriceBlockModel::price() const
+std::optional<Money> TierPriceBlockModel::price() const
 {
     if (m_isMint)
-        return m_nft.value(QLatin1String("drop_sale_price_value"));
-    return m_nft.value(QLatin1String("listing")).toObject().value(QLatin1String("price"));
+        return m_tier.salePrice;
+    return m_tier.listing ? m_tier.listing->price : std::nullopt;
 }
 
 QString TierPriceBlockModel::priceText() const { return CollectiblePrice::plimText(price(), 2); }
@@ -92,14 +91,11 @@ QString TierPriceBlockModel::usdText() const
 
 QString TierPriceBlockModel::supplyText() const
 {
-    return m_nft.value(QLatin1String("listing_stock_left")).toVariant().toString() + QLatin1Char('/')
-        + m_nft.value(QLatin1String("max_supply")).toVariant().toString();
+    const auto count = [](const std::optional<qint64> &n) { return n ? QString::number(*n) : QString(); };
+    return count(m_tier.listingStockLeft) + QLatin1Char('/') + count(m_tier.maxSupply);
 }
 
-bool TierPriceBlockModel::showBuyButton() const
-{
-    return m_nft.value(QLatin1String("listing_stock_left")).toDouble() > 0;
-}
+bool TierPriceBlockModel::showBuyButton() const { return m_tier.listingStockLeft.value_or(0) > 0; }
 
 QCoro::Task<bool> TierPriceBlockModel::openBuySheet(QPointer<QObject> context, QJsonObject nft, bool isMint)
 {
@@ -107,9 +103,7 @@ QCoro::Task<bool> TierPriceBlockModel::openBuySheet(QPointer<QObject> context, Q
         co_await Utils::showKYCRequiredDropup(context);
         co_return false;
     }
-    std::optional<MarketListing> listing;
-    if (const std::optional<QJsonObject> map = JsonFields::object(nft.value(QLatin1String("listing"))); map && !isMint)
-        listing = MarketListing::fromJson(*map);
+    const std::optional<MarketListing> listing = isMint ? std::nullopt : Tier::fromJson(nft).listing;
     co_await DropupUtils::showDropup(BuyNFTDropupModel::widget(listing, nft, isMint), context,
                                      0.6 * purchaseWindowHeight());
     co_return true;
@@ -164,6 +158,7 @@ void BuyNFTDropupModel::setNft(const QJsonObject &nft)
     if (nft == m_nft)
         return;
     m_nft = nft;
+    m_tier = Tier::fromJson(nft);
     Q_EMIT changed();
 }
 
@@ -185,7 +180,7 @@ QString BuyNFTDropupModel::serialText() const
 std::optional<Money> BuyNFTDropupModel::price() const
 {
     if (m_isMint)
-        return JsonFields::tokens(m_nft.value(QLatin1String("drop_sale_price_value")));
+        return m_tier.salePrice;
     return m_listing.price;
 }
 
@@ -214,8 +209,7 @@ void BuyNFTDropupModel::setBusy(bool busy)
 
 QVariantMap BuyNFTDropupModel::analytics(const QString &description) const
 {
-    QVariantMap event{{QStringLiteral("drop_name"),
-                       m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
+    QVariantMap event{{QStringLiteral("drop_name"), m_tier.dropTitle},
                       {QStringLiteral("nft_name"), title()},
                       {QStringLiteral("listing_index"), m_listingIndex >= 0 ? QVariant(m_listingIndex) : QVariant()}};
     if (!description.isEmpty())
@@ -231,7 +225,7 @@ QCoro::Task<bool> BuyNFTDropupModel::buyNFT(QPointer<DropupRoute> sheet)
     setBusy(true);
     const ApiMap form{
         {QStringLiteral("listing"), m_isMint ? ApiValue(0) : ApiValue(m_listing.id)},
-        {QStringLiteral("nft"), m_nft.value(QLatin1String("id"))},
+        {QStringLiteral("nft"), m_tier.id},
         {QStringLiteral("is_mobile_app"), true},
     };
     const CollectibleRequestOutcome outcome = co_await CollectibleRequests::postForm(NFTEndpoints::buyNFT(), form);
@@ -291,9 +285,7 @@ DropupWidget ClaimNFTDropupModel::widget(const std::optional<Auction> &auction, 
 
 void ClaimNFTDropupModel::initState(QObject *)
 {
-    QVariantMap event{{QStringLiteral("drop_name"),
-                       m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
-                      {QStringLiteral("nft_name"), title()}};
+    QVariantMap event{{QStringLiteral("drop_name"), m_tier.dropTitle}, {QStringLiteral("nft_name"), title()}};
     if (hasAuction())
         event.insert(QStringLiteral("auction_id"), m_auction.id);
     FirebaseAnalyticsUtils::instance().logScreenView(event);
@@ -312,6 +304,7 @@ void ClaimNFTDropupModel::setNft(const QJsonObject &nft)
     if (nft == m_nft)
         return;
     m_nft = nft;
+    m_tier = Tier::fromJson(nft);
     Q_EMIT changed();
 }
 
@@ -329,12 +322,12 @@ QString ClaimNFTDropupModel::subtitle() const
 
 QString ClaimNFTDropupModel::tokenIdText() const
 {
-    return hasAuction() ? m_auction.tokenId : m_nft.value(QLatin1String("token_id")).toString();
+    return hasAuction() ? m_auction.tokenId : m_tier.tokenId.value_or(QString());
 }
 
 QString ClaimNFTDropupModel::tokenUrl() const
 {
-    return hasAuction() ? m_auction.tokenUrl : m_nft.value(QLatin1String("token_url")).toString();
+    return hasAuction() ? m_auction.tokenUrl : m_tier.tokenUrl;
 }
 
 void ClaimNFTDropupModel::openTokenUrl(QObject *context) const
@@ -361,7 +354,7 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
     const bool withAuction = hasAuction();
     const Auction auction = m_auction;
     if (!withAuction) {
-        form.set(QStringLiteral("nft_id"), m_nft.value(QLatin1String("id")));
+        form.set(QStringLiteral("nft_id"), m_tier.id);
     } else {
         const ApiMap query{{QStringLiteral("token"), auction.tokenId}};
         const ApiReply lookup(co_await APIService::getRequest(NFTEndpoints::getMintedNftById(), true, query));
@@ -385,8 +378,7 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
         if (DropupActions::isOpen(sheet))
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
                                                   outcome.message, 3000);
-        QVariantMap event{{QStringLiteral("drop_name"),
-                           self->m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
+        QVariantMap event{{QStringLiteral("drop_name"), self->m_tier.dropTitle},
                           {QStringLiteral("nft_name"), self->title()},
                           {QStringLiteral("description"), withAuction ? QStringLiteral("claim_single_nft_success")
                                                                       : QStringLiteral("claim_all_nfts_success")}};

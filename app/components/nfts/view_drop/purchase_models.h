@@ -10,6 +10,7 @@
 // nothing is ever sent a second time on its own.
 
 #include "common/models/collectible_values.h"
+#include "common/models/drop_values.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
 
@@ -42,9 +43,9 @@ public:
     bool isMint() const { return m_isMint; }
     void setIsMint(bool isMint);
 
-    bool usdPegged() const { return m_nft.value(QLatin1String("drop_usd_based")) == QJsonValue(true); }
+    bool usdPegged() const { return m_tier.usdPegged; }
     QString usdPriceText() const;
-    QJsonValue price() const;
+    std::optional<Money> price() const;
     QString priceText() const;
     QString usdText() const;
     QString supplyText() const;
@@ -63,7 +64,9 @@ protected:
     void initState(QObject *) override {}
 
 private:
+    // The tier map as the buy sheet takes it, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     bool m_isMint = true;
 };
 
@@ -105,7 +108,7 @@ public:
     QString heading() const { return m_isMint ? QStringLiteral("Mint Collectible") : QStringLiteral("Buy Collectible"); }
     QString buttonText() const { return m_isMint ? QStringLiteral("Mint") : QStringLiteral("Buy"); }
     QString serialText() const;
-    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    QString title() const { return m_tier.title; }
     std::optional<Money> price() const;
     QString priceText() const;
     QString usdText() const;
@@ -133,6 +136,7 @@ private:
     MarketListing m_listing;
     int m_listingIndex = -1;
     QJsonObject m_nft;
+    Tier m_tier;
     bool m_isMint = false;
     bool m_busy = false;
 };
@@ -165,7 +169,7 @@ public:
     QString subtitle() const;
     QString tokenIdText() const;
     QString tokenUrl() const;
-    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    QString title() const { return m_tier.title; }
     bool isClaiming() const { return m_busy; }
 
     QCoro::Task<bool> claimNFT(QPointer<DropupRoute> sheet);
@@ -189,6 +193,7 @@ private:
 
     Auction m_auction;
     QJsonObject m_nft;
+    Tier m_tier;
     bool m_busy = false;
 };
 

@@ -9,6 +9,7 @@
 // recomputes the blur and the blocks at once, and a tier that becomes
 // visible loads its media again. A reply for an earlier tier is dropped.
 
+#include "common/models/drop_values.h"
 #include "ff/ff_model.h"
 
 #include <QColor>
@@ -59,16 +60,14 @@ public:
     bool accessDenied() const { return m_accessDenied; }
     void setAccessDenied(bool value);
 
-    // "drop_sale_type" when present and not null, else "AUCTION" with
-    // auctions, "FIXED_PRICE" with a listing, else "".
-    static QString deriveSaleType(const QJsonObject &nft);
     // "#RRGGBB" as an opaque colour; invalid for anything else.
-    static QColor readTierColor(const QJsonValue &value);
+    static QColor readTierColor(const QString &text);
 
-    QString saleType() const { return deriveSaleType(m_nft); }
+    const Tier &tier() const { return m_tier; }
+    QString saleType() const { return m_tier.saleTypeName(); }
     bool blurContent() const { return !m_mintProcessed || m_accessDenied; }
-    QString tierName() const { return m_nft.value(QLatin1String("tier_name")).toString(); }
-    bool hasTierColor() const { return readTierColor(m_nft.value(QLatin1String("tier_color"))).isValid(); }
+    QString tierName() const { return m_tier.tierName; }
+    bool hasTierColor() const { return readTierColor(m_tier.tierColor).isValid(); }
     QColor tierColor() const;
     QColor tierTextColor() const;
     bool showEvent() const;
@@ -108,11 +107,11 @@ protected:
 
 private:
     void loadMedia();
-    QString dropId() const;
-    static bool isTrue(const QJsonObject &map, QLatin1String key) { return map.value(key) == QJsonValue(true); }
 
+    // The tier map as the panel's parts take it, and the tier read from it.
     QJsonObject m_nft;
     QString m_nftText;
+    Tier m_tier;
     bool m_mintProcessed = false;
     bool m_accessDenied = false;
     bool m_started = false;

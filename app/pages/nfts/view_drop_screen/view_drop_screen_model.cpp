@@ -70,11 +70,8 @@ void ViewDropScreenModel::initState(QObject *)
 QStringList ViewDropScreenModel::tabTitles() const
 {
     QStringList titles;
-    for (const QJsonValue &value : m_nfts) {
-        const QJsonObject nft = value.toObject();
-        titles.append(nft.value(QLatin1String("title")).toString() + QStringLiteral(" (")
-                      + nft.value(QLatin1String("tier_name")).toString() + QLatin1Char(')'));
-    }
+    for (const Tier &tier : m_tiers)
+        titles.append(tier.title + QStringLiteral(" (") + tier.tierName + QLatin1Char(')'));
     return titles;
 }
 
@@ -82,9 +79,8 @@ int ViewDropScreenModel::selectedIndex() const
 {
     if (m_selected.isEmpty())
         return -1;
-    const QJsonValue id = m_selected.value(QLatin1String("id"));
-    for (qsizetype i = 0; i < m_nfts.size(); ++i) {
-        if (m_nfts.at(i).toObject().value(QLatin1String("id")) == id)
+    for (qsizetype i = 0; i < m_tiers.size(); ++i) {
+        if (m_tiers.at(i).id == m_selectedTier.id)
             return int(i);
     }
     return -1;
@@ -111,12 +107,12 @@ QCoro::Task<void> ViewDropScreenModel::getDropDetails(bool showLoader)
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        self->m_drop = ::Drop::fromJson(reply.map());
+        self->m_drop = Drop::fromJson(reply.map());
         self->m_hasDrop = true;
         self->m_mintProcessed = self->m_drop.mintProcessed;
         Q_EMIT self->dropChanged();
         Q_EMIT self->flagsChanged();
-        const ::Drop drop = self->m_drop;
+        const Drop drop = self->m_drop;
         co_await self->getDropAccessStatus(drop);
         if (!self || self->isDisposed())
             co_return;
@@ -135,7 +131,7 @@ QCoro::Task<void> ViewDropScreenModel::getDropDetails(bool showLoader)
     self->loadEnded();
 }
 
-QCoro::Task<void> ViewDropScreenModel::getDropAccessStatus(::Drop drop)
+QCoro::Task<void> ViewDropScreenModel::getDropAccessStatus(Drop drop)
 {
     QPointer<ViewDropScreenModel> self(this);
     const int generation = m_accessGeneration;
@@ -151,7 +147,7 @@ QCoro::Task<void> ViewDropScreenModel::getDropAccessStatus(::Drop drop)
         self->setAccessDenied(JsonFields::flag(reply.value(QLatin1String("access_denied"))).value_or(false));
 }
 
-QCoro::Task<void> ViewDropScreenModel::getDropNFTs(::Drop drop, bool showLoader)
+QCoro::Task<void> ViewDropScreenModel::getDropNFTs(Drop drop, bool showLoader)
 {
     QPointer<ViewDropScreenModel> self(this);
     if (showLoader) {
@@ -163,22 +159,24 @@ QCoro::Task<void> ViewDropScreenModel::getDropNFTs(::Drop drop, bool showLoader)
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        const QJsonValue previousId = self->m_selected.value(QLatin1String("id"));
+        const QString previousId = self->m_selected.isEmpty() ? QString() : self->m_selectedTier.id;
         self->m_nfts = reply.value(QLatin1String("nfts")).toArray();
+        self->m_tiers.clear();
+        for (const QJsonValue &value : std::as_const(self->m_nfts))
+            self->m_tiers.append(Tier::fromJson(value.toObject()));
         self->m_hasNfts = true;
         Q_EMIT self->nftsChanged();
         // The tier the user had open stays open when the list still has it.
-        QJsonObject next;
-        for (const QJsonValue &value : self->m_nfts) {
-            if (!previousId.isUndefined() && value.toObject().value(QLatin1String("id")) == previousId)
-                next = value.toObject();
+        int next = self->m_tiers.isEmpty() ? -1 : 0;
+        for (qsizetype i = 0; i < self->m_tiers.size(); ++i) {
+            if (!previousId.isEmpty() && self->m_tiers.at(i).id == previousId)
+                next = int(i);
         }
-        if (next.isEmpty() && !self->m_nfts.isEmpty())
-            next = self->m_nfts.first().toObject();
-        if (!next.isEmpty())
+        if (next >= 0)
             self->select(next);
         else if (!self->m_selected.isEmpty()) {
             self->m_selected = QJsonObject();
+            self->m_selectedTier = Tier();
             Q_EMIT self->selectionChanged();
         }
     } else {
@@ -191,23 +189,24 @@ QCoro::Task<void> ViewDropScreenModel::getDropNFTs(::Drop drop, bool showLoader)
     self->loadEnded();
 }
 
-void ViewDropScreenModel::select(const QJsonObject &nft)
+void ViewDropScreenModel::select(int index)
 {
+    const QJsonObject nft = m_nfts.at(index).toObject();
     const bool sameTier = nft == m_selected;
     m_selected = nft;
+    m_selectedTier = m_tiers.at(index);
     if (!sameTier)
         Q_EMIT selectionChanged();
-    FirebaseAnalyticsUtils::instance().logScreenView(
-        {{QStringLiteral("description"), QStringLiteral("nft_tier_tab_click")},
-         {QStringLiteral("drop_name"), nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
-         {QStringLiteral("nft_name"), nft.value(QLatin1String("title")).toString()}});
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("nft_tier_tab_click")},
+                                                      {QStringLiteral("drop_name"), m_selectedTier.dropTitle},
+                                                      {QStringLiteral("nft_name"), m_selectedTier.title}});
 }
 
 void ViewDropScreenModel::selectNFTTab(int index)
 {
-    if (index < 0 || index >= m_nfts.size())
+    if (index < 0 || index >= m_tiers.size())
         return;
-    select(m_nfts.at(index).toObject());
+    select(index);
 }
 
 void ViewDropScreenModel::setAccessDenied(bool denied)

@@ -55,7 +55,7 @@ public:
     QString dropCreatorProfileKeyword() const { return m_creatorKeyword; }
     void setDropCreatorProfileKeyword(const QString &keyword);
 
-    ::Drop drop() const { return m_drop; }
+    Drop drop() const { return m_drop; }
     bool hasDrop() const { return m_hasDrop; }
     QString title() const { return m_drop.name; }
     QJsonArray nfts() const { return m_nfts; }
@@ -98,9 +98,9 @@ protected:
     void initState(QObject *context) override;
 
 private:
-    QCoro::Task<void> getDropAccessStatus(::Drop drop);
-    QCoro::Task<void> getDropNFTs(::Drop drop, bool showLoader);
-    void select(const QJsonObject &nft);
+    QCoro::Task<void> getDropAccessStatus(Drop drop);
+    QCoro::Task<void> getDropNFTs(Drop drop, bool showLoader);
+    void select(int index);
     // One load of the drop, its access status or its tiers has ended.
     void loadEnded();
     void setAccessDenied(bool denied);
@@ -108,11 +108,14 @@ private:
 
     QString m_dropSlug;
     QString m_creatorKeyword;
-    ::Drop m_drop;
+    Drop m_drop;
     bool m_hasDrop = false;
+    // The tier maps as the tier panel takes them, and the tiers read from them.
     QJsonArray m_nfts;
+    QList<Tier> m_tiers;
     bool m_hasNfts = false;
     QJsonObject m_selected;
+    Tier m_selectedTier;
     bool m_mintProcessed = false;
     bool m_accessDenied = false;
     bool m_isLoading = false;

@@ -59,10 +59,7 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getProfileKeyword()
     Q_EMIT self->ownershipChanged();
 }
 
-QString ViewMintedNFTScreenModel::dropTitle() const
-{
-    return m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString();
-}
+QString ViewMintedNFTScreenModel::dropTitle() const { return m_tier.dropTitle; }
 
 int ViewMintedNFTScreenModel::ownerPhotoKind() const
 {
@@ -98,6 +95,7 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getNFTByTokenId()
         co_return;
     if (reply.success()) {
         self->m_nft = reply.value(QLatin1String("nft")).toObject();
+        self->m_tier = Tier::fromJson(self->m_nft);
         Q_EMIT self->nftChanged();
         self->getMintedNftById();
         self->getList(ListKind::Visuals);
@@ -146,15 +144,13 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getList(ListKind kind)
     this->*flag = true;
     Q_EMIT listsChanged();
     // A private drop's protected content is read with its saved password.
-    const QJsonValue dropId =
-        m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject().value(
-            QLatin1String("drop_id"));
+    const QString dropId = m_tier.dropId;
     std::optional<QString> password;
-    if (!dropId.isUndefined() && !dropId.isNull())
-        password = co_await Utils::getDropPrivateAccessPassword(CollectibleNavigation::idText(dropId));
+    if (!dropId.isEmpty())
+        password = co_await Utils::getDropPrivateAccessPassword(dropId);
     if (!self || self->isDisposed())
         co_return;
-    ApiMap query{{QStringLiteral("token_id"), self->m_nft.value(QLatin1String("token_id"))}};
+    ApiMap query{{QStringLiteral("token_id"), ApiValue(self->m_tier.tokenId)}};
     if (password)
         query.set(QStringLiteral("access_password"), *password);
     const ApiReply reply(co_await APIService::getRequest(url, true, query));
@@ -205,11 +201,11 @@ QCoro::QmlTask ViewMintedNFTScreenModel::sell(QObject *context)
     return ResellNFTDropupModel::open(QPointer<QObject>(context), m_nft, m_tokenIdWithSerial, false);
 }
 
-void ViewMintedNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(m_nft); }
+void ViewMintedNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(m_tier); }
 
 void ViewMintedNFTScreenModel::openCollectible() const
 {
-    CollectibleNavigation::openCollectible(m_nft.value(QLatin1String("token_id")).toString());
+    CollectibleNavigation::openCollectible(m_tier.tokenId.value_or(QString()));
 }
 
 void ViewMintedNFTScreenModel::openOwnerProfile() const

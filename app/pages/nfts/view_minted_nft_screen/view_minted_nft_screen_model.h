@@ -7,6 +7,7 @@
 // drop has ended (a failed delivery).
 
 #include "common/models/collectible_values.h"
+#include "common/models/drop_values.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
 #include "ff/ff_model.h"
 
@@ -54,7 +55,7 @@ public:
 
     QJsonObject nft() const { return m_nft; }
     bool hasNft() const { return !m_nft.isEmpty(); }
-    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    QString title() const { return m_tier.title; }
     QString dropTitle() const;
     // The minted serial once its request answered.
     const std::optional<MintedSerial> &mintedSerial() const { return m_minted; }
@@ -103,7 +104,10 @@ private:
     QCoro::Task<void> getProfileKeyword();
 
     QString m_tokenIdWithSerial;
+    // The tier map as the tier's sections and the resell sheet take it, and
+    // the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     std::optional<MintedSerial> m_minted;
     QString m_ownerPhotoUrl;
     std::optional<QString> m_myKeyword;

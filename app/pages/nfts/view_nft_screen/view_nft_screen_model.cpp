@@ -62,7 +62,7 @@ QCoro::Task<void> ViewNFTScreenModel::getNFTByTokenId()
         co_return;
     if (reply.success()) {
         self->m_nft = reply.value(QLatin1String("nft")).toObject();
-        self->m_tier = ::Tier::fromJson(self->m_nft);
+        self->m_tier = Tier::fromJson(self->m_nft);
         Q_EMIT self->nftChanged();
     } else {
         reply.showErrorToast(5000);
@@ -71,7 +71,7 @@ QCoro::Task<void> ViewNFTScreenModel::getNFTByTokenId()
     Q_EMIT self->loadingChanged();
 }
 
-void ViewNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(m_nft); }
+void ViewNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(m_tier); }
 
 void ViewNFTScreenModel::share(QObject *context) const
 {

@@ -53,7 +53,7 @@ private:
     QString m_tokenId;
     // The tier map as the tier panel reads it, and its typed fields.
     QJsonObject m_nft;
-    ::Tier m_tier;
+    Tier m_tier;
     bool m_isLoading = false;
     bool m_visualsLoaded = false;
     CollectiblePageTour *m_tour;

@@ -70,6 +70,7 @@ void OwnersTabModel::setNft(const QJsonObject &nft)
     if (CollectibleMarket::sameJson(nft, m_nft))
         return;
     m_nft = nft;
+    m_tier = Tier::fromJson(nft);
     m_pager.reset();
     m_owners.clear();
     m_totalPages = 1;
@@ -120,8 +121,8 @@ QCoro::Task<void> OwnersTabModel::loadNext()
     QPointer<OwnersTabModel> self(this);
     Q_EMIT loadingChanged();
     Q_EMIT ownersChanged();
-    const ApiMap form{{QStringLiteral("token_id"), m_nft.value(QLatin1String("token_id"))},
-                      {QStringLiteral("max_supply"), m_nft.value(QLatin1String("max_supply"))},
+    const ApiMap form{{QStringLiteral("token_id"), ApiValue(m_tier.tokenId)},
+                      {QStringLiteral("max_supply"), ApiValue(m_tier.maxSupply)},
                       {QStringLiteral("page_num"), page->pageNumber},
                       {QStringLiteral("count"), page->pageSize}};
     // postRequest logs out when the reply asks for it.
@@ -198,6 +199,7 @@ void RelistAllNFTsModel::setNft(const QJsonObject &nft)
     if (nft == m_nft)
         return;
     m_nft = nft;
+    m_tier = Tier::fromJson(nft);
     Q_EMIT changed();
 }
 
@@ -236,24 +238,19 @@ void NFTEventModel::setNft(const QJsonObject &nft)
     if (nft == m_nft)
         return;
     m_nft = nft;
+    m_tier = Tier::fromJson(nft);
     Q_EMIT changed();
 }
 
-bool NFTEventModel::showViewTicket() const { return m_nft.value(QLatin1String("is_owned_by_me")) == QJsonValue(true); }
+bool NFTEventModel::showViewTicket() const { return m_tier.isOwnedByMe; }
 
-bool NFTEventModel::showShareScanUrl() const
-{
-    return m_nft.value(QLatin1String("is_created_by_me")) == QJsonValue(true);
-}
+bool NFTEventModel::showShareScanUrl() const { return m_tier.isCreatedByMe; }
 
-QString NFTEventModel::scanUrl() const
-{
-    return PlatformConfig::origin() + m_nft.value(QLatin1String("event_scan_url")).toString();
-}
+QString NFTEventModel::scanUrl() const { return PlatformConfig::origin() + m_tier.eventScanUrl; }
 
 void NFTEventModel::viewTicket() const
 {
-    const QString tokenId = m_nft.value(QLatin1String("token_id")).toString();
+    const QString tokenId = m_tier.tokenId.value_or(QString());
     if (tokenId.isEmpty())
         return;
     if (AppRouter *router = AppRouter::current())

@@ -9,6 +9,7 @@
 // event panel of a collectible that is a ticket.
 
 #include "common/utils/pager.h"
+#include "common/models/drop_values.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
@@ -77,7 +78,9 @@ protected:
 private:
     void scheduleFirstLoad();
 
+    // The tier map as the resell sheet takes it, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     QList<NFTOwner> m_owners;
     Pager m_pager{Pager::Kind::PageNumber, kPageSize, 1};
     int m_totalPages = 1;
@@ -112,7 +115,9 @@ protected:
     void disposeState() override {}
 
 private:
+    // The tier map as the resell sheet takes it, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     bool m_sheetOpen = false;
 };
 
@@ -144,5 +149,7 @@ protected:
     void disposeState() override {}
 
 private:
+    // The tier map as the resell sheet takes it, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
 };

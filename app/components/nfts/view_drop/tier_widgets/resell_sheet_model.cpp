@@ -26,13 +26,6 @@ namespace {
 const QString kAuction = QStringLiteral("AUCTION");
 const QString kFixedPrice = QStringLiteral("FIXED_PRICE");
 
-QString idOf(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return QString::number(value.toInteger());
-    return value.toString();
-}
-
 std::optional<Money> typedAmount(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -88,6 +81,7 @@ void ResellNFTDropupModel::setNft(const QJsonObject &nft)
     if (nft == m_nft)
         return;
     m_nft = nft;
+    m_tier = Tier::fromJson(nft);
     Q_EMIT inputsChanged();
     Q_EMIT feesChanged();
 }
@@ -219,9 +213,9 @@ QStringList ResellNFTDropupModel::serialTokens() const
     if (!m_relistAll)
         return m_tokenIdWithSerial.isEmpty() ? QStringList() : QStringList{m_tokenIdWithSerial};
     QStringList tokens;
-    const QString tokenId = m_nft.value(QLatin1String("token_id")).toString();
-    for (const QJsonValue &serial : m_nft.value(QLatin1String("owned_nft_serials")).toArray())
-        tokens.append(tokenId + QLatin1Char('/') + idOf(serial));
+    const QString tokenId = m_tier.tokenId.value_or(QString());
+    for (const QString &serial : m_tier.ownedSerials)
+        tokens.append(tokenId + QLatin1Char('/') + serial);
     return tokens;
 }
 
@@ -236,7 +230,7 @@ QVariantList ResellNFTDropupModel::feeRows() const
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         rows.append(QVariantMap{{QStringLiteral("serialIndex"), int(i)},
                                 {QStringLiteral("tokenText"), tokens.at(i)},
-                                {QStringLiteral("title"), m_nft.value(QLatin1String("title")).toString()},
+                                {QStringLiteral("title"), m_tier.title},
                                 {QStringLiteral("saleTypeLabel"), label},
                                 {QStringLiteral("plimText"), ResaleFees::text(fee.plim)},
                                 {QStringLiteral("usdText"), ResaleFees::text(fee.usd)}});
@@ -312,7 +306,7 @@ QList<QPair<QString, QString>> ResellNFTDropupModel::formFields() const
 {
     QList<QPair<QString, QString>> fields;
     fields.append({QStringLiteral("token_id"),
-                   m_relistAll ? m_nft.value(QLatin1String("token_id")).toString() : m_tokenIdWithSerial});
+                   m_relistAll ? m_tier.tokenId.value_or(QString()) : m_tokenIdWithSerial});
     fields.append({QStringLiteral("available_from"), m_start.isValid() ? utcIso(m_start) : QString()});
     fields.append({QStringLiteral("available_to"), m_end.isValid() ? utcIso(m_end) : QString()});
     fields.append({QStringLiteral("nft_type"), m_saleType});
@@ -329,8 +323,7 @@ QList<QPair<QString, QString>> ResellNFTDropupModel::formFields() const
 
 QString ResellNFTDropupModel::dropId() const
 {
-    return idOf(m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject().value(
-        QLatin1String("drop_id")));
+    return m_tier.dropId;
 }
 
 void ResellNFTDropupModel::initState(QObject *)
@@ -342,8 +335,7 @@ void ResellNFTDropupModel::initState(QObject *)
     loadList(NFTEndpoints::getNFTUnlockables(), QStringLiteral("unlockables"), &m_unlockables, &m_loadingUnlockables);
     fetchFee();
     FirebaseAnalyticsUtils::instance().logScreenView(
-        {{QStringLiteral("drop_name"), m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title"))},
-         {QStringLiteral("nft_name"), m_nft.value(QLatin1String("title"))}});
+        {{QStringLiteral("drop_name"), m_tier.dropTitle}, {QStringLiteral("nft_name"), m_tier.title}});
 }
 
 void ResellNFTDropupModel::disposeState() { ++m_feeGeneration; }
@@ -376,7 +368,7 @@ QCoro::Task<void> ResellNFTDropupModel::loadList(QString url, QString key, QJson
     const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId());
     if (!self || self->isDisposed())
         co_return;
-    const ApiMap query{{QStringLiteral("token_id"), m_nft.value(QLatin1String("token_id"))}};
+    const ApiMap query{{QStringLiteral("token_id"), ApiValue(m_tier.tokenId)}};
     const ApiReply reply = co_await ResaleRequests::getWithAccessPassword(url, query, password);
     if (!self || self->isDisposed())
         co_return;
@@ -446,8 +438,8 @@ QCoro::Task<bool> ResellNFTDropupModel::submitTask(QPointer<DropupRoute> sheet)
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("description"),
           m_relistAll ? QStringLiteral("resell_all_nfts_success") : QStringLiteral("sell_single_nft_success")},
-         {QStringLiteral("drop_name"), m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title"))},
-         {QStringLiteral("nft_name"), m_nft.value(QLatin1String("title"))}});
+         {QStringLiteral("drop_name"), m_tier.dropTitle},
+         {QStringLiteral("nft_name"), m_tier.title}});
     // The sheet goes first, so the drop page that replaces the page under it
     // is the one left on screen.
     DropupActions::close(sheet);

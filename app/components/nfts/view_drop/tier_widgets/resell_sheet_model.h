@@ -8,6 +8,7 @@
 // arrives after the sheet closed changes it or shows a toast.
 
 #include "common/utils/money.h"
+#include "common/models/drop_values.h"
 #include "ff/ff_model.h"
 
 #include <QDateTime>
@@ -176,7 +177,9 @@ private:
     QString dropId() const;
     static QString dateText(const QDateTime &local);
 
+    // The tier map as the tier's sections take it, and the tier read from it.
     QJsonObject m_nft;
+    Tier m_tier;
     QString m_tokenIdWithSerial;
     bool m_relistAll = false;
     QString m_saleType = QStringLiteral("AUCTION");
