@@ -114,5 +114,6 @@ Tier Tier::fromJson(const QJsonObject &json)
     t.creatorImage = JsonFields::textOr(creator.value(QLatin1String("image")));
     t.creatorKeyword = JsonFields::textOr(creatorEntity.value(QLatin1String("keyword")));
     t.creatorAccountType = JsonFields::textOr(creatorEntity.value(QLatin1String("account_type")));
+    t.creatorListing = creator;
     return t;
 }

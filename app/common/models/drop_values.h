@@ -44,7 +44,17 @@ public:
     static Drop fromJson(const QJsonObject &json);
 };
 
+// Views hand a tier on as it is, to its parts and sheets; the parts' models
+// show its fields.
 struct Tier {
+    Q_GADGET
+    QML_VALUE_TYPE(collectibleTier)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString tierName MEMBER tierName)
+    Q_PROPERTY(bool isValid READ isValid)
+
+public:
     enum class SaleType { Auction, FixedPrice, NotForSale };
 
     QString id;
@@ -106,6 +116,8 @@ struct Tier {
     QString creatorImage;
     QString creatorKeyword;
     QString creatorAccountType;
+    // The creator's listing as it came, for the profile's action sheet.
+    QJsonObject creatorListing;
 
     // The sale type shown: the one sent, else an auction when the tier has
     // auctions, a fixed price when it has a listing, else not for sale.

@@ -116,7 +116,7 @@ class TestCollectibleMarket : public QObject {
     PlaceBidDropupModel *openBidSheet(const QJsonObject &auction, const QJsonObject &tier)
     {
         return modelOf<PlaceBidDropupModel>(m_sheets->open(
-            DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction))}, {"nft", tier.toVariantMap()}}),
+            DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction))}, {"nft", QVariant::fromValue(Tier::fromJson(tier))}}),
             0.9 * 720));
     }
 
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QFETCH(QString, hint);
         PlaceBidDropupModel model;
         model.setAuction(Auction::fromJson(marketTestAuction(reserve, winner)));
-        model.setNft(marketTestTier(increase).toVariantMap());
+        model.setNft(Tier::fromJson(marketTestTier(increase)));
         model.setAmountText(typed);
         QVERIFY(model.minimumUnits().has_value());
         QCOMPARE(model.enteredUnits() >= *model.minimumUnits(), accepted);
@@ -279,7 +279,7 @@ private Q_SLOTS:
     {
         WalletState::instance().setPlimPrice(QJsonValue());
         AuctionPriceModel price;
-        price.setNft(marketTestTier(0.2).toVariantMap());
+        price.setNft(Tier::fromJson(marketTestTier(0.2)));
         QCOMPARE(price.reservePlim(), QStringLiteral("Ᵽ 0.10"));
         QCOMPARE(price.reserveUsd(), QString());
         BidItemModel bid;
@@ -425,7 +425,7 @@ private Q_SLOTS:
     void failedLoadMoreGivesItsPageBack()
     {
         AuctionsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::auctionTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::auctionTier()));
         tab.init(nullptr);
         FrameScheduler::flush();
         QTRY_COMPARE(tab.count(), 3);
@@ -455,7 +455,7 @@ private Q_SLOTS:
     void aRefreshDropsThePageStillOut()
     {
         AuctionsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::auctionTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::auctionTier()));
         tab.init(nullptr);
         FrameScheduler::flush();
         QTRY_COMPARE(tab.count(), 3);
@@ -494,7 +494,7 @@ private Q_SLOTS:
     void listingsPageAndEmptyTexts()
     {
         ListingsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         tab.init(nullptr);
         FrameScheduler::flush();
         QTRY_COMPARE(tab.count(), 3);
@@ -503,7 +503,7 @@ private Q_SLOTS:
         QJsonObject tier = CollectibleMarketPlatform::listingTier();
         tier.insert("id", 1); // no listings
         tier.insert("listing_stock_left", 0);
-        tab.setNft(tier.toVariantMap());
+        tab.setNft(Tier::fromJson(tier));
         QCOMPARE(tab.count(), 0);
         FrameScheduler::flush();
         QTRY_VERIFY(!tab.isLoading() && tab.emptyText() == QStringLiteral("Out of stock"));
@@ -533,10 +533,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
         signIn(viewer);
         ListingsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         ListingItemModel item;
         item.setListing(MarketListing::fromJson(this->listing(listing)));
-        item.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        item.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         item.setTab(&tab);
         QCOMPARE(item.action(), action);
         QCOMPARE(QCoro::waitFor(item.delistNFT()), removed);
@@ -570,10 +570,10 @@ private Q_SLOTS:
         QFETCH(bool, removed);
         signIn(viewer);
         ListingsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         ListingItemModel item;
         item.setListing(MarketListing::fromJson(listing(9101)));
-        item.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        item.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         item.setTab(&tab);
         m_platform.clearRequests();
         bool done = false;
@@ -608,7 +608,7 @@ private Q_SLOTS:
     {
         ViewBidsDropupModel *model = modelOf<ViewBidsDropupModel>(m_sheets->open(
             DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction(8101)))},
-                                                              {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
+                                                              {"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::auctionTier()))}}),
             0.9 * 720));
         QVERIFY(model);
         QTRY_VERIFY(!model->isLoading() && model->bidList().size() == 2);
@@ -628,7 +628,7 @@ private Q_SLOTS:
         a.insert("status", "ERROR");
         a.insert("is_created_by_me", true);
         item.setAuction(Auction::fromJson(a));
-        item.setNft(CollectibleMarketPlatform::auctionTier().toVariantMap());
+        item.setNft(Tier::fromJson(CollectibleMarketPlatform::auctionTier()));
         item.init(nullptr);
         item.updateCountdown(end.toLocalTime().addSecs(-(86400 + 3600 + 61)));
         QCOMPARE((QStringList{item.days(), item.hours(), item.minutes(), item.seconds()}), (QStringList{"1", "1", "1", "1"}));
@@ -650,7 +650,7 @@ private Q_SLOTS:
     void detailsTabLoadsSongsAndPerks()
     {
         DetailsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         tab.init(nullptr);
         FrameScheduler::flush();
         QTRY_VERIFY(!tab.isLoadingPerks() && tab.unlockables().size() == 2 && tab.songs().size() == 2);
@@ -666,13 +666,13 @@ private Q_SLOTS:
         QJsonObject unminted = CollectibleMarketPlatform::listingTier();
         unminted.insert("token_id", QJsonValue());
         m_platform.clearRequests();
-        tab.setNft(unminted.toVariantMap());
+        tab.setNft(Tier::fromJson(unminted));
         FrameScheduler::flush();
         QVERIFY(!tab.hasToken());
         QCOMPARE(m_platform.requests().size(), 0);
 
         OverviewDetailsModel overview;
-        overview.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        overview.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         QCOMPARE(overview.totalSupply(), QStringLiteral("25"));
         QCOMPARE(overview.streamingRoyalty(), QString());
         QCOMPARE(overview.creatorRoyalty(), QStringLiteral("5%"));
@@ -682,7 +682,7 @@ private Q_SLOTS:
     void perkRevealAndRequiredEntries()
     {
         TierUnlockableItemModel perk;
-        perk.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        perk.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         QJsonObject map = m_market.market().value("unlockables").toObject().value("0.0.7102").toArray().at(0).toObject();
         perk.setUnlockable(map.toVariantMap());
         QVERIFY(perk.isUnlocked());
@@ -709,7 +709,7 @@ private Q_SLOTS:
     void tokenDetailsRows()
     {
         TokenDetailsModel details;
-        details.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        details.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         details.setSongs(m_market.market().value("songs").toObject().value("0.0.7102").toArray().toVariantList());
         details.setVisuals({QVariantMap{{"visual_metadata_url", "https://ipfs.example/v1.json"}},
                             QVariantMap{{"visual_metadata_url", "javascript:alert(1)"}}});
@@ -795,18 +795,18 @@ private Q_SLOTS:
         QFETCH(int, width);
         m_sheets->resize(width);
         QQuickItem *flick = qobject_cast<QQuickItem *>(m_h->create("import QtQuick\nFlickable { contentHeight: 4000 }"));
-        const QVariantMap auctionTier{{"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()},
+        const QVariantMap auctionTier{{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::auctionTier()))},
                                       {"scrollController", QVariant::fromValue<QObject *>(flick)}};
-        const QVariantMap listingTier{{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
+        const QVariantMap listingTier{{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
                                       {"scrollController", QVariant::fromValue<QObject *>(flick)}};
         QQuickItem *auctions = embed("AuctionsTabWidget", auctionTier);
         QQuickItem *listings = embed("ListingsTabWidget", listingTier);
-        QQuickItem *details = embed("DetailsTabWidget", {{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
+        QQuickItem *details = embed("DetailsTabWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
                                                          {"visuals", QVariantList{QVariantMap{{"visual_metadata_url", "https://ipfs.example/v"}}}},
                                                          {"hideLinks", false}});
-        QQuickItem *token = embed("TokenDetailsWidget", {{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
+        QQuickItem *token = embed("TokenDetailsWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
                                                          {"visuals", QVariantList{}}, {"songs", QVariantList{}}, {"hideLinks", true}});
-        QQuickItem *perks = embed("NFTUnlockablesWidget", {{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
+        QQuickItem *perks = embed("NFTUnlockablesWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
                                                            {"unlockables", m_market.market().value("unlockables").toObject().value("0.0.7102").toArray().toVariantList()}});
         QQuickItem *card = embed("NFTListingCardWidget", {{"nft", QVariantMap{{"token_id", "0.0.7102"}, {"serial_number", 3},
                                                                                {"metadata", QVariantMap{{"name", "Lantern Row #3"}, {"image", QVariant()}}}}}});
@@ -827,10 +827,10 @@ private Q_SLOTS:
         QTRY_COMPARE(listingsModel->count(), 4);
 
         m_sheets->open(DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction(8101)))},
-                                                                         {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
+                                                                         {"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::auctionTier()))}}),
                        0.9 * 720);
         QQuickItem *bid = m_sheets->open(DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction(8101)))},
-                                                                                            {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
+                                                                                            {"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::auctionTier()))}}),
                                          0.9 * 720);
         QVERIFY(bid);
         QQuickItem *field = bid->property("amountField").value<QQuickItem *>();

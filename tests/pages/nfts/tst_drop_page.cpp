@@ -51,11 +51,11 @@ void dropSettle()
     }
 }
 
-QJsonObject tierOf(const ViewDropScreenModel &model, const QString &tierName)
+Tier tierOf(const ViewDropScreenModel &model, const QString &tierName)
 {
-    for (const QJsonValue &v : model.nfts()) {
-        if (v.toObject().value("tier_name").toString() == tierName)
-            return v.toObject();
+    for (const Tier &tier : model.tiers()) {
+        if (tier.tierName == tierName)
+            return tier;
     }
     return {};
 }
@@ -166,7 +166,7 @@ private slots:
     {
         WalletState::instance().setPlimPrice(QJsonValue::Null);
         TierPriceBlockModel block;
-        block.setNft(QJsonObject{{"drop_sale_price_value", 12.5}});
+        block.setNft(Tier::fromJson(QJsonObject{{"drop_sale_price_value", 12.5}}));
         QCOMPARE(block.priceText(), QStringLiteral("\u2C63 12.50"));
         QCOMPARE(block.usdText(), QString());
         QSignalSpy changed(&block, &TierPriceBlockModel::changed);
@@ -186,8 +186,8 @@ private slots:
         QCOMPARE(model->title(), QStringLiteral("Harbor Nights"));
         QVERIFY(model->mintProcessed());
         QVERIFY(!model->accessDenied());
-        QCOMPARE(model->nfts().size(), 3);
-        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Gold"));
+        QCOMPARE(model->tiers().size(), 3);
+        QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Gold"));
         QCOMPARE(model->tabTitles().first(), QStringLiteral("Harbor Nights (Gold)"));
         QStringList order;
         for (const RecordedRequest &r : m_platform.requests()) {
@@ -215,19 +215,19 @@ private slots:
     {
         auto model = openLoaded(QStringLiteral("harbor-nights"));
         model->selectNFTTab(2);
-        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Backstage"));
+        QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Backstage"));
         const int before = m_platform.requestCount(DropRoutes::kDropNfts);
         model->refreshDrop();
         QTRY_VERIFY(m_platform.requestCount(DropRoutes::kDropNfts) == before + 1 && !model->loadInFlight());
-        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Backstage"));
+        QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Backstage"));
         QCOMPARE(model->selectedIndex(), 2);
         // A list without that tier falls back to the first.
         QJsonArray tiers = m_drops.state().value("drop_tiers").toArray();
         tiers.removeAt(2);
         m_drops.state().insert("drop_tiers", tiers);
         model->refreshDrop();
-        QTRY_VERIFY(model->nfts().size() == 2 && !model->loadInFlight());
-        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Gold"));
+        QTRY_VERIFY(model->tiers().size() == 2 && !model->loadInFlight());
+        QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Gold"));
     }
 
     void refreshesAskedWhileALoadRunsComeOnceAfterIt_data()
@@ -301,7 +301,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(model->mintProcessed(), 10000);
         QTRY_VERIFY(!header.refreshTimerActive());
         // Minted: the tier now has its token and is no longer blurred.
-        QTRY_VERIFY(!model->selectedNFT().value("token_id").isNull());
+        QTRY_VERIFY(model->selectedNFT().tokenId.has_value());
     }
 
     // ---- private drops ----
@@ -382,9 +382,9 @@ private slots:
         QCOMPARE(tier.tierColor(), QColor(0xD1, 0xB0, 0x00));
         QCOMPARE(tier.tierTextColor(), QColor(Qt::white));
         TierContainerModel white;
-        white.setNft(QJsonObject{{"tier_color", "#FFFFFF"}});
+        white.setNft(Tier::fromJson(QJsonObject{{"tier_color", "#FFFFFF"}}));
         QCOMPARE(white.tierTextColor(), QColor(Qt::black));
-        white.setNft(QJsonObject{{"tier_color", ""}});
+        white.setNft(Tier::fromJson(QJsonObject{{"tier_color", ""}}));
         QVERIFY(!white.hasTierColor());
         QCOMPARE(white.tierTextColor(), QColor(Qt::white));
         tier.setMintProcessed(true);
@@ -402,10 +402,10 @@ private slots:
         QVERIFY(tier.showBuy());
         QVERIFY(tier.hasListingsTab());
         // Backstage: an auction without drop_sale_type counts as one even with a listing.
-        QJsonObject backstage = tierOf(*model, "Backstage");
-        backstage.remove("drop_sale_type");
-        backstage.insert("has_listing", true);
-        QCOMPARE(Tier::fromJson(backstage).saleTypeName(), QStringLiteral("AUCTION"));
+        Tier backstage = tierOf(*model, "Backstage");
+        backstage.dropSaleType.reset();
+        backstage.hasListing = true;
+        QCOMPARE(backstage.saleTypeName(), QStringLiteral("AUCTION"));
         QVERIFY(!TierContainerModel::readTierColor(QStringLiteral("red")).isValid());
         // The creator sees the claim block.
         QVERIFY(!tier.showClaim());
@@ -536,7 +536,7 @@ private slots:
     void nobodyBuysTheirOwnListing()
     {
         auto model = openLoaded(QStringLiteral("harbor-nights"));
-        const QJsonObject gold = tierOf(*model, "Gold");
+        const Tier gold = tierOf(*model, "Gold");
         BuyNFTDropupModel buy;
         buy.setNft(gold);
         buy.setListing(MarketListing::fromJson(QJsonObject{{"id", 2}, {"price", 20}, {"minted_nft", "0.0.7101/2"}}));
@@ -618,8 +618,8 @@ private slots:
         // All minted collectibles of a tier, by its creator.
         dropSignInAs(DropPlatform::kHarbor);
         auto model = openLoaded(QStringLiteral("harbor-nights"));
-        QJsonObject gold = tierOf(*model, "Gold");
-        QVERIFY(gold.value("is_claimable").toBool() && gold.value("is_created_by_me").toBool());
+        const Tier gold = tierOf(*model, "Gold");
+        QVERIFY(gold.isClaimable && gold.isCreatedByMe);
         ClaimNFTDropupModel all;
         all.setNft(gold);
         all.init(nullptr);

@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // Confirms a mint ("Mint Collectible") or the purchase of a listed serial
@@ -12,7 +13,7 @@ Item {
     // A marketListing value; unset when minting.
     property var listing: null
     property int listingIndex: -1
-    property var nft: ({})
+    property collectibleTier nft
     property bool isMint: false
     property BuyNFTDropupModel model: null
 
@@ -25,7 +26,7 @@ Item {
         if (root.listing)
             model.listing = root.listing
         model.listingIndex = root.listingIndex
-        model.nft = root.nft ?? ({})
+        model.nft = root.nft
         model.isMint = root.isMint
     }
 

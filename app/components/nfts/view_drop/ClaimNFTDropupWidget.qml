@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // Confirms and sends a claim: every minted collectible of a tier ("All
@@ -10,7 +11,7 @@ Item {
 
     // A marketAuction for one serial; unset claims the whole tier.
     property var auction: null
-    property var nft: ({})
+    property collectibleTier nft
     property ClaimNFTDropupModel model: null
 
     readonly property alias claimButton: button
@@ -21,7 +22,7 @@ Item {
             model = FFModels.providedModel(root, "ClaimNFTDropupModel") ?? ownModel.createObject(root)
         if (root.auction)
             model.auction = root.auction
-        model.nft = root.nft ?? ({})
+        model.nft = root.nft
     }
 
     DropupSheetFrame {

@@ -7,7 +7,6 @@ Flickable {
     id: root
 
     property collectibleDrop drop
-    property var nfts: []
     property var refreshDrop: null
 
     contentWidth: width

@@ -10,7 +10,7 @@ Rectangle {
 
     property marketListing listing
     property int listingIndex: 0
-    property var nft: ({})
+    property collectibleTier nft
     property ListingsTabModel tabModel: null
     readonly property alias model: itemModel
 

@@ -10,7 +10,7 @@ Item {
     id: root
 
     property marketAuction auction
-    property var nft: ({})
+    property collectibleTier nft
     readonly property alias model: bidModel
     readonly property alias amountField: field
     readonly property alias placeBidButton: button

@@ -11,7 +11,7 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property var scrollController: null
     property bool hideLinks: false
     property bool mintProcessed: false
@@ -44,7 +44,7 @@ Column {
     TierContainerModel {
         id: tier
         view: root
-        nft: root.nft ?? ({})
+        nft: root.nft
         mintProcessed: root.mintProcessed
         accessDenied: root.accessDenied
         onVisualsLoaded: hasVisuals => root.visualsLoaded(hasVisuals)
@@ -96,7 +96,7 @@ Column {
             }
             NFTDetailsWidget {
                 id: details
-                nft: root.nft ?? ({})
+                nft: root.nft
                 showDropTitle: false
                 hideLinks: root.hideLinks
             }
@@ -111,7 +111,7 @@ Column {
                 width: parent.width
                 active: tier.showEvent
                 visible: active
-                sourceComponent: NFTEventWidget { nft: root.nft ?? ({}) }
+                sourceComponent: NFTEventWidget { nft: root.nft }
             }
             Loader {
                 width: parent.width
@@ -135,7 +135,7 @@ Column {
                 width: parent.width
                 active: tier.showRelistAll
                 visible: active
-                sourceComponent: RelistAllNFTsWidget { nft: root.nft ?? ({}) }
+                sourceComponent: RelistAllNFTsWidget { nft: root.nft }
             }
             Flickable {
                 objectName: "tierInfoTabs"

@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // One unlockable perk: its name, description, what it requires, and its
@@ -8,7 +9,7 @@ Rectangle {
     id: root
 
     property var unlockable: ({})
-    property var nft: ({})
+    property collectibleTier nft
     readonly property alias model: perkModel
 
     width: parent ? parent.width : implicitWidth

@@ -10,7 +10,7 @@ Rectangle {
 
     property marketAuction auction
     property int auctionIndex: 0
-    property var nft: ({})
+    property collectibleTier nft
     readonly property alias model: itemModel
 
     width: parent ? parent.width : implicitWidth

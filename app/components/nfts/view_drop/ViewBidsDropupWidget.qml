@@ -8,7 +8,7 @@ Item {
     id: root
 
     property marketAuction auction
-    property var nft: ({})
+    property collectibleTier nft
     readonly property alias model: bidsModel
 
     ViewBidsDropupModel { id: bidsModel; auction: root.auction; nft: root.nft }

@@ -82,13 +82,11 @@ void TokenAuctionItemModel::setAuction(const Auction &auction)
         restart();
 }
 
-void TokenAuctionItemModel::setNft(const QVariant &nft)
+void TokenAuctionItemModel::setNft(const Tier &nft)
 {
-    const QJsonObject map = objectFrom(nft);
-    if (sameJson(map, m_nft))
+    if (nft == m_tier)
         return;
-    m_nft = map;
-    m_tier = Tier::fromJson(map);
+    m_tier = nft;
     Q_EMIT auctionChanged();
 }
 
@@ -173,7 +171,7 @@ QCoro::Task<void> TokenAuctionItemModel::showSheet(QString view, bool gated)
         co_return;
     }
     const QVariantMap properties{{QStringLiteral("auction"), QVariant::fromValue(m_auction)},
-                                 {QStringLiteral("nft"), m_nft.toVariantMap()}};
+                                 {QStringLiteral("nft"), QVariant::fromValue(m_tier)}};
     co_await DropupUtils::showDropup(DropupWidget::named(view, properties), this, auctionSheetHeight());
 }
 
@@ -193,10 +191,9 @@ void ViewBidsDropupModel::setAuction(const Auction &auction)
         initState(nullptr);
 }
 
-void ViewBidsDropupModel::setNft(const QVariant &nft)
+void ViewBidsDropupModel::setNft(const Tier &nft)
 {
-    m_nft = objectFrom(nft);
-    m_tier = Tier::fromJson(m_nft);
+    m_tier = nft;
     Q_EMIT auctionChanged();
 }
 
@@ -311,10 +308,9 @@ void PlaceBidDropupModel::setAuction(const Auction &auction)
     Q_EMIT amountChanged();
 }
 
-void PlaceBidDropupModel::setNft(const QVariant &nft)
+void PlaceBidDropupModel::setNft(const Tier &nft)
 {
-    m_nft = objectFrom(nft);
-    m_tier = Tier::fromJson(m_nft);
+    m_tier = nft;
     Q_EMIT auctionChanged();
     Q_EMIT amountChanged();
 }

@@ -32,7 +32,7 @@ class TokenAuctionItemModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY auctionChanged)
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY auctionChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY auctionChanged)
     Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
     Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
     Q_PROPERTY(QString status READ status NOTIFY auctionChanged)
@@ -53,8 +53,8 @@ public:
 
     Auction auction() const { return m_auction; }
     void setAuction(const Auction &auction);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
 
     QString serial() const;
     QString tokenId() const;
@@ -94,8 +94,6 @@ private:
     QCoro::Task<void> showSheet(QString view, bool gated);
 
     Auction m_auction;
-    // The tier map as the sheets take it, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
     std::optional<QDateTime> m_end;
     QStringList m_parts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
@@ -108,7 +106,7 @@ class ViewBidsDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY auctionChanged)
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY auctionChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY auctionChanged)
     Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
     Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
     Q_PROPERTY(QString title READ title NOTIFY auctionChanged)
@@ -124,8 +122,8 @@ public:
 
     Auction auction() const { return m_auction; }
     void setAuction(const Auction &auction);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString serial() const;
     QString tokenId() const;
     QString title() const;
@@ -146,8 +144,6 @@ protected:
 
 private:
     Auction m_auction;
-    // The tier map as the sheets take it, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
     QList<Bid> m_bids;
     bool m_loading = false;
@@ -196,7 +192,7 @@ class PlaceBidDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY auctionChanged)
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY auctionChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY auctionChanged)
     Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
     Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
     Q_PROPERTY(QString title READ title NOTIFY auctionChanged)
@@ -214,8 +210,8 @@ public:
 
     Auction auction() const { return m_auction; }
     void setAuction(const Auction &auction);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString serial() const;
     QString tokenId() const;
     QString title() const;
@@ -246,8 +242,6 @@ protected:
 
 private:
     Auction m_auction;
-    // The tier map as the sheets take it, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
     QString m_amountText;
     bool m_busy = false;

@@ -39,13 +39,11 @@ QString detailsPercent(const std::optional<Money> &value)
 
 DetailsTabModel::DetailsTabModel(QObject *parent) : FFModel(parent) {}
 
-void DetailsTabModel::setNft(const QVariant &nft)
+void DetailsTabModel::setNft(const Tier &nft)
 {
-    const QJsonObject map = objectFrom(nft);
-    if (sameJson(map, m_nft))
+    if (nft == m_tier)
         return;
-    m_nft = map;
-    m_tier = Tier::fromJson(map);
+    m_tier = nft;
     ++m_generation;
     Q_EMIT nftChanged();
     if (isInitialized())
@@ -110,13 +108,11 @@ QCoro::Task<void> DetailsTabModel::getNFTUnlockables()
 
 // ---- OverviewDetailsModel
 
-void OverviewDetailsModel::setNft(const QVariant &nft)
+void OverviewDetailsModel::setNft(const Tier &nft)
 {
-    const QJsonObject map = objectFrom(nft);
-    if (sameJson(map, m_nft))
+    if (nft == m_tier)
         return;
-    m_nft = map;
-    m_tier = Tier::fromJson(map);
+    m_tier = nft;
     Q_EMIT nftChanged();
 }
 
@@ -133,13 +129,11 @@ QString OverviewDetailsModel::creatorRoyalty() const { return detailsPercent(m_t
 
 // ---- TokenDetailsModel
 
-void TokenDetailsModel::setNft(const QVariant &nft)
+void TokenDetailsModel::setNft(const Tier &nft)
 {
-    const QJsonObject map = objectFrom(nft);
-    if (sameJson(map, m_nft))
+    if (nft == m_tier)
         return;
-    m_nft = map;
-    m_tier = Tier::fromJson(map);
+    m_tier = nft;
     m_mintDate = m_tier.createdAt ? std::optional<QDateTime>(Formatters::convertUTCDateTimeToLocal(*m_tier.createdAt))
                                   : std::nullopt;
     Q_EMIT rowsChanged();
@@ -238,10 +232,9 @@ void TierUnlockableItemModel::setUnlockable(const QVariant &unlockable)
     Q_EMIT changed();
 }
 
-void TierUnlockableItemModel::setNft(const QVariant &nft)
+void TierUnlockableItemModel::setNft(const Tier &nft)
 {
-    m_nft = objectFrom(nft);
-    m_tier = Tier::fromJson(m_nft);
+    m_tier = nft;
     Q_EMIT changed();
 }
 

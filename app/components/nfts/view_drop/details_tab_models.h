@@ -21,7 +21,7 @@
 class DetailsTabModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(bool hasToken READ hasToken NOTIFY nftChanged)
     Q_PROPERTY(QVariantList songs READ songs NOTIFY songsChanged)
     Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY unlockablesChanged)
@@ -31,8 +31,8 @@ public:
     explicit DetailsTabModel(QObject *parent = nullptr);
     static QString view() { return QStringLiteral("DetailsTabWidget"); }
 
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     bool hasToken() const;
     QVariantList songs() const { return m_songs.toVariantList(); }
     QVariantList unlockables() const { return m_unlockables.toVariantList(); }
@@ -51,8 +51,6 @@ protected:
 
 private:
     void scheduleLoad();
-    // The tier map as the view hands it on, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
     QJsonArray m_songs;
     QJsonArray m_unlockables;
@@ -64,7 +62,7 @@ private:
 class OverviewDetailsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(QString description READ description NOTIFY nftChanged)
     Q_PROPERTY(QString memo READ memo NOTIFY nftChanged)
     Q_PROPERTY(QString totalSupply READ totalSupply NOTIFY nftChanged)
@@ -74,8 +72,8 @@ class OverviewDetailsModel : public FFModel {
 
 public:
     explicit OverviewDetailsModel(QObject *parent = nullptr) : FFModel(parent) {}
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString description() const;
     QString memo() const;
     QString totalSupply() const;
@@ -89,15 +87,13 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    // The tier map as the view hands it on, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
 };
 
 class TokenDetailsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY rowsChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList visuals READ visuals WRITE setVisuals NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList songs READ songs WRITE setSongs NOTIFY rowsChanged)
     Q_PROPERTY(bool hideLinks READ hideLinks WRITE setHideLinks NOTIFY rowsChanged)
@@ -108,8 +104,8 @@ public:
     explicit TokenDetailsModel(QObject *parent = nullptr) : FFModel(parent) {}
     static QString view() { return QStringLiteral("TokenDetailsWidget"); }
 
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QVariantList visuals() const { return m_visuals.toVariantList(); }
     void setVisuals(const QVariantList &visuals);
     QVariantList songs() const { return m_songs.toVariantList(); }
@@ -140,8 +136,6 @@ private:
     QList<Row> buildRows() const;
     void navigate(const QString &url);
 
-    // The tier map as the view hands it on, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
     QJsonArray m_visuals;
     QJsonArray m_songs;
@@ -153,7 +147,7 @@ class TierUnlockableItemModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant unlockable READ unlockableValue WRITE setUnlockable NOTIFY changed)
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
     Q_PROPERTY(bool isUnlocked READ isUnlocked NOTIFY changed)
@@ -168,8 +162,8 @@ public:
 
     QVariant unlockableValue() const { return m_unlockable.toVariantMap(); }
     void setUnlockable(const QVariant &unlockable);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString name() const;
     QString description() const;
     bool isUnlocked() const;
@@ -190,8 +184,6 @@ protected:
 
 private:
     QJsonObject m_unlockable;
-    // The tier map as the view hands it on, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
     bool m_revealed = false;
 };

@@ -41,10 +41,9 @@ void ListingItemModel::setListingIndex(int index)
     Q_EMIT changed();
 }
 
-void ListingItemModel::setNft(const QVariant &nft)
+void ListingItemModel::setNft(const Tier &nft)
 {
-    m_nft = objectFrom(nft);
-    m_tierId = Tier::fromJson(m_nft).id;
+    m_tier = nft;
     Q_EMIT changed();
 }
 
@@ -111,7 +110,7 @@ QCoro::Task<bool> ListingItemModel::delistNFT()
 {
     QPointer<ListingItemModel> self(this);
     const ApiMap fields{{QStringLiteral("listing"), m_listing.id},
-                        {QStringLiteral("nft"), m_tierId}};
+                        {QStringLiteral("nft"), m_tier.id}};
     const ApiReply reply(co_await APIService::postRequest(NFTEndpoints::delistNFT(), true, fields));
     if (!self || self->isDisposed())
         co_return reply.success();
@@ -165,7 +164,7 @@ QCoro::Task<void> ListingItemModel::showBuySheet()
     }
     const QVariantMap properties{{QStringLiteral("listing"), QVariant::fromValue(m_listing)},
                                  {QStringLiteral("listingIndex"), m_index},
-                                 {QStringLiteral("nft"), m_nft.toVariantMap()},
+                                 {QStringLiteral("nft"), QVariant::fromValue(m_tier)},
                                  {QStringLiteral("isMint"), false}};
     co_await DropupUtils::showDropup(DropupWidget::named(QStringLiteral("BuyNFTDropupWidget"), properties), this,
                                      0.6 * WindowMetrics::instance().windowSize().height());

@@ -21,7 +21,7 @@ class ListingItemModel : public FFModel {
     QML_ELEMENT
     Q_PROPERTY(MarketListing listing READ listing WRITE setListing NOTIFY changed)
     Q_PROPERTY(int listingIndex READ listingIndex WRITE setListingIndex NOTIFY changed)
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     // The tab that reads its listings again after an action.
     Q_PROPERTY(ListingsTabModel *tab READ tab WRITE setTab NOTIFY changed)
     Q_PROPERTY(QString serial READ serial NOTIFY changed)
@@ -42,8 +42,8 @@ public:
     void setListing(const MarketListing &listing);
     int listingIndex() const { return m_index; }
     void setListingIndex(int index);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     ListingsTabModel *tab() const { return m_tab; }
     void setTab(ListingsTabModel *tab);
 
@@ -77,9 +77,7 @@ private:
     void refreshTab();
 
     MarketListing m_listing;
-    // The tier map as the buy sheet takes it, and its id.
-    QJsonObject m_nft;
-    QString m_tierId;
+    Tier m_tier;
     int m_index = 0;
     QPointer<ListingsTabModel> m_tab;
 };

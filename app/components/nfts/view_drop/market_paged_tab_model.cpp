@@ -15,14 +15,12 @@ using namespace CollectibleMarket;
 
 MarketPagedTabModel::MarketPagedTabModel(QObject *parent) : FFModel(parent) {}
 
-void MarketPagedTabModel::setNft(const QVariant &nft) { setNft(objectFrom(nft)); }
-
-void MarketPagedTabModel::setNft(const QJsonObject &nft)
+void MarketPagedTabModel::setNft(const Tier &nft)
 {
-    if (sameJson(nft, m_nft))
+    if (m_tierSet && nft == m_tier)
         return;
-    m_nft = nft;
-    m_tier = Tier::fromJson(nft);
+    m_tier = nft;
+    m_tierSet = true;
     m_pager.reset();
     m_items.clear();
     m_totalPages = 1;
@@ -38,7 +36,7 @@ void MarketPagedTabModel::initState(QObject *) { scheduleFirstLoad(); }
 
 void MarketPagedTabModel::scheduleFirstLoad()
 {
-    if (m_nft.isEmpty())
+    if (m_tier == Tier())
         return;
     const quint64 generation = m_pager.generation();
     QPointer<MarketPagedTabModel> self(this);
@@ -101,7 +99,7 @@ void MarketPagedTabModel::loadMore() { loadMoreTask(); }
 
 QCoro::Task<void> MarketPagedTabModel::loadMoreTask()
 {
-    if (m_nft.isEmpty())
+    if (m_tier == Tier())
         co_return;
     // None while a page is out or after the last.
     const std::optional<Pager::Page> page = m_pager.next();
@@ -112,7 +110,7 @@ QCoro::Task<void> MarketPagedTabModel::loadMoreTask()
 
 QCoro::Task<void> MarketPagedTabModel::refresh()
 {
-    if (m_nft.isEmpty())
+    if (m_tier == Tier())
         co_return;
     m_pager.reset();
     co_await loadPage(*m_pager.next());
@@ -145,13 +143,11 @@ AuctionPriceModel::AuctionPriceModel(QObject *parent) : FFModel(parent)
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &AuctionPriceModel::changed);
 }
 
-void AuctionPriceModel::setNft(const QVariant &nft)
+void AuctionPriceModel::setNft(const Tier &nft)
 {
-    const QJsonObject map = objectFrom(nft);
-    if (sameJson(map, m_nft))
+    if (nft == m_tier)
         return;
-    m_nft = map;
-    m_tier = Tier::fromJson(map);
+    m_tier = nft;
     Q_EMIT changed();
 }
 

@@ -4,7 +4,7 @@
 // into its typed value (Auction, MarketListing): page 1 after the
 // first frame and the next one when the hosting page reaches its end. A
 // failed page is asked for again at the next reach of the end. A new tier map
-// (other JSON text) empties the list and a refresh starts from page 1; replies
+// empties the list and a refresh starts from page 1; replies
 // asked for before either are dropped, and a row already shown is not added twice.
 
 #include "common/models/drop_values.h"
@@ -23,7 +23,7 @@ class MarketPagedTabModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("AuctionsTabModel or ListingsTabModel")
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ tier WRITE setNft NOTIFY nftChanged)
     // A Repeater's model: the rows as typed values (a marketAuction or a
     // marketListing each), handed to the row's item model as they are.
     Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
@@ -37,11 +37,8 @@ class MarketPagedTabModel : public FFModel {
 public:
     explicit MarketPagedTabModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
     const Tier &tier() const { return m_tier; }
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
-    void setNft(const QJsonObject &nft);
+    void setNft(const Tier &nft);
 
     QVariantList items() const { return m_items; }
     int count() const { return int(m_items.size()); }
@@ -77,9 +74,8 @@ private:
     void scheduleFirstLoad();
     QCoro::Task<void> loadPage(Pager::Page page);
 
-    // The tier map as the rows take it, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
+    bool m_tierSet = false;
     // The platform chooses the page size: only its end flag or an empty page ends the list.
     Pager m_pager{Pager::Kind::PageNumber, 1};
     QVariantList m_items;
@@ -125,7 +121,7 @@ protected:
 class AuctionPriceModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(QString reservePlim READ reservePlim NOTIFY changed)
     Q_PROPERTY(QString reserveUsd READ reserveUsd NOTIFY changed)
     Q_PROPERTY(QString increasePlim READ increasePlim NOTIFY changed)
@@ -133,8 +129,8 @@ class AuctionPriceModel : public FFModel {
 
 public:
     explicit AuctionPriceModel(QObject *parent = nullptr);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     // "Ᵽ 12.00"; "" without a value.
     QString reservePlim() const;
     QString increasePlim() const;
@@ -149,6 +145,5 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QJsonObject m_nft;
     Tier m_tier;
 };

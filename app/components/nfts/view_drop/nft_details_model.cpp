@@ -35,12 +35,11 @@ NFTDetailsModel::NFTDetailsModel(QObject *parent) : FFModel(parent)
     connect(&AppState::instance(), &AppState::nftConstantsChanged, this, &NFTDetailsModel::labelChanged);
 }
 
-void NFTDetailsModel::setNft(const QJsonObject &nft)
+void NFTDetailsModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
-    m_tier = Tier::fromJson(nft);
+    m_tier = nft;
     Q_EMIT nftChanged();
     Q_EMIT labelChanged();
 }
@@ -110,6 +109,6 @@ void NFTDetailsModel::share(QObject *context) const
 
 void NFTDetailsModel::openCreatorActions(QObject *context) const
 {
-    DropupUtils::showDropup(ProfileActionsDropupModel::widget(m_nft.value(QLatin1String("creator")).toObject()),
+    DropupUtils::showDropup(ProfileActionsDropupModel::widget(m_tier.creatorListing),
                             context, 0.9 * WindowMetrics::instance().windowSize().height());
 }

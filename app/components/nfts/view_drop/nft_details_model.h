@@ -14,7 +14,7 @@
 class NFTDetailsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(QString title READ title NOTIFY nftChanged)
     Q_PROPERTY(QString dropTitle READ dropTitle NOTIFY nftChanged)
     Q_PROPERTY(QString saleType READ saleType NOTIFY nftChanged)
@@ -28,8 +28,8 @@ class NFTDetailsModel : public FFModel {
 public:
     explicit NFTDetailsModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
 
     QString title() const { return m_tier.title; }
     QString dropTitle() const;
@@ -58,8 +58,6 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    // The tier map as the creator's action sheet takes it, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
 };
 

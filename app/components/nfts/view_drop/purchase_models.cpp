@@ -49,12 +49,11 @@ TierPriceBlockModel::TierPriceBlockModel(QObject *parent) : FFModel(parent)
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &TierPriceBlockModel::changed);
 }
 
-void TierPriceBlockModel::setNft(const QJsonObject &nft)
+void TierPriceBlockModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
-    m_tier = Tier::fromJson(nft);
+    m_tier = nft;
     Q_EMIT changed();
 }
 
@@ -97,13 +96,13 @@ QString TierPriceBlockModel::supplyText() const
 
 bool TierPriceBlockModel::showBuyButton() const { return m_tier.listingStockLeft.value_or(0) > 0; }
 
-QCoro::Task<bool> TierPriceBlockModel::openBuySheet(QPointer<QObject> context, QJsonObject nft, bool isMint)
+QCoro::Task<bool> TierPriceBlockModel::openBuySheet(QPointer<QObject> context, Tier nft, bool isMint)
 {
     if (!Utils::userIsKYCApproved()) {
         co_await Utils::showKYCRequiredDropup(context);
         co_return false;
     }
-    const std::optional<MarketListing> listing = isMint ? std::nullopt : Tier::fromJson(nft).listing;
+    const std::optional<MarketListing> listing = isMint ? std::nullopt : nft.listing;
     co_await DropupUtils::showDropup(BuyNFTDropupModel::widget(listing, nft, isMint), context,
                                      0.6 * purchaseWindowHeight());
     co_return true;
@@ -111,15 +110,15 @@ QCoro::Task<bool> TierPriceBlockModel::openBuySheet(QPointer<QObject> context, Q
 
 QCoro::QmlTask TierPriceBlockModel::open(QObject *context)
 {
-    return openBuySheet(QPointer<QObject>(context), m_nft, m_isMint);
+    return openBuySheet(QPointer<QObject>(context), m_tier, m_isMint);
 }
 
 // ---- buy and mint sheet ----
 
-DropupWidget BuyNFTDropupModel::widget(const std::optional<MarketListing> &listing, const QJsonObject &nft, bool isMint,
+DropupWidget BuyNFTDropupModel::widget(const std::optional<MarketListing> &listing, const Tier &nft, bool isMint,
                                        int listingIndex)
 {
-    QVariantMap properties{{QStringLiteral("nft"), nft}, {QStringLiteral("isMint"), isMint}};
+    QVariantMap properties{{QStringLiteral("nft"), QVariant::fromValue(nft)}, {QStringLiteral("isMint"), isMint}};
     if (listing)
         properties.insert(QStringLiteral("listing"), QVariant::fromValue(*listing));
     if (listingIndex >= 0)
@@ -153,12 +152,11 @@ void BuyNFTDropupModel::setListingIndex(int index)
     Q_EMIT changed();
 }
 
-void BuyNFTDropupModel::setNft(const QJsonObject &nft)
+void BuyNFTDropupModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
-    m_tier = Tier::fromJson(nft);
+    m_tier = nft;
     Q_EMIT changed();
 }
 
@@ -275,9 +273,9 @@ QCoro::QmlTask BuyNFTDropupModel::buy(QObject *content)
 
 // ---- claim sheet ----
 
-DropupWidget ClaimNFTDropupModel::widget(const std::optional<Auction> &auction, const QJsonObject &nft)
+DropupWidget ClaimNFTDropupModel::widget(const std::optional<Auction> &auction, const Tier &nft)
 {
-    QVariantMap properties{{QStringLiteral("nft"), nft}};
+    QVariantMap properties{{QStringLiteral("nft"), QVariant::fromValue(nft)}};
     if (auction)
         properties.insert(QStringLiteral("auction"), QVariant::fromValue(*auction));
     return DropupWidget::named(view(), properties);
@@ -299,12 +297,11 @@ void ClaimNFTDropupModel::setAuction(const Auction &auction)
     Q_EMIT changed();
 }
 
-void ClaimNFTDropupModel::setNft(const QJsonObject &nft)
+void ClaimNFTDropupModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
-    m_tier = Tier::fromJson(nft);
+    m_tier = nft;
     Q_EMIT changed();
 }
 
@@ -399,12 +396,12 @@ QCoro::QmlTask ClaimNFTDropupModel::claim(QObject *content)
     return claimNFT(QPointer<DropupRoute>(DropupActions::routeOf(content)));
 }
 
-QCoro::Task<void> ClaimNFTDropupModel::openSheet(QPointer<QObject> context, std::optional<Auction> auction, QJsonObject nft)
+QCoro::Task<void> ClaimNFTDropupModel::openSheet(QPointer<QObject> context, std::optional<Auction> auction, Tier nft)
 {
     co_await DropupUtils::showDropup(widget(auction, nft), context, 0.9 * purchaseWindowHeight());
 }
 
-QCoro::QmlTask ClaimNFTDropupModel::openClaimAll(QObject *context, const QJsonObject &nft)
+QCoro::QmlTask ClaimNFTDropupModel::openClaimAll(QObject *context, const Tier &nft)
 {
     return openSheet(QPointer<QObject>(context), std::nullopt, nft);
 }

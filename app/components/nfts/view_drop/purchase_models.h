@@ -25,7 +25,7 @@
 class TierPriceBlockModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(bool isMint READ isMint WRITE setIsMint NOTIFY changed)
     Q_PROPERTY(bool usdPegged READ usdPegged NOTIFY changed)
     Q_PROPERTY(QString usdPriceText READ usdPriceText NOTIFY changed)
@@ -38,8 +38,8 @@ class TierPriceBlockModel : public FFModel {
 public:
     explicit TierPriceBlockModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     bool isMint() const { return m_isMint; }
     void setIsMint(bool isMint);
 
@@ -54,7 +54,7 @@ public:
     // The identity-verification gate, then the buy sheet at 0.6 of the window
     // height. True when the sheet was shown and has closed (the opener then
     // rebuilds its listings); false when the gate stopped it.
-    static QCoro::Task<bool> openBuySheet(QPointer<QObject> context, QJsonObject nft, bool isMint);
+    static QCoro::Task<bool> openBuySheet(QPointer<QObject> context, Tier nft, bool isMint);
     Q_INVOKABLE QCoro::QmlTask open(QObject *context);
 
 Q_SIGNALS:
@@ -64,8 +64,6 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    // The tier map as the buy sheet takes it, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
     bool m_isMint = true;
 };
@@ -78,7 +76,7 @@ class BuyNFTDropupModel : public FFModel {
     Q_PROPERTY(MarketListing listing READ listing WRITE setListing NOTIFY changed)
     // The listing's row in its tab; -1 when the sheet was not opened from a row.
     Q_PROPERTY(int listingIndex READ listingIndex WRITE setListingIndex NOTIFY changed)
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(bool isMint READ isMint WRITE setIsMint NOTIFY changed)
     Q_PROPERTY(QString heading READ heading NOTIFY changed)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
@@ -91,7 +89,7 @@ class BuyNFTDropupModel : public FFModel {
 public:
     static QString view() { return QStringLiteral("BuyNFTDropupWidget"); }
     static QString topUpView() { return QStringLiteral("BuySellOptionsDropupWidget"); }
-    static DropupWidget widget(const std::optional<MarketListing> &listing, const QJsonObject &nft, bool isMint,
+    static DropupWidget widget(const std::optional<MarketListing> &listing, const Tier &nft, bool isMint,
                                int listingIndex = -1);
 
     explicit BuyNFTDropupModel(QObject *parent = nullptr);
@@ -100,8 +98,8 @@ public:
     void setListing(const MarketListing &listing);
     int listingIndex() const { return m_listingIndex; }
     void setListingIndex(int index);
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     bool isMint() const { return m_isMint; }
     void setIsMint(bool isMint);
 
@@ -135,7 +133,6 @@ private:
 
     MarketListing m_listing;
     int m_listingIndex = -1;
-    QJsonObject m_nft;
     Tier m_tier;
     bool m_isMint = false;
     bool m_busy = false;
@@ -147,7 +144,7 @@ class ClaimNFTDropupModel : public FFModel {
     QML_ELEMENT
     // The one serial's auction; none (an invalid auction) claims the whole tier.
     Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY changed)
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString tokenIdText READ tokenIdText NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -155,14 +152,14 @@ class ClaimNFTDropupModel : public FFModel {
 
 public:
     static QString view() { return QStringLiteral("ClaimNFTDropupWidget"); }
-    static DropupWidget widget(const std::optional<Auction> &auction, const QJsonObject &nft);
+    static DropupWidget widget(const std::optional<Auction> &auction, const Tier &nft);
 
     explicit ClaimNFTDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
     Auction auction() const { return m_auction; }
     void setAuction(const Auction &auction);
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
 
     bool hasAuction() const { return m_auction.isValid(); }
     QString serialNumber() const;
@@ -178,8 +175,8 @@ public:
     Q_INVOKABLE void openTokenUrl(QObject *context) const;
 
     // Opens the claim sheet at 0.9 of the window height and waits for it.
-    static QCoro::Task<void> openSheet(QPointer<QObject> context, std::optional<Auction> auction, QJsonObject nft);
-    Q_INVOKABLE QCoro::QmlTask openClaimAll(QObject *context, const QJsonObject &nft);
+    static QCoro::Task<void> openSheet(QPointer<QObject> context, std::optional<Auction> auction, Tier nft);
+    Q_INVOKABLE QCoro::QmlTask openClaimAll(QObject *context, const Tier &nft);
 
 Q_SIGNALS:
     void changed();
@@ -192,7 +189,6 @@ private:
     void setBusy(bool busy);
 
     Auction m_auction;
-    QJsonObject m_nft;
     Tier m_tier;
     bool m_busy = false;
 };

@@ -10,19 +10,9 @@
 #include "common/utils/utils_preferences.h"
 #include "ff/frame_scheduler.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
-
-namespace {
-
-QString tierContainerJsonText(const QJsonObject &map)
-{
-    return QString::fromUtf8(QJsonDocument(map).toJson(QJsonDocument::Compact));
-}
-
-} // namespace
 
 TierContainerModel::TierContainerModel(QObject *parent) : FFModel(parent) {}
 
@@ -39,15 +29,13 @@ void TierContainerModel::initState(QObject *)
     }, this);
 }
 
-void TierContainerModel::setNft(const QJsonObject &nft)
+void TierContainerModel::setNft(const Tier &nft)
 {
-    const QString text = tierContainerJsonText(nft);
-    if (text == m_nftText)
+    if (m_tierSet && nft == m_tier)
         return;
-    const bool hadTier = !m_nftText.isEmpty();
-    m_nft = nft;
-    m_nftText = text;
-    m_tier = Tier::fromJson(nft);
+    const bool hadTier = m_tierSet;
+    m_tier = nft;
+    m_tierSet = true;
     Q_EMIT nftChanged();
     if (!m_started || !hadTier)
         return;

@@ -22,7 +22,7 @@
 class TierContainerModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(bool mintProcessed READ mintProcessed WRITE setMintProcessed NOTIFY flagsChanged)
     Q_PROPERTY(bool accessDenied READ accessDenied WRITE setAccessDenied NOTIFY flagsChanged)
 
@@ -53,8 +53,8 @@ public:
 
     explicit TierContainerModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     bool mintProcessed() const { return m_mintProcessed; }
     void setMintProcessed(bool value);
     bool accessDenied() const { return m_accessDenied; }
@@ -108,10 +108,8 @@ protected:
 private:
     void loadMedia();
 
-    // The tier map as the panel's parts take it, and the tier read from it.
-    QJsonObject m_nft;
-    QString m_nftText;
     Tier m_tier;
+    bool m_tierSet = false;
     bool m_mintProcessed = false;
     bool m_accessDenied = false;
     bool m_started = false;

@@ -77,10 +77,10 @@ QStringList ViewDropScreenModel::tabTitles() const
 
 int ViewDropScreenModel::selectedIndex() const
 {
-    if (m_selected.isEmpty())
+    if (!m_selectedTier)
         return -1;
     for (qsizetype i = 0; i < m_tiers.size(); ++i) {
-        if (m_tiers.at(i).id == m_selectedTier.id)
+        if (m_tiers.at(i).id == m_selectedTier->id)
             return int(i);
     }
     return -1;
@@ -159,10 +159,9 @@ QCoro::Task<void> ViewDropScreenModel::getDropNFTs(Drop drop, bool showLoader)
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        const QString previousId = self->m_selected.isEmpty() ? QString() : self->m_selectedTier.id;
-        self->m_nfts = reply.value(QLatin1String("nfts")).toArray();
+        const QString previousId = self->m_selectedTier ? self->m_selectedTier->id : QString();
         self->m_tiers.clear();
-        for (const QJsonValue &value : std::as_const(self->m_nfts))
+        for (const QJsonValue &value : reply.value(QLatin1String("nfts")).toArray())
             self->m_tiers.append(Tier::fromJson(value.toObject()));
         self->m_hasNfts = true;
         Q_EMIT self->nftsChanged();
@@ -174,9 +173,8 @@ QCoro::Task<void> ViewDropScreenModel::getDropNFTs(Drop drop, bool showLoader)
         }
         if (next >= 0)
             self->select(next);
-        else if (!self->m_selected.isEmpty()) {
-            self->m_selected = QJsonObject();
-            self->m_selectedTier = Tier();
+        else if (self->m_selectedTier) {
+            self->m_selectedTier.reset();
             Q_EMIT self->selectionChanged();
         }
     } else {
@@ -191,15 +189,14 @@ QCoro::Task<void> ViewDropScreenModel::getDropNFTs(Drop drop, bool showLoader)
 
 void ViewDropScreenModel::select(int index)
 {
-    const QJsonObject nft = m_nfts.at(index).toObject();
-    const bool sameTier = nft == m_selected;
-    m_selected = nft;
-    m_selectedTier = m_tiers.at(index);
+    const Tier &tier = m_tiers.at(index);
+    const bool sameTier = m_selectedTier == tier;
+    m_selectedTier = tier;
     if (!sameTier)
         Q_EMIT selectionChanged();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("nft_tier_tab_click")},
-                                                      {QStringLiteral("drop_name"), m_selectedTier.dropTitle},
-                                                      {QStringLiteral("nft_name"), m_selectedTier.title}});
+                                                      {QStringLiteral("drop_name"), tier.dropTitle},
+                                                      {QStringLiteral("nft_name"), tier.title}});
 }
 
 void ViewDropScreenModel::selectNFTTab(int index)
@@ -301,7 +298,7 @@ void ViewDropScreenModel::startTour()
     using Step = CollectiblePageTour::Step;
     const bool large = GlobalConstants::isLargeScreen();
     QList<Step> steps;
-    if (!m_nfts.isEmpty())
+    if (!m_tiers.isEmpty())
         steps.append({CollectiblePageTour::kFirstTierTab,
                       QStringLiteral("Use tabs to navigate between different collectibles that make up the drop"), 0.45});
     if (hasSelectedNFT() && m_hasVisuals) {

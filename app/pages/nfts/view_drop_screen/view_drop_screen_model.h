@@ -18,7 +18,6 @@
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -32,10 +31,9 @@ class ViewDropScreenModel : public FFModel {
     Q_PROPERTY(Drop drop READ drop NOTIFY dropChanged)
     Q_PROPERTY(bool hasDrop READ hasDrop NOTIFY dropChanged)
     Q_PROPERTY(QString title READ title NOTIFY dropChanged)
-    Q_PROPERTY(QJsonArray nfts READ nfts NOTIFY nftsChanged)
     Q_PROPERTY(bool hasNfts READ hasNfts NOTIFY nftsChanged)
     Q_PROPERTY(QStringList tabTitles READ tabTitles NOTIFY nftsChanged)
-    Q_PROPERTY(QJsonObject selectedNFT READ selectedNFT NOTIFY selectionChanged)
+    Q_PROPERTY(Tier selectedNFT READ selectedNFT NOTIFY selectionChanged)
     Q_PROPERTY(bool hasSelectedNFT READ hasSelectedNFT NOTIFY selectionChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
     Q_PROPERTY(bool mintProcessed READ mintProcessed NOTIFY flagsChanged)
@@ -58,11 +56,11 @@ public:
     Drop drop() const { return m_drop; }
     bool hasDrop() const { return m_hasDrop; }
     QString title() const { return m_drop.name; }
-    QJsonArray nfts() const { return m_nfts; }
+    QList<Tier> tiers() const { return m_tiers; }
     bool hasNfts() const { return m_hasNfts; }
     QStringList tabTitles() const;
-    QJsonObject selectedNFT() const { return m_selected; }
-    bool hasSelectedNFT() const { return !m_selected.isEmpty(); }
+    Tier selectedNFT() const { return m_selectedTier.value_or(Tier()); }
+    bool hasSelectedNFT() const { return m_selectedTier.has_value(); }
     int selectedIndex() const;
     bool mintProcessed() const { return m_mintProcessed; }
     bool accessDenied() const { return m_accessDenied; }
@@ -110,12 +108,9 @@ private:
     QString m_creatorKeyword;
     Drop m_drop;
     bool m_hasDrop = false;
-    // The tier maps as the tier panel takes them, and the tiers read from them.
-    QJsonArray m_nfts;
     QList<Tier> m_tiers;
     bool m_hasNfts = false;
-    QJsonObject m_selected;
-    Tier m_selectedTier;
+    std::optional<Tier> m_selectedTier;
     bool m_mintProcessed = false;
     bool m_accessDenied = false;
     bool m_isLoading = false;

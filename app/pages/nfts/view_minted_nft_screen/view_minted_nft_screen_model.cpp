@@ -59,7 +59,7 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getProfileKeyword()
     Q_EMIT self->ownershipChanged();
 }
 
-QString ViewMintedNFTScreenModel::dropTitle() const { return m_tier.dropTitle; }
+QString ViewMintedNFTScreenModel::dropTitle() const { return nft().dropTitle; }
 
 int ViewMintedNFTScreenModel::ownerPhotoKind() const
 {
@@ -94,8 +94,9 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getNFTByTokenId()
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        self->m_nft = reply.value(QLatin1String("nft")).toObject();
-        self->m_tier = Tier::fromJson(self->m_nft);
+        // An empty map is no tier.
+        const QJsonObject tier = reply.value(QLatin1String("nft")).toObject();
+        self->m_tier = tier.isEmpty() ? std::nullopt : std::optional<Tier>(Tier::fromJson(tier));
         Q_EMIT self->nftChanged();
         self->getMintedNftById();
         self->getList(ListKind::Visuals);
@@ -144,13 +145,13 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getList(ListKind kind)
     this->*flag = true;
     Q_EMIT listsChanged();
     // A private drop's protected content is read with its saved password.
-    const QString dropId = m_tier.dropId;
+    const QString dropId = nft().dropId;
     std::optional<QString> password;
     if (!dropId.isEmpty())
         password = co_await Utils::getDropPrivateAccessPassword(dropId);
     if (!self || self->isDisposed())
         co_return;
-    ApiMap query{{QStringLiteral("token_id"), ApiValue(self->m_tier.tokenId)}};
+    ApiMap query{{QStringLiteral("token_id"), ApiValue(self->nft().tokenId)}};
     if (password)
         query.set(QStringLiteral("access_password"), *password);
     const ApiReply reply(co_await APIService::getRequest(url, true, query));
@@ -198,14 +199,14 @@ QCoro::QmlTask ViewMintedNFTScreenModel::claim() { return claimThisNFT(); }
 
 QCoro::QmlTask ViewMintedNFTScreenModel::sell(QObject *context)
 {
-    return ResellNFTDropupModel::open(QPointer<QObject>(context), m_nft, m_tokenIdWithSerial, false);
+    return ResellNFTDropupModel::open(QPointer<QObject>(context), nft(), m_tokenIdWithSerial, false);
 }
 
-void ViewMintedNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(m_tier); }
+void ViewMintedNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(nft()); }
 
 void ViewMintedNFTScreenModel::openCollectible() const
 {
-    CollectibleNavigation::openCollectible(m_tier.tokenId.value_or(QString()));
+    CollectibleNavigation::openCollectible(nft().tokenId.value_or(QString()));
 }
 
 void ViewMintedNFTScreenModel::openOwnerProfile() const

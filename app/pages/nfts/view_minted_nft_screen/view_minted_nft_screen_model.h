@@ -23,7 +23,7 @@ class ViewMintedNFTScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString tokenIdWithSerial READ tokenIdWithSerial WRITE setTokenIdWithSerial NOTIFY routeChanged)
-    Q_PROPERTY(QJsonObject nft READ nft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft NOTIFY nftChanged)
     Q_PROPERTY(bool hasNft READ hasNft NOTIFY nftChanged)
     Q_PROPERTY(QString title READ title NOTIFY nftChanged)
     Q_PROPERTY(QString dropTitle READ dropTitle NOTIFY nftChanged)
@@ -53,9 +53,9 @@ public:
     // The part before the first "/".
     QString tokenId() const { return m_tokenIdWithSerial.section(QLatin1Char('/'), 0, 0); }
 
-    QJsonObject nft() const { return m_nft; }
-    bool hasNft() const { return !m_nft.isEmpty(); }
-    QString title() const { return m_tier.title; }
+    Tier nft() const { return m_tier.value_or(Tier()); }
+    bool hasNft() const { return m_tier.has_value(); }
+    QString title() const { return nft().title; }
     QString dropTitle() const;
     // The minted serial once its request answered.
     const std::optional<MintedSerial> &mintedSerial() const { return m_minted; }
@@ -104,10 +104,8 @@ private:
     QCoro::Task<void> getProfileKeyword();
 
     QString m_tokenIdWithSerial;
-    // The tier map as the tier's sections and the resell sheet take it, and
-    // the tier read from it.
-    QJsonObject m_nft;
-    Tier m_tier;
+    // None until the platform's reply has a tier.
+    std::optional<Tier> m_tier;
     std::optional<MintedSerial> m_minted;
     QString m_ownerPhotoUrl;
     std::optional<QString> m_myKeyword;

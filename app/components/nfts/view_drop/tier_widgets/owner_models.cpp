@@ -65,12 +65,12 @@ OwnersTabModel::OwnersTabModel(QObject *parent) : FFModel(parent)
     connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &OwnersTabModel::ownersChanged);
 }
 
-void OwnersTabModel::setNft(const QJsonObject &nft)
+void OwnersTabModel::setNft(const Tier &nft)
 {
-    if (CollectibleMarket::sameJson(nft, m_nft))
+    if (m_tierSet && nft == m_tier)
         return;
-    m_nft = nft;
-    m_tier = Tier::fromJson(nft);
+    m_tier = nft;
+    m_tierSet = true;
     m_pager.reset();
     m_owners.clear();
     m_totalPages = 1;
@@ -94,7 +94,7 @@ void OwnersTabModel::initState(QObject *) { scheduleFirstLoad(); }
 
 void OwnersTabModel::scheduleFirstLoad()
 {
-    if (m_nft.isEmpty())
+    if (m_tier == Tier())
         return;
     QPointer<OwnersTabModel> self(this);
     const quint64 generation = m_pager.generation();
@@ -184,7 +184,7 @@ QCoro::QmlTask OwnersTabModel::sell(QObject *context, int index) const
 {
     if (index < 0 || index >= m_owners.size())
         return ResellNFTDropupModel::open(nullptr, {}, {}, false);
-    return ResellNFTDropupModel::open(QPointer<QObject>(context), m_nft, m_owners.at(index).tokenId, false);
+    return ResellNFTDropupModel::open(QPointer<QObject>(context), m_tier, m_owners.at(index).tokenId, false);
 }
 
 // ---- relist all ----
@@ -194,12 +194,11 @@ RelistAllNFTsModel::RelistAllNFTsModel(QObject *parent) : FFModel(parent)
     connect(&AppState::instance(), &AppState::nftConstantsChanged, this, &RelistAllNFTsModel::changed);
 }
 
-void RelistAllNFTsModel::setNft(const QJsonObject &nft)
+void RelistAllNFTsModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
-    m_tier = Tier::fromJson(nft);
+    m_tier = nft;
     Q_EMIT changed();
 }
 
@@ -223,7 +222,7 @@ QCoro::QmlTask RelistAllNFTsModel::relistAll(QObject *context)
             co_return;
         self->m_sheetOpen = true;
         Q_EMIT self->sheetOpenChanged();
-        co_await ResellNFTDropupModel::open(context, self->m_nft, QString(), true);
+        co_await ResellNFTDropupModel::open(context, self->m_tier, QString(), true);
         if (!self)
             co_return;
         self->m_sheetOpen = false;
@@ -233,12 +232,11 @@ QCoro::QmlTask RelistAllNFTsModel::relistAll(QObject *context)
 
 // ---- event panel ----
 
-void NFTEventModel::setNft(const QJsonObject &nft)
+void NFTEventModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
-    m_tier = Tier::fromJson(nft);
+    m_tier = nft;
     Q_EMIT changed();
 }
 

@@ -35,7 +35,7 @@ struct NFTOwner {
 class OwnersTabModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     // [{profileName, accountId, accountIdUrl, tokenId, profileKeyword, photoUrl, isMine}]
     Q_PROPERTY(QVariantList owners READ owners NOTIFY ownersChanged)
     Q_PROPERTY(int count READ count NOTIFY ownersChanged)
@@ -48,8 +48,8 @@ public:
 
     explicit OwnersTabModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QVariantList owners() const;
     int count() const { return int(m_owners.size()); }
     bool isLoading() const { return m_pager.loading(); }
@@ -78,9 +78,8 @@ protected:
 private:
     void scheduleFirstLoad();
 
-    // The tier map as the resell sheet takes it, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
+    bool m_tierSet = false;
     QList<NFTOwner> m_owners;
     Pager m_pager{Pager::Kind::PageNumber, kPageSize, 1};
     int m_totalPages = 1;
@@ -89,7 +88,7 @@ private:
 class RelistAllNFTsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
     Q_PROPERTY(bool hasDescription READ hasDescription NOTIFY changed)
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged)
@@ -97,8 +96,8 @@ class RelistAllNFTsModel : public FFModel {
 public:
     static QString view() { return QStringLiteral("RelistAllNFTsWidget"); }
     explicit RelistAllNFTsModel(QObject *parent = nullptr);
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString description() const;
     bool hasDescription() const;
     bool sheetOpen() const { return m_sheetOpen; }
@@ -115,8 +114,6 @@ protected:
     void disposeState() override {}
 
 private:
-    // The tier map as the resell sheet takes it, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
     bool m_sheetOpen = false;
 };
@@ -124,7 +121,7 @@ private:
 class NFTEventModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(bool showViewTicket READ showViewTicket NOTIFY changed)
     Q_PROPERTY(bool showShareScanUrl READ showShareScanUrl NOTIFY changed)
     Q_PROPERTY(QString scanUrl READ scanUrl NOTIFY changed)
@@ -132,8 +129,8 @@ class NFTEventModel : public FFModel {
 public:
     static QString view() { return QStringLiteral("NFTEventWidget"); }
     explicit NFTEventModel(QObject *parent = nullptr) : FFModel(parent) {}
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     bool showViewTicket() const;
     bool showShareScanUrl() const;
     // The platform origin followed directly by the event's scan path.
@@ -149,7 +146,5 @@ protected:
     void disposeState() override {}
 
 private:
-    // The tier map as the resell sheet takes it, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
 };

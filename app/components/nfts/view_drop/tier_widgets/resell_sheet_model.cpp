@@ -49,15 +49,15 @@ QString utcIso(const QDateTime &local)
 
 } // namespace
 
-DropupWidget ResellNFTDropupModel::widget(const QJsonObject &nft, const QString &tokenIdWithSerial, bool relistAll)
+DropupWidget ResellNFTDropupModel::widget(const Tier &nft, const QString &tokenIdWithSerial, bool relistAll)
 {
-    QVariantMap properties{{QStringLiteral("nft"), nft}, {QStringLiteral("relistAll"), relistAll}};
+    QVariantMap properties{{QStringLiteral("nft"), QVariant::fromValue(nft)}, {QStringLiteral("relistAll"), relistAll}};
     if (!relistAll)
         properties.insert(QStringLiteral("tokenIdWithSerial"), tokenIdWithSerial);
     return DropupWidget::named(view(), properties);
 }
 
-QCoro::Task<void> ResellNFTDropupModel::open(QPointer<QObject> context, QJsonObject nft, QString tokenIdWithSerial,
+QCoro::Task<void> ResellNFTDropupModel::open(QPointer<QObject> context, Tier nft, QString tokenIdWithSerial,
                                              bool relistAll)
 {
     if (!context)
@@ -76,12 +76,11 @@ ResellNFTDropupModel::ResellNFTDropupModel(QObject *parent) : FFModel(parent)
     connect(&WalletState::instance(), &WalletState::plimBalanceChanged, this, &ResellNFTDropupModel::feesChanged);
 }
 
-void ResellNFTDropupModel::setNft(const QJsonObject &nft)
+void ResellNFTDropupModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
-    m_tier = Tier::fromJson(nft);
+    m_tier = nft;
     Q_EMIT inputsChanged();
     Q_EMIT feesChanged();
 }

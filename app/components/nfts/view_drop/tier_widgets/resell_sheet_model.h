@@ -29,7 +29,7 @@ struct DropupWidget;
 class ResellNFTDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY inputsChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY inputsChanged)
     Q_PROPERTY(QString tokenIdWithSerial READ tokenIdWithSerial WRITE setTokenIdWithSerial NOTIFY inputsChanged)
     Q_PROPERTY(bool relistAll READ relistAll WRITE setRelistAll NOTIFY inputsChanged)
     Q_PROPERTY(QString heading READ heading NOTIFY inputsChanged)
@@ -77,15 +77,15 @@ public:
     static QString view() { return QStringLiteral("ResellNFTDropupWidget"); }
     // The sheet for one serial (`tokenIdWithSerial`) or, without one, for
     // every serial of `nft` the user holds.
-    static DropupWidget widget(const QJsonObject &nft, const QString &tokenIdWithSerial, bool relistAll);
+    static DropupWidget widget(const Tier &nft, const QString &tokenIdWithSerial, bool relistAll);
     // Opens it through the sheet service at 90% of the window height.
-    static QCoro::Task<void> open(QPointer<QObject> context, QJsonObject nft, QString tokenIdWithSerial,
+    static QCoro::Task<void> open(QPointer<QObject> context, Tier nft, QString tokenIdWithSerial,
                                   bool relistAll);
 
     explicit ResellNFTDropupModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString tokenIdWithSerial() const { return m_tokenIdWithSerial; }
     void setTokenIdWithSerial(const QString &value);
     bool relistAll() const { return m_relistAll; }
@@ -177,8 +177,6 @@ private:
     QString dropId() const;
     static QString dateText(const QDateTime &local);
 
-    // The tier map as the tier's sections take it, and the tier read from it.
-    QJsonObject m_nft;
     Tier m_tier;
     QString m_tokenIdWithSerial;
     bool m_relistAll = false;
