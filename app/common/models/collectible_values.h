@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -34,6 +36,55 @@ struct MarketPerson {
 
     // Reads {profile: {name, keyword, primary_photo}, hedera_account_id, ...}.
     static MarketPerson fromJson(const QJsonObject &json);
+};
+
+// One picture or video of a collectible (the visuals reply).
+struct CollectibleVisual {
+    Q_GADGET
+    QML_VALUE_TYPE(collectibleVisual)
+    Q_PROPERTY(QString visualUrl MEMBER visualUrl)
+
+public:
+    QString visualUrl;
+    // A small picture of it, when the platform has one.
+    QString thumbnailUrl;
+    QString metadataUrl;
+
+    bool operator==(const CollectibleVisual &) const = default;
+    static CollectibleVisual fromJson(const QJsonObject &json);
+    // The maps of a list; none for anything else.
+    static QList<CollectibleVisual> listFromJson(const QJsonValue &list);
+    // For a view's Repeater: the visuals as collectibleVisual values.
+    static QVariantList toVariantList(const QList<CollectibleVisual> &visuals);
+    static QList<CollectibleVisual> fromVariantList(const QVariantList &values);
+};
+
+// One unlockable perk of a collectible (the unlockables reply).
+struct CollectiblePerk {
+    Q_GADGET
+    QML_VALUE_TYPE(collectiblePerk)
+    Q_PROPERTY(QString name MEMBER name)
+
+public:
+    // A collectible whose owners get the perk.
+    struct Requirement {
+        QString tokenId;
+        QString name;
+        // Absent: the collectible has no page to open.
+        bool hasLink = false;
+        bool operator==(const Requirement &) const = default;
+    };
+
+    QString name;
+    QString description;
+    // None while locked for this account; a number is shown as its text.
+    std::optional<QString> lockedContent;
+    QList<Requirement> requirements;
+
+    bool operator==(const CollectiblePerk &) const = default;
+    static CollectiblePerk fromJson(const QJsonObject &json);
+    // For a view's Repeater: the perks of a reply's list as collectiblePerk values.
+    static QVariantList variantListFromJson(const QJsonValue &list);
 };
 
 // One serial in someone's wallet (the owned-collectibles reply).

@@ -655,8 +655,8 @@ private Q_SLOTS:
         FrameScheduler::flush();
         QTRY_VERIFY(!tab.isLoadingPerks() && tab.unlockables().size() == 2 && tab.songs().size() == 2);
         // Nova owns only the second perk's content.
-        QVERIFY(!tab.unlockables().at(0).toMap().contains("locked_content"));
-        QVERIFY(tab.unlockables().at(1).toMap().contains("locked_content"));
+        QVERIFY(!tab.unlockables().at(0).value<CollectiblePerk>().lockedContent);
+        QVERIFY(tab.unlockables().at(1).value<CollectiblePerk>().lockedContent);
         const QList<RecordedRequest> requests = m_platform.requests();
         const auto perks = std::find_if(requests.begin(), requests.end(),
                                         [](const RecordedRequest &r) { return r.path == "/api/v1/nft/nft-unlockables"; });
@@ -684,7 +684,7 @@ private Q_SLOTS:
         TierUnlockableItemModel perk;
         perk.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         QJsonObject map = m_market.market().value("unlockables").toObject().value("0.0.7102").toArray().at(0).toObject();
-        perk.setUnlockable(map.toVariantMap());
+        perk.setUnlockable(CollectiblePerk::fromJson(map));
         QVERIFY(perk.isUnlocked());
         perk.viewUnlockedContent();
         QVERIFY(perk.revealed());
@@ -699,7 +699,7 @@ private Q_SLOTS:
         QCOMPARE(m_routes.topRoute(), QStringLiteral("ViewNFTScreen"));
         QCOMPARE(m_routes.topQuery("nftTokenId"), QStringLiteral("0.0.7205"));
         map.remove("locked_content");
-        perk.setUnlockable(map.toVariantMap());
+        perk.setUnlockable(CollectiblePerk::fromJson(map));
         perk.viewUnlockedContent();
         QVERIFY(!perk.revealed());
         QCOMPARE(m_toasts.last().title, QStringLiteral("Sorry"));
@@ -711,8 +711,9 @@ private Q_SLOTS:
         TokenDetailsModel details;
         details.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         details.setSongs(m_market.market().value("songs").toObject().value("0.0.7102").toArray().toVariantList());
-        details.setVisuals({QVariantMap{{"visual_metadata_url", "https://ipfs.example/v1.json"}},
-                            QVariantMap{{"visual_metadata_url", "javascript:alert(1)"}}});
+        details.setVisuals(CollectibleVisual::toVariantList(
+            {CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "https://ipfs.example/v1.json"}}),
+             CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "javascript:alert(1)"}})}));
         QStringList labels;
         for (const QVariant &row : details.rows())
             labels << row.toMap().value("label").toString();
@@ -802,12 +803,12 @@ private Q_SLOTS:
         QQuickItem *auctions = embed("AuctionsTabWidget", auctionTier);
         QQuickItem *listings = embed("ListingsTabWidget", listingTier);
         QQuickItem *details = embed("DetailsTabWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
-                                                         {"visuals", QVariantList{QVariantMap{{"visual_metadata_url", "https://ipfs.example/v"}}}},
+                                                         {"visuals", CollectibleVisual::toVariantList({CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "https://ipfs.example/v"}})})},
                                                          {"hideLinks", false}});
         QQuickItem *token = embed("TokenDetailsWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
                                                          {"visuals", QVariantList{}}, {"songs", QVariantList{}}, {"hideLinks", true}});
         QQuickItem *perks = embed("NFTUnlockablesWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
-                                                           {"unlockables", m_market.market().value("unlockables").toObject().value("0.0.7102").toArray().toVariantList()}});
+                                                           {"unlockables", CollectiblePerk::variantListFromJson(m_market.market().value("unlockables").toObject().value("0.0.7102"))}});
         QQuickItem *card = embed("NFTListingCardWidget", {{"nft", QVariantMap{{"token_id", "0.0.7102"}, {"serial_number", 3},
                                                                                {"metadata", QVariantMap{{"name", "Lantern Row #3"}, {"image", QVariant()}}}}}});
         QQuickItem *tile = embed("NFTListingTileWidget", {{"nft", QVariantMap{{"token_id", "0.0.7102"}, {"serial_number", 3}}}});

@@ -751,12 +751,12 @@ private slots:
         mediaHost.on("GET", "/art/reel", ScriptedReply::text("x", 200, "video/mp4"));
 
         DropVisualItemModel offOrigin;
-        offOrigin.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/picture"}});
+        offOrigin.setVisual(CollectibleVisual::fromJson(QJsonObject{{"visual_url", mediaHost.origin() + "/art/picture"}}));
         offOrigin.init(nullptr);
         QTRY_VERIFY(!offOrigin.isLoading());
         QVERIFY(offOrigin.isImage());
         DropVisualItemModel video;
-        video.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/reel"}});
+        video.setVisual(CollectibleVisual::fromJson(QJsonObject{{"visual_url", mediaHost.origin() + "/art/reel"}}));
         video.init(nullptr);
         QTRY_VERIFY(!video.isLoading());
         QVERIFY(video.isVideo());
@@ -766,7 +766,7 @@ private slots:
 
         // On the platform's own origin too the check sends no token.
         DropVisualItemModel onOrigin;
-        onOrigin.setVisual(QJsonObject{{"visual_url", "/media/drops/harbor-clip"}});
+        onOrigin.setVisual(CollectibleVisual::fromJson(QJsonObject{{"visual_url", "/media/drops/harbor-clip"}}));
         onOrigin.init(nullptr);
         QTRY_VERIFY(!onOrigin.isLoading());
         QVERIFY(onOrigin.isVideo());
@@ -775,7 +775,7 @@ private slots:
         // A known extension decides without asking; the placeholder is no thumbnail.
         const int asked = mediaHost.requestCount("/art/picture");
         DropVisualItemModel byExtension;
-        byExtension.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/known.jpg"}});
+        byExtension.setVisual(CollectibleVisual::fromJson(QJsonObject{{"visual_url", mediaHost.origin() + "/art/known.jpg"}}));
         byExtension.init(nullptr);
         QTRY_VERIFY(!byExtension.isLoading());
         QVERIFY(byExtension.isImage());

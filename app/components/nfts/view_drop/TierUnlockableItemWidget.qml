@@ -8,7 +8,7 @@ import Ondrix.Components
 Rectangle {
     id: root
 
-    property var unlockable: ({})
+    property collectiblePerk unlockable
     property collectibleTier nft
     readonly property alias model: perkModel
 

@@ -99,7 +99,7 @@ QCoro::Task<void> DetailsTabModel::getNFTUnlockables()
     if (!self || self->isDisposed() || self->m_generation != generation)
         co_return;
     if (reply.success())
-        m_unlockables = reply.value(QLatin1String("unlockables")).toArray();
+        m_unlockables = CollectiblePerk::variantListFromJson(reply.value(QLatin1String("unlockables")));
     else
         reply.showErrorToast(5000);
     m_loadingPerks = false;
@@ -141,7 +141,7 @@ void TokenDetailsModel::setNft(const Tier &nft)
 
 void TokenDetailsModel::setVisuals(const QVariantList &visuals)
 {
-    m_visuals = QJsonArray::fromVariantList(visuals);
+    m_visuals = CollectibleVisual::fromVariantList(visuals);
     Q_EMIT rowsChanged();
 }
 
@@ -181,7 +181,7 @@ QList<TokenDetailsModel::Row> TokenDetailsModel::buildRows() const
     }
     for (qsizetype i = 0; i < m_visuals.size(); ++i) {
         rows.append({QStringLiteral("Visual Metadata - ") + QString::number(i + 1), QStringLiteral("IPFS"), false,
-                     detailsText(m_visuals.at(i).toObject(), "visual_metadata_url"), {}});
+                     m_visuals.at(i).metadataUrl, {}});
     }
     return rows;
 }
@@ -222,12 +222,11 @@ void TokenDetailsModel::navigate(const QString &url)
 
 // ---- TierUnlockableItemModel
 
-void TierUnlockableItemModel::setUnlockable(const QVariant &unlockable)
+void TierUnlockableItemModel::setUnlockable(const CollectiblePerk &unlockable)
 {
-    const QJsonObject map = objectFrom(unlockable);
-    if (sameJson(map, m_unlockable))
+    if (unlockable == m_unlockable)
         return;
-    m_unlockable = map;
+    m_unlockable = unlockable;
     m_revealed = false;
     Q_EMIT changed();
 }
@@ -238,33 +237,22 @@ void TierUnlockableItemModel::setNft(const Tier &nft)
     Q_EMIT changed();
 }
 
-QString TierUnlockableItemModel::name() const { return detailsText(m_unlockable, "name"); }
-QString TierUnlockableItemModel::description() const { return detailsText(m_unlockable, "description"); }
+QString TierUnlockableItemModel::name() const { return m_unlockable.name; }
+QString TierUnlockableItemModel::description() const { return m_unlockable.description; }
 
-bool TierUnlockableItemModel::isUnlocked() const
-{
-    const QJsonValue content = m_unlockable.value(QLatin1String("locked_content"));
-    return !content.isUndefined() && !content.isNull();
-}
+bool TierUnlockableItemModel::isUnlocked() const { return m_unlockable.lockedContent.has_value(); }
 
-QString TierUnlockableItemModel::lockedContent() const
-{
-    const QJsonValue content = m_unlockable.value(QLatin1String("locked_content"));
-    return content.isString() ? content.toString() : content.toVariant().toString();
-}
+QString TierUnlockableItemModel::lockedContent() const { return m_unlockable.lockedContent.value_or(QString()); }
 
 QVariantList TierUnlockableItemModel::requiredNfts() const
 {
     QVariantList list;
     const QString own = m_tier.tokenId.value_or(QString());
-    for (const QJsonValue &value : m_unlockable.value(QLatin1String("required_nfts")).toArray()) {
-        const QJsonObject entry = value.toObject();
-        const QString tokenId = detailsText(entry, "token_id");
-        const QJsonValue url = entry.value(QLatin1String("url"));
-        list.append(QVariantMap{{QStringLiteral("name"), detailsText(entry, "name")},
-                                {QStringLiteral("tokenId"), tokenId},
-                                {QStringLiteral("isThisCollectible"), !own.isEmpty() && tokenId == own},
-                                {QStringLiteral("hideLink"), url.isUndefined() || url.isNull()}});
+    for (const CollectiblePerk::Requirement &entry : m_unlockable.requirements) {
+        list.append(QVariantMap{{QStringLiteral("name"), entry.name},
+                                {QStringLiteral("tokenId"), entry.tokenId},
+                                {QStringLiteral("isThisCollectible"), !own.isEmpty() && entry.tokenId == own},
+                                {QStringLiteral("hideLink"), !entry.hasLink}});
     }
     return list;
 }
@@ -282,12 +270,8 @@ void TierUnlockableItemModel::viewUnlockedContent()
 
 void TierUnlockableItemModel::openRequired(int index)
 {
-    const QJsonArray required = m_unlockable.value(QLatin1String("required_nfts")).toArray();
-    if (index < 0 || index >= required.size())
+    const QList<CollectiblePerk::Requirement> &required = m_unlockable.requirements;
+    if (index < 0 || index >= required.size() || !required.at(index).hasLink)
         return;
-    const QJsonObject entry = required.at(index).toObject();
-    const QJsonValue url = entry.value(QLatin1String("url"));
-    if (url.isUndefined() || url.isNull())
-        return;
-    NavRequest::collectible(detailsText(entry, "token_id")).push();
+    NavRequest::collectible(required.at(index).tokenId).push();
 }

@@ -24,6 +24,7 @@ class DetailsTabModel : public FFModel {
     Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(bool hasToken READ hasToken NOTIFY nftChanged)
     Q_PROPERTY(QVariantList songs READ songs NOTIFY songsChanged)
+    // A Repeater's model: collectiblePerk values.
     Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY unlockablesChanged)
     Q_PROPERTY(bool isLoadingPerks READ isLoadingPerks NOTIFY unlockablesChanged)
 
@@ -35,7 +36,7 @@ public:
     void setNft(const Tier &nft);
     bool hasToken() const;
     QVariantList songs() const { return m_songs.toVariantList(); }
-    QVariantList unlockables() const { return m_unlockables.toVariantList(); }
+    QVariantList unlockables() const { return m_unlockables; }
     bool isLoadingPerks() const { return m_loadingPerks; }
 
     QCoro::Task<void> getNFTSongs();
@@ -53,7 +54,7 @@ private:
     void scheduleLoad();
     Tier m_tier;
     QJsonArray m_songs;
-    QJsonArray m_unlockables;
+    QVariantList m_unlockables;
     bool m_loadingPerks = false;
     quint64 m_generation = 0;
 };
@@ -94,6 +95,7 @@ class TokenDetailsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY rowsChanged)
+    // collectibleVisual values, as the tier panel has them.
     Q_PROPERTY(QVariantList visuals READ visuals WRITE setVisuals NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList songs READ songs WRITE setSongs NOTIFY rowsChanged)
     Q_PROPERTY(bool hideLinks READ hideLinks WRITE setHideLinks NOTIFY rowsChanged)
@@ -106,7 +108,7 @@ public:
 
     Tier nft() const { return m_tier; }
     void setNft(const Tier &nft);
-    QVariantList visuals() const { return m_visuals.toVariantList(); }
+    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
     void setVisuals(const QVariantList &visuals);
     QVariantList songs() const { return m_songs.toVariantList(); }
     void setSongs(const QVariantList &songs);
@@ -137,7 +139,7 @@ private:
     void navigate(const QString &url);
 
     Tier m_tier;
-    QJsonArray m_visuals;
+    QList<CollectibleVisual> m_visuals;
     QJsonArray m_songs;
     bool m_hideLinks = false;
     std::optional<QDateTime> m_mintDate;
@@ -146,7 +148,7 @@ private:
 class TierUnlockableItemModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant unlockable READ unlockableValue WRITE setUnlockable NOTIFY changed)
+    Q_PROPERTY(CollectiblePerk unlockable READ unlockable WRITE setUnlockable NOTIFY changed)
     Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
@@ -160,8 +162,8 @@ public:
     explicit TierUnlockableItemModel(QObject *parent = nullptr) : FFModel(parent) {}
     static QString listView() { return QStringLiteral("NFTUnlockablesWidget"); }
 
-    QVariant unlockableValue() const { return m_unlockable.toVariantMap(); }
-    void setUnlockable(const QVariant &unlockable);
+    CollectiblePerk unlockable() const { return m_unlockable; }
+    void setUnlockable(const CollectiblePerk &unlockable);
     Tier nft() const { return m_tier; }
     void setNft(const Tier &nft);
     QString name() const;
@@ -183,7 +185,7 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QJsonObject m_unlockable;
+    CollectiblePerk m_unlockable;
     Tier m_tier;
     bool m_revealed = false;
 };

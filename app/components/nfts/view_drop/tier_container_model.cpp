@@ -151,7 +151,7 @@ QCoro::Task<void> TierContainerModel::getNFTVisuals()
     if (!self || self->isDisposed() || request != self->m_visualsRequest)
         co_return;
     if (reply.success()) {
-        self->m_visuals = reply.value(QLatin1String("visuals")).toArray();
+        self->m_visuals = CollectibleVisual::listFromJson(reply.value(QLatin1String("visuals")));
     } else {
         reply.showErrorToast(5000);
     }

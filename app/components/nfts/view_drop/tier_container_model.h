@@ -40,7 +40,8 @@ class TierContainerModel : public FFModel {
     Q_PROPERTY(bool hasListingsTab READ hasListingsTab NOTIFY nftChanged)
     Q_PROPERTY(bool hasAuctionsTab READ hasAuctionsTab NOTIFY nftChanged)
 
-    Q_PROPERTY(QJsonArray visuals READ visuals NOTIFY mediaChanged)
+    // A Repeater's model: collectibleVisual values.
+    Q_PROPERTY(QVariantList visuals READ visuals NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY mediaChanged)
     Q_PROPERTY(QJsonArray songs READ songs NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY mediaChanged)
@@ -78,7 +79,8 @@ public:
     bool hasListingsTab() const;
     bool hasAuctionsTab() const;
 
-    QJsonArray visuals() const { return m_visuals; }
+    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
+    const QList<CollectibleVisual> &visualList() const { return m_visuals; }
     bool isLoadingVisuals() const { return m_isLoadingVisuals; }
     QJsonArray songs() const { return m_songs; }
     bool isLoadingSongs() const { return m_isLoadingSongs; }
@@ -113,7 +115,7 @@ private:
     bool m_mintProcessed = false;
     bool m_accessDenied = false;
     bool m_started = false;
-    QJsonArray m_visuals;
+    QList<CollectibleVisual> m_visuals;
     QJsonArray m_songs;
     bool m_isLoadingVisuals = false;
     bool m_isLoadingSongs = false;

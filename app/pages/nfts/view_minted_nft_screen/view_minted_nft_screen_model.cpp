@@ -135,9 +135,6 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getList(ListKind kind)
     bool ViewMintedNFTScreenModel::*flag = kind == ListKind::Visuals ? &ViewMintedNFTScreenModel::m_loadingVisuals
         : kind == ListKind::Songs                                    ? &ViewMintedNFTScreenModel::m_loadingSongs
                                                                      : &ViewMintedNFTScreenModel::m_loadingUnlockables;
-    QJsonArray ViewMintedNFTScreenModel::*list = kind == ListKind::Visuals ? &ViewMintedNFTScreenModel::m_visuals
-        : kind == ListKind::Songs                                          ? &ViewMintedNFTScreenModel::m_songs
-                                                                           : &ViewMintedNFTScreenModel::m_unlockables;
     const QString url = kind == ListKind::Visuals ? NFTEndpoints::getNFTVisuals()
         : kind == ListKind::Songs                 ? NFTEndpoints::getNFTSongs()
                                                   : NFTEndpoints::getNFTUnlockables();
@@ -158,7 +155,12 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getList(ListKind kind)
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        self->*list = reply.value(key).toArray();
+        if (kind == ListKind::Visuals)
+            self->m_visuals = CollectibleVisual::listFromJson(reply.value(key));
+        else if (kind == ListKind::Songs)
+            self->m_songs = reply.value(key).toArray();
+        else
+            self->m_unlockables = CollectiblePerk::variantListFromJson(reply.value(key));
         if (kind == ListKind::Visuals) {
             QTimer::singleShot(UiTiming::ms(300), self, [self] {
                 if (self && !self->isDisposed() && self->hasNft())

@@ -38,9 +38,11 @@ class ViewMintedNFTScreenModel : public FFModel {
     Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY listsChanged)
     Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY listsChanged)
     Q_PROPERTY(bool isLoadingUnlockables READ isLoadingUnlockables NOTIFY listsChanged)
-    Q_PROPERTY(QJsonArray visuals READ visuals NOTIFY listsChanged)
+    // A Repeater's model: collectibleVisual values.
+    Q_PROPERTY(QVariantList visuals READ visuals NOTIFY listsChanged)
     Q_PROPERTY(QJsonArray songs READ songs NOTIFY listsChanged)
-    Q_PROPERTY(QJsonArray unlockables READ unlockables NOTIFY listsChanged)
+    // A Repeater's model: collectiblePerk values.
+    Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY listsChanged)
     Q_PROPERTY(CollectiblePageTour *tour READ tour CONSTANT)
 
 public:
@@ -70,9 +72,9 @@ public:
     bool isLoadingVisuals() const { return m_loadingVisuals; }
     bool isLoadingSongs() const { return m_loadingSongs; }
     bool isLoadingUnlockables() const { return m_loadingUnlockables; }
-    QJsonArray visuals() const { return m_visuals; }
+    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
     QJsonArray songs() const { return m_songs; }
-    QJsonArray unlockables() const { return m_unlockables; }
+    QVariantList unlockables() const { return m_unlockables; }
     CollectiblePageTour *tour() const { return m_tour; }
     std::optional<QString> myProfileKeyword() const { return m_myKeyword; }
 
@@ -113,8 +115,8 @@ private:
     bool m_loadingVisuals = false;
     bool m_loadingSongs = false;
     bool m_loadingUnlockables = false;
-    QJsonArray m_visuals;
+    QList<CollectibleVisual> m_visuals;
     QJsonArray m_songs;
-    QJsonArray m_unlockables;
+    QVariantList m_unlockables;
     CollectiblePageTour *m_tour;
 };

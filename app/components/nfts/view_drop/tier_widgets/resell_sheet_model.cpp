@@ -329,9 +329,13 @@ void ResellNFTDropupModel::initState(QObject *)
 {
     ensureConstants();
     loadRateAndBalance();
-    loadList(NFTEndpoints::getNFTVisuals(), QStringLiteral("visuals"), &m_visuals, &m_loadingVisuals);
-    loadList(NFTEndpoints::getNFTSongs(), QStringLiteral("songs"), &m_songs, &m_loadingSongs);
-    loadList(NFTEndpoints::getNFTUnlockables(), QStringLiteral("unlockables"), &m_unlockables, &m_loadingUnlockables);
+    // The loads run only while the sheet lives: `this` is checked before each apply.
+    loadList(NFTEndpoints::getNFTVisuals(), QStringLiteral("visuals"),
+             [this](const QJsonValue &list) { m_visuals = CollectibleVisual::listFromJson(list); }, &m_loadingVisuals);
+    loadList(NFTEndpoints::getNFTSongs(), QStringLiteral("songs"),
+             [this](const QJsonValue &list) { m_songs = list.toArray(); }, &m_loadingSongs);
+    loadList(NFTEndpoints::getNFTUnlockables(), QStringLiteral("unlockables"),
+             [this](const QJsonValue &list) { m_unlockables = CollectiblePerk::variantListFromJson(list); }, &m_loadingUnlockables);
     fetchFee();
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("drop_name"), m_tier.dropTitle}, {QStringLiteral("nft_name"), m_tier.title}});
@@ -359,7 +363,8 @@ QCoro::Task<void> ResellNFTDropupModel::loadRateAndBalance()
     co_await GlobalAPIActions::getPLIMBalance(false);
 }
 
-QCoro::Task<void> ResellNFTDropupModel::loadList(QString url, QString key, QJsonArray *target, bool *loading)
+QCoro::Task<void> ResellNFTDropupModel::loadList(QString url, QString key, std::function<void(const QJsonValue &)> apply,
+                                                 bool *loading)
 {
     QPointer<ResellNFTDropupModel> self(this);
     *loading = true;
@@ -372,7 +377,7 @@ QCoro::Task<void> ResellNFTDropupModel::loadList(QString url, QString key, QJson
     if (!self || self->isDisposed())
         co_return;
     if (reply.success())
-        *target = reply.value(key).toArray();
+        apply(reply.value(key));
     else
         reply.showErrorToast(5000);
     *loading = false;

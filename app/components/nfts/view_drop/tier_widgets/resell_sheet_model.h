@@ -21,6 +21,7 @@
 #include <QCoroQmlTask>
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class DropupRoute;
@@ -55,8 +56,10 @@ class ResellNFTDropupModel : public FFModel {
     Q_PROPERTY(QDateTime startDateTime READ startDateTime NOTIFY datesChanged)
     Q_PROPERTY(QDateTime endDateTime READ endDateTime NOTIFY datesChanged)
 
+    // A Repeater's model: collectibleVisual values.
     Q_PROPERTY(QVariantList visuals READ visuals NOTIFY mediaChanged)
     Q_PROPERTY(QVariantList songs READ songs NOTIFY mediaChanged)
+    // A Repeater's model: collectiblePerk values.
     Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY mediaChanged)
@@ -126,9 +129,9 @@ public:
     Q_INVOKABLE QDate endPickerFirstDate() const { return QDate::currentDate(); }
     Q_INVOKABLE QDate endPickerLastDate() const { return QDate::currentDate().addDays(36500); }
 
-    QVariantList visuals() const { return m_visuals.toVariantList(); }
+    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
     QVariantList songs() const { return m_songs.toVariantList(); }
-    QVariantList unlockables() const { return m_unlockables.toVariantList(); }
+    QVariantList unlockables() const { return m_unlockables; }
     bool isLoadingVisuals() const { return m_loadingVisuals; }
     bool isLoadingSongs() const { return m_loadingSongs; }
     bool isLoadingUnlockables() const { return m_loadingUnlockables; }
@@ -173,7 +176,8 @@ protected:
 private:
     QCoro::Task<void> ensureConstants();
     QCoro::Task<void> loadRateAndBalance();
-    QCoro::Task<void> loadList(QString url, QString key, QJsonArray *target, bool *loading);
+    // One media list of the serial; `apply` reads the list out of the reply.
+    QCoro::Task<void> loadList(QString url, QString key, std::function<void(const QJsonValue &)> apply, bool *loading);
     QString dropId() const;
     static QString dateText(const QDateTime &local);
 
@@ -185,9 +189,9 @@ private:
     QString m_bidIncreaseText;
     QDateTime m_start;
     QDateTime m_end;
-    QJsonArray m_visuals;
+    QList<CollectibleVisual> m_visuals;
     QJsonArray m_songs;
-    QJsonArray m_unlockables;
+    QVariantList m_unlockables;
     bool m_loadingConstants = false;
     bool m_loadingVisuals = false;
     bool m_loadingSongs = false;
