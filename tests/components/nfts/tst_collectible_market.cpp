@@ -679,6 +679,30 @@ private Q_SLOTS:
         QCOMPARE(overview.memo(), QStringLiteral("First pressing"));
     }
 
+    // A royalty shows as the platform wrote its figure, and only above zero.
+    void royaltyLines_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole number") << QJsonValue(10) << "10%";
+        QTest::newRow("whole number as a real") << QJsonValue(10.0) << "10%";
+        QTest::newRow("fraction") << QJsonValue(2.5) << "2.5%";
+        QTest::newRow("text") << QJsonValue("7.25") << "7.25%";
+        QTest::newRow("zero") << QJsonValue(0) << "";
+        QTest::newRow("below zero") << QJsonValue(-1) << "";
+        QTest::newRow("not a number") << QJsonValue("ten") << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "";
+    }
+    void royaltyLines()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, shown);
+        OverviewDetailsModel overview;
+        overview.setNft(Tier::fromJson(QJsonObject{{"streaming_royalty_percentage", sent}, {"sales_royalty_percentage", sent}}));
+        QCOMPARE(overview.streamingRoyalty(), shown);
+        QCOMPARE(overview.creatorRoyalty(), shown);
+    }
+
     void perkRevealAndRequiredEntries()
     {
         TierUnlockableItemModel perk;
