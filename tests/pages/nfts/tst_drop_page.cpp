@@ -178,6 +178,38 @@ private slots:
         QCOMPARE(BuyNFTDropupModel::topUpSubtitle(QJsonValue()), QStringLiteral("Please top up PLIM to continue"));
     }
 
+    // The stock left reads the same whether the platform sends a number or its
+    // text; the buy button shows only while some are left, and a dollar-priced
+    // tier shows its price as written.
+    void theBuyBlockCountsTheStockLeft_data()
+    {
+        QTest::addColumn<QJsonValue>("left");
+        QTest::addColumn<bool>("buyButton");
+        QTest::addColumn<QString>("supply");
+        QTest::newRow("a number") << QJsonValue(3) << true << "3/10";
+        QTest::newRow("its text") << QJsonValue("3") << true << "3/10";
+        QTest::newRow("none left") << QJsonValue(0) << false << "0/10";
+        QTest::newRow("not sent") << QJsonValue(QJsonValue::Undefined) << false << "/10";
+        QTest::newRow("not a count") << QJsonValue("many") << false << "/10";
+    }
+    void theBuyBlockCountsTheStockLeft()
+    {
+        QFETCH(QJsonValue, left);
+        QFETCH(bool, buyButton);
+        QFETCH(QString, supply);
+        QJsonObject tier{{"max_supply", 10}, {"drop_usd_based", true}, {"drop_usd_price", 12.5}};
+        if (!left.isUndefined())
+            tier.insert("listing_stock_left", left);
+        TierPriceBlockModel block;
+        block.setNft(Tier::fromJson(tier));
+        QCOMPARE(block.showBuyButton(), buyButton);
+        QCOMPARE(block.supplyText(), supply);
+        QVERIFY(block.usdPegged());
+        QCOMPARE(block.usdPriceText(), QStringLiteral("12.5"));
+        block.setNft(Tier::fromJson(QJsonObject{{"drop_usd_price", 20.0}}));
+        QCOMPARE(block.usdPriceText(), QStringLiteral("20"));
+    }
+
     // ---- loading and refreshing ----
 
     void theDropLoadsThenItsAccessThenItsTiers()
