@@ -7,6 +7,7 @@
 //     time, the socket threshold and the PLIM balance check run on each).
 //
 //   bin/bench_player [runs]
+#include "common/caching/player_caching/media_caching_service.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/player_hooks.h"
@@ -22,7 +23,6 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
 
@@ -97,14 +97,6 @@ int main(int argc, char **argv)
     const QByteArray audio = wav(5.0);
     platform.on("GET", "/media/bench.wav", ScriptedReply::text(audio, 200, "audio/wav"));
 
-    QTemporaryDir dir;
-    const QString cachedPath = dir.filePath("cached.wav");
-    QFile file(cachedPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(audio);
-    file.close();
-
     // No session: requests go without a token, and the missing token ends no
     // session (the location counts as the splash screen).
     SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/SplashScreen"); };
@@ -115,9 +107,8 @@ int main(int argc, char **argv)
     QJsonObject cached = PlayerTestPlatform::makeSong(2, {{"path", QStringLiteral("https://cdn.test/cached.wav")}});
     data.songs.insert(1, streamed);
     data.songs.insert(2, cached);
-    PlayerHooks::instance().cachedSongFile = [cachedPath](QString address) -> QCoro::Task<QString> {
-        co_return address.startsWith(QLatin1String("https://cdn.test/")) ? cachedPath : QString();
-    };
+    // The cached song plays from the media cache, as a song kept for offline play does.
+    QCoro::waitFor(MediaCachingService::putFile(cached.value(QStringLiteral("path")).toString(), audio));
 
     QList<double> fromCache, fromPlatform;
     for (int i = 0; i < runs; ++i) {

@@ -28,6 +28,7 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/platform/memory_release.h"
 #include "common/platform/product_info.h"
+#include "common/platform/renderer_choice.h"
 #include "common/platform/web_view_module.h"
 #include "common/player/player_actions.h"
 #include "common/services/api_payload.h"
@@ -500,6 +501,9 @@ int main(int argc, char **argv)
         MemoryRelease::fixAllocatorThresholds();
     if (rendererBuffers)
         MemoryRelease::limitRendererMemory();
+    // The host's choice; QSG_RHI_BACKEND=opengl measures OpenGL on a machine
+    // without a graphics device.
+    RendererChoice::chooseForThisMachine();
 
     // Folders and a keyring service of this run only: nothing of a real
     // user's is read or left behind.

@@ -1,6 +1,7 @@
 #include "host/host_main.h"
 
 #include "common/platform/memory_release.h"
+#include "common/platform/renderer_choice.h"
 #include "common/platform/product_info.h"
 #include "common/platform/web_view_module.h"
 #include "host/command_line.h"
@@ -116,6 +117,7 @@ int ondrixHostMain(int argc, char **argv)
     MemoryRelease::fixAllocatorThresholds();
     // Before the first window makes its scene graph.
     MemoryRelease::limitRendererMemory();
+    RendererChoice::chooseForThisMachine();
     // Read before the toolkit takes its own options out of argv.
     const std::vector<std::string> arguments = commandLineArgumentsUtf8(argc, argv);
 

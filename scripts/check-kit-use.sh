@@ -2,25 +2,25 @@
 # Colours and icons come from the interface kit: a view names a theme colour
 # (FFTheme.tertiary) and an icon by its catalogue name (FFIcon { name: ... },
 # Icons.glyph(...)), never a hex colour or a glyph's code point of its own.
-# Fails on any hex colour literal or bare code point in a QML file outside
-# app/ff that scripts/kit-use-baseline.txt does not hold.
-#
-# The baseline holds what was there before this check, one
-# "path<TAB>literal<TAB>count" a line; it may only shrink. Entries used less
-# than their count are reported so the file can be trimmed:
-#   bash scripts/check-kit-use.sh --update   rewrites it from the tree.
+# Fails on any hex colour literal, colour of numbers alone or bare code point
+# in a QML or script file outside app/ff, and on an icon name the catalogue
+# does not hold (it would draw nothing); a colour or glyph the kit lacks is
+# added to the kit (app/ff/ff_theme.h, app/ff/icons.cpp) first.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-exec python3 - "$here" "$here/scripts/kit-use-baseline.txt" "$@" <<'PY'
-import collections
+exec python3 - "$here" <<'PY'
 import os
 import re
 import sys
 
-root, baseline_file = sys.argv[1], sys.argv[2]
-update = "--update" in sys.argv[3:]
+root = sys.argv[1]
 
 HEX = re.compile(r'"#[0-9a-fA-F]{3,8}"')
+# A colour of red, green and blue numbers alone is a hex colour spelled
+# another way (Qt.rgba(0, 0, 0, 0.5)); one made from a theme colour or a
+# value is not, nor a hue of the colour picker's spectrum (Qt.hsva).
+CONSTANT_COLOUR = re.compile(
+    r'Qt\.rgba?\(\s*(?:0[xX][0-9a-fA-F]+|\d+(?:\.\d*)?|\.\d+|[-+*/(),\s])+\)')
 CODE_POINT = re.compile(
     r'fromCodePoint\s*\([^)]*\)'                      # String.fromCodePoint(0xE5CD)
     r'|fromCharCode\s*\([^)]*\)'
@@ -28,13 +28,17 @@ CODE_POINT = re.compile(
     r'|\b\w*[cC]odePoint"?\s*:\s*[^;,}\n]+')              # codePoint: 0xE037
 # Comments say what a glyph is; only code counts.
 COMMENT = re.compile(r'//.*$')
+ICON_NAME = re.compile(r'"((?:ri|ion|material)-[a-z0-9-]+)"')
+with open(os.path.join(root, "app/ff/icons.cpp"), encoding="utf-8") as f:
+    catalogue = set(re.findall(r'\{"((?:ri|ion|material)-[a-z0-9-]+)",', f.read()))
+if not catalogue:
+    sys.exit("kit use: no icon names found in app/ff/icons.cpp")
 
-found = collections.Counter()
-where = collections.defaultdict(list)
+found = 0
 for folder, dirs, files in os.walk(os.path.join(root, "app")):
+    dirs.sort()
     rel_folder = os.path.relpath(folder, root)
-    if rel_folder == "app/ff" or rel_folder.startswith("app/ff/"):
-        continue
+    in_kit = rel_folder == "app/ff" or rel_folder.startswith("app/ff/")
     for name in sorted(files):
         if not name.endswith((".qml", ".js")):
             continue
@@ -42,38 +46,18 @@ for folder, dirs, files in os.walk(os.path.join(root, "app")):
         with open(os.path.join(root, path), encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
                 code = COMMENT.sub("", line)
-                for m in list(HEX.finditer(code)) + list(CODE_POINT.finditer(code)):
-                    literal = m.group(0).strip()
-                    found[(path, literal)] += 1
-                    where[(path, literal)].append(number)
-
-if update:
-    with open(baseline_file, "w", encoding="utf-8") as f:
-        f.write("# Hex colours and bare code points in views from before scripts/check-kit-use.sh;\n"
-                "# each is a colour the theme has no name for or a glyph the icon catalogue lacks.\n"
-                "# It only shrinks: use FFTheme's names and the catalogue's icon names instead.\n")
-        for (path, literal), n in sorted(found.items()):
-            f.write(f"{path}\t{literal}\t{n}\n")
-    print(f"kit use: baseline written, {sum(found.values())} entries")
-    sys.exit(0)
-
-allowed = collections.Counter()
-if os.path.exists(baseline_file):
-    with open(baseline_file, encoding="utf-8") as f:
-        for line in f:
-            if not line.strip() or line.startswith("#"):
-                continue
-            path, literal, n = line.rstrip("\n").split("\t")
-            allowed[(path, literal)] += int(n)
-
-new = [(k, n - allowed[k]) for k, n in sorted(found.items()) if n > allowed[k]]
-stale = [(k, allowed[k] - found[k]) for k in sorted(allowed) if found[k] < allowed[k]]
-for (path, literal), extra in new:
-    lines = ", ".join(str(n) for n in where[(path, literal)])
-    print(f"{path}:{lines}: {literal}: a colour or glyph outside the kit; use an FFTheme colour or an icon name")
-for (path, literal), spare in stale:
-    print(f"kit use: {path}: {literal} is used {spare} time(s) less than the baseline allows; trim scripts/kit-use-baseline.txt")
-if new:
+                for m in ICON_NAME.finditer(code):
+                    if m.group(1) not in catalogue:
+                        found += 1
+                        print(f"{path}:{number}: {m.group(1)}: no such icon in app/ff/icons.cpp")
+                if in_kit:
+                    continue
+                for m in (list(HEX.finditer(code)) + list(CONSTANT_COLOUR.finditer(code))
+                          + list(CODE_POINT.finditer(code))):
+                    found += 1
+                    print(f"{path}:{number}: {m.group(0).strip()}: a colour or glyph outside the kit; "
+                          "use an FFTheme colour or an icon name")
+if found:
     sys.exit(1)
-print(f"kit use: no new hex colour or code point ({sum(found.values())} left in the baseline)")
+print("kit use: every view takes its colours and icons from the kit")
 PY

@@ -57,9 +57,12 @@ Item {
             id: row
             required property int index
             required property string modelData
-            width: list.width
+            // The list this row belongs to (the view's parent).
+            readonly property AutocompleteOptionsList host: row.ListView.view ? row.ListView.view.parent as AutocompleteOptionsList : null
+            width: row.ListView.view ? row.ListView.view.width : 0
             height: label.implicitHeight + 32
-            color: row.index === root.highlightedIndex ? root.optionHighlightColor : root.optionBackgroundColor
+            color: (row.index === row.host?.highlightedIndex ? row.host?.optionHighlightColor
+                                                             : row.host?.optionBackgroundColor) ?? "transparent"
             clip: true
 
             Text {
@@ -69,17 +72,18 @@ Item {
                 width: row.width - 32
                 textFormat: Text.RichText
                 wrapMode: Text.WordWrap
-                horizontalAlignment: root.textAlign
-                font: root.textStyle.font
-                color: root.textStyle.color
-                text: FFAutocompleteHighlighter.highlightedText(row.modelData, root.term, root.textStyle,
-                                                               root.textHighlightStyle)
+                horizontalAlignment: row.host?.textAlign ?? Text.AlignLeft
+                font: row.host?.textStyle.font ?? Qt.application.font
+                color: row.host?.textStyle.color ?? "transparent"
+                text: row.host ? FFAutocompleteHighlighter.highlightedText(row.modelData, row.host.term, row.host.textStyle,
+                                                                          row.host.textHighlightStyle)
+                               : ""
             }
 
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: root.selected(row.modelData)
+                onClicked: row.host?.selected(row.modelData)
             }
         }
     }

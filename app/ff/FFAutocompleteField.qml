@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Ondrix.Kit
 
-// A text field with suggestions: put the field inside; while it has focus and
-// its text matches some of `options`, the suggestions drop down under it.
+// A text field with suggestions: put the field (a TextField or TextInput)
+// inside; while it has focus and its text matches some of `options`, the
+// suggestions drop down under it.
 // Arrow keys move the highlight, Enter or a tap selects (`selected`).
 Item {
     id: root
 
-    default property Item field
+    default property TextInput field
     property var options: []
     property color optionBackgroundColor: FFTheme.primaryBackground
     property color optionHighlightColor: FFTheme.primaryBackground

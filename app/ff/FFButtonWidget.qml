@@ -21,7 +21,7 @@ Item {
     readonly property bool hovered: pointer.containsMouse
     readonly property Text labelItem: label
     readonly property Item spinnerItem: spinner
-    readonly property Item iconItem: iconLoader.item
+    readonly property Item iconItem: iconLoader.item as Item
     readonly property color currentBackground: options.backgroundColor(hovered)
 
     // What a tap does; true when the action started.
@@ -29,15 +29,15 @@ Item {
 
     readonly property var pad: options.paddingInsets
     readonly property var iconPad: options.iconPaddingInsets
-    readonly property real iconBlockWidth: iconLoader.active && iconLoader.item
-        ? iconLoader.item.width + iconPad.horizontal : 0
+    readonly property real iconBlockWidth: iconLoader.active && root.iconItem
+        ? root.iconItem.width + iconPad.horizontal : 0
     readonly property real labelRoom: Math.max(0, width - pad.horizontal - iconBlockWidth)
 
     implicitWidth: options.hasWidth ? options.widthValue
         : Math.max(options.minWidth, pad.horizontal + iconBlockWidth + label.implicitWidth)
     implicitHeight: options.hasHeight ? options.heightValue
         : Math.max(options.minHeight, pad.vertical + Math.max(label.implicitHeight,
-              iconLoader.item ? iconLoader.item.height + iconPad.vertical : 0))
+              root.iconItem ? root.iconItem.height + iconPad.vertical : 0))
 
     FFButtonPressGuard {
         id: guard
@@ -63,7 +63,7 @@ Item {
         Item {
             visible: iconLoader.active
             width: root.iconBlockWidth
-            height: iconLoader.item ? iconLoader.item.height + root.iconPad.vertical : 0
+            height: root.iconItem ? root.iconItem.height + root.iconPad.vertical : 0
             anchors.verticalCenter: parent.verticalCenter
             Loader {
                 id: iconLoader

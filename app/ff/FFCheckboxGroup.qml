@@ -43,15 +43,17 @@ Column {
             id: row
             required property int index
             required property string modelData
-            readonly property bool checked: logic.selectedValues.indexOf(modelData) >= 0
+            // The repeater puts each row into the group.
+            readonly property FFCheckboxGroup group: row.parent as FFCheckboxGroup
+            readonly property bool checked: row.group !== null && row.group.selectedValues.indexOf(row.modelData) >= 0
 
             FFRoundedBox {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 18
                 height: 18
-                radii: root.checkboxBorderRadius
-                color: row.checked ? root.activeColor : "transparent"
-                borderColor: row.checked ? root.activeColor : root.checkboxBorderColor
+                radii: row.group?.checkboxBorderRadius ?? 2
+                color: row.checked ? row.group.activeColor : "transparent"
+                borderColor: (row.checked ? row.group?.activeColor : row.group?.checkboxBorderColor) ?? "transparent"
                 borderWidth: 2
 
                 FFIcon {
@@ -59,24 +61,24 @@ Column {
                     visible: row.checked
                     name: "material-check"
                     size: 14
-                    color: root.checkColor
+                    color: row.group?.checkColor ?? "white"
                 }
 
                 FFTapArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onActivated: logic.setChecked(row.index, !row.checked)
+                    onActivated: row.group?.toggle(row.index)
                 }
             }
 
             Item {
-                width: label.implicitWidth + root.paddingInsets.horizontal
-                height: label.implicitHeight + root.paddingInsets.vertical
+                width: label.implicitWidth + (row.group?.paddingInsets.horizontal ?? 0)
+                height: label.implicitHeight + (row.group?.paddingInsets.vertical ?? 0)
                 FFText {
                     id: label
-                    x: root.paddingInsets.left
-                    y: root.paddingInsets.top
-                    style: root.textStyle
+                    x: row.group?.paddingInsets.left ?? 0
+                    y: row.group?.paddingInsets.top ?? 0
+                    style: row.group?.textStyle ?? FFTheme.bodyMedium()
                     text: row.modelData
                 }
             }

@@ -25,9 +25,12 @@ Item {
     // The arrow at the button's end.
     property Component icon: Component {
         FFIcon {
+            id: dropArrow
+            // In the arrow's loader, in the button, in the drop-down.
+            readonly property FFDropDown dropDown: dropArrow.parent?.parent?.parent as FFDropDown
             name: "material-arrow-drop-down"
             size: 24
-            color: root.textStyle.color
+            color: dropArrow.dropDown?.textStyle.color ?? "transparent"
         }
     }
     property color fillColor: FFTheme.inputFieldBackground
@@ -214,8 +217,12 @@ Item {
                 }
             }
 
-            ListView {
+            FFDropDownList {
                 id: list
+                rowHeight: root.itemHeight
+                textStyle: root.textStyle
+                labels: logic.labels
+                onChosen: (index) => root.chooseAt(index)
                 width: menu.width
                 height: Math.max(0, menu.availableHeight - (root.isSearchable ? root.searchBoxHeight : 0))
                 clip: true
@@ -255,40 +262,6 @@ Item {
                 // Enter and Space choose here, not a shortcut's.
                 Keys.onShortcutOverride: (event) => {
                     event.accepted = FFKeyboard.isActivationKey(event.key, event.modifiers)
-                }
-                delegate: Item {
-                    id: row
-                    required property int modelData
-                    width: list.width
-                    height: root.itemHeight
-
-                    FFText {
-                        anchors.left: parent.left
-                        anchors.leftMargin: 16
-                        anchors.right: parent.right
-                        anchors.rightMargin: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                        style: root.textStyle
-                        text: logic.labels[row.modelData] ?? ""
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: root.chooseAt(row.modelData)
-                    }
-                    // The marked option, while the keyboard is in the list.
-                    Rectangle {
-                        objectName: "dropDownMark"
-                        anchors.fill: parent
-                        anchors.margins: 2
-                        visible: row.ListView.isCurrentItem && row.ListView.view.activeFocus && FFKeyboard.focusVisible
-                        color: "transparent"
-                        border.width: 2
-                        border.color: FFTheme.primary
-                        radius: 4
-                    }
                 }
             }
         }

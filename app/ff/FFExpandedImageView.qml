@@ -22,7 +22,7 @@ Rectangle {
 
     readonly property ImageZoomController zoom: zoomState
     readonly property bool closing: flight.closing
-    readonly property Item imageItem: imageLoader.item
+    readonly property Item imageItem: imageLoader.item as Item
 
     function close() {
         if (flight.closing)

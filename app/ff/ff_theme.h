@@ -63,7 +63,35 @@
     X(darkerPrimary, 0xFFD4024A, 0xFFD4024A)                       \
     X(darkerPrimaryTransparent, 0xCCD4024A, 0xCCD4024A)            \
     X(background1B, 0xFF1B1B1B, 0xFF1B1B1B)                        \
-    X(textTurquoise, 0xFF27B4AF, 0xFF27B4AF)
+    X(textTurquoise, 0xFF27B4AF, 0xFF27B4AF)                       \
+    X(mapAccent, 0xFF0FE0B1, 0xFF0FE0B1)                           \
+    X(mapRegionFill, 0x1A0FE0B1, 0x1A0FE0B1)                       \
+    X(homeMapBorder, 0xFF065A47, 0xFF065A47)                       \
+    X(homeMapRegionFill, 0x1A065A47, 0x1A065A47)                   \
+    X(controlScrim, 0x99000000, 0x99000000)                        \
+    X(artworkShade, 0xA8000000, 0xA8000000)                        \
+    X(bottomShade, 0xCC000000, 0xCC000000)                         \
+    X(overlayLabelBackground, 0xCC111111, 0xCC111111)              \
+    X(translucentWhite, 0x33FFFFFF, 0x33FFFFFF)                    \
+    X(videoBackdrop, 0xFF0A0A0A, 0xFF0A0A0A)                       \
+    X(onboardingShadeStart, 0xA3300000, 0xA3300000)                \
+    X(onboardingGlowMid, 0xFF7A0030, 0xFF7A0030)                   \
+    X(onboardingGlowOuter, 0xFF1A0A14, 0xFF1A0A14)                 \
+    X(shareButtonBackground, 0xFF0F141A, 0xFF0F141A)               \
+    X(sidebarSelection, 0x99101827, 0x99101827)                    \
+    X(pulseBlue, 0xFF2196F3, 0xFF2196F3)                           \
+    X(lightBorder, 0xFFBDBDBD, 0xFFBDBDBD)                         \
+    X(subtleBorder, 0xFF3A3A3A, 0xFF3A3A3A)                        \
+    X(mutedIcon, 0xFF757575, 0xFF757575)                           \
+    X(ticketCard, 0xFFF2F2F2, 0xFFF2F2F2)                          \
+    X(ticketCardLabel, 0xFF777777, 0xFF777777)                     \
+    X(playBadgeBackground, 0x80000000, 0x80000000)                 \
+    X(artworkDim, 0xB3000000, 0xB3000000)                          \
+    X(dimmedWhite, 0xB3FFFFFF, 0xB3FFFFFF)                         \
+    X(seekThumbHalo, 0x2057636C, 0x2057636C)                       \
+    X(menuDivider, 0x1FFFFFFF, 0x1FFFFFFF)                         \
+    X(unreadChatBackground, 0xFF151515, 0xFF151515)                \
+    X(selectedChatBackground, 0xFF2C2C2C, 0xFF2C2C2C)
 
 namespace FFThemeNs {
 Q_NAMESPACE
@@ -81,6 +109,7 @@ using TextDecoration = FFThemeNs::TextDecoration;
 // a factor of the font size (unset: the font's own line spacing).
 struct TextStyle {
     Q_GADGET
+    QML_VALUE_TYPE(textStyle)
     Q_PROPERTY(QString fontFamily MEMBER fontFamily)
     Q_PROPERTY(QColor color MEMBER color)
     Q_PROPERTY(double fontSize MEMBER fontSize)

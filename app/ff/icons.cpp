@@ -133,6 +133,17 @@ constexpr Entry kEntries[] = {
     {"ri-check-double-line", Icons::kRemixFamily, 0xEB79},
     {"ri-arrow-right-line", Icons::kRemixFamily, 0xEA6C},
     {"ri-refresh-line", Icons::kRemixFamily, 0xF064},
+    // The wallet.
+    {"ri-arrow-right-up-line", Icons::kRemixFamily, 0xEA70},
+    {"ri-arrow-left-down-line", Icons::kRemixFamily, 0xEA5E},
+    {"ri-arrow-up-down-line", Icons::kRemixFamily, 0xEA74},
+    {"ri-checkbox-blank-circle-line", Icons::kRemixFamily, 0xEB7D},
+    {"ri-checkbox-blank-circle-fill", Icons::kRemixFamily, 0xEB7C},
+    {"ri-key-2-line", Icons::kRemixFamily, 0xEE6F},
+    // Collectible details.
+    {"ion-ios-musical-notes", Icons::kIoniconsFamily, 0xF46C},
+    {"ion-ios-lock", Icons::kIoniconsFamily, 0xF1B0},
+    {"ion-ios-information-circle-outline", Icons::kIoniconsFamily, 0xF19F},
 };
 
 const QHash<QString, IconGlyph> &table()

@@ -14,7 +14,7 @@
 #include "main/diagnostics_log.h"
 #include "main/idle_memory_release.h"
 #include "main/ondrix_app.h"
-#include "main/player_start_hooks.h"
+#include "main/player_start.h"
 #include "main/window_setup.h"
 
 #include <QQmlComponent>
@@ -101,8 +101,8 @@ QCoro::Task<void> AppEntry::main(QStringList entryArguments)
     if (!self)
         co_return;
 
-    // The player's steps are in place before the root object starts them.
-    installPlayerHooks();
+    // The socket follows sign-ins from before the root object starts the player.
+    PlayerStart::install();
     m_app = new OndrixApp(m_window);
     m_memoryRelease = new IdleMemoryRelease(m_engine, m_app->router(), this);
     if (!showView(kMainView, {{QStringLiteral("router"), QVariant::fromValue(m_app->router())}}))

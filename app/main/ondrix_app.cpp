@@ -6,6 +6,7 @@
 #include "ff/window_metrics.h"
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
+#include "common/player/player_actions.h"
 #include "common/services/session_hooks.h"
 #include "common/utils/deep_linking/app_link_handler.h"
 #include "ff/frame_scheduler.h"
@@ -29,7 +30,7 @@
 #include "main/diagnostics_log.h"
 #include "main/frame_marker.h"
 #include "main/internet_connection_checker.h"
-#include "main/player_start_hooks.h"
+#include "main/player_start.h"
 #include "components/home/home_map_section/home_map_section_views.h"
 #include "pages/discover/vector_map_screen/vector_map_pages.h"
 #include "pages/webview_route/web_view_pages.h"
@@ -285,8 +286,7 @@ void OndrixApp::afterFirstFrame()
 
 void OndrixApp::initAudioAndVideoPlayer()
 {
-    if (const auto &hook = PlayerStartHooks::instance().initAudioAndVideoPlayer)
-        FirebaseUtils::runDetached(hook(), "player start");
+    FirebaseUtils::runDetached(PlayerStart::initAudioAndVideoPlayer(), "player start");
 }
 
 // ---- window metrics ----
@@ -359,7 +359,7 @@ void OndrixApp::startOfflineListenUpload()
 {
     // One upload at a time: a return of the connection during a running
     // upload starts no second one.
-    if (m_uploadRunning || !PlayerStartHooks::instance().uploadOfflineListenRecordsToAPI)
+    if (m_uploadRunning)
         return;
     FirebaseUtils::runDetached(uploadOfflineListens(), "offline listen upload");
 }
@@ -377,7 +377,7 @@ QCoro::Task<void> OndrixApp::uploadOfflineListens()
                 app->m_uploadRunning = false;
         }
     } done{self};
-    co_await PlayerStartHooks::instance().uploadOfflineListenRecordsToAPI();
+    co_await PlayerActions::uploadOfflineListenRecordsToAPI();
 }
 
 // ---- lifecycle ----

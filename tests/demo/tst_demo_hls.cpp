@@ -12,7 +12,6 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/player_hooks.h"
-#include "common/player/player_session.h"
 #include "common/player/qt_audio_player_backend.h"
 #include "common/player/shared_player_functions.h"
 #include "common/player/windows_audio_player.h"
@@ -63,7 +62,6 @@ private Q_SLOTS:
         QVERIFY2(m_data.load(source + "/demo/data", &error), qPrintable(error));
         QVERIFY(startPlatform(m_platform));
         registerAllDemoRoutes(m_platform, m_data);
-        PlayerSession::installHooks();
         PlayerHooks::instance().createAudioPlayerBackend = {};
         QCoro::waitFor(SharedPlayerFunctions::initAudioPlayer());
         QVERIFY(qobject_cast<QtAudioPlayerBackend *>(WindowsAudioPlayer::instance().player()));
@@ -85,7 +83,6 @@ private Q_SLOTS:
         await(SharedPlayerFunctions::stop());
         PlayerActions::clearPlayQueuesAndQueueStates();
         MusicPlayState::instance().setCurrentSong(QJsonValue::Null);
-        PlayerHooks::instance().cachedSongFile = {};
     }
 
     void theSetIsAnHlsSetWithAnAudioRendition()
@@ -134,10 +131,7 @@ private Q_SLOTS:
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(stored.readAll(), *saved);
 
-        // The player takes the cached file, as the application sets it up.
-        PlayerHooks::instance().cachedSongFile = [](QString address) {
-            return MediaCachingService::getCachedSongFile(address);
-        };
+        // The player takes the cached file.
         m_platform.clearRequests();
         await(PlayerActions::playItem(704, song(704), "song"));
         const bool advanced =

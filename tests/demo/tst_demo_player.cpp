@@ -74,7 +74,6 @@ void TestDemoPlayer::init()
     QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
     SessionHooks::instance() = SessionHooks{};
     SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
-    PlayerSession::installHooks();
     TestViews::setRootNavigatorShown(true);
     TestViews::setToastHostShown(true);
     WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));

@@ -8,9 +8,9 @@
 // it does not, the test is skipped and says which device is missing.
 #include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
+#include "common/caching/player_caching/media_caching_service.h"
 #include "common/player/player_actions.h"
 #include "common/player/player_hooks.h"
-#include "common/player/player_session.h"
 #include "common/player/qt_audio_player_backend.h"
 #include "common/player/shared_player_functions.h"
 #include "common/player/windows_audio_player.h"
@@ -26,7 +26,7 @@
 #include <QJsonArray>
 #include <QMediaDevices>
 #include <QSignalSpy>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <limits>
@@ -68,7 +68,6 @@ private:
 
     DemoData m_data;
     FakePlatform m_platform;
-    QTemporaryDir m_files;
     QStringList m_errors;
 };
 
@@ -83,7 +82,6 @@ void TestDemoPlayerAudio::initTestCase()
     QVERIFY(media.value("tones").toObject().contains("short-ping.wav"));
     QVERIFY(startPlatform(m_platform));
     registerAllDemoRoutes(m_platform, m_data);
-    PlayerSession::installHooks();
     // The system's output: no backend hook.
     PlayerHooks::instance().createAudioPlayerBackend = {};
     QCoro::waitFor(SharedPlayerFunctions::initAudioPlayer());
@@ -104,7 +102,6 @@ void TestDemoPlayerAudio::initTestCase()
 void TestDemoPlayerAudio::init()
 {
     m_errors.clear();
-    PlayerHooks::instance().cachedSongFile = {};
     MusicPlayState::instance().setUserPlayQueue(QJsonArray());
 }
 
@@ -169,19 +166,12 @@ void TestDemoPlayerAudio::cachedFilePlaysInsteadOfTheStream()
 {
     DemoAudio::Tone tone;
     tone.seconds = 4;
-    const QString file = m_files.filePath("cached.wav");
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(DemoAudio::makeWav(tone));
-    out.close();
-    QString asked;
-    PlayerHooks::instance().cachedSongFile = [file, &asked](QString address) -> QCoro::Task<QString> {
-        asked = address;
-        co_return file;
-    };
+    // Kept in the media cache under the song's path as the song gives it.
+    const QString path = song(702).value("path").toString();
+    await(MediaCachingService::putFile(path, DemoAudio::makeWav(tone)));
+    const auto forget = qScopeGuard([path] { MediaCachingService::cacheManagerInstance().remove(path); });
     m_platform.clearRequests();
     await(PlayerActions::playItem(702, song(702), "song"));
-    QCOMPARE(asked, song(702).value("path").toString());
     if (!positionAdvancesPast(300))
         QSKIP(qPrintable(missingDevice() + ": " + m_errors.join("; ")));
     QCOMPARE(WindowsAudioPlayer::instance().durationMs() / 1000, qint64(4));

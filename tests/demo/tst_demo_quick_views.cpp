@@ -9,9 +9,7 @@
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 
-#include "common/actions/api/global_api_action_hooks.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/player/playlist_functions.h"
 #include "components/discover/quick_view_dropups/quick_view_dropups.h"
 #include "components/discover/quick_view_dropups/single_album_view_dropup_model.h"
 #include "components/discover/quick_view_dropups/single_drop_view_dropup_model.h"
@@ -72,7 +70,6 @@ private Q_SLOTS:
         DropupViews::install();
         MediaActionViews::install();
         QuickViewDropups::install();
-        GlobalAPIActionHooks::instance().refreshUserPlayQueue = &PlaylistFunctions::refreshUserPlayQueue;
         m_h = std::make_unique<QmlHarness>();
         m_sheets = std::make_unique<SheetWindow>(*m_h);
         QVERIFY(QTest::qWaitForWindowExposed(m_sheets->window()));

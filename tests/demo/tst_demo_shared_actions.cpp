@@ -7,6 +7,7 @@
 #include "common/app_tour/app_tour_utils.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/filters_state.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/api_service.h"
@@ -190,11 +191,8 @@ void TestDemoSharedActions::likesAndPlayQueue()
     QCOMPARE(await(GlobalAPIActions::likeUnlikeItem(song.value("id"), song, "song", true)).toObject().value("isLiked"),
              QJsonValue(false));
 
-    int queueLength = -1;
-    GlobalAPIActionHooks::instance().refreshUserPlayQueue = [this, &queueLength]() -> QCoro::Task<void> {
-        const QJsonValue reply = co_await APIService::getRequest(m_platform.origin() + "/api/v1/playlist/queue/playlist-queue");
-        queueLength = int(reply.toObject().value("queue").toArray().size());
-    };
+    // The player's copy of the server queue follows each change.
+    const auto queueLength = [] { return int(MusicPlayState::instance().userPlayQueue().size()); };
     // The listener's queue as the demo seeds it; the playlist's two songs go on top of it.
     const int seeded = int(await(APIService::getRequest(m_platform.origin() + "/api/v1/playlist/queue/playlist-queue"))
                                .toObject().value("queue").toArray().size());
@@ -202,12 +200,12 @@ void TestDemoSharedActions::likesAndPlayQueue()
     await(GlobalAPIActions::addItemToPlayQueue(&page, 501, QJsonObject{{"id", 501}}, "playlist"));
     FrameScheduler::flush();
     QCOMPARE(ToastPresenter::instance().message(), "Added to play queue");
-    QTRY_COMPARE(queueLength, seeded + 2);
+    QTRY_COMPARE(queueLength(), seeded + 2);
 
     await(GlobalAPIActions::removeSongsFromPlayQueue(&page, QJsonArray{701, 702}));
     FrameScheduler::flush();
     QCOMPARE(ToastPresenter::instance().message(), "Removed from play queue");
-    QTRY_COMPARE(queueLength, seeded);
+    QTRY_COMPARE(queueLength(), seeded);
 
     await(GlobalAPIActions::addItemToPlayQueue(&page, 999, QJsonObject{}, "album"));
     FrameScheduler::flush();

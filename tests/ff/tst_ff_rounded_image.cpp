@@ -114,6 +114,23 @@ private Q_SLOTS:
         delete root;
     }
 
+    void theDefaultPictureFromTheResourcesIsDrawn()
+    {
+        const QByteArray qml = "import QtQuick\nimport Ondrix.Kit\nRectangle {\n color: \"white\"\n"
+                               " FFRoundedImage { objectName: \"picture\"; width: 100; height: 100; radius: 50; "
+                               "source: \"qrc:/ondrix/images/default_music_listing.svg\" }\n}\n";
+        QQuickItem *root = m_h->createInWindow(qml, QSize(100, 100));
+        QVERIFY(root);
+        QQuickItem *picture = root->findChild<QQuickItem *>(QStringLiteral("picture"));
+        QTRY_COMPARE(picture->property("status").toInt(), 1); // Image.Ready
+        // The picture's dark ground inside the circle, what is beneath at its corner.
+        QImage shot;
+        QTRY_VERIFY(near((shot = m_h->window()->grabWindow()).pixelColor(20, 50), QColor(0x1B, 0x1B, 0x1F)));
+        QVERIFY(near(shot.pixelColor(2, 2), Qt::white));
+        CHECK_NO_MESSAGES(*m_h);
+        delete root;
+    }
+
     void aPictureThatFailsReportsAnError()
     {
         m_platform.on("GET", QStringLiteral("/media/broken.png"), ScriptedReply::text("not a picture", 200, "image/png"));

@@ -53,10 +53,10 @@ private Q_SLOTS:
         const FFTheme &light = FFTheme::forBrightness(false);
         const FFTheme &dark = FFTheme::forBrightness(true);
         const QStringList names = FFTheme::colorNames();
-        QCOMPARE(names.size(), 47);
+        QCOMPARE(names.size(), 75);
         QCOMPARE(names.first(), QStringLiteral("primary"));
         QCOMPARE(names.at(12), QStringLiteral("accent4"));
-        QCOMPARE(names.last(), QStringLiteral("textTurquoise"));
+        QCOMPARE(names.last(), QStringLiteral("selectedChatBackground"));
         QStringList differing;
         for (const QString &name : names) {
             QVERIFY2(light.color(name).isValid(), qPrintable(name));
@@ -132,6 +132,7 @@ private Q_SLOTS:
             {"goldenColor", "primaryBackground"},
             {"textTurquoise", "primaryBackground"},
             {"freeSongText", "primaryBackground"},
+            {"primaryButtonText", "ticketCard"},
         };
         for (const bool dark : {false, true}) {
             for (const auto &[text, background] : pairs)
@@ -261,6 +262,33 @@ private Q_SLOTS:
 
         c.setThemeMode(ThemeMode::System);
         c.setSystemDarkOverride(std::nullopt);
+    }
+
+    // Views read a colour as FFTheme.<name>: each name of the table is a
+    // property of the theme singleton, follows the table in force and tells
+    // its bindings when the theme changes.
+    void everyColourIsAPropertyOfTheTableInForce_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : FFTheme::colorNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyColourIsAPropertyOfTheTableInForce()
+    {
+        QFETCH(QString, name);
+        ThemeController &c = ThemeController::instance();
+        const QMetaObject *meta = c.metaObject();
+        const int index = meta->indexOfProperty(qPrintable(name));
+        QVERIFY2(index >= 0, "no property");
+        const QMetaProperty property = meta->property(index);
+        QCOMPARE(property.metaType(), QMetaType::fromType<QColor>());
+        QCOMPARE(property.notifySignal(), QMetaMethod::fromSignal(&ThemeController::themeChanged));
+        for (const bool dark : {false, true}) {
+            c.setThemeMode(dark ? ThemeMode::Dark : ThemeMode::Light);
+            QCOMPARE(property.read(&c).value<QColor>().rgba(), FFTheme::forBrightness(dark).color(name).rgba());
+        }
+        c.setThemeMode(ThemeMode::System);
     }
 
     void themeFamilyResolvesToABundledFace()

@@ -9,6 +9,10 @@
 #include "common/notifiers/app_state.h"
 #include "ff/window_metrics.h"
 #include "common/platform/plugin_registry.h"
+#include "common/player/player_actions.h"
+#include "common/player/player_hooks.h"
+#include "common/player/player_state_sync_websocket_service.h"
+#include "common/player/windows_audio_player.h"
 #include "common/services/endpoints.h"
 #include "common/services/session_hooks.h"
 #include "common/utils/deep_linking/app_link_handler.h"
@@ -19,30 +23,22 @@
 #include "main/app_timings.h"
 #include "main/internet_connection_checker.h"
 #include "main/ondrix_app.h"
-#include "main/player_start_hooks.h"
 
 #include "support/api_test_support.h"
 #include "support/fake_native_plugins.h"
 #include "support/fake_platform.h"
+#include "support/fake_player_socket.h"
 
 #include <QCoroSignal>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
 namespace {
-
-// Opens once the test lets a held upload finish.
-class Gate : public QObject {
-    Q_OBJECT
-public:
-    void open() { Q_EMIT opened(); }
-Q_SIGNALS:
-    void opened();
-};
 
 bool toastShows(const QString &message)
 {
@@ -52,7 +48,8 @@ bool toastShows(const QString &message)
 
 } // namespace
 
-// The cases run in order: the first one before the splash screen has completed.
+// The cases run in order: the first two before the splash screen has
+// completed, the first one before the process's audio player exists.
 class OndrixAppTest : public QObject {
     Q_OBJECT
 
@@ -64,11 +61,36 @@ private:
     FakeNativePlugins m_plugins;
     QQuickWindow m_window;
     std::unique_ptr<OndrixApp> m_app;
+    std::unique_ptr<FakePlayerSocket> m_playerSocket;
+    // Asks for the audio output made at the player's start.
+    int m_audioOutputsAsked = 0;
 
     OndrixApp *startApp()
     {
         m_app = std::make_unique<OndrixApp>(&m_window);
         return m_app.get();
+    }
+
+    static QString listenEndPath() { return QUrl(PlayerEndpoints::recordSongListenOrVideoPlayEnd()).path(); }
+    // The platform's answer to an accepted listen: the balance left.
+    static ScriptedReply acceptedListenEnd()
+    {
+        return ScriptedReply::json(QJsonObject{{"success", true}, {"balance", qint64(99900000000)}});
+    }
+    // A 40-second listen of the song, recorded while offline.
+    static void storeOfflineListen(int songId)
+    {
+        const QJsonObject record =
+            PlayerActions::buildListenEndRecord(songId, 40, QJsonValue::Null, std::chrono::system_clock::now());
+        QVERIFY(ApiTestSupport::await(PlayerActions::recordListenEndToOfflineStorage(record)));
+    }
+    // The songs of the listens still stored offline, in order.
+    static QList<int> offlineListens()
+    {
+        QList<int> songs;
+        for (const QJsonValue &record : ApiTestSupport::await(PlayerActions::getListOfOfflineListens()))
+            songs << record.toObject().value(QStringLiteral("song_id")).toInt();
+        return songs;
     }
 
     void goOffline() { m_probeDropped = true; }
@@ -84,8 +106,15 @@ private slots:
                 reply.dropped();
             return reply;
         });
-        ApiTestSupport::store(QStringLiteral("jwtRefreshToken"), ApiTestSupport::validJwt());
+        // A stored session: the player socket opens after each first frame.
+        ApiTestSupport::storeTokens(ApiTestSupport::validJwt("access"), ApiTestSupport::validJwt());
         ApiTestSupport::store(QStringLiteral("userProfileKeyword"), QStringLiteral("mykw"));
+        m_playerSocket = std::make_unique<FakePlayerSocket>(m_platform);
+        // The machine has no audio device.
+        PlayerHooks::instance().createAudioPlayerBackend = [this]() -> std::unique_ptr<AudioPlayerBackend> {
+            ++m_audioOutputsAsked;
+            throw std::runtime_error("no audio device");
+        };
         QCOMPARE(OndrixAppTimings::closeConfirmationMs(), 12000);
         QCOMPARE(OndrixAppTimings::connectivityCheckIntervalMs(), 2000);
         QCOMPARE(OndrixAppTimings::connectivityProbeTimeoutMs(), 10000);
@@ -106,7 +135,6 @@ private slots:
         TestViews::setToastHostShown(true);
         AppState::instance().setDeviceHasInternetConnection(true);
         goOnline();
-        PlayerStartHooks::instance() = {};
         FrameScheduler::flush();
     }
 
@@ -117,10 +145,40 @@ private slots:
         ToastPresenter::instance().dismiss();
         PluginRegistry::setInstance(nullptr);
         m_registry.reset();
-        PlayerStartHooks::instance() = {};
     }
 
-    void cleanupTestCase() { QCoro::waitFor(SecureStorageService::clearAllData()); }
+    void cleanupTestCase()
+    {
+        QCoro::waitFor(PlayerStateSyncWebSocketService::instance().closeWebSocketConnection());
+        QCoro::waitFor(SecureStorageService::clearAllData());
+    }
+
+    // The player starts after the first frame, once; a failing start is
+    // recorded and changes nothing else.
+    void playersStartAfterTheFirstFrame()
+    {
+        QFile::remove(ErrorLog::filePath());
+        QVERIFY(!WindowsAudioPlayer::instance().initialized());
+
+        OndrixApp *app = startApp();
+        QSignalSpy started(app, &OndrixApp::firstFrameWorkStarted);
+        QCOMPARE(m_audioOutputsAsked, 0);
+        QVERIFY(!app->connectionChecker());
+        FrameScheduler::flush();
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(m_audioOutputsAsked, 1);
+        QVERIFY(WindowsAudioPlayer::instance().initialized());
+        QVERIFY(app->connectionChecker());
+        QCOMPARE(AppState::instance().connectionChecker(), app->connectionChecker());
+        QVERIFY(app->connectionChecker()->isWatching());
+
+        QFile log(ErrorLog::filePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("player start: no audio device"));
+
+        FrameScheduler::flush();
+        QCOMPARE(m_audioOutputsAsked, 1);
+    }
 
     void appLinksWaitForTheSplashScreen()
     {
@@ -247,46 +305,13 @@ private slots:
         QCOMPARE(wm->destroyCount, 1);
     }
 
-    void playersStartAfterTheFirstFrame()
-    {
-        QStringList order;
-        PlayerStartHooks &hooks = PlayerStartHooks::instance();
-        hooks.initAudioAndVideoPlayer = [&order]() -> QCoro::Task<void> {
-            order << QStringLiteral("players");
-            // A failing player start is recorded and changes nothing else.
-            throw std::runtime_error("no audio device");
-            co_return;
-        };
-        QFile::remove(ErrorLog::filePath());
-
-        OndrixApp *app = startApp();
-        QSignalSpy started(app, &OndrixApp::firstFrameWorkStarted);
-        QVERIFY(order.isEmpty());
-        QVERIFY(!app->connectionChecker());
-        FrameScheduler::flush();
-        QCOMPARE(started.count(), 1);
-        QCOMPARE(order, QStringList({QStringLiteral("players")}));
-        QVERIFY(app->connectionChecker());
-        QCOMPARE(AppState::instance().connectionChecker(), app->connectionChecker());
-        QVERIFY(app->connectionChecker()->isWatching());
-
-        QFile log(ErrorLog::filePath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("player start: no audio device"));
-
-        FrameScheduler::flush();
-        QCOMPARE(order.size(), 1);
-    }
-
     void connectionLossAndReturnShowToastsAndUpload()
     {
-        int uploads = 0;
-        Gate gate;
-        PlayerStartHooks::instance().uploadOfflineListenRecordsToAPI = [&]() -> QCoro::Task<bool> {
-            ++uploads;
-            co_await qCoro(&gate, &Gate::opened);
-            co_return false;
-        };
+        // A listen recorded offline; the platform takes it only when the test says.
+        storeOfflineListen(11);
+        m_platform.on("POST", listenEndPath(), acceptedListenEnd().held());
+        m_platform.clearRequests();
+        const auto uploads = [this] { return m_platform.requestCount(listenEndPath()); };
         OndrixApp *app = startApp();
         QSignalSpy handled(app, &OndrixApp::connectionStatusHandled);
         QSignalSpy checked(app, &OndrixApp::connectionStatusChecked);
@@ -304,7 +329,7 @@ private slots:
         QCOMPARE(ToastPresenter::instance().durationMs(), 6000000);
         QVERIFY(!ToastPresenter::instance().hasTitle());
         QCOMPARE(ToastPresenter::instance().kind(), SnackBarType::typeError());
-        QCOMPARE(uploads, 0);
+        QCOMPARE(uploads(), 0);
 
         goOnline();
         QTRY_COMPARE(handled.count(), 2);
@@ -312,24 +337,33 @@ private slots:
         QTRY_VERIFY(toastShows(QStringLiteral("Connection established")));
         QCOMPARE(ToastPresenter::instance().durationMs(), 3000);
         QCOMPARE(ToastPresenter::instance().kind(), SnackBarType::typeGreen());
-        QCOMPARE(uploads, 1);
         QVERIFY(app->offlineListenUploadRunning());
+        QVERIFY(m_platform.waitForHeld(1));
+        QCOMPARE(uploads(), 1);
+        QCOMPARE(m_platform.lastRequest(listenEndPath()).field("song_id"), QStringLiteral("11"));
 
         // The connection drops and returns while the upload still runs: no second one.
         goOffline();
         QTRY_COMPARE(handled.count(), 3);
         goOnline();
         QTRY_COMPARE(handled.count(), 4);
-        QCOMPARE(uploads, 1);
+        QCOMPARE(uploads(), 1);
 
-        gate.open();
+        m_platform.releaseHeld();
         QTRY_VERIFY(!app->offlineListenUploadRunning());
+        QCOMPARE(offlineListens(), QList<int>());
+        // A listen recorded offline later goes with the next return.
+        storeOfflineListen(12);
         goOffline();
         QTRY_COMPARE(handled.count(), 5);
         goOnline();
         QTRY_COMPARE(handled.count(), 6);
-        QCOMPARE(uploads, 2);
-        gate.open();
+        QVERIFY(m_platform.waitForHeld(1));
+        QCOMPARE(uploads(), 2);
+        QCOMPARE(m_platform.lastRequest(listenEndPath()).field("song_id"), QStringLiteral("12"));
+        m_platform.releaseHeld();
+        QTRY_VERIFY(!app->offlineListenUploadRunning());
+        QCOMPARE(offlineListens(), QList<int>());
     }
 
     void noToastsWhilePausedOrJustResumed()
@@ -385,11 +419,9 @@ private slots:
     // must not swallow the watch's own handling of it.
     void returnSeenFirstByAnotherCheckStillHandled()
     {
-        int uploads = 0;
-        PlayerStartHooks::instance().uploadOfflineListenRecordsToAPI = [&]() -> QCoro::Task<bool> {
-            ++uploads;
-            co_return false;
-        };
+        storeOfflineListen(13);
+        m_platform.on("POST", listenEndPath(), acceptedListenEnd());
+        m_platform.clearRequests();
         OndrixApp *app = startApp();
         QSignalSpy handled(app, &OndrixApp::connectionStatusHandled);
         QSignalSpy checked(app, &OndrixApp::connectionStatusChecked);
@@ -411,7 +443,9 @@ private slots:
         app->connectionChecker()->start();
         QTRY_COMPARE(handled.count(), 2);
         QTRY_VERIFY(toastShows(QStringLiteral("Connection established")));
-        QCOMPARE(uploads, 1);
+        QTRY_COMPARE(offlineListens(), QList<int>());
+        QCOMPARE(m_platform.requestCount(listenEndPath()), 1);
+        QCOMPARE(m_platform.lastRequest(listenEndPath()).field("song_id"), QStringLiteral("13"));
     }
 
     void noConnectivityToastBeforeTheToastHostExists()

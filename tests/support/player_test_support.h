@@ -9,7 +9,6 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/player_hooks.h"
-#include "common/player/player_session.h"
 #include "common/player/shared_player_functions.h"
 #include "common/player/windows_audio_player.h"
 #include "common/services/api_service.h"
@@ -58,7 +57,6 @@ inline void resetPlayer()
     backend->setVolume(1.0);
 
     PlayerHooks &hooks = PlayerHooks::instance();
-    hooks.cachedSongFile = {};
     hooks.sendPlayerStateDataToServerViaWebSocket = {};
 
     PlayerActions::clearPlayQueuesAndQueueStates();
@@ -121,7 +119,6 @@ public:
         platform.on("GET", QStringLiteral("/logout"), ScriptedReply::json(QJsonObject{{"success", true}}));
         data.clear();
         data.install();
-        PlayerSession::installHooks();
         TestViews::setRootNavigatorShown(true);
         TestViews::setToastHostShown(true);
         WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));

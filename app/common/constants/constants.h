@@ -2,6 +2,8 @@
 // Fixed tables shared by many screens. Every list and map is built afresh on
 // each read, so a caller may change its copy freely.
 
+#include "ff/nav/route_names.h"
+
 #include <QColor>
 #include <QJsonArray>
 #include <QString>
@@ -42,8 +44,8 @@ public:
 
 class ScreenPathNames {
 public:
-    static QString BuyTokenScreen() { return QStringLiteral("BuyTokenScreen"); }
-    static QString KYCLevel2Screen() { return QStringLiteral("KYCLevel2Screen"); }
+    static QString BuyTokenScreen() { return RouteNames::buyToken(); }
+    static QString KYCLevel2Screen() { return RouteNames::kycLevel2(); }
 };
 
 class TradePlimConstants {

@@ -3,6 +3,8 @@
 // computed from WindowMetrics on every read: the window can cross the large/narrow
 // line at any time, so never cache them.
 
+#include "ff/nav/route_names.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -41,7 +43,7 @@ public:
     static QColor greenToastColor() { return QColor::fromRgba(0xFF22C55D); }
     static QStringList fixedListOfScreensToHideMobileBottomPlayer()
     {
-        return {QStringLiteral("/MobileVisualizerScreen")};
+        return {RouteNames::path(RouteNames::mobileVisualizer())};
     }
 };
 

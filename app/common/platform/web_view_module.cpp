@@ -57,8 +57,9 @@ void prepareApplication()
     disableSandboxWhenRoot(::geteuid() == 0);
 #endif
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The software renderer shows the engine's frames as pictures: it stays.
     const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
-    if (api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan
+    if (api != QSGRendererInterface::Software && api != QSGRendererInterface::OpenGL && api != QSGRendererInterface::Vulkan
         && api != QSGRendererInterface::Metal && api != QSGRendererInterface::Direct3D11)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 }

@@ -146,6 +146,19 @@ void PlayerActions::resetPlayStates()
     state.setLastWebSocketSentPositionWithoutNotice(PlayerDuration(0));
 }
 
+void PlayerActions::forgetUserPlayData()
+{
+    MusicPlayState &state = MusicPlayState::instance();
+    state.setUserPlayQueue(QJsonArray());
+    state.setPlayEntityId(QJsonValue::Null);
+    state.setPlayEntityType(std::nullopt);
+    state.setOriginalPlayEntityId(QJsonValue::Null);
+    state.setOriginalPlayEntityType(std::nullopt);
+    state.setLoadMoreMusicForPlayPageFn(nullptr);
+    state.setPlayerBgColorSongId(QJsonValue::Null);
+    state.setPlayerBackgroundPrimaryColor(MusicPlayState::defaultPlayerBackgroundColor());
+}
+
 void PlayerActions::preloadPlayData()
 {
     FirebaseUtils::runDetached(PlaylistFunctions::getPlayQueue(), "play queue preload");

@@ -64,6 +64,10 @@ public:
     static void clearPlayQueuesAndQueueStates(bool clearActiveQueues = true);
     // The per-song bookkeeping (seek, credited time, listen record) back to its start.
     static void resetPlayStates();
+    // What the user's session put in the player beyond the queues (the server
+    // play queue, the playing entity, the play page's loader, the cover's
+    // colour) back to none, so the next user of the process starts clean.
+    static void forgetUserPlayData();
     // The first queue item of the play page's next entity, or null.
     static QJsonValue getFirstSongOnNextPlayableEntityForPlayPage();
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the player needs of services built beside it: the media cache, the
-// player-state socket, and the audio output. Each is set at start (the
-// application root, or a test); an empty hook falls back as its comment says.
+// What the player needs of services built beside it: the player-state
+// socket, and the audio output. Each is set at start (the socket's install,
+// or a test); an empty hook falls back as its comment says.
 
 #include <QString>
 
@@ -13,11 +13,6 @@
 class AudioPlayerBackend;
 
 struct PlayerHooks {
-    // Media cache: the local file that holds the cached audio of an address,
-    // or an empty text when it is not cached (or the cache cannot answer).
-    // Empty hook: nothing is cached, every song streams.
-    std::function<QCoro::Task<QString>(QString address)> cachedSongFile;
-
     // Player-state socket: report the progress of the current listen. Called
     // on listen starts and whenever the position moved by 3 whole seconds or
     // more since the last report that was sent; started, never awaited. The

@@ -1,5 +1,6 @@
 #include "common/player/windows_audio_player.h"
 
+#include "common/caching/player_caching/media_caching_service.h"
 #include "common/firebase/firebase_utils.h"
 #include "common/player/player_actions.h"
 #include "common/player/player_hooks.h"
@@ -119,12 +120,12 @@ QCoro::Task<void> WindowsAudioPlayer::loadAndPlaySongOnWindowsPlayer(bool playIm
 
     const QString address = song.toObject().value(QLatin1String("path")).toString();
     QString cached;
-    if (const auto &lookup = PlayerHooks::instance().cachedSongFile; lookup && !address.isEmpty()) {
+    if (!address.isEmpty()) {
         // The previous song stops while the cache answers, so none of its
         // time is credited to this one.
         if (m_player)
             m_player->close();
-        cached = co_await lookup(address);
+        cached = co_await MediaCachingService::getCachedSongFile(address);
     }
     if (!m_player)
         co_return;

@@ -1,8 +1,6 @@
 #pragma once
-// What the logout needs of the router and the audio player. Those
-// fill the hooks at start-up; an empty hook is skipped. The player's shown
-// state (bottom player, floating position, current song) is changed by the
-// logout itself.
+// What the logout needs of the router: the application root fills the
+// hooks at start-up with its own router; an empty hook is skipped.
 
 #include <QString>
 
@@ -17,17 +15,6 @@ struct SessionHooks {
     std::function<std::optional<QString>()> currentLocation;
     // Router: goes to the welcome screen; false when no router is known.
     std::function<bool()> goToWelcomeScreen;
-
-    // Player: stops playback (awaited).
-    std::function<QCoro::Task<void>()> stopPlayer;
-    // Player: listen-tracking flags and positions back to their start.
-    std::function<void()> resetPlayStates;
-    // Player: empties the queues and turns shuffle and repeat off.
-    std::function<void()> clearPlayQueuesAndQueueStates;
-
-    // The play data shown by the system's home screen, refreshed as logged
-    // out (nothing to do on the desktop).
-    std::function<QCoro::Task<void>()> refreshHomeScreenPlayData;
 
     static SessionHooks &instance();
 };

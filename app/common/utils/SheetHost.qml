@@ -17,7 +17,7 @@ Item {
         id: layer
 
         // Read by Dropup.close() from inside the content; null once the panel is gone.
-        property QtObject dropupRoute: null
+        property DropupRoute dropupRoute: null
         property int sheetId: 0
         property bool side: false
         property real panelWidth: 0

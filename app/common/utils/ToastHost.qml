@@ -17,6 +17,23 @@ Item {
     readonly property real shadowSpread: 3
     readonly property real shadowBlur: 10
 
+    // One of the four rings of the card's shadow, the outer ones fainter.
+    component ShadowRing: Rectangle {
+        id: shadowRing
+        property int ring: 0
+        property Rectangle around: null
+        property real spread: 0
+        property real blur: 0
+        readonly property real grow: shadowRing.spread + shadowRing.ring * shadowRing.blur / 4
+        x: (shadowRing.around?.x ?? 0) - shadowRing.grow
+        y: (shadowRing.around?.y ?? 0) - shadowRing.grow + 2
+        width: (shadowRing.around?.width ?? 0) + 2 * shadowRing.grow
+        height: (shadowRing.around?.height ?? 0) + 2 * shadowRing.grow
+        radius: (shadowRing.around?.radius ?? 0) + shadowRing.grow
+        color: "black"
+        opacity: 0.05 * (1 - shadowRing.ring / 4)
+    }
+
     // The lane below the header: the card slides out from under the header's
     // edge and never lies over its buttons, even while it moves.
     Item {
@@ -36,20 +53,10 @@ Item {
             visible: ToastPresenter.visible || exit.running
 
             // Black at 5%, blur 10, spread 3: a few fading rings around the card.
-            Repeater {
-                model: 4
-                Rectangle {
-                    required property int index
-                    readonly property real grow: host.shadowSpread + index * host.shadowBlur / 4
-                    x: card.x - grow
-                    y: card.y - grow + 2
-                    width: card.width + 2 * grow
-                    height: card.height + 2 * grow
-                    radius: card.radius + grow
-                    color: "black"
-                    opacity: 0.05 * (1 - index / 4)
-                }
-            }
+            ShadowRing { ring: 0; around: card; spread: host.shadowSpread; blur: host.shadowBlur }
+            ShadowRing { ring: 1; around: card; spread: host.shadowSpread; blur: host.shadowBlur }
+            ShadowRing { ring: 2; around: card; spread: host.shadowSpread; blur: host.shadowBlur }
+            ShadowRing { ring: 3; around: card; spread: host.shadowSpread; blur: host.shadowBlur }
 
             Rectangle {
                 id: card

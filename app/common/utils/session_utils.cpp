@@ -5,6 +5,8 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
+#include "common/player/player_actions.h"
+#include "common/player/shared_player_functions.h"
 #include "common/services/endpoints.h"
 #include "common/services/api_service.h"
 #include "common/services/secure_storage_service.h"
@@ -119,8 +121,6 @@ QCoro::Task<void> logoutUser()
         co_await SecureStorageService::clearAllData();
     }
     const SessionHooks &hooks = SessionHooks::instance();
-    if (hooks.refreshHomeScreenPlayData)
-        co_await hooks.refreshHomeScreenPlayData();
 
     // The next user of this process starts clean.
     UserSession::instance().reset();
@@ -151,14 +151,10 @@ QCoro::Task<void> makeLogoutAPIRequest()
 
 QCoro::Task<void> deletePlayer()
 {
-    const SessionHooks &hooks = SessionHooks::instance();
-    if (hooks.stopPlayer)
-        co_await hooks.stopPlayer();
-    if (hooks.resetPlayStates)
-        hooks.resetPlayStates();
-    if (hooks.clearPlayQueuesAndQueueStates)
-        hooks.clearPlayQueuesAndQueueStates();
-    // The player's state is this layer's own: changed here directly.
+    co_await SharedPlayerFunctions::stop();
+    PlayerActions::resetPlayStates();
+    PlayerActions::clearPlayQueuesAndQueueStates();
+    PlayerActions::forgetUserPlayData();
     MusicPlayState &state = MusicPlayState::instance();
     state.setShowBottomPlayer(false);
     state.setMobileBottomPlayerPositionY(state.initialMobileBottomPlayerPositionY());

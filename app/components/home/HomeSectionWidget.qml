@@ -131,8 +131,7 @@ Item {
         anchors.left: parent.left
         anchors.leftMargin: 4
         y: cards.y + (cards.height - height) / 2
-        icon: Icons.glyph("ri-arrow-left-s-line")
-        iconFamily: Icons.family("ri-arrow-left-s-line")
+        icon: "ri-arrow-left-s-line"
         onPressed: cards.scrollBy(-200)
     }
     CarouselScrollArrowButtonWidgetWidget {
@@ -142,8 +141,7 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 4
         y: cards.y + (cards.height - height) / 2
-        icon: Icons.glyph("ri-arrow-right-s-line")
-        iconFamily: Icons.family("ri-arrow-right-s-line")
+        icon: "ri-arrow-right-s-line"
         onPressed: cards.scrollBy(200)
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
@@ -13,17 +14,19 @@ CustomPageScaffold {
     id: frame
 
     property string routeName
-    readonly property string routePath: "/" + routeName
+    readonly property string routePath: RouteNames.path(routeName)
     property string title
     property string subtitle
     // The screen's model (an onboarding form model).
     property var model: null
     // Fields and buttons of the form, top to bottom.
     default property alias content: formItems.data
-    // The secondary link row under the form.
-    property Component linkRow: null
-    // The last block of the form (notes, warnings), after the link row.
-    property Component footer: null
+    // The secondary link row under the form, declared by the screen (an item,
+    // not a component, so that it reads the screen's own objects).
+    property Item linkRow: null
+    // The last block of the form (notes, warnings), after the link row, as
+    // wide as the form.
+    property Item footer: null
     property real itemSpacing: OnboardingUtils.percentHeight(1.5)
     property real largeItemSpacing: itemSpacing
     property real narrowTitleTopGap: 20
@@ -141,22 +144,42 @@ CustomPageScaffold {
                 spacing: frame.large ? frame.largeItemSpacing : frame.itemSpacing
             }
             Item { width: 1; height: frame.linkRow ? (frame.large ? 40 : frame.narrowLinkRowGap) : 0 }
-            Loader {
-                id: linkRowLoader
+            Item {
+                id: linkRowSlot
                 anchors.horizontalCenter: parent.horizontalCenter
-                sourceComponent: frame.linkRow
+                width: frame.linkRow ? frame.linkRow.width : 0
+                height: frame.linkRow ? frame.linkRow.height : 0
                 NumberAnimation on opacity {
                     from: 0
                     to: 1
                     duration: frame.rowFadeMs
                     easing.type: Easing.InOutQuad
                 }
+                Binding {
+                    when: frame.linkRow !== null
+                    target: frame.linkRow
+                    property: "parent"
+                    value: linkRowSlot
+                }
             }
             Item { width: 1; height: frame.footer ? 20 : 0 }
-            Loader {
+            Item {
+                id: footerSlot
                 x: frame.large ? 30 : frame.pagePadding
                 width: parent.width - 2 * x
-                sourceComponent: frame.footer
+                height: frame.footer ? frame.footer.height : 0
+                Binding {
+                    when: frame.footer !== null
+                    target: frame.footer
+                    property: "parent"
+                    value: footerSlot
+                }
+                Binding {
+                    when: frame.footer !== null
+                    target: frame.footer
+                    property: "width"
+                    value: footerSlot.width
+                }
             }
         }
     }

@@ -22,8 +22,8 @@ Item {
         centerRadius: 0.75,
         stops: [
             { position: 0.0, color: FFTheme.primary },
-            { position: 0.35, color: "#7A0030" },
-            { position: 0.7, color: "#1A0A14" },
+            { position: 0.35, color: FFTheme.onboardingGlowMid },
+            { position: 0.7, color: FFTheme.onboardingGlowOuter },
             { position: 1.0, color: FFTheme.black }
         ]
     })
@@ -37,27 +37,34 @@ Item {
     Component {
         id: square
         FFGradientBox {
-            layers: root.overlay ? [root.look, root.overlay] : [root.look]
+            id: squareBox
+            // The loader's parent: the item this draws for.
+            readonly property OnboardingGlows art: squareBox.parent ? squareBox.parent.parent as OnboardingGlows : null
+            layers: !squareBox.art ? [] : squareBox.art.overlay ? [squareBox.art.look, squareBox.art.overlay] : [squareBox.art.look]
         }
     }
     Component {
         id: rounded
         Shape {
+            id: roundedBox
+            // The loader's parent: the item this draws for.
+            readonly property OnboardingGlows art: roundedBox.parent ? roundedBox.parent.parent as OnboardingGlows : null
+            readonly property var look: roundedBox.art ? roundedBox.art.look : null
             OnboardingRoundedPath {
-                radius: root.radius
-                boxWidth: root.width
-                boxHeight: root.height
+                radius: roundedBox.art?.radius ?? 0
+                boxWidth: roundedBox.art?.width ?? 0
+                boxHeight: roundedBox.art?.height ?? 0
                 strokeWidth: -1
                 fillGradient: RadialGradient {
-                    centerX: root.width * root.look.from.x
-                    centerY: root.height * root.look.from.y
-                    centerRadius: Math.max(root.width, root.height) * root.look.centerRadius
+                    centerX: (roundedBox.art?.width ?? 0) * (roundedBox.look?.from.x ?? 0)
+                    centerY: (roundedBox.art?.height ?? 0) * (roundedBox.look?.from.y ?? 0)
+                    centerRadius: Math.max((roundedBox.art?.width ?? 0), (roundedBox.art?.height ?? 0)) * (roundedBox.look?.centerRadius ?? 0)
                     focalX: centerX
                     focalY: centerY
-                    GradientStop { position: root.look.stops[0].position; color: root.look.stops[0].color }
-                    GradientStop { position: root.look.stops[1].position; color: root.look.stops[1].color }
-                    GradientStop { position: root.look.stops[2].position; color: root.look.stops[2].color }
-                    GradientStop { position: root.look.stops[3].position; color: root.look.stops[3].color }
+                    GradientStop { position: roundedBox.look?.stops[0].position ?? 0; color: roundedBox.look?.stops[0].color ?? "transparent" }
+                    GradientStop { position: roundedBox.look?.stops[1].position ?? 0; color: roundedBox.look?.stops[1].color ?? "transparent" }
+                    GradientStop { position: roundedBox.look?.stops[2].position ?? 0; color: roundedBox.look?.stops[2].color ?? "transparent" }
+                    GradientStop { position: roundedBox.look?.stops[3].position ?? 0; color: roundedBox.look?.stops[3].color ?? "transparent" }
                 }
             }
         }

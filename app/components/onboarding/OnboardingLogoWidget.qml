@@ -27,6 +27,9 @@ Item {
         anchors.centerIn: parent
         active: !root.hasImage
         sourceComponent: Row {
+            id: mark
+            // The logo's box, the loader's parent: the word mark fits it.
+            readonly property Item box: mark.parent ? mark.parent.parent : null
             spacing: wordMark.font.pixelSize * 0.12
 
             Rectangle {
@@ -42,7 +45,7 @@ Item {
                 color: FFTheme.primaryText
                 font.family: FFTheme.fontFamily
                 font.weight: Font.Bold
-                font.pixelSize: Math.max(1, Math.min(root.height * 0.8, root.width / 4.2))
+                font.pixelSize: Math.max(1, Math.min((mark.box?.height ?? 0) * 0.8, (mark.box?.width ?? 0) / 4.2))
                 textFormat: Text.PlainText
             }
         }

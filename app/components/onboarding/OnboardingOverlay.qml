@@ -16,8 +16,8 @@ Item {
         from: Qt.point(0, 0),
         to: Qt.point(1, 1),
         stops: [
-            { position: 0.0, color: "#A3300000" },
-            { position: 0.5, color: "#A8000000" },
+            { position: 0.0, color: FFTheme.onboardingShadeStart },
+            { position: 0.5, color: FFTheme.artworkShade },
             { position: 1.0, color: FFTheme.primaryBackground }
         ]
     })
@@ -31,25 +31,32 @@ Item {
     Component {
         id: square
         FFGradientBox {
-            layers: [root.look]
+            id: squareBox
+            // The loader's parent: the item this draws for.
+            readonly property OnboardingOverlay art: squareBox.parent ? squareBox.parent.parent as OnboardingOverlay : null
+            layers: squareBox.art ? [squareBox.art.look] : []
         }
     }
     Component {
         id: rounded
         Shape {
+            id: roundedBox
+            // The loader's parent: the item this draws for.
+            readonly property OnboardingOverlay art: roundedBox.parent ? roundedBox.parent.parent as OnboardingOverlay : null
+            readonly property var look: roundedBox.art ? roundedBox.art.look : null
             OnboardingRoundedPath {
-                radius: root.radius
-                boxWidth: root.width
-                boxHeight: root.height
+                radius: roundedBox.art?.radius ?? 0
+                boxWidth: roundedBox.art?.width ?? 0
+                boxHeight: roundedBox.art?.height ?? 0
                 strokeWidth: -1
                 fillGradient: LinearGradient {
                     x1: 0
                     y1: 0
-                    x2: root.width
-                    y2: root.height
-                    GradientStop { position: root.look.stops[0].position; color: root.look.stops[0].color }
-                    GradientStop { position: root.look.stops[1].position; color: root.look.stops[1].color }
-                    GradientStop { position: root.look.stops[2].position; color: root.look.stops[2].color }
+                    x2: (roundedBox.art?.width ?? 0)
+                    y2: (roundedBox.art?.height ?? 0)
+                    GradientStop { position: roundedBox.look?.stops[0].position ?? 0; color: roundedBox.look?.stops[0].color ?? "transparent" }
+                    GradientStop { position: roundedBox.look?.stops[1].position ?? 0; color: roundedBox.look?.stops[1].color ?? "transparent" }
+                    GradientStop { position: roundedBox.look?.stops[2].position ?? 0; color: roundedBox.look?.stops[2].color ?? "transparent" }
                 }
             }
         }

@@ -7,7 +7,7 @@ Item {
     id: root
 
     property bool shown: false
-    property color color: "#757575"
+    property color color: FFTheme.mutedIcon
     signal toggled()
 
     width: 20

@@ -19,7 +19,7 @@ Item {
         radius: height / 2
         color: FFTheme.inputFieldBackground
         border.width: root.selected ? 1.5 : 0
-        border.color: "#393939"
+        border.color: FFTheme.subtleBorder
     }
     FFText {
         anchors.left: parent.left

@@ -13,7 +13,7 @@ Item {
     property string label
     property string hint
     property bool centred: false
-    property Component trailing: null
+    property Item trailing: null
     // The suggestions to show, as they are.
     property var options: []
     property real maxHeight: 200

@@ -25,11 +25,9 @@ Column {
         hint: root.hint
         options: root.screenModel && root.screenModel.suggestions.length > 0
                  ? root.screenModel.matchingSuggestions(search.field.input.text) : []
-        trailing: Component {
-            FFIcon {
-                name: "ri-search-line"
-                size: 16
-            }
+        trailing: FFIcon {
+            name: "ri-search-line"
+            size: 16
         }
         onPicked: (option) => root.screenModel.pickSuggestion(option)
     }

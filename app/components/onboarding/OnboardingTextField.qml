@@ -12,8 +12,9 @@ TextFormFieldWrapper {
     property string label
     property string hint
     property bool obscured: false
-    // Drawn at the end of the field (the eye of the password fields).
-    property Component trailing: null
+    // Drawn at the end of the field (the eye of the password fields),
+    // declared by the screen.
+    property Item trailing: null
     property real fontSize: OnboardingUtils.scaledSize(7)
     property real hintFontSize: fontSize
     // The done action; by default the field gives up the focus. The main Enter
@@ -63,7 +64,7 @@ TextFormFieldWrapper {
             id: input
             x: 25
             y: 30
-            width: parent.width - 50 - (trailingLoader.item ? trailingLoader.width + 8 : 0)
+            width: parent.width - 50 - (root.trailing ? trailingSlot.width + 8 : 0)
             padding: 0
             background: null
             text: root.controller ? root.controller.text : ""
@@ -97,20 +98,28 @@ TextFormFieldWrapper {
             }
         }
 
-        Loader {
-            id: trailingLoader
+        Item {
+            id: trailingSlot
             anchors.right: parent.right
             anchors.rightMargin: 22
             anchors.verticalCenter: input.verticalCenter
-            sourceComponent: root.trailing
+            width: root.trailing ? root.trailing.width : 0
+            height: root.trailing ? root.trailing.height : 0
+            Binding {
+                when: root.trailing !== null
+                target: root.trailing
+                property: "parent"
+                value: trailingSlot
+            }
         }
     }
 
     // Hands the focus to the page's own node, away from every field.
     function giveUpFocus() {
-        let frame = root.parent
-        while (frame && frame.unfocus === undefined)
-            frame = frame.parent
+        let item = root.parent
+        while (item && !(item instanceof OnboardingFormFrame))
+            item = item.parent
+        const frame = item as OnboardingFormFrame
         if (frame)
             frame.unfocus()
         else

@@ -20,7 +20,7 @@ Rectangle {
     readonly property alias receiveButton: receive
     readonly property alias buyButton: third
 
-    color: "#111111"
+    color: FFTheme.primaryBackground
     implicitHeight: 80
 
     Row {
@@ -30,14 +30,14 @@ Rectangle {
         anchors.horizontalCenter: !GlobalConstants.isLargeScreen && root.isNFTsTab ? parent.horizontalCenter : undefined
         spacing: root.isNFTsTab || GlobalConstants.isLargeScreen ? 50 : 20
 
-        WalletActionButton { id: send; objectName: "sendButton"; visible: root.approved; label: "Send"; glyph: "\u2197"; onActivated: root.sendPressed() }
-        WalletActionButton { id: receive; objectName: "receiveButton"; label: "Receive"; glyph: "\u2199"; onActivated: root.receivePressed() }
+        WalletActionButton { id: send; objectName: "sendButton"; visible: root.approved; label: "Send"; icon: "ri-arrow-right-up-line"; onActivated: root.sendPressed() }
+        WalletActionButton { id: receive; objectName: "receiveButton"; label: "Receive"; icon: "ri-arrow-left-down-line"; onActivated: root.receivePressed() }
         WalletActionButton {
             id: third
             objectName: "buyButton"
             visible: !root.isNFTsTab
             label: root.approved ? "Get PLIM credits" : "ID Verification"
-            glyph: root.approved ? "\u21C4" : "\u2714"
+            icon: root.approved ? "ri-arrow-up-down-line" : "ri-shield-check-line"
             onActivated: root.thirdPressed()
         }
     }

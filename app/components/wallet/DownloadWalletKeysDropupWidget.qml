@@ -41,7 +41,7 @@ Item {
             visible: sheetModel.codeSent && !sheetModel.keysSaved
             width: resend.implicitWidth; height: resend.implicitHeight
             onActivated: sheetModel.resendCode()
-            Text { id: resend; text: "Resend verification code"; font.family: "RocGrotesk"; font.pixelSize: 12; color: "#999999" }
+            Text { id: resend; text: "Resend verification code"; font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.tertiary }
         }
         Text {
             visible: sheetModel.keysSaved
@@ -54,7 +54,7 @@ Item {
             width: parent.width
             wrapMode: Text.WrapAnywhere
             text: "Keys saved at " + sheetModel.savedFilePath
-            font.family: "RocGrotesk"; font.pixelSize: 12; color: "#999999"; lineHeight: 2
+            font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.tertiary; lineHeight: 2
         }
         DropupActionButton {
             id: button

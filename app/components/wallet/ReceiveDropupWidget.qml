@@ -42,12 +42,12 @@ Item {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 10
-            Text { objectName: "receiveAccountId"; text: sheetModel.accountId; font.family: "RocGrotesk"; font.pixelSize: 15; color: "#575757" }
+            Text { objectName: "receiveAccountId"; text: sheetModel.accountId; font.family: "RocGrotesk"; font.pixelSize: 15; color: FFTheme.secondary }
             FFTapArea {
                 objectName: "copyAccountId"
                 width: 22; height: 22
                 onActivated: sheetModel.copyAccountId()
-                Text { anchors.centerIn: parent; text: "\u2398"; font.pixelSize: 20; color: "#575757" }
+                FFIcon { anchors.centerIn: parent; name: "material-content-copy"; size: 20; color: FFTheme.secondary }
             }
         }
         Item { width: 1; height: 40; visible: sheetModel.showAssociateField }

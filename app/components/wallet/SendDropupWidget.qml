@@ -63,7 +63,7 @@ Item {
             text: sheetModel.balanceText
             font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.amountGreen
         }
-        Label { text: "From Account" + (sheetModel.fromProfile.name ? "  \u00b7  " + sheetModel.fromProfile.name : "") }
+        Label { text: "From Account" + (sheetModel.fromProfile.name ? "  ·  " + sheetModel.fromProfile.name : "") }
         FFDropDown {
             objectName: "sendFromDropDown"
             width: parent.width
@@ -73,7 +73,7 @@ Item {
             controller: FormFieldController { value: sheetModel.fromAccountOptions.length ? sheetModel.fromAccountOptions[0] : null }
             onChanged: value => sheetModel.fromAccountChosen(value)
         }
-        Label { text: "To Account" + (sheetModel.toProfile.name ? "  \u00b7  " + sheetModel.toProfile.name : "") ; objectName: "sendToLabel" }
+        Label { text: "To Account" + (sheetModel.toProfile.name ? "  ·  " + sheetModel.toProfile.name : "") ; objectName: "sendToLabel" }
         WalletTextField {
             id: toField
             objectName: "sendToField"
@@ -93,7 +93,7 @@ Item {
             validator: RegularExpressionValidator { regularExpression: /[0-9.,]*/ }
             onEdited: text => sheetModel.amountEdited(text)
             Column {
-                Text { anchors.right: parent.right; text: sheetModel.symbolText; font.family: "RocGrotesk"; font.pixelSize: 12; color: "#999999" }
+                Text { anchors.right: parent.right; text: sheetModel.symbolText; font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.tertiary }
                 Text { objectName: "sendAmountUsd"; anchors.right: parent.right; visible: sheetModel.amountUsdText !== ""; text: sheetModel.amountUsdText; font.family: "RocGrotesk"; font.pixelSize: 10; color: FFTheme.amountGreen }
             }
         }
@@ -116,7 +116,7 @@ Item {
         Text {
             visible: sheetModel.isCollectibleSelected && !sheetModel.loadingSerials && sheetModel.serialOptions.length === 0
             text: "No serial numbers available"
-            font.family: "RocGrotesk"; font.pixelSize: 12; color: "#999999"
+            font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.tertiary
         }
         Label { text: "Memo (optional)" }
         WalletTextField { id: memoField; objectName: "sendMemoField"; width: parent.width; hint: "Memo" }
@@ -153,7 +153,7 @@ Item {
                 focusable: false
                 width: 24; height: 24
                 onActivated: shown = !shown
-                Text { anchors.centerIn: parent; text: eye.shown ? "\u25C9" : "\u25CE"; color: "#999999"; font.pixelSize: 16 }
+                FFIcon { anchors.centerIn: parent; name: eye.shown ? "material-visibility" : "material-visibility-off"; color: FFTheme.tertiary; size: 16 }
             }
         }
         Text {
@@ -162,7 +162,7 @@ Item {
             width: parent.width
             wrapMode: Text.Wrap
             text: sheetModel.unknownResultText
-            font.family: "RocGrotesk"; font.pixelSize: 12; color: "#F85554"
+            font.family: "RocGrotesk"; font.pixelSize: 12; color: FFTheme.amountRed
         }
         Item { width: 1; height: 10 }
         DropupActionButton {

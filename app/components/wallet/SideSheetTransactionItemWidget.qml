@@ -58,11 +58,11 @@ Rectangle {
         radius: 12
         color: root.listenerAvatarUrl !== "" ? FFTheme.background30 : (root.isSender ? FFTheme.amountRed : FFTheme.amountGreen)
         visible: root.listenerAvatarUrl === "" || listener.status !== Image.Ready
-        Text {
+        FFIcon {
             anchors.centerIn: parent
             visible: root.listenerAvatarUrl === ""
-            text: root.isSender ? "\u2197" : "\u2199"
-            font.pixelSize: 12
+            name: root.isSender ? "ri-arrow-right-up-line" : "ri-arrow-left-down-line"
+            size: 12
             color: "white"
         }
     }
@@ -138,9 +138,10 @@ Rectangle {
         Text {
             id: glyph
             anchors.horizontalCenter: parent.horizontalCenter
-            text: root.isListenOrPlay ? Icons.glyph(root.isVideo ? "ri-movie-2-line" : "ri-headphone-line")
-                                      : (root.isSender ? "\u2197" : "\u2199")
-            font.family: root.isListenOrPlay ? Icons.family("ri-heart-line") : ""
+            readonly property string icon: root.isListenOrPlay ? (root.isVideo ? "ri-movie-2-line" : "ri-headphone-line")
+                                                               : (root.isSender ? "ri-arrow-right-up-line" : "ri-arrow-left-down-line")
+            text: Icons.glyph(icon)
+            font.family: Icons.family(icon)
             font.pixelSize: 12
             color: "white"
         }

@@ -6,7 +6,8 @@ FFTapArea {
     id: root
 
     property string label
-    property string glyph
+    // A catalogue icon name (Icons).
+    property string icon
 
     width: Math.max(60, caption.implicitWidth)
     height: 62
@@ -17,7 +18,7 @@ FFTapArea {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 40; height: 40; radius: 12
         color: FFTheme.background19
-        Text { anchors.centerIn: parent; text: root.glyph; color: "white"; font.pixelSize: 16 }
+        FFIcon { anchors.centerIn: parent; name: root.icon; color: "white"; size: 16 }
     }
     Text {
         id: caption

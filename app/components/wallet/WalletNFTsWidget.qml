@@ -56,6 +56,6 @@ Item {
         anchors.centerIn: parent
         visible: nftsModel.showEmpty
         text: "No collectibles associated with account"
-        font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: "#999999"
+        font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: FFTheme.tertiary
     }
 }

@@ -33,13 +33,14 @@ Item {
                 Text {
                     objectName: "zeroBalanceText"
                     text: tokensModel.toggleText
-                    font.family: "RocGrotesk"; font.pixelSize: 12; font.weight: 300; color: "#999999"
+                    font.family: "RocGrotesk"; font.pixelSize: 12; font.weight: 300; color: FFTheme.tertiary
                 }
                 FFSpinner { visible: tokensModel.toggling; width: 15; height: 15; strokeWidth: 2 }
-                Text {
+                FFIcon {
                     visible: !tokensModel.toggling
-                    text: tokensModel.hideZero ? "\u25CB" : "\u25CF"
-                    font.pixelSize: 15; color: "#757575"
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: tokensModel.hideZero ? "ri-checkbox-blank-circle-line" : "ri-checkbox-blank-circle-fill"
+                    size: 15; color: FFTheme.mutedIcon
                 }
             }
         }
@@ -85,7 +86,7 @@ Item {
                         width: parent.width
                         spacing: 8
                         Text { width: parent.width; elide: Text.ElideRight; text: row.modelData.name; font.family: "RocGrotesk"; font.pixelSize: 15; font.weight: 300; color: "white" }
-                        Text { width: parent.width; elide: Text.ElideRight; text: row.modelData.tokenId; font.family: "RocGrotesk"; font.pixelSize: 12; font.weight: 300; color: "#999999" }
+                        Text { width: parent.width; elide: Text.ElideRight; text: row.modelData.tokenId; font.family: "RocGrotesk"; font.pixelSize: 12; font.weight: 300; color: FFTheme.tertiary }
                     }
                 }
             }
@@ -95,9 +96,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width / 2 - 40
                 spacing: 8
-                Text { objectName: "tokenSymbol"; width: parent.width; horizontalAlignment: Text.AlignRight; text: row.modelData.symbol; font.family: "RocGrotesk"; font.pixelSize: 12; font.weight: 300; color: "#999999" }
+                Text { objectName: "tokenSymbol"; width: parent.width; horizontalAlignment: Text.AlignRight; text: row.modelData.symbol; font.family: "RocGrotesk"; font.pixelSize: 12; font.weight: 300; color: FFTheme.tertiary }
                 Text { objectName: "tokenBalance"; width: parent.width; horizontalAlignment: Text.AlignRight; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 12; text: row.modelData.balanceText; font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: "white" }
-                Text { objectName: "tokenUsd"; visible: row.modelData.usdText !== ""; width: parent.width; horizontalAlignment: Text.AlignRight; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 11; text: row.modelData.usdText; font.family: "RocGrotesk"; font.pixelSize: 13; font.weight: 300; color: "#999999" }
+                Text { objectName: "tokenUsd"; visible: row.modelData.usdText !== ""; width: parent.width; horizontalAlignment: Text.AlignRight; fontSizeMode: Text.HorizontalFit; minimumPixelSize: 11; text: row.modelData.usdText; font.family: "RocGrotesk"; font.pixelSize: 13; font.weight: 300; color: FFTheme.tertiary }
             }
         }
     }
@@ -118,6 +119,6 @@ Item {
         anchors.centerIn: parent
         visible: tokensModel.showEmpty
         text: "No tokens associated with account"
-        font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: "#999999"
+        font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: FFTheme.tertiary
     }
 }

@@ -62,6 +62,6 @@ Item {
         anchors.centerIn: parent
         visible: txModel.showEmpty
         text: "No transactions"
-        font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: "#999999"
+        font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: FFTheme.tertiary
     }
 }

@@ -93,7 +93,7 @@ Rectangle {
             model: page.parameters
             delegate: Text {
                 required property var modelData
-                width: column.width
+                width: parent ? parent.width : 0
                 text: modelData.name + ": " + modelData.value
                 font.pixelSize: 14
                 color: FFTheme.primaryText

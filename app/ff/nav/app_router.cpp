@@ -1,5 +1,6 @@
 #include "ff/nav/app_router.h"
 
+#include "ff/nav/route_names.h"
 #include "ff/nav/view_registry.h"
 
 #include <QCoroFuture>
@@ -159,7 +160,7 @@ void AppRouter::viewsChanged(const QString &)
     const RoutePage *top = topPage();
     if (!top || !top->isPlaceholder())
         return;
-    const QString view = pageView(top->kind == RoutePage::Kind::Error ? QStringLiteral("SplashScreen") : top->routeName);
+    const QString view = pageView(top->kind == RoutePage::Kind::Error ? RouteNames::splash() : top->routeName);
     if (view != top->view)
         go(currentLocation(), top->extra);
 }
@@ -245,7 +246,7 @@ RoutePage AppRouter::makeErrorPage(const ParsedLocation &location, const QVarian
     page.parameters = std::make_shared<FFParameters>(RouterMatchState{{}, location.queryParameters, extra});
     page.pageName = RouteTable::kErrorPageName;
     // The error page is the splash screen's page.
-    page.view = pageView(QStringLiteral("SplashScreen"));
+    page.view = pageView(RouteNames::splash());
     buildProperties(page);
     return page;
 }

@@ -1,6 +1,7 @@
 #include "ff/nav/nav_request.h"
 
 #include "ff/nav/app_router.h"
+#include "ff/nav/route_names.h"
 #include "ff/nav/route_table.h"
 
 #include <QJSEngine>
@@ -26,10 +27,10 @@ bool absent(const QVariant &value)
 // The one place values become a route's parameter text: each by the kind
 // its route reads; absent values are left out. A name the route does not
 // take is a fault of this file, reported and dropped.
-NavRequest make(const char *routeName, const Values &values = {})
+NavRequest make(const QString &routeName, const Values &values = {})
 {
     NavRequest request;
-    request.routeName = QString::fromLatin1(routeName);
+    request.routeName = routeName;
     const FFRoute *route = RouteTable::find(request.routeName);
     if (!route) {
         qCWarning(lcNavRequest).noquote() << "No route" << request.routeName;
@@ -66,93 +67,93 @@ QVariant id(const QJsonValue &value)
 
 } // namespace
 
-NavRequest NavRequest::welcome() { return make("WelcomeScreen"); }
-NavRequest NavRequest::signIn() { return make("SignInScreen"); }
-NavRequest NavRequest::signUp() { return make("SignUpScreen"); }
-NavRequest NavRequest::forgotPassword() { return make("ForgotPasswordScreen"); }
-NavRequest NavRequest::twoFactorCode() { return make("TwoFactorAuthenticationCodeScreen"); }
+NavRequest NavRequest::welcome() { return make(RouteNames::welcome()); }
+NavRequest NavRequest::signIn() { return make(RouteNames::signIn()); }
+NavRequest NavRequest::signUp() { return make(RouteNames::signUp()); }
+NavRequest NavRequest::forgotPassword() { return make(RouteNames::forgotPassword()); }
+NavRequest NavRequest::twoFactorCode() { return make(RouteNames::twoFactorAuthenticationCode()); }
 NavRequest NavRequest::emailVerification(const QString &email)
 {
-    return make("EmailVerificationScreen", {{QStringLiteral("userEmail"), QVariant(email)}});
+    return make(RouteNames::emailVerification(), {{QStringLiteral("userEmail"), QVariant(email)}});
 }
-NavRequest NavRequest::changePassword() { return make("ChangePasswordScreen"); }
+NavRequest NavRequest::changePassword() { return make(RouteNames::changePassword()); }
 
 NavRequest NavRequest::registrationStep(RegistrationStep step, const QString &draftHandle)
 {
-    const char *route = "AccountTypeSelectionScreen";
+    QString route = RouteNames::accountTypeSelection();
     switch (step) {
     case RegistrationStep::AccountType:
         break;
     case RegistrationStep::Specialization:
-        route = "SpecializationSelectionScreen";
+        route = RouteNames::specializationSelection();
         break;
     case RegistrationStep::Genre:
-        route = "GenreSelectionScreen";
+        route = RouteNames::genreSelection();
         break;
     case RegistrationStep::Instrument:
-        route = "InstrumentSelectionScreen";
+        route = RouteNames::instrumentSelection();
         break;
     }
     return make(route, {{QStringLiteral("registrationDraft"), text(draftHandle)}});
 }
 
-NavRequest NavRequest::home() { return make("HomeScreen"); }
-NavRequest NavRequest::discover() { return make("DiscoverScreen"); }
-NavRequest NavRequest::wallet() { return make("WalletScreen"); }
+NavRequest NavRequest::home() { return make(RouteNames::home()); }
+NavRequest NavRequest::discover() { return make(RouteNames::discover()); }
+NavRequest NavRequest::wallet() { return make(RouteNames::wallet()); }
 NavRequest NavRequest::settings(std::optional<bool> showBuySellSheet)
 {
-    return make("SettingsScreen", {{QStringLiteral("showBuySellDropup"),
+    return make(RouteNames::settings(), {{QStringLiteral("showBuySellDropup"),
                                     showBuySellSheet ? QVariant(*showBuySellSheet) : QVariant()}});
 }
-NavRequest NavRequest::fanmail() { return make("FanmailChatHistoryScreen"); }
+NavRequest NavRequest::fanmail() { return make(RouteNames::fanmailChatHistory()); }
 
 NavRequest NavRequest::moreListings(const QJsonObject &section)
 {
     // The page reads the section as an object, an empty one included.
-    return make("MoreListingsScreen", {{QStringLiteral("sectionJSON"), QVariant::fromValue(QJsonValue(section))}});
+    return make(RouteNames::moreListings(), {{QStringLiteral("sectionJSON"), QVariant::fromValue(QJsonValue(section))}});
 }
 
 NavRequest NavRequest::moreListingsTitled(const QString &sectionTitle)
 {
-    return make("MoreListingsScreen", {{QStringLiteral("sectionTitle"), text(sectionTitle)}});
+    return make(RouteNames::moreListings(), {{QStringLiteral("sectionTitle"), text(sectionTitle)}});
 }
 
 NavRequest NavRequest::profile(const QString &keyword, const QJsonObject &profileListing)
 {
-    return make("ProfileScreen",
+    return make(RouteNames::profile(),
                 {{QStringLiteral("profileKeyword"), text(keyword)}, {QStringLiteral("profileJSON"), json(profileListing)}});
 }
 
-NavRequest NavRequest::profileLibrary() { return make("ProfileLibraryScreen"); }
+NavRequest NavRequest::profileLibrary() { return make(RouteNames::profileLibrary()); }
 
 NavRequest NavRequest::profilePlaylists(const QJsonObject &profile)
 {
-    return make("ProfilePlaylistsScreen", {{QStringLiteral("profileJSON"), json(profile)}});
+    return make(RouteNames::profilePlaylists(), {{QStringLiteral("profileJSON"), json(profile)}});
 }
 
 NavRequest NavRequest::gallery(const QString &profileKeyword)
 {
-    return make("GalleryScreen", {{QStringLiteral("profileKeyword"), text(profileKeyword)}});
+    return make(RouteNames::gallery(), {{QStringLiteral("profileKeyword"), text(profileKeyword)}});
 }
 
 NavRequest NavRequest::galleryOf(const QJsonObject &profile)
 {
-    return make("GalleryScreen", {{QStringLiteral("profileJSON"), json(profile)}});
+    return make(RouteNames::gallery(), {{QStringLiteral("profileJSON"), json(profile)}});
 }
 
 NavRequest NavRequest::profileLibraryOf(const QJsonObject &profile)
 {
-    return make("ProfileLibraryScreen", {{QStringLiteral("profileJSON"), json(profile)}});
+    return make(RouteNames::profileLibrary(), {{QStringLiteral("profileJSON"), json(profile)}});
 }
 
 NavRequest NavRequest::activity(const QJsonObject &profile)
 {
-    return make("ActivityScreen", {{QStringLiteral("profileJSON"), json(profile)}});
+    return make(RouteNames::activity(), {{QStringLiteral("profileJSON"), json(profile)}});
 }
 
 NavRequest NavRequest::ownedDropsCollectibles(const QJsonObject &profile, bool isDropsView, const QString &pageTitle)
 {
-    return make("OwnedDropsCollectiblesScreen",
+    return make(RouteNames::ownedDropsCollectibles(),
                 {{QStringLiteral("profileJSON"), json(profile)},
                  {QStringLiteral("isDropsView"), QVariant(isDropsView)},
                  {QStringLiteral("pageTitle"), text(pageTitle)}});
@@ -160,26 +161,26 @@ NavRequest NavRequest::ownedDropsCollectibles(const QJsonObject &profile, bool i
 
 NavRequest NavRequest::fanmailChat(const QJsonValue &counterpartyProfile, const QJsonValue &ownProfile)
 {
-    return make("FanmailChatScreen", {{QStringLiteral("counterpartyProfileJSON"), json(counterpartyProfile)},
+    return make(RouteNames::fanmailChat(), {{QStringLiteral("counterpartyProfileJSON"), json(counterpartyProfile)},
                                       {QStringLiteral("ownProfileJSON"), json(ownProfile)}});
 }
 
 NavRequest NavRequest::playlist(const QJsonValue &playlistId, const QJsonObject &playlistListing)
 {
-    return make("PlaylistViewScreen",
+    return make(RouteNames::playlistView(),
                 {{QStringLiteral("playlistId"), id(playlistId)}, {QStringLiteral("playlistJSON"), json(playlistListing)}});
 }
 
 NavRequest NavRequest::playlistByKeyword(const QString &playlistKeyword, const QString &creatorKeyword)
 {
-    return make("PlaylistViewScreen", {{QStringLiteral("appLinking_playlistKeyword"), text(playlistKeyword)},
+    return make(RouteNames::playlistView(), {{QStringLiteral("appLinking_playlistKeyword"), text(playlistKeyword)},
                                        {QStringLiteral("appLinking_playlistCreatorKeyword"), text(creatorKeyword)}});
 }
 
 NavRequest NavRequest::reviews(const QString &entityType, const QJsonValue &entityId, const QJsonObject &entity,
                                const QJsonObject &listing)
 {
-    return make("ReviewsScreen", {{QStringLiteral("entityType"), QVariant(entityType)},
+    return make(RouteNames::reviews(), {{QStringLiteral("entityType"), QVariant(entityType)},
                                   {QStringLiteral("entityId"), id(entityId)},
                                   {QStringLiteral("entityJson"), json(entity)},
                                   {QStringLiteral("entityParentJSON"), json(listing)}});
@@ -187,13 +188,13 @@ NavRequest NavRequest::reviews(const QString &entityType, const QJsonValue &enti
 
 NavRequest NavRequest::playQueue(bool showAppBar)
 {
-    return make("PlayQueueScreen", {{QStringLiteral("showAppBar"), QVariant(showAppBar)}});
+    return make(RouteNames::playQueue(), {{QStringLiteral("showAppBar"), QVariant(showAppBar)}});
 }
 
 NavRequest NavRequest::video(const QJsonValue &videoId, bool isOwnVideo, const QString &youTubeEmbedId,
                              const QString &videoUrl)
 {
-    return make("VideoPlayerScreen", {{QStringLiteral("videoId"), id(videoId)},
+    return make(RouteNames::videoPlayer(), {{QStringLiteral("videoId"), id(videoId)},
                                       {QStringLiteral("isOwnVideo"), QVariant(isOwnVideo)},
                                       {QStringLiteral("isYouTubeVideo"), QVariant(!youTubeEmbedId.isEmpty())},
                                       {QStringLiteral("videoEmbedId"), text(youTubeEmbedId)},
@@ -202,85 +203,85 @@ NavRequest NavRequest::video(const QJsonValue &videoId, bool isOwnVideo, const Q
 
 NavRequest NavRequest::songScreen(SongScreen screen, const QJsonObject &song)
 {
-    const char *route = "SongPromotionScreen";
+    QString route = RouteNames::songPromotion();
     switch (screen) {
     case SongScreen::Promotion:
         break;
     case SongScreen::TransactionsHistory:
-        route = "SongTransactionsHistoryScreen";
+        route = RouteNames::songTransactionsHistory();
         break;
     case SongScreen::CustomSplits:
-        route = "SongCustomSplitsScreen";
+        route = RouteNames::songCustomSplits();
         break;
     case SongScreen::Metadata:
-        route = "SongMetadataScreen";
+        route = RouteNames::songMetadata();
         break;
     }
     return make(route, {{QStringLiteral("songJSON"), QVariant::fromValue(QJsonValue(song))}});
 }
 
-NavRequest NavRequest::artistsMap() { return make("VectorMapScreen"); }
+NavRequest NavRequest::artistsMap() { return make(RouteNames::vectorMap()); }
 
 NavRequest NavRequest::artistsMapAtMarker(const QJsonObject &marker)
 {
-    return make("VectorMapScreen", {{QStringLiteral("preselectedMarkerJSON"), json(marker)}});
+    return make(RouteNames::vectorMap(), {{QStringLiteral("preselectedMarkerJSON"), json(marker)}});
 }
 
 NavRequest NavRequest::artistsMapAtPoint(double latitude, double longitude)
 {
     const QJsonObject point{{QStringLiteral("latitude"), latitude}, {QStringLiteral("longitude"), longitude}};
-    return make("VectorMapScreen", {{QStringLiteral("preselectedRegionLatLngJSON"), json(point)}});
+    return make(RouteNames::vectorMap(), {{QStringLiteral("preselectedRegionLatLngJSON"), json(point)}});
 }
 
 NavRequest NavRequest::artistsMapOfLocation(const QString &locationName)
 {
-    return make("VectorMapScreen", {{QStringLiteral("preselectedLocationName"), text(locationName)}});
+    return make(RouteNames::vectorMap(), {{QStringLiteral("preselectedLocationName"), text(locationName)}});
 }
 
 NavRequest NavRequest::drop(const QString &slug, const QString &creatorProfileKeyword)
 {
-    return make("ViewDropScreen", {{QStringLiteral("dropSlug"), text(slug)},
+    return make(RouteNames::viewDrop(), {{QStringLiteral("dropSlug"), text(slug)},
                                    {QStringLiteral("dropCreatorProfileKeyword"), text(creatorProfileKeyword)}});
 }
 
 NavRequest NavRequest::collectible(const QString &tokenId)
 {
-    return make("ViewNFTScreen", {{QStringLiteral("nftTokenId"), text(tokenId)}});
+    return make(RouteNames::viewNFT(), {{QStringLiteral("nftTokenId"), text(tokenId)}});
 }
 
 NavRequest NavRequest::collectibleTickets(const QString &tokenId)
 {
-    return make("ViewNFTTicketsScreen", {{QStringLiteral("tokenId"), text(tokenId)}});
+    return make(RouteNames::viewNFTTickets(), {{QStringLiteral("tokenId"), text(tokenId)}});
 }
 
 NavRequest NavRequest::ticketScanner(const QString &signature, const QString &tokenId)
 {
-    return make("ScanNFTTicketScreen", {{QStringLiteral("signature"), text(signature)}, {QStringLiteral("tokenId"), text(tokenId)}});
+    return make(RouteNames::scanNFTTicket(), {{QStringLiteral("signature"), text(signature)}, {QStringLiteral("tokenId"), text(tokenId)}});
 }
 
 NavRequest NavRequest::mintedCollectible(const QString &tokenIdWithSerial)
 {
-    return make("ViewMintedNFTScreen", {{QStringLiteral("tokenIdWithSerial"), text(tokenIdWithSerial)}});
+    return make(RouteNames::viewMintedNFT(), {{QStringLiteral("tokenIdWithSerial"), text(tokenIdWithSerial)}});
 }
 
-NavRequest NavRequest::mintDrop() { return make("MintNFTScreen"); }
+NavRequest NavRequest::mintDrop() { return make(RouteNames::mintNFT()); }
 
 NavRequest NavRequest::tierEditor(const QString &collectionName, const QString &boxName, int tierIndex)
 {
-    return make("AddNFTTierScreen", {{QStringLiteral("hiveStorageCollectionName"), text(collectionName)},
+    return make(RouteNames::addNFTTier(), {{QStringLiteral("hiveStorageCollectionName"), text(collectionName)},
                                      {QStringLiteral("hiveStorageBoxName"), text(boxName)},
                                      {QStringLiteral("tierIndex"), QVariant(tierIndex)}});
 }
 
 NavRequest NavRequest::visualVideo(const QString &videoUrl)
 {
-    return make("NFTVisualVideoPlayerScreen", {{QStringLiteral("videoUrl"), text(videoUrl)}});
+    return make(RouteNames::nftVisualVideoPlayer(), {{QStringLiteral("videoUrl"), text(videoUrl)}});
 }
 
 NavRequest NavRequest::buyToken(const QString &selectedPlatform, const QJsonValue &buyPlatforms,
                                 std::optional<double> defaultPlimToBuy)
 {
-    return make("BuyTokenScreen", {{QStringLiteral("selectedPlatform"), text(selectedPlatform)},
+    return make(RouteNames::buyToken(), {{QStringLiteral("selectedPlatform"), text(selectedPlatform)},
                                    {QStringLiteral("buyPlatformsJSON"), json(buyPlatforms)},
                                    {QStringLiteral("defaultPLIMToBuy"),
                                     defaultPlimToBuy ? QVariant(*defaultPlimToBuy) : QVariant()}});
@@ -288,27 +289,27 @@ NavRequest NavRequest::buyToken(const QString &selectedPlatform, const QJsonValu
 
 NavRequest NavRequest::sellToken(const QString &selectedPlatform, const QJsonValue &sellPlatforms)
 {
-    return make("SellTokenScreen", {{QStringLiteral("selectedPlatform"), text(selectedPlatform)},
+    return make(RouteNames::sellToken(), {{QStringLiteral("selectedPlatform"), text(selectedPlatform)},
                                     {QStringLiteral("sellPlatformsJSON"), json(sellPlatforms)}});
 }
 
 NavRequest NavRequest::swapTokens(const QString &selectedPlatform, const QJsonValue &swapPlatforms)
 {
-    return make("SwapTokensScreen", {{QStringLiteral("selectedPlatform"), text(selectedPlatform)},
+    return make(RouteNames::swapTokens(), {{QStringLiteral("selectedPlatform"), text(selectedPlatform)},
                                      {QStringLiteral("swapPlatformsJSON"), json(swapPlatforms)}});
 }
 
-NavRequest NavRequest::kycLevelSelection() { return make("KYCLevelSelectionScreen"); }
-NavRequest NavRequest::securitySettings() { return make("SecuritySettingsScreen"); }
-NavRequest NavRequest::notificationSettings() { return make("NotificationSettingsScreen"); }
-NavRequest NavRequest::privacySettings() { return make("PrivacySettingsScreen"); }
-NavRequest NavRequest::legalLinks() { return make("LegalLinksScreen"); }
-NavRequest NavRequest::twoFactorSetup() { return make("TwoFactorAuthenticationSetupScreen"); }
-NavRequest NavRequest::deactivateAccount() { return make("DeactivateAccountScreen"); }
-NavRequest NavRequest::kycLevel2() { return make("KYCLevel2Screen"); }
-NavRequest NavRequest::kycLevel3() { return make("KYCLevel3Screen"); }
-NavRequest NavRequest::pages() { return make("PagesScreen"); }
-NavRequest NavRequest::createPage() { return make("CreatePageScreen"); }
+NavRequest NavRequest::kycLevelSelection() { return make(RouteNames::kycLevelSelection()); }
+NavRequest NavRequest::securitySettings() { return make(RouteNames::securitySettings()); }
+NavRequest NavRequest::notificationSettings() { return make(RouteNames::notificationSettings()); }
+NavRequest NavRequest::privacySettings() { return make(RouteNames::privacySettings()); }
+NavRequest NavRequest::legalLinks() { return make(RouteNames::legalLinks()); }
+NavRequest NavRequest::twoFactorSetup() { return make(RouteNames::twoFactorAuthenticationSetup()); }
+NavRequest NavRequest::deactivateAccount() { return make(RouteNames::deactivateAccount()); }
+NavRequest NavRequest::kycLevel2() { return make(RouteNames::kycLevel2()); }
+NavRequest NavRequest::kycLevel3() { return make(RouteNames::kycLevel3()); }
+NavRequest NavRequest::pages() { return make(RouteNames::pages()); }
+NavRequest NavRequest::createPage() { return make(RouteNames::createPage()); }
 
 NavRequest NavRequest::named(const QString &routeName)
 {

@@ -124,3 +124,4 @@ struct NavRequest {
     static NavRequest named(const QString &routeName);
 };
 
+Q_DECLARE_METATYPE(NavRequest)

@@ -1,5 +1,7 @@
 #include "ff/nav/route_table.h"
 
+#include "ff/nav/route_names.h"
+
 #include <QHash>
 
 namespace {
@@ -21,10 +23,10 @@ FFRoute fullWindow(FFRoute r)
     return r;
 }
 
-FFRoute route(const char *name, const char *pageName, QList<RouteParam> params = {})
+FFRoute route(const QString &name, const char *pageName, QList<RouteParam> params = {})
 {
     FFRoute r;
-    r.name = QString::fromLatin1(name);
+    r.name = name;
     r.path = QLatin1Char('/') + r.name;
     r.pageName = QString::fromLatin1(pageName);
     r.params = std::move(params);
@@ -41,28 +43,28 @@ ShellBranch branch(NavigationShellPages page, FFRoute root)
 
 QList<ShellBranch> makeShellBranches()
 {
-    FFRoute home = route("HomeScreen", "HomeScreenWidget");
-    FFRoute moreListings = route("MoreListingsScreen", "MoreListingsScreenWidget",
+    FFRoute home = route(RouteNames::home(), "HomeScreenWidget");
+    FFRoute moreListings = route(RouteNames::moreListings(), "MoreListingsScreenWidget",
                                  {json("sectionJSON"), p("sectionTitle", T::String, U::Optional)});
-    moreListings.path = QStringLiteral("MoreListingsScreen");
+    moreListings.path = moreListings.name;
     home.routes.push_back(std::move(moreListings));
 
     return {
         branch(NavigationShellPages::home, std::move(home)),
-        branch(NavigationShellPages::discover, route("DiscoverScreen", "DiscoverScreenWidget")),
-        branch(NavigationShellPages::library, route("BottomNavLibraryScreen", "BottomNavLibraryScreenWidget")),
-        branch(NavigationShellPages::wallet, route("WalletScreen", "WalletScreenWidget")),
+        branch(NavigationShellPages::discover, route(RouteNames::discover(), "DiscoverScreenWidget")),
+        branch(NavigationShellPages::library, route(RouteNames::bottomNavLibrary(), "BottomNavLibraryScreenWidget")),
+        branch(NavigationShellPages::wallet, route(RouteNames::wallet(), "WalletScreenWidget")),
         branch(NavigationShellPages::settings,
-               route("SettingsScreen", "SettingsScreenWidget",
+               route(RouteNames::settings(), "SettingsScreenWidget",
                      {p("showBuySellDropup", T::Bool, U::FalseWhenAbsent),
                       p("profileJSON", T::JSON, U::NotPassed)})),
-        branch(NavigationShellPages::fanmail, route("FanmailChatHistoryScreen", "FanmailChatHistoryScreenWidget")),
+        branch(NavigationShellPages::fanmail, route(RouteNames::fanmailChatHistory(), "FanmailChatHistoryScreenWidget")),
     };
 }
 
 QList<FFRoute> makeTopLevelRoutes()
 {
-    FFRoute initialize = route("_initialize", "SplashScreenWidget");
+    FFRoute initialize = route(RouteNames::initialize(), "SplashScreenWidget");
     initialize.path = QStringLiteral("/");
 
     // The registration screens pass a handle to the answers kept in memory,
@@ -74,78 +76,78 @@ QList<FFRoute> makeTopLevelRoutes()
 
     return {
         initialize,
-        route("SplashScreen", "SplashScreenWidget"),
-        route("WelcomeScreen", "WelcomeScreenWidget"),
-        route("SignInScreen", "SignInScreenWidget"),
-        route("TwoFactorAuthenticationCodeScreen", "TwoFactorAuthenticationCodeScreenWidget"),
-        route("ForgotPasswordScreen", "ForgotPasswordScreenWidget"),
-        route("SignUpScreen", "SignUpScreenWidget"),
-        route("AccountTypeSelectionScreen", "AccountTypeSelectionScreenWidget", {registrationDraft}),
-        route("SpecializationSelectionScreen", "SpecializationSelectionScreenWidget", {registrationDraft}),
-        route("GenreSelectionScreen", "GenreSelectionScreenWidget", {registrationDraft}),
-        route("InstrumentSelectionScreen", "InstrumentSelectionScreenWidget", {registrationDraft}),
-        route("EmailVerificationScreen", "EmailVerificationScreenWidget", {p("userEmail", T::String, U::Required)}),
-        route("VectorMapScreen", "VectorMapScreenWidget",
+        route(RouteNames::splash(), "SplashScreenWidget"),
+        route(RouteNames::welcome(), "WelcomeScreenWidget"),
+        route(RouteNames::signIn(), "SignInScreenWidget"),
+        route(RouteNames::twoFactorAuthenticationCode(), "TwoFactorAuthenticationCodeScreenWidget"),
+        route(RouteNames::forgotPassword(), "ForgotPasswordScreenWidget"),
+        route(RouteNames::signUp(), "SignUpScreenWidget"),
+        route(RouteNames::accountTypeSelection(), "AccountTypeSelectionScreenWidget", {registrationDraft}),
+        route(RouteNames::specializationSelection(), "SpecializationSelectionScreenWidget", {registrationDraft}),
+        route(RouteNames::genreSelection(), "GenreSelectionScreenWidget", {registrationDraft}),
+        route(RouteNames::instrumentSelection(), "InstrumentSelectionScreenWidget", {registrationDraft}),
+        route(RouteNames::emailVerification(), "EmailVerificationScreenWidget", {p("userEmail", T::String, U::Required)}),
+        route(RouteNames::vectorMap(), "VectorMapScreenWidget",
               {json("preselectedMarkerJSON"), json("preselectedRegionLatLngJSON"),
                p("preselectedLocationName", T::String, U::Optional)}),
-        route("ProfileScreen", "ProfileScreenWidget", {p("profileKeyword", T::String, U::Optional), profileJSON}),
-        route("ProfileLibraryScreen", "ProfileLibraryScreenWidget", {profileJSON}),
-        route("ReviewsScreen", "ReviewsScreenWidget",
+        route(RouteNames::profile(), "ProfileScreenWidget", {p("profileKeyword", T::String, U::Optional), profileJSON}),
+        route(RouteNames::profileLibrary(), "ProfileLibraryScreenWidget", {profileJSON}),
+        route(RouteNames::reviews(), "ReviewsScreenWidget",
               {p("entityType", T::String, U::Required), p("entityId", T::Int, U::Required), json("entityJson"),
                json("entityParentJSON")}),
-        route("ProfilePlaylistsScreen", "ProfilePlaylistsScreenWidget", {profileJSON}),
-        route("PlaylistViewScreen", "PlaylistViewScreenWidget",
+        route(RouteNames::profilePlaylists(), "ProfilePlaylistsScreenWidget", {profileJSON}),
+        route(RouteNames::playlistView(), "PlaylistViewScreenWidget",
               {p("playlistId", T::Int, U::Optional), json("playlistJSON"),
                p("appLinking_playlistKeyword", T::String, U::Optional),
                p("appLinking_playlistCreatorKeyword", T::String, U::Optional)}),
-        route("GalleryScreen", "GalleryScreenWidget", {profileJSON, p("profileKeyword", T::String, U::Optional)}),
-        route("PlayQueueScreen", "PlayQueueScreenWidget", {json("showAppBar")}),
-        fullWindow(route("VideoPlayerScreen", "VideoPlayerScreenWidget",
+        route(RouteNames::gallery(), "GalleryScreenWidget", {profileJSON, p("profileKeyword", T::String, U::Optional)}),
+        route(RouteNames::playQueue(), "PlayQueueScreenWidget", {json("showAppBar")}),
+        fullWindow(route(RouteNames::videoPlayer(), "VideoPlayerScreenWidget",
                          {p("videoId", T::Int, U::Optional), p("isOwnVideo", T::Bool, U::Required),
                           p("isYouTubeVideo", T::Bool, U::Required), p("videoEmbedId", T::String, U::Optional),
                           p("videoUrl", T::String, U::Optional)})),
-        route("ActivityScreen", "ActivityScreenWidget", {profileJSON}),
-        route("OwnedDropsCollectiblesScreen", "OwnedDropsCollectiblesScreenWidget",
+        route(RouteNames::activity(), "ActivityScreenWidget", {profileJSON}),
+        route(RouteNames::ownedDropsCollectibles(), "OwnedDropsCollectiblesScreenWidget",
               {profileJSON, p("isDropsView", T::Bool, U::FalseWhenAbsent), p("pageTitle", T::String, U::Required)}),
-        route("KYCLevelSelectionScreen", "KYCLevelSelectionScreenWidget"),
-        route("KYCLevel2Screen", "KYCLevel2ScreenWidget"),
-        route("KYCLevel3Screen", "KYCLevel3ScreenWidget"),
-        route("PagesScreen", "PagesScreenWidget"),
-        route("CreatePageScreen", "CreatePageScreenWidget"),
-        route("PrivacySettingsScreen", "PrivacySettingsScreenWidget"),
-        route("NotificationSettingsScreen", "NotificationSettingsScreenWidget"),
-        route("SecuritySettingsScreen", "SecuritySettingsScreenWidget"),
-        route("TwoFactorAuthenticationSetupScreen", "TwoFactorAuthenticationSetupScreenWidget"),
-        route("ChangePasswordScreen", "ChangePasswordScreenWidget"),
-        route("DeactivateAccountScreen", "DeactivateAccountScreenWidget"),
-        route("LegalLinksScreen", "LegalLinksScreenWidget"),
-        route("FanmailChatScreen", "FanmailChatScreenWidget",
+        route(RouteNames::kycLevelSelection(), "KYCLevelSelectionScreenWidget"),
+        route(RouteNames::kycLevel2(), "KYCLevel2ScreenWidget"),
+        route(RouteNames::kycLevel3(), "KYCLevel3ScreenWidget"),
+        route(RouteNames::pages(), "PagesScreenWidget"),
+        route(RouteNames::createPage(), "CreatePageScreenWidget"),
+        route(RouteNames::privacySettings(), "PrivacySettingsScreenWidget"),
+        route(RouteNames::notificationSettings(), "NotificationSettingsScreenWidget"),
+        route(RouteNames::securitySettings(), "SecuritySettingsScreenWidget"),
+        route(RouteNames::twoFactorAuthenticationSetup(), "TwoFactorAuthenticationSetupScreenWidget"),
+        route(RouteNames::changePassword(), "ChangePasswordScreenWidget"),
+        route(RouteNames::deactivateAccount(), "DeactivateAccountScreenWidget"),
+        route(RouteNames::legalLinks(), "LegalLinksScreenWidget"),
+        route(RouteNames::fanmailChat(), "FanmailChatScreenWidget",
               {json("counterpartyProfileJSON"), json("ownProfileJSON")}),
-        route("BuyTokenScreen", "BuyTokenScreenWidget",
+        route(RouteNames::buyToken(), "BuyTokenScreenWidget",
               {selectedPlatform, json("buyPlatformsJSON"), p("defaultPLIMToBuy", T::Double, U::Optional)}),
-        route("SellTokenScreen", "SellTokenScreenWidget", {selectedPlatform, json("sellPlatformsJSON")}),
-        route("SwapTokensScreen", "SwapTokensScreenWidget",
+        route(RouteNames::sellToken(), "SellTokenScreenWidget", {selectedPlatform, json("sellPlatformsJSON")}),
+        route(RouteNames::swapTokens(), "SwapTokensScreenWidget",
               {selectedPlatform, p("swapPlatformsJSON", T::JSON, U::NotPassed)}),
-        route("MintNFTScreen", "MintNFTScreenWidget"),
-        route("AddNFTTierScreen", "AddNFTTierScreenWidget",
+        route(RouteNames::mintNFT(), "MintNFTScreenWidget"),
+        route(RouteNames::addNFTTier(), "AddNFTTierScreenWidget",
               {p("hiveStorageCollectionName", T::String, U::Required),
                p("hiveStorageBoxName", T::String, U::Required), p("tierIndex", T::Int, U::Required)}),
-        route("ViewDropScreen", "ViewDropScreenWidget",
+        route(RouteNames::viewDrop(), "ViewDropScreenWidget",
               {p("dropSlug", T::String, U::Required), p("dropCreatorProfileKeyword", T::String, U::Required)}),
-        route("ViewNFTScreen", "ViewNFTScreenWidget", {p("nftTokenId", T::String, U::Required)}),
-        route("ViewMintedNFTScreen", "ViewMintedNFTScreenWidget", {p("tokenIdWithSerial", T::String, U::Required)}),
-        fullWindow(route("NFTVisualVideoPlayerScreen", "NFTVisualVideoPlayerScreenWidget",
+        route(RouteNames::viewNFT(), "ViewNFTScreenWidget", {p("nftTokenId", T::String, U::Required)}),
+        route(RouteNames::viewMintedNFT(), "ViewMintedNFTScreenWidget", {p("tokenIdWithSerial", T::String, U::Required)}),
+        fullWindow(route(RouteNames::nftVisualVideoPlayer(), "NFTVisualVideoPlayerScreenWidget",
                          {p("videoUrl", T::String, U::Optional)})),
-        route("ScanNFTTicketScreen", "ScanNFTTicketScreenWidget",
+        route(RouteNames::scanNFTTicket(), "ScanNFTTicketScreenWidget",
               {p("signature", T::String, U::Required), p("tokenId", T::String, U::Required)}),
-        route("ViewNFTTicketsScreen", "ViewNFTTicketsScreenWidget", {p("tokenId", T::String, U::Required)}),
-        fullWindow(route("MobileVisualizerScreen", "MobileVisualizerScreenWidget")),
-        route("WebViewScreen", "WebViewScreenWidget",
+        route(RouteNames::viewNFTTickets(), "ViewNFTTicketsScreenWidget", {p("tokenId", T::String, U::Required)}),
+        fullWindow(route(RouteNames::mobileVisualizer(), "MobileVisualizerScreenWidget")),
+        route(RouteNames::webView(), "WebViewScreenWidget",
               {p("title", T::String, U::Required), p("url", T::String, U::Required)}),
-        route("SongTransactionsHistoryScreen", "SongTransactionsHistoryScreenWidget", {songJSON}),
-        route("SongPromotionScreen", "SongPromotionScreenWidget", {songJSON}),
-        route("SongCustomSplitsScreen", "SongCustomSplitsScreenWidget", {songJSON}),
-        route("SongMetadataScreen", "SongMetadataScreenWidget", {songJSON}),
+        route(RouteNames::songTransactionsHistory(), "SongTransactionsHistoryScreenWidget", {songJSON}),
+        route(RouteNames::songPromotion(), "SongPromotionScreenWidget", {songJSON}),
+        route(RouteNames::songCustomSplits(), "SongCustomSplitsScreenWidget", {songJSON}),
+        route(RouteNames::songMetadata(), "SongMetadataScreenWidget", {songJSON}),
     };
 }
 
@@ -208,18 +210,16 @@ QString RouteTable::fullPath(const FFRoute &route)
 
 const QStringList &RouteTable::onboardingPaths()
 {
-    static const QStringList paths{
-        QStringLiteral("/SplashScreen"),
-        QStringLiteral("/WelcomeScreen"),
-        QStringLiteral("/SignInScreen"),
-        QStringLiteral("/SignUpScreen"),
-        QStringLiteral("/ForgotPasswordScreen"),
-        QStringLiteral("/EmailVerificationScreen"),
-        QStringLiteral("/AccountTypeSelectionScreen"),
-        QStringLiteral("/SpecializationSelectionScreen"),
-        QStringLiteral("/GenreSelectionScreen"),
-        QStringLiteral("/InstrumentSelectionScreen"),
-    };
+    static const QStringList paths = [] {
+        QStringList list;
+        for (const QString &name : {RouteNames::splash(), RouteNames::welcome(), RouteNames::signIn(),
+                                    RouteNames::signUp(), RouteNames::forgotPassword(),
+                                    RouteNames::emailVerification(), RouteNames::accountTypeSelection(),
+                                    RouteNames::specializationSelection(), RouteNames::genreSelection(),
+                                    RouteNames::instrumentSelection()})
+            list.append(QLatin1Char('/') + name);
+        return list;
+    }();
     return paths;
 }
 

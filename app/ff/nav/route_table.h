@@ -4,6 +4,7 @@
 // top-level routes pushed over it.
 
 #include "ff/nav/nav.h"
+#include "ff/nav/route_names.h"
 #include "ff/nav/navigation_shell_pages.h"
 
 #include <QList>
@@ -28,8 +29,8 @@ public:
     // Six branch roots, the child and the top-level routes.
     static constexpr int kRouteCount = kBranchCount + 1 + kTopLevelRouteCount;
 
-    static inline const QString kInitialLocation = QStringLiteral("/SplashScreen");
-    static inline const QString kInitializeRouteName = QStringLiteral("_initialize");
+    static inline const QString kInitialLocation = QLatin1Char('/') + RouteNames::splash();
+    static inline const QString kInitializeRouteName = RouteNames::initialize();
     // Where a location that matches nothing lands: the splash screen's page.
     static inline const QString kErrorPageName = QStringLiteral("SplashScreenWidget");
     static inline const QString kShellPageName = QStringLiteral("ScaffoldWithNavigationBar");

@@ -39,8 +39,8 @@ FFTapArea {
         objectName: "chatRowBackground"
         anchors.fill: parent
         radius: 10
-        color: root.unread ? Qt.rgba(21 / 255, 21 / 255, 21 / 255, 1)
-             : (GlobalConstants.isLargeScreen && root.selected ? Qt.rgba(44 / 255, 44 / 255, 44 / 255, 1) : "transparent")
+        color: root.unread ? FFTheme.unreadChatBackground
+             : (GlobalConstants.isLargeScreen && root.selected ? FFTheme.selectedChatBackground : "transparent")
     }
 
     FanMailAvatar {
@@ -93,7 +93,7 @@ FFTapArea {
             width: 8
             height: 8
             radius: 4
-            color: Qt.rgba(1, 0, 87 / 255, 1)
+            color: FFTheme.primary
         }
     }
 }

@@ -19,7 +19,7 @@ CustomPageScaffold {
     pageKey: routeName
     pageName: routeName
     appBar: appBarItem
-    dismissBottomPlayer: AppState.currentRouterLocation === "/" + routeName
+    dismissBottomPlayer: AppState.currentRouterLocation === RouteNames.path(routeName)
     onTap: unfocusNode.forceActiveFocus()
 
     Item { id: unfocusNode; width: 0; height: 0 }

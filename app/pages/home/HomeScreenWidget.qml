@@ -10,7 +10,7 @@ import Ondrix.Pages.Home
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "HomeScreen"
+    readonly property string routeName: RouteNames.home
     readonly property HomeScreenModel model: screenModel
 
     pageKey: routeName

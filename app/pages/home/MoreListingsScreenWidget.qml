@@ -10,7 +10,7 @@ import Ondrix.Pages.Home
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "MoreListingsScreen"
+    readonly property string routeName: RouteNames.moreListings
     property var sectionJSON: null
     property var sectionTitle: null
     readonly property MoreListingsScreenModel model: screenModel

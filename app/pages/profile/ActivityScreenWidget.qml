@@ -11,7 +11,7 @@ CustomPageScaffold {
     id: page
     objectName: "activityScreen"
 
-    readonly property string routeName: "ActivityScreen"
+    readonly property string routeName: RouteNames.activity
     property var profileJSON: null
     readonly property ActivityScreenModel model: screenModel
     readonly property Flickable listingsView: feed.listingsView

@@ -13,7 +13,7 @@ CustomPageScaffold {
     id: page
     objectName: "galleryScreen"
 
-    readonly property string routeName: "GalleryScreen"
+    readonly property string routeName: RouteNames.gallery
     property var profileJSON: null
     property string profileKeyword
     readonly property alias model: galleryModel

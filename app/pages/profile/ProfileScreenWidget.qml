@@ -14,7 +14,7 @@ CustomPageScaffold {
     id: page
     objectName: "profileScreen"
 
-    readonly property string routeName: "ProfileScreen"
+    readonly property string routeName: RouteNames.profile
     property string profileKeyword
     property var profileJSON: null
     readonly property alias model: screenModel

@@ -36,14 +36,14 @@ Item {
 
     CustomPageScaffold {
         anchors.fill: parent
-        pageName: "NFTVisualVideoPlayerScreen"
+        pageName: RouteNames.nftVisualVideoPlayer
         showBottomNavigationBar: false
         onTap: unfocusNode.forceActiveFocus()
 
         Rectangle {
             width: page.width
             height: page.height
-            color: "#FF0A0A0A"
+            color: FFTheme.videoBackdrop
 
             FFSpinner {
                 objectName: "nftVideoLoading"

@@ -1,4 +1,5 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
 
@@ -19,7 +20,7 @@ Item {
 
     CustomPageScaffold {
         anchors.fill: parent
-        pageName: "VideoPlayerScreen"
+        pageName: RouteNames.videoPlayer
         showBottomNavigationBar: false
         onTap: unfocusNode.forceActiveFocus()
 

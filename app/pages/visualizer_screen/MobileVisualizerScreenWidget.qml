@@ -23,7 +23,7 @@ Item {
     CustomPageScaffold {
         id: scaffold
         anchors.fill: parent
-        pageName: "MobileVisualizerScreen"
+        pageName: RouteNames.mobileVisualizer
         showBottomNavigationBar: false
         dismissBottomPlayer: false
         backSwipeActionCallback: function() { screenModel.loadPreviousVisualizerPreset() }

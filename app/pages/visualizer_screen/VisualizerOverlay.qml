@@ -25,7 +25,7 @@ Item {
         gradient: Gradient {
             orientation: Gradient.Vertical
             GradientStop { position: 0.0; color: FFTheme.transparent }
-            GradientStop { position: 1.0; color: "#CC000000" }
+            GradientStop { position: 1.0; color: FFTheme.bottomShade }
         }
     }
 
@@ -42,7 +42,7 @@ Item {
             implicitWidth: presetRow.implicitWidth + 24
             implicitHeight: 40
             radius: 20
-            color: "#33FFFFFF"
+            color: FFTheme.translucentWhite
             Row {
                 id: presetRow
                 anchors.centerIn: parent
@@ -222,11 +222,11 @@ Item {
                 font.family: Icons.family("ion-ios-skip-forward")
                 font.pixelSize: 22
                 color: MusicPlayState.isSkippingToNextSong ? skipColor : root.grey
-                property color skipColor: "#FF2196F3"
+                property color skipColor: FFTheme.pulseBlue
                 SequentialAnimation on skipColor {
                     loops: Animation.Infinite
                     ColorAnimation { to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
-                    ColorAnimation { to: "#FF2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
+                    ColorAnimation { to: FFTheme.pulseBlue; duration: 1000; easing.type: Easing.InOutQuad }
                 }
                 FFTapArea { anchors.fill: parent; onActivated: { HapticFeedback.lightImpact(); PlayerActions.skipNext() } }
             }

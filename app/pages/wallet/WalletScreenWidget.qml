@@ -11,14 +11,14 @@ CustomPageScaffold {
     id: page
     objectName: "walletScreen"
 
-    readonly property string routeName: "WalletScreen"
+    readonly property string routeName: RouteNames.wallet
     readonly property WalletScreenModel model: screenModel
     readonly property alias tabContent: content
     readonly property alias actionBar: actionBar
 
     pageKey: routeName
     pageName: routeName
-    dismissBottomPlayer: AppState.currentRouterLocation === "/WalletScreen"
+    dismissBottomPlayer: AppState.currentRouterLocation === RouteNames.path(routeName)
     backSwipeActionCallback: () => screenModel.swipe(1)
     onTap: unfocusNode.forceActiveFocus()
 
@@ -59,8 +59,8 @@ CustomPageScaffold {
                     id: keysRow
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
-                    Text { text: "Keys"; font.family: "RocGrotesk"; font.pixelSize: 13; color: "#999999" }
-                    Text { text: "\u26BF"; font.pixelSize: 16; color: "#999999" }
+                    Text { text: "Keys"; font.family: "RocGrotesk"; font.pixelSize: 13; color: FFTheme.tertiary }
+                    FFIcon { anchors.verticalCenter: parent.verticalCenter; name: "ri-key-2-line"; size: 16; color: FFTheme.tertiary }
                 }
             }
         }
@@ -97,7 +97,7 @@ CustomPageScaffold {
                         id: headerText
                         text: header.modelData
                         font.family: "RocGrotesk"; font.pixelSize: 20; font.weight: 300
-                        color: screenModel.selectedTabIndex === header.index ? "white" : "#999999"
+                        color: screenModel.selectedTabIndex === header.index ? "white" : FFTheme.tertiary
                     }
                     Rectangle {
                         visible: screenModel.selectedTabIndex === header.index
@@ -158,7 +158,7 @@ CustomPageScaffold {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: screenModel.noWalletMessage
-            font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: "#999999"
+            font.family: "RocGrotesk"; font.pixelSize: 14; font.weight: 300; color: FFTheme.tertiary
         }
         FFTapArea {
             objectName: "walletEmptyRetry"

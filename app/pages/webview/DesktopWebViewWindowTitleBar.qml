@@ -28,28 +28,32 @@ Rectangle {
             ]
 
             delegate: Item {
+                id: button
                 required property var modelData
+                // The repeater puts the buttons into the bar's row.
+                readonly property WebViewWindowController controller:
+                    (button.parent?.parent as DesktopWebViewWindowTitleBar)?.controller ?? null
                 objectName: "titleBarButton_" + modelData.name
                 width: 32
-                height: buttons.height
+                height: button.parent ? button.parent.height : 0
                 opacity: modelData.enabled ? 1 : 0.35
 
                 Text {
                     anchors.centerIn: parent
-                    text: Icons.glyph(parent.modelData.icon)
-                    font.family: Icons.family(parent.modelData.icon)
+                    text: Icons.glyph(button.modelData.icon)
+                    font.family: Icons.family(button.modelData.icon)
                     font.pixelSize: 18
-                    color: root.controller.textColor
+                    color: button.controller?.textColor ?? "transparent"
                 }
 
                 TapHandler {
-                    enabled: parent.modelData.enabled
+                    enabled: button.modelData.enabled
                     onTapped: {
-                        switch (parent.modelData.name) {
-                        case "back": root.controller.goBack(); break
-                        case "forward": root.controller.goForward(); break
-                        case "stop": root.controller.stop(); break
-                        default: root.controller.reload()
+                        switch (button.modelData.name) {
+                        case "back": button.controller?.goBack(); break
+                        case "forward": button.controller?.goForward(); break
+                        case "stop": button.controller?.stop(); break
+                        default: button.controller?.reload()
                         }
                     }
                 }

@@ -49,38 +49,40 @@ Item {
         delegate: WebEngineView {
             id: page
             objectName: "ffWebViewPage"
-            width: root.width
-            height: root.height
+            // The repeater puts the view into this item, whose state drives it.
+            readonly property FFWebViewState webViewState: (page.parent as FFWebView)?.viewState ?? null
+            width: page.parent ? page.parent.width : 0
+            height: page.parent ? page.parent.height : 0
             profile: WebViewProfiles.embedded
             settings.unknownUrlSchemePolicy: WebEngineSettings.AllowUnknownUrlSchemesFromUserInteraction
             settings.localContentCanAccessFileUrls: false
             settings.localContentCanAccessRemoteUrls: false
 
             Component.onCompleted: {
-                webState.viewCreated(page)
-                page.url = webState.content
+                page.webViewState?.viewCreated(page)
+                page.url = page.webViewState?.content ?? ""
             }
 
             // Console messages of pages are not ours to print.
             onJavaScriptConsoleMessage: {}
-            onLoadingChanged: info => webState.loadingChanged(info.status, info.errorDomain, info.errorCode,
+            onLoadingChanged: info => page.webViewState?.loadingChanged(info.status, info.errorDomain, info.errorCode,
                                                               info.errorString)
             onNavigationRequested: request => {
-                if (!webState.acceptNavigation(request.url, request.isMainFrame))
+                if (!page.webViewState?.acceptNavigation(request.url, request.isMainFrame))
                     request.reject()
             }
             // Links meant for a new window open in this view.
             onNewWindowRequested: request => page.url = request.requestedUrl
             onFeaturePermissionRequested: (securityOrigin, feature) =>
-                page.grantFeaturePermission(securityOrigin, feature, webState.permissionGranted(securityOrigin))
+                page.grantFeaturePermission(securityOrigin, feature, page.webViewState?.permissionGranted(securityOrigin) === true)
             onRegisterProtocolHandlerRequested: request => {
-                if (webState.permissionGranted(request.origin))
+                if (page.webViewState?.permissionGranted(request.origin))
                     request.accept()
                 else
                     request.reject()
             }
             onFileSystemAccessRequested: request => {
-                if (webState.permissionGranted(request.origin))
+                if (page.webViewState?.permissionGranted(request.origin))
                     request.accept()
                 else
                     request.reject()

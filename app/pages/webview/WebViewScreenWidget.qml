@@ -34,7 +34,7 @@ Item {
         objectName: "webViewScreenScaffold"
         anchors.fill: parent
         pageKey: page.model ? page.model.scaffoldKey : ""
-        pageName: "WebViewScreen"
+        pageName: RouteNames.webView
         showBottomNavigationBar: page.isLoggedIn
         dismissBottomPlayer: false
         appBar: CenteredAppBarWidget {

@@ -48,7 +48,7 @@ QQuickItem *createItem(QQmlEngine *engine, const QString &view, QQuickItem *pare
 // ---- WebViewWindowController ----
 
 WebViewWindowController::WebViewWindowController(int windowId, const QUrl &url,
-                                                 const WebViewWindowConfiguration &configuration, QObject *profile,
+                                                 const WebViewWindowConfiguration &configuration, QQuickWebEngineProfile *profile,
                                                  QObject *parent)
     : QObject(parent), m_windowId(windowId),
       m_title(configuration.title.isEmpty() ? url.toString() : configuration.title), m_initialUrl(url),

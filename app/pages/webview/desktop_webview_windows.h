@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWebEngineProfile>
 #include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -33,8 +34,8 @@ class WebViewWindowController : public QObject {
     Q_PROPERTY(QUrl initialUrl READ initialUrl CONSTANT)
     Q_PROPERTY(int titleBarHeight READ titleBarHeight CONSTANT)
     Q_PROPERTY(int titleBarTopPadding READ titleBarTopPadding NOTIFY titleBarTopPaddingChanged)
-    // A QQuickWebEngineProfile kept in the window's profile folder.
-    Q_PROPERTY(QObject *profile READ profile CONSTANT)
+    // The browser profile kept in the window's profile folder.
+    Q_PROPERTY(QQuickWebEngineProfile *profile READ profile CONSTANT)
     // The theme's colours and title style, as the window's views show them.
     Q_PROPERTY(QColor backgroundColor READ backgroundColor CONSTANT)
     Q_PROPERTY(QColor textColor READ textColor CONSTANT)
@@ -48,7 +49,7 @@ class WebViewWindowController : public QObject {
 
 public:
     WebViewWindowController(int windowId, const QUrl &url, const WebViewWindowConfiguration &configuration,
-                            QObject *profile, QObject *parent = nullptr);
+                            QQuickWebEngineProfile *profile, QObject *parent = nullptr);
 
     int windowId() const { return m_windowId; }
     QString title() const { return m_title; }
@@ -56,7 +57,7 @@ public:
     int titleBarHeight() const { return m_titleBarHeight; }
     int titleBarTopPadding() const { return m_titleBarTopPadding; }
     void setTitleBarTopPadding(int padding);
-    QObject *profile() const { return m_profile; }
+    QQuickWebEngineProfile *profile() const { return m_profile; }
     QColor backgroundColor() const;
     QColor textColor() const;
     QFont titleFont() const;
@@ -99,7 +100,7 @@ private:
     QUrl m_initialUrl;
     int m_titleBarHeight;
     int m_titleBarTopPadding;
-    QPointer<QObject> m_profile;
+    QPointer<QQuickWebEngineProfile> m_profile;
     QString m_pageTitle;
     QUrl m_currentUrl;
     bool m_canGoBack = false;

@@ -56,11 +56,6 @@ QQuickWebEngineProfile *WebViewProfiles::embedded()
     return m_embedded;
 }
 
-QObject *WebViewProfiles::embeddedObject()
-{
-    return embedded();
-}
-
 QQuickWebEngineProfile *WebViewProfiles::forFolder(const QString &folder)
 {
     if (folder.trimmed().isEmpty())

@@ -6,19 +6,19 @@
 
 #include <QHash>
 #include <QObject>
+#include <QQuickWebEngineProfile>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
-class QQuickWebEngineProfile;
 
 class WebViewProfiles : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // A QQuickWebEngineProfile, for a view's `profile`.
-    Q_PROPERTY(QObject *embedded READ embeddedObject CONSTANT)
+    // For a view's `profile`.
+    Q_PROPERTY(QQuickWebEngineProfile *embedded READ embedded CONSTANT)
 
 public:
     static WebViewProfiles &instance();
@@ -35,7 +35,6 @@ public:
 
 private:
     WebViewProfiles();
-    QObject *embeddedObject();
     QQuickWebEngineProfile *make(const QString &storageName, const QString &storage, const QString &cache);
 
     QQuickWebEngineProfile *m_embedded = nullptr;

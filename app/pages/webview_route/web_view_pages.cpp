@@ -1,13 +1,14 @@
 #include "pages/webview_route/web_view_pages.h"
 
 #include "common/platform/web_view_module.h"
+#include "ff/nav/route_names.h"
 #include "ff/nav/view_registry.h"
 
 namespace WebViewPages {
 
 void install()
 {
-    ViewRegistry::instance().registerView(kScreenView, kScreenType, QString::fromLatin1(WebViewModule::kUri));
+    ViewRegistry::instance().registerView(RouteNames::webView(), kScreenType, QString::fromLatin1(WebViewModule::kUri));
 }
 
 } // namespace WebViewPages

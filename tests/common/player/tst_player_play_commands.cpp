@@ -3,6 +3,7 @@
 // queue, a song played within its list, a play page, gated songs, shuffle,
 // repeat, mute and play/pause without a song.
 #include "support/test_registry.h"
+#include "common/caching/player_caching/media_caching_service.h"
 #include "common/player/playlist_functions.h"
 #include "common/services/endpoints.h"
 #include "support/player_test_support.h"
@@ -268,15 +269,17 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QString, opened);
-        QStringList asked;
-        PlayerHooks::instance().cachedSongFile = [&asked](QString address) -> QCoro::Task<QString> {
-            asked << address;
-            co_return QString();
-        };
         m.data.songs.insert(42, PlayerTestPlatform::makeSong(42, {{"path", path}}));
         await(PlayerActions::playItem(42, m.data.songs.value(42), "song"));
         QCOMPARE(m.backend()->source(), opened);
-        QCOMPARE(asked, QStringList{path});
+
+        // Kept under the path as the song gives it, the cached file plays instead.
+        await(MediaCachingService::putFile(path, "RIFF-bytes"));
+        await(PlayerActions::playItem(42, m.data.songs.value(42), "song"));
+        const QString cached = m.backend()->source();
+        QVERIFY2(cached != opened && QFile::exists(cached), qPrintable(cached));
+        QCOMPARE(cached, await(MediaCachingService::getCachedSongFile(path)));
+        MediaCachingService::cacheManagerInstance().remove(path);
     }
 
     // Shuffle moves the entity's songs only; the play queue behind keeps its order.

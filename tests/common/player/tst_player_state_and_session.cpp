@@ -1,15 +1,13 @@
 // The player state's derived values and its cover colour, and what the
 // session does to the player: the logout removes it (stopped, listen closed,
-// queues emptied), the start hooks start it, and the audio player's own
+// queues emptied), and the audio player's own
 // rules (playing before the load, seeking before the load, the seek bars'
 // position data, the position right after a stop).
 #include "support/test_registry.h"
 #include "ff/window_metrics.h"
 #include "common/services/endpoints.h"
-#include "common/services/session_hooks.h"
 #include "common/utils/color_palette.h"
 #include "common/utils/session_utils.h"
-#include "main/player_start_hooks.h"
 #include "support/player_test_support.h"
 
 #include <QBuffer>
@@ -225,22 +223,6 @@ private Q_SLOTS:
         QCOMPARE(state.mobileBottomPlayerPositionY(), 0.0);
         QTRY_COMPARE(m.data.acceptedListenEnds.size(), 1);
         QCOMPARE(m.data.acceptedListenEnds.first().value("seconds"), QJsonValue("12"));
-    }
-
-    // The application's start puts the player into the root object's hooks.
-    void startHooksStartThePlayer()
-    {
-        PlayerStartHooks::instance() = {};
-        SessionHooks::instance() = SessionHooks{};
-        installPlayerHooks();
-        PlayerStartHooks &hooks = PlayerStartHooks::instance();
-        QVERIFY(hooks.initAudioAndVideoPlayer && hooks.uploadOfflineListenRecordsToAPI);
-        await(hooks.initAudioAndVideoPlayer());
-        QVERIFY(WindowsAudioPlayer::instance().initialized());
-        QCOMPARE(SharedPlayerFunctions::windowsAudioPlayer(), &WindowsAudioPlayer::instance());
-        const SessionHooks &session = SessionHooks::instance();
-        QVERIFY(session.stopPlayer && session.resetPlayStates && session.clearPlayQueuesAndQueueStates);
-        PlayerStartHooks::instance() = {};
     }
 
 private:

@@ -3,6 +3,9 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
+#include "common/player/player_hooks.h"
+#include "common/player/shared_player_functions.h"
+#include "common/player/windows_audio_player.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/session_hooks.h"
@@ -10,8 +13,8 @@
 #include "common/utils/session_utils.h"
 
 #include "support/api_test_support.h"
+#include "support/scripted_audio_player_backend.h"
 
-#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -23,6 +26,18 @@ QString pathOf(const QString &endpoint) { return QUrl(endpoint).path(); }
 QString refreshPath() { return pathOf(AuthEndpoints::refreshJWTToken()); }
 QString verifyPath() { return pathOf(AuthEndpoints::verifyJWTToken()); }
 const QString kLogoutPath = QStringLiteral("/logout");
+
+// The process's audio player, made on first use with a scripted output.
+ScriptedAudioPlayerBackend *audioOutput()
+{
+    if (!WindowsAudioPlayer::instance().initialized()) {
+        PlayerHooks::instance().createAudioPlayerBackend = [] {
+            return std::unique_ptr<AudioPlayerBackend>(new ScriptedAudioPlayerBackend);
+        };
+        QCoro::waitFor(SharedPlayerFunctions::initAudioPlayer());
+    }
+    return qobject_cast<ScriptedAudioPlayerBackend *>(WindowsAudioPlayer::instance().player());
+}
 
 ScriptedReply newPair(const QString &access, const QString &refresh)
 {
@@ -265,20 +280,37 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
     QStringList steps;
     QElapsedTimer clock;
     qint64 stoppedAt = -1, songClearedAt = -1;
-    SessionHooks &hooks = SessionHooks::instance();
-    hooks.stopPlayer = [&]() -> QCoro::Task<void> {
-        steps << "stop";
-        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
-        stoppedAt = clock.elapsed();
-    };
-    hooks.resetPlayStates = [&] { steps << "resetPlayStates"; };
-    hooks.clearPlayQueuesAndQueueStates = [&] { steps << "clearQueues"; };
-    // The player's own state, as its views see it change.
+    // The player as a session leaves it: playing a song of a queue, with a
+    // listen open and the user's server queue kept.
+    ScriptedAudioPlayerBackend *out = audioOutput();
+    out->clearLog();
     MusicPlayState &player = MusicPlayState::instance();
+    player.setIsPlaying(true);
+    player.setListenId(44);
+    player.setActivePlayerQueue(QJsonArray{QJsonObject{{"entity", QJsonObject{{"id", 5}}}}});
+    player.setUserPlayQueue(QJsonArray{QJsonObject{{"entity", QJsonObject{{"id", 6}}}}});
     player.setShowBottomPlayer(true);
     player.setMobileBottomPlayerPositionY(player.initialMobileBottomPlayerPositionY() + 40);
     player.setCurrentSong(QJsonObject{{"id", 5}});
     QObject watcher;
+    QObject::connect(&player, &MusicPlayState::isPlayingChanged, &watcher, [&] {
+        if (!player.isPlaying()) {
+            steps << QStringLiteral("stop closed=%1").arg(out->calls.contains("close"));
+            stoppedAt = clock.elapsed();
+        }
+    });
+    QObject::connect(&player, &MusicPlayState::listenIdChanged, &watcher, [&] {
+        if (player.listenId().isNull())
+            steps << "resetPlayStates";
+    });
+    QObject::connect(&player, &MusicPlayState::activePlayerQueueChanged, &watcher, [&] {
+        if (player.activePlayerQueue().isEmpty())
+            steps << "clearQueues";
+    });
+    QObject::connect(&player, &MusicPlayState::userPlayQueueChanged, &watcher, [&] {
+        if (player.userPlayQueue().isEmpty())
+            steps << "forgetUserQueue";
+    });
     QObject::connect(&player, &MusicPlayState::showBottomPlayerChanged, &watcher, [&] {
         if (!player.showBottomPlayer())
             steps << "hideBottomPlayer";
@@ -297,12 +329,7 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
         steps << "platform";
         return ScriptedReply::json(QJsonObject{{"success", true}});
     });
-    bool storesClearedBeforeWidget = false;
-    hooks.refreshHomeScreenPlayData = [&]() -> QCoro::Task<void> {
-        steps << "homeScreenData";
-        storesClearedBeforeWidget = !(co_await SecureStorageService::readData("jwtRefreshToken")).has_value()
-            && !(co_await SecureStorageService::readData("userProfileKeyword")).has_value();
-    };
+    SessionHooks &hooks = SessionHooks::instance();
     hooks.goToWelcomeScreen = [&] {
         steps << QStringLiteral("welcome profile=%1").arg(!UserSession::instance().profile().isValid());
         return true;
@@ -310,11 +337,10 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
 
     clock.start();
     await(Utils::logoutUser());
-    QCOMPARE(steps, (QStringList{"stop", "resetPlayStates", "clearQueues", "hideBottomPlayer",
-                                 "resetPosition", "clearSong", "platform", "homeScreenData",
+    QCOMPARE(steps, (QStringList{"stop closed=1", "resetPlayStates", "clearQueues", "forgetUserQueue",
+                                 "hideBottomPlayer", "resetPosition", "clearSong", "platform",
                                  "welcome profile=1"}));
     QVERIFY2(songClearedAt - stoppedAt >= 100, qPrintable(QString::number(songClearedAt - stoppedAt)));
-    QVERIFY(storesClearedBeforeWidget);
     QVERIFY(!stored("jwtAccessToken").has_value());
     QVERIFY(!WalletState::instance().plimBalance());
 
@@ -364,14 +390,20 @@ void TestSessionTokens::logoutOnOnboardingRouteChangesNothing()
         return;
     storeTokens(validJwt(), validJwt());
     store("userProfileKeyword", "kw");
+    ScriptedAudioPlayerBackend *out = audioOutput();
+    out->clearLog();
+    const QJsonArray queue{QJsonObject{{"entity", QJsonObject{{"id", 5}}}}};
+    MusicPlayState &player = MusicPlayState::instance();
+    player.setActivePlayerQueue(queue);
+    player.setShowBottomPlayer(true);
     bool touched = false;
-    SessionHooks::instance().stopPlayer = [&]() -> QCoro::Task<void> {
-        touched = true;
-        co_return;
-    };
     SessionHooks::instance().goToWelcomeScreen = [&] { return touched = true; };
     await(Utils::logoutUser());
     QVERIFY(!touched);
+    // The player plays on as it was.
+    QVERIFY(out->calls.isEmpty());
+    QCOMPARE(player.activePlayerQueue(), queue);
+    QVERIFY(player.showBottomPlayer());
     QCOMPARE(m_platform.requestCount(kLogoutPath), 0);
     QVERIFY(stored("jwtRefreshToken").has_value());
     QCOMPARE(stored("userProfileKeyword"), std::optional<QString>("kw"));
@@ -459,11 +491,10 @@ void TestSessionTokens::refreshDoesNotOverwriteANewerSession()
 void TestSessionTokens::logoutRunsOnceAtATime()
 {
     storeTokens(validJwt(), validJwt());
-    int stops = 0, welcomes = 0;
-    SessionHooks::instance().stopPlayer = [&]() -> QCoro::Task<void> {
-        ++stops;
-        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-    };
+    ScriptedAudioPlayerBackend *out = audioOutput();
+    out->clearLog();
+    const auto stops = [out] { return out->calls.count("close"); };
+    int welcomes = 0;
     SessionHooks::instance().goToWelcomeScreen = [&] { return ++welcomes > 0; };
     auto first = Utils::logoutUser();
     auto second = Utils::logoutUser();
@@ -471,13 +502,13 @@ void TestSessionTokens::logoutRunsOnceAtATime()
     // The second call returned only once the first had finished.
     QVERIFY(first.isReady());
     QCoro::waitFor(first);
-    QCOMPARE(stops, 1);
+    QCOMPARE(stops(), 1);
     QCOMPARE(welcomes, 1);
     QCOMPARE(m_platform.requestCount(kLogoutPath), 1);
 
     // A later logout runs again.
     await(Utils::logoutUser());
-    QCOMPARE(stops, 2);
+    QCOMPARE(stops(), 2);
 }
 
 void TestSessionTokens::sessionStoredDuringLogoutSurvivesIt()

@@ -273,7 +273,7 @@ private slots:
     CarouselScrollArrowButtonWidgetWidget {
         objectName: "arrow"
         backgroundColor: "white"; backgroundOpacity: 0.5; iconColor: FFTheme.primaryBackground
-        icon: ({ "fontFamily": "remixicon", "codePoint": 0xEA6E })
+        icon: "ri-arrow-right-s-line"
         onPressed: presses++
     })");
         QVERIFY(root);

@@ -13,8 +13,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(NavRequest)
-
 namespace {
 
 QJsonObject object(const char *json) { return QJsonDocument::fromJson(json).object(); }
@@ -221,8 +219,8 @@ private slots:
         QCOMPARE(scope.router.currentLocation(), location);
     }
 
-    // Outside the router layer nothing navigates by route name or turns
-    // parameters into text by hand.
+    // Outside the router layer nothing navigates by route name, turns
+    // parameters into text by hand or writes a route's name.
     void noNavigationByNameOutsideTheRouter()
     {
         const QString source = qEnvironmentVariable("ONDRIX_SOURCE_DIR");

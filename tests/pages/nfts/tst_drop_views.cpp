@@ -184,6 +184,12 @@ private slots:
         QVERIFY(model->accessDenied());
         QTRY_VERIFY(findItem(page, "privateAccessLink"));
         QTRY_VERIFY(findItem(page, "tierBlur") && findItem(page, "tierBlur")->isVisible());
+        // The software renderer has no blur shader: the withheld tier still
+        // shows, as a coarse copy, not as an empty shade.
+        QQuickItem *copy = findItem(findItem(page, "tierBlur"), "blurCopy");
+        QVERIFY(copy && copy->isVisible());
+        const QSize copied = copy->property("textureSize").toSize();
+        QVERIFY(copied.width() > 0 && copied.width() < copy->width() / 2);
         m_harness.reset();
         m_harness = std::make_unique<QmlHarness>();
         page = show("ViewDropScreenWidget { dropSlug: \"tide-demos\"; "

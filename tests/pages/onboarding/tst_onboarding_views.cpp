@@ -368,6 +368,65 @@ private Q_SLOTS:
         CHECK_NO_MESSAGES(*m_h);
     }
 
+    // A screen declares the eye of a password field as an item of its own; the
+    // field takes it in at its end, clear of the text, and a tap shows the text.
+    void passwordEyeSitsInItsField_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("field");
+        QTest::newRow("sign in") << QByteArray("SignInScreenWidget {}") << QByteArray("passwordField");
+        QTest::newRow("sign up, password") << QByteArray("SignUpScreenWidget {}") << QByteArray("passwordField");
+        QTest::newRow("sign up, confirmation") << QByteArray("SignUpScreenWidget {}")
+                                               << QByteArray("confirmPasswordField");
+    }
+
+    void passwordEyeSitsInItsField()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, field);
+        QQuickItem *root = make(body);
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *box = child(root, field.constData());
+        auto *eye = qvariant_cast<QQuickItem *>(box->property("trailing"));
+        auto *input = qvariant_cast<QQuickItem *>(box->property("input"));
+        QVERIFY(eye && input);
+        QTRY_VERIFY(eye->isVisible() && eye->width() > 0);
+        QVERIFY(box->isAncestorOf(eye));
+        const QRectF fieldRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        const QRectF eyeRect = eye->mapRectToScene(QRectF(0, 0, eye->width(), eye->height()));
+        const QRectF inputRect = input->mapRectToScene(QRectF(0, 0, input->width(), input->height()));
+        QVERIFY2(fieldRect.contains(eyeRect), "the eye lies inside its field");
+        QVERIFY2(inputRect.right() <= eyeRect.left(), "the text ends before the eye");
+
+        QCOMPARE(input->property("echoMode").toInt(), 2); // TextInput.Password
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(eye));
+        QTRY_COMPARE(input->property("echoMode").toInt(), 0); // TextInput.Normal
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
+    // The link row and the footer a screen declares show under the form: the
+    // row centred on it, the footer below the row and as wide as the form.
+    void linkRowAndFooterFollowTheForm()
+    {
+        QQuickItem *root = make("ForgotPasswordScreenWidget {}");
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        auto *linkRow = qvariant_cast<QQuickItem *>(root->property("linkRow"));
+        auto *footer = qvariant_cast<QQuickItem *>(root->property("footer"));
+        QQuickItem *email = child(root, "emailField");
+        QQuickItem *button = child(root, "primaryButton");
+        QVERIFY(linkRow && footer);
+        QTRY_VERIFY(linkRow->isVisible() && linkRow->width() > 0 && footer->isVisible() && footer->height() > 0);
+        const auto sceneRect = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        QTRY_COMPARE(footer->width(), email->width());
+        QCOMPARE(sceneRect(footer).left(), sceneRect(email).left());
+        QVERIFY(qAbs(sceneRect(linkRow).center().x() - sceneRect(email).center().x()) < 1.0);
+        QVERIFY(sceneRect(button).bottom() <= sceneRect(linkRow).top());
+        QVERIFY(sceneRect(linkRow).bottom() <= sceneRect(footer).top());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
     void layoutSwitchKeepsTheTexts()
     {
         QQuickItem *root = make("SignUpScreenWidget {}");

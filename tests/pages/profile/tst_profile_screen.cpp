@@ -435,10 +435,15 @@ private Q_SLOTS:
         QCOMPARE(page.isQueued(), queued);
         m_platform.on("POST", pathOf(PlaylistEndpoints::removeSongsFromPlayQueue()), ScriptedReply::json(QJsonObject{{"success", true}}));
         m_platform.on("POST", pathOf(PlaylistEndpoints::addItemToPlayQueue()), ScriptedReply::json(QJsonObject{{"success", true}}));
+        // The server's queue after the change, which the player reads back.
+        m_platform.on("GET", pathOf(PlaylistEndpoints::getPlayQueue()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"queue", QJsonArray{}}}));
         page.toggleQueue();
         const QString sent = pathOf(queued ? PlaylistEndpoints::removeSongsFromPlayQueue() : PlaylistEndpoints::addItemToPlayQueue());
         QTRY_COMPARE(m_platform.requestCount(sent), 1);
         QTRY_VERIFY(!page.queueBusy());
+        QTRY_COMPARE(m_platform.requestCount(pathOf(PlaylistEndpoints::getPlayQueue())), 1);
+        QTRY_VERIFY(MusicPlayState::instance().userPlayQueue().isEmpty());
         MusicPlayState::instance().setUserPlayQueue(QJsonArray{});
     }
 

@@ -50,6 +50,17 @@ class TestWalletScreen : public QObject {
                       ScriptedReply::json(QJsonObject{{"plim_price", 0.0125}, {"plim_per_minute", 0.05}}));
     }
 
+    // Every read the page makes as it opens.
+    void servePage()
+    {
+        serveWallet("0.0.4801");
+        m_platform.on("GET", pathOf(TradePlimEndpoints::getSaucerSwapTokens()), ScriptedReply::json(QJsonObject{{"success", true}, {"tokens", QJsonArray{}}}));
+        m_platform.on("GET", pathOf(WalletEndpoints::getWalletTransactionTypes()), ScriptedReply::json(QJsonObject{{"success", false}}));
+        m_platform.on("POST", pathOf(WalletEndpoints::getWalletTransactions()), ScriptedReply::json(QJsonObject{{"success", true}, {"transactions", QJsonArray{}}}));
+        m_platform.on("GET", pathOf(NFTEndpoints::getHederaAccountNFTDetails()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"nfts", QJsonArray{}}, {"has_more_data", false}}));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -128,12 +139,7 @@ private Q_SLOTS:
     void pageDrawsEachTabInBothLayouts()
     {
         QFETCH(int, width);
-        serveWallet("0.0.4801");
-        m_platform.on("GET", pathOf(TradePlimEndpoints::getSaucerSwapTokens()), ScriptedReply::json(QJsonObject{{"success", true}, {"tokens", QJsonArray{}}}));
-        m_platform.on("GET", pathOf(WalletEndpoints::getWalletTransactionTypes()), ScriptedReply::json(QJsonObject{{"success", false}}));
-        m_platform.on("POST", pathOf(WalletEndpoints::getWalletTransactions()), ScriptedReply::json(QJsonObject{{"success", true}, {"transactions", QJsonArray{}}}));
-        m_platform.on("GET", pathOf(NFTEndpoints::getHederaAccountNFTDetails()),
-                      ScriptedReply::json(QJsonObject{{"success", true}, {"nfts", QJsonArray{}}, {"has_more_data", false}}));
+        servePage();
         WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
         QQuickItem *page = m_harness->createInWindow(
             "import QtQuick\nimport Ondrix.Pages.Wallet\nWalletScreenWidget {}", QSize(width, 800));
@@ -149,6 +155,37 @@ private Q_SLOTS:
         QTRY_COMPARE(testsupport::findItem(page, "walletTokensList")->property("count").toInt(), 1);
         QVERIFY(testsupport::findItem(page, "sendButton")->isVisible());
         delete page;
+        CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // The page hides the floating player of narrow windows only while the
+    // location is its own.
+    void hidesTheFloatingPlayerWhileItsRouteIsOnTop_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("dismisses");
+        QTest::newRow("the wallet") << "/WalletScreen" << true;
+        QTest::newRow("home") << "/HomeScreen" << false;
+        QTest::newRow("a page over the wallet") << "/BuyTokenScreen" << false;
+        QTest::newRow("not known yet") << "" << false;
+    }
+    void hidesTheFloatingPlayerWhileItsRouteIsOnTop()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, dismisses);
+        servePage();
+        WindowMetrics::instance().setWindowSize(QSizeF(820, 800));
+        AppState::instance().setCurrentRouterLocation(QStringLiteral("/SplashScreen"));
+        QQuickItem *page = m_harness->createInWindow(
+            "import QtQuick\nimport Ondrix.Pages.Wallet\nWalletScreenWidget {}", QSize(820, 800));
+        QVERIFY(page);
+        QTRY_VERIFY(testsupport::findItem(page, "walletTokens"));
+        QVERIFY(!page->property("dismissBottomPlayer").toBool());
+        // It follows the location while it is open.
+        AppState::instance().setCurrentRouterLocation(location);
+        QCOMPARE(page->property("dismissBottomPlayer").toBool(), dismisses);
+        delete page;
+        AppState::instance().setCurrentRouterLocation(QString());
         CHECK_NO_MESSAGES(*m_harness);
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
-// What the shared API actions need of the player and of the media-action
-// sheets. Those subsystems fill the hooks at start-up; an empty hook is skipped.
+// What the shared API actions need of the media-action sheets, which live in
+// app/components above them: the sheets fill the hook at start-up; an empty
+// hook opens nothing.
 
 #include "common/utils/sheet_presenter.h"
 
@@ -21,10 +22,6 @@ struct SaveToPlaylistRequest {
 };
 
 struct GlobalAPIActionHooks {
-    // Player: fetches the user's play queue and keeps it as the player's
-    // user play queue. Started, not awaited, after a queue change.
-    std::function<QCoro::Task<void>()> refreshUserPlayQueue;
-
     // Media actions: the save-to-playlist options sheet for a request; no
     // value opens nothing.
     std::function<std::optional<DropupWidget>(const SaveToPlaylistRequest &request)>

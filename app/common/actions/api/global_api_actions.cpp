@@ -4,10 +4,12 @@
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/actions/settings/settings_actions.h"
 #include "common/app_tour/app_tour_utils.h"
+#include "common/firebase/firebase_utils.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/filters_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
+#include "common/player/playlist_functions.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -90,8 +92,8 @@ QCoro::Task<void> playQueueRequest(QPointer<QObject> context, QString url, ApiMa
     if (reply.success()) {
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
                                               successMessage, 3000);
-        if (const auto &refresh = GlobalAPIActionHooks::instance().refreshUserPlayQueue)
-            refresh(); // started, not awaited
+        // The player's copy of the server queue follows; started, not awaited.
+        FirebaseUtils::runDetached(PlaylistFunctions::refreshUserPlayQueue(), "play queue refresh");
         co_return;
     }
     reply.showErrorToast(5000);

@@ -45,9 +45,12 @@ Item {
     Component {
         id: defaultChild
         Text {
-            text: root.text
-            color: root.color
-            font: root.font
+            id: label
+            // Loaded into the marquee's row: its parent's parent is the marquee.
+            readonly property Marquee marquee: label.parent && label.parent.parent ? label.parent.parent as Marquee : null
+            text: label.marquee?.text ?? ""
+            color: label.marquee?.color ?? "white"
+            font: label.marquee?.font ?? Qt.application.font
             maximumLineCount: 1
         }
     }

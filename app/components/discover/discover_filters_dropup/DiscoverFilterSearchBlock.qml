@@ -103,9 +103,11 @@ Column {
         Repeater {
             model: root.chips
             delegate: TagItemWidget {
+                id: chip
                 required property string modelData
                 name: modelData
-                selected: modelData === root.selection
+                // The repeater puts the chips into the block's flow.
+                selected: chip.modelData === (chip.parent?.parent as DiscoverFilterSearchBlock)?.selection
                 showRemoveIcon: false
                 onTap: (name) => root.chipTapped(name)
             }

@@ -9,8 +9,8 @@ Rectangle {
     id: root
 
     property ArtistsMapState mapState: null
-    property color borderColor: "#FF0FE0B1"
-    property color regionFillColor: Qt.rgba(0x0F / 255, 0xE0 / 255, 0xB1 / 255, 0.1)
+    property color borderColor: FFTheme.mapAccent
+    property color regionFillColor: FFTheme.mapRegionFill
     property size markerSize: Qt.size(100, 33)
     property bool compactMarkers: false
     property bool labelledMarkers: true
@@ -36,7 +36,7 @@ Rectangle {
         fadeInMs: root.fadeInRegions ? 1100 : 0
         borderColor: root.borderColor
         regionFillColor: root.regionFillColor
-        pinColor: "#FF0FE0B1"
+        pinColor: FFTheme.mapAccent
         markerLabelColor: FFTheme.secondaryText
         fontFamily: "RocGrotesk"
         markerSize: root.markerSize
@@ -64,22 +64,25 @@ Rectangle {
         Repeater {
             model: [false, true]
             Rectangle {
+                id: zoomButton
                 required property bool modelData
+                // The repeater puts the buttons into the map's row.
+                readonly property ArtistsMapWidget map: zoomButton.parent?.parent as ArtistsMapWidget
                 objectName: modelData ? "mapZoomIn" : "mapZoomOut"
-                width: root.zoomIconSize + 10
+                width: (zoomButton.map?.zoomIconSize ?? 0) + 10
                 height: width
                 radius: width / 2
-                color: "#99000000"
+                color: FFTheme.controlScrim
                 FFIcon {
                     anchors.centerIn: parent
                     name: parent.modelData ? "material-add" : "material-remove"
-                    size: root.zoomIconSize
+                    size: zoomButton.map?.zoomIconSize ?? 0
                     color: "white"
                 }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: if (root.mapState) root.mapState.zoomMap(parent.modelData)
+                    onClicked: if (zoomButton.map?.mapState) zoomButton.map.mapState.zoomMap(zoomButton.modelData)
                 }
             }
         }

@@ -53,18 +53,22 @@ Item {
         anchors.fill: parent
         active: root.showsImage
         sourceComponent: Item {
+            id: frame
+            // The loader's parent: the visual this image shows.
+            readonly property QuickViewDropVisual visual: frame.parent ? frame.parent.parent as QuickViewDropVisual : null
             Image {
                 id: picture
                 objectName: "visualImage"
                 anchors.fill: parent
                 visible: status === Image.Ready
                 fillMode: Image.PreserveAspectCrop
-                sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
+                sourceSize: Qt.size(Math.max(1, Math.ceil((frame.visual?.width ?? 0) * Screen.devicePixelRatio)),
+                                    Math.max(1, Math.ceil((frame.visual?.height ?? 0) * Screen.devicePixelRatio)))
                 asynchronous: true
                 cache: true
-                source: root.source
+                source: frame.visual?.source ?? ""
                 // After the frame, as a state change of the sheet.
-                onStatusChanged: if (status === Image.Error) Qt.callLater(() => root.imageFailed = true)
+                onStatusChanged: if (status === Image.Error) Qt.callLater(() => { if (frame.visual) frame.visual.imageFailed = true })
             }
         }
     }
@@ -79,9 +83,12 @@ Item {
         anchors.fill: parent
         active: root.showsVideo && root.canDrawVideo
         sourceComponent: InlineVideoPreview {
+            id: preview
+            // The loader's parent: the visual this preview plays.
+            readonly property QuickViewDropVisual dropVisual: preview.parent ? preview.parent.parent as QuickViewDropVisual : null
             objectName: "videoPreview"
-            source: root.source
-            paused: root.paused
+            source: preview.dropVisual?.source ?? ""
+            paused: preview.dropVisual?.paused ?? true
         }
     }
 }

@@ -36,22 +36,11 @@ DropupSheetFrame {
     }
     Item { width: 1; height: 24; visible: headerItem.visible && rows.children.length > 1 }
 
-    Column {
+    QuickViewRowList {
         id: rows
         objectName: "actionRows"
         width: parent.width
-        Repeater {
-            model: frame.hasContent ? frame.sheetModel.rowKeys : []
-            delegate: DropupActionListItemWidget {
-                required property string modelData
-                readonly property var info: frame.sheetModel.rows[modelData] ?? ({})
-                objectName: "row_" + modelData
-                width: rows.width
-                label: info.label ?? ""
-                iconName: info.icon ?? ""
-                iconSize: info.iconSize ?? 24
-                action: () => new Promise(done => frame.sheetModel.runRowTask(modelData).then(done))
-            }
-        }
+        sheetModel: frame.sheetModel
+        shown: frame.hasContent
     }
 }

@@ -25,7 +25,7 @@ Column {
     readonly property string subtitle: sheetModel ? sheetModel.subtitle : ""
     readonly property bool titleScrolls: titleMeasure.advanceWidth > width
     readonly property var badges: sheetModel ? sheetModel.badges : []
-    readonly property Item coverItem: coverLoader.item
+    readonly property Item coverItem: coverLoader.item as Item
     readonly property alias titleItem: titleText
     readonly property alias subtitleItem: subtitleText
 
@@ -46,15 +46,21 @@ Column {
         Component {
             id: artwork
             MediaArtworkVisual {
-                url: root.sheetModel ? root.sheetModel.visualUrl : ""
+                id: art
+                // In the cover's loader, in the cover, in the header.
+                readonly property QuickViewDropupHeader header: art.parent?.parent?.parent as QuickViewDropupHeader
+                url: art.header?.sheetModel ? art.header.sheetModel.visualUrl : ""
                 radius: 20
             }
         }
         Component {
             id: dropBox
             QuickViewDropVisual {
-                sheetModel: root.sheetModel
-                radius: root.large ? 16 : 14
+                id: dropCover
+                // In the cover's loader, in the cover, in the header.
+                readonly property QuickViewDropupHeader header: dropCover.parent?.parent?.parent as QuickViewDropupHeader
+                sheetModel: dropCover.header?.sheetModel ?? null
+                radius: dropCover.header?.large ? 16 : 14
                 clip: true
             }
         }
@@ -77,7 +83,10 @@ Column {
             Repeater {
                 model: root.badges
                 delegate: Rectangle {
+                    id: badge
                     required property var modelData
+                    // The repeater puts the chips into the cover's badge row.
+                    readonly property QuickViewDropupHeader header: badge.parent?.parent?.parent as QuickViewDropupHeader
                     objectName: "badge_" + modelData.key
                     readonly property string label: modelData.label
                     height: 23
@@ -97,9 +106,9 @@ Column {
                     }
                     FFTapArea {
                         anchors.fill: parent
-                        enabled: modelData.tappable === true
+                        enabled: badge.modelData.tappable === true
                         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                        onActivated: root.sheetModel.tapBadge(modelData.key)
+                        onActivated: badge.header?.sheetModel?.tapBadge(badge.modelData.key)
                     }
                 }
             }

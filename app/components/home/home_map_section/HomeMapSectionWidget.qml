@@ -67,8 +67,8 @@ Item {
             Layout.preferredHeight: GlobalConstants.standardListingCardParentWrapperHeight
             radius: 20
             mapState: sectionModel
-            borderColor: "#FF065A47"
-            regionFillColor: "#1A065A47"
+            borderColor: FFTheme.homeMapBorder
+            regionFillColor: FFTheme.homeMapRegionFill
             markerSize: Qt.size(30, 30)
             compactMarkers: true
             labelledMarkers: false

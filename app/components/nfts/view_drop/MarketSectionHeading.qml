@@ -7,7 +7,8 @@ Item {
     id: root
 
     property string title
-    property int iconCodePoint: 0xf3a3
+    // A catalogue icon name (Icons).
+    property string icon
     property bool mutedLine: false
 
     width: parent ? parent.width : implicitWidth
@@ -17,8 +18,8 @@ Item {
         spacing: 8
         anchors.verticalCenter: parent.verticalCenter
         Text {
-            text: String.fromCodePoint(root.iconCodePoint)
-            font.family: "Ionicons"
+            text: Icons.glyph(root.icon)
+            font.family: Icons.family(root.icon)
             font.pixelSize: 18
             color: FFTheme.primary
             anchors.verticalCenter: parent.verticalCenter
@@ -37,6 +38,6 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         height: root.mutedLine ? 0.5 : 1
-        color: root.mutedLine ? "#33FFFFFF" : FFTheme.primary
+        color: root.mutedLine ? FFTheme.translucentWhite : FFTheme.primary
     }
 }

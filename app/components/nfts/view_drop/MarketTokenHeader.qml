@@ -8,7 +8,8 @@ Column {
     id: root
 
     property string title
-    property int iconCodePoint: 0xf2b5
+    // A catalogue icon name (Icons).
+    property string icon
     property string serial
     property string tokenId
     property string collectibleTitle
@@ -26,8 +27,8 @@ Column {
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: String.fromCodePoint(root.iconCodePoint)
-        font.family: "Ionicons"
+        text: Icons.glyph(root.icon)
+        font.family: Icons.family(root.icon)
         font.pixelSize: 45
         color: FFTheme.tertiary
     }

@@ -11,7 +11,7 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 30
 
-    MarketSectionHeading { title: "AUDIO"; iconCodePoint: 0xf20b; mutedLine: root.mutedLine }
+    MarketSectionHeading { title: "AUDIO"; icon: "ion-ios-musical-notes"; mutedLine: root.mutedLine }
 
     Column {
         objectName: "audioRows"

@@ -13,7 +13,7 @@ Column {
     width: parent ? parent.width : implicitWidth
     spacing: 30
 
-    MarketSectionHeading { title: "UNLOCKABLES"; iconCodePoint: 0xf1b0 }
+    MarketSectionHeading { title: "UNLOCKABLES"; icon: "ion-ios-lock" }
 
     Column {
         objectName: "perkRows"

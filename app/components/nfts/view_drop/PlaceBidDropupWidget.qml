@@ -20,7 +20,7 @@ Item {
     DropupSheetFrame {
         MarketTokenHeader {
             title: "Place Bid"
-            iconCodePoint: 60901
+            icon: "material-stars"
             serial: bidModel.serial
             tokenId: bidModel.tokenId
             collectibleTitle: bidModel.title

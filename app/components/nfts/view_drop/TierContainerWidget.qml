@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -188,12 +187,13 @@ Column {
             }
         }
 
-        FastBlur {
+        BlurredCopy {
             id: blur
             objectName: "tierBlur"
             anchors.fill: content
             visible: tier.blurContent
-            source: content
+            sourceItem: content
+            hideSource: true
             radius: 9
         }
         Rectangle {

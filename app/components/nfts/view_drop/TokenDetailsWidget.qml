@@ -25,7 +25,7 @@ Column {
         hideLinks: root.hideLinks
     }
 
-    MarketSectionHeading { title: "TOKEN DETAILS"; iconCodePoint: 0xf29b }
+    MarketSectionHeading { title: "TOKEN DETAILS"; icon: "ion-ios-information-circle-outline" }
 
     Repeater {
         objectName: "tokenDetailRows"

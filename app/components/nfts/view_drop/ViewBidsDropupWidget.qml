@@ -16,7 +16,7 @@ Item {
     DropupSheetFrame {
         MarketTokenHeader {
             title: "Bids"
-            iconCodePoint: 0xf1a9
+            icon: "material-gavel"
             serial: bidsModel.serial
             tokenId: bidsModel.tokenId
             collectibleTitle: bidsModel.title

@@ -30,7 +30,7 @@ Item {
             width: parent.width
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": "#FF999999" })
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": FFTheme.tertiary })
             text: "These assist when evaluating any infringement claims against your content. Files should be photos and/or PDFs. Max size 20MB."
         }
         Item { width: 1; height: 25 }
@@ -87,12 +87,13 @@ Item {
                         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": "white" })
                         text: String(parent.modelData.documentName)
                     }
-                    FFText {
+                    FFIcon {
                         objectName: "deleteDocument_" + parent.index
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 16, "color": "#FFFF0057" })
-                        text: "\u2715"
+                        name: "ri-close-line"
+                        size: 16
+                        color: FFTheme.primary
                         FFTapArea { anchors.fill: parent; onActivated: root.model.deleteDocument(parent.parent.index) }
                     }
                 }

@@ -35,7 +35,7 @@ Item {
             visible: root.model && root.model.isDisclaimerAccepted
             spacing: 10
             FFText {
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": "#FF999999" })
+                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.tertiary })
                 text: "YouTube Video URL"
             }
             TextField {

@@ -67,7 +67,7 @@ Item {
                     text: "Upload " + (root.isAlbum ? "an album" : "a song") + " cover video"
                 }
                 FFText {
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": "#FF999999" })
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 11, "color": FFTheme.tertiary })
                     text: "Video will be displayed on the full screen player"
                 }
                 UploadRows { rows: root.model ? root.model.uploadProgressList : null }

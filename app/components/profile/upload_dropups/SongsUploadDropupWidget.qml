@@ -42,7 +42,7 @@ Item {
                 text: "Allowed file types"
             }
             FFText {
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": "#FF999999" })
+                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.tertiary })
                 text: "FLAC, WAV, AIFF, AIF"
             }
         }

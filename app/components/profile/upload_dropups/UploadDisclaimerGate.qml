@@ -40,7 +40,7 @@ Column {
             width: parent.width - box.width - parent.spacing
             wrapMode: Text.Wrap
             textFormat: Text.StyledText
-            color: "#FF999999"
+            color: FFTheme.tertiary
             font.family: FFTheme.fontFamily
             font.pixelSize: 12
             linkColor: "white"

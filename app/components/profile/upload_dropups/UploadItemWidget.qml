@@ -48,12 +48,13 @@ Item {
                     })
                     text: root.statusText
                 }
-                FFText {
+                FFIcon {
                     objectName: "uploadRowCancel"
                     visible: root.cancellable
                     anchors.verticalCenter: parent.verticalCenter
-                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 16, "color": "white" })
-                    text: "\u2715"
+                    name: "ri-close-line"
+                    size: 16
+                    color: "white"
                     FFTapArea {
                         objectName: "uploadRowCancelTap"
                         anchors.fill: parent

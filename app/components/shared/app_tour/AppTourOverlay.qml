@@ -1,7 +1,7 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Ondrix.Kit
 import Ondrix.Common
+import Ondrix.Components
 
 // A guided tour over a page: one target at a time is lit through a shaded,
 // blurred overlay with its text; a tap on the target or on the overlay moves
@@ -102,19 +102,13 @@ Item {
         anchors.fill: parent
         active: root.running && root.blurSource !== null
         sourceComponent: Item {
-            ShaderEffectSource {
-                id: pageImage
+            BlurredCopy {
                 anchors.fill: parent
                 sourceItem: root.blurSource
                 sourceRect: {
                     const p = root.blurSource ? root.mapToItem(root.blurSource, 0, 0) : Qt.point(0, 0)
                     return Qt.rect(p.x, p.y, root.width, root.height)
                 }
-                visible: false
-            }
-            FastBlur {
-                anchors.fill: parent
-                source: pageImage
                 radius: 16
             }
             // The target itself stays sharp.

@@ -10,9 +10,8 @@ Item {
     property color backgroundColor: "white"
     // 0 to 1, applied to backgroundColor.
     property real backgroundOpacity: 1
-    // A glyph: { "fontFamily": ..., "codePoint": ... }, or the glyph's text in iconFamily.
-    property var icon: null
-    property string iconFamily: icon && icon.fontFamily ? icon.fontFamily : ""
+    // A catalogue icon name (Icons).
+    property string icon
     property color iconColor: FFTheme.primaryBackground
 
     signal pressed()
@@ -38,9 +37,8 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             textFormat: Text.PlainText
-            text: root.icon === null || root.icon === undefined ? ""
-                  : (typeof root.icon === "string" ? root.icon : String.fromCodePoint(root.icon.codePoint))
-            font.family: root.iconFamily
+            text: Icons.glyph(root.icon)
+            font.family: Icons.family(root.icon)
             font.pixelSize: 16
             color: root.iconColor
         }

@@ -85,7 +85,7 @@ Item {
         // Search box.
         Rectangle {
             objectName: "searchBox"
-            visible: root.large || headerState.currentRoute !== "/DiscoverScreen"
+            visible: root.large || !headerState.showsDiscover
             Layout.preferredWidth: WindowMetrics.windowSize.width * (root.large ? 0.4 : 0.55)
             Layout.preferredHeight: root.large ? 48 : 42
             Layout.alignment: Qt.AlignVCenter
@@ -277,7 +277,7 @@ Item {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: parent.width
                                     height: 1
-                                    color: Qt.rgba(1, 1, 1, 0.12)
+                                    color: FFTheme.menuDivider
                                 }
 
                                 Row {

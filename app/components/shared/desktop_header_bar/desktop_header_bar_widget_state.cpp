@@ -11,7 +11,7 @@
 #include "common/services/api_service.h"
 #include "common/utils/dropup_utils.h"
 #include "components/shared/desktop_header_bar/menu_items.h"
-#include "components/shared/nav/shell_widget_slots.h"
+#include "components/home/switch_profile_dropup_model.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
@@ -193,14 +193,10 @@ void DesktopHeaderBarWidgetState::tapProfileName()
 {
     if (!hasMultipleAccounts())
         return;
-    // A file put in the slot wins; else the sheet registered under its name.
-    const QUrl url = ShellWidgetSlots::instance().url(ShellWidgetSlots::kSwitchProfileDropup);
-    if (url.isEmpty() && !ViewRegistry::instance().contains(ShellWidgetSlots::kSwitchProfileDropup))
+    // Registered with the home pages at start; the sheet's result is not used.
+    if (!ViewRegistry::instance().contains(SwitchProfileDropupModel::kViewName))
         return;
-    const DropupWidget sheet =
-        url.isEmpty() ? DropupWidget::named(ShellWidgetSlots::kSwitchProfileDropup) : DropupWidget(url);
-    // The sheet's result is not used.
-    DropupUtils::showDropup(sheet, parent() ? parent() : this,
+    DropupUtils::showDropup(DropupWidget::named(SwitchProfileDropupModel::kViewName), parent() ? parent() : this,
                             0.6 * WindowMetrics::instance().windowSize().height());
 }
 

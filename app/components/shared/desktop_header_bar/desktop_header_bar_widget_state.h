@@ -5,6 +5,7 @@
 // greeting. It follows the router's location and carries out the bar's taps.
 
 #include "common/notifiers/desktop_header_bar_model.h"
+#include "ff/nav/route_names.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -27,7 +28,10 @@ class DesktopHeaderBarWidgetState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(TextEditingController *searchTextController READ searchTextController NOTIFY changed)
     // The router location last read; "" at first.
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY changed)
+    // The greeting shows on the home page; the narrow header leaves out its
+    // search box on discover, whose own search field is there.
     Q_PROPERTY(bool showGreeting READ showGreeting NOTIFY changed)
+    Q_PROPERTY(bool showsDiscover READ showsDiscover NOTIFY changed)
     Q_PROPERTY(QString greetingText READ greetingText NOTIFY changed)
     Q_PROPERTY(QString profileName READ profileName NOTIFY changed)
     Q_PROPERTY(bool hasMultipleAccounts READ hasMultipleAccounts NOTIFY changed)
@@ -51,7 +55,8 @@ public:
     DesktopHeaderBarModel *model() const { return m_model; }
     TextEditingController *searchTextController() const;
     QString currentRoute() const { return m_currentRoute; }
-    bool showGreeting() const { return m_currentRoute == QLatin1String("/HomeScreen"); }
+    bool showGreeting() const { return m_currentRoute == RouteNames::path(RouteNames::home()); }
+    bool showsDiscover() const { return m_currentRoute == RouteNames::path(RouteNames::discover()); }
     QString greetingText() const;
     QString profileName() const;
     bool hasMultipleAccounts() const;

@@ -4,10 +4,11 @@
 #include "common/notifiers/user_session.h"
 #include "ff/window_metrics.h"
 #include "common/utils/dropup_utils.h"
+#include "components/buy_sell/buy_sell_options_model.h"
 #include "components/shared/dropups/logout_dropup_model.h"
-#include "components/shared/nav/shell_widget_slots.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/view_registry.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -22,9 +23,9 @@ QCoro::Task<void> openSheet(QObject *context, DropupWidget widget, double height
 
 const QString kBuySell = QStringLiteral("Buy/sell PLIM");
 
-// Token trading provides the buy/sell sheet; until a part has put it in its
-// slot the entry would open nothing, so it is not offered.
-bool buySellAvailable() { return !ShellWidgetSlots::instance().url(ShellWidgetSlots::kBuySellOptionsDropup).isEmpty(); }
+// Token trading registers the buy/sell sheet at start; without it the entry
+// would open nothing, so it is not offered.
+bool buySellAvailable() { return ViewRegistry::instance().contains(BuySellOptionsDropupModel::view()); }
 
 } // namespace
 
@@ -101,8 +102,7 @@ bool MenuItems::onChanged(QObject *context, const QString &text)
             return false;
         haptics.lightImpact();
         openSheet(context,
-                  DropupWidget(ShellWidgetSlots::instance().url(ShellWidgetSlots::kBuySellOptionsDropup),
-                               {{QStringLiteral("showSellOptions"), true}}),
+                  DropupWidget::named(BuySellOptionsDropupModel::view(), {{QStringLiteral("showSellOptions"), true}}),
                   0.9);
         return true;
     }

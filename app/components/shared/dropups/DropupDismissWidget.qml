@@ -42,8 +42,9 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 26
         height: 26
-        text: root.model ? root.model.chevron(root.largeScreen) : ""
-        font.family: "remixicon"
+        readonly property string icon: root.model ? root.model.chevron(root.largeScreen) : ""
+        text: Icons.glyph(icon)
+        font.family: Icons.family(icon)
         font.pixelSize: 26
         color: "white"
         horizontalAlignment: Text.AlignHCenter

@@ -67,7 +67,7 @@ Item {
             id: button
             objectName: "shareButton"
             label: "Share"
-            fill: "#FF0F141A"
+            fill: FFTheme.shareButtonBackground
             glyphColor: "white"
             onTap: root.model.shareUrl(root.url)
         }

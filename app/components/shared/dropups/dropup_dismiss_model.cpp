@@ -8,10 +8,9 @@ void DropupDismissModel::initState(QObject *)
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), QStringLiteral("DropupDismissWidget")}});
 }
 
-QString DropupDismissModel::chevronGlyph(bool largeScreen)
+QString DropupDismissModel::chevronIcon(bool largeScreen)
 {
-    const char32_t codePoint = largeScreen ? kLargeScreenChevron : kNarrowScreenChevron;
-    return QString::fromUcs4(&codePoint, 1);
+    return largeScreen ? QStringLiteral("ri-arrow-right-s-line") : QStringLiteral("ri-arrow-down-s-line");
 }
 
 void DropupDismissModel::dismiss(QObject *handle, const QJSValue &onDismissIconClick)

@@ -13,15 +13,12 @@ class DropupDismissModel : public FFModel {
     QML_ELEMENT
 
 public:
-    // Remix Icon chevrons: right-pointing beside a side sheet, down-pointing
-    // over a bottom sheet.
-    static constexpr char32_t kLargeScreenChevron = 0xEA6E;
-    static constexpr char32_t kNarrowScreenChevron = 0xEA4E;
-
     explicit DropupDismissModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    static QString chevronGlyph(bool largeScreen);
-    Q_INVOKABLE QString chevron(bool largeScreen) const { return chevronGlyph(largeScreen); }
+    // The chevron's catalogue icon: right-pointing beside a side sheet,
+    // down-pointing over a bottom sheet.
+    static QString chevronIcon(bool largeScreen);
+    Q_INVOKABLE QString chevron(bool largeScreen) const { return chevronIcon(largeScreen); }
 
     // A tap on the chevron: `onDismissIconClick` when it is a function (and
     // nothing else), otherwise the panel of `handle` closes without a value.

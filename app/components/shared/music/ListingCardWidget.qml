@@ -95,7 +95,7 @@ Item {
                 width: 36
                 height: 36
                 radius: 18
-                color: Qt.rgba(0, 0, 0, 0.5)
+                color: FFTheme.playBadgeBackground
                 MusicGlyph { anchors.centerIn: parent; name: "material-play-arrow"; size: 22 }
             }
         }

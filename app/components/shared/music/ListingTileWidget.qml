@@ -78,7 +78,7 @@ Item {
                 width: 30
                 height: 30
                 radius: 15
-                color: Qt.rgba(0, 0, 0, 0.5)
+                color: FFTheme.playBadgeBackground
                 MusicGlyph { anchors.centerIn: parent; name: "material-play-arrow"; size: 18 }
             }
         }

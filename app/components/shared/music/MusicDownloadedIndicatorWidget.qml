@@ -23,7 +23,7 @@ Item {
             anchors.centerIn: parent
             name: "material-file-download"
             size: root.iconSize
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: FFTheme.dimmedWhite
         }
     }
 

@@ -214,7 +214,7 @@ Item {
                     width: 40
                     height: 40
                     radius: 20
-                    color: Qt.rgba(0, 0, 0, 0.5)
+                    color: FFTheme.playBadgeBackground
                     MusicGlyph {
                         anchors.centerIn: parent
                         visible: !songModel.playerLoading

@@ -116,7 +116,7 @@ Item {
                         radius: 10
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
-                            GradientStop { position: 0.0; color: "#99101827" }
+                            GradientStop { position: 0.0; color: FFTheme.sidebarSelection }
                             GradientStop { position: 1.0; color: FFTheme.primaryBackground }
                         }
                     }

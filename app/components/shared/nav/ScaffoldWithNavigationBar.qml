@@ -135,15 +135,8 @@ Item {
                                 y = frameState.collapsedPlayerInitialY
                             }
 
-                            // The view registered under the slot's
-                            // name; a file given for the slot replaces it.
-                            // (The component does not follow the file, so a
-                            // file set later is not cleared by it.)
-                            Loader {
+                            MobileCollapsedPlayerWidget {
                                 anchors.fill: parent
-                                sourceComponent: ViewRegistry.contains("MobileCollapsedPlayerWidget")
-                                    ? ViewRegistry.componentFor("MobileCollapsedPlayerWidget", bubble) : null
-                                source: ShellWidgetSlots.mobileCollapsedPlayer
                             }
 
                             DragHandler {
@@ -207,22 +200,24 @@ Item {
             Layout.preferredHeight: frameState.bottomSlot === ScaffoldWithNavigationBarState.MobileBottomNavigationBar
                 ? bottomNavigationBar.implicitHeight : (playerSlot.item ? playerSlot.item.implicitHeight : 0)
 
-            // The view a part registered under the slot's name, unless a file
-            // was given for the slot.
+            // The desktop player of the moment: the bar, or the full-screen
+            // player in the frame's place; none with the navigation bar.
             Loader {
                 id: playerSlot
+                objectName: "desktopPlayerSlot"
                 anchors.fill: parent
-                readonly property string slotName: frameState.bottomSlot === ScaffoldWithNavigationBarState.DesktopBottomPlayer
-                    ? "DesktopBottomPlayerWidget"
+                sourceComponent: frameState.bottomSlot === ScaffoldWithNavigationBarState.DesktopBottomPlayer
+                    ? desktopBottomPlayer
                     : frameState.bottomSlot === ScaffoldWithNavigationBarState.DesktopFullScreenPlayer
-                      ? "DesktopFullScreenPlayerWidget" : ""
-                readonly property url slotFile: frameState.bottomSlot === ScaffoldWithNavigationBarState.DesktopBottomPlayer
-                    ? ShellWidgetSlots.desktopBottomPlayer
-                    : frameState.bottomSlot === ScaffoldWithNavigationBarState.DesktopFullScreenPlayer
-                      ? ShellWidgetSlots.desktopFullScreenPlayer : ""
-                source: slotFile
-                sourceComponent: slotFile.toString() === "" && slotName !== "" && ViewRegistry.contains(slotName)
-                    ? ViewRegistry.componentFor(slotName, playerSlot) : null
+                      ? desktopFullScreenPlayer : null
+            }
+            Component {
+                id: desktopBottomPlayer
+                DesktopBottomPlayerWidget {}
+            }
+            Component {
+                id: desktopFullScreenPlayer
+                DesktopFullScreenPlayerWidget {}
             }
 
             BottomNavBarWidget {
@@ -263,12 +258,7 @@ Item {
                 id: mobilePlayerLoader
                 width: parent.width
                 active: frameState.showMobileBottomPlayer
-                // The view registered under the slot's name; a file given
-                // for the slot replaces it (the component does not follow
-                // the file, so a file set later is not cleared by it).
-                sourceComponent: ViewRegistry.contains("MobileBottomPlayerWidget")
-                    ? ViewRegistry.componentFor("MobileBottomPlayerWidget", mobilePlayerLoader) : null
-                source: ShellWidgetSlots.mobileBottomPlayer
+                sourceComponent: MobileBottomPlayerWidget {}
             }
 
             DragHandler {

@@ -4,22 +4,38 @@
 #include "common/notifiers/library_state.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/route_table.h"
 
 #include <QVariantMap>
 
 namespace NavigationEntries {
 
+namespace {
+
+// The first page of the branch that shows `page`.
+QString branchPath(NavigationShellPages page)
+{
+    for (const ShellBranch &branch : RouteTable::shellBranches()) {
+        if (branch.page == page)
+            return RouteTable::fullPath(branch.root);
+    }
+    return QString();
+}
+
+NavigationEntry entry(const char *label, NavigationShellPages page, const char *iconName)
+{
+    return {QString::fromLatin1(label), page, branchPath(page), QString::fromLatin1(iconName)};
+}
+
+} // namespace
+
 const QList<NavigationEntry> &mainEntries()
 {
     static const QList<NavigationEntry> entries = {
-        {QStringLiteral("Home"), NavigationShellPages::home, QStringLiteral("/HomeScreen"),
-         QStringLiteral("ri-home-5-line")},
-        {QStringLiteral("Discover"), NavigationShellPages::discover, QStringLiteral("/DiscoverScreen"),
-         QStringLiteral("ri-search-line")},
-        {QStringLiteral("Library"), NavigationShellPages::library, QStringLiteral("/BottomNavLibraryScreen"),
-         QStringLiteral("ri-album-line")},
-        {QStringLiteral("Wallet"), NavigationShellPages::wallet, QStringLiteral("/WalletScreen"),
-         QStringLiteral("ri-wallet-3-line")},
+        entry("Home", NavigationShellPages::home, "ri-home-5-line"),
+        entry("Discover", NavigationShellPages::discover, "ri-search-line"),
+        entry("Library", NavigationShellPages::library, "ri-album-line"),
+        entry("Wallet", NavigationShellPages::wallet, "ri-wallet-3-line"),
     };
     return entries;
 }

@@ -182,12 +182,12 @@ FocusScope {
                     text: Icons.glyph("ri-headphone-line")
                     font.family: Icons.family("ri-headphone-line")
                     font.pixelSize: 22
-                    color: "#2196F3"
+                    color: FFTheme.pulseBlue
                     SequentialAnimation on color {
                         running: visualizerButton.visible && root.visible
                         loops: Animation.Infinite
-                        ColorAnimation { from: "#2196F3"; to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
-                        ColorAnimation { from: FFTheme.amountRed; to: "#2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
+                        ColorAnimation { from: FFTheme.pulseBlue; to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
+                        ColorAnimation { from: FFTheme.amountRed; to: FFTheme.pulseBlue; duration: 1000; easing.type: Easing.InOutQuad }
                     }
                     FFTapArea { anchors.fill: parent; onActivated: contentModel.openVisualizer() }
                 }
@@ -249,8 +249,8 @@ FocusScope {
                         running: contentModel.isSkippingToNextSong && root.visible
                         loops: Animation.Infinite
                         onRunningChanged: if (!running) nextButton.color = FFTheme.tertiaryLighter
-                        ColorAnimation { from: "#2196F3"; to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
-                        ColorAnimation { from: FFTheme.amountRed; to: "#2196F3"; duration: 1000; easing.type: Easing.InOutQuad }
+                        ColorAnimation { from: FFTheme.pulseBlue; to: FFTheme.amountRed; duration: 1000; easing.type: Easing.InOutQuad }
+                        ColorAnimation { from: FFTheme.amountRed; to: FFTheme.pulseBlue; duration: 1000; easing.type: Easing.InOutQuad }
                     }
                     FFTapArea { anchors.fill: parent; onActivated: contentModel.skipNext() }
                 }

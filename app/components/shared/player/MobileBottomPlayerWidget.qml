@@ -53,7 +53,7 @@ Item {
                 anchors.fill: parent
                 anchors.bottomMargin: -3
                 radius: 45
-                color: Qt.rgba(0, 0, 0, 0.7)
+                color: FFTheme.artworkDim
             }
             Rectangle {
                 anchors.fill: parent

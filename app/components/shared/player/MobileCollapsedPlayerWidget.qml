@@ -25,7 +25,7 @@ Item {
         anchors.fill: parent
         anchors.bottomMargin: -3
         radius: width / 2
-        color: Qt.rgba(0, 0, 0, 0.7)
+        color: FFTheme.artworkDim
     }
     PlayerCircleArtwork {
         objectName: "collapsedPlayerArtwork"

@@ -42,7 +42,7 @@ Item {
                 x1: 0; y1: 0
                 x2: root.width; y2: root.height
                 GradientStop { position: 0; color: FFTheme.transparent }
-                GradientStop { position: 0.5; color: "#A8000000" }
+                GradientStop { position: 0.5; color: FFTheme.artworkShade }
                 GradientStop { position: 1; color: FFTheme.primaryBackground }
             }
             startX: 0; startY: 0

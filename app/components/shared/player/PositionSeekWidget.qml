@@ -61,7 +61,7 @@ Item {
                 x: parent.thumbX - 12
                 y: parent.height / 2 - 12
                 width: 24; height: 24; radius: 12
-                color: Qt.rgba(0x57 / 255, 0x63 / 255, 0x6C / 255, 32 / 255)
+                color: FFTheme.seekThumbHalo
             }
             // The rest, starting under the played part's rounded end.
             Rectangle {

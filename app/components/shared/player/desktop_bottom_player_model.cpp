@@ -19,6 +19,7 @@
 #include "ff/icons.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/nav.h"
+#include "ff/nav/route_names.h"
 #include "ff/nav/serialization_util.h"
 
 #include <QJsonObject>
@@ -269,7 +270,8 @@ bool DesktopBottomPlayerModel::isVideoRouteActive()
     if (!router)
         return false;
     const QString location = router->location();
-    return location == QLatin1String("/VideoPlayerScreen") || location == QLatin1String("/NFTVisualVideoPlayerScreen");
+    return location == RouteNames::path(RouteNames::videoPlayer())
+        || location == RouteNames::path(RouteNames::nftVisualVideoPlayer());
 }
 
 bool DesktopBottomPlayerModel::keyReleased(int key)

@@ -1,6 +1,5 @@
 #include "components/shared/player/player_views.h"
 
-#include "components/shared/nav/shell_widget_slots.h"
 #include "components/shared/player/desktop_bottom_player_model.h"
 #include "components/shared/player/desktop_full_screen_player_model.h"
 #include "components/shared/player/player_actions_dropup_model.h"
@@ -12,15 +11,13 @@ namespace PlayerViews {
 
 void install()
 {
-    ViewRegistry::instance().registerView(ShellWidgetSlots::kDesktopBottomPlayer,
-                                          QStringLiteral("DesktopBottomPlayerWidget"), QmlModule::kComponents);
     ViewRegistry::instance().registerView(DesktopBottomPlayerModel::kPlayQueueSideSheet,
                                           DesktopBottomPlayerModel::kPlayQueueSideSheet, QmlModule::kComponents);
     ViewRegistry::instance().registerView(SavePlayQueueAsPlaylistDropupModel::view(),
                                           SavePlayQueueAsPlaylistDropupModel::view(), QmlModule::kComponents);
-    for (const QString &name : {ShellWidgetSlots::kDesktopFullScreenPlayer, ShellWidgetSlots::kMobileBottomPlayer,
-                                ShellWidgetSlots::kMobileCollapsedPlayer, MobileFullScreenPlayerDropupModel::view(),
-                                PlayerActionsDropupModel::view(), WalletSideSheetModel::view()})
+    // The sheets the players open by name; the shell uses the players themselves as types.
+    for (const QString &name : {MobileFullScreenPlayerDropupModel::view(), PlayerActionsDropupModel::view(),
+                                WalletSideSheetModel::view()})
         ViewRegistry::instance().registerView(name, name, QmlModule::kComponents);
 }
 

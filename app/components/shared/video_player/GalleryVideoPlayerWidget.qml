@@ -41,7 +41,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FF0A0A0A"
+        color: FFTheme.videoBackdrop
     }
 
     FFSpinner {

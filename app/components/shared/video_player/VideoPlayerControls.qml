@@ -16,7 +16,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#99000000"
+        color: FFTheme.controlScrim
         visible: bar.visible
     }
 

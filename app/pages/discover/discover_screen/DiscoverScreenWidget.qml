@@ -15,12 +15,12 @@ CustomPageScaffold {
     id: page
 
     readonly property DiscoverScreenWidgetState model: discover
-    readonly property Flickable listingsView: content.item
+    readonly property Flickable listingsView: content.item as Flickable
     readonly property bool large: GlobalConstants.isLargeScreen
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
 
     pageKey: pageName
-    pageName: "DiscoverScreen"
+    pageName: RouteNames.discover
     showBottomNavigationBar: !discover.isSwipeableMediaViewShowing
     dismissBottomPlayer: false
     backSwipeActionCallback: () => discover.onPageBackSwipeAction()
@@ -77,7 +77,10 @@ CustomPageScaffold {
         id: headerComponent
         Column {
             id: header
-            width: content.width
+            // The header sits in the view's content item; the view, in the loader.
+            readonly property Item view: header.parent ? header.parent.parent : null
+            readonly property DiscoverScreenWidgetState screen: (header.view?.parent as DiscoverListingsLoader)?.screen ?? null
+            width: header.view ? header.view.width : 0
             spacing: 12
             topPadding: 10
             bottomPadding: 20
@@ -96,14 +99,14 @@ CustomPageScaffold {
                     objectName: "discoverPlayAll"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: discover.showPlayAll
-                    model: discover
+                    visible: header.screen?.showPlayAll ?? false
+                    model: header.screen
                 }
             }
 
             Rectangle {
                 objectName: "discoverSearchBox"
-                visible: discover.showSearchField
+                visible: header.screen?.showSearchField ?? false
                 width: parent.width
                 height: visible ? 44 : 0
                 radius: 22
@@ -126,8 +129,8 @@ CustomPageScaffold {
                             id: searchField
                             objectName: "discoverSearchField"
                             FFFocusRing {}
-                            text: discover.screenModel.searchTextController
-                                  ? discover.screenModel.searchTextController.text : ""
+                            text: header.screen?.screenModel.searchTextController
+                                  ? header.screen.screenModel.searchTextController.text : ""
                             placeholderText: "Search"
                             placeholderTextColor: FFTheme.secondaryText
                             horizontalAlignment: TextInput.AlignHCenter
@@ -139,9 +142,11 @@ CustomPageScaffold {
                             selectByMouse: true
                             EnterKey.type: Qt.EnterKeyDone
                             onTextEdited: {
-                                if (discover.screenModel.searchTextController)
-                                    discover.screenModel.searchTextController.text = text
-                                discover.runSearch(false)
+                                if (!header.screen)
+                                    return
+                                if (header.screen.screenModel.searchTextController)
+                                    header.screen.screenModel.searchTextController.text = text
+                                header.screen.runSearch(false)
                             }
                             onAccepted: searchField.focus = false
                         }
@@ -153,46 +158,22 @@ CustomPageScaffold {
                         name: "ri-close-circle-fill"
                         size: 18
                         color: FFTheme.tertiary
-                        FFTapArea { anchors.fill: parent; onActivated: discover.clearSearchField() }
+                        FFTapArea { anchors.fill: parent; onActivated: header.screen?.clearSearchField() }
                     }
                 }
             }
 
-            ListView {
+            DiscoverTabStrip {
                 objectName: "discoverTabStrip"
+                screen: header.screen
                 width: parent.width
                 height: 46.5
-                orientation: ListView.Horizontal
-                spacing: 10
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                model: discover.tabTitles
-                delegate: TabItemWidget {
-                    required property int index
-                    required property string modelData
-                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                    title: modelData
-                    isSelected: index === discover.highlightedTabIndex
-                    onTap: discover.selectTab(index)
-                }
             }
 
-            Flow {
+            DiscoverSubNounChips {
                 objectName: "discoverSubNouns"
-                visible: discover.showSubNouns
+                screen: header.screen
                 width: parent.width
-                spacing: 8
-                Repeater {
-                    model: discover.showSubNouns ? discover.subNouns : []
-                    delegate: TagItemWidget {
-                        required property string modelData
-                        name: modelData
-                        selected: modelData === discover.selectedSubNoun
-                        alternateStyle: true
-                        showRemoveIcon: false
-                        onTap: (name) => discover.selectSubNoun(name)
-                    }
-                }
             }
 
             Item {
@@ -204,11 +185,11 @@ CustomPageScaffold {
                     anchors.right: titleActions.left
                     anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    model: discover
+                    model: header.screen
                 }
                 TitleActions {
                     id: titleActions
-                    model: discover
+                    model: header.screen
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -216,10 +197,10 @@ CustomPageScaffold {
 
             EmptyListingsWidget {
                 objectName: "discoverEmptyState"
-                visible: discover.showEmptyState
+                visible: header.screen?.showEmptyState ?? false
                 width: parent.width
                 height: visible ? WindowMetrics.windowSize.height / 2 : 0
-                message: discover.emptyText
+                message: header.screen?.emptyText ?? ""
             }
         }
     }
@@ -244,12 +225,14 @@ CustomPageScaffold {
         LiquidPullToRefresh {
             id: pull
             anchors.fill: parent
-            flickable: content.item
+            flickable: page.listingsView
             refreshHeight: 70
             onRefresh: refreshRunner.run(() => discover.handlePullToRefresh())
 
-            Loader {
+            DiscoverListingsLoader {
                 id: content
+                screen: discover
+                header: headerComponent
                 anchors.fill: parent
                 anchors.leftMargin: page.sidePadding
                 anchors.rightMargin: page.sidePadding
@@ -260,9 +243,10 @@ CustomPageScaffold {
         // What stays when the header has scrolled away.
         Rectangle {
             objectName: "discoverPinnedBar"
-            readonly property Item headerItem: content.item ? content.item.headerItem : null
-            visible: content.item !== null && headerItem !== null
-                     && content.item.contentY - content.item.originY > headerItem.height - 60
+            readonly property Item headerItem: (content.item as ListView)?.headerItem
+                                               ?? (content.item as GridView)?.headerItem ?? null
+            visible: page.listingsView !== null && headerItem !== null
+                     && page.listingsView.contentY - page.listingsView.originY > headerItem.height - 60
             width: parent.width
             height: 60
             color: FFTheme.primaryBackground
@@ -293,43 +277,46 @@ CustomPageScaffold {
         }
     }
 
-    function reachedEnd(view) {
-        if (discover.hasListings && ScrollUtils.isReadyForInfiniteScroll(view))
-            discover.loadMoreData()
-    }
-
     Component {
         id: listComponent
         ListView {
             id: list
             objectName: "discoverListView"
-            model: discover.listings
+            // The loader that made the list, while the list is loaded.
+            readonly property DiscoverListingsLoader loader: list.parent as DiscoverListingsLoader
+            model: list.loader?.screen?.listings ?? null
             spacing: 10
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            header: headerComponent
-            onContentYChanged: page.reachedEnd(list)
+            header: list.loader?.header ?? null
+            onContentYChanged: list.loader?.reachedEnd(list)
             delegate: Item {
                 id: row
                 required property int index
-                width: ListView.view ? ListView.view.width : 0
+                readonly property DiscoverScreenWidgetState screen: (row.ListView.view?.parent as DiscoverListingsLoader)?.screen ?? null
+                width: row.ListView.view ? row.ListView.view.width : 0
                 height: 70
                 ListingTileWidget {
                     anchors.fill: parent
-                    listings: discover.listings
+                    listings: row.screen?.listings ?? null
                     index: row.index
-                    pageContext: discover.pageContext
+                    pageContext: row.screen?.pageContext ?? null
                 }
             }
             footer: Column {
-                width: list.width
-                topPadding: discover.placeholderCount > 0 ? (discover.hasListings ? 10 : 0) : 0
+                id: listFooter
+                // The footer sits in the list's content item; the list, in the loader.
+                readonly property Item view: listFooter.parent ? listFooter.parent.parent : null
+                readonly property DiscoverScreenWidgetState screen: (listFooter.view?.parent as DiscoverListingsLoader)?.screen ?? null
+                readonly property int placeholders: listFooter.screen?.placeholderCount ?? 0
+                width: listFooter.view ? listFooter.view.width : 0
+                topPadding: listFooter.placeholders > 0 ? (listFooter.screen.hasListings ? 10 : 0) : 0
                 bottomPadding: 15
                 spacing: 10
                 Repeater {
-                    model: discover.placeholderCount
-                    delegate: ListingTilePlaceholderWidget { width: list.width }
+                    model: listFooter.placeholders
+                    delegate: ListingTilePlaceholderWidget { width: parent ? parent.width : 0 }
                 }
             }
         }
@@ -340,36 +327,49 @@ CustomPageScaffold {
         GridView {
             id: grid
             objectName: "discoverGridView"
-            readonly property int columns: Math.max(1, discover.gridColumns)
-            model: discover.listings
+            // The loader that made the grid, while the grid is loaded.
+            readonly property DiscoverListingsLoader loader: grid.parent as DiscoverListingsLoader
+            readonly property DiscoverScreenWidgetState screen: grid.loader?.screen ?? null
+            readonly property int columns: Math.max(1, grid.screen?.gridColumns ?? 1)
+            model: grid.screen?.listings ?? null
             cellWidth: width / columns
-            cellHeight: cellWidth / discover.gridChildAspectRatio
+            cellHeight: cellWidth / (grid.screen?.gridChildAspectRatio ?? 1)
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            header: headerComponent
-            onContentYChanged: page.reachedEnd(grid)
+            header: grid.loader?.header ?? null
+            onContentYChanged: grid.loader?.reachedEnd(grid)
             delegate: Item {
                 id: cell
                 required property int index
-                width: grid.cellWidth
-                height: grid.cellHeight
+                readonly property GridView view: cell.GridView.view as GridView
+                readonly property DiscoverScreenWidgetState screen: (cell.view?.parent as DiscoverListingsLoader)?.screen ?? null
+                width: cell.view ? cell.view.cellWidth : 0
+                height: cell.view ? cell.view.cellHeight : 0
                 ListingCardWidget {
                     anchors.fill: parent
                     anchors.margins: 3.5
-                    listings: discover.listings
+                    listings: cell.screen?.listings ?? null
                     index: cell.index
-                    pageContext: discover.pageContext
+                    pageContext: cell.screen?.pageContext ?? null
                 }
             }
             footer: Flow {
-                width: grid.width
-                topPadding: discover.placeholderCount > 0 && discover.hasListings ? 10 : 0
+                id: gridFooter
+                // The footer sits in the grid's content item; the grid, in the loader.
+                readonly property GridView view: gridFooter.parent ? gridFooter.parent.parent as GridView : null
+                readonly property DiscoverScreenWidgetState screen: (gridFooter.view?.parent as DiscoverListingsLoader)?.screen ?? null
+                readonly property int placeholders: gridFooter.screen?.placeholderCount ?? 0
+                width: gridFooter.view ? gridFooter.view.width : 0
+                topPadding: gridFooter.placeholders > 0 && gridFooter.screen.hasListings ? 10 : 0
                 Repeater {
-                    model: discover.placeholderCount
+                    model: gridFooter.placeholders
                     delegate: Item {
-                        width: grid.cellWidth
-                        height: grid.cellHeight
+                        id: placeholderCell
+                        // The repeater puts the cells into the footer; the footer sits in the grid's content item.
+                        readonly property GridView grid: placeholderCell.parent?.parent?.parent as GridView
+                        width: placeholderCell.grid?.cellWidth ?? 0
+                        height: placeholderCell.grid?.cellHeight ?? 0
                         ListingCardPlaceholderWidget { anchors.fill: parent; anchors.margins: 3.5 }
                     }
                 }

@@ -11,7 +11,7 @@ import Ondrix.Pages.Discover
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "VectorMapScreen"
+    readonly property string routeName: RouteNames.vectorMap
     property var preselectedMarkerJSON: null
     property var preselectedRegionLatLngJSON: null
     property var preselectedLocationName: null
@@ -193,47 +193,10 @@ CustomPageScaffold {
                     }
                 }
 
-                Flow {
-                    id: listingsFlow
+                VectorMapListingsFlow {
                     objectName: "vectorMapListings"
                     Layout.fillWidth: true
-                    readonly property int columns: screenModel.isListViewSelected ? 1 : Math.max(1, Utils.calculateListingGridCrossAxisCount())
-                    readonly property real cellWidth: (width - (columns - 1) * 7) / columns
-                    spacing: screenModel.isListViewSelected ? 10 : 7
-                    Repeater {
-                        model: screenModel.listings
-                        delegate: Loader {
-                            id: cell
-                            required property int index
-                            width: listingsFlow.cellWidth
-                            height: screenModel.isListViewSelected ? 70 : width / Utils.calculateListingCardGridChildAspectRatio()
-                            sourceComponent: screenModel.isListViewSelected ? tileComponent : cardComponent
-                            Component {
-                                id: tileComponent
-                                ListingTileWidget {
-                                    listings: screenModel.listings
-                                    index: cell.index
-                                    pageContext: screenModel.pageContext
-                                }
-                            }
-                            Component {
-                                id: cardComponent
-                                ListingCardWidget {
-                                    listings: screenModel.listings
-                                    index: cell.index
-                                    pageContext: screenModel.pageContext
-                                }
-                            }
-                        }
-                    }
-                    Repeater {
-                        model: screenModel.placeholderCount
-                        delegate: Loader {
-                            width: listingsFlow.cellWidth
-                            height: screenModel.isListViewSelected ? 70 : width / Utils.calculateListingCardGridChildAspectRatio()
-                            sourceComponent: screenModel.isListViewSelected ? tilePlaceholder : cardPlaceholder
-                        }
-                    }
+                    screen: screenModel
                 }
 
                 Item {
@@ -253,7 +216,4 @@ CustomPageScaffold {
             }
         }
     }
-
-    Component { id: tilePlaceholder; ListingTilePlaceholderWidget {} }
-    Component { id: cardPlaceholder; ListingCardPlaceholderWidget {} }
 }

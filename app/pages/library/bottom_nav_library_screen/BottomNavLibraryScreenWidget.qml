@@ -1,4 +1,5 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.Pages.Shared
 import Ondrix.Pages.Library
 
@@ -6,14 +7,14 @@ import Ondrix.Pages.Library
 Item {
     id: root
 
-    readonly property string routeName: "BottomNavLibraryScreen"
+    readonly property string routeName: RouteNames.bottomNavLibrary
     readonly property LibraryScreenModel model: screenModel
-    readonly property Item content: loader.item
+    readonly property Item content: loader.item as Item
 
     LibraryScreenModel {
         id: screenModel
         view: root
-        ownPath: "/" + root.routeName
+        ownPath: RouteNames.path(root.routeName)
     }
 
     Loader {

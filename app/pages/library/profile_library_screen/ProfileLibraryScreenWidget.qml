@@ -1,4 +1,5 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.Pages.Shared
 import Ondrix.Pages.Library
 
@@ -6,16 +7,16 @@ import Ondrix.Pages.Library
 Item {
     id: root
 
-    readonly property string routeName: "ProfileLibraryScreen"
+    readonly property string routeName: RouteNames.profileLibrary
     // The profile's listing; none when an app link opened the screen.
     property var profileJSON: null
     readonly property LibraryScreenModel model: screenModel
-    readonly property Item content: loader.item
+    readonly property Item content: loader.item as Item
 
     LibraryScreenModel {
         id: screenModel
         view: root
-        ownPath: "/" + root.routeName
+        ownPath: RouteNames.path(root.routeName)
     }
 
     Loader {

@@ -9,10 +9,10 @@ import Ondrix.Pages.Library
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "ProfilePlaylistsScreen"
+    readonly property string routeName: RouteNames.profilePlaylists
     property var profileJSON: null
     readonly property ProfilePlaylistsScreenModel model: screenModel
-    readonly property Flickable listingsView: content.item
+    readonly property Flickable listingsView: content.item as Flickable
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
 
     pageKey: routeName
@@ -43,11 +43,6 @@ CustomPageScaffold {
         }
     }
 
-    function reachedEnd(view) {
-        if (ScrollUtils.isReadyForInfiniteScroll(view))
-            screenModel.loadMoreData()
-    }
-
     AsyncActionRunner {
         id: refreshRunner
         onFinished: pull.finishRefresh()
@@ -58,12 +53,13 @@ CustomPageScaffold {
         anchors.fill: parent
         anchors.topMargin: 10
         visible: !screenModel.showEmptyState
-        flickable: content.item
+        flickable: page.listingsView
         refreshHeight: 70
         onRefresh: refreshRunner.run(() => screenModel.handlePullToRefresh())
 
-        Loader {
+        ProfilePlaylistsLoader {
             id: content
+            screen: screenModel
             anchors.fill: parent
             anchors.leftMargin: page.sidePadding
             anchors.rightMargin: page.sidePadding
@@ -87,32 +83,39 @@ CustomPageScaffold {
         ListView {
             id: list
             objectName: "playlistsListView"
-            model: screenModel.listings
+            // The loader that made the list, while the list is loaded.
+            readonly property ProfilePlaylistsLoader loader: list.parent as ProfilePlaylistsLoader
+            model: list.loader?.screen?.listings ?? null
             spacing: 10
             reuseItems: true
             clip: true
-            onContentYChanged: page.reachedEnd(list)
+            onContentYChanged: list.loader?.reachedEnd(list)
             delegate: Item {
                 id: row
                 required property int index
-                width: ListView.view ? ListView.view.width : 0
+                readonly property ProfilePlaylistsScreenModel screen: (row.ListView.view?.parent as ProfilePlaylistsLoader)?.screen ?? null
+                width: row.ListView.view ? row.ListView.view.width : 0
                 height: 70
                 ListingTileWidget {
                     anchors.fill: parent
-                    listings: screenModel.listings
+                    listings: row.screen?.listings ?? null
                     index: row.index
-                    pageContext: screenModel.pageContext
+                    pageContext: row.screen?.pageContext ?? null
                     refreshesPlaylists: true
                 }
             }
             footer: Column {
-                width: list.width
-                topPadding: screenModel.placeholderCount > 0 ? 15 : 0
+                id: listFooter
+                // The footer sits in the list's content item; the list, in the loader.
+                readonly property Item view: listFooter.parent ? listFooter.parent.parent : null
+                readonly property int placeholders: (listFooter.view?.parent as ProfilePlaylistsLoader)?.screen?.placeholderCount ?? 0
+                width: listFooter.view ? listFooter.view.width : 0
+                topPadding: listFooter.placeholders > 0 ? 15 : 0
                 bottomPadding: topPadding
                 spacing: 10
                 Repeater {
-                    model: screenModel.placeholderCount
-                    delegate: ListingTilePlaceholderWidget { width: list.width }
+                    model: listFooter.placeholders
+                    delegate: ListingTilePlaceholderWidget { width: parent ? parent.width : 0 }
                 }
             }
         }
@@ -123,34 +126,45 @@ CustomPageScaffold {
         GridView {
             id: grid
             objectName: "playlistsGridView"
-            readonly property int columns: Math.max(1, screenModel.gridColumns)
-            model: screenModel.listings
+            // The loader that made the grid, while the grid is loaded.
+            readonly property ProfilePlaylistsLoader loader: grid.parent as ProfilePlaylistsLoader
+            readonly property ProfilePlaylistsScreenModel screen: grid.loader?.screen ?? null
+            readonly property int columns: Math.max(1, grid.screen?.gridColumns ?? 1)
+            model: grid.screen?.listings ?? null
             cellWidth: width / columns
-            cellHeight: cellWidth / screenModel.gridChildAspectRatio
+            cellHeight: cellWidth / (grid.screen?.gridChildAspectRatio ?? 1)
             reuseItems: true
             clip: true
-            onContentYChanged: page.reachedEnd(grid)
+            onContentYChanged: grid.loader?.reachedEnd(grid)
             delegate: Item {
                 id: cell
                 required property int index
-                width: grid.cellWidth
-                height: grid.cellHeight
+                readonly property GridView view: cell.GridView.view as GridView
+                readonly property ProfilePlaylistsScreenModel screen: (cell.view?.parent as ProfilePlaylistsLoader)?.screen ?? null
+                width: cell.view ? cell.view.cellWidth : 0
+                height: cell.view ? cell.view.cellHeight : 0
                 ListingCardWidget {
                     anchors.fill: parent
                     anchors.margins: 3.5
-                    listings: screenModel.listings
+                    listings: cell.screen?.listings ?? null
                     index: cell.index
-                    pageContext: screenModel.pageContext
+                    pageContext: cell.screen?.pageContext ?? null
                     refreshesPlaylists: true
                 }
             }
             footer: Flow {
-                width: grid.width
+                id: gridFooter
+                // The footer sits in the grid's content item; the grid, in the loader.
+                readonly property GridView view: gridFooter.parent ? gridFooter.parent.parent as GridView : null
+                width: gridFooter.view ? gridFooter.view.width : 0
                 Repeater {
-                    model: screenModel.placeholderCount
+                    model: (gridFooter.view?.parent as ProfilePlaylistsLoader)?.screen?.placeholderCount ?? 0
                     delegate: Item {
-                        width: grid.cellWidth
-                        height: grid.cellHeight
+                        id: placeholderCell
+                        // The repeater puts the cells into the footer; the footer sits in the grid's content item.
+                        readonly property GridView grid: placeholderCell.parent?.parent?.parent as GridView
+                        width: placeholderCell.grid?.cellWidth ?? 0
+                        height: placeholderCell.grid?.cellHeight ?? 0
                         ListingCardPlaceholderWidget { anchors.fill: parent; anchors.margins: 3.5 }
                     }
                 }

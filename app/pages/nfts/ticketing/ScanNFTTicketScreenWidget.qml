@@ -10,7 +10,7 @@ import Ondrix.Pages.Nfts
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "ScanNFTTicketScreen"
+    readonly property string routeName: RouteNames.scanNFTTicket
     property string signature: ""
     property string tokenId: ""
 
@@ -42,7 +42,7 @@ CustomPageScaffold {
         id: appBarItem
         width: page.width
         height: 56
-        color: "#111111"
+        color: FFTheme.primaryBackground
         FFTapArea {
             objectName: "scanBackButton"
             x: 12
@@ -85,7 +85,7 @@ CustomPageScaffold {
             width: parent.width
             height: 0.4 * WindowMetrics.windowSize.height
             visible: !screenModel.scanningQROn && !screenModel.isCheckingTicket && !screenModel.showingScanResults
-            MusicGlyph { anchors.centerIn: parent; name: "ri-image-line"; size: parent.height * 0.8; color: "#575757" }
+            MusicGlyph { anchors.centerIn: parent; name: "ri-image-line"; size: parent.height * 0.8; color: FFTheme.secondary }
         }
 
         // Scanning.
@@ -113,7 +113,7 @@ CustomPageScaffold {
                 width: state.implicitWidth + 24
                 height: 30
                 radius: 15
-                color: "#CC111111"
+                color: FFTheme.overlayLabelBackground
                 FFText {
                     id: state
                     objectName: "scannerState"

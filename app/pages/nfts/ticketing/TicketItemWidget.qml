@@ -61,7 +61,7 @@ Rectangle {
             width: parent.width
             height: details.implicitHeight + 40
             radius: 24
-            color: "#F2F2F2"
+            color: FFTheme.ticketCard
             Column {
                 id: details
                 x: 20
@@ -90,7 +90,7 @@ Rectangle {
         property string label
         property string value
         spacing: 5
-        Text { font.family: FFTheme.fontFamily; text: detail.label; color: "#777777"; font.pixelSize: 12 }
-        FFText { text: detail.value; color: "#111111" }
+        Text { font.family: FFTheme.fontFamily; text: detail.label; color: FFTheme.ticketCardLabel; font.pixelSize: 12 }
+        FFText { text: detail.value; color: FFTheme.primaryButtonText }
     }
 }

@@ -8,7 +8,7 @@ import Ondrix.Pages.Nfts
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "ViewNFTTicketsScreen"
+    readonly property string routeName: RouteNames.viewNFTTickets
     property string tokenId: ""
 
     readonly property ViewNFTTicketsScreenModel model: screenModel

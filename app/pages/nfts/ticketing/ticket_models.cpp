@@ -7,6 +7,7 @@
 #include "common/utils/formatters.h"
 #include "common/utils/qr_code.h"
 #include "common/utils/utils_values.h"
+#include "ff/nav/route_names.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -55,7 +56,7 @@ QVariantList ViewNFTTicketsScreenModel::tickets() const
 
 void ViewNFTTicketsScreenModel::initState(QObject *)
 {
-    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), QStringLiteral("ViewNFTTicketsScreen")}});
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), RouteNames::viewNFTTickets()}});
     if (!m_tokenId.isEmpty())
         load(true);
 }
@@ -234,7 +235,7 @@ bool ScanNFTTicketScreenModel::usesCamera() const { return !sourceFactory(); }
 
 void ScanNFTTicketScreenModel::initState(QObject *)
 {
-    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), QStringLiteral("ScanNFTTicketScreen")}});
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), RouteNames::scanNFTTicket()}});
     m_source = sourceFactory() ? sourceFactory()(this) : new CameraFrameSource(this);
     connect(m_source, &TicketFrameSource::frameArrived, this, &ScanNFTTicketScreenModel::onFrame);
 }

@@ -10,7 +10,7 @@ import Ondrix.Pages.Nfts
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "ViewDropScreen"
+    readonly property string routeName: RouteNames.viewDrop
     // Route parameters.
     property string dropSlug: ""
     property string dropCreatorProfileKeyword: ""

@@ -10,7 +10,7 @@ import Ondrix.Pages.Nfts
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "ViewMintedNFTScreen"
+    readonly property string routeName: RouteNames.viewMintedNFT
     property string tokenIdWithSerial: ""
 
     readonly property ViewMintedNFTScreenModel model: screenModel

@@ -9,7 +9,7 @@ import Ondrix.Pages.Nfts
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "ViewNFTScreen"
+    readonly property string routeName: RouteNames.viewNFT
     property string nftTokenId: ""
 
     readonly property ViewNFTScreenModel model: screenModel

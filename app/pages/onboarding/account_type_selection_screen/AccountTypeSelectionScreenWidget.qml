@@ -10,7 +10,7 @@ OnboardingFormFrame {
     // The route's handle of the answers so far.
     property string registrationDraft
 
-    routeName: "AccountTypeSelectionScreen"
+    routeName: RouteNames.accountTypeSelection
     title: "I am..."
     subtitle: "Select your account type"
     model: typeModel

@@ -10,7 +10,7 @@ OnboardingFormFrame {
     // The route's parameter.
     property string userEmail
 
-    routeName: "EmailVerificationScreen"
+    routeName: RouteNames.emailVerification
     title: "Verify Your Email"
     subtitle: "A code was sent to your email"
     model: verifyModel
@@ -52,20 +52,18 @@ OnboardingFormFrame {
         action: function() { return page.submitFromButton(true) }
     }
 
-    linkRow: Component {
-        Row {
-            spacing: 5
-            FFText {
-                text: "Already verified?"
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                             { color: FFTheme.accentText, fontSize: 16, fontWeight: 300 })
-            }
-            OnboardingLink {
-                text: "Sign In"
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                             { color: "white", fontSize: 16, fontWeight: 400 })
-                onTapped: verifyModel.openSignIn()
-            }
+    linkRow: Row {
+        spacing: 5
+        FFText {
+            text: "Already verified?"
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                         { color: FFTheme.accentText, fontSize: 16, fontWeight: 300 })
+        }
+        OnboardingLink {
+            text: "Sign In"
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                         { color: "white", fontSize: 16, fontWeight: 400 })
+            onTapped: verifyModel.openSignIn()
         }
     }
 }

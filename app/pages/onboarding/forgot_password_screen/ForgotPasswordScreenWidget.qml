@@ -8,7 +8,7 @@ import Ondrix.Pages.Onboarding
 OnboardingFormFrame {
     id: page
 
-    routeName: "ForgotPasswordScreen"
+    routeName: RouteNames.forgotPassword
     title: "Reset Your Password"
     subtitle: "We'll send you a recovery email"
     model: resetModel
@@ -68,12 +68,10 @@ OnboardingFormFrame {
         label: "New password"
         hint: "New password"
         obscured: !resetModel.newPasswordFieldVisibility
-        trailing: Component {
-            OnboardingPasswordEye {
-                color: FFTheme.secondary
-                shown: resetModel.newPasswordFieldVisibility
-                onToggled: resetModel.toggleNewPasswordVisibility()
-            }
+        trailing: OnboardingPasswordEye {
+            color: FFTheme.secondary
+            shown: resetModel.newPasswordFieldVisibility
+            onToggled: resetModel.toggleNewPasswordVisibility()
         }
     }
     OnboardingTextField {
@@ -84,12 +82,10 @@ OnboardingFormFrame {
         label: "Confirm new password"
         hint: "Confirm new password"
         obscured: !resetModel.confirmNewPasswordFieldVisibility
-        trailing: Component {
-            OnboardingPasswordEye {
-                color: FFTheme.secondary
-                shown: resetModel.confirmNewPasswordFieldVisibility
-                onToggled: resetModel.toggleConfirmNewPasswordVisibility()
-            }
+        trailing: OnboardingPasswordEye {
+            color: FFTheme.secondary
+            shown: resetModel.confirmNewPasswordFieldVisibility
+            onToggled: resetModel.toggleConfirmNewPasswordVisibility()
         }
     }
     OnboardingPrimaryButton {
@@ -98,63 +94,59 @@ OnboardingFormFrame {
         action: function() { return page.submitFromButton(true) }
     }
 
-    linkRow: Component {
-        Row {
-            spacing: 5
-            FFText {
-                text: "Remember your password?"
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                             { color: FFTheme.accentText, fontSize: OnboardingUtils.scaledSize(7),
-                                               fontWeight: 300 })
-            }
-            OnboardingLink {
-                text: "Sign In"
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                             { color: "white", fontSize: OnboardingUtils.scaledSize(7),
-                                               fontWeight: 400 })
-                onTapped: resetModel.openSignIn()
-            }
+    linkRow: Row {
+        spacing: 5
+        FFText {
+            text: "Remember your password?"
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                         { color: FFTheme.accentText, fontSize: OnboardingUtils.scaledSize(7),
+                                           fontWeight: 300 })
+        }
+        OnboardingLink {
+            text: "Sign In"
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                         { color: "white", fontSize: OnboardingUtils.scaledSize(7),
+                                           fontWeight: 400 })
+            onTapped: resetModel.openSignIn()
         }
     }
 
-    footer: Component {
+    footer: Column {
+        spacing: 15
+        FFText {
+            width: parent.width
+            wrapMode: Text.WordWrap
+            text: "You will be sent a recovery email to this address containing your new login credentials."
+            style: page.noteStyle
+        }
+        FFText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Please note:"
+            style: FFTheme.overrideStyle(page.noteStyle, FFTheme.fontFamily, { color: FFTheme.tertiary })
+        }
         Column {
-            spacing: 15
+            width: parent.width
+            spacing: 10
             FFText {
                 width: parent.width
                 wrapMode: Text.WordWrap
-                text: "You will be sent a recovery email to this address containing your new login credentials."
+                text: "Once you've changed your password your wallet will be partially locked.\nYou will be able "
+                      + "to listen to music and continue receiving PLIM tokens for listens of your music, however, "
+                      + "you need to contact support in order to fully unlock your wallet to perform any other "
+                      + "transactions."
                 style: page.noteStyle
             }
             FFText {
                 width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: "Please note:"
-                style: FFTheme.overrideStyle(page.noteStyle, FFTheme.fontFamily, { color: FFTheme.tertiary })
-            }
-            Column {
-                width: parent.width
-                spacing: 10
-                FFText {
-                    width: parent.width
-                    wrapMode: Text.WordWrap
-                    text: "Once you've changed your password your wallet will be partially locked.\nYou will be able "
-                          + "to listen to music and continue receiving PLIM tokens for listens of your music, however, "
-                          + "you need to contact support in order to fully unlock your wallet to perform any other "
-                          + "transactions."
-                    style: page.noteStyle
-                }
-                FFText {
-                    width: parent.width
-                    wrapMode: Text.WordWrap
-                    text: "The reason is your password is used to encrypt your private keys is so if you forget your "
-                          + "password, the original wallet must be manually unlocked by support staff members in order "
-                          + "to transfer the balance to a new secure wallet encrypted by the new password.\nFor now "
-                          + "unlocking is free, but in the future it might incur a fee in PLIM tokens. Please make sure "
-                          + "to remember your password and write it down somewhere safe. Your PLIM token wallet is "
-                          + "secured by your password!"
-                    style: page.noteStyle
-                }
+                wrapMode: Text.WordWrap
+                text: "The reason is your password is used to encrypt your private keys is so if you forget your "
+                      + "password, the original wallet must be manually unlocked by support staff members in order "
+                      + "to transfer the balance to a new secure wallet encrypted by the new password.\nFor now "
+                      + "unlocking is free, but in the future it might incur a fee in PLIM tokens. Please make sure "
+                      + "to remember your password and write it down somewhere safe. Your PLIM token wallet is "
+                      + "secured by your password!"
+                style: page.noteStyle
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "common/utils/snack_bar_helper.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
+#include "ff/nav/route_names.h"
 
 #include <QPointer>
 
@@ -27,7 +28,7 @@ ForgotPasswordScreenModel::ForgotPasswordScreenModel(QObject *parent)
 
 void ForgotPasswordScreenModel::initState(QObject *)
 {
-    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), QStringLiteral("ForgotPasswordScreen")}});
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), RouteNames::forgotPassword()}});
 }
 
 void ForgotPasswordScreenModel::setFlag(bool &flag, bool value)

@@ -1,4 +1,5 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.Components
 import Ondrix.Pages.Onboarding
 
@@ -9,7 +10,7 @@ OnboardingFormFrame {
     // The route's handle of the answers so far.
     property string registrationDraft
 
-    routeName: "InstrumentSelectionScreen"
+    routeName: RouteNames.instrumentSelection
     title: "Your Instruments"
     subtitle: "What instruments do you play?"
     model: instrumentModel

@@ -7,7 +7,7 @@ import Ondrix.Pages.Onboarding
 OnboardingFormFrame {
     id: page
 
-    routeName: "SignInScreen"
+    routeName: RouteNames.signIn
     title: "Sign In"
     subtitle: "Welcome Back"
     model: signInModel
@@ -28,12 +28,10 @@ OnboardingFormFrame {
         label: "Password"
         hint: "Password"
         obscured: !signInModel.passwordFieldVisibility
-        trailing: Component {
-            OnboardingPasswordEye {
-                objectName: "passwordEye"
-                shown: signInModel.passwordFieldVisibility
-                onToggled: signInModel.togglePasswordVisibility()
-            }
+        trailing: OnboardingPasswordEye {
+            objectName: "passwordEye"
+            shown: signInModel.passwordFieldVisibility
+            onToggled: signInModel.togglePasswordVisibility()
         }
     }
     Item {
@@ -56,22 +54,20 @@ OnboardingFormFrame {
         action: function() { return page.submitFromButton(true) }
     }
 
-    linkRow: Component {
-        Row {
-            spacing: 5
-            FFText {
-                text: "Don't have an account?"
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                             { color: FFTheme.accentText, fontSize: OnboardingUtils.scaledSize(7),
-                                               fontWeight: 300 })
-            }
-            OnboardingLink {
-                text: "Create Account"
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                             { color: "white", fontSize: OnboardingUtils.scaledSize(7),
-                                               fontWeight: 400 })
-                onTapped: signInModel.openSignUp()
-            }
+    linkRow: Row {
+        spacing: 5
+        FFText {
+            text: "Don't have an account?"
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                         { color: FFTheme.accentText, fontSize: OnboardingUtils.scaledSize(7),
+                                           fontWeight: 300 })
+        }
+        OnboardingLink {
+            text: "Create Account"
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                         { color: "white", fontSize: OnboardingUtils.scaledSize(7),
+                                           fontWeight: 400 })
+            onTapped: signInModel.openSignUp()
         }
     }
 }

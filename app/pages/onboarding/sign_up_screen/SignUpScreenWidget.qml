@@ -9,7 +9,7 @@ import Ondrix.Pages.Onboarding
 OnboardingFormFrame {
     id: page
 
-    routeName: "SignUpScreen"
+    routeName: RouteNames.signUp
     title: "Create Your Account"
     subtitle: "Start Discovering"
     model: signUpModel
@@ -50,11 +50,9 @@ OnboardingFormFrame {
         label: "Password"
         hint: "Password"
         obscured: !signUpModel.passwordFieldVisibility1
-        trailing: Component {
-            OnboardingPasswordEye {
-                shown: signUpModel.passwordFieldVisibility1
-                onToggled: signUpModel.togglePasswordVisibility1()
-            }
+        trailing: OnboardingPasswordEye {
+            shown: signUpModel.passwordFieldVisibility1
+            onToggled: signUpModel.togglePasswordVisibility1()
         }
     }
     OnboardingTextField {
@@ -64,11 +62,9 @@ OnboardingFormFrame {
         label: "Confirm Password"
         hint: "Confirm Password"
         obscured: !signUpModel.passwordFieldVisibility2
-        trailing: Component {
-            OnboardingPasswordEye {
-                shown: signUpModel.passwordFieldVisibility2
-                onToggled: signUpModel.togglePasswordVisibility2()
-            }
+        trailing: OnboardingPasswordEye {
+            shown: signUpModel.passwordFieldVisibility2
+            onToggled: signUpModel.togglePasswordVisibility2()
         }
     }
     OnboardingTextField {
@@ -76,39 +72,37 @@ OnboardingFormFrame {
         width: parent.width
         controller: signUpModel.codeTextController
         hint: "Enter verification code"
-        trailing: Component {
-            Item {
-                objectName: "getCodePill"
-                width: pill.width
+        trailing: Item {
+            objectName: "getCodePill"
+            width: pill.width
+            height: 32
+            Rectangle {
+                id: pill
+                visible: !signUpModel.isSendingCode
+                width: pillText.implicitWidth + 24
                 height: 32
-                Rectangle {
-                    id: pill
-                    visible: !signUpModel.isSendingCode
-                    width: pillText.implicitWidth + 24
-                    height: 32
-                    radius: 20
-                    color: FFTheme.darkerPrimary
-                    FFText {
-                        id: pillText
-                        anchors.centerIn: parent
-                        text: "Get code"
-                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                                     { color: "white", fontSize: 11, fontWeight: 400 })
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: signUpModel.sendRegistrationVerificationCode()
-                    }
-                }
-                FFSpinner {
-                    visible: signUpModel.isSendingCode
+                radius: 20
+                color: FFTheme.darkerPrimary
+                FFText {
+                    id: pillText
                     anchors.centerIn: parent
-                    width: 15
-                    height: 15
-                    strokeWidth: 2
-                    color: "white"
+                    text: "Get code"
+                    style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                                 { color: "white", fontSize: 11, fontWeight: 400 })
                 }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: signUpModel.sendRegistrationVerificationCode()
+                }
+            }
+            FFSpinner {
+                visible: signUpModel.isSendingCode
+                anchors.centerIn: parent
+                width: 15
+                height: 15
+                strokeWidth: 2
+                color: "white"
             }
         }
     }
@@ -188,22 +182,20 @@ OnboardingFormFrame {
                                        lineHeight: 1.3 })
     }
 
-    linkRow: Component {
-        Row {
-            spacing: 5
-            FFText {
-                text: "Already have an account?"
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                             { color: FFTheme.accentText, fontSize: OnboardingUtils.scaledSize(7),
-                                               fontWeight: 300 })
-            }
-            OnboardingLink {
-                text: "Sign In"
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
-                                             { color: "white", fontSize: OnboardingUtils.scaledSize(7),
-                                               fontWeight: 400 })
-                onTapped: signUpModel.openSignIn()
-            }
+    linkRow: Row {
+        spacing: 5
+        FFText {
+            text: "Already have an account?"
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                         { color: FFTheme.accentText, fontSize: OnboardingUtils.scaledSize(7),
+                                           fontWeight: 300 })
+        }
+        OnboardingLink {
+            text: "Sign In"
+            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily,
+                                         { color: "white", fontSize: OnboardingUtils.scaledSize(7),
+                                           fontWeight: 400 })
+            onTapped: signUpModel.openSignIn()
         }
     }
 }

@@ -10,7 +10,7 @@ OnboardingFormFrame {
     // The route's handle of the answers so far.
     property string registrationDraft
 
-    routeName: "SpecializationSelectionScreen"
+    routeName: RouteNames.specializationSelection
     title: "Your specializations"
     subtitle: "Select your specializations"
     model: specializationModel

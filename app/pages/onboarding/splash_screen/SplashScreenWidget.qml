@@ -9,7 +9,7 @@ import Ondrix.Pages.Onboarding
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "SplashScreen"
+    readonly property string routeName: RouteNames.splash
 
     pageKey: routeName
     pageName: routeName

@@ -1,4 +1,5 @@
 import QtQuick
+import Ondrix.Kit
 import Ondrix.Components
 import Ondrix.Pages.Onboarding
 
@@ -6,7 +7,7 @@ import Ondrix.Pages.Onboarding
 OnboardingFormFrame {
     id: page
 
-    routeName: "TwoFactorAuthenticationCodeScreen"
+    routeName: RouteNames.twoFactorAuthenticationCode
     title: "Two-factor authentication"
     subtitle: "Please enter the verification code in your authenticator app to login"
     model: codeModel

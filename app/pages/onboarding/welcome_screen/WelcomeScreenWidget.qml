@@ -8,7 +8,7 @@ import Ondrix.Pages.Onboarding
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "WelcomeScreen"
+    readonly property string routeName: RouteNames.welcome
 
     pageKey: routeName
     pageName: routeName

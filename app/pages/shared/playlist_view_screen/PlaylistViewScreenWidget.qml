@@ -12,7 +12,7 @@ import Ondrix.Pages.Shared
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "PlaylistViewScreen"
+    readonly property string routeName: RouteNames.playlistView
     // Route parameters.
     property var playlistId: null
     property var playlistJSON: null

@@ -11,7 +11,7 @@ import Ondrix.Pages.Shared
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "ReviewsScreen"
+    readonly property string routeName: RouteNames.reviews
     property string entityType
     property var entityId
     property var entityJson: null

@@ -8,9 +8,11 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/filters_state.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "ff/window_metrics.h"
+#include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
 #include "ff/frame_scheduler.h"
@@ -167,8 +169,11 @@ private Q_SLOTS:
     void saveToPlaylistWithoutContextOrSheetOpensNothing();
 
 private:
+    // Reads of the user's play queue that reached the platform, once every
+    // request started before this call has been answered.
+    int queueReadsSettled();
+
     FakePlatform m_platform;
-    int m_queueRefreshes = 0;
     std::optional<SaveToPlaylistRequest> m_sheetRequest;
 };
 
@@ -199,15 +204,21 @@ void TestGlobalAPIActions::init()
     FrameScheduler::flush();
     ToastPresenter::instance().dismiss();
 
-    m_queueRefreshes = 0;
     m_sheetRequest.reset();
     GlobalAPIActionHooks::instance() = GlobalAPIActionHooks{};
-    GlobalAPIActionHooks::instance().refreshUserPlayQueue = [this]() -> QCoro::Task<void> {
-        ++m_queueRefreshes;
-        co_return;
-    };
+    // The user's server play queue: one song.
+    MusicPlayState::instance().setUserPlayQueue(QJsonArray());
+    m_platform.on("GET", pathOf(PlaylistEndpoints::getPlayQueue()),
+                  ScriptedReply::json(obj(R"({"success": true, "queue": [{"id": 3, "song": {"id": 77, "title": "Kept"}}]})")));
+    m_platform.on("GET", "/api/v1/test/barrier", ScriptedReply::json(QJsonObject{{"success", true}}));
     // The profile application reports the app's use; any answer will do.
     m_platform.on("POST", pathOf(ProfileEndpoints::recordAppUse()), ScriptedReply::json(QJsonObject{{"success", true}}));
+}
+
+int TestGlobalAPIActions::queueReadsSettled()
+{
+    await(APIService::getRequest(m_platform.origin() + "/api/v1/test/barrier"));
+    return m_platform.requestCount(pathOf(PlaylistEndpoints::getPlayQueue()));
 }
 
 void TestGlobalAPIActions::cleanup()
@@ -681,7 +692,13 @@ void TestGlobalAPIActions::playQueue()
     QCOMPARE(toast.title(), toastTitle);
     QCOMPARE(toast.message(), toastMessage);
     QCOMPARE(toast.durationMs(), success ? 3000 : 5000);
-    QCOMPARE(m_queueRefreshes, success ? 1 : 0);
+    // After a change the player reads the server's queue back and keeps it.
+    if (success) {
+        QTRY_COMPARE(MusicPlayState::instance().userPlayQueue().size(), 1);
+        QCOMPARE(MusicPlayState::instance().userPlayQueue().at(0).toObject().value("entity").toObject().value("id"),
+                 QJsonValue(77));
+    }
+    QCOMPARE(queueReadsSettled(), success ? 1 : 0);
 }
 
 // An empty song list is never sent, and never reported as removed.
@@ -698,7 +715,7 @@ void TestGlobalAPIActions::removingNoSongsSendsNothing()
     QCOMPARE(toast.kind(), SnackBarType::typeInfo());
     QCOMPARE(toast.title(), QStringLiteral("Error"));
     QCOMPARE(toast.message(), QStringLiteral("There are no songs to remove from the play queue"));
-    QCOMPARE(m_queueRefreshes, 0);
+    QCOMPARE(queueReadsSettled(), 0);
 }
 
 void TestGlobalAPIActions::playQueueWithoutContextDoesNothing()
@@ -716,7 +733,7 @@ void TestGlobalAPIActions::playQueueWithoutContextDoesNothing()
     FrameScheduler::flush();
     QCOMPARE(m_platform.requests().size(), 0);
     QVERIFY(!ToastPresenter::instance().isVisible());
-    QCOMPARE(m_queueRefreshes, 0);
+    QCOMPARE(queueReadsSettled(), 0);
 }
 
 void TestGlobalAPIActions::saveToPlaylistOpensTheSheet()

@@ -12,7 +12,6 @@
 
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/player/playlist_functions.h"
 #include "common/utils/toast_presenter.h"
 #include "common/utils/ui_timing.h"
 #include "common/utils/utils_screens.h"
@@ -162,7 +161,6 @@ private Q_SLOTS:
     {
         OnboardingTestSupport::resetCase(m_platform, m_routes, QStringLiteral("HomeScreen"), m_toasts);
         GlobalAPIActionHooks::instance() = GlobalAPIActionHooks{};
-        GlobalAPIActionHooks::instance().refreshUserPlayQueue = &PlaylistFunctions::refreshUserPlayQueue;
         MediaActionViews::install();
         QuickViewDropups::install();
         MusicPlayState &player = MusicPlayState::instance();

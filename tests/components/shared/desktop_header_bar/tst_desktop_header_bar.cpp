@@ -16,7 +16,11 @@
 #include "common/utils/ui_timing.h"
 #include "components/shared/desktop_header_bar/desktop_header_bar_widget_state.h"
 #include "components/shared/desktop_header_bar/menu_items.h"
-#include "components/shared/nav/shell_widget_slots.h"
+#include "components/buy_sell/buy_sell_options_model.h"
+#include "components/home/switch_profile_dropup_model.h"
+#include "ff/nav/view_registry.h"
+#include "pages/buy_sell/buy_sell_pages.h"
+#include "pages/home/home_pages.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 
@@ -36,6 +40,15 @@ namespace {
 QString pathOf(const QString &url) { return QUrl(url).path(); }
 
 int haptics() { return HapticFeedback::instance().lightImpactCount(); }
+
+// The trading sheet registered as at start, or not (before token trading exists).
+void setTradingInstalled(bool installed)
+{
+    if (installed)
+        BuySellPages::install();
+    else
+        ViewRegistry::instance().unregisterView(BuySellOptionsDropupModel::view());
+}
 
 QJsonObject profileReply()
 {
@@ -178,24 +191,30 @@ private slots:
         QCOMPARE(state->model()->greetingText(), greeting);
     }
 
+    // The greeting on the home page only; the discover page told apart (the
+    // narrow header leaves its search box out there).
     void greetingOnTheHomePageOnly_data()
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("onDiscover");
 
-        QTest::newRow("home") << "/HomeScreen" << true;
-        QTest::newRow("more listings") << "/HomeScreen/MoreListingsScreen" << false;
-        QTest::newRow("discover") << "/DiscoverScreen" << false;
-        QTest::newRow("profile over the shell") << "/ProfileScreen?profileKeyword=nova" << false;
+        QTest::newRow("home") << "/HomeScreen" << true << false;
+        QTest::newRow("more listings") << "/HomeScreen/MoreListingsScreen" << false << false;
+        QTest::newRow("discover") << "/DiscoverScreen" << false << true;
+        QTest::newRow("the artists map over discover") << "/VectorMapScreen" << false << false;
+        QTest::newRow("profile over the shell") << "/ProfileScreen?profileKeyword=nova" << false << false;
     }
 
     void greetingOnTheHomePageOnly()
     {
         QFETCH(QString, location);
         QFETCH(bool, shown);
+        QFETCH(bool, onDiscover);
         auto state = startHeader();
         goTo(location);
         QCOMPARE(state->showGreeting(), shown);
+        QCOMPARE(state->showsDiscover(), onDiscover);
     }
 
     void whatTheProfileShows_data()
@@ -321,8 +340,8 @@ private slots:
 
     void nameRowOpensTheSwitchSheetWithSeveralAccounts()
     {
-        const QUrl sheet(QStringLiteral("qrc:/tests/SwitchProfileDropupWidget.qml"));
-        ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kSwitchProfileDropup, sheet);
+        // The sheet as the home pages register it at start.
+        HomePages::install();
         UserSession::instance().setUserProfile(QJsonObject{{"name", "Sam"}});
         auto state = startHeader();
 
@@ -334,9 +353,8 @@ private slots:
             QJsonArray{QJsonObject{{"keyword", "a"}}, QJsonObject{{"keyword", "b"}}});
         state->tapProfileName();
         QCOMPARE(SheetPresenter::instance().count(), 1);
-        QCOMPARE(SheetPresenter::instance().top()->source(), sheet);
+        QCOMPARE(SheetPresenter::instance().top()->view(), SwitchProfileDropupModel::kViewName);
         QCOMPARE(SheetPresenter::instance().top()->requestedHeight(), 0.6 * 800);
-        ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kSwitchProfileDropup, QUrl());
     }
 
     void menuEntries_data()
@@ -377,9 +395,7 @@ private slots:
         QFETCH(double, sheetHeight);
         QFETCH(bool, withTrading);
 
-        ShellWidgetSlots &widgetSlots = ShellWidgetSlots::instance();
-        widgetSlots.setUrl(ShellWidgetSlots::kBuySellOptionsDropup,
-                           withTrading ? QUrl(QStringLiteral("qrc:/tests/BuySell.qml")) : QUrl());
+        setTradingInstalled(withTrading);
         UserSession::instance().setUserProfile(withProfile ? QJsonValue(QJsonObject{{"keyword", "nova"}})
                                                         : QJsonValue(QJsonValue::Null));
         goTo(from);
@@ -395,7 +411,12 @@ private slots:
             QCOMPARE(SheetPresenter::instance().top()->requestedHeight(), sheetHeight * 800);
         if (entry == "Logout")
             QCOMPARE(SheetPresenter::instance().top()->view(), QStringLiteral("LogoutDropupWidget"));
-        widgetSlots.setUrl(ShellWidgetSlots::kBuySellOptionsDropup, QUrl());
+        if (entry == "Buy/sell PLIM" && acted) {
+            // The trading sheet with its sell options, its other parameters at their defaults.
+            QCOMPARE(SheetPresenter::instance().top()->view(), QStringLiteral("BuySellOptionsDropupWidget"));
+            QCOMPARE(SheetPresenter::instance().top()->properties(), (QVariantMap{{"showSellOptions", true}}));
+        }
+        setTradingInstalled(true);
     }
 
     void menuRowsAreSevenADividerAndLogout_data()
@@ -414,10 +435,9 @@ private slots:
     {
         QFETCH(bool, withTrading);
         QFETCH(QStringList, texts);
-        ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kBuySellOptionsDropup,
-                                            withTrading ? QUrl(QStringLiteral("qrc:/tests/BuySell.qml")) : QUrl());
+        setTradingInstalled(withTrading);
         const QVariantList rows = MenuItems::menuRows();
-        ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kBuySellOptionsDropup, QUrl());
+        setTradingInstalled(true);
         QStringList shown;
         for (const QVariant &row : rows)
             shown << row.toMap().value("text").toString();

@@ -285,6 +285,7 @@ private Q_SLOTS:
         }
         QQuickItem *glyph = item(QStringLiteral("dismissChevron"));
         QCOMPARE(glyph->property("text").toString().toUcs4().value(0), chevron);
+        QCOMPARE(glyph->property("font").value<QFont>().family(), QStringLiteral("remixicon"));
         QCOMPARE(glyph->property("font").value<QFont>().pixelSize(), 26);
 
         click(glyph);

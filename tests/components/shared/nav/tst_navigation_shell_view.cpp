@@ -22,7 +22,6 @@
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/ui_timing.h"
-#include "components/shared/nav/shell_widget_slots.h"
 #include "ff/haptic_feedback.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "ff/nav/app_router.h"
@@ -38,7 +37,6 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -57,12 +55,6 @@ Item {
     ScaffoldWithNavigationBar { objectName: "frame"; anchors.fill: parent }
     SheetHost { anchors.fill: parent }
 }
-)";
-
-// Stands in for the player's bar in the floating player slot.
-const char *kPlayerBar = R"(
-import QtQuick
-Rectangle { implicitHeight: 70; color: "#333333" }
 )";
 
 bool shownOnScreen(QQuickItem *item)
@@ -84,7 +76,6 @@ class NavigationShellViewTest : public QObject {
     std::unique_ptr<QmlHarness> m_harness;
     std::unique_ptr<AppRouter> m_router;
     QQuickItem *m_root = nullptr;
-    QTemporaryDir m_files;
     QString m_screenshotDir;
     bool m_signedIn = false;
 
@@ -170,12 +161,6 @@ private slots:
             UserSession::instance().setUserProfileAccounts(QJsonArray{QJsonObject{{"keyword", "nova"}},
                                                                    QJsonObject{{"keyword", "nova-band"}}});
         }
-
-        QVERIFY(m_files.isValid());
-        QFile bar(m_files.filePath(QStringLiteral("PlayerBar.qml")));
-        QVERIFY(bar.open(QIODevice::WriteOnly));
-        bar.write(kPlayerBar);
-        bar.close();
 
         m_harness = std::make_unique<QmlHarness>();
         // The sheets the frame opens, as at start.
@@ -401,14 +386,14 @@ private slots:
     {
         resize(800, 900);
         m_router->go(QStringLiteral("/HomeScreen"));
-        ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kMobileBottomPlayer,
-                                            QUrl::fromLocalFile(m_files.filePath(QStringLiteral("PlayerBar.qml"))));
         MusicPlayState &player = MusicPlayState::instance();
         player.setCurrentSong(QJsonObject{{"id", 7}, {"title", "Lumen"}});
         player.setShowBottomPlayer(true);
         settle();
         QQuickItem *bar = item(QStringLiteral("mobilePlayer"));
         QTRY_VERIFY(shownOnScreen(bar));
+        // The narrow window's own player, as the application shows it.
+        QTRY_VERIFY(shownOnScreen(item(QStringLiteral("mobileBottomPlayer"))));
         QTRY_COMPARE(bar->opacity(), 1.0);
         shoot(QStringLiteral("shell-narrow-player"));
 

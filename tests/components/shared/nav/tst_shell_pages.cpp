@@ -12,7 +12,6 @@
 #include "common/utils/ui_timing.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/nav/shell_views.h"
-#include "components/shared/nav/shell_widget_slots.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 #include "support/api_test_support.h"
@@ -23,7 +22,6 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -42,12 +40,6 @@ Item {
     PageStackView { objectName: "rootNavigator"; anchors.fill: parent; stack: CurrentRouter.router.rootStack }
     SheetHost { anchors.fill: parent }
 }
-)";
-
-// Stands in for the player's bar in the desktop player slot.
-const char *kShellPlayerBar = R"(
-import QtQuick
-Rectangle { objectName: "playerBarStandIn"; implicitHeight: 70; color: "#333333" }
 )";
 
 bool pageShownOnScreen(QQuickItem *item)
@@ -79,7 +71,6 @@ class ShellPagesTest : public QObject {
     std::unique_ptr<QmlHarness> m_harness;
     std::unique_ptr<AppRouter> m_router;
     QQuickItem *m_root = nullptr;
-    QTemporaryDir m_files;
 
     QQuickWindow *window() { return m_harness->window(); }
     QQuickItem *item(const QString &name) { return findItem(window()->contentItem(), name); }
@@ -119,13 +110,6 @@ private slots:
         ApiTestSupport::storeTokens(ApiTestSupport::validJwt(), ApiTestSupport::validJwt());
         UserSession::instance().setUserProfile(QJsonObject{{"name", "Nova Lumen"}, {"keyword", "nova"}});
 
-        QVERIFY(m_files.isValid());
-        QFile bar(m_files.filePath(QStringLiteral("PlayerBar.qml")));
-        QVERIFY(bar.open(QIODevice::WriteOnly));
-        bar.write(kShellPlayerBar);
-        bar.close();
-        ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kDesktopBottomPlayer,
-                                            QUrl::fromLocalFile(m_files.filePath(QStringLiteral("PlayerBar.qml"))));
 
         m_harness = std::make_unique<QmlHarness>();
         DropupViews::install();
@@ -151,7 +135,6 @@ private slots:
         m_harness.reset();
         AppRouter::setCurrent(nullptr);
         m_router.reset();
-        ShellWidgetSlots::instance().setUrl(ShellWidgetSlots::kDesktopBottomPlayer, QUrl());
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
     }
 
@@ -193,7 +176,7 @@ private slots:
         if (framed) {
             QCOMPARE(pageShownOnScreen(item(QStringLiteral("sidebarColumn"))), large);
             QVERIFY(pageShownOnScreen(item(QStringLiteral("accountMenuButton"))));
-            QCOMPARE(pageShownOnScreen(item(QStringLiteral("playerBarStandIn"))), large);
+            QCOMPARE(pageShownOnScreen(item(QStringLiteral("desktopBottomPlayer"))), large);
             QCOMPARE(pageShownOnScreen(item(QStringLiteral("bottomNavItem0"))), !large);
             // The branch underneath gives way; the page fills its place.
             QVERIFY(!pageShownOnScreen(item(QStringLiteral("branchContainer"))));

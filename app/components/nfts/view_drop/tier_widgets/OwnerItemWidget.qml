@@ -98,7 +98,7 @@ Column {
         options: FFButtonOptions {
             height: 36
             color: "transparent"
-            borderSide: ({ "color": "#BDBDBD", "width": 1 })
+            borderSide: ({ "color": FFTheme.lightBorder, "width": 1 })
             borderRadius: 18
             textStyle: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
         }

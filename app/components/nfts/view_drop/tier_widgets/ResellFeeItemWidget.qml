@@ -12,7 +12,7 @@ Rectangle {
     height: content.implicitHeight + 24
     radius: 16
     color: "transparent"
-    border.color: "#3A3A3A"
+    border.color: FFTheme.subtleBorder
     border.width: 1
 
     Column {

@@ -10,7 +10,7 @@ import Ondrix.Pages.Shared
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "SongMetadataScreen"
+    readonly property string routeName: RouteNames.songMetadata
     property var songJSON: null
 
     readonly property alias model: screenModel

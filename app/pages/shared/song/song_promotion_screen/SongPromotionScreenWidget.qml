@@ -10,7 +10,7 @@ import Ondrix.Pages.Shared
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "SongPromotionScreen"
+    readonly property string routeName: RouteNames.songPromotion
     property var songJSON: null
 
     readonly property alias model: screenModel

@@ -10,7 +10,7 @@ import Ondrix.Pages.Shared
 CustomPageScaffold {
     id: page
 
-    readonly property string routeName: "SongTransactionsHistoryScreen"
+    readonly property string routeName: RouteNames.songTransactionsHistory
     property var songJSON: null
 
     readonly property alias model: screenModel

@@ -10,7 +10,6 @@
 
 #include "common/actions/api/global_api_action_hooks.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/player/playlist_functions.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/dropup_views.h"
 #include "components/shared/dropups/media_action_dropups/album_actions_dropup_model.h"
@@ -125,7 +124,6 @@ private Q_SLOTS:
     {
         OnboardingTestSupport::resetCase(m_platform, m_routes, QStringLiteral("HomeScreen"), m_toasts);
         GlobalAPIActionHooks::instance() = GlobalAPIActionHooks{};
-        GlobalAPIActionHooks::instance().refreshUserPlayQueue = &PlaylistFunctions::refreshUserPlayQueue;
         MediaActionViews::install();
         MusicPlayState &player = MusicPlayState::instance();
         player.setCurrentSong(QJsonValue::Null);

@@ -1,21 +1,23 @@
-// What the application's start puts in the player's hooks: the media cache
-// answers the player's lookups, and the player-state socket opens once the
-// audio player has started when a session is stored, and after each sign-in.
+// How the application's start brings up the player: the audio player after
+// the first frame, then the player-state socket when a session is stored,
+// and the socket again after each sign-in.
 
 #include "support/test_registry.h"
-#include "common/caching/player_caching/media_caching_service.h"
 #include "common/player/player_hooks.h"
 #include "common/player/player_state_sync_websocket_service.h"
+#include "common/player/shared_player_functions.h"
+#include "common/player/windows_audio_player.h"
 #include "common/services/api_service.h"
-#include "main/player_start_hooks.h"
+#include "main/player_start.h"
 #include "support/api_test_support.h"
 #include "support/fake_player_socket.h"
+#include "support/scripted_audio_player_backend.h"
 
 #include <QtTest>
 
 using namespace ApiTestSupport;
 
-class TestPlayerStartHooks : public QObject {
+class TestPlayerStart : public QObject {
     Q_OBJECT
 
     FakePlatform m_platform;
@@ -27,27 +29,23 @@ private Q_SLOTS:
         QVERIFY(startPlatform(m_platform));
         resetSession(m_platform);
         m_socket = std::make_unique<FakePlayerSocket>(m_platform);
-        installPlayerHooks();
+        PlayerHooks::instance().createAudioPlayerBackend = [] {
+            return std::unique_ptr<AudioPlayerBackend>(new ScriptedAudioPlayerBackend);
+        };
+        PlayerStart::install();
     }
     void cleanupTestCase() { await(PlayerStateSyncWebSocketService::instance().closeWebSocketConnection()); }
-
-    void mediaCacheAnswersThePlayer()
-    {
-        const auto &lookup = PlayerHooks::instance().cachedSongFile;
-        QVERIFY(lookup);
-        const QString address = m_platform.origin() + "/media/kept.mp3";
-        QCOMPARE(await(lookup(address)), QString());
-        await(MediaCachingService::putFile(address, "ID3-bytes"));
-        const QString file = await(lookup(address));
-        QVERIFY(file.endsWith(".mp3"));
-        QVERIFY(QFile::exists(file));
-    }
 
     void socketOpensAtStartWithAStoredSession()
     {
         const QString token = makeJwt(3600, "stored-session");
         storeTokens(token, validJwt());
-        await(PlayerStartHooks::instance().initAudioAndVideoPlayer());
+        QVERIFY(!WindowsAudioPlayer::instance().initialized());
+        await(PlayerStart::initAudioAndVideoPlayer());
+        // The audio player exists before the socket restores a song into it.
+        QVERIFY(WindowsAudioPlayer::instance().initialized());
+        QCOMPARE(SharedPlayerFunctions::windowsAudioPlayer(), &WindowsAudioPlayer::instance());
+        QVERIFY(qobject_cast<ScriptedAudioPlayerBackend *>(WindowsAudioPlayer::instance().player()));
         QVERIFY(m_platform.waitForSocket(FakePlayerSocket::kPath));
         QCOMPARE(m_socket->connectionTokens(), QStringList{token});
         QTRY_COMPARE(m_socket->lastStateRequests(), 1);
@@ -65,5 +63,5 @@ private Q_SLOTS:
     }
 };
 
-ONDRIX_TEST_MAIN(TestPlayerStartHooks)
-#include "tst_player_start_hooks.moc"
+ONDRIX_TEST_MAIN(TestPlayerStart)
+#include "tst_player_start.moc"
