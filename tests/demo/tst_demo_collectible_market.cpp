@@ -36,7 +36,7 @@ class TestDemoCollectibleMarket : public QObject {
     }
     ApiRawReply bid(qint64 auction, const QString &amount)
     {
-        return QCoro::waitFor(CollectibleMarket::postBid(*CollectibleMarket::unitsFromText(amount), QJsonValue(auction)));
+        return QCoro::waitFor(CollectibleMarket::postBid(*CollectibleMarket::unitsFromText(amount), QString::number(auction)));
     }
 
 private Q_SLOTS:

@@ -2,6 +2,8 @@
 
 #include "common/models/json_fields.h"
 
+#include <QJsonArray>
+
 
 namespace CollectibleValues {
 QString serialOf(const QString &tokenIdWithSerial)
@@ -10,6 +12,67 @@ QString serialOf(const QString &tokenIdWithSerial)
     return slash < 0 ? QString() : tokenIdWithSerial.mid(slash + 1);
 }
 } // namespace CollectibleValues
+
+CollectibleVisual CollectibleVisual::fromJson(const QJsonObject &json)
+{
+    CollectibleVisual v;
+    v.visualUrl = JsonFields::textOr(json.value(QLatin1String("visual_url")));
+    v.thumbnailUrl = JsonFields::textOr(json.value(QLatin1String("thumbnail_url")));
+    v.metadataUrl = JsonFields::textOr(json.value(QLatin1String("visual_metadata_url")));
+    return v;
+}
+
+QList<CollectibleVisual> CollectibleVisual::listFromJson(const QJsonValue &list)
+{
+    QList<CollectibleVisual> visuals;
+    for (const QJsonValue &value : list.toArray())
+        visuals.append(fromJson(value.toObject()));
+    return visuals;
+}
+
+QVariantList CollectibleVisual::toVariantList(const QList<CollectibleVisual> &visuals)
+{
+    QVariantList values;
+    values.reserve(visuals.size());
+    for (const CollectibleVisual &visual : visuals)
+        values.append(QVariant::fromValue(visual));
+    return values;
+}
+
+QList<CollectibleVisual> CollectibleVisual::fromVariantList(const QVariantList &values)
+{
+    QList<CollectibleVisual> visuals;
+    for (const QVariant &value : values) {
+        if (value.canConvert<CollectibleVisual>())
+            visuals.append(value.value<CollectibleVisual>());
+    }
+    return visuals;
+}
+
+CollectiblePerk CollectiblePerk::fromJson(const QJsonObject &json)
+{
+    CollectiblePerk p;
+    p.name = JsonFields::textOr(json.value(QLatin1String("name")));
+    p.description = JsonFields::textOr(json.value(QLatin1String("description")));
+    const QJsonValue content = json.value(QLatin1String("locked_content"));
+    if (!content.isUndefined() && !content.isNull())
+        p.lockedContent = content.isString() ? content.toString() : content.toVariant().toString();
+    for (const QJsonValue &value : json.value(QLatin1String("required_nfts")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        const QJsonValue url = entry.value(QLatin1String("url"));
+        p.requirements.append({JsonFields::textOr(entry.value(QLatin1String("token_id"))),
+                               JsonFields::textOr(entry.value(QLatin1String("name"))), !url.isUndefined() && !url.isNull()});
+    }
+    return p;
+}
+
+QVariantList CollectiblePerk::variantListFromJson(const QJsonValue &list)
+{
+    QVariantList perks;
+    for (const QJsonValue &value : list.toArray())
+        perks.append(QVariant::fromValue(fromJson(value.toObject())));
+    return perks;
+}
 
 MarketPerson MarketPerson::fromJson(const QJsonObject &json)
 {
@@ -91,7 +154,8 @@ MarketListing MarketListing::fromJson(const QJsonObject &json)
     l.mintedNft = JsonFields::textOr(json.value(QLatin1String("minted_nft")));
     l.price = JsonFields::tokens(json.value(QLatin1String("price")));
     l.availableTo = JsonFields::utcDateTime(json.value(QLatin1String("available_to")));
-    if (const auto creator = JsonFields::object(json.value(QLatin1String("creator"))))
+    // An empty map names no seller (the platform's own listing).
+    if (const auto creator = JsonFields::object(json.value(QLatin1String("creator"))); creator && !creator->isEmpty())
         l.seller = MarketPerson::fromJson(*creator);
     return l;
 }

@@ -8,7 +8,11 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QObject>
+#include <QList>
 #include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -21,6 +25,8 @@ QString serialOf(const QString &tokenIdWithSerial);
 
 // Someone the market names: a bidder, a seller, an owner.
 struct MarketPerson {
+    bool operator==(const MarketPerson &) const = default;
+
     QString name;
     QString keyword;
     // A media path, none when the platform sends null.
@@ -30,6 +36,55 @@ struct MarketPerson {
 
     // Reads {profile: {name, keyword, primary_photo}, hedera_account_id, ...}.
     static MarketPerson fromJson(const QJsonObject &json);
+};
+
+// One picture or video of a collectible (the visuals reply).
+struct CollectibleVisual {
+    Q_GADGET
+    QML_VALUE_TYPE(collectibleVisual)
+    Q_PROPERTY(QString visualUrl MEMBER visualUrl)
+
+public:
+    QString visualUrl;
+    // A small picture of it, when the platform has one.
+    QString thumbnailUrl;
+    QString metadataUrl;
+
+    bool operator==(const CollectibleVisual &) const = default;
+    static CollectibleVisual fromJson(const QJsonObject &json);
+    // The maps of a list; none for anything else.
+    static QList<CollectibleVisual> listFromJson(const QJsonValue &list);
+    // For a view's Repeater: the visuals as collectibleVisual values.
+    static QVariantList toVariantList(const QList<CollectibleVisual> &visuals);
+    static QList<CollectibleVisual> fromVariantList(const QVariantList &values);
+};
+
+// One unlockable perk of a collectible (the unlockables reply).
+struct CollectiblePerk {
+    Q_GADGET
+    QML_VALUE_TYPE(collectiblePerk)
+    Q_PROPERTY(QString name MEMBER name)
+
+public:
+    // A collectible whose owners get the perk.
+    struct Requirement {
+        QString tokenId;
+        QString name;
+        // Absent: the collectible has no page to open.
+        bool hasLink = false;
+        bool operator==(const Requirement &) const = default;
+    };
+
+    QString name;
+    QString description;
+    // None while locked for this account; a number is shown as its text.
+    std::optional<QString> lockedContent;
+    QList<Requirement> requirements;
+
+    bool operator==(const CollectiblePerk &) const = default;
+    static CollectiblePerk fromJson(const QJsonObject &json);
+    // For a view's Repeater: the perks of a reply's list as collectiblePerk values.
+    static QVariantList variantListFromJson(const QJsonValue &list);
 };
 
 // One serial in someone's wallet (the owned-collectibles reply).
@@ -55,7 +110,16 @@ struct MintedSerial {
     static MintedSerial fromJson(const QJsonObject &json);
 };
 
+// Views hand a bid, an auction or a listing on as it is (a row to its item
+// model, an item to its sheet); the item models show their fields.
 struct Bid {
+    Q_GADGET
+    QML_VALUE_TYPE(marketBid)
+    Q_PROPERTY(QString status MEMBER status)
+
+public:
+    bool operator==(const Bid &) const = default;
+
     QString status;
     MarketPerson bidder;
     // Sent already in units of 10^-8.
@@ -66,7 +130,16 @@ struct Bid {
 };
 
 struct Auction {
+    Q_GADGET
+    QML_VALUE_TYPE(marketAuction)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString tokenId MEMBER tokenId)
+    Q_PROPERTY(QString status MEMBER status)
+
+public:
     struct WinnerBid {
+        bool operator==(const WinnerBid &) const = default;
+
         std::optional<Money> amount;
         std::optional<Money> amountUsd;
         MarketPerson bidder;
@@ -87,11 +160,18 @@ struct Auction {
     // Claiming is offered only after the platform failed to deliver.
     bool isClaimable() const { return status == QLatin1String("ERROR"); }
     bool isValid() const { return !id.isEmpty(); }
+    bool operator==(const Auction &) const = default;
     static Auction fromJson(const QJsonObject &json);
 };
 
 // A serial offered for sale at a set price.
 struct MarketListing {
+    Q_GADGET
+    QML_VALUE_TYPE(marketListing)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString mintedNft MEMBER mintedNft)
+
+public:
     QString id;
     QString mintedNft;
     std::optional<Money> price;
@@ -101,5 +181,6 @@ struct MarketListing {
 
     QString serial() const { return CollectibleValues::serialOf(mintedNft); }
     bool isValid() const { return !id.isEmpty(); }
+    bool operator==(const MarketListing &) const = default;
     static MarketListing fromJson(const QJsonObject &json);
 };

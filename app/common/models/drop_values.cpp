@@ -2,6 +2,8 @@
 
 #include "common/models/json_fields.h"
 
+#include <QJsonArray>
+
 
 Drop Drop::fromJson(const QJsonObject &json)
 {
@@ -33,6 +35,21 @@ Tier::SaleType Tier::saleType() const
     return SaleType::NotForSale;
 }
 
+QString Tier::saleTypeName() const
+{
+    if (!dropSaleType && !hasAuction && !hasListing)
+        return QString();
+    switch (saleType()) {
+    case SaleType::Auction:
+        return QStringLiteral("AUCTION");
+    case SaleType::FixedPrice:
+        return QStringLiteral("FIXED_PRICE");
+    case SaleType::NotForSale:
+        return QStringLiteral("NOT_FOR_SALE");
+    }
+    return QString();
+}
+
 Tier Tier::fromJson(const QJsonObject &json)
 {
     Tier t;
@@ -57,12 +74,29 @@ Tier Tier::fromJson(const QJsonObject &json)
     t.isClaimable = JsonFields::flag(json.value(QLatin1String("is_claimable"))).value_or(false);
     t.isCreatedByMe = JsonFields::flag(json.value(QLatin1String("is_created_by_me"))).value_or(false);
     t.canBulkRelist = JsonFields::flag(json.value(QLatin1String("can_bulk_relist"))).value_or(false);
+    t.isOwnedByMe = JsonFields::flag(json.value(QLatin1String("is_owned_by_me"))).value_or(false);
+    for (const QJsonValue &serial : json.value(QLatin1String("owned_nft_serials")).toArray())
+        t.ownedSerials.append(JsonFields::idText(serial));
+    t.eventScanUrl = JsonFields::textOr(json.value(QLatin1String("event_scan_url")));
+    t.streamingRoyalty = JsonFields::tokens(json.value(QLatin1String("streaming_royalty_percentage")));
+    t.salesRoyalty = JsonFields::tokens(json.value(QLatin1String("sales_royalty_percentage")));
+    t.createdAt = JsonFields::utcDateTime(json.value(QLatin1String("created_at")));
     t.hasEvent = JsonFields::flag(json.value(QLatin1String("has_event"))).value_or(false);
     t.collectibleUrl = JsonFields::textOr(json.value(QLatin1String("collectible_url")));
+    t.tokenUrl = JsonFields::textOr(json.value(QLatin1String("token_url")));
+    t.mintAddress = JsonFields::textOr(json.value(QLatin1String("token_mint_address")));
+    t.mintAddressUrl = JsonFields::textOr(json.value(QLatin1String("token_mint_address_url")));
+    t.metadataUrl = JsonFields::textOr(json.value(QLatin1String("token_metadata_url")));
+    t.salePrice = JsonFields::tokens(json.value(QLatin1String("drop_sale_price_value")));
+    t.usdPegged = JsonFields::flag(json.value(QLatin1String("drop_usd_based"))).value_or(false);
+    t.usdPrice = JsonFields::tokens(json.value(QLatin1String("drop_usd_price")), CollectibleValues::kUsdDecimals);
+    if (const auto listing = JsonFields::object(json.value(QLatin1String("listing"))))
+        t.listing = MarketListing::fromJson(*listing);
     t.description = JsonFields::textOr(json.value(QLatin1String("description")));
     t.memo = JsonFields::text(json.value(QLatin1String("memo")));
 
     const QJsonObject auction = json.value(QLatin1String("auction")).toObject();
+    t.hasAuctionTerms = json.value(QLatin1String("auction")).isObject();
     t.auctionReservePrice = JsonFields::tokens(auction.value(QLatin1String("reserve_price")));
     t.auctionMinimumBidIncrease = JsonFields::tokens(auction.value(QLatin1String("minimum_bid_increase")));
 
@@ -80,5 +114,6 @@ Tier Tier::fromJson(const QJsonObject &json)
     t.creatorImage = JsonFields::textOr(creator.value(QLatin1String("image")));
     t.creatorKeyword = JsonFields::textOr(creatorEntity.value(QLatin1String("keyword")));
     t.creatorAccountType = JsonFields::textOr(creatorEntity.value(QLatin1String("account_type")));
+    t.creatorListing = creator;
     return t;
 }

@@ -2,15 +2,27 @@
 // A collectible drop and one of its tiers, read once from the drop-details
 // and drop-tiers replies. Amounts are Money in PLIM units; dates are UTC.
 
+#include "common/models/collectible_values.h"
 #include "common/utils/money.h"
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 struct Drop {
+    Q_GADGET
+    QML_VALUE_TYPE(collectibleDrop)
+    Q_PROPERTY(QString dropId MEMBER dropId)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString slug MEMBER slug)
+    Q_PROPERTY(bool isValid READ isValid)
+
+public:
     // Passed back to the platform as the drop's id.
     QString dropId;
     QString name;
@@ -28,10 +40,21 @@ struct Drop {
     bool mintProcessed = false;
 
     bool isValid() const { return !dropId.isEmpty(); }
+    bool operator==(const Drop &) const = default;
     static Drop fromJson(const QJsonObject &json);
 };
 
+// Views hand a tier on as it is, to its parts and sheets; the parts' models
+// show its fields.
 struct Tier {
+    Q_GADGET
+    QML_VALUE_TYPE(collectibleTier)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString tierName MEMBER tierName)
+    Q_PROPERTY(bool isValid READ isValid)
+
+public:
     enum class SaleType { Auction, FixedPrice, NotForSale };
 
     QString id;
@@ -49,13 +72,35 @@ struct Tier {
     std::optional<qint64> maxSupply;
     bool isClaimable = false;
     bool isCreatedByMe = false;
+    bool isOwnedByMe = false;
+    // The serials of this tier the signed-in wallet holds, as text.
+    QStringList ownedSerials;
     bool canBulkRelist = false;
     // Absent means no event ticket.
     bool hasEvent = false;
+    // The door scanner's path on the platform's web origin.
+    QString eventScanUrl;
+    // Percentages, kept exactly (at 8 places).
+    std::optional<Money> streamingRoyalty;
+    std::optional<Money> salesRoyalty;
+    std::optional<QDateTime> createdAt;
     QString collectibleUrl;
+    QString tokenUrl;
+    // Where the token lives on the network, and its metadata.
+    QString mintAddress;
+    QString mintAddressUrl;
+    QString metadataUrl;
     QString description;
     std::optional<QString> memo;
+    // The mint price, in PLIM.
+    std::optional<Money> salePrice;
+    // Priced in dollars: the PLIM price follows the rate.
+    bool usdPegged = false;
+    std::optional<Money> usdPrice;
+    // The listing a buyer buys from, when the tier has one.
+    std::optional<MarketListing> listing;
     // The tier's auction terms, when it has them.
+    bool hasAuctionTerms = false;
     std::optional<Money> auctionReservePrice;
     std::optional<Money> auctionMinimumBidIncrease;
 
@@ -71,10 +116,16 @@ struct Tier {
     QString creatorImage;
     QString creatorKeyword;
     QString creatorAccountType;
+    // The creator's listing as it came, for the profile's action sheet.
+    QJsonObject creatorListing;
 
     // The sale type shown: the one sent, else an auction when the tier has
     // auctions, a fixed price when it has a listing, else not for sale.
     SaleType saleType() const;
+    // The platform's name of the sale type as sent ("AUCTION", "FIXED_PRICE",
+    // "NOT_FOR_SALE"), else the one the flags give; "" when they give none.
+    QString saleTypeName() const;
     bool isValid() const { return !id.isEmpty(); }
+    bool operator==(const Tier &) const = default;
     static Tier fromJson(const QJsonObject &json);
 };

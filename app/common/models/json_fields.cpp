@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -85,9 +86,18 @@ std::optional<QDateTime> utcDateTime(const QJsonValue &value)
             return QDateTime(read.date(), read.time(), QTimeZone::utc());
         return read.toUTC();
     }
-    const qsizetype cut = trimmed.lastIndexOf(QLatin1Char(' '));
-    const QString fields = cut > 0 ? trimmed.left(cut) : trimmed;
-    const QDateTime plain = QLocale(QLocale::English).toDateTime(fields, QStringLiteral("MMM dd yyyy HH:mm:ss"));
+    // Only the date and time fields are read: whatever follows them (a zone
+    // name of one or more words, or nothing) is not.
+    static const QRegularExpression form(
+        QStringLiteral("^([A-Za-z]{3}) (\\d{1,2}) (\\d{4}) (\\d{1,2}):(\\d{2}):(\\d{2})(?:\\s|$)"));
+    const QRegularExpressionMatch match = form.match(trimmed);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QDateTime plain = QLocale(QLocale::English).toDateTime(
+        match.captured(1) + QLatin1Char(' ') + match.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ')
+            + match.captured(3) + QLatin1Char(' ') + match.captured(4).rightJustified(2, QLatin1Char('0'))
+            + QLatin1Char(':') + match.captured(5) + QLatin1Char(':') + match.captured(6),
+        QStringLiteral("MMM dd yyyy HH:mm:ss"));
     if (!plain.isValid())
         return std::nullopt;
     return QDateTime(plain.date(), plain.time(), QTimeZone::utc());

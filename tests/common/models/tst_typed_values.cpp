@@ -59,6 +59,10 @@ private Q_SLOTS:
     void dropFromDetailsReply();
     void tierSaleType_data();
     void tierSaleType();
+    void tierMarketFields();
+    void collectiblePerk_data();
+    void collectiblePerk();
+    void visualsOfAReply();
     void tierOfUnmintedTier();
     void auctionWinner_data();
     void auctionWinner();
@@ -130,6 +134,11 @@ void TestTypedValues::dates_data()
     QTest::newRow("iso with offset") << R"({"v": "2024-06-03T12:00:00+02:00"})" << OptDate(utc(2024, 6, 3, 10, 0, 0)) << OptDate();
     QTest::newRow("iso with Z and ms") << R"({"v": "2024-06-03T10:00:00.250Z"})" << OptDate(utc(2024, 6, 3, 10, 0, 0, 250)) << OptDate();
     QTest::newRow("drop form, zone name not read") << R"({"v": "Jun 03 2024 10:00:00 EST"})" << OptDate(utc(2024, 6, 3, 10, 0, 0)) << OptDate();
+    QTest::newRow("drop form, zone of several words") << R"x({"v": "Jun 03 2024 10:00:00 GMT+0000 (Coordinated Universal Time)"})x" << OptDate(utc(2024, 6, 3, 10, 0, 0)) << OptDate();
+    QTest::newRow("drop form without a zone") << R"({"v": "Jun 03 2024 10:00:00"})" << OptDate(utc(2024, 6, 3, 10, 0, 0)) << OptDate();
+    QTest::newRow("drop form, one-digit day and hour") << R"({"v": "Jun 3 2024 9:05:00 UTC"})" << OptDate(utc(2024, 6, 3, 9, 5, 0)) << OptDate();
+    QTest::newRow("drop form, seconds run on") << R"({"v": "Jun 03 2024 10:00:001 UTC"})" << OptDate() << OptDate();
+    QTest::newRow("drop form, no such month") << R"({"v": "Jux 03 2024 10:00:00 UTC"})" << OptDate() << OptDate();
     QTest::newRow("epoch with fraction") << R"({"v": 1717400000.25})" << OptDate() << OptDate(QDateTime::fromMSecsSinceEpoch(1717400000250, QTimeZone::utc()));
     QTest::newRow("epoch as text") << R"({"v": "1717400100"})" << OptDate() << OptDate(QDateTime::fromMSecsSinceEpoch(1717400100000, QTimeZone::utc()));
     QTest::newRow("not a date") << R"({"v": "soon"})" << OptDate() << OptDate();
@@ -251,12 +260,15 @@ void TestTypedValues::tierSaleType_data()
     QTest::addColumn<QString>("json");
     QTest::addColumn<OptFlag>("sentAs");
     QTest::addColumn<Tier::SaleType>("shown");
-    QTest::newRow("sent: auction") << R"({"drop_sale_type": "AUCTION", "has_auction": false})" << OptFlag(true) << Tier::SaleType::Auction;
-    QTest::newRow("sent: fixed price") << R"({"drop_sale_type": "FIXED_PRICE", "has_auction": true})" << OptFlag(true) << Tier::SaleType::FixedPrice;
-    QTest::newRow("sent: not for sale") << R"({"drop_sale_type": "NOT_FOR_SALE", "has_listing": true})" << OptFlag(true) << Tier::SaleType::NotForSale;
-    QTest::newRow("null, has auctions") << R"({"drop_sale_type": null, "has_auction": true, "has_listing": true})" << OptFlag() << Tier::SaleType::Auction;
-    QTest::newRow("absent, has a listing") << R"({"has_listing": true})" << OptFlag() << Tier::SaleType::FixedPrice;
-    QTest::newRow("unknown text, nothing on sale") << R"({"drop_sale_type": "RAFFLE"})" << OptFlag() << Tier::SaleType::NotForSale;
+    // The platform's name of it; "" when neither sent nor given by the flags.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("sent: auction") << R"({"drop_sale_type": "AUCTION", "has_auction": false})" << OptFlag(true) << Tier::SaleType::Auction << "AUCTION";
+    QTest::newRow("sent: fixed price") << R"({"drop_sale_type": "FIXED_PRICE", "has_auction": true})" << OptFlag(true) << Tier::SaleType::FixedPrice << "FIXED_PRICE";
+    QTest::newRow("sent: not for sale") << R"({"drop_sale_type": "NOT_FOR_SALE", "has_listing": true})" << OptFlag(true) << Tier::SaleType::NotForSale << "NOT_FOR_SALE";
+    QTest::newRow("null, has auctions") << R"({"drop_sale_type": null, "has_auction": true, "has_listing": true})" << OptFlag() << Tier::SaleType::Auction << "AUCTION";
+    QTest::newRow("absent, has a listing") << R"({"has_listing": true})" << OptFlag() << Tier::SaleType::FixedPrice << "FIXED_PRICE";
+    QTest::newRow("unknown text, nothing on sale") << R"({"drop_sale_type": "RAFFLE"})" << OptFlag() << Tier::SaleType::NotForSale << "";
+    QTest::newRow("nothing at all") << R"({})" << OptFlag() << Tier::SaleType::NotForSale << "";
 }
 
 void TestTypedValues::tierSaleType()
@@ -264,9 +276,84 @@ void TestTypedValues::tierSaleType()
     QFETCH(QString, json);
     QFETCH(OptFlag, sentAs);
     QFETCH(Tier::SaleType, shown);
+    QFETCH(QString, name);
     const Tier tier = Tier::fromJson(map(json.toUtf8().constData()));
     QCOMPARE(tier.dropSaleType.has_value(), sentAs.has_value());
     QCOMPARE(tier.saleType(), shown);
+    QCOMPARE(tier.saleTypeName(), name);
+}
+
+void TestTypedValues::tierMarketFields()
+{
+    // What the buy, resell, details and event parts read, as the tiers reply sends it.
+    const Tier tier = Tier::fromJson(map(R"({"id": 9101, "token_id": "0.0.7101", "token_url": "https://hashscan.example/t",
+        "drop_sale_price_value": "12.5", "drop_usd_based": true, "drop_usd_price": 3,
+        "listing": {"id": 2, "price": 20, "minted_nft": "0.0.7101/2"},
+        "owned_nft_serials": [2, "3", 7.0], "is_owned_by_me": true, "event_scan_url": "/scan/9101",
+        "streaming_royalty_percentage": "2.5", "sales_royalty_percentage": 10, "created_at": "2024-06-03T10:00:00Z",
+        "token_mint_address": "0.0.7101", "token_mint_address_url": "https://hashscan.example/m", "token_metadata_url": "ipfs://meta",
+        "creator": {"title": "Nova", "entity": {"keyword": "nova-lumen"}}})"));
+    QCOMPARE(tier.salePrice, OptMoney(Money::plim(1250000000)));
+    QVERIFY(tier.usdPegged);
+    QCOMPARE(tier.usdPrice, OptMoney(Money(3000000, CollectibleValues::kUsdDecimals)));
+    QVERIFY(tier.listing.has_value());
+    QCOMPARE(tier.listing->id, QStringLiteral("2"));
+    QCOMPARE(tier.listing->price, OptMoney(Money::plim(2000000000)));
+    QCOMPARE(tier.ownedSerials, QStringList({"2", "3", "7"}));
+    QVERIFY(tier.isOwnedByMe);
+    QCOMPARE(tier.eventScanUrl, QStringLiteral("/scan/9101"));
+    QCOMPARE(tier.streamingRoyalty, OptMoney(Money::plim(250000000)));
+    QCOMPARE(tier.salesRoyalty, OptMoney(Money::plim(1000000000)));
+    QCOMPARE(tier.createdAt, OptDate(utc(2024, 6, 3, 10, 0, 0)));
+    QCOMPARE(tier.metadataUrl, QStringLiteral("ipfs://meta"));
+    QCOMPARE(tier.creatorListing.value("title").toString(), QStringLiteral("Nova"));
+
+    // None of them sent: absent stays absent, and a listing that is not a map is none.
+    const Tier bare = Tier::fromJson(map(R"({"id": 9102, "listing": null, "owned_nft_serials": "2", "drop_usd_based": "true"})"));
+    QVERIFY(!bare.listing && !bare.salePrice && !bare.usdPrice && !bare.streamingRoyalty && !bare.createdAt);
+    QVERIFY(bare.ownedSerials.isEmpty());
+    QVERIFY(!bare.usdPegged);
+}
+
+void TestTypedValues::collectiblePerk_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<OptText>("lockedContent");
+    QTest::addColumn<QList<bool>>("links");
+    QTest::newRow("locked: no content sent") << R"({"name": "Backstage pass", "required_nfts": []})" << OptText() << QList<bool>{};
+    QTest::newRow("locked: content null") << R"({"locked_content": null})" << OptText() << QList<bool>{};
+    QTest::newRow("unlocked, empty text") << R"({"locked_content": ""})" << OptText(QString()) << QList<bool>{};
+    QTest::newRow("unlocked, a number") << R"({"locked_content": 42})" << OptText(QStringLiteral("42")) << QList<bool>{};
+    QTest::newRow("required: url sent, null, absent")
+        << R"({"locked_content": "code-7", "required_nfts": [{"token_id": "0.0.7102", "url": "/nft/0.0.7102"}, {"token_id": "0.0.9", "url": null}, {"token_id": "0.0.8"}]})"
+        << OptText(QStringLiteral("code-7")) << QList<bool>{true, false, false};
+}
+
+void TestTypedValues::collectiblePerk()
+{
+    QFETCH(QString, json);
+    QFETCH(OptText, lockedContent);
+    QFETCH(QList<bool>, links);
+    const CollectiblePerk perk = CollectiblePerk::fromJson(map(json.toUtf8().constData()));
+    QCOMPARE(perk.lockedContent, lockedContent);
+    QCOMPARE(perk.requirements.size(), links.size());
+    for (qsizetype i = 0; i < links.size(); ++i)
+        QCOMPARE(perk.requirements.at(i).hasLink, links.at(i));
+}
+
+void TestTypedValues::visualsOfAReply()
+{
+    // Only the maps of a list count; a visual without a small picture has none.
+    const QList<CollectibleVisual> visuals = CollectibleVisual::listFromJson(field(R"({"v": [
+        {"visual_url": "https://cdn.example/a.png", "thumbnail_url": "https://cdn.example/a-small.png", "visual_metadata_url": "ipfs://a"},
+        {"visual_url": "https://cdn.example/b.mp4", "thumbnail_url": null}]})"));
+    QCOMPARE(visuals.size(), 2);
+    QCOMPARE(visuals.at(0).thumbnailUrl, QStringLiteral("https://cdn.example/a-small.png"));
+    QCOMPARE(visuals.at(0).metadataUrl, QStringLiteral("ipfs://a"));
+    QCOMPARE(visuals.at(1).thumbnailUrl, QString());
+    QVERIFY(CollectibleVisual::listFromJson(field(R"({"v": {"visual_url": "x"}})")).isEmpty());
+    // Through a view and back they are the same values.
+    QCOMPARE(CollectibleVisual::fromVariantList(CollectibleVisual::toVariantList(visuals)), visuals);
 }
 
 void TestTypedValues::tierOfUnmintedTier()

@@ -116,7 +116,7 @@ class TestCollectibleMarket : public QObject {
     PlaceBidDropupModel *openBidSheet(const QJsonObject &auction, const QJsonObject &tier)
     {
         return modelOf<PlaceBidDropupModel>(m_sheets->open(
-            DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", auction.toVariantMap()}, {"nft", tier.toVariantMap()}}),
+            DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction))}, {"nft", QVariant::fromValue(Tier::fromJson(tier))}}),
             0.9 * 720));
     }
 
@@ -200,8 +200,8 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QFETCH(QString, hint);
         PlaceBidDropupModel model;
-        model.setAuction(marketTestAuction(reserve, winner).toVariantMap());
-        model.setNft(marketTestTier(increase).toVariantMap());
+        model.setAuction(Auction::fromJson(marketTestAuction(reserve, winner)));
+        model.setNft(Tier::fromJson(marketTestTier(increase)));
         model.setAmountText(typed);
         QVERIFY(model.minimumUnits().has_value());
         QCOMPARE(model.enteredUnits() >= *model.minimumUnits(), accepted);
@@ -233,7 +233,7 @@ private Q_SLOTS:
         QFETCH(bool, fits);
         QFETCH(qint64, minimum);
         const std::optional<qint64> read =
-            CollectibleMarket::minimumBidUnits(marketTestAuction(QJsonValue(1), winner), marketTestTier(increase));
+            CollectibleMarket::minimumBidUnits(Auction::fromJson(marketTestAuction(QJsonValue(1), winner)), Tier::fromJson(marketTestTier(increase)));
         QCOMPARE(read.has_value(), fits);
         if (fits)
             QCOMPARE(*read, minimum);
@@ -279,11 +279,11 @@ private Q_SLOTS:
     {
         WalletState::instance().setPlimPrice(QJsonValue());
         AuctionPriceModel price;
-        price.setNft(marketTestTier(0.2).toVariantMap());
+        price.setNft(Tier::fromJson(marketTestTier(0.2)));
         QCOMPARE(price.reservePlim(), QStringLiteral("Ᵽ 0.10"));
         QCOMPARE(price.reserveUsd(), QString());
         BidItemModel bid;
-        bid.setBid(QJsonObject{{"amount", 150000000}, {"timestamp", "1704450030.25"}}.toVariantMap());
+        bid.setBid(Bid::fromJson(QJsonObject{{"amount", 150000000}, {"timestamp", "1704450030.25"}}));
         QCOMPARE(bid.amountPlim(), QStringLiteral("Ᵽ 1.50"));
         QCOMPARE(bid.amountUsd(), QString());
         WalletState::instance().setPlimPrice(QJsonValue(2));
@@ -425,7 +425,7 @@ private Q_SLOTS:
     void failedLoadMoreGivesItsPageBack()
     {
         AuctionsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::auctionTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::auctionTier()));
         tab.init(nullptr);
         FrameScheduler::flush();
         QTRY_COMPARE(tab.count(), 3);
@@ -455,7 +455,7 @@ private Q_SLOTS:
     void aRefreshDropsThePageStillOut()
     {
         AuctionsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::auctionTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::auctionTier()));
         tab.init(nullptr);
         FrameScheduler::flush();
         QTRY_COMPARE(tab.count(), 3);
@@ -474,17 +474,17 @@ private Q_SLOTS:
         QVERIFY(replies.waitFor(kAuctions));
         QCOMPARE(tab.count(), 3);
         QVERIFY(!tab.isLoading());
-        for (const QJsonValue &row : tab.itemArray())
-            QVERIFY(row.toObject().value("id").toInteger() != 987654);
+        for (const QVariant &row : tab.items())
+            QVERIFY(row.value<Auction>().id != QStringLiteral("987654"));
 
-        const QJsonValue shown = tab.itemArray().first();
+        const QString shown = tab.items().first().value<Auction>().id;
         m_platform.on("GET", kAuctions,
                       ScriptedReply::json(QJsonObject{{"success", true},
                                                       {"total_pages", 2},
-                                                      {"results", QJsonArray{shown, QJsonObject{{"id", 55555}}}}}));
+                                                      {"results", QJsonArray{QJsonObject{{"id", shown}}, QJsonObject{{"id", 55555}}}}}));
         QCoro::waitFor(tab.loadMoreTask());
         QCOMPARE(tab.count(), 4);
-        QCOMPARE(tab.itemArray().last().toObject().value("id").toInteger(), 55555);
+        QCOMPARE(tab.items().last().value<Auction>().id, QStringLiteral("55555"));
         // Page 2 of 2 was the last.
         const int asked = m_platform.requestCount(kAuctions);
         QCoro::waitFor(tab.loadMoreTask());
@@ -494,7 +494,7 @@ private Q_SLOTS:
     void listingsPageAndEmptyTexts()
     {
         ListingsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         tab.init(nullptr);
         FrameScheduler::flush();
         QTRY_COMPARE(tab.count(), 3);
@@ -503,7 +503,7 @@ private Q_SLOTS:
         QJsonObject tier = CollectibleMarketPlatform::listingTier();
         tier.insert("id", 1); // no listings
         tier.insert("listing_stock_left", 0);
-        tab.setNft(tier.toVariantMap());
+        tab.setNft(Tier::fromJson(tier));
         QCOMPARE(tab.count(), 0);
         FrameScheduler::flush();
         QTRY_VERIFY(!tab.isLoading() && tab.emptyText() == QStringLiteral("Out of stock"));
@@ -533,10 +533,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
         signIn(viewer);
         ListingsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         ListingItemModel item;
-        item.setListing(this->listing(listing).toVariantMap());
-        item.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        item.setListing(MarketListing::fromJson(this->listing(listing)));
+        item.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         item.setTab(&tab);
         QCOMPARE(item.action(), action);
         QCOMPARE(QCoro::waitFor(item.delistNFT()), removed);
@@ -570,10 +570,10 @@ private Q_SLOTS:
         QFETCH(bool, removed);
         signIn(viewer);
         ListingsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         ListingItemModel item;
-        item.setListing(listing(9101).toVariantMap());
-        item.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        item.setListing(MarketListing::fromJson(listing(9101)));
+        item.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         item.setTab(&tab);
         m_platform.clearRequests();
         bool done = false;
@@ -597,8 +597,8 @@ private Q_SLOTS:
         QCOMPARE(marketRequestCount(m_platform, "GET", kListingsPage), 1);
         QCOMPARE(marketRequestCount(m_platform, "POST", kDelist), confirm ? 1 : 0);
         bool present = false;
-        for (const QJsonValue &l : tab.itemArray())
-            present |= l.toObject().value("id").toInteger() == 9101;
+        for (const QVariant &l : tab.items())
+            present |= l.value<MarketListing>().id == QStringLiteral("9101");
         QCOMPARE(present, !removed);
     }
 
@@ -607,13 +607,13 @@ private Q_SLOTS:
     void bidHistoryShowsOpenAndOutbidRows()
     {
         ViewBidsDropupModel *model = modelOf<ViewBidsDropupModel>(m_sheets->open(
-            DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", auction(8101).toVariantMap()},
-                                                              {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
+            DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction(8101)))},
+                                                              {"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::auctionTier()))}}),
             0.9 * 720));
         QVERIFY(model);
-        QTRY_VERIFY(!model->isLoading() && model->bidArray().size() == 2);
-        QCOMPARE(model->bidArray().at(0).toObject().value("status").toString(), QString());
-        QCOMPARE(model->bidArray().at(1).toObject().value("status").toString(), QStringLiteral("Higher bid received"));
+        QTRY_VERIFY(!model->isLoading() && model->bidList().size() == 2);
+        QCOMPARE(model->bidList().at(0).status, QString());
+        QCOMPARE(model->bidList().at(1).status, QStringLiteral("Higher bid received"));
         QCOMPARE(model->emptyText(), QString());
         QCOMPARE(model->serial(), QStringLiteral("1"));
     }
@@ -627,8 +627,8 @@ private Q_SLOTS:
         a.insert("available_to", end.toString("yyyy-MM-ddTHH:mm:ss"));
         a.insert("status", "ERROR");
         a.insert("is_created_by_me", true);
-        item.setAuction(a.toVariantMap());
-        item.setNft(CollectibleMarketPlatform::auctionTier().toVariantMap());
+        item.setAuction(Auction::fromJson(a));
+        item.setNft(Tier::fromJson(CollectibleMarketPlatform::auctionTier()));
         item.init(nullptr);
         item.updateCountdown(end.toLocalTime().addSecs(-(86400 + 3600 + 61)));
         QCOMPARE((QStringList{item.days(), item.hours(), item.minutes(), item.seconds()}), (QStringList{"1", "1", "1", "1"}));
@@ -638,7 +638,7 @@ private Q_SLOTS:
         QCOMPARE(item.pricePlim(), QStringLiteral("Ᵽ 0.10"));
         QCOMPARE(item.priceUsd(), QStringLiteral("$ 0.03"));
         a.insert("status", "CLOSED");
-        item.setAuction(a.toVariantMap());
+        item.setAuction(Auction::fromJson(a));
         QVERIFY(!item.canClaim());
         item.updateCountdown(end.toLocalTime().addSecs(1));
         QVERIFY(item.ended());
@@ -650,13 +650,13 @@ private Q_SLOTS:
     void detailsTabLoadsSongsAndPerks()
     {
         DetailsTabModel tab;
-        tab.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         tab.init(nullptr);
         FrameScheduler::flush();
         QTRY_VERIFY(!tab.isLoadingPerks() && tab.unlockables().size() == 2 && tab.songs().size() == 2);
         // Nova owns only the second perk's content.
-        QVERIFY(!tab.unlockables().at(0).toMap().contains("locked_content"));
-        QVERIFY(tab.unlockables().at(1).toMap().contains("locked_content"));
+        QVERIFY(!tab.unlockables().at(0).value<CollectiblePerk>().lockedContent);
+        QVERIFY(tab.unlockables().at(1).value<CollectiblePerk>().lockedContent);
         const QList<RecordedRequest> requests = m_platform.requests();
         const auto perks = std::find_if(requests.begin(), requests.end(),
                                         [](const RecordedRequest &r) { return r.path == "/api/v1/nft/nft-unlockables"; });
@@ -666,25 +666,49 @@ private Q_SLOTS:
         QJsonObject unminted = CollectibleMarketPlatform::listingTier();
         unminted.insert("token_id", QJsonValue());
         m_platform.clearRequests();
-        tab.setNft(unminted.toVariantMap());
+        tab.setNft(Tier::fromJson(unminted));
         FrameScheduler::flush();
         QVERIFY(!tab.hasToken());
         QCOMPARE(m_platform.requests().size(), 0);
 
         OverviewDetailsModel overview;
-        overview.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        overview.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         QCOMPARE(overview.totalSupply(), QStringLiteral("25"));
         QCOMPARE(overview.streamingRoyalty(), QString());
         QCOMPARE(overview.creatorRoyalty(), QStringLiteral("5%"));
         QCOMPARE(overview.memo(), QStringLiteral("First pressing"));
     }
 
+    // A royalty shows as the platform wrote its figure, and only above zero.
+    void royaltyLines_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("whole number") << QJsonValue(10) << "10%";
+        QTest::newRow("whole number as a real") << QJsonValue(10.0) << "10%";
+        QTest::newRow("fraction") << QJsonValue(2.5) << "2.5%";
+        QTest::newRow("text") << QJsonValue("7.25") << "7.25%";
+        QTest::newRow("zero") << QJsonValue(0) << "";
+        QTest::newRow("below zero") << QJsonValue(-1) << "";
+        QTest::newRow("not a number") << QJsonValue("ten") << "";
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << "";
+    }
+    void royaltyLines()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(QString, shown);
+        OverviewDetailsModel overview;
+        overview.setNft(Tier::fromJson(QJsonObject{{"streaming_royalty_percentage", sent}, {"sales_royalty_percentage", sent}}));
+        QCOMPARE(overview.streamingRoyalty(), shown);
+        QCOMPARE(overview.creatorRoyalty(), shown);
+    }
+
     void perkRevealAndRequiredEntries()
     {
         TierUnlockableItemModel perk;
-        perk.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        perk.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         QJsonObject map = m_market.market().value("unlockables").toObject().value("0.0.7102").toArray().at(0).toObject();
-        perk.setUnlockable(map.toVariantMap());
+        perk.setUnlockable(CollectiblePerk::fromJson(map));
         QVERIFY(perk.isUnlocked());
         perk.viewUnlockedContent();
         QVERIFY(perk.revealed());
@@ -699,7 +723,7 @@ private Q_SLOTS:
         QCOMPARE(m_routes.topRoute(), QStringLiteral("ViewNFTScreen"));
         QCOMPARE(m_routes.topQuery("nftTokenId"), QStringLiteral("0.0.7205"));
         map.remove("locked_content");
-        perk.setUnlockable(map.toVariantMap());
+        perk.setUnlockable(CollectiblePerk::fromJson(map));
         perk.viewUnlockedContent();
         QVERIFY(!perk.revealed());
         QCOMPARE(m_toasts.last().title, QStringLiteral("Sorry"));
@@ -709,10 +733,11 @@ private Q_SLOTS:
     void tokenDetailsRows()
     {
         TokenDetailsModel details;
-        details.setNft(CollectibleMarketPlatform::listingTier().toVariantMap());
+        details.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         details.setSongs(m_market.market().value("songs").toObject().value("0.0.7102").toArray().toVariantList());
-        details.setVisuals({QVariantMap{{"visual_metadata_url", "https://ipfs.example/v1.json"}},
-                            QVariantMap{{"visual_metadata_url", "javascript:alert(1)"}}});
+        details.setVisuals(CollectibleVisual::toVariantList(
+            {CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "https://ipfs.example/v1.json"}}),
+             CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "javascript:alert(1)"}})}));
         QStringList labels;
         for (const QVariant &row : details.rows())
             labels << row.toMap().value("label").toString();
@@ -795,19 +820,19 @@ private Q_SLOTS:
         QFETCH(int, width);
         m_sheets->resize(width);
         QQuickItem *flick = qobject_cast<QQuickItem *>(m_h->create("import QtQuick\nFlickable { contentHeight: 4000 }"));
-        const QVariantMap auctionTier{{"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()},
+        const QVariantMap auctionTier{{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::auctionTier()))},
                                       {"scrollController", QVariant::fromValue<QObject *>(flick)}};
-        const QVariantMap listingTier{{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
+        const QVariantMap listingTier{{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
                                       {"scrollController", QVariant::fromValue<QObject *>(flick)}};
         QQuickItem *auctions = embed("AuctionsTabWidget", auctionTier);
         QQuickItem *listings = embed("ListingsTabWidget", listingTier);
-        QQuickItem *details = embed("DetailsTabWidget", {{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
-                                                         {"visuals", QVariantList{QVariantMap{{"visual_metadata_url", "https://ipfs.example/v"}}}},
+        QQuickItem *details = embed("DetailsTabWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
+                                                         {"visuals", CollectibleVisual::toVariantList({CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "https://ipfs.example/v"}})})},
                                                          {"hideLinks", false}});
-        QQuickItem *token = embed("TokenDetailsWidget", {{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
+        QQuickItem *token = embed("TokenDetailsWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
                                                          {"visuals", QVariantList{}}, {"songs", QVariantList{}}, {"hideLinks", true}});
-        QQuickItem *perks = embed("NFTUnlockablesWidget", {{"nft", CollectibleMarketPlatform::listingTier().toVariantMap()},
-                                                           {"unlockables", m_market.market().value("unlockables").toObject().value("0.0.7102").toArray().toVariantList()}});
+        QQuickItem *perks = embed("NFTUnlockablesWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
+                                                           {"unlockables", CollectiblePerk::variantListFromJson(m_market.market().value("unlockables").toObject().value("0.0.7102"))}});
         QQuickItem *card = embed("NFTListingCardWidget", {{"nft", QVariantMap{{"token_id", "0.0.7102"}, {"serial_number", 3},
                                                                                {"metadata", QVariantMap{{"name", "Lantern Row #3"}, {"image", QVariant()}}}}}});
         QQuickItem *tile = embed("NFTListingTileWidget", {{"nft", QVariantMap{{"token_id", "0.0.7102"}, {"serial_number", 3}}}});
@@ -826,11 +851,11 @@ private Q_SLOTS:
         QTRY_COMPARE(auctionsModel->count(), 4);
         QTRY_COMPARE(listingsModel->count(), 4);
 
-        m_sheets->open(DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", auction(8101).toVariantMap()},
-                                                                         {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
+        m_sheets->open(DropupWidget::named(ViewBidsDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction(8101)))},
+                                                                         {"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::auctionTier()))}}),
                        0.9 * 720);
-        QQuickItem *bid = m_sheets->open(DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", auction(8101).toVariantMap()},
-                                                                                            {"nft", CollectibleMarketPlatform::auctionTier().toVariantMap()}}),
+        QQuickItem *bid = m_sheets->open(DropupWidget::named(PlaceBidDropupModel::view(), {{"auction", QVariant::fromValue(Auction::fromJson(auction(8101)))},
+                                                                                            {"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::auctionTier()))}}),
                                          0.9 * 720);
         QVERIFY(bid);
         QQuickItem *field = bid->property("amountField").value<QQuickItem *>();

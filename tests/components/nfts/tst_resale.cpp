@@ -81,7 +81,7 @@ class TestResale : public QObject {
     ResellNFTDropupModel *openSheet(const QJsonObject &nft, const QString &token, bool relistAll)
     {
         auto *model = modelOf<ResellNFTDropupModel>(
-            m_sheets->open(ResellNFTDropupModel::widget(nft, token, relistAll), 0.9 * 720));
+            m_sheets->open(ResellNFTDropupModel::widget(Tier::fromJson(nft), token, relistAll), 0.9 * 720));
         return model;
     }
 
@@ -437,7 +437,7 @@ private Q_SLOTS:
     {
         addGoldOwners(20);
         OwnersTabModel owners;
-        owners.setNft(tier(QStringLiteral("0.0.7101")));
+        owners.setNft(Tier::fromJson(tier(QStringLiteral("0.0.7101"))));
         m_platform.clearRequests();
         owners.init(nullptr);
         FrameScheduler::flush();
@@ -482,11 +482,11 @@ private Q_SLOTS:
             return reply;
         });
         OwnersTabModel owners;
-        owners.setNft(tier(QStringLiteral("0.0.7102")));
+        owners.setNft(Tier::fromJson(tier(QStringLiteral("0.0.7102"))));
         owners.init(nullptr);
         FrameScheduler::flush();
         QTRY_COMPARE(m_platform.heldCount(), 1);
-        owners.setNft(tier(QStringLiteral("0.0.7101")));
+        owners.setNft(Tier::fromJson(tier(QStringLiteral("0.0.7101"))));
         FrameScheduler::flush();
         QTRY_COMPARE(owners.count(), 3);
         m_platform.releaseHeld();
@@ -497,7 +497,7 @@ private Q_SLOTS:
             QVERIFY(row.toMap().value("tokenId").toString().startsWith(QLatin1String("0.0.7101/")));
         // The same record again does not reload.
         const QJsonObject again = tier(QStringLiteral("0.0.7101"));
-        owners.setNft(again);
+        owners.setNft(Tier::fromJson(again));
         FrameScheduler::flush();
         QCoreApplication::processEvents();
         QCOMPARE(resaleRequests(m_platform, "POST", ResaleRoutes::kOwners), 0);
@@ -513,7 +513,7 @@ private Q_SLOTS:
             return reply;
         });
         OwnersTabModel owners;
-        owners.setNft(tier(QStringLiteral("0.0.7101")));
+        owners.setNft(Tier::fromJson(tier(QStringLiteral("0.0.7101"))));
         owners.init(nullptr);
         FrameScheduler::flush();
         QTRY_COMPARE(ends, 1);
@@ -536,7 +536,7 @@ private Q_SLOTS:
         QFETCH(QJsonValue, profile);
         QFETCH(QStringList, mine);
         OwnersTabModel owners;
-        owners.setNft(tier(QStringLiteral("0.0.7101")));
+        owners.setNft(Tier::fromJson(tier(QStringLiteral("0.0.7101"))));
         owners.init(nullptr);
         FrameScheduler::flush();
         QTRY_COMPARE(owners.count(), 3);
@@ -563,7 +563,7 @@ private Q_SLOTS:
         const QJsonObject gold = tier(QStringLiteral("0.0.7101"));
         QVERIFY(gold.value("can_bulk_relist").toBool());
 
-        QQuickItem *tab = embed(OwnersTabModel::view(), {{"nft", gold.toVariantMap()}});
+        QQuickItem *tab = embed(OwnersTabModel::view(), {{"nft", QVariant::fromValue(Tier::fromJson(gold))}});
         QVERIFY(tab);
         FrameScheduler::flush();
         QTRY_COMPARE(tab->property("model").value<OwnersTabModel *>()->count(), 3);
@@ -577,18 +577,18 @@ private Q_SLOTS:
         QVERIFY(!testsupport::findItem(creatorRow, QStringLiteral("ownerSellButton"))->isVisible());
         QVERIFY(testsupport::findItem(ownRow, QStringLiteral("ownerSellButton"))->isVisible());
 
-        QQuickItem *relist = embed(RelistAllNFTsModel::view(), {{"nft", gold.toVariantMap()}});
+        QQuickItem *relist = embed(RelistAllNFTsModel::view(), {{"nft", QVariant::fromValue(Tier::fromJson(gold))}});
         QVERIFY(relist);
         QVERIFY(testsupport::findItem(relist, QStringLiteral("relistAllDescription"))->isVisible());
 
         const QJsonObject backstage = tier(QStringLiteral("0.0.7103"));
-        QQuickItem *event = embed(NFTEventModel::view(), {{"nft", backstage.toVariantMap()}});
+        QQuickItem *event = embed(NFTEventModel::view(), {{"nft", QVariant::fromValue(Tier::fromJson(backstage))}});
         QVERIFY(event);
         QVERIFY(testsupport::findItem(event, QStringLiteral("viewTicketButton"))->isVisible());
         auto *eventModel = event->property("model").value<NFTEventModel *>();
         QVERIFY(!eventModel->showShareScanUrl());
 
-        QQuickItem *content = m_sheets->open(ResellNFTDropupModel::widget(gold, QString(), true), 0.9 * 720);
+        QQuickItem *content = m_sheets->open(ResellNFTDropupModel::widget(Tier::fromJson(gold), QString(), true), 0.9 * 720);
         auto *sheet = modelOf<ResellNFTDropupModel>(content);
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->feeHbarPerCopy().has_value());
@@ -606,7 +606,7 @@ private Q_SLOTS:
         signInAs(DropPlatform::kHarbor, QStringLiteral("the-harbor-lights"));
         const QJsonObject backstage = tier(QStringLiteral("0.0.7103"));
         NFTEventModel event;
-        event.setNft(backstage);
+        event.setNft(Tier::fromJson(backstage));
         QVERIFY(event.showShareScanUrl());
         QVERIFY(event.showViewTicket());
         QCOMPARE(event.scanUrl(), m_platform.origin()
@@ -621,7 +621,7 @@ private Q_SLOTS:
     {
         const QJsonObject gold = tier(QStringLiteral("0.0.7101"));
         RelistAllNFTsModel relist;
-        relist.setNft(gold);
+        relist.setNft(Tier::fromJson(gold));
         relist.relistAll(m_sheets->pages());
         QTRY_COMPARE(m_sheets->openCount(), 1);
         QVERIFY(relist.sheetOpen());

@@ -51,11 +51,11 @@ void dropSettle()
     }
 }
 
-QJsonObject tierOf(const ViewDropScreenModel &model, const QString &tierName)
+Tier tierOf(const ViewDropScreenModel &model, const QString &tierName)
 {
-    for (const QJsonValue &v : model.nfts()) {
-        if (v.toObject().value("tier_name").toString() == tierName)
-            return v.toObject();
+    for (const Tier &tier : model.tiers()) {
+        if (tier.tierName == tierName)
+            return tier;
     }
     return {};
 }
@@ -166,7 +166,7 @@ private slots:
     {
         WalletState::instance().setPlimPrice(QJsonValue::Null);
         TierPriceBlockModel block;
-        block.setNft(QJsonObject{{"drop_sale_price_value", 12.5}});
+        block.setNft(Tier::fromJson(QJsonObject{{"drop_sale_price_value", 12.5}}));
         QCOMPARE(block.priceText(), QStringLiteral("\u2C63 12.50"));
         QCOMPARE(block.usdText(), QString());
         QSignalSpy changed(&block, &TierPriceBlockModel::changed);
@@ -178,6 +178,38 @@ private slots:
         QCOMPARE(BuyNFTDropupModel::topUpSubtitle(QJsonValue()), QStringLiteral("Please top up PLIM to continue"));
     }
 
+    // The stock left reads the same whether the platform sends a number or its
+    // text; the buy button shows only while some are left, and a dollar-priced
+    // tier shows its price as written.
+    void theBuyBlockCountsTheStockLeft_data()
+    {
+        QTest::addColumn<QJsonValue>("left");
+        QTest::addColumn<bool>("buyButton");
+        QTest::addColumn<QString>("supply");
+        QTest::newRow("a number") << QJsonValue(3) << true << "3/10";
+        QTest::newRow("its text") << QJsonValue("3") << true << "3/10";
+        QTest::newRow("none left") << QJsonValue(0) << false << "0/10";
+        QTest::newRow("not sent") << QJsonValue(QJsonValue::Undefined) << false << "/10";
+        QTest::newRow("not a count") << QJsonValue("many") << false << "/10";
+    }
+    void theBuyBlockCountsTheStockLeft()
+    {
+        QFETCH(QJsonValue, left);
+        QFETCH(bool, buyButton);
+        QFETCH(QString, supply);
+        QJsonObject tier{{"max_supply", 10}, {"drop_usd_based", true}, {"drop_usd_price", 12.5}};
+        if (!left.isUndefined())
+            tier.insert("listing_stock_left", left);
+        TierPriceBlockModel block;
+        block.setNft(Tier::fromJson(tier));
+        QCOMPARE(block.showBuyButton(), buyButton);
+        QCOMPARE(block.supplyText(), supply);
+        QVERIFY(block.usdPegged());
+        QCOMPARE(block.usdPriceText(), QStringLiteral("12.5"));
+        block.setNft(Tier::fromJson(QJsonObject{{"drop_usd_price", 20.0}}));
+        QCOMPARE(block.usdPriceText(), QStringLiteral("20"));
+    }
+
     // ---- loading and refreshing ----
 
     void theDropLoadsThenItsAccessThenItsTiers()
@@ -186,8 +218,8 @@ private slots:
         QCOMPARE(model->title(), QStringLiteral("Harbor Nights"));
         QVERIFY(model->mintProcessed());
         QVERIFY(!model->accessDenied());
-        QCOMPARE(model->nfts().size(), 3);
-        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Gold"));
+        QCOMPARE(model->tiers().size(), 3);
+        QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Gold"));
         QCOMPARE(model->tabTitles().first(), QStringLiteral("Harbor Nights (Gold)"));
         QStringList order;
         for (const RecordedRequest &r : m_platform.requests()) {
@@ -215,19 +247,19 @@ private slots:
     {
         auto model = openLoaded(QStringLiteral("harbor-nights"));
         model->selectNFTTab(2);
-        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Backstage"));
+        QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Backstage"));
         const int before = m_platform.requestCount(DropRoutes::kDropNfts);
         model->refreshDrop();
         QTRY_VERIFY(m_platform.requestCount(DropRoutes::kDropNfts) == before + 1 && !model->loadInFlight());
-        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Backstage"));
+        QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Backstage"));
         QCOMPARE(model->selectedIndex(), 2);
         // A list without that tier falls back to the first.
         QJsonArray tiers = m_drops.state().value("drop_tiers").toArray();
         tiers.removeAt(2);
         m_drops.state().insert("drop_tiers", tiers);
         model->refreshDrop();
-        QTRY_VERIFY(model->nfts().size() == 2 && !model->loadInFlight());
-        QCOMPARE(model->selectedNFT().value("tier_name").toString(), QStringLiteral("Gold"));
+        QTRY_VERIFY(model->tiers().size() == 2 && !model->loadInFlight());
+        QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Gold"));
     }
 
     void refreshesAskedWhileALoadRunsComeOnceAfterIt_data()
@@ -301,7 +333,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(model->mintProcessed(), 10000);
         QTRY_VERIFY(!header.refreshTimerActive());
         // Minted: the tier now has its token and is no longer blurred.
-        QTRY_VERIFY(!model->selectedNFT().value("token_id").isNull());
+        QTRY_VERIFY(model->selectedNFT().tokenId.has_value());
     }
 
     // ---- private drops ----
@@ -382,9 +414,9 @@ private slots:
         QCOMPARE(tier.tierColor(), QColor(0xD1, 0xB0, 0x00));
         QCOMPARE(tier.tierTextColor(), QColor(Qt::white));
         TierContainerModel white;
-        white.setNft(QJsonObject{{"tier_color", "#FFFFFF"}});
+        white.setNft(Tier::fromJson(QJsonObject{{"tier_color", "#FFFFFF"}}));
         QCOMPARE(white.tierTextColor(), QColor(Qt::black));
-        white.setNft(QJsonObject{{"tier_color", ""}});
+        white.setNft(Tier::fromJson(QJsonObject{{"tier_color", ""}}));
         QVERIFY(!white.hasTierColor());
         QCOMPARE(white.tierTextColor(), QColor(Qt::white));
         tier.setMintProcessed(true);
@@ -402,11 +434,11 @@ private slots:
         QVERIFY(tier.showBuy());
         QVERIFY(tier.hasListingsTab());
         // Backstage: an auction without drop_sale_type counts as one even with a listing.
-        QJsonObject backstage = tierOf(*model, "Backstage");
-        backstage.remove("drop_sale_type");
-        backstage.insert("has_listing", true);
-        QCOMPARE(TierContainerModel::deriveSaleType(backstage), QStringLiteral("AUCTION"));
-        QVERIFY(!TierContainerModel::readTierColor(QJsonValue("red")).isValid());
+        Tier backstage = tierOf(*model, "Backstage");
+        backstage.dropSaleType.reset();
+        backstage.hasListing = true;
+        QCOMPARE(backstage.saleTypeName(), QStringLiteral("AUCTION"));
+        QVERIFY(!TierContainerModel::readTierColor(QStringLiteral("red")).isValid());
         // The creator sees the claim block.
         QVERIFY(!tier.showClaim());
     }
@@ -536,10 +568,10 @@ private slots:
     void nobodyBuysTheirOwnListing()
     {
         auto model = openLoaded(QStringLiteral("harbor-nights"));
-        const QJsonObject gold = tierOf(*model, "Gold");
+        const Tier gold = tierOf(*model, "Gold");
         BuyNFTDropupModel buy;
         buy.setNft(gold);
-        buy.setListing(QJsonObject{{"id", 2}, {"price", 20}, {"minted_nft", "0.0.7101/2"}});
+        buy.setListing(MarketListing::fromJson(QJsonObject{{"id", 2}, {"price", 20}, {"minted_nft", "0.0.7101/2"}}));
         buy.setListingIndex(0);
         buy.setIsMint(false);
         buy.init(nullptr);
@@ -618,8 +650,8 @@ private slots:
         // All minted collectibles of a tier, by its creator.
         dropSignInAs(DropPlatform::kHarbor);
         auto model = openLoaded(QStringLiteral("harbor-nights"));
-        QJsonObject gold = tierOf(*model, "Gold");
-        QVERIFY(gold.value("is_claimable").toBool() && gold.value("is_created_by_me").toBool());
+        const Tier gold = tierOf(*model, "Gold");
+        QVERIFY(gold.isClaimable && gold.isCreatedByMe);
         ClaimNFTDropupModel all;
         all.setNft(gold);
         all.init(nullptr);
@@ -642,7 +674,7 @@ private slots:
         dropSignInAs(DropPlatform::kNova);
         ClaimNFTDropupModel one;
         one.setNft(gold);
-        one.setAuction(QJsonObject{{"id", 77}, {"token_id", "0.0.7401/1"}, {"token_url", "javascript:alert(1)"}});
+        one.setAuction(Auction::fromJson(QJsonObject{{"id", 77}, {"token_id", "0.0.7401/1"}, {"token_url", "javascript:alert(1)"}}));
         one.init(nullptr);
         QCOMPARE(one.subtitle(), QStringLiteral("Serial #1"));
         sheet = openSheet(ClaimNFTDropupModel::widget(one.auction(), gold));
@@ -650,7 +682,7 @@ private slots:
         QCOMPARE(m_platform.lastRequest(DropRoutes::kMintedNfts).queryValue("token"), QStringLiteral("0.0.7401/1"));
         QCOMPARE(m_platform.lastRequest(DropRoutes::kClaimOne).field("mintednft_id"), QStringLiteral("4"));
         // A serial nobody minted.
-        one.setAuction(QJsonObject{{"id", 78}, {"token_id", "0.0.7401/99"}});
+        one.setAuction(Auction::fromJson(QJsonObject{{"id", 78}, {"token_id", "0.0.7401/99"}}));
         sheet = openSheet(ClaimNFTDropupModel::widget(one.auction(), gold));
         const int claims = m_platform.requestCount(DropRoutes::kClaimOne);
         QVERIFY(!await(one.claimNFT(sheet)));
@@ -712,10 +744,10 @@ private slots:
         // Whole seconds, as the platform's times are.
         const QDateTime epoch = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
         DropTimeLeftModel countdown;
-        countdown.setDrop(QJsonObject{{"available_from", DropRoutes::dropTime(epoch, -1)},
-                                      {"available_to", DropRoutes::dropTime(epoch, 26.0 + 3.0 / 60 + 4.0 / 3600)},
-                                      {"is_live", true},
-                                      {"has_active_sales", true}});
+        countdown.setDrop(Drop::fromJson(QJsonObject{{"available_from", DropRoutes::dropTime(epoch, -1)},
+                                                     {"available_to", DropRoutes::dropTime(epoch, 26.0 + 3.0 / 60 + 4.0 / 3600)},
+                                                     {"is_live", true},
+                                                     {"has_active_sales", true}}));
         QVERIFY(!countdown.hasActiveSales()); // live wins
         countdown.updateCountdown(epoch.toLocalTime());
         QVERIFY(countdown.hasStarted());
@@ -751,12 +783,12 @@ private slots:
         mediaHost.on("GET", "/art/reel", ScriptedReply::text("x", 200, "video/mp4"));
 
         DropVisualItemModel offOrigin;
-        offOrigin.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/picture"}});
+        offOrigin.setVisual(CollectibleVisual::fromJson(QJsonObject{{"visual_url", mediaHost.origin() + "/art/picture"}}));
         offOrigin.init(nullptr);
         QTRY_VERIFY(!offOrigin.isLoading());
         QVERIFY(offOrigin.isImage());
         DropVisualItemModel video;
-        video.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/reel"}});
+        video.setVisual(CollectibleVisual::fromJson(QJsonObject{{"visual_url", mediaHost.origin() + "/art/reel"}}));
         video.init(nullptr);
         QTRY_VERIFY(!video.isLoading());
         QVERIFY(video.isVideo());
@@ -766,7 +798,7 @@ private slots:
 
         // On the platform's own origin too the check sends no token.
         DropVisualItemModel onOrigin;
-        onOrigin.setVisual(QJsonObject{{"visual_url", "/media/drops/harbor-clip"}});
+        onOrigin.setVisual(CollectibleVisual::fromJson(QJsonObject{{"visual_url", "/media/drops/harbor-clip"}}));
         onOrigin.init(nullptr);
         QTRY_VERIFY(!onOrigin.isLoading());
         QVERIFY(onOrigin.isVideo());
@@ -775,7 +807,7 @@ private slots:
         // A known extension decides without asking; the placeholder is no thumbnail.
         const int asked = mediaHost.requestCount("/art/picture");
         DropVisualItemModel byExtension;
-        byExtension.setVisual(QJsonObject{{"visual_url", mediaHost.origin() + "/art/known.jpg"}});
+        byExtension.setVisual(CollectibleVisual::fromJson(QJsonObject{{"visual_url", mediaHost.origin() + "/art/known.jpg"}}));
         byExtension.init(nullptr);
         QTRY_VERIFY(!byExtension.isLoading());
         QVERIFY(byExtension.isImage());

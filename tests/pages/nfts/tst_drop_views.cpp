@@ -16,6 +16,8 @@
 #include "support/quick_items.h"
 
 #include "common/constants/global_constants.h"
+#include "common/models/collectible_values.h"
+#include "common/models/drop_values.h"
 #include "common/notifiers/user_session.h"
 #include "ff/window_metrics.h"
 #include "common/utils/sheet_presenter.h"
@@ -30,6 +32,8 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QJsonObject>
+#include <QQmlContext>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -335,14 +339,22 @@ private slots:
     void sheets()
     {
         QFETCH(int, width);
-        const QByteArray gold = "({ id: 9101, title: \"Harbor Nights\", token_id: \"0.0.7101\", drop_sale_price_value: 12.5, "
-                                "drop: { title: \"Harbor Nights\" } })";
-        QQuickItem *buy = show("BuyNFTDropupWidget { isMint: true; nft: " + gold + " }", width);
+        // Sheets get their values as the platform's replies were read.
+        QQmlContext *context = m_harness->engine().rootContext();
+        context->setContextProperty(QStringLiteral("goldTier"), QVariant::fromValue(Tier::fromJson(QJsonObject{
+            {"id", 9101}, {"title", "Harbor Nights"}, {"token_id", "0.0.7101"}, {"drop_sale_price_value", 12.5},
+            {"drop", QJsonObject{{"title", "Harbor Nights"}}}})));
+        QQuickItem *buy = show("BuyNFTDropupWidget { isMint: true; nft: goldTier }", width);
         QVERIFY(buy);
         QTRY_COMPARE(findItem(buy, "buySheetPrice")->property("text").toString(), QStringLiteral("\u2C63 12.50000000"));
-        QQuickItem *claim = show("ClaimNFTDropupWidget { auction: ({ id: 3, token_id: \"0.0.7401/1\" }); nft: " + gold + " }", width);
+        context->setContextProperty(QStringLiteral("oneAuction"),
+                                    QVariant::fromValue(Auction::fromJson(QJsonObject{{"id", 3}, {"token_id", "0.0.7401/1"}})));
+        context->setContextProperty(QStringLiteral("privateDrop"), QVariant::fromValue(Drop::fromJson(QJsonObject{{"drop_id", 9002}})));
+        QQuickItem *claim = show("ClaimNFTDropupWidget { auction: oneAuction; nft: goldTier }", width);
         QTRY_COMPARE(findItem(claim, "claimSubtitle")->property("text").toString(), QStringLiteral("Serial #1"));
-        QVERIFY(show("DropPrivateAccessPasswordDropupWidget { drop: ({ drop_id: 9002 }) }", width));
+        QQuickItem *claimAll = show("ClaimNFTDropupWidget { nft: goldTier }", width);
+        QTRY_COMPARE(findItem(claimAll, "claimSubtitle")->property("text").toString(), QStringLiteral("All Tokens"));
+        QVERIFY(show("DropPrivateAccessPasswordDropupWidget { drop: privateDrop }", width));
         QVERIFY(show("PlimTopUpOptionsDropupWidget { subtitle: \"Please top up 1.0000 PLIM to continue\" }", width));
         QVERIFY(show("MintNewDropButtonWidget {}", width));
         CHECK_NO_MESSAGES(*m_harness);

@@ -67,9 +67,9 @@ std::shared_ptr<DropDetails> details(const QString &name)
     return d;
 }
 
-std::shared_ptr<Drop> draftWithTiers()
+std::shared_ptr<drop_draft::Drop> draftWithTiers()
 {
-    auto drop = std::make_shared<Drop>();
+    auto drop = std::make_shared<drop_draft::Drop>();
     drop->dropDetails = details(QStringLiteral("Night Drive"));
     auto auction = newTier(CreatorProfile{1, QStringLiteral("Nova Lumen"), kProfile, {}});
     auction->tierName = QStringLiteral("Backstage");
@@ -131,7 +131,7 @@ class MintingScreensTest : public QObject {
         QTest::newRow("narrow") << 800;
     }
 
-    QString storedDraft(std::shared_ptr<Drop> drop) { return await(DropDraftStore::create(kProfile, drop)); }
+    QString storedDraft(std::shared_ptr<drop_draft::Drop> drop) { return await(DropDraftStore::create(kProfile, drop)); }
 
 private slots:
     void initTestCase()
@@ -239,7 +239,7 @@ private slots:
         await(model->selectDraft(0));
         QTRY_COMPARE(m_platform.requestCount(QStringLiteral("/api/v1/nft/fees")), 2);
         QTRY_COMPARE(model->tiers().at(1).toMap().value("feeUsd").toString() != QStringLiteral("0.0000"), true);
-        std::function<bool(Drop &)> rename = [](Drop &d) {
+        std::function<bool(drop_draft::Drop &)> rename = [](drop_draft::Drop &d) {
             d.tiers[0]->tierName = QStringLiteral("Backstage pass");
             return true;
         };
@@ -294,7 +294,7 @@ private slots:
         await(model->flush());
 
         const auto stored = await(DropDraftStore::load(kProfile, box));
-        const Tier &t = *stored->tiers.at(1);
+        const drop_draft::Tier &t = *stored->tiers.at(1);
         QCOMPARE(t.tierName, QStringLiteral("Gold edition"));
         QCOMPARE(t.tokenAmount, std::optional<qint64>(25));
         QCOMPARE(t.tierColor, QStringLiteral("ffd1b000"));

@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The auction terms of a tier: the reserve price and the minimum increase of
@@ -7,7 +8,7 @@ import Ondrix.Components
 Item {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     readonly property alias model: priceModel
 
     width: parent ? parent.width : implicitWidth

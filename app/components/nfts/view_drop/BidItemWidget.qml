@@ -1,12 +1,13 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // One bid of an auction: who bid, how much and when.
 Item {
     id: root
 
-    property var bid: ({})
+    property marketBid bid
     readonly property alias model: bidModel
 
     width: parent ? parent.width : implicitWidth

@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // Confirms a mint ("Mint Collectible") or the purchase of a listed serial
@@ -9,9 +10,10 @@ import Ondrix.Components
 Item {
     id: root
 
+    // A marketListing value; unset when minting.
     property var listing: null
-    property var listingIndex: null
-    property var nft: ({})
+    property int listingIndex: -1
+    property collectibleTier nft
     property bool isMint: false
     property BuyNFTDropupModel model: null
 
@@ -21,9 +23,10 @@ Item {
     Component.onCompleted: {
         if (!model)
             model = FFModels.providedModel(root, "BuyNFTDropupModel") ?? ownModel.createObject(root)
-        model.listing = root.listing ?? null
-        model.listingIndex = root.listingIndex ?? null
-        model.nft = root.nft ?? ({})
+        if (root.listing)
+            model.listing = root.listing
+        model.listingIndex = root.listingIndex
+        model.nft = root.nft
         model.isMint = root.isMint
     }
 

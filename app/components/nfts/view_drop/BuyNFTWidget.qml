@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The secondary sale of a tier: its listing's supply and price and "Buy
@@ -8,12 +9,12 @@ import Ondrix.Components
 CollectiblePriceBox {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property var refresh: null
 
     readonly property TierPriceBlockModel model: blockModel
 
-    TierPriceBlockModel { id: blockModel; view: root; nft: root.nft ?? ({}); isMint: false }
+    TierPriceBlockModel { id: blockModel; view: root; nft: root.nft; isMint: false }
 
     UsdPeggedNote { visible: blockModel.usdPegged; usdPrice: blockModel.usdPriceText }
     Item {

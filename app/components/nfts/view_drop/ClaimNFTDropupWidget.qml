@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // Confirms and sends a claim: every minted collectible of a tier ("All
@@ -8,8 +9,9 @@ import Ondrix.Components
 Item {
     id: root
 
+    // A marketAuction for one serial; unset claims the whole tier.
     property var auction: null
-    property var nft: ({})
+    property collectibleTier nft
     property ClaimNFTDropupModel model: null
 
     readonly property alias claimButton: button
@@ -18,8 +20,9 @@ Item {
     Component.onCompleted: {
         if (!model)
             model = FFModels.providedModel(root, "ClaimNFTDropupModel") ?? ownModel.createObject(root)
-        model.auction = root.auction ?? null
-        model.nft = root.nft ?? ({})
+        if (root.auction)
+            model.auction = root.auction
+        model.nft = root.nft
     }
 
     DropupSheetFrame {

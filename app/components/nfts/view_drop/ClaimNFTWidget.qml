@@ -1,12 +1,13 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The drop creator's claim of every minted collectible of a tier.
 CollectiblePriceBox {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
 
     ClaimNFTDropupModel { id: opener; view: root }
 
@@ -21,6 +22,6 @@ CollectiblePriceBox {
         width: parent.width
         height: 50
         text: "Claim All"
-        action: () => opener.openClaimAll(root, root.nft ?? ({}))
+        action: () => opener.openClaimAll(root, root.nft)
     }
 }

@@ -6,8 +6,7 @@ import Ondrix.Components
 Flickable {
     id: root
 
-    property var drop: ({})
-    property var nfts: []
+    property collectibleDrop drop
     property var refreshDrop: null
 
     contentWidth: width

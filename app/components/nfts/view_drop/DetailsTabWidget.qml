@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The "Details" tab of a tier: the overview, the unlockable perks and, once
@@ -7,7 +8,7 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property var visuals: []
     property bool hideLinks: false
     readonly property alias model: tabModel

@@ -9,7 +9,7 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var drop: ({})
+    property collectibleDrop drop
     // The drop page's handle: refreshDrop() and the password check.
     property var refreshDrop: null
 
@@ -18,7 +18,7 @@ Column {
     width: parent ? parent.width : 300
     spacing: 25
 
-    DropDetailsModel { id: details; view: root; drop: root.drop ?? ({}); handle: root.refreshDrop }
+    DropDetailsModel { id: details; view: root; drop: root.drop; handle: root.refreshDrop }
 
     DropVisualItemWidget {
         objectName: "dropCoverImage"

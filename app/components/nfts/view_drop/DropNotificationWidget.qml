@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // Before a private drop starts: the start-notice sign-up and the way into the
@@ -7,7 +8,7 @@ import Ondrix.Components
 Rectangle {
     id: root
 
-    property var drop: ({})
+    property collectibleDrop drop
     property var refreshDrop: null
 
     width: parent ? parent.width : 300
@@ -33,7 +34,7 @@ Rectangle {
         DropupActionButton {
             objectName: "getNotifiedButton"
             text: "Get Notified"
-            action: () => { HapticFeedback.lightImpact(); return notification.signUp(root, root.drop ?? ({})) }
+            action: () => { HapticFeedback.lightImpact(); return notification.signUp(root, root.drop) }
         }
         Text {
             objectName: "privateAccessLink"
@@ -47,7 +48,7 @@ Rectangle {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: {
                     HapticFeedback.lightImpact()
-                    notification.openPasswordSheet(root, root.drop ?? ({}), root.refreshDrop)
+                    notification.openPasswordSheet(root, root.drop, root.refreshDrop)
                 }
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The access password of a private drop. The platform is asked first; the
@@ -8,7 +9,7 @@ import Ondrix.Components
 Item {
     id: root
 
-    property var drop: ({})
+    property collectibleDrop drop
     // The drop page's handle (its refresh and password check).
     property var refreshDrop: null
     property DropPrivateAccessPasswordDropupModel model: null

@@ -8,7 +8,7 @@ import Ondrix.Components
 Rectangle {
     id: root
 
-    property var drop: ({})
+    property collectibleDrop drop
     property var refreshDrop: null
 
     readonly property DropTimeLeftModel model: countdown
@@ -18,7 +18,7 @@ Rectangle {
     radius: 32
     color: FFTheme.background1B
 
-    DropTimeLeftModel { id: countdown; view: root; drop: root.drop ?? ({}); handle: root.refreshDrop }
+    DropTimeLeftModel { id: countdown; view: root; drop: root.drop; handle: root.refreshDrop }
 
     Column {
         id: column

@@ -11,7 +11,7 @@ import Ondrix.Components
 Item {
     id: root
 
-    property var visual: null
+    property collectibleVisual visual
     property var tapAction: null
     property real offeredWidth: WindowMetrics.windowSize.width
     property real offeredHeight: 280
@@ -26,7 +26,7 @@ Item {
     DropVisualItemModel {
         id: itemModel
         view: root
-        visual: root.visual ?? null
+        visual: root.visual
         defaultImage: root.defaultImage
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // One listing of a tier: serial, price, expiry, seller and the action that
@@ -7,9 +8,9 @@ import Ondrix.Components
 Rectangle {
     id: root
 
-    property var listing: ({})
+    property marketListing listing
     property int listingIndex: 0
-    property var nft: ({})
+    property collectibleTier nft
     property ListingsTabModel tabModel: null
     readonly property alias model: itemModel
 

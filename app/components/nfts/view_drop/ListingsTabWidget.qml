@@ -8,7 +8,7 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property var scrollController: null
     readonly property alias model: listingsModel
 

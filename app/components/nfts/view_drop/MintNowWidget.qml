@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The primary sale of a fixed-price tier: the price in PLIM and dollars and
@@ -8,12 +9,12 @@ import Ondrix.Components
 CollectiblePriceBox {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property var refresh: null
 
     readonly property TierPriceBlockModel model: blockModel
 
-    TierPriceBlockModel { id: blockModel; view: root; nft: root.nft ?? ({}); isMint: true }
+    TierPriceBlockModel { id: blockModel; view: root; nft: root.nft; isMint: true }
 
     UsdPeggedNote { visible: blockModel.usdPegged; usdPrice: blockModel.usdPriceText }
     Column {

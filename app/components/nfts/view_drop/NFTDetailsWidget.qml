@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The title block of a collectible: title, drop title (a link), sale type,
@@ -7,7 +8,7 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property bool showDropTitle: false
     property bool hideLinks: false
     // The open-single-collectible button; none while links are hidden.
@@ -21,7 +22,7 @@ Column {
     NFTDetailsModel {
         id: detailsModel
         view: root
-        nft: root.nft ?? ({})
+        nft: root.nft
     }
 
     Item {

@@ -1,4 +1,5 @@
 import QtQuick
+import Ondrix.Common
 import Ondrix.Components
 
 // The UNLOCKABLES of a collectible, one perk row each; the placing page
@@ -6,7 +7,7 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property var unlockables: []
 
     width: parent ? parent.width : implicitWidth

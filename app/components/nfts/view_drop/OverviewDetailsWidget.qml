@@ -1,12 +1,13 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // What a tier is: its description, its memo and its supply box.
 Column {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     readonly property alias model: overviewModel
 
     width: parent ? parent.width : implicitWidth

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // Bids on one serial of an auctioned tier: the amount in PLIM, checked
@@ -8,8 +9,8 @@ import Ondrix.Components
 Item {
     id: root
 
-    property var auction: ({})
-    property var nft: ({})
+    property marketAuction auction
+    property collectibleTier nft
     readonly property alias model: bidModel
     readonly property alias amountField: field
     readonly property alias placeBidButton: button

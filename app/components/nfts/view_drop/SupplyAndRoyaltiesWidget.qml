@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Shapes
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The supply and royalties of a tier in a rounded box.
 Rectangle {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property OverviewDetailsModel model: null
 
     width: parent ? parent.width : implicitWidth

@@ -10,7 +10,7 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property var scrollController: null
     property bool hideLinks: false
     property bool mintProcessed: false
@@ -43,7 +43,7 @@ Column {
     TierContainerModel {
         id: tier
         view: root
-        nft: root.nft ?? ({})
+        nft: root.nft
         mintProcessed: root.mintProcessed
         accessDenied: root.accessDenied
         onVisualsLoaded: hasVisuals => root.visualsLoaded(hasVisuals)
@@ -95,7 +95,7 @@ Column {
             }
             NFTDetailsWidget {
                 id: details
-                nft: root.nft ?? ({})
+                nft: root.nft
                 showDropTitle: false
                 hideLinks: root.hideLinks
             }
@@ -110,7 +110,7 @@ Column {
                 width: parent.width
                 active: tier.showEvent
                 visible: active
-                sourceComponent: NFTEventWidget { nft: root.nft ?? ({}) }
+                sourceComponent: NFTEventWidget { nft: root.nft }
             }
             Loader {
                 width: parent.width
@@ -134,7 +134,7 @@ Column {
                 width: parent.width
                 active: tier.showRelistAll
                 visible: active
-                sourceComponent: RelistAllNFTsWidget { nft: root.nft ?? ({}) }
+                sourceComponent: RelistAllNFTsWidget { nft: root.nft }
             }
             Flickable {
                 objectName: "tierInfoTabs"

@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // One unlockable perk: its name, description, what it requires, and its
@@ -7,8 +8,8 @@ import Ondrix.Components
 Rectangle {
     id: root
 
-    property var unlockable: ({})
-    property var nft: ({})
+    property collectiblePerk unlockable
+    property collectibleTier nft
     readonly property alias model: perkModel
 
     width: parent ? parent.width : implicitWidth

@@ -8,9 +8,9 @@ import Ondrix.Components
 Rectangle {
     id: root
 
-    property var auction: ({})
+    property marketAuction auction
     property int auctionIndex: 0
-    property var nft: ({})
+    property collectibleTier nft
     readonly property alias model: itemModel
 
     width: parent ? parent.width : implicitWidth

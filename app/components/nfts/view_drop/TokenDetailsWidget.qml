@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // Where a minted collectible lives on the network and where its metadata is
@@ -7,7 +8,7 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property var visuals: []
     property var songs: []
     property bool hideLinks: false

@@ -1,13 +1,14 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // The bids of one serial's auction, as the platform lists them.
 Item {
     id: root
 
-    property var auction: ({})
-    property var nft: ({})
+    property marketAuction auction
+    property collectibleTier nft
     readonly property alias model: bidsModel
 
     ViewBidsDropupModel { id: bidsModel; auction: root.auction; nft: root.nft }

@@ -1,12 +1,13 @@
 import QtQuick
 import Ondrix.Components
 import Ondrix.Kit
+import Ondrix.Common
 
 // One 80 by 80 thumbnail of a collectible's visuals, bordered when selected.
 Item {
     id: root
 
-    property var visual: null
+    property collectibleVisual visual
     property bool isSelected: false
     signal tap()
 
@@ -19,7 +20,7 @@ Item {
         id: thumbModel
         view: root
         thumbnail: true
-        visual: root.visual ?? null
+        visual: root.visual
     }
 
     Rectangle {

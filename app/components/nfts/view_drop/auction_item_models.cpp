@@ -1,6 +1,7 @@
 #include "components/nfts/view_drop/auction_item_models.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/models/json_fields.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/wallet_state.h"
 #include "ff/window_metrics.h"
@@ -24,42 +25,38 @@ using namespace CollectibleMarket;
 
 namespace {
 
-QString auctionText(const QJsonObject &map, const char *key)
+QString auctionPhotoOf(const MarketPerson &person)
 {
-    const QJsonValue value = map.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
+    const QString path = person.primaryPhoto.value_or(QString());
+    return path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
 }
 
-QJsonObject auctionProfileOf(const QJsonObject &owner)
+std::optional<qint64> auctionUnitsOf(const std::optional<Money> &amount)
 {
-    return owner.value(QLatin1String("user")).toObject().value(QLatin1String("profile")).toObject();
+    return amount ? std::optional<qint64>(amount->units()) : std::nullopt;
 }
 
-QString auctionPhotoOf(const QJsonObject &profile)
+// The bids a history shows: the winning one (status "") and those outbid;
+// a bid without a status text is not shown.
+QList<Bid> auctionShownBids(const QJsonArray &bids)
 {
-    const QJsonValue path = profile.value(QLatin1String("primary_photo"));
-    return path.isString() && !path.toString().isEmpty() ? Formatters::imagePathToURL(path.toString()) : QString();
-}
-
-// The bids a history shows: the winning one ("") and those outbid.
-QJsonArray auctionShownBids(const QJsonArray &bids)
-{
-    QJsonArray shown;
-    for (const QJsonValue &bid : bids) {
-        const QString status = bid.toObject().value(QLatin1String("status")).toString(QStringLiteral("-"));
-        if (status.isEmpty() || status == QLatin1String("Higher bid received"))
-            shown.append(bid);
+    QList<Bid> shown;
+    for (const QJsonValue &value : bids) {
+        const QJsonObject bid = value.toObject();
+        const std::optional<QString> status = JsonFields::text(bid.value(QLatin1String("status")));
+        if (status && (status->isEmpty() || *status == QLatin1String("Higher bid received")))
+            shown.append(Bid::fromJson(bid));
     }
     return shown;
 }
 
 double auctionSheetHeight() { return 0.9 * WindowMetrics::instance().windowSize().height(); }
 
-QVariantMap auctionScreenView(const QJsonObject &nft, const QJsonObject &auction)
+QVariantMap auctionScreenView(const Tier &tier, const Auction &auction)
 {
-    return {{QStringLiteral("drop_name"), nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toVariant()},
-            {QStringLiteral("nft_name"), nft.value(QLatin1String("title")).toVariant()},
-            {QStringLiteral("auction_id"), auction.value(QLatin1String("id")).toVariant()}};
+    return {{QStringLiteral("drop_name"), tier.dropTitle},
+            {QStringLiteral("nft_name"), tier.title},
+            {QStringLiteral("auction_id"), auction.id}};
 }
 
 } // namespace
@@ -73,26 +70,23 @@ TokenAuctionItemModel::TokenAuctionItemModel(QObject *parent) : FFModel(parent)
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &TokenAuctionItemModel::priceChanged);
 }
 
-void TokenAuctionItemModel::setAuction(const QVariant &auction)
+void TokenAuctionItemModel::setAuction(const Auction &auction)
 {
-    const QJsonObject map = objectFrom(auction);
-    if (sameJson(map, m_auction))
+    if (auction == m_auction)
         return;
-    m_auction = map;
-    m_winnerPhoto = hasWinner() ? auctionPhotoOf(auctionProfileOf(m_auction.value(QLatin1String("winner_bid")).toObject()))
-                                : QString();
+    m_auction = auction;
+    m_winnerPhoto = hasWinner() ? auctionPhotoOf(m_auction.winnerBid->bidder) : QString();
     Q_EMIT auctionChanged();
     Q_EMIT priceChanged();
     if (isInitialized())
         restart();
 }
 
-void TokenAuctionItemModel::setNft(const QVariant &nft)
+void TokenAuctionItemModel::setNft(const Tier &nft)
 {
-    const QJsonObject map = objectFrom(nft);
-    if (sameJson(map, m_nft))
+    if (nft == m_tier)
         return;
-    m_nft = map;
+    m_tier = nft;
     Q_EMIT auctionChanged();
 }
 
@@ -101,7 +95,8 @@ void TokenAuctionItemModel::initState(QObject *) { restart(); }
 void TokenAuctionItemModel::restart()
 {
     m_timer.stop();
-    m_end = localFromUtcText(auctionText(m_auction, "available_to"));
+    m_end = m_auction.availableTo ? std::optional<QDateTime>(Formatters::convertUTCDateTimeToLocal(*m_auction.availableTo))
+                                  : std::nullopt;
     m_ended = false;
     m_timer.start();
     updateCountdown(QDateTime::currentDateTime());
@@ -125,25 +120,22 @@ void TokenAuctionItemModel::updateCountdown(const QDateTime &now)
 }
 
 QString TokenAuctionItemModel::serial() const { return Utils::getNFTTokenSerialNumber(tokenId()); }
-QString TokenAuctionItemModel::tokenId() const { return auctionText(m_auction, "token_id"); }
-QString TokenAuctionItemModel::status() const { return auctionText(m_auction, "status"); }
+QString TokenAuctionItemModel::tokenId() const { return m_auction.tokenId; }
+QString TokenAuctionItemModel::status() const { return m_auction.status; }
 
 QString TokenAuctionItemModel::pricePlim() const
 {
-    const QJsonValue amount = hasWinner()
-                                  ? m_auction.value(QLatin1String("winner_bid")).toObject().value(QLatin1String("amount_value"))
-                                  : m_auction.value(QLatin1String("reserve_price"));
-    const std::optional<qint64> units = unitsFromPlim(amount);
+    const std::optional<qint64> units = auctionUnitsOf(hasWinner() ? m_auction.winnerBid->amount : m_auction.reservePrice);
     return units ? QStringLiteral("Ᵽ ") + plimText(*units) : QString();
 }
 
 QString TokenAuctionItemModel::priceUsd() const
 {
     if (hasWinner()) {
-        const QJsonValue usd = m_auction.value(QLatin1String("winner_bid")).toObject().value(QLatin1String("amount_usd"));
-        return usd.isUndefined() || usd.isNull() ? QString() : QStringLiteral("$ ") + usdFromPlatform(usd);
+        const std::optional<Money> usd = m_auction.winnerBid->amountUsd;
+        return usd ? QStringLiteral("$ ") + usd->toFixed(2, true) : QString();
     }
-    const std::optional<qint64> units = unitsFromPlim(m_auction.value(QLatin1String("reserve_price")));
+    const std::optional<qint64> units = auctionUnitsOf(m_auction.reservePrice);
     const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
@@ -152,26 +144,23 @@ QString TokenAuctionItemModel::winnerName() const
 {
     if (!hasWinner())
         return QStringLiteral("No bids");
-    return auctionProfileOf(m_auction.value(QLatin1String("winner_bid")).toObject()).value(QLatin1String("name")).toString();
+    return m_auction.winnerBid->bidder.name;
 }
 
 bool TokenAuctionItemModel::canClaim() const
 {
-    const bool mine = m_auction.value(QLatin1String("is_won_by_me")) == QJsonValue(true)
-                      || m_auction.value(QLatin1String("is_created_by_me")) == QJsonValue(true);
+    const bool mine = m_auction.isWonByMe || m_auction.isCreatedByMe;
     const bool running = m_end && QDateTime::currentDateTime().msecsTo(*m_end) >= 0;
-    return !m_ended && running && mine && status() == QLatin1String("ERROR");
+    return !m_ended && running && mine && m_auction.isClaimable();
 }
 
-void TokenAuctionItemModel::openTokenUrl() { openWebLink(this, auctionText(m_auction, "token_url")); }
+void TokenAuctionItemModel::openTokenUrl() { openWebLink(this, m_auction.tokenUrl); }
 
 void TokenAuctionItemModel::openWinner()
 {
     if (!hasWinner())
         return;
-    const QString keyword =
-        auctionProfileOf(m_auction.value(QLatin1String("winner_bid")).toObject()).value(QLatin1String("keyword")).toString();
-    NavRequest::profile(keyword).push();
+    NavRequest::profile(m_auction.winnerBid->bidder.keyword).push();
 }
 
 QCoro::Task<void> TokenAuctionItemModel::showSheet(QString view, bool gated)
@@ -181,8 +170,8 @@ QCoro::Task<void> TokenAuctionItemModel::showSheet(QString view, bool gated)
         co_await Utils::showKYCRequiredDropup(this);
         co_return;
     }
-    const QVariantMap properties{{QStringLiteral("auction"), m_auction.toVariantMap()},
-                                 {QStringLiteral("nft"), m_nft.toVariantMap()}};
+    const QVariantMap properties{{QStringLiteral("auction"), QVariant::fromValue(m_auction)},
+                                 {QStringLiteral("nft"), QVariant::fromValue(m_tier)}};
     co_await DropupUtils::showDropup(DropupWidget::named(view, properties), this, auctionSheetHeight());
 }
 
@@ -194,29 +183,38 @@ void TokenAuctionItemModel::claim() { showSheet(QStringLiteral("ClaimNFTDropupWi
 
 ViewBidsDropupModel::ViewBidsDropupModel(QObject *parent) : FFModel(parent) {}
 
-void ViewBidsDropupModel::setAuction(const QVariant &auction)
+void ViewBidsDropupModel::setAuction(const Auction &auction)
 {
-    m_auction = objectFrom(auction);
+    m_auction = auction;
     Q_EMIT auctionChanged();
     if (isInitialized() && !m_started)
         initState(nullptr);
 }
 
-void ViewBidsDropupModel::setNft(const QVariant &nft)
+void ViewBidsDropupModel::setNft(const Tier &nft)
 {
-    m_nft = objectFrom(nft);
+    m_tier = nft;
     Q_EMIT auctionChanged();
 }
 
 QString ViewBidsDropupModel::serial() const { return Utils::getNFTTokenSerialNumber(tokenId()); }
-QString ViewBidsDropupModel::tokenId() const { return auctionText(m_auction, "token_id"); }
-QString ViewBidsDropupModel::title() const { return auctionText(m_nft, "title"); }
+QString ViewBidsDropupModel::tokenId() const { return m_auction.tokenId; }
+QString ViewBidsDropupModel::title() const { return m_tier.title; }
+
+QVariantList ViewBidsDropupModel::bids() const
+{
+    QVariantList rows;
+    rows.reserve(m_bids.size());
+    for (const Bid &bid : m_bids)
+        rows.append(QVariant::fromValue(bid));
+    return rows;
+}
 
 QString ViewBidsDropupModel::emptyText() const
 {
     if (m_loading || !m_bids.isEmpty())
         return QString();
-    const QString status = auctionText(m_auction, "status");
+    const QString &status = m_auction.status;
     if (status == QLatin1String("ERROR") || status == QLatin1String("CLOSED"))
         return QStringLiteral("No bids yet");
     return QStringLiteral("No bids yet. Be the first to bid");
@@ -224,10 +222,10 @@ QString ViewBidsDropupModel::emptyText() const
 
 void ViewBidsDropupModel::initState(QObject *)
 {
-    if (m_auction.isEmpty() || m_started)
+    if (!m_auction.isValid() || m_started)
         return;
     m_started = true;
-    FirebaseAnalyticsUtils::instance().logScreenView(auctionScreenView(m_nft, m_auction));
+    FirebaseAnalyticsUtils::instance().logScreenView(auctionScreenView(m_tier, m_auction));
     getAuctionBids();
 }
 
@@ -236,7 +234,7 @@ QCoro::Task<void> ViewBidsDropupModel::getAuctionBids()
     QPointer<ViewBidsDropupModel> self(this);
     m_loading = true;
     Q_EMIT bidsChanged();
-    const ApiMap params{{QStringLiteral("auction_id"), ApiValue(m_auction.value(QLatin1String("id")))}};
+    const ApiMap params{{QStringLiteral("auction_id"), m_auction.id}};
     const QJsonValue raw = co_await APIService::getRequest(NFTEndpoints::getAuctionBids(), true, params);
     if (!self || self->isDisposed())
         co_return;
@@ -250,7 +248,7 @@ QCoro::Task<void> ViewBidsDropupModel::getAuctionBids()
     Q_EMIT bidsChanged();
 }
 
-void ViewBidsDropupModel::openTokenUrl() { openWebLink(this, auctionText(m_auction, "token_url")); }
+void ViewBidsDropupModel::openTokenUrl() { openWebLink(this, m_auction.tokenUrl); }
 
 // ---- BidItemModel
 
@@ -259,49 +257,42 @@ BidItemModel::BidItemModel(QObject *parent) : FFModel(parent)
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &BidItemModel::changed);
 }
 
-void BidItemModel::setBid(const QVariant &bid)
+void BidItemModel::setBid(const Bid &bid)
 {
-    const QJsonObject map = objectFrom(bid);
-    if (sameJson(map, m_bid))
+    if (bid == m_bid)
         return;
-    m_bid = map;
-    m_photo = auctionPhotoOf(auctionProfileOf(m_bid));
+    m_bid = bid;
+    m_photo = auctionPhotoOf(m_bid.bidder);
     Q_EMIT changed();
 }
 
-QString BidItemModel::name() const { return auctionProfileOf(m_bid).value(QLatin1String("name")).toString(); }
+QString BidItemModel::name() const { return m_bid.bidder.name; }
 
 bool BidItemModel::photoIsImage() const { return !m_photo.isEmpty() && Utils::isImageUrlExtensionCheck(m_photo); }
 
-QString BidItemModel::accountId() const { return auctionText(m_bid, "hedera_account_id"); }
+QString BidItemModel::accountId() const { return m_bid.bidder.hederaAccountId.value_or(QString()); }
 
 QString BidItemModel::amountPlim() const
 {
-    const std::optional<qint64> units = unitsFromRaw(m_bid.value(QLatin1String("amount")));
+    const std::optional<qint64> units = auctionUnitsOf(m_bid.amount);
     return units ? QStringLiteral("Ᵽ ") + plimText(*units) : QString();
 }
 
 QString BidItemModel::amountUsd() const
 {
-    const std::optional<qint64> units = unitsFromRaw(m_bid.value(QLatin1String("amount")));
+    const std::optional<qint64> units = auctionUnitsOf(m_bid.amount);
     const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
 
 QString BidItemModel::time() const
 {
-    const QJsonValue stamp = m_bid.value(QLatin1String("timestamp"));
-    bool ok = stamp.isDouble();
-    const double seconds = stamp.isDouble() ? stamp.toDouble() : stamp.toString().trimmed().toDouble(&ok);
-    if (!ok)
-        return QString();
-    const qint64 ms = qint64(seconds * 1000.0);
-    return displayTime(QDateTime::fromMSecsSinceEpoch(ms).toLocalTime());
+    return m_bid.timestamp ? displayTime(m_bid.timestamp->toLocalTime()) : QString();
 }
 
-void BidItemModel::openProfile() { NavRequest::profile(auctionProfileOf(m_bid).value(QLatin1String("keyword")).toString()).push(); }
+void BidItemModel::openProfile() { NavRequest::profile(m_bid.bidder.keyword).push(); }
 
-void BidItemModel::openAccount() { openWebLink(this, auctionText(m_bid, "hedera_account_id_url")); }
+void BidItemModel::openAccount() { openWebLink(this, m_bid.bidder.hederaAccountIdUrl); }
 
 // ---- PlaceBidDropupModel
 
@@ -310,23 +301,23 @@ PlaceBidDropupModel::PlaceBidDropupModel(QObject *parent) : FFModel(parent)
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &PlaceBidDropupModel::amountChanged);
 }
 
-void PlaceBidDropupModel::setAuction(const QVariant &auction)
+void PlaceBidDropupModel::setAuction(const Auction &auction)
 {
-    m_auction = objectFrom(auction);
+    m_auction = auction;
     Q_EMIT auctionChanged();
     Q_EMIT amountChanged();
 }
 
-void PlaceBidDropupModel::setNft(const QVariant &nft)
+void PlaceBidDropupModel::setNft(const Tier &nft)
 {
-    m_nft = objectFrom(nft);
+    m_tier = nft;
     Q_EMIT auctionChanged();
     Q_EMIT amountChanged();
 }
 
 QString PlaceBidDropupModel::serial() const { return Utils::getNFTTokenSerialNumber(tokenId()); }
-QString PlaceBidDropupModel::tokenId() const { return auctionText(m_auction, "token_id"); }
-QString PlaceBidDropupModel::title() const { return auctionText(m_nft, "title"); }
+QString PlaceBidDropupModel::tokenId() const { return m_auction.tokenId; }
+QString PlaceBidDropupModel::title() const { return m_tier.title; }
 
 void PlaceBidDropupModel::setAmountText(const QString &text)
 {
@@ -340,7 +331,7 @@ void PlaceBidDropupModel::setAmountText(const QString &text)
     Q_EMIT amountChanged();
 }
 
-std::optional<qint64> PlaceBidDropupModel::minimumUnits() const { return minimumBidUnits(m_auction, m_nft); }
+std::optional<qint64> PlaceBidDropupModel::minimumUnits() const { return minimumBidUnits(m_auction, m_tier); }
 
 qint64 PlaceBidDropupModel::enteredUnits() const { return unitsFromText(m_amountText).value_or(0); }
 
@@ -358,7 +349,7 @@ QString PlaceBidDropupModel::minimumHint() const
     return QStringLiteral("Bid amount cannot be less than Ᵽ ") + plimText(*minimum);
 }
 
-void PlaceBidDropupModel::openTokenUrl() { openWebLink(this, auctionText(m_auction, "token_url")); }
+void PlaceBidDropupModel::openTokenUrl() { openWebLink(this, m_auction.tokenUrl); }
 
 QCoro::QmlTask PlaceBidDropupModel::placeBidTask()
 {
@@ -390,7 +381,7 @@ QCoro::Task<bool> PlaceBidDropupModel::placeBid()
 
     m_busy = true;
     Q_EMIT busyChanged();
-    const ApiRawReply reply = co_await postBid(amount, m_auction.value(QLatin1String("id")));
+    const ApiRawReply reply = co_await postBid(amount, m_auction.id);
     if (!shown())
         co_return replyTaken(reply);
 
@@ -398,7 +389,7 @@ QCoro::Task<bool> PlaceBidDropupModel::placeBid()
         m_busy = false;
         Q_EMIT busyChanged();
         SnackBarHelper::showSuccess(QStringLiteral("Bid sent! Your bid will show up after Hedera network verifies it."));
-        QVariantMap event = auctionScreenView(m_nft, m_auction);
+        QVariantMap event = auctionScreenView(m_tier, m_auction);
         event.insert(QStringLiteral("description"), QStringLiteral("bid_nft_success"));
         FirebaseAnalyticsUtils::instance().logScreenView(event);
         DropupActions::close(route);

@@ -10,6 +10,8 @@
 // balance and the wallet and waits for the user to press again: a bid is
 // never sent without a press.
 
+#include "common/models/collectible_values.h"
+#include "common/models/drop_values.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
 
@@ -29,8 +31,8 @@
 class TokenAuctionItemModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant auction READ auctionValue WRITE setAuction NOTIFY auctionChanged)
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY auctionChanged)
+    Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY auctionChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY auctionChanged)
     Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
     Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
     Q_PROPERTY(QString status READ status NOTIFY auctionChanged)
@@ -49,17 +51,17 @@ class TokenAuctionItemModel : public FFModel {
 public:
     explicit TokenAuctionItemModel(QObject *parent = nullptr);
 
-    QVariant auctionValue() const { return m_auction.toVariantMap(); }
-    void setAuction(const QVariant &auction);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Auction auction() const { return m_auction; }
+    void setAuction(const Auction &auction);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
 
     QString serial() const;
     QString tokenId() const;
     QString status() const;
     QString pricePlim() const;
     QString priceUsd() const;
-    bool hasWinner() const { return m_auction.value(QLatin1String("winner_bid")).isObject(); }
+    bool hasWinner() const { return m_auction.winnerBid.has_value(); }
     QString winnerName() const;
     QString winnerPhoto() const { return m_winnerPhoto; }
     QString days() const { return m_parts[0]; }
@@ -91,8 +93,8 @@ private:
     void restart();
     QCoro::Task<void> showSheet(QString view, bool gated);
 
-    QJsonObject m_auction;
-    QJsonObject m_nft;
+    Auction m_auction;
+    Tier m_tier;
     std::optional<QDateTime> m_end;
     QStringList m_parts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     bool m_ended = false;
@@ -103,11 +105,12 @@ private:
 class ViewBidsDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant auction READ auctionValue WRITE setAuction NOTIFY auctionChanged)
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY auctionChanged)
+    Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY auctionChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY auctionChanged)
     Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
     Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
     Q_PROPERTY(QString title READ title NOTIFY auctionChanged)
+    // A Repeater's model: the bids shown, each a marketBid for its row.
     Q_PROPERTY(QVariantList bids READ bids NOTIFY bidsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY bidsChanged)
     // "" while loading or with bids; else "No bids yet" and its suffix.
@@ -117,15 +120,15 @@ public:
     explicit ViewBidsDropupModel(QObject *parent = nullptr);
     static QString view() { return QStringLiteral("ViewBidsDropupWidget"); }
 
-    QVariant auctionValue() const { return m_auction.toVariantMap(); }
-    void setAuction(const QVariant &auction);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Auction auction() const { return m_auction; }
+    void setAuction(const Auction &auction);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString serial() const;
     QString tokenId() const;
     QString title() const;
-    QVariantList bids() const { return m_bids.toVariantList(); }
-    QJsonArray bidArray() const { return m_bids; }
+    QVariantList bids() const;
+    QList<Bid> bidList() const { return m_bids; }
     bool isLoading() const { return m_loading; }
     QString emptyText() const;
 
@@ -140,9 +143,9 @@ protected:
     void initState(QObject *) override;
 
 private:
-    QJsonObject m_auction;
-    QJsonObject m_nft;
-    QJsonArray m_bids;
+    Auction m_auction;
+    Tier m_tier;
+    QList<Bid> m_bids;
     bool m_loading = false;
     bool m_started = false;
 };
@@ -150,7 +153,7 @@ private:
 class BidItemModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant bid READ bidValue WRITE setBid NOTIFY changed)
+    Q_PROPERTY(Bid bid READ bid WRITE setBid NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString photo READ photo NOTIFY changed)
     Q_PROPERTY(bool photoIsImage READ photoIsImage NOTIFY changed)
@@ -161,8 +164,8 @@ class BidItemModel : public FFModel {
 
 public:
     explicit BidItemModel(QObject *parent = nullptr);
-    QVariant bidValue() const { return m_bid.toVariantMap(); }
-    void setBid(const QVariant &bid);
+    Bid bid() const { return m_bid; }
+    void setBid(const Bid &bid);
     QString name() const;
     QString photo() const { return m_photo; }
     bool photoIsImage() const;
@@ -181,15 +184,15 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QJsonObject m_bid;
+    Bid m_bid;
     QString m_photo;
 };
 
 class PlaceBidDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant auction READ auctionValue WRITE setAuction NOTIFY auctionChanged)
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY auctionChanged)
+    Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY auctionChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY auctionChanged)
     Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
     Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
     Q_PROPERTY(QString title READ title NOTIFY auctionChanged)
@@ -205,10 +208,10 @@ public:
     // The top-up sheet of the token trading screens.
     static QString topUpView() { return QStringLiteral("BuySellOptionsDropupWidget"); }
 
-    QVariant auctionValue() const { return m_auction.toVariantMap(); }
-    void setAuction(const QVariant &auction);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Auction auction() const { return m_auction; }
+    void setAuction(const Auction &auction);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString serial() const;
     QString tokenId() const;
     QString title() const;
@@ -238,8 +241,8 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QJsonObject m_auction;
-    QJsonObject m_nft;
+    Auction m_auction;
+    Tier m_tier;
     QString m_amountText;
     bool m_busy = false;
 };

@@ -3,7 +3,6 @@
 #include "common/models/json_fields.h"
 #include "common/models/wallet_values.h"
 
-#include "common/player/plim_balance_check.h"
 #include "common/services/api_error_messages.h"
 #include "common/services/endpoints.h"
 #include "common/utils/money.h"
@@ -41,11 +40,6 @@ std::optional<qint64> unitsFromText(const QString &text)
     return marketUnitsOf(Money::parse(text, Money::kPlimDecimals));
 }
 
-std::optional<qint64> unitsFromRaw(const QJsonValue &raw)
-{
-    return PlimBalanceCheck::rawAmount(raw);
-}
-
 QString plimText(qint64 units, int decimals)
 {
     return Money::plim(units).toFixed(decimals, true);
@@ -64,11 +58,6 @@ std::optional<QString> usdText(qint64 units, const std::optional<Money> &plimPri
     return usd->toFixed(decimals, true);
 }
 
-QString usdFromPlatform(const QJsonValue &usd, int decimals)
-{
-    return Formatters::formatDecimalNumberWithCommas(usd, decimals);
-}
-
 QString plimFieldText(qint64 units)
 {
     return Money::plim(units).toPlainText();
@@ -80,14 +69,12 @@ QString filterAmountInput(const QString &typed)
     return leading.match(typed).captured(0);
 }
 
-std::optional<qint64> minimumBidUnits(const QJsonObject &auction, const QJsonObject &tier)
+std::optional<qint64> minimumBidUnits(const Auction &auction, const Tier &tier)
 {
-    const QJsonValue winner = auction.value(QLatin1String("winner_bid"));
-    if (!winner.isObject())
-        return unitsFromPlim(auction.value(QLatin1String("reserve_price")));
-    const std::optional<qint64> winning = unitsFromPlim(winner.toObject().value(QLatin1String("amount_value")));
-    const std::optional<qint64> step = unitsFromPlim(
-        tier.value(QLatin1String("auction")).toObject().value(QLatin1String("minimum_bid_increase")));
+    if (!auction.winnerBid)
+        return marketUnitsOf(auction.reservePrice);
+    const std::optional<qint64> winning = marketUnitsOf(auction.winnerBid->amount);
+    const std::optional<qint64> step = marketUnitsOf(tier.auctionMinimumBidIncrease);
     if (!winning)
         return std::nullopt;
     // Amounts near the 64-bit limit have no valid next bid.
@@ -129,16 +116,14 @@ QCoro::Task<bool> openWebLink(QObject *context, QString address)
     co_return co_await Utils::launchUrlOnExternalApplication(context, address.trimmed());
 }
 
-QCoro::Task<ApiRawReply> postBid(qint64 amountUnits, QJsonValue auctionId)
+QCoro::Task<ApiRawReply> postBid(qint64 amountUnits, QString auctionId)
 {
     const ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true, true);
     QList<ApiFormField> fields{
         {QStringLiteral("amount"), plimFieldText(amountUnits), std::nullopt},
-        {QStringLiteral("auction"), auctionId.toVariant().toString(), std::nullopt},
+        {QStringLiteral("auction"), auctionId, std::nullopt},
         {QStringLiteral("is_mobile_app"), QStringLiteral("true"), std::nullopt},
     };
-    if (auctionId.isDouble() && auctionId.toDouble() == double(auctionId.toInteger()))
-        fields[1].text = QString::number(auctionId.toInteger());
     QString error;
     QHttpMultiPart *body = APIService::buildMultipartBody(fields, &error);
     if (!body) {

@@ -3,6 +3,8 @@
 // of 10^-8 (never through binary floating point), the dollar line, the
 // platform's verdict on a reply, the links a reply carries, and the bid post.
 
+#include "common/models/collectible_values.h"
+#include "common/models/drop_values.h"
 #include "common/services/api_service.h"
 #include "common/utils/money.h"
 
@@ -24,8 +26,6 @@ namespace CollectibleMarket {
 std::optional<qint64> unitsFromPlim(const QJsonValue &plim);
 // Text typed by the user, trimmed; none when it does not read as a number.
 std::optional<qint64> unitsFromText(const QString &text);
-// A raw amount (already in units) as the platform sends it in a bid row.
-std::optional<qint64> unitsFromRaw(const QJsonValue &raw);
 
 // "1,234.50" for `decimals` 2: units shown as PLIM with thousands separators.
 QString plimText(qint64 units, int decimals = 2);
@@ -34,8 +34,6 @@ QString plimText(qint64 units, int decimals = 2);
 // rate is missing, not a number or not above zero, and when the value does
 // not fit in 64 bits at those places.
 std::optional<QString> usdText(qint64 units, const std::optional<Money> &plimPrice, int decimals = 2);
-// A dollar amount as sent by the platform, with separators.
-QString usdFromPlatform(const QJsonValue &usd, int decimals = 2);
 // The shortest decimal text of `units` as PLIM, a whole amount with ".0"
 // ("100.0", "0.3"): the form field of a bid.
 QString plimFieldText(qint64 units);
@@ -45,7 +43,7 @@ QString filterAmountInput(const QString &typed);
 // The smallest bid accepted on `auction`: its reserve price without a winning
 // bid, else the winning amount plus the tier's minimum increase; none when
 // the amounts are missing or their sum is beyond 64 bits.
-std::optional<qint64> minimumBidUnits(const QJsonObject &auction, const QJsonObject &tier);
+std::optional<qint64> minimumBidUnits(const Auction &auction, const Tier &tier);
 
 // A reply the platform took: a JSON map whose "success" is not false. An
 // error status, an empty or markup body, a list or a text is a failure.
@@ -61,7 +59,7 @@ QCoro::Task<bool> openWebLink(QObject *context, QString address);
 
 // Posts a bid directly on the shared client (multipart form, standard
 // headers, shared cancel token).
-QCoro::Task<ApiRawReply> postBid(qint64 amountUnits, QJsonValue auctionId);
+QCoro::Task<ApiRawReply> postBid(qint64 amountUnits, QString auctionId);
 
 // Two JSON maps with the same text.
 bool sameJson(const QJsonObject &a, const QJsonObject &b);

@@ -24,10 +24,15 @@ QString plimFigure(qint64 units, int decimals)
 
 QString plimText(const QJsonValue &plim, int decimals)
 {
-    const std::optional<qint64> units = plimUnits(plim);
-    if (!units)
+    return plimText(Money::fromJson(plim, Money::kPlimDecimals), decimals);
+}
+
+QString plimText(const std::optional<Money> &plim, int decimals)
+{
+    const std::optional<Money> amount = plim ? plim->rescaled(Money::kPlimDecimals) : std::nullopt;
+    if (!amount)
         return QString();
-    return QStringLiteral("\u2C63 ") + plimFigure(*units, decimals);
+    return QStringLiteral("\u2C63 ") + plimFigure(amount->units(), decimals);
 }
 
 std::optional<qint64> usdUnits(qint64 units, const std::optional<Money> &plimPrice, int decimals)
@@ -41,10 +46,15 @@ std::optional<qint64> usdUnits(qint64 units, const std::optional<Money> &plimPri
 
 std::optional<QString> usdText(const QJsonValue &plim, const std::optional<Money> &plimPrice, int decimals)
 {
-    const std::optional<qint64> units = plimUnits(plim);
-    if (!units)
+    return usdText(Money::fromJson(plim, Money::kPlimDecimals), plimPrice, decimals);
+}
+
+std::optional<QString> usdText(const std::optional<Money> &plim, const std::optional<Money> &plimPrice, int decimals)
+{
+    const std::optional<Money> amount = plim ? plim->rescaled(Money::kPlimDecimals) : std::nullopt;
+    if (!amount)
         return std::nullopt;
-    const std::optional<qint64> usd = usdUnits(*units, plimPrice, decimals);
+    const std::optional<qint64> usd = usdUnits(amount->units(), plimPrice, decimals);
     if (!usd)
         return std::nullopt;
     return QStringLiteral("$ ") + Money(*usd, decimals).toFixed(decimals, true);

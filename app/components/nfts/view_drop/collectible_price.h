@@ -28,9 +28,12 @@ std::optional<qint64> rawUnits(const QJsonValue &raw);
 QString plimFigure(qint64 units, int decimals);
 // "Ᵽ " + plimFigure; "" when the amount is not a number.
 QString plimText(const QJsonValue &plim, int decimals);
+// The same for an amount already read (PLIM at 10^-8).
+QString plimText(const std::optional<Money> &plim, int decimals);
 // "$ " + the dollar value of the amount at `plimPrice`, `decimals` places;
 // none when either is unknown or the rate is zero.
 std::optional<QString> usdText(const QJsonValue &plim, const std::optional<Money> &plimPrice, int decimals);
+std::optional<QString> usdText(const std::optional<Money> &plim, const std::optional<Money> &plimPrice, int decimals);
 // The dollar value of `units` in units of 10^-`decimals` dollars (rounded
 // half away from zero); none without a usable rate or when it does not fit.
 std::optional<qint64> usdUnits(qint64 units, const std::optional<Money> &plimPrice, int decimals);

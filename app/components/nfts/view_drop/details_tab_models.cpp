@@ -4,6 +4,8 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "common/utils/decimal_number.h"
+#include "common/utils/formatters.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_preferences.h"
 #include "components/nfts/view_drop/collectible_market.h"
@@ -22,22 +24,13 @@ QString detailsText(const QJsonObject &map, const char *key)
     return value.isString() ? value.toString() : QString();
 }
 
-// The JSON value in its text form: 10 as "10", 2.5 as "2.5".
-QString detailsNumberText(const QJsonValue &value)
+// A percentage above zero as "10%" or "2.5%"; "" otherwise.
+QString detailsPercent(const std::optional<Money> &value)
 {
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        if (d == double(qint64(d)))
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    return value.isString() ? value.toString() : QString();
-}
-
-bool detailsAboveZero(const QJsonValue &value)
-{
-    const std::optional<qint64> units = unitsFromPlim(value);
-    return units && *units > 0;
+    if (!value || !value->isPositive())
+        return QString();
+    const QString text = value->toDecimal().isWhole() ? value->toFixed(0) : value->toPlainText();
+    return text + QStringLiteral("%");
 }
 
 } // namespace
@@ -46,12 +39,11 @@ bool detailsAboveZero(const QJsonValue &value)
 
 DetailsTabModel::DetailsTabModel(QObject *parent) : FFModel(parent) {}
 
-void DetailsTabModel::setNft(const QVariant &nft)
+void DetailsTabModel::setNft(const Tier &nft)
 {
-    const QJsonObject map = objectFrom(nft);
-    if (sameJson(map, m_nft))
+    if (nft == m_tier)
         return;
-    m_nft = map;
+    m_tier = nft;
     ++m_generation;
     Q_EMIT nftChanged();
     if (isInitialized())
@@ -72,18 +64,14 @@ void DetailsTabModel::scheduleLoad()
         this);
 }
 
-bool DetailsTabModel::hasToken() const
-{
-    const QJsonValue token = m_nft.value(QLatin1String("token_id"));
-    return token.isString() ? !token.toString().isEmpty() : !(token.isNull() || token.isUndefined());
-}
+bool DetailsTabModel::hasToken() const { return m_tier.tokenId.has_value(); }
 
 
 QCoro::Task<void> DetailsTabModel::getNFTSongs()
 {
     QPointer<DetailsTabModel> self(this);
     const quint64 generation = m_generation;
-    const ApiMap params{{QStringLiteral("token_id"), ApiValue(m_nft.value(QLatin1String("token_id")))}};
+    const ApiMap params{{QStringLiteral("token_id"), ApiValue(m_tier.tokenId)}};
     const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getNFTSongs(), true, params));
     if (!self || self->isDisposed() || self->m_generation != generation)
         co_return;
@@ -101,19 +89,17 @@ QCoro::Task<void> DetailsTabModel::getNFTUnlockables()
     const quint64 generation = m_generation;
     m_loadingPerks = true;
     Q_EMIT unlockablesChanged();
-    const QJsonValue dropId = m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject().value(
-        QLatin1String("drop_id"));
-    const QString dropKey = dropId.isDouble() ? QString::number(dropId.toInteger()) : dropId.toString();
+    const QString dropKey = m_tier.dropId;
     const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropKey);
     if (!self || self->isDisposed() || self->m_generation != generation)
         co_return;
-    const ApiMap params{{QStringLiteral("token_id"), ApiValue(m_nft.value(QLatin1String("token_id")))},
+    const ApiMap params{{QStringLiteral("token_id"), ApiValue(m_tier.tokenId)},
                         {QStringLiteral("access_password"), ApiValue(password)}};
     const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getNFTUnlockables(), true, params));
     if (!self || self->isDisposed() || self->m_generation != generation)
         co_return;
     if (reply.success())
-        m_unlockables = reply.value(QLatin1String("unlockables")).toArray();
+        m_unlockables = CollectiblePerk::variantListFromJson(reply.value(QLatin1String("unlockables")));
     else
         reply.showErrorToast(5000);
     m_loadingPerks = false;
@@ -122,46 +108,40 @@ QCoro::Task<void> DetailsTabModel::getNFTUnlockables()
 
 // ---- OverviewDetailsModel
 
-void OverviewDetailsModel::setNft(const QVariant &nft)
+void OverviewDetailsModel::setNft(const Tier &nft)
 {
-    const QJsonObject map = objectFrom(nft);
-    if (sameJson(map, m_nft))
+    if (nft == m_tier)
         return;
-    m_nft = map;
+    m_tier = nft;
     Q_EMIT nftChanged();
 }
 
-QString OverviewDetailsModel::description() const { return detailsText(m_nft, "description"); }
-QString OverviewDetailsModel::memo() const { return detailsText(m_nft, "memo"); }
-QString OverviewDetailsModel::totalSupply() const { return detailsNumberText(m_nft.value(QLatin1String("max_supply"))); }
-
-QString OverviewDetailsModel::streamingRoyalty() const
+QString OverviewDetailsModel::description() const { return m_tier.description; }
+QString OverviewDetailsModel::memo() const { return m_tier.memo.value_or(QString()); }
+QString OverviewDetailsModel::totalSupply() const
 {
-    const QJsonValue value = m_nft.value(QLatin1String("streaming_royalty_percentage"));
-    return detailsAboveZero(value) ? detailsNumberText(value) + QStringLiteral("%") : QString();
+    return m_tier.maxSupply ? QString::number(*m_tier.maxSupply) : QString();
 }
 
-QString OverviewDetailsModel::creatorRoyalty() const
-{
-    const QJsonValue value = m_nft.value(QLatin1String("sales_royalty_percentage"));
-    return detailsAboveZero(value) ? detailsNumberText(value) + QStringLiteral("%") : QString();
-}
+QString OverviewDetailsModel::streamingRoyalty() const { return detailsPercent(m_tier.streamingRoyalty); }
+
+QString OverviewDetailsModel::creatorRoyalty() const { return detailsPercent(m_tier.salesRoyalty); }
 
 // ---- TokenDetailsModel
 
-void TokenDetailsModel::setNft(const QVariant &nft)
+void TokenDetailsModel::setNft(const Tier &nft)
 {
-    const QJsonObject map = objectFrom(nft);
-    if (sameJson(map, m_nft))
+    if (nft == m_tier)
         return;
-    m_nft = map;
-    m_mintDate = localFromUtcText(detailsText(m_nft, "created_at"));
+    m_tier = nft;
+    m_mintDate = m_tier.createdAt ? std::optional<QDateTime>(Formatters::convertUTCDateTimeToLocal(*m_tier.createdAt))
+                                  : std::nullopt;
     Q_EMIT rowsChanged();
 }
 
 void TokenDetailsModel::setVisuals(const QVariantList &visuals)
 {
-    m_visuals = QJsonArray::fromVariantList(visuals);
+    m_visuals = CollectibleVisual::fromVariantList(visuals);
     Q_EMIT rowsChanged();
 }
 
@@ -182,17 +162,16 @@ void TokenDetailsModel::setHideLinks(bool hide)
 QList<TokenDetailsModel::Row> TokenDetailsModel::buildRows() const
 {
     QList<Row> rows;
-    const QString tokenId = detailsText(m_nft, "token_id");
+    const QString tokenId = m_tier.tokenId.value_or(QString());
     Row token{QStringLiteral("Token ID"), tokenId, !m_hideLinks, {}, {}};
     if (m_hideLinks)
-        token.link = detailsText(m_nft, "token_url");
+        token.link = m_tier.tokenUrl;
     else
         token.collectibleId = tokenId;
     rows.append(token);
     rows.append({QStringLiteral("Mint Date"), m_mintDate ? displayTime(*m_mintDate) : QString(), false, {}, {}});
-    rows.append({QStringLiteral("Mint Address"), detailsText(m_nft, "token_mint_address"), false,
-                 detailsText(m_nft, "token_mint_address_url"), {}});
-    rows.append({QStringLiteral("Metadata"), QStringLiteral("IPFS"), false, detailsText(m_nft, "token_metadata_url"), {}});
+    rows.append({QStringLiteral("Mint Address"), m_tier.mintAddress, false, m_tier.mintAddressUrl, {}});
+    rows.append({QStringLiteral("Metadata"), QStringLiteral("IPFS"), false, m_tier.metadataUrl, {}});
     for (const QJsonValue &entry : m_songs) {
         const QJsonObject song = entry.toObject();
         const QString title =
@@ -202,7 +181,7 @@ QList<TokenDetailsModel::Row> TokenDetailsModel::buildRows() const
     }
     for (qsizetype i = 0; i < m_visuals.size(); ++i) {
         rows.append({QStringLiteral("Visual Metadata - ") + QString::number(i + 1), QStringLiteral("IPFS"), false,
-                     detailsText(m_visuals.at(i).toObject(), "visual_metadata_url"), {}});
+                     m_visuals.at(i).metadataUrl, {}});
     }
     return rows;
 }
@@ -237,55 +216,43 @@ void TokenDetailsModel::navigate(const QString &url)
         return;
     openWebLink(this, url);
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("token_metadata_click")},
-                                                      {QStringLiteral("nft_name"), m_nft.value(QLatin1String("title")).toVariant()},
+                                                      {QStringLiteral("nft_name"), m_tier.title},
                                                       {QStringLiteral("url_to_navigate_to"), url}});
 }
 
 // ---- TierUnlockableItemModel
 
-void TierUnlockableItemModel::setUnlockable(const QVariant &unlockable)
+void TierUnlockableItemModel::setUnlockable(const CollectiblePerk &unlockable)
 {
-    const QJsonObject map = objectFrom(unlockable);
-    if (sameJson(map, m_unlockable))
+    if (unlockable == m_unlockable)
         return;
-    m_unlockable = map;
+    m_unlockable = unlockable;
     m_revealed = false;
     Q_EMIT changed();
 }
 
-void TierUnlockableItemModel::setNft(const QVariant &nft)
+void TierUnlockableItemModel::setNft(const Tier &nft)
 {
-    m_nft = objectFrom(nft);
+    m_tier = nft;
     Q_EMIT changed();
 }
 
-QString TierUnlockableItemModel::name() const { return detailsText(m_unlockable, "name"); }
-QString TierUnlockableItemModel::description() const { return detailsText(m_unlockable, "description"); }
+QString TierUnlockableItemModel::name() const { return m_unlockable.name; }
+QString TierUnlockableItemModel::description() const { return m_unlockable.description; }
 
-bool TierUnlockableItemModel::isUnlocked() const
-{
-    const QJsonValue content = m_unlockable.value(QLatin1String("locked_content"));
-    return !content.isUndefined() && !content.isNull();
-}
+bool TierUnlockableItemModel::isUnlocked() const { return m_unlockable.lockedContent.has_value(); }
 
-QString TierUnlockableItemModel::lockedContent() const
-{
-    const QJsonValue content = m_unlockable.value(QLatin1String("locked_content"));
-    return content.isString() ? content.toString() : content.toVariant().toString();
-}
+QString TierUnlockableItemModel::lockedContent() const { return m_unlockable.lockedContent.value_or(QString()); }
 
 QVariantList TierUnlockableItemModel::requiredNfts() const
 {
     QVariantList list;
-    const QString own = detailsText(m_nft, "token_id");
-    for (const QJsonValue &value : m_unlockable.value(QLatin1String("required_nfts")).toArray()) {
-        const QJsonObject entry = value.toObject();
-        const QString tokenId = detailsText(entry, "token_id");
-        const QJsonValue url = entry.value(QLatin1String("url"));
-        list.append(QVariantMap{{QStringLiteral("name"), detailsText(entry, "name")},
-                                {QStringLiteral("tokenId"), tokenId},
-                                {QStringLiteral("isThisCollectible"), !own.isEmpty() && tokenId == own},
-                                {QStringLiteral("hideLink"), url.isUndefined() || url.isNull()}});
+    const QString own = m_tier.tokenId.value_or(QString());
+    for (const CollectiblePerk::Requirement &entry : m_unlockable.requirements) {
+        list.append(QVariantMap{{QStringLiteral("name"), entry.name},
+                                {QStringLiteral("tokenId"), entry.tokenId},
+                                {QStringLiteral("isThisCollectible"), !own.isEmpty() && entry.tokenId == own},
+                                {QStringLiteral("hideLink"), !entry.hasLink}});
     }
     return list;
 }
@@ -303,12 +270,8 @@ void TierUnlockableItemModel::viewUnlockedContent()
 
 void TierUnlockableItemModel::openRequired(int index)
 {
-    const QJsonArray required = m_unlockable.value(QLatin1String("required_nfts")).toArray();
-    if (index < 0 || index >= required.size())
+    const QList<CollectiblePerk::Requirement> &required = m_unlockable.requirements;
+    if (index < 0 || index >= required.size() || !required.at(index).hasLink)
         return;
-    const QJsonObject entry = required.at(index).toObject();
-    const QJsonValue url = entry.value(QLatin1String("url"));
-    if (url.isUndefined() || url.isNull())
-        return;
-    NavRequest::collectible(detailsText(entry, "token_id")).push();
+    NavRequest::collectible(required.at(index).tokenId).push();
 }

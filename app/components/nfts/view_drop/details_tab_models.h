@@ -5,6 +5,7 @@
 // (TokenDetailsModel) and one unlockable perk (TierUnlockableItemModel) are
 // worked out here too; the overview and supply box read the tier map directly.
 
+#include "common/models/drop_values.h"
 #include "ff/ff_model.h"
 
 #include <QDateTime>
@@ -20,9 +21,10 @@
 class DetailsTabModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(bool hasToken READ hasToken NOTIFY nftChanged)
     Q_PROPERTY(QVariantList songs READ songs NOTIFY songsChanged)
+    // A Repeater's model: collectiblePerk values.
     Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY unlockablesChanged)
     Q_PROPERTY(bool isLoadingPerks READ isLoadingPerks NOTIFY unlockablesChanged)
 
@@ -30,11 +32,11 @@ public:
     explicit DetailsTabModel(QObject *parent = nullptr);
     static QString view() { return QStringLiteral("DetailsTabWidget"); }
 
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     bool hasToken() const;
     QVariantList songs() const { return m_songs.toVariantList(); }
-    QVariantList unlockables() const { return m_unlockables.toVariantList(); }
+    QVariantList unlockables() const { return m_unlockables; }
     bool isLoadingPerks() const { return m_loadingPerks; }
 
     QCoro::Task<void> getNFTSongs();
@@ -50,9 +52,9 @@ protected:
 
 private:
     void scheduleLoad();
-    QJsonObject m_nft;
+    Tier m_tier;
     QJsonArray m_songs;
-    QJsonArray m_unlockables;
+    QVariantList m_unlockables;
     bool m_loadingPerks = false;
     quint64 m_generation = 0;
 };
@@ -61,7 +63,7 @@ private:
 class OverviewDetailsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(QString description READ description NOTIFY nftChanged)
     Q_PROPERTY(QString memo READ memo NOTIFY nftChanged)
     Q_PROPERTY(QString totalSupply READ totalSupply NOTIFY nftChanged)
@@ -71,8 +73,8 @@ class OverviewDetailsModel : public FFModel {
 
 public:
     explicit OverviewDetailsModel(QObject *parent = nullptr) : FFModel(parent) {}
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString description() const;
     QString memo() const;
     QString totalSupply() const;
@@ -86,13 +88,14 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QJsonObject m_nft;
+    Tier m_tier;
 };
 
 class TokenDetailsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY rowsChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY rowsChanged)
+    // collectibleVisual values, as the tier panel has them.
     Q_PROPERTY(QVariantList visuals READ visuals WRITE setVisuals NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList songs READ songs WRITE setSongs NOTIFY rowsChanged)
     Q_PROPERTY(bool hideLinks READ hideLinks WRITE setHideLinks NOTIFY rowsChanged)
@@ -103,9 +106,9 @@ public:
     explicit TokenDetailsModel(QObject *parent = nullptr) : FFModel(parent) {}
     static QString view() { return QStringLiteral("TokenDetailsWidget"); }
 
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
-    QVariantList visuals() const { return m_visuals.toVariantList(); }
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
+    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
     void setVisuals(const QVariantList &visuals);
     QVariantList songs() const { return m_songs.toVariantList(); }
     void setSongs(const QVariantList &songs);
@@ -135,8 +138,8 @@ private:
     QList<Row> buildRows() const;
     void navigate(const QString &url);
 
-    QJsonObject m_nft;
-    QJsonArray m_visuals;
+    Tier m_tier;
+    QList<CollectibleVisual> m_visuals;
     QJsonArray m_songs;
     bool m_hideLinks = false;
     std::optional<QDateTime> m_mintDate;
@@ -145,8 +148,8 @@ private:
 class TierUnlockableItemModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant unlockable READ unlockableValue WRITE setUnlockable NOTIFY changed)
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY changed)
+    Q_PROPERTY(CollectiblePerk unlockable READ unlockable WRITE setUnlockable NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
     Q_PROPERTY(bool isUnlocked READ isUnlocked NOTIFY changed)
@@ -159,10 +162,10 @@ public:
     explicit TierUnlockableItemModel(QObject *parent = nullptr) : FFModel(parent) {}
     static QString listView() { return QStringLiteral("NFTUnlockablesWidget"); }
 
-    QVariant unlockableValue() const { return m_unlockable.toVariantMap(); }
-    void setUnlockable(const QVariant &unlockable);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    CollectiblePerk unlockable() const { return m_unlockable; }
+    void setUnlockable(const CollectiblePerk &unlockable);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString name() const;
     QString description() const;
     bool isUnlocked() const;
@@ -182,7 +185,7 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QJsonObject m_unlockable;
-    QJsonObject m_nft;
+    CollectiblePerk m_unlockable;
+    Tier m_tier;
     bool m_revealed = false;
 };

@@ -13,27 +13,12 @@
 #include "ff/frame_scheduler.h"
 
 #include <QLocale>
-#include <QRegularExpression>
-#include <QTimeZone>
 
 namespace DropDates {
 
-std::optional<QDateTime> readLocal(const QJsonValue &value)
+std::optional<QDateTime> local(const std::optional<QDateTime> &utc)
 {
-    // The zone name after the time is not read: the fields are UTC.
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*([A-Za-z]{3}) (\\d{1,2}) (\\d{4}) (\\d{1,2}):(\\d{2}):(\\d{2})"));
-    const QRegularExpressionMatch match = form.match(value.toString());
-    if (!match.hasMatch())
-        return std::nullopt;
-    const QDateTime read = QLocale::c().toDateTime(
-        match.captured(1) + QLatin1Char(' ') + match.captured(2).rightJustified(2, QLatin1Char('0')) + QLatin1Char(' ')
-            + match.captured(3) + QLatin1Char(' ') + match.captured(4).rightJustified(2, QLatin1Char('0'))
-            + QLatin1Char(':') + match.captured(5) + QLatin1Char(':') + match.captured(6),
-        QStringLiteral("MMM dd yyyy HH:mm:ss"));
-    if (!read.isValid())
-        return std::nullopt;
-    return Formatters::convertUTCDateTimeToLocal(read);
+    return utc ? std::optional<QDateTime>(Formatters::convertUTCDateTimeToLocal(*utc)) : std::nullopt;
 }
 
 QString display(const std::optional<QDateTime> &local)
@@ -52,7 +37,7 @@ DropDetailsModel::DropDetailsModel(QObject *parent) : FFModel(parent)
     connect(&m_timer, &QTimer::timeout, this, &DropDetailsModel::tick);
 }
 
-void DropDetailsModel::setDrop(const QJsonObject &drop)
+void DropDetailsModel::setDrop(const Drop &drop)
 {
     if (drop == m_drop)
         return;
@@ -71,8 +56,7 @@ void DropDetailsModel::setHandle(DropPageHandle *handle)
 
 QString DropDetailsModel::defaultImage() const
 {
-    const QString image = m_drop.value(QLatin1String("default_image")).toString();
-    return image.trimmed().isEmpty() ? QString() : image;
+    return m_drop.defaultImage.trimmed().isEmpty() ? QString() : m_drop.defaultImage;
 }
 
 void DropDetailsModel::initState(QObject *)
@@ -91,7 +75,7 @@ void DropDetailsModel::disposeState()
 
 void DropDetailsModel::checkDropStatus()
 {
-    const std::optional<QDateTime> start = DropDates::readLocal(m_drop.value(QLatin1String("available_from")));
+    const std::optional<QDateTime> start = DropDates::local(m_drop.availableFrom);
     m_started = start && *start < QDateTime::currentDateTime();
 }
 
@@ -114,13 +98,13 @@ DropTimeLeftModel::DropTimeLeftModel(QObject *parent) : FFModel(parent)
     connect(&m_timer, &QTimer::timeout, this, [this] { updateCountdown(QDateTime::currentDateTime()); });
 }
 
-void DropTimeLeftModel::setDrop(const QJsonObject &drop)
+void DropTimeLeftModel::setDrop(const Drop &drop)
 {
     if (drop == m_drop)
         return;
     m_drop = drop;
     // The dates and the active-sales flag are read once, from the first drop.
-    if (!m_datesRead && !m_drop.isEmpty())
+    if (!m_datesRead && m_drop != Drop())
         readDates();
     Q_EMIT dropChanged();
 }
@@ -136,11 +120,9 @@ void DropTimeLeftModel::setHandle(DropPageHandle *handle)
 void DropTimeLeftModel::readDates()
 {
     m_datesRead = true;
-    m_start = DropDates::readLocal(m_drop.value(QLatin1String("available_from")));
-    m_end = DropDates::readLocal(m_drop.value(QLatin1String("available_to")));
-    m_hasActiveSales = m_drop.value(QLatin1String("is_live")) == QJsonValue(true)
-        ? false
-        : m_drop.value(QLatin1String("has_active_sales")) == QJsonValue(true);
+    m_start = DropDates::local(m_drop.availableFrom);
+    m_end = DropDates::local(m_drop.availableTo);
+    m_hasActiveSales = m_drop.isLive.value_or(false) ? false : m_drop.hasActiveSales.value_or(false);
     Q_EMIT countdownChanged();
 }
 
@@ -207,9 +189,9 @@ void DropTimeLeftModel::updateCountdown(const QDateTime &now)
 
 // ---- start notice ----
 
-QCoro::Task<void> DropNotificationModel::signUpForDropNotification(QPointer<QObject> view, QJsonObject drop)
+QCoro::Task<void> DropNotificationModel::signUpForDropNotification(QPointer<QObject> view, Drop drop)
 {
-    const ApiMap form{{QStringLiteral("drop"), drop.value(QLatin1String("drop_id"))},
+    const ApiMap form{{QStringLiteral("drop"), drop.dropId},
                       {QStringLiteral("email"), QString()}};
     const ApiReply reply(co_await APIService::postRequest(NFTEndpoints::signUpForDropNotification(), true, form));
     if (!view)
@@ -222,14 +204,14 @@ QCoro::Task<void> DropNotificationModel::signUpForDropNotification(QPointer<QObj
         reply.showErrorToast(5000);
 }
 
-QCoro::QmlTask DropNotificationModel::signUp(QObject *view, const QJsonObject &drop)
+QCoro::QmlTask DropNotificationModel::signUp(QObject *view, const Drop &drop)
 {
     return signUpForDropNotification(QPointer<QObject>(view), drop);
 }
 
-void DropNotificationModel::openPasswordSheet(QObject *view, const QJsonObject &drop, DropPageHandle *handle)
+void DropNotificationModel::openPasswordSheet(QObject *view, const Drop &drop, DropPageHandle *handle)
 {
-    const QVariantMap properties{{QStringLiteral("drop"), drop},
+    const QVariantMap properties{{QStringLiteral("drop"), QVariant::fromValue(drop)},
                                  {QStringLiteral("refreshDrop"), QVariant::fromValue(handle)}};
     DropupUtils::showDropup(DropupWidget::named(DropPrivateAccessPasswordDropupModel::view(), properties), view,
                             0.6 * WindowMetrics::instance().windowSize().height());

@@ -4,6 +4,7 @@
 // end of the sale window (one refresh when it ends), the start-notice
 // sign-up and the private access password sheet.
 
+#include "common/models/drop_values.h"
 #include "common/utils/sheet_presenter.h"
 #include "components/nfts/view_drop/drop_page_handle.h"
 #include "ff/ff_model.h"
@@ -19,9 +20,8 @@
 #include <optional>
 
 namespace DropDates {
-// "MMM dd yyyy HH:mm:ss zzz" with its date and time fields taken as UTC, as
-// local time; none when the text does not have that form.
-std::optional<QDateTime> readLocal(const QJsonValue &text);
+// A drop's UTC date as local time.
+std::optional<QDateTime> local(const std::optional<QDateTime> &utc);
 // "MMM dd yyyy HH:mm:ss" in local time; "" for none.
 QString display(const std::optional<QDateTime> &local);
 } // namespace DropDates
@@ -29,7 +29,7 @@ QString display(const std::optional<QDateTime> &local);
 class DropDetailsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject drop READ drop WRITE setDrop NOTIFY dropChanged)
+    Q_PROPERTY(Drop drop READ drop WRITE setDrop NOTIFY dropChanged)
     Q_PROPERTY(DropPageHandle *handle READ handle WRITE setHandle NOTIFY handleChanged)
     Q_PROPERTY(bool started READ started NOTIFY dropChanged)
     Q_PROPERTY(bool mintProcessed READ mintProcessed NOTIFY dropChanged)
@@ -43,20 +43,17 @@ public:
 
     explicit DropDetailsModel(QObject *parent = nullptr);
 
-    QJsonObject drop() const { return m_drop; }
-    void setDrop(const QJsonObject &drop);
+    Drop drop() const { return m_drop; }
+    void setDrop(const Drop &drop);
     DropPageHandle *handle() const { return m_handle; }
     void setHandle(DropPageHandle *handle);
 
     bool started() const { return m_started; }
-    bool mintProcessed() const { return m_drop.value(QLatin1String("mint_processed")) == QJsonValue(true); }
+    bool mintProcessed() const { return m_drop.mintProcessed; }
     // "default_image" when it is not blank.
     QString defaultImage() const;
-    QString description() const { return m_drop.value(QLatin1String("description")).toString(); }
-    bool showNotification() const
-    {
-        return m_drop.value(QLatin1String("is_private")) == QJsonValue(true) && !m_started;
-    }
+    QString description() const { return m_drop.description; }
+    bool showNotification() const { return m_drop.isPrivate.value_or(false) && !m_started; }
     bool refreshTimerActive() const { return m_timer.isActive(); }
 
 Q_SIGNALS:
@@ -72,7 +69,7 @@ private:
     void checkDropStatus();
     void tick();
 
-    QJsonObject m_drop;
+    Drop m_drop;
     QPointer<DropPageHandle> m_handle;
     bool m_started = false;
     QTimer m_timer;
@@ -81,7 +78,7 @@ private:
 class DropTimeLeftModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject drop READ drop WRITE setDrop NOTIFY dropChanged)
+    Q_PROPERTY(Drop drop READ drop WRITE setDrop NOTIFY dropChanged)
     Q_PROPERTY(DropPageHandle *handle READ handle WRITE setHandle NOTIFY dropChanged)
     Q_PROPERTY(QString days READ days NOTIFY countdownChanged)
     Q_PROPERTY(QString hours READ hours NOTIFY countdownChanged)
@@ -104,8 +101,8 @@ public:
 
     explicit DropTimeLeftModel(QObject *parent = nullptr);
 
-    QJsonObject drop() const { return m_drop; }
-    void setDrop(const QJsonObject &drop);
+    Drop drop() const { return m_drop; }
+    void setDrop(const Drop &drop);
     DropPageHandle *handle() const { return m_handle; }
     void setHandle(DropPageHandle *handle);
 
@@ -140,7 +137,7 @@ protected:
 private:
     void readDates();
 
-    QJsonObject m_drop;
+    Drop m_drop;
     QPointer<DropPageHandle> m_handle;
     bool m_datesRead = false;
     std::optional<QDateTime> m_start;
@@ -163,10 +160,10 @@ public:
     explicit DropNotificationModel(QObject *parent = nullptr) : FFModel(parent) {}
 
     // Signs up for the start notice of the drop; the toast follows the reply.
-    static QCoro::Task<void> signUpForDropNotification(QPointer<QObject> view, QJsonObject drop);
-    Q_INVOKABLE QCoro::QmlTask signUp(QObject *view, const QJsonObject &drop);
+    static QCoro::Task<void> signUpForDropNotification(QPointer<QObject> view, Drop drop);
+    Q_INVOKABLE QCoro::QmlTask signUp(QObject *view, const Drop &drop);
     // Opens the access password sheet at 0.6 of the window height.
-    Q_INVOKABLE void openPasswordSheet(QObject *view, const QJsonObject &drop, DropPageHandle *handle);
+    Q_INVOKABLE void openPasswordSheet(QObject *view, const Drop &drop, DropPageHandle *handle);
 
 protected:
     void initState(QObject *) override {}

@@ -4,20 +4,7 @@
 #include "common/utils/utils_media.h"
 #include "ff/frame_scheduler.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
-
-namespace {
-
-QString visualItemJsonText(const QJsonValue &value)
-{
-    if (value.isObject())
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    return value.isNull() || value.isUndefined() ? QString() : value.toVariant().toString();
-}
-
-} // namespace
 
 void DropVisualItemModel::initState(QObject *)
 {
@@ -25,13 +12,11 @@ void DropVisualItemModel::initState(QObject *)
     restart();
 }
 
-void DropVisualItemModel::setVisual(const QJsonValue &visual)
+void DropVisualItemModel::setVisual(const CollectibleVisual &visual)
 {
-    const QString text = visualItemJsonText(visual);
-    if (text == m_visualText && m_visual.type() == visual.type())
+    if (visual == m_visual)
         return;
     m_visual = visual;
-    m_visualText = text;
     Q_EMIT inputChanged();
     restart();
 }
@@ -60,13 +45,9 @@ QString DropVisualItemModel::address() const
 {
     if (!m_defaultImage.isEmpty())
         return m_defaultImage;
-    const QJsonObject visual = m_visual.toObject();
-    if (m_thumbnail) {
-        const QJsonValue thumb = visual.value(QLatin1String("thumbnail_url"));
-        if (thumb.isString() && !thumb.toString().isEmpty())
-            return thumb.toString();
-    }
-    return visual.value(QLatin1String("visual_url")).toString();
+    if (m_thumbnail && !m_visual.thumbnailUrl.isEmpty())
+        return m_visual.thumbnailUrl;
+    return m_visual.visualUrl;
 }
 
 void DropVisualItemModel::restart()

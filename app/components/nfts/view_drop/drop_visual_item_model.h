@@ -2,22 +2,22 @@
 // One visual of a collectible (a large item or a thumbnail) and what it
 // shows: an image, a video or the default picture. A known image or video
 // extension decides at once; other addresses are asked for their content
-// type with a HEAD request that carries no token. A changed visual (other
-// JSON text) or default image decides again; an older answer is dropped.
+// type with a HEAD request that carries no token. A changed visual or
+// default image decides again; an older answer is dropped.
 
+#include "common/models/collectible_values.h"
 #include "ff/ff_model.h"
 
 #include <QCoroTask>
-#include <QJsonValue>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class DropVisualItemModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue visual READ visual WRITE setVisual NOTIFY inputChanged)
+    Q_PROPERTY(CollectibleVisual visual READ visual WRITE setVisual NOTIFY inputChanged)
     Q_PROPERTY(QString defaultImage READ defaultImage WRITE setDefaultImage NOTIFY inputChanged)
-    // A thumbnail reads "thumbnail_url" first and never shows a placeholder address.
+    // A thumbnail reads the small picture first and never shows a placeholder address.
     Q_PROPERTY(bool thumbnail READ thumbnail WRITE setThumbnail NOTIFY inputChanged)
 
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY kindChanged)
@@ -29,8 +29,8 @@ class DropVisualItemModel : public FFModel {
 public:
     explicit DropVisualItemModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    QJsonValue visual() const { return m_visual; }
-    void setVisual(const QJsonValue &visual);
+    CollectibleVisual visual() const { return m_visual; }
+    void setVisual(const CollectibleVisual &visual);
     QString defaultImage() const { return m_defaultImage; }
     void setDefaultImage(const QString &image);
     bool thumbnail() const { return m_thumbnail; }
@@ -42,8 +42,8 @@ public:
     bool isSvg() const;
     QString mediaUrl() const { return m_mediaUrl; }
 
-    // The address examined: the default image, else "visual_url" (a
-    // thumbnail: "thumbnail_url", else "visual_url").
+    // The address examined: the default image, else the visual's address (a
+    // thumbnail: its small picture when it has one).
     QString address() const;
     QCoro::Task<void> examine();
 
@@ -57,8 +57,7 @@ protected:
 private:
     void restart();
 
-    QJsonValue m_visual;
-    QString m_visualText;
+    CollectibleVisual m_visual;
     QString m_defaultImage;
     bool m_thumbnail = false;
     bool m_started = false;

@@ -1,7 +1,6 @@
 #include "components/nfts/view_drop/listing_item_model.h"
 
 #include "common/utils/snack_bar_helper.h"
-#include "common/models/json_fields.h"
 #include "common/notifiers/wallet_state.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
@@ -28,12 +27,11 @@ ListingItemModel::ListingItemModel(QObject *parent) : FFModel(parent)
     connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &ListingItemModel::changed);
 }
 
-void ListingItemModel::setListing(const QVariant &listing)
+void ListingItemModel::setListing(const MarketListing &listing)
 {
-    const QJsonObject map = objectFrom(listing);
-    if (sameJson(map, m_listing))
+    if (listing == m_listing)
         return;
-    m_listing = map;
+    m_listing = listing;
     Q_EMIT changed();
 }
 
@@ -43,9 +41,9 @@ void ListingItemModel::setListingIndex(int index)
     Q_EMIT changed();
 }
 
-void ListingItemModel::setNft(const QVariant &nft)
+void ListingItemModel::setNft(const Tier &nft)
 {
-    m_nft = objectFrom(nft);
+    m_tier = nft;
     Q_EMIT changed();
 }
 
@@ -55,41 +53,36 @@ void ListingItemModel::setTab(ListingsTabModel *tab)
     Q_EMIT changed();
 }
 
-QJsonObject ListingItemModel::creator() const { return m_listing.value(QLatin1String("creator")).toObject(); }
-
-QString ListingItemModel::mintedNft() const { return m_listing.value(QLatin1String("minted_nft")).toString(); }
+QString ListingItemModel::mintedNft() const { return m_listing.mintedNft; }
 QString ListingItemModel::serial() const { return Utils::getNFTTokenSerialNumber(mintedNft()); }
 
 QString ListingItemModel::pricePlim() const
 {
-    const std::optional<qint64> units = unitsFromPlim(m_listing.value(QLatin1String("price")));
-    return units ? QStringLiteral("Ᵽ ") + plimText(*units) : QString();
+    return m_listing.price ? QStringLiteral("Ᵽ ") + plimText(m_listing.price->units()) : QString();
 }
 
 QString ListingItemModel::priceUsd() const
 {
-    const std::optional<qint64> units = unitsFromPlim(m_listing.value(QLatin1String("price")));
+    const std::optional<qint64> units = m_listing.price ? std::optional<qint64>(m_listing.price->units()) : std::nullopt;
     const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
 
 QString ListingItemModel::expiry() const
 {
-    const std::optional<QDateTime> local = localFromUtcText(m_listing.value(QLatin1String("available_to")).toString());
-    return local ? displayTime(*local) : QStringLiteral("No Expiration");
+    return m_listing.availableTo ? displayTime(Formatters::convertUTCDateTimeToLocal(*m_listing.availableTo))
+                                 : QStringLiteral("No Expiration");
 }
 
 QString ListingItemModel::creatorName() const
 {
-    if (creator().isEmpty())
-        return QStringLiteral("Ondrix");
-    return creator().value(QLatin1String("profile")).toObject().value(QLatin1String("name")).toString();
+    return m_listing.seller ? m_listing.seller->name : QStringLiteral("Ondrix");
 }
 
 QString ListingItemModel::creatorPhoto() const
 {
-    const QJsonValue path = creator().value(QLatin1String("profile")).toObject().value(QLatin1String("primary_photo"));
-    return path.isString() && !path.toString().isEmpty() ? Formatters::imagePathToURL(path.toString()) : QString();
+    const QString path = m_listing.seller ? m_listing.seller->primaryPhoto.value_or(QString()) : QString();
+    return path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
 }
 
 bool ListingItemModel::creatorPhotoIsImage() const
@@ -101,9 +94,9 @@ bool ListingItemModel::creatorPhotoIsImage() const
 QString ListingItemModel::action() const
 {
     const WalletRecord &wallet = WalletState::instance().wallet();
-    if (creator().isEmpty() || !wallet.valid)
+    if (!m_listing.seller || !wallet.valid)
         return QString();
-    const QString seller = JsonFields::textOr(creator().value(QLatin1String("hedera_account_id")));
+    const QString seller = m_listing.seller->hederaAccountId.value_or(QString());
     return seller == wallet.hederaAccountId ? QStringLiteral("delist") : QStringLiteral("buy");
 }
 
@@ -116,8 +109,8 @@ void ListingItemModel::refreshTab()
 QCoro::Task<bool> ListingItemModel::delistNFT()
 {
     QPointer<ListingItemModel> self(this);
-    const ApiMap fields{{QStringLiteral("listing"), ApiValue(m_listing.value(QLatin1String("id")))},
-                        {QStringLiteral("nft"), ApiValue(m_nft.value(QLatin1String("id")))}};
+    const ApiMap fields{{QStringLiteral("listing"), m_listing.id},
+                        {QStringLiteral("nft"), m_tier.id}};
     const ApiReply reply(co_await APIService::postRequest(NFTEndpoints::delistNFT(), true, fields));
     if (!self || self->isDisposed())
         co_return reply.success();
@@ -169,9 +162,9 @@ QCoro::Task<void> ListingItemModel::showBuySheet()
         co_await Utils::showKYCRequiredDropup(this);
         co_return;
     }
-    const QVariantMap properties{{QStringLiteral("listing"), m_listing.toVariantMap()},
+    const QVariantMap properties{{QStringLiteral("listing"), QVariant::fromValue(m_listing)},
                                  {QStringLiteral("listingIndex"), m_index},
-                                 {QStringLiteral("nft"), m_nft.toVariantMap()},
+                                 {QStringLiteral("nft"), QVariant::fromValue(m_tier)},
                                  {QStringLiteral("isMint"), false}};
     co_await DropupUtils::showDropup(DropupWidget::named(QStringLiteral("BuyNFTDropupWidget"), properties), this,
                                      0.6 * WindowMetrics::instance().windowSize().height());
@@ -188,7 +181,6 @@ void ListingItemModel::openMinted()
 
 void ListingItemModel::openCreator()
 {
-    if (!creator().isEmpty())
-        NavRequest::profile(creator().value(QLatin1String("profile")).toObject().value(QLatin1String("keyword")).toString())
-            .push();
+    if (m_listing.seller)
+        NavRequest::profile(m_listing.seller->keyword).push();
 }

@@ -4,6 +4,7 @@
 // Buy for anyone else's; none without a seller or a loaded wallet). After a
 // delist, a purchase or either sheet closing, the tab reads page 1 again.
 
+#include "common/models/collectible_values.h"
 #include "components/nfts/view_drop/market_paged_tab_model.h"
 #include "ff/ff_model.h"
 
@@ -18,9 +19,9 @@
 class ListingItemModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant listing READ listingValue WRITE setListing NOTIFY changed)
+    Q_PROPERTY(MarketListing listing READ listing WRITE setListing NOTIFY changed)
     Q_PROPERTY(int listingIndex READ listingIndex WRITE setListingIndex NOTIFY changed)
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     // The tab that reads its listings again after an action.
     Q_PROPERTY(ListingsTabModel *tab READ tab WRITE setTab NOTIFY changed)
     Q_PROPERTY(QString serial READ serial NOTIFY changed)
@@ -37,12 +38,12 @@ class ListingItemModel : public FFModel {
 public:
     explicit ListingItemModel(QObject *parent = nullptr);
 
-    QVariant listingValue() const { return m_listing.toVariantMap(); }
-    void setListing(const QVariant &listing);
+    MarketListing listing() const { return m_listing; }
+    void setListing(const MarketListing &listing);
     int listingIndex() const { return m_index; }
     void setListingIndex(int index);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     ListingsTabModel *tab() const { return m_tab; }
     void setTab(ListingsTabModel *tab);
 
@@ -74,10 +75,9 @@ protected:
 private:
     QCoro::Task<void> showBuySheet();
     void refreshTab();
-    QJsonObject creator() const;
 
-    QJsonObject m_listing;
-    QJsonObject m_nft;
+    MarketListing m_listing;
+    Tier m_tier;
     int m_index = 0;
     QPointer<ListingsTabModel> m_tab;
 };

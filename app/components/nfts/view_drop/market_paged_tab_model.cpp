@@ -1,5 +1,6 @@
 #include "components/nfts/view_drop/market_paged_tab_model.h"
 
+#include "common/models/collectible_values.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -14,14 +15,14 @@ using namespace CollectibleMarket;
 
 MarketPagedTabModel::MarketPagedTabModel(QObject *parent) : FFModel(parent) {}
 
-void MarketPagedTabModel::setNft(const QVariant &nft) { setNft(objectFrom(nft)); }
-
-void MarketPagedTabModel::setNft(const QJsonObject &nft)
+void MarketPagedTabModel::setNft(const Tier &nft)
 {
-    if (sameJson(nft, m_nft))
+    if (m_tierSet && nft == m_tier)
         return;
-    m_nft = nft;
-    m_list.clear();
+    m_tier = nft;
+    m_tierSet = true;
+    m_pager.reset();
+    m_items.clear();
     m_totalPages = 1;
     m_loading = false;
     Q_EMIT nftChanged();
@@ -35,14 +36,14 @@ void MarketPagedTabModel::initState(QObject *) { scheduleFirstLoad(); }
 
 void MarketPagedTabModel::scheduleFirstLoad()
 {
-    if (m_nft.isEmpty())
+    if (m_tier == Tier())
         return;
-    const quint64 generation = m_list.pager().generation();
+    const quint64 generation = m_pager.generation();
     QPointer<MarketPagedTabModel> self(this);
     FrameScheduler::afterFrame(
         [self, generation] {
-            if (self && !self->isDisposed() && self->m_list.pager().generation() == generation
-                && !self->m_list.pager().started())
+            if (self && !self->isDisposed() && self->m_pager.generation() == generation
+                && !self->m_pager.started())
                 self->loadMore();
         },
         this);
@@ -50,7 +51,7 @@ void MarketPagedTabModel::scheduleFirstLoad()
 
 QString MarketPagedTabModel::emptyText() const
 {
-    return m_list.items().isEmpty() && !m_loading ? noItemsText() : QString();
+    return m_items.isEmpty() && !m_loading ? noItemsText() : QString();
 }
 
 QCoro::Task<void> MarketPagedTabModel::loadPage(Pager::Page page)
@@ -59,7 +60,7 @@ QCoro::Task<void> MarketPagedTabModel::loadPage(Pager::Page page)
     m_loading = true;
     Q_EMIT loadingChanged();
     Q_EMIT itemsChanged();
-    const ApiMap params{{QStringLiteral("nft"), ApiValue(m_nft.value(QLatin1String("id")))},
+    const ApiMap params{{QStringLiteral("nft"), m_tier.id},
                         {QStringLiteral("page"), page.pageNumber}};
     const QJsonValue raw = co_await APIService::getRequest(endpoint(), true, params);
     if (!self || self->isDisposed())
@@ -68,12 +69,23 @@ QCoro::Task<void> MarketPagedTabModel::loadPage(Pager::Page page)
     const QJsonObject map = reply.hasData() ? reply.data().toObject() : QJsonObject();
     if (map.value(QLatin1String("results")).isArray()) {
         const int total = std::max(1, map.value(QLatin1String("total_pages")).toInt(1));
+        QList<Row> rows;
+        QStringList ids;
+        for (const QJsonValue &item : map.value(QLatin1String("results")).toArray()) {
+            rows.append(readRow(item.toObject()));
+            ids.append(rows.last().id);
+        }
         // A stale reply leaves the list and the loader to the request that replaced it.
-        if (!m_list.land(page, map.value(QLatin1String("results")).toArray(), page.pageNumber >= total))
+        const std::optional<Pager::Applied> applied = m_pager.accept(page, ids, page.pageNumber >= total);
+        if (!applied)
             co_return;
+        if (applied->replaces)
+            m_items.clear();
+        for (qsizetype i : applied->fresh)
+            m_items.append(rows.at(i).value);
         m_totalPages = total;
     } else {
-        if (!m_list.fail(page))
+        if (!m_pager.fail(page))
             co_return;
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
                                               QStringLiteral("An error occurred. Please try again"), 5000);
@@ -87,10 +99,10 @@ void MarketPagedTabModel::loadMore() { loadMoreTask(); }
 
 QCoro::Task<void> MarketPagedTabModel::loadMoreTask()
 {
-    if (m_nft.isEmpty())
+    if (m_tier == Tier())
         co_return;
     // None while a page is out or after the last.
-    const std::optional<Pager::Page> page = m_list.pager().next();
+    const std::optional<Pager::Page> page = m_pager.next();
     if (!page)
         co_return;
     co_await loadPage(*page);
@@ -98,19 +110,31 @@ QCoro::Task<void> MarketPagedTabModel::loadMoreTask()
 
 QCoro::Task<void> MarketPagedTabModel::refresh()
 {
-    if (m_nft.isEmpty())
+    if (m_tier == Tier())
         co_return;
-    m_list.restart();
-    co_await loadPage(*m_list.pager().next());
+    m_pager.reset();
+    co_await loadPage(*m_pager.next());
 }
 
 QString AuctionsTabModel::endpoint() const { return NFTEndpoints::getNFTAuctions(); }
+
+MarketPagedTabModel::Row AuctionsTabModel::readRow(const QJsonObject &json) const
+{
+    const Auction auction = Auction::fromJson(json);
+    return {auction.id, QVariant::fromValue(auction)};
+}
+
+MarketPagedTabModel::Row ListingsTabModel::readRow(const QJsonObject &json) const
+{
+    const MarketListing listing = MarketListing::fromJson(json);
+    return {listing.id, QVariant::fromValue(listing)};
+}
 
 QString ListingsTabModel::endpoint() const { return NFTEndpoints::getNFTListingsByNFTId(); }
 
 QString ListingsTabModel::noItemsText() const
 {
-    const std::optional<qint64> left = unitsFromPlim(nft().value(QLatin1String("listing_stock_left")));
+    const std::optional<qint64> left = tier().listingStockLeft;
     return left && *left == 0 ? QStringLiteral("Out of stock") : QStringLiteral("No listings found");
 }
 
@@ -119,34 +143,26 @@ AuctionPriceModel::AuctionPriceModel(QObject *parent) : FFModel(parent)
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &AuctionPriceModel::changed);
 }
 
-void AuctionPriceModel::setNft(const QVariant &nft)
+void AuctionPriceModel::setNft(const Tier &nft)
 {
-    const QJsonObject map = objectFrom(nft);
-    if (sameJson(map, m_nft))
+    if (nft == m_tier)
         return;
-    m_nft = map;
+    m_tier = nft;
     Q_EMIT changed();
 }
 
-QJsonValue AuctionPriceModel::term(const char *key) const
+static QString auctionPricePlimLine(const std::optional<Money> &value)
 {
-    return m_nft.value(QLatin1String("auction")).toObject().value(QLatin1String(key));
+    return value ? QStringLiteral("Ᵽ ") + plimText(value->units()) : QString();
 }
 
-static QString auctionPricePlimLine(const QJsonValue &value)
+static QString auctionPriceUsdLine(const std::optional<Money> &value)
 {
-    const std::optional<qint64> units = unitsFromPlim(value);
-    return units ? QStringLiteral("Ᵽ ") + plimText(*units) : QString();
-}
-
-static QString auctionPriceUsdLine(const QJsonValue &value)
-{
-    const std::optional<qint64> units = unitsFromPlim(value);
-    const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
+    const std::optional<QString> usd = value ? usdText(value->units(), WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
 
-QString AuctionPriceModel::reservePlim() const { return auctionPricePlimLine(term("reserve_price")); }
-QString AuctionPriceModel::increasePlim() const { return auctionPricePlimLine(term("minimum_bid_increase")); }
-QString AuctionPriceModel::reserveUsd() const { return auctionPriceUsdLine(term("reserve_price")); }
-QString AuctionPriceModel::increaseUsd() const { return auctionPriceUsdLine(term("minimum_bid_increase")); }
+QString AuctionPriceModel::reservePlim() const { return auctionPricePlimLine(m_tier.auctionReservePrice); }
+QString AuctionPriceModel::increasePlim() const { return auctionPricePlimLine(m_tier.auctionMinimumBidIncrease); }
+QString AuctionPriceModel::reserveUsd() const { return auctionPriceUsdLine(m_tier.auctionReservePrice); }
+QString AuctionPriceModel::increaseUsd() const { return auctionPriceUsdLine(m_tier.auctionMinimumBidIncrease); }

@@ -1,12 +1,14 @@
 #pragma once
 // A tier tab that pages through the platform's list of the tier's auctions or
-// listings ("results", "total_pages") on the one pager: page 1 after the
+// listings ("results", "total_pages") on the one pager, each row read once
+// into its typed value (Auction, MarketListing): page 1 after the
 // first frame and the next one when the hosting page reaches its end. A
 // failed page is asked for again at the next reach of the end. A new tier map
-// (other JSON text) empties the list and a refresh starts from page 1; replies
+// empties the list and a refresh starts from page 1; replies
 // asked for before either are dropped, and a row already shown is not added twice.
 
-#include "common/utils/paged_json_list.h"
+#include "common/models/drop_values.h"
+#include "common/utils/pager.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
@@ -21,7 +23,9 @@ class MarketPagedTabModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("AuctionsTabModel or ListingsTabModel")
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ tier WRITE setNft NOTIFY nftChanged)
+    // A Repeater's model: the rows as typed values (a marketAuction or a
+    // marketListing each), handed to the row's item model as they are.
     Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
@@ -33,17 +37,14 @@ class MarketPagedTabModel : public FFModel {
 public:
     explicit MarketPagedTabModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
-    void setNft(const QJsonObject &nft);
+    const Tier &tier() const { return m_tier; }
+    void setNft(const Tier &nft);
 
-    QVariantList items() const { return m_list.items().toVariantList(); }
-    QJsonArray itemArray() const { return m_list.items(); }
-    int count() const { return m_list.count(); }
+    QVariantList items() const { return m_items; }
+    int count() const { return int(m_items.size()); }
     bool isLoading() const { return m_loading; }
     // The last page that landed (0 before the first).
-    int page() const { return m_list.pager().pagesLoaded(); }
+    int page() const { return m_pager.pagesLoaded(); }
     int totalPages() const { return m_totalPages; }
     QString emptyText() const;
 
@@ -61,15 +62,23 @@ Q_SIGNALS:
 protected:
     virtual QString endpoint() const = 0;
     virtual QString noItemsText() const = 0;
+    // One row of the reply as its typed value, and the id it is told apart by.
+    struct Row {
+        QString id;
+        QVariant value;
+    };
+    virtual Row readRow(const QJsonObject &json) const = 0;
     void initState(QObject *) override;
 
 private:
     void scheduleFirstLoad();
     QCoro::Task<void> loadPage(Pager::Page page);
 
-    QJsonObject m_nft;
+    Tier m_tier;
+    bool m_tierSet = false;
     // The platform chooses the page size: only its end flag or an empty page ends the list.
-    PagedJsonList m_list{Pager::Kind::PageNumber, 1, &PagedJsonList::plainId};
+    Pager m_pager{Pager::Kind::PageNumber, 1};
+    QVariantList m_items;
     bool m_loading = false;
     int m_totalPages = 1;
 };
@@ -82,13 +91,14 @@ class AuctionsTabModel : public MarketPagedTabModel {
 
 public:
     explicit AuctionsTabModel(QObject *parent = nullptr) : MarketPagedTabModel(parent) {}
-    bool hasAuctionTerms() const { return nft().value(QLatin1String("auction")).isObject(); }
+    bool hasAuctionTerms() const { return tier().hasAuctionTerms; }
 
     static QString view() { return QStringLiteral("AuctionsTabWidget"); }
 
 protected:
     QString endpoint() const override;
     QString noItemsText() const override { return QStringLiteral("No auctions found"); }
+    Row readRow(const QJsonObject &json) const override;
 };
 
 class ListingsTabModel : public MarketPagedTabModel {
@@ -103,6 +113,7 @@ public:
 protected:
     QString endpoint() const override;
     QString noItemsText() const override;
+    Row readRow(const QJsonObject &json) const override;
 };
 
 // The auction terms of a tier: reserve price and minimum increase, in PLIM
@@ -110,7 +121,7 @@ protected:
 class AuctionPriceModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(QString reservePlim READ reservePlim NOTIFY changed)
     Q_PROPERTY(QString reserveUsd READ reserveUsd NOTIFY changed)
     Q_PROPERTY(QString increasePlim READ increasePlim NOTIFY changed)
@@ -118,8 +129,8 @@ class AuctionPriceModel : public FFModel {
 
 public:
     explicit AuctionPriceModel(QObject *parent = nullptr);
-    QVariant nftValue() const { return m_nft.toVariantMap(); }
-    void setNft(const QVariant &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     // "Ᵽ 12.00"; "" without a value.
     QString reservePlim() const;
     QString increasePlim() const;
@@ -134,6 +145,5 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QJsonValue term(const char *key) const;
-    QJsonObject m_nft;
+    Tier m_tier;
 };

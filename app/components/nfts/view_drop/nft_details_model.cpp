@@ -7,19 +7,15 @@
 #include "common/utils/formatters.h"
 #include "common/utils/utils_links.h"
 #include "common/utils/utils_media.h"
-#include "components/nfts/view_drop/tier_container_model.h"
 #include "components/shared/dropups/media_action_dropups/profile_actions_dropup_model.h"
 #include "components/shared/dropups/share_dropup_model.h"
 #include "ff/nav/app_router.h"
 
 namespace CollectibleNavigation {
 
-bool openDropOf(const QJsonObject &nft)
+bool openDropOf(const Tier &tier)
 {
-    const QJsonObject entity = nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject();
-    return NavRequest::drop(entity.value(QLatin1String("slug")).toString(),
-                            entity.value(QLatin1String("creator_profile_keyword")).toString())
-        .push();
+    return NavRequest::drop(tier.dropSlug, tier.dropCreatorProfileKeyword).push();
 }
 
 bool openCollectible(const QString &tokenId)
@@ -39,21 +35,18 @@ NFTDetailsModel::NFTDetailsModel(QObject *parent) : FFModel(parent)
     connect(&AppState::instance(), &AppState::nftConstantsChanged, this, &NFTDetailsModel::labelChanged);
 }
 
-void NFTDetailsModel::setNft(const QJsonObject &nft)
+void NFTDetailsModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
+    m_tier = nft;
     Q_EMIT nftChanged();
     Q_EMIT labelChanged();
 }
 
-QString NFTDetailsModel::dropTitle() const
-{
-    return m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString();
-}
+QString NFTDetailsModel::dropTitle() const { return m_tier.dropTitle; }
 
-QString NFTDetailsModel::saleType() const { return TierContainerModel::deriveSaleType(m_nft); }
+QString NFTDetailsModel::saleType() const { return m_tier.saleTypeName(); }
 
 int NFTDetailsModel::saleTypeIcon() const
 {
@@ -75,27 +68,13 @@ QString NFTDetailsModel::saleTypeLabel() const
     return saleTypes.toObject().value(saleType()).toString().toUpper();
 }
 
-QString NFTDetailsModel::creatorTitle() const
-{
-    return m_nft.value(QLatin1String("creator")).toObject().value(QLatin1String("title")).toString();
-}
+QString NFTDetailsModel::creatorTitle() const { return m_tier.creatorName; }
 
-QString NFTDetailsModel::creatorAccountType() const
-{
-    return Formatters::capitalizeString(m_nft.value(QLatin1String("creator"))
-                                            .toObject()
-                                            .value(QLatin1String("entity"))
-                                            .toObject()
-                                            .value(QLatin1String("account_type"))
-                                            .toString());
-}
+QString NFTDetailsModel::creatorAccountType() const { return Formatters::capitalizeString(m_tier.creatorAccountType); }
 
 QString NFTDetailsModel::creatorImageUrl() const
 {
-    const QJsonValue image = m_nft.value(QLatin1String("creator")).toObject().value(QLatin1String("image"));
-    if (!image.isString() || image.toString().isEmpty())
-        return QString();
-    return Formatters::imagePathToURL(image.toString());
+    return m_tier.creatorImage.isEmpty() ? QString() : Formatters::imagePathToURL(m_tier.creatorImage);
 }
 
 int NFTDetailsModel::creatorImageKind() const
@@ -108,28 +87,19 @@ int NFTDetailsModel::creatorImageKind() const
 
 QString NFTDetailsModel::shareLink() const
 {
-    const QJsonValue path = m_nft.value(QLatin1String("collectible_url"));
-    if (path.isString())
-        return Utils::getFullLinkFromPath(path.toString());
+    if (!m_tier.collectibleUrl.isEmpty())
+        return Utils::getFullLinkFromPath(m_tier.collectibleUrl);
     return PlatformConfig::origin();
 }
 
-void NFTDetailsModel::openDrop() const { CollectibleNavigation::openDropOf(m_nft); }
+void NFTDetailsModel::openDrop() const { CollectibleNavigation::openDropOf(m_tier); }
 
 void NFTDetailsModel::openSingleCollectible() const
 {
-    CollectibleNavigation::openCollectible(m_nft.value(QLatin1String("token_id")).toString());
+    CollectibleNavigation::openCollectible(m_tier.tokenId.value_or(QString()));
 }
 
-void NFTDetailsModel::openCreatorProfile() const
-{
-    CollectibleNavigation::openProfile(m_nft.value(QLatin1String("creator"))
-                                           .toObject()
-                                           .value(QLatin1String("entity"))
-                                           .toObject()
-                                           .value(QLatin1String("keyword"))
-                                           .toString());
-}
+void NFTDetailsModel::openCreatorProfile() const { CollectibleNavigation::openProfile(m_tier.creatorKeyword); }
 
 void NFTDetailsModel::share(QObject *context) const
 {
@@ -139,6 +109,6 @@ void NFTDetailsModel::share(QObject *context) const
 
 void NFTDetailsModel::openCreatorActions(QObject *context) const
 {
-    DropupUtils::showDropup(ProfileActionsDropupModel::widget(m_nft.value(QLatin1String("creator")).toObject()),
+    DropupUtils::showDropup(ProfileActionsDropupModel::widget(m_tier.creatorListing),
                             context, 0.9 * WindowMetrics::instance().windowSize().height());
 }

@@ -3,6 +3,7 @@
 // page), the sale type's icon and label, the open and share buttons, and the
 // creator row. What it shows follows the tier map it is given now.
 
+#include "common/models/drop_values.h"
 #include "common/models/json_fields.h"
 #include "ff/ff_model.h"
 
@@ -13,7 +14,7 @@
 class NFTDetailsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(QString title READ title NOTIFY nftChanged)
     Q_PROPERTY(QString dropTitle READ dropTitle NOTIFY nftChanged)
     Q_PROPERTY(QString saleType READ saleType NOTIFY nftChanged)
@@ -27,10 +28,10 @@ class NFTDetailsModel : public FFModel {
 public:
     explicit NFTDetailsModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
 
-    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    QString title() const { return m_tier.title; }
     QString dropTitle() const;
     QString saleType() const;
     int saleTypeIcon() const;
@@ -57,12 +58,12 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QJsonObject m_nft;
+    Tier m_tier;
 };
 
 namespace CollectibleNavigation {
-// Pushes the drop page of a collectible's "drop"."entity".
-bool openDropOf(const QJsonObject &nft);
+// Pushes the drop page of a collectible's drop.
+bool openDropOf(const Tier &tier);
 bool openCollectible(const QString &tokenId);
 bool openProfile(const QString &keyword);
 using JsonFields::idText;

@@ -2,6 +2,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
+#include "common/models/json_fields.h"
 #include "common/notifiers/wallet_state.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
@@ -48,11 +49,11 @@ TierPriceBlockModel::TierPriceBlockModel(QObject *parent) : FFModel(parent)
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &TierPriceBlockModel::changed);
 }
 
-void TierPriceBlockModel::setNft(const QJsonObject &nft)
+void TierPriceBlockModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
+    m_tier = nft;
     Q_EMIT changed();
 }
 
@@ -66,20 +67,18 @@ void TierPriceBlockModel::setIsMint(bool isMint)
 
 QString TierPriceBlockModel::usdPriceText() const
 {
-    const QJsonValue price = m_nft.value(QLatin1String("drop_usd_price"));
-    if (price.isDouble()) {
-        const std::optional<DecimalNumber> number = DecimalNumber::fromDouble(price.toDouble());
-        if (number)
-            return number->isWhole() ? number->toFixed(0) : price.toVariant().toString();
-    }
-    return price.toVariant().toString();
+    if (!m_tier.usdPrice)
+        return QString();
+    // "12" for a whole price, else its digits as sent: "12.5".
+    const DecimalNumber number = m_tier.usdPrice->toDecimal();
+    return number.isWhole() ? number.toFixed(0) : m_tier.usdPrice->toPlainText();
 }
 
-QJsonValue TierPriceBlockModel::price() const
+std::optional<Money> TierPriceBlockModel::price() const
 {
     if (m_isMint)
-        return m_nft.value(QLatin1String("drop_sale_price_value"));
-    return m_nft.value(QLatin1String("listing")).toObject().value(QLatin1String("price"));
+        return m_tier.salePrice;
+    return m_tier.listing ? m_tier.listing->price : std::nullopt;
 }
 
 QString TierPriceBlockModel::priceText() const { return CollectiblePrice::plimText(price(), 2); }
@@ -91,22 +90,19 @@ QString TierPriceBlockModel::usdText() const
 
 QString TierPriceBlockModel::supplyText() const
 {
-    return m_nft.value(QLatin1String("listing_stock_left")).toVariant().toString() + QLatin1Char('/')
-        + m_nft.value(QLatin1String("max_supply")).toVariant().toString();
+    const auto count = [](const std::optional<qint64> &n) { return n ? QString::number(*n) : QString(); };
+    return count(m_tier.listingStockLeft) + QLatin1Char('/') + count(m_tier.maxSupply);
 }
 
-bool TierPriceBlockModel::showBuyButton() const
-{
-    return m_nft.value(QLatin1String("listing_stock_left")).toDouble() > 0;
-}
+bool TierPriceBlockModel::showBuyButton() const { return m_tier.listingStockLeft.value_or(0) > 0; }
 
-QCoro::Task<bool> TierPriceBlockModel::openBuySheet(QPointer<QObject> context, QJsonObject nft, bool isMint)
+QCoro::Task<bool> TierPriceBlockModel::openBuySheet(QPointer<QObject> context, Tier nft, bool isMint)
 {
     if (!Utils::userIsKYCApproved()) {
         co_await Utils::showKYCRequiredDropup(context);
         co_return false;
     }
-    const QJsonValue listing = isMint ? QJsonValue() : nft.value(QLatin1String("listing"));
+    const std::optional<MarketListing> listing = isMint ? std::nullopt : nft.listing;
     co_await DropupUtils::showDropup(BuyNFTDropupModel::widget(listing, nft, isMint), context,
                                      0.6 * purchaseWindowHeight());
     co_return true;
@@ -114,19 +110,19 @@ QCoro::Task<bool> TierPriceBlockModel::openBuySheet(QPointer<QObject> context, Q
 
 QCoro::QmlTask TierPriceBlockModel::open(QObject *context)
 {
-    return openBuySheet(QPointer<QObject>(context), m_nft, m_isMint);
+    return openBuySheet(QPointer<QObject>(context), m_tier, m_isMint);
 }
 
 // ---- buy and mint sheet ----
 
-DropupWidget BuyNFTDropupModel::widget(const QJsonValue &listing, const QJsonObject &nft, bool isMint,
-                                       const QJsonValue &listingIndex)
+DropupWidget BuyNFTDropupModel::widget(const std::optional<MarketListing> &listing, const Tier &nft, bool isMint,
+                                       int listingIndex)
 {
-    QVariantMap properties{{QStringLiteral("nft"), nft}, {QStringLiteral("isMint"), isMint}};
-    if (listing.isObject())
-        properties.insert(QStringLiteral("listing"), listing.toObject());
-    if (!listingIndex.isNull() && !listingIndex.isUndefined())
-        properties.insert(QStringLiteral("listingIndex"), listingIndex.toVariant());
+    QVariantMap properties{{QStringLiteral("nft"), QVariant::fromValue(nft)}, {QStringLiteral("isMint"), isMint}};
+    if (listing)
+        properties.insert(QStringLiteral("listing"), QVariant::fromValue(*listing));
+    if (listingIndex >= 0)
+        properties.insert(QStringLiteral("listingIndex"), listingIndex);
     return DropupWidget::named(view(), properties);
 }
 
@@ -140,7 +136,7 @@ void BuyNFTDropupModel::initState(QObject *)
     FirebaseAnalyticsUtils::instance().logScreenView(analytics(QString()));
 }
 
-void BuyNFTDropupModel::setListing(const QJsonValue &listing)
+void BuyNFTDropupModel::setListing(const MarketListing &listing)
 {
     if (listing == m_listing)
         return;
@@ -148,7 +144,7 @@ void BuyNFTDropupModel::setListing(const QJsonValue &listing)
     Q_EMIT changed();
 }
 
-void BuyNFTDropupModel::setListingIndex(const QJsonValue &index)
+void BuyNFTDropupModel::setListingIndex(int index)
 {
     if (index == m_listingIndex)
         return;
@@ -156,11 +152,11 @@ void BuyNFTDropupModel::setListingIndex(const QJsonValue &index)
     Q_EMIT changed();
 }
 
-void BuyNFTDropupModel::setNft(const QJsonObject &nft)
+void BuyNFTDropupModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
+    m_tier = nft;
     Q_EMIT changed();
 }
 
@@ -174,16 +170,16 @@ void BuyNFTDropupModel::setIsMint(bool isMint)
 
 QString BuyNFTDropupModel::serialText() const
 {
-    if (m_listingIndex.isNull() || m_listingIndex.isUndefined())
+    if (m_listingIndex < 0)
         return QString();
-    return m_listing.toObject().value(QLatin1String("minted_nft")).toVariant().toString();
+    return m_listing.mintedNft;
 }
 
-QJsonValue BuyNFTDropupModel::price() const
+std::optional<Money> BuyNFTDropupModel::price() const
 {
     if (m_isMint)
-        return m_nft.value(QLatin1String("drop_sale_price_value"));
-    return m_listing.toObject().value(QLatin1String("price"));
+        return m_tier.salePrice;
+    return m_listing.price;
 }
 
 QString BuyNFTDropupModel::priceText() const { return CollectiblePrice::plimText(price(), 8); }
@@ -211,10 +207,9 @@ void BuyNFTDropupModel::setBusy(bool busy)
 
 QVariantMap BuyNFTDropupModel::analytics(const QString &description) const
 {
-    QVariantMap event{{QStringLiteral("drop_name"),
-                       m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
+    QVariantMap event{{QStringLiteral("drop_name"), m_tier.dropTitle},
                       {QStringLiteral("nft_name"), title()},
-                      {QStringLiteral("listing_index"), m_listingIndex.toVariant()}};
+                      {QStringLiteral("listing_index"), m_listingIndex >= 0 ? QVariant(m_listingIndex) : QVariant()}};
     if (!description.isEmpty())
         event.insert(QStringLiteral("description"), description);
     return event;
@@ -227,8 +222,8 @@ QCoro::Task<bool> BuyNFTDropupModel::buyNFT(QPointer<DropupRoute> sheet)
     QPointer<BuyNFTDropupModel> self(this);
     setBusy(true);
     const ApiMap form{
-        {QStringLiteral("listing"), m_isMint ? ApiValue(0) : ApiValue(m_listing.toObject().value(QLatin1String("id")))},
-        {QStringLiteral("nft"), m_nft.value(QLatin1String("id"))},
+        {QStringLiteral("listing"), m_isMint ? ApiValue(0) : ApiValue(m_listing.id)},
+        {QStringLiteral("nft"), m_tier.id},
         {QStringLiteral("is_mobile_app"), true},
     };
     const CollectibleRequestOutcome outcome = co_await CollectibleRequests::postForm(NFTEndpoints::buyNFT(), form);
@@ -278,25 +273,23 @@ QCoro::QmlTask BuyNFTDropupModel::buy(QObject *content)
 
 // ---- claim sheet ----
 
-DropupWidget ClaimNFTDropupModel::widget(const QJsonValue &auction, const QJsonObject &nft)
+DropupWidget ClaimNFTDropupModel::widget(const std::optional<Auction> &auction, const Tier &nft)
 {
-    QVariantMap properties{{QStringLiteral("nft"), nft}};
-    if (auction.isObject())
-        properties.insert(QStringLiteral("auction"), auction.toObject());
+    QVariantMap properties{{QStringLiteral("nft"), QVariant::fromValue(nft)}};
+    if (auction)
+        properties.insert(QStringLiteral("auction"), QVariant::fromValue(*auction));
     return DropupWidget::named(view(), properties);
 }
 
 void ClaimNFTDropupModel::initState(QObject *)
 {
-    QVariantMap event{{QStringLiteral("drop_name"),
-                       m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
-                      {QStringLiteral("nft_name"), title()}};
+    QVariantMap event{{QStringLiteral("drop_name"), m_tier.dropTitle}, {QStringLiteral("nft_name"), title()}};
     if (hasAuction())
-        event.insert(QStringLiteral("auction_id"), m_auction.toObject().value(QLatin1String("id")).toVariant());
+        event.insert(QStringLiteral("auction_id"), m_auction.id);
     FirebaseAnalyticsUtils::instance().logScreenView(event);
 }
 
-void ClaimNFTDropupModel::setAuction(const QJsonValue &auction)
+void ClaimNFTDropupModel::setAuction(const Auction &auction)
 {
     if (auction == m_auction)
         return;
@@ -304,11 +297,11 @@ void ClaimNFTDropupModel::setAuction(const QJsonValue &auction)
     Q_EMIT changed();
 }
 
-void ClaimNFTDropupModel::setNft(const QJsonObject &nft)
+void ClaimNFTDropupModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
+    m_tier = nft;
     Q_EMIT changed();
 }
 
@@ -316,7 +309,7 @@ QString ClaimNFTDropupModel::serialNumber() const
 {
     if (!hasAuction())
         return QString();
-    return Utils::getNFTTokenSerialNumber(m_auction.toObject().value(QLatin1String("token_id")).toString());
+    return m_auction.serial();
 }
 
 QString ClaimNFTDropupModel::subtitle() const
@@ -326,14 +319,12 @@ QString ClaimNFTDropupModel::subtitle() const
 
 QString ClaimNFTDropupModel::tokenIdText() const
 {
-    const QJsonObject source = hasAuction() ? m_auction.toObject() : m_nft;
-    return source.value(QLatin1String("token_id")).toString();
+    return hasAuction() ? m_auction.tokenId : m_tier.tokenId.value_or(QString());
 }
 
 QString ClaimNFTDropupModel::tokenUrl() const
 {
-    const QJsonObject source = hasAuction() ? m_auction.toObject() : m_nft;
-    return source.value(QLatin1String("token_url")).toString();
+    return hasAuction() ? m_auction.tokenUrl : m_tier.tokenUrl;
 }
 
 void ClaimNFTDropupModel::openTokenUrl(QObject *context) const
@@ -358,11 +349,11 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
     ApiMap form{{QStringLiteral("is_mobile_app"), true}};
     QString url = NFTEndpoints::claimAllMintedNFTs();
     const bool withAuction = hasAuction();
-    const QJsonObject auction = m_auction.toObject();
+    const Auction auction = m_auction;
     if (!withAuction) {
-        form.set(QStringLiteral("nft_id"), m_nft.value(QLatin1String("id")));
+        form.set(QStringLiteral("nft_id"), m_tier.id);
     } else {
-        const ApiMap query{{QStringLiteral("token"), auction.value(QLatin1String("token_id"))}};
+        const ApiMap query{{QStringLiteral("token"), auction.tokenId}};
         const ApiReply lookup(co_await APIService::getRequest(NFTEndpoints::getMintedNftById(), true, query));
         if (!self || self->isDisposed())
             co_return false;
@@ -374,7 +365,7 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
             self->setBusy(false);
             co_return false;
         }
-        form.set(QStringLiteral("mintednft_id"), results.first().toObject().value(QLatin1String("id")));
+        form.set(QStringLiteral("mintednft_id"), MintedSerial::fromJson(results.first().toObject()).id);
         url = NFTEndpoints::claimMintedNFT();
     }
     const CollectibleRequestOutcome outcome = co_await CollectibleRequests::postForm(url, form);
@@ -384,13 +375,12 @@ QCoro::Task<bool> ClaimNFTDropupModel::claimNFT(QPointer<DropupRoute> sheet)
         if (DropupActions::isOpen(sheet))
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
                                                   outcome.message, 3000);
-        QVariantMap event{{QStringLiteral("drop_name"),
-                           self->m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
+        QVariantMap event{{QStringLiteral("drop_name"), self->m_tier.dropTitle},
                           {QStringLiteral("nft_name"), self->title()},
                           {QStringLiteral("description"), withAuction ? QStringLiteral("claim_single_nft_success")
                                                                       : QStringLiteral("claim_all_nfts_success")}};
         if (withAuction)
-            event.insert(QStringLiteral("auction_id"), auction.value(QLatin1String("id")).toVariant());
+            event.insert(QStringLiteral("auction_id"), auction.id);
         FirebaseAnalyticsUtils::instance().logScreenView(event);
         DropupActions::close(sheet);
     } else if (DropupActions::isOpen(sheet)) {
@@ -406,14 +396,14 @@ QCoro::QmlTask ClaimNFTDropupModel::claim(QObject *content)
     return claimNFT(QPointer<DropupRoute>(DropupActions::routeOf(content)));
 }
 
-QCoro::Task<void> ClaimNFTDropupModel::openSheet(QPointer<QObject> context, QJsonValue auction, QJsonObject nft)
+QCoro::Task<void> ClaimNFTDropupModel::openSheet(QPointer<QObject> context, std::optional<Auction> auction, Tier nft)
 {
     co_await DropupUtils::showDropup(widget(auction, nft), context, 0.9 * purchaseWindowHeight());
 }
 
-QCoro::QmlTask ClaimNFTDropupModel::openClaimAll(QObject *context, const QJsonObject &nft)
+QCoro::QmlTask ClaimNFTDropupModel::openClaimAll(QObject *context, const Tier &nft)
 {
-    return openSheet(QPointer<QObject>(context), QJsonValue(), nft);
+    return openSheet(QPointer<QObject>(context), std::nullopt, nft);
 }
 
 // ---- mint-new-drop button ----

@@ -9,6 +9,8 @@
 // it closes the balance and wallet are read again and the user presses again:
 // nothing is ever sent a second time on its own.
 
+#include "common/models/collectible_values.h"
+#include "common/models/drop_values.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
 
@@ -23,7 +25,7 @@
 class TierPriceBlockModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(bool isMint READ isMint WRITE setIsMint NOTIFY changed)
     Q_PROPERTY(bool usdPegged READ usdPegged NOTIFY changed)
     Q_PROPERTY(QString usdPriceText READ usdPriceText NOTIFY changed)
@@ -36,14 +38,14 @@ class TierPriceBlockModel : public FFModel {
 public:
     explicit TierPriceBlockModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     bool isMint() const { return m_isMint; }
     void setIsMint(bool isMint);
 
-    bool usdPegged() const { return m_nft.value(QLatin1String("drop_usd_based")) == QJsonValue(true); }
+    bool usdPegged() const { return m_tier.usdPegged; }
     QString usdPriceText() const;
-    QJsonValue price() const;
+    std::optional<Money> price() const;
     QString priceText() const;
     QString usdText() const;
     QString supplyText() const;
@@ -52,7 +54,7 @@ public:
     // The identity-verification gate, then the buy sheet at 0.6 of the window
     // height. True when the sheet was shown and has closed (the opener then
     // rebuilds its listings); false when the gate stopped it.
-    static QCoro::Task<bool> openBuySheet(QPointer<QObject> context, QJsonObject nft, bool isMint);
+    static QCoro::Task<bool> openBuySheet(QPointer<QObject> context, Tier nft, bool isMint);
     Q_INVOKABLE QCoro::QmlTask open(QObject *context);
 
 Q_SIGNALS:
@@ -62,7 +64,7 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QJsonObject m_nft;
+    Tier m_tier;
     bool m_isMint = true;
 };
 
@@ -70,9 +72,11 @@ private:
 class BuyNFTDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue listing READ listing WRITE setListing NOTIFY changed)
-    Q_PROPERTY(QJsonValue listingIndex READ listingIndex WRITE setListingIndex NOTIFY changed)
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    // The listing bought from; none (an invalid listing) when minting.
+    Q_PROPERTY(MarketListing listing READ listing WRITE setListing NOTIFY changed)
+    // The listing's row in its tab; -1 when the sheet was not opened from a row.
+    Q_PROPERTY(int listingIndex READ listingIndex WRITE setListingIndex NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(bool isMint READ isMint WRITE setIsMint NOTIFY changed)
     Q_PROPERTY(QString heading READ heading NOTIFY changed)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY changed)
@@ -85,25 +89,25 @@ class BuyNFTDropupModel : public FFModel {
 public:
     static QString view() { return QStringLiteral("BuyNFTDropupWidget"); }
     static QString topUpView() { return QStringLiteral("BuySellOptionsDropupWidget"); }
-    static DropupWidget widget(const QJsonValue &listing, const QJsonObject &nft, bool isMint,
-                               const QJsonValue &listingIndex = QJsonValue());
+    static DropupWidget widget(const std::optional<MarketListing> &listing, const Tier &nft, bool isMint,
+                               int listingIndex = -1);
 
     explicit BuyNFTDropupModel(QObject *parent = nullptr);
 
-    QJsonValue listing() const { return m_listing; }
-    void setListing(const QJsonValue &listing);
-    QJsonValue listingIndex() const { return m_listingIndex; }
-    void setListingIndex(const QJsonValue &index);
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    MarketListing listing() const { return m_listing; }
+    void setListing(const MarketListing &listing);
+    int listingIndex() const { return m_listingIndex; }
+    void setListingIndex(int index);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     bool isMint() const { return m_isMint; }
     void setIsMint(bool isMint);
 
     QString heading() const { return m_isMint ? QStringLiteral("Mint Collectible") : QStringLiteral("Buy Collectible"); }
     QString buttonText() const { return m_isMint ? QStringLiteral("Mint") : QStringLiteral("Buy"); }
     QString serialText() const;
-    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
-    QJsonValue price() const;
+    QString title() const { return m_tier.title; }
+    std::optional<Money> price() const;
     QString priceText() const;
     QString usdText() const;
     bool isBusy() const { return m_busy; }
@@ -127,9 +131,9 @@ private:
     void setBusy(bool busy);
     QVariantMap analytics(const QString &description) const;
 
-    QJsonValue m_listing;
-    QJsonValue m_listingIndex;
-    QJsonObject m_nft;
+    MarketListing m_listing;
+    int m_listingIndex = -1;
+    Tier m_tier;
     bool m_isMint = false;
     bool m_busy = false;
 };
@@ -138,8 +142,9 @@ private:
 class ClaimNFTDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue auction READ auction WRITE setAuction NOTIFY changed)
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    // The one serial's auction; none (an invalid auction) claims the whole tier.
+    Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(QString tokenIdText READ tokenIdText NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -147,21 +152,21 @@ class ClaimNFTDropupModel : public FFModel {
 
 public:
     static QString view() { return QStringLiteral("ClaimNFTDropupWidget"); }
-    static DropupWidget widget(const QJsonValue &auction, const QJsonObject &nft);
+    static DropupWidget widget(const std::optional<Auction> &auction, const Tier &nft);
 
     explicit ClaimNFTDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    QJsonValue auction() const { return m_auction; }
-    void setAuction(const QJsonValue &auction);
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Auction auction() const { return m_auction; }
+    void setAuction(const Auction &auction);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
 
-    bool hasAuction() const { return m_auction.isObject(); }
+    bool hasAuction() const { return m_auction.isValid(); }
     QString serialNumber() const;
     QString subtitle() const;
     QString tokenIdText() const;
     QString tokenUrl() const;
-    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    QString title() const { return m_tier.title; }
     bool isClaiming() const { return m_busy; }
 
     QCoro::Task<bool> claimNFT(QPointer<DropupRoute> sheet);
@@ -170,8 +175,8 @@ public:
     Q_INVOKABLE void openTokenUrl(QObject *context) const;
 
     // Opens the claim sheet at 0.9 of the window height and waits for it.
-    static QCoro::Task<void> openSheet(QPointer<QObject> context, QJsonValue auction, QJsonObject nft);
-    Q_INVOKABLE QCoro::QmlTask openClaimAll(QObject *context, const QJsonObject &nft);
+    static QCoro::Task<void> openSheet(QPointer<QObject> context, std::optional<Auction> auction, Tier nft);
+    Q_INVOKABLE QCoro::QmlTask openClaimAll(QObject *context, const Tier &nft);
 
 Q_SIGNALS:
     void changed();
@@ -183,8 +188,8 @@ protected:
 private:
     void setBusy(bool busy);
 
-    QJsonValue m_auction;
-    QJsonObject m_nft;
+    Auction m_auction;
+    Tier m_tier;
     bool m_busy = false;
 };
 

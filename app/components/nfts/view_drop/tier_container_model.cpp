@@ -10,26 +10,9 @@
 #include "common/utils/utils_preferences.h"
 #include "ff/frame_scheduler.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
-
-namespace {
-
-QString tierContainerJsonText(const QJsonObject &map)
-{
-    return QString::fromUtf8(QJsonDocument(map).toJson(QJsonDocument::Compact));
-}
-
-QString tierContainerIdText(const QJsonValue &id)
-{
-    if (id.isDouble())
-        return QString::number(id.toInteger());
-    return id.toString();
-}
-
-} // namespace
 
 TierContainerModel::TierContainerModel(QObject *parent) : FFModel(parent) {}
 
@@ -46,14 +29,13 @@ void TierContainerModel::initState(QObject *)
     }, this);
 }
 
-void TierContainerModel::setNft(const QJsonObject &nft)
+void TierContainerModel::setNft(const Tier &nft)
 {
-    const QString text = tierContainerJsonText(nft);
-    if (text == m_nftText)
+    if (m_tierSet && nft == m_tier)
         return;
-    const bool hadTier = !m_nftText.isEmpty();
-    m_nft = nft;
-    m_nftText = text;
+    const bool hadTier = m_tierSet;
+    m_tier = nft;
+    m_tierSet = true;
     Q_EMIT nftChanged();
     if (!m_started || !hadTier)
         return;
@@ -89,22 +71,9 @@ void TierContainerModel::setAccessDenied(bool value)
         loadMedia();
 }
 
-QString TierContainerModel::deriveSaleType(const QJsonObject &nft)
-{
-    const QJsonValue type = nft.value(QLatin1String("drop_sale_type"));
-    if (!type.isUndefined() && !type.isNull())
-        return type.toString();
-    if (isTrue(nft, QLatin1String("has_auction")))
-        return QStringLiteral("AUCTION");
-    if (isTrue(nft, QLatin1String("has_listing")))
-        return QStringLiteral("FIXED_PRICE");
-    return QString();
-}
-
-QColor TierContainerModel::readTierColor(const QJsonValue &value)
+QColor TierContainerModel::readTierColor(const QString &text)
 {
     static const QRegularExpression form(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    const QString text = value.toString();
     if (!form.match(text).hasMatch())
         return QColor();
     return QColor::fromRgb(QRgb(0xFF000000u | text.mid(1).toUInt(nullptr, 16)));
@@ -112,7 +81,7 @@ QColor TierContainerModel::readTierColor(const QJsonValue &value)
 
 QColor TierContainerModel::tierColor() const
 {
-    return readTierColor(m_nft.value(QLatin1String("tier_color")));
+    return readTierColor(m_tier.tierColor);
 }
 
 QColor TierContainerModel::tierTextColor() const
@@ -121,29 +90,21 @@ QColor TierContainerModel::tierTextColor() const
     return colour.isValid() ? Utils::getInverseColor(colour) : QColor(Qt::white);
 }
 
-bool TierContainerModel::showEvent() const { return isTrue(m_nft, QLatin1String("has_event")); }
+bool TierContainerModel::showEvent() const { return m_tier.hasEvent; }
 
 bool TierContainerModel::showMintNow() const
 {
-    const QJsonObject entity = m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject();
-    return saleType() == QLatin1String("FIXED_PRICE") && isTrue(entity, QLatin1String("is_live"))
-        && m_nft.value(QLatin1String("stock_left")).toDouble() > 0;
+    return saleType() == QLatin1String("FIXED_PRICE") && m_tier.dropIsLive.value_or(false)
+        && m_tier.stockLeft.value_or(0) > 0;
 }
 
-bool TierContainerModel::showBuy() const
-{
-    return !showMintNow() && isTrue(m_nft, QLatin1String("has_listing"))
-        && m_nft.value(QLatin1String("listing")).isObject();
-}
+bool TierContainerModel::showBuy() const { return !showMintNow() && m_tier.hasListing && m_tier.listing.has_value(); }
 
-bool TierContainerModel::showClaim() const
-{
-    return isTrue(m_nft, QLatin1String("is_claimable")) && isTrue(m_nft, QLatin1String("is_created_by_me"));
-}
+bool TierContainerModel::showClaim() const { return m_tier.isClaimable && m_tier.isCreatedByMe; }
 
-bool TierContainerModel::showRelistAll() const { return isTrue(m_nft, QLatin1String("can_bulk_relist")); }
-bool TierContainerModel::hasListingsTab() const { return isTrue(m_nft, QLatin1String("has_listing")); }
-bool TierContainerModel::hasAuctionsTab() const { return isTrue(m_nft, QLatin1String("has_auction")); }
+bool TierContainerModel::showRelistAll() const { return m_tier.canBulkRelist; }
+bool TierContainerModel::hasListingsTab() const { return m_tier.hasListing; }
+bool TierContainerModel::hasAuctionsTab() const { return m_tier.hasAuction; }
 
 void TierContainerModel::selectTierInfoTab(const QString &tab)
 {
@@ -166,12 +127,6 @@ void TierContainerModel::refreshListingsTab()
     });
 }
 
-QString TierContainerModel::dropId() const
-{
-    return tierContainerIdText(m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject().value(
-        QLatin1String("drop_id")));
-}
-
 void TierContainerModel::loadMedia()
 {
     getNFTVisuals();
@@ -180,14 +135,15 @@ void TierContainerModel::loadMedia()
 
 QCoro::Task<void> TierContainerModel::getNFTVisuals()
 {
-    const QJsonValue tokenId = m_nft.value(QLatin1String("token_id"));
-    if (tokenId.isNull() || tokenId.isUndefined())
+    if (!m_tier.tokenId)
         co_return;
+    const QString tokenId = *m_tier.tokenId;
+    const QString dropId = m_tier.dropId;
     QPointer<TierContainerModel> self(this);
     const int request = ++m_visualsRequest;
     m_isLoadingVisuals = true;
     Q_EMIT mediaChanged();
-    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId());
+    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId);
     if (!self || self->isDisposed())
         co_return;
     const ApiMap query{{QStringLiteral("token_id"), tokenId}, {QStringLiteral("access_password"), password}};
@@ -195,7 +151,7 @@ QCoro::Task<void> TierContainerModel::getNFTVisuals()
     if (!self || self->isDisposed() || request != self->m_visualsRequest)
         co_return;
     if (reply.success()) {
-        self->m_visuals = reply.value(QLatin1String("visuals")).toArray();
+        self->m_visuals = CollectibleVisual::listFromJson(reply.value(QLatin1String("visuals")));
     } else {
         reply.showErrorToast(5000);
     }
@@ -206,14 +162,15 @@ QCoro::Task<void> TierContainerModel::getNFTVisuals()
 
 QCoro::Task<void> TierContainerModel::getNFTSongs()
 {
-    const QJsonValue tokenId = m_nft.value(QLatin1String("token_id"));
-    if (tokenId.isNull() || tokenId.isUndefined())
+    if (!m_tier.tokenId)
         co_return;
+    const QString tokenId = *m_tier.tokenId;
+    const QString dropId = m_tier.dropId;
     QPointer<TierContainerModel> self(this);
     const int request = ++m_songsRequest;
     m_isLoadingSongs = true;
     Q_EMIT mediaChanged();
-    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId());
+    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId);
     if (!self || self->isDisposed())
         co_return;
     const ApiMap query{{QStringLiteral("token_id"), tokenId}, {QStringLiteral("access_password"), password}};

@@ -9,6 +9,7 @@
 // recomputes the blur and the blocks at once, and a tier that becomes
 // visible loads its media again. A reply for an earlier tier is dropped.
 
+#include "common/models/drop_values.h"
 #include "ff/ff_model.h"
 
 #include <QColor>
@@ -21,7 +22,7 @@
 class TierContainerModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(bool mintProcessed READ mintProcessed WRITE setMintProcessed NOTIFY flagsChanged)
     Q_PROPERTY(bool accessDenied READ accessDenied WRITE setAccessDenied NOTIFY flagsChanged)
 
@@ -39,7 +40,8 @@ class TierContainerModel : public FFModel {
     Q_PROPERTY(bool hasListingsTab READ hasListingsTab NOTIFY nftChanged)
     Q_PROPERTY(bool hasAuctionsTab READ hasAuctionsTab NOTIFY nftChanged)
 
-    Q_PROPERTY(QJsonArray visuals READ visuals NOTIFY mediaChanged)
+    // A Repeater's model: collectibleVisual values.
+    Q_PROPERTY(QVariantList visuals READ visuals NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY mediaChanged)
     Q_PROPERTY(QJsonArray songs READ songs NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY mediaChanged)
@@ -52,23 +54,21 @@ public:
 
     explicit TierContainerModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     bool mintProcessed() const { return m_mintProcessed; }
     void setMintProcessed(bool value);
     bool accessDenied() const { return m_accessDenied; }
     void setAccessDenied(bool value);
 
-    // "drop_sale_type" when present and not null, else "AUCTION" with
-    // auctions, "FIXED_PRICE" with a listing, else "".
-    static QString deriveSaleType(const QJsonObject &nft);
     // "#RRGGBB" as an opaque colour; invalid for anything else.
-    static QColor readTierColor(const QJsonValue &value);
+    static QColor readTierColor(const QString &text);
 
-    QString saleType() const { return deriveSaleType(m_nft); }
+    const Tier &tier() const { return m_tier; }
+    QString saleType() const { return m_tier.saleTypeName(); }
     bool blurContent() const { return !m_mintProcessed || m_accessDenied; }
-    QString tierName() const { return m_nft.value(QLatin1String("tier_name")).toString(); }
-    bool hasTierColor() const { return readTierColor(m_nft.value(QLatin1String("tier_color"))).isValid(); }
+    QString tierName() const { return m_tier.tierName; }
+    bool hasTierColor() const { return readTierColor(m_tier.tierColor).isValid(); }
     QColor tierColor() const;
     QColor tierTextColor() const;
     bool showEvent() const;
@@ -79,7 +79,8 @@ public:
     bool hasListingsTab() const;
     bool hasAuctionsTab() const;
 
-    QJsonArray visuals() const { return m_visuals; }
+    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
+    const QList<CollectibleVisual> &visualList() const { return m_visuals; }
     bool isLoadingVisuals() const { return m_isLoadingVisuals; }
     QJsonArray songs() const { return m_songs; }
     bool isLoadingSongs() const { return m_isLoadingSongs; }
@@ -108,15 +109,13 @@ protected:
 
 private:
     void loadMedia();
-    QString dropId() const;
-    static bool isTrue(const QJsonObject &map, QLatin1String key) { return map.value(key) == QJsonValue(true); }
 
-    QJsonObject m_nft;
-    QString m_nftText;
+    Tier m_tier;
+    bool m_tierSet = false;
     bool m_mintProcessed = false;
     bool m_accessDenied = false;
     bool m_started = false;
-    QJsonArray m_visuals;
+    QList<CollectibleVisual> m_visuals;
     QJsonArray m_songs;
     bool m_isLoadingVisuals = false;
     bool m_isLoadingSongs = false;

@@ -32,7 +32,16 @@
 
 #include <charconv>
 
-using namespace drop_draft;
+// The draft's Drop and Tier are named in full: the platform's typed values
+// of the same names sit beside them.
+using drop_draft::kAmountDecimals;
+using drop_draft::kAuction;
+using drop_draft::kFixedPrice;
+using drop_draft::NFTAudio;
+using drop_draft::NFTRoyalties;
+using drop_draft::NFTVisual;
+using drop_draft::SaleType;
+using drop_draft::UnlockableContent;
 
 Q_LOGGING_CATEGORY(lcTierEditor, "ondrix.minting.tier")
 
@@ -146,7 +155,7 @@ QCoro::Task<void> AddNFTTierScreenModel::initPageData()
         loadOnlineSongs();
 }
 
-std::shared_ptr<Tier> AddNFTTierScreenModel::tier() const
+std::shared_ptr<drop_draft::Tier> AddNFTTierScreenModel::tier() const
 {
     if (!m_drop || m_index < 0 || m_index >= m_drop->tiers.size())
         return nullptr;
@@ -162,7 +171,7 @@ QCoro::Task<void> AddNFTTierScreenModel::loadDraft()
     m_loading = true;
     Q_EMIT loadedChanged();
     bool failed = false;
-    std::shared_ptr<Drop> drop;
+    std::shared_ptr<drop_draft::Drop> drop;
     try {
         drop = co_await DropDraftStore::load(profileKeyword(), m_box);
     } catch (const objectdb::Error &e) {
@@ -186,7 +195,7 @@ QCoro::Task<void> AddNFTTierScreenModel::loadDraft()
         co_return;
     }
     m_drop = drop;
-    const std::shared_ptr<Tier> t = tier();
+    const std::shared_ptr<drop_draft::Tier> t = tier();
     if (t) {
         const QString supply = t->tokenAmount ? QString::number(*t->tokenAmount) : QString();
         // What a section shows for an absent value, in memory only.
@@ -248,14 +257,14 @@ QCoro::Task<void> AddNFTTierScreenModel::saveTier()
         co_return;
     m_saveQueued = true;
     QPointer<AddNFTTierScreenModel> self(this);
-    const std::shared_ptr<Drop> mine = m_drop;
+    const std::shared_ptr<drop_draft::Drop> mine = m_drop;
     const int index = m_index;
-    std::function<bool(Drop &)> change = [self, mine, index](Drop &stored) {
+    std::function<bool(drop_draft::Drop &)> change = [self, mine, index](drop_draft::Drop &stored) {
         if (self)
             self->m_saveQueued = false;
         if (index < 0 || index >= mine->tiers.size() || index >= stored.tiers.size())
             return false;
-        std::shared_ptr<Tier> copy = mine->tiers.at(index)->clone();
+        std::shared_ptr<drop_draft::Tier> copy = mine->tiers.at(index)->clone();
         copy->mintingFeeUSD = stored.tiers.at(index)->mintingFeeUSD;
         stored.tiers[index] = copy;
         if (mine->dropDetails && stored.dropDetails)

@@ -23,7 +23,11 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-using namespace drop_draft;
+// The draft's Drop and Tier are named in full: the platform's typed values
+// of the same names sit beside them.
+using drop_draft::CreatorProfile;
+using drop_draft::DropDetails;
+using drop_draft::kAmountDecimals;
 
 Q_LOGGING_CATEGORY(lcMintPage, "ondrix.minting.page")
 
@@ -39,7 +43,7 @@ QString mintAmountText(const std::optional<Money> &amount)
 }
 
 // What a tier's fee depends on; a change asks for a new quote.
-QString mintQuoteKey(const Tier &tier)
+QString mintQuoteKey(const drop_draft::Tier &tier)
 {
     if (!tier.saleType || tier.saleType->type.isEmpty() || !tier.tokenAmount)
         return {};
@@ -107,7 +111,7 @@ QVariantList MintNFTScreenModel::tiers() const
         return rows;
     const std::optional<Money> plimPrice = mintRate(WalletState::instance().plimPrice());
     for (qsizetype i = 0; i < m_drop->tiers.size(); ++i) {
-        const Tier &tier = *m_drop->tiers.at(i);
+        const drop_draft::Tier &tier = *m_drop->tiers.at(i);
         const std::optional<Money> plim =
             plimPrice ? minting::dividedByRate(tier.mintingFeeUSD, *plimPrice, kAmountDecimals) : std::nullopt;
         rows.append(QVariantMap{
@@ -187,7 +191,7 @@ void MintNFTScreenModel::info(const QString &title, const QString &message, int 
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), title, message, ms);
 }
 
-void MintNFTScreenModel::setDraft(std::shared_ptr<Drop> drop)
+void MintNFTScreenModel::setDraft(std::shared_ptr<drop_draft::Drop> drop)
 {
     m_drop = std::move(drop);
     if (m_drop) {
@@ -368,7 +372,7 @@ QCoro::Task<void> MintNFTScreenModel::saveDropDetails(std::shared_ptr<DropDetail
     QPointer<MintNFTScreenModel> self(this);
     const QString profile = m_profile;
     if (!m_drop) {
-        auto drop = std::make_shared<Drop>();
+        auto drop = std::make_shared<drop_draft::Drop>();
         drop->dropDetails = details;
         QString box;
         try {
@@ -389,9 +393,9 @@ QCoro::Task<void> MintNFTScreenModel::saveDropDetails(std::shared_ptr<DropDetail
         co_return;
     }
     const QString box = m_boxName;
-    std::shared_ptr<Drop> stored;
+    std::shared_ptr<drop_draft::Drop> stored;
     try {
-        std::function<bool(Drop &)> change = [details](Drop &drop) {
+        std::function<bool(drop_draft::Drop &)> change = [details](drop_draft::Drop &drop) {
             drop.dropDetails = details;
             return true;
         };
@@ -425,9 +429,9 @@ QCoro::Task<void> MintNFTScreenModel::addNewTier()
     creator.imagePath = user.imagePath;
     const QString profile = m_profile;
     const QString box = m_boxName;
-    std::shared_ptr<Drop> stored;
+    std::shared_ptr<drop_draft::Drop> stored;
     try {
-        std::function<bool(Drop &)> change = [creator](Drop &drop) {
+        std::function<bool(drop_draft::Drop &)> change = [creator](drop_draft::Drop &drop) {
             drop.tiers.append(newTier(creator));
             return true;
         };
@@ -492,9 +496,9 @@ QCoro::Task<void> MintNFTScreenModel::deleteTier(int index)
     QPointer<MintNFTScreenModel> self(this);
     const QString profile = m_profile;
     const QString box = m_boxName;
-    std::shared_ptr<Drop> stored;
+    std::shared_ptr<drop_draft::Drop> stored;
     try {
-        std::function<bool(Drop &)> change = [index](Drop &drop) { return drop_draft::deleteTier(drop, index); };
+        std::function<bool(drop_draft::Drop &)> change = [index](drop_draft::Drop &drop) { return drop_draft::deleteTier(drop, index); };
         stored = co_await DraftWrites::modify(profile, box, change);
     } catch (const objectdb::Error &e) {
         qCWarning(lcMintPage).noquote() << "the tier could not be deleted:" << e.message();
@@ -513,7 +517,7 @@ QCoro::Task<void> MintNFTScreenModel::refreshDrop()
         co_return;
     QPointer<MintNFTScreenModel> self(this);
     const QString box = m_boxName;
-    std::shared_ptr<Drop> stored;
+    std::shared_ptr<drop_draft::Drop> stored;
     try {
         stored = co_await DropDraftStore::load(m_profile, box);
     } catch (const objectdb::Error &e) {
@@ -528,7 +532,7 @@ void MintNFTScreenModel::requestFees()
     if (!m_drop || !mounted() || !feesKnown())
         return;
     for (qsizetype i = 0; i < m_drop->tiers.size(); ++i) {
-        const Tier &tier = *m_drop->tiers.at(i);
+        const drop_draft::Tier &tier = *m_drop->tiers.at(i);
         const QString key = mintQuoteKey(tier);
         if (key.isEmpty() || m_quoted.value(int(i)) == key)
             continue;
@@ -557,13 +561,13 @@ QCoro::Task<void> MintNFTScreenModel::quoteFee(int index, QString saleType, qint
     const QString profile = m_profile;
     const QString box = m_boxName;
     const Money usd = fee->usd;
-    std::shared_ptr<Drop> stored;
+    std::shared_ptr<drop_draft::Drop> stored;
     try {
         // Re-read, change only this fee, write: edits made meanwhile stay.
-        std::function<bool(Drop &)> change = [index, key, usd](Drop &drop) {
+        std::function<bool(drop_draft::Drop &)> change = [index, key, usd](drop_draft::Drop &drop) {
             if (index >= drop.tiers.size())
                 return false;
-            Tier &tier = *drop.tiers[index];
+            drop_draft::Tier &tier = *drop.tiers[index];
             if (mintQuoteKey(tier) != key || tier.mintingFeeUSD == usd)
                 return false;
             tier.mintingFeeUSD = usd;

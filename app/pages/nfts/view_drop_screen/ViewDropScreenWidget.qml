@@ -129,7 +129,6 @@ CustomPageScaffold {
                 width: 0.3 * WindowMetrics.windowSize.width
                 height: parent.height
                 drop: screenModel.drop
-                nfts: screenModel.nfts
                 refreshDrop: screenModel.handle
             }
             Flickable {

@@ -3,6 +3,7 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/constants/global_constants.h"
 #include "common/firebase/firebase_analytics_utils.h"
+#include "common/models/json_fields.h"
 #include "common/notifiers/user_session.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
@@ -19,17 +20,6 @@
 
 #include <QPointer>
 #include <QTimer>
-
-namespace {
-
-QString viewDropIdText(const QJsonValue &id)
-{
-    if (id.isDouble())
-        return QString::number(id.toInteger());
-    return id.toString();
-}
-
-} // namespace
 
 ViewDropScreenModel::ViewDropScreenModel(QObject *parent)
     : FFModel(parent), m_handle(new DropPageHandle(this)), m_tour(new CollectiblePageTour(this))
@@ -80,33 +70,26 @@ void ViewDropScreenModel::initState(QObject *)
 QStringList ViewDropScreenModel::tabTitles() const
 {
     QStringList titles;
-    for (const QJsonValue &value : m_nfts) {
-        const QJsonObject nft = value.toObject();
-        titles.append(nft.value(QLatin1String("title")).toString() + QStringLiteral(" (")
-                      + nft.value(QLatin1String("tier_name")).toString() + QLatin1Char(')'));
-    }
+    for (const Tier &tier : m_tiers)
+        titles.append(tier.title + QStringLiteral(" (") + tier.tierName + QLatin1Char(')'));
     return titles;
 }
 
 int ViewDropScreenModel::selectedIndex() const
 {
-    if (m_selected.isEmpty())
+    if (!m_selectedTier)
         return -1;
-    const QJsonValue id = m_selected.value(QLatin1String("id"));
-    for (qsizetype i = 0; i < m_nfts.size(); ++i) {
-        if (m_nfts.at(i).toObject().value(QLatin1String("id")) == id)
+    for (qsizetype i = 0; i < m_tiers.size(); ++i) {
+        if (m_tiers.at(i).id == m_selectedTier->id)
             return int(i);
     }
     return -1;
 }
 
-QString ViewDropScreenModel::dropIdText() const { return viewDropIdText(m_drop.value(QLatin1String("drop_id"))); }
-
 QString ViewDropScreenModel::shareLink() const
 {
-    const QJsonValue path = m_drop.value(QLatin1String("drop_url"));
-    if (path.isString())
-        return Utils::getFullLinkFromPath(path.toString());
+    if (!m_drop.dropUrl.isEmpty())
+        return Utils::getFullLinkFromPath(m_drop.dropUrl);
     return PlatformConfig::origin();
 }
 
@@ -124,12 +107,12 @@ QCoro::Task<void> ViewDropScreenModel::getDropDetails(bool showLoader)
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        self->m_drop = reply.map();
+        self->m_drop = Drop::fromJson(reply.map());
         self->m_hasDrop = true;
-        self->m_mintProcessed = self->m_drop.value(QLatin1String("mint_processed")) == QJsonValue(true);
+        self->m_mintProcessed = self->m_drop.mintProcessed;
         Q_EMIT self->dropChanged();
         Q_EMIT self->flagsChanged();
-        const QJsonObject drop = self->m_drop;
+        const Drop drop = self->m_drop;
         co_await self->getDropAccessStatus(drop);
         if (!self || self->isDisposed())
             co_return;
@@ -148,51 +131,50 @@ QCoro::Task<void> ViewDropScreenModel::getDropDetails(bool showLoader)
     self->loadEnded();
 }
 
-QCoro::Task<void> ViewDropScreenModel::getDropAccessStatus(QJsonObject drop)
+QCoro::Task<void> ViewDropScreenModel::getDropAccessStatus(Drop drop)
 {
     QPointer<ViewDropScreenModel> self(this);
     const int generation = m_accessGeneration;
-    const QString dropId = viewDropIdText(drop.value(QLatin1String("drop_id")));
-    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId);
+    const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(drop.dropId);
     if (!self || self->isDisposed())
         co_return;
-    const ApiMap query{{QStringLiteral("drop_id"), drop.value(QLatin1String("drop_id"))},
+    const ApiMap query{{QStringLiteral("drop_id"), drop.dropId},
                        {QStringLiteral("access_password"), password.value_or(QString())}};
     const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropAccessStatus(), true, query));
     if (!self || self->isDisposed() || generation != self->m_accessGeneration)
         co_return;
     if (reply.success())
-        self->setAccessDenied(reply.value(QLatin1String("access_denied")) == QJsonValue(true));
+        self->setAccessDenied(JsonFields::flag(reply.value(QLatin1String("access_denied"))).value_or(false));
 }
 
-QCoro::Task<void> ViewDropScreenModel::getDropNFTs(QJsonObject drop, bool showLoader)
+QCoro::Task<void> ViewDropScreenModel::getDropNFTs(Drop drop, bool showLoader)
 {
     QPointer<ViewDropScreenModel> self(this);
     if (showLoader) {
         m_isLoadingNFTs = true;
         Q_EMIT loadingChanged();
     }
-    const ApiMap query{{QStringLiteral("drop_id"), drop.value(QLatin1String("drop_id"))}};
+    const ApiMap query{{QStringLiteral("drop_id"), drop.dropId}};
     const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropNFTs(), true, query));
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        const QJsonValue previousId = self->m_selected.value(QLatin1String("id"));
-        self->m_nfts = reply.value(QLatin1String("nfts")).toArray();
+        const QString previousId = self->m_selectedTier ? self->m_selectedTier->id : QString();
+        self->m_tiers.clear();
+        for (const QJsonValue &value : reply.value(QLatin1String("nfts")).toArray())
+            self->m_tiers.append(Tier::fromJson(value.toObject()));
         self->m_hasNfts = true;
         Q_EMIT self->nftsChanged();
         // The tier the user had open stays open when the list still has it.
-        QJsonObject next;
-        for (const QJsonValue &value : self->m_nfts) {
-            if (!previousId.isUndefined() && value.toObject().value(QLatin1String("id")) == previousId)
-                next = value.toObject();
+        int next = self->m_tiers.isEmpty() ? -1 : 0;
+        for (qsizetype i = 0; i < self->m_tiers.size(); ++i) {
+            if (!previousId.isEmpty() && self->m_tiers.at(i).id == previousId)
+                next = int(i);
         }
-        if (next.isEmpty() && !self->m_nfts.isEmpty())
-            next = self->m_nfts.first().toObject();
-        if (!next.isEmpty())
+        if (next >= 0)
             self->select(next);
-        else if (!self->m_selected.isEmpty()) {
-            self->m_selected = QJsonObject();
+        else if (self->m_selectedTier) {
+            self->m_selectedTier.reset();
             Q_EMIT self->selectionChanged();
         }
     } else {
@@ -205,23 +187,23 @@ QCoro::Task<void> ViewDropScreenModel::getDropNFTs(QJsonObject drop, bool showLo
     self->loadEnded();
 }
 
-void ViewDropScreenModel::select(const QJsonObject &nft)
+void ViewDropScreenModel::select(int index)
 {
-    const bool sameTier = nft == m_selected;
-    m_selected = nft;
+    const Tier &tier = m_tiers.at(index);
+    const bool sameTier = m_selectedTier == tier;
+    m_selectedTier = tier;
     if (!sameTier)
         Q_EMIT selectionChanged();
-    FirebaseAnalyticsUtils::instance().logScreenView(
-        {{QStringLiteral("description"), QStringLiteral("nft_tier_tab_click")},
-         {QStringLiteral("drop_name"), nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString()},
-         {QStringLiteral("nft_name"), nft.value(QLatin1String("title")).toString()}});
+    FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("nft_tier_tab_click")},
+                                                      {QStringLiteral("drop_name"), tier.dropTitle},
+                                                      {QStringLiteral("nft_name"), tier.title}});
 }
 
 void ViewDropScreenModel::selectNFTTab(int index)
 {
-    if (index < 0 || index >= m_nfts.size())
+    if (index < 0 || index >= m_tiers.size())
         return;
-    select(m_nfts.at(index).toObject());
+    select(index);
 }
 
 void ViewDropScreenModel::setAccessDenied(bool denied)
@@ -259,9 +241,8 @@ QCoro::Task<bool> ViewDropScreenModel::submitAccessPassword(QString password)
     if (!m_hasDrop)
         co_return false;
     QPointer<ViewDropScreenModel> self(this);
-    const QJsonObject drop = m_drop;
-    const QString dropId = dropIdText();
-    const ApiMap query{{QStringLiteral("drop_id"), drop.value(QLatin1String("drop_id"))},
+    const QString dropId = m_drop.dropId;
+    const ApiMap query{{QStringLiteral("drop_id"), dropId},
                        {QStringLiteral("access_password"), password}};
     const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getDropAccessStatus(), true, query));
     if (!self || self->isDisposed())
@@ -270,7 +251,7 @@ QCoro::Task<bool> ViewDropScreenModel::submitAccessPassword(QString password)
         reply.showErrorToast(5000);
         co_return false;
     }
-    if (reply.value(QLatin1String("access_denied")) != QJsonValue(false)) {
+    if (JsonFields::flag(reply.value(QLatin1String("access_denied"))) != false) {
         // The saved password (if any) stays: only one the platform accepts replaces it.
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
                                               QStringLiteral("This private access password does not open the drop"),
@@ -317,7 +298,7 @@ void ViewDropScreenModel::startTour()
     using Step = CollectiblePageTour::Step;
     const bool large = GlobalConstants::isLargeScreen();
     QList<Step> steps;
-    if (!m_nfts.isEmpty())
+    if (!m_tiers.isEmpty())
         steps.append({CollectiblePageTour::kFirstTierTab,
                       QStringLiteral("Use tabs to navigate between different collectibles that make up the drop"), 0.45});
     if (hasSelectedNFT() && m_hasVisuals) {

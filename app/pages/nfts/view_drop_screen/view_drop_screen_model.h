@@ -12,12 +12,12 @@
 // (in the credential store) and the tiers are fetched again only when the
 // access status accepts it, so a wrong password never replaces one that works.
 
+#include "common/models/drop_values.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
 #include "components/nfts/view_drop/drop_page_handle.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -28,13 +28,12 @@ class ViewDropScreenModel : public FFModel {
     Q_PROPERTY(QString dropSlug READ dropSlug WRITE setDropSlug NOTIFY routeChanged)
     Q_PROPERTY(QString dropCreatorProfileKeyword READ dropCreatorProfileKeyword WRITE setDropCreatorProfileKeyword
                    NOTIFY routeChanged)
-    Q_PROPERTY(QJsonObject drop READ drop NOTIFY dropChanged)
+    Q_PROPERTY(Drop drop READ drop NOTIFY dropChanged)
     Q_PROPERTY(bool hasDrop READ hasDrop NOTIFY dropChanged)
     Q_PROPERTY(QString title READ title NOTIFY dropChanged)
-    Q_PROPERTY(QJsonArray nfts READ nfts NOTIFY nftsChanged)
     Q_PROPERTY(bool hasNfts READ hasNfts NOTIFY nftsChanged)
     Q_PROPERTY(QStringList tabTitles READ tabTitles NOTIFY nftsChanged)
-    Q_PROPERTY(QJsonObject selectedNFT READ selectedNFT NOTIFY selectionChanged)
+    Q_PROPERTY(Tier selectedNFT READ selectedNFT NOTIFY selectionChanged)
     Q_PROPERTY(bool hasSelectedNFT READ hasSelectedNFT NOTIFY selectionChanged)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
     Q_PROPERTY(bool mintProcessed READ mintProcessed NOTIFY flagsChanged)
@@ -54,14 +53,14 @@ public:
     QString dropCreatorProfileKeyword() const { return m_creatorKeyword; }
     void setDropCreatorProfileKeyword(const QString &keyword);
 
-    QJsonObject drop() const { return m_drop; }
+    Drop drop() const { return m_drop; }
     bool hasDrop() const { return m_hasDrop; }
-    QString title() const { return m_drop.value(QLatin1String("name")).toString(); }
-    QJsonArray nfts() const { return m_nfts; }
+    QString title() const { return m_drop.name; }
+    QList<Tier> tiers() const { return m_tiers; }
     bool hasNfts() const { return m_hasNfts; }
     QStringList tabTitles() const;
-    QJsonObject selectedNFT() const { return m_selected; }
-    bool hasSelectedNFT() const { return !m_selected.isEmpty(); }
+    Tier selectedNFT() const { return m_selectedTier.value_or(Tier()); }
+    bool hasSelectedNFT() const { return m_selectedTier.has_value(); }
     int selectedIndex() const;
     bool mintProcessed() const { return m_mintProcessed; }
     bool accessDenied() const { return m_accessDenied; }
@@ -97,10 +96,9 @@ protected:
     void initState(QObject *context) override;
 
 private:
-    QString dropIdText() const;
-    QCoro::Task<void> getDropAccessStatus(QJsonObject drop);
-    QCoro::Task<void> getDropNFTs(QJsonObject drop, bool showLoader);
-    void select(const QJsonObject &nft);
+    QCoro::Task<void> getDropAccessStatus(Drop drop);
+    QCoro::Task<void> getDropNFTs(Drop drop, bool showLoader);
+    void select(int index);
     // One load of the drop, its access status or its tiers has ended.
     void loadEnded();
     void setAccessDenied(bool denied);
@@ -108,11 +106,11 @@ private:
 
     QString m_dropSlug;
     QString m_creatorKeyword;
-    QJsonObject m_drop;
+    Drop m_drop;
     bool m_hasDrop = false;
-    QJsonArray m_nfts;
+    QList<Tier> m_tiers;
     bool m_hasNfts = false;
-    QJsonObject m_selected;
+    std::optional<Tier> m_selectedTier;
     bool m_mintProcessed = false;
     bool m_accessDenied = false;
     bool m_isLoading = false;

@@ -59,10 +59,7 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getProfileKeyword()
     Q_EMIT self->ownershipChanged();
 }
 
-QString ViewMintedNFTScreenModel::dropTitle() const
-{
-    return m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString();
-}
+QString ViewMintedNFTScreenModel::dropTitle() const { return nft().dropTitle; }
 
 int ViewMintedNFTScreenModel::ownerPhotoKind() const
 {
@@ -97,7 +94,9 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getNFTByTokenId()
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        self->m_nft = reply.value(QLatin1String("nft")).toObject();
+        // An empty map is no tier.
+        const QJsonObject tier = reply.value(QLatin1String("nft")).toObject();
+        self->m_tier = tier.isEmpty() ? std::nullopt : std::optional<Tier>(Tier::fromJson(tier));
         Q_EMIT self->nftChanged();
         self->getMintedNftById();
         self->getList(ListKind::Visuals);
@@ -136,9 +135,6 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getList(ListKind kind)
     bool ViewMintedNFTScreenModel::*flag = kind == ListKind::Visuals ? &ViewMintedNFTScreenModel::m_loadingVisuals
         : kind == ListKind::Songs                                    ? &ViewMintedNFTScreenModel::m_loadingSongs
                                                                      : &ViewMintedNFTScreenModel::m_loadingUnlockables;
-    QJsonArray ViewMintedNFTScreenModel::*list = kind == ListKind::Visuals ? &ViewMintedNFTScreenModel::m_visuals
-        : kind == ListKind::Songs                                          ? &ViewMintedNFTScreenModel::m_songs
-                                                                           : &ViewMintedNFTScreenModel::m_unlockables;
     const QString url = kind == ListKind::Visuals ? NFTEndpoints::getNFTVisuals()
         : kind == ListKind::Songs                 ? NFTEndpoints::getNFTSongs()
                                                   : NFTEndpoints::getNFTUnlockables();
@@ -146,22 +142,25 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getList(ListKind kind)
     this->*flag = true;
     Q_EMIT listsChanged();
     // A private drop's protected content is read with its saved password.
-    const QJsonValue dropId =
-        m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject().value(
-            QLatin1String("drop_id"));
+    const QString dropId = nft().dropId;
     std::optional<QString> password;
-    if (!dropId.isUndefined() && !dropId.isNull())
-        password = co_await Utils::getDropPrivateAccessPassword(CollectibleNavigation::idText(dropId));
+    if (!dropId.isEmpty())
+        password = co_await Utils::getDropPrivateAccessPassword(dropId);
     if (!self || self->isDisposed())
         co_return;
-    ApiMap query{{QStringLiteral("token_id"), self->m_nft.value(QLatin1String("token_id"))}};
+    ApiMap query{{QStringLiteral("token_id"), ApiValue(self->nft().tokenId)}};
     if (password)
         query.set(QStringLiteral("access_password"), *password);
     const ApiReply reply(co_await APIService::getRequest(url, true, query));
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        self->*list = reply.value(key).toArray();
+        if (kind == ListKind::Visuals)
+            self->m_visuals = CollectibleVisual::listFromJson(reply.value(key));
+        else if (kind == ListKind::Songs)
+            self->m_songs = reply.value(key).toArray();
+        else
+            self->m_unlockables = CollectiblePerk::variantListFromJson(reply.value(key));
         if (kind == ListKind::Visuals) {
             QTimer::singleShot(UiTiming::ms(300), self, [self] {
                 if (self && !self->isDisposed() && self->hasNft())
@@ -202,14 +201,14 @@ QCoro::QmlTask ViewMintedNFTScreenModel::claim() { return claimThisNFT(); }
 
 QCoro::QmlTask ViewMintedNFTScreenModel::sell(QObject *context)
 {
-    return ResellNFTDropupModel::open(QPointer<QObject>(context), m_nft, m_tokenIdWithSerial, false);
+    return ResellNFTDropupModel::open(QPointer<QObject>(context), nft(), m_tokenIdWithSerial, false);
 }
 
-void ViewMintedNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(m_nft); }
+void ViewMintedNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(nft()); }
 
 void ViewMintedNFTScreenModel::openCollectible() const
 {
-    CollectibleNavigation::openCollectible(m_nft.value(QLatin1String("token_id")).toString());
+    CollectibleNavigation::openCollectible(nft().tokenId.value_or(QString()));
 }
 
 void ViewMintedNFTScreenModel::openOwnerProfile() const

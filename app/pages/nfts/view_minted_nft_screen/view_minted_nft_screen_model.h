@@ -7,6 +7,7 @@
 // drop has ended (a failed delivery).
 
 #include "common/models/collectible_values.h"
+#include "common/models/drop_values.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
 #include "ff/ff_model.h"
 
@@ -22,7 +23,7 @@ class ViewMintedNFTScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString tokenIdWithSerial READ tokenIdWithSerial WRITE setTokenIdWithSerial NOTIFY routeChanged)
-    Q_PROPERTY(QJsonObject nft READ nft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft NOTIFY nftChanged)
     Q_PROPERTY(bool hasNft READ hasNft NOTIFY nftChanged)
     Q_PROPERTY(QString title READ title NOTIFY nftChanged)
     Q_PROPERTY(QString dropTitle READ dropTitle NOTIFY nftChanged)
@@ -37,9 +38,11 @@ class ViewMintedNFTScreenModel : public FFModel {
     Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY listsChanged)
     Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY listsChanged)
     Q_PROPERTY(bool isLoadingUnlockables READ isLoadingUnlockables NOTIFY listsChanged)
-    Q_PROPERTY(QJsonArray visuals READ visuals NOTIFY listsChanged)
+    // A Repeater's model: collectibleVisual values.
+    Q_PROPERTY(QVariantList visuals READ visuals NOTIFY listsChanged)
     Q_PROPERTY(QJsonArray songs READ songs NOTIFY listsChanged)
-    Q_PROPERTY(QJsonArray unlockables READ unlockables NOTIFY listsChanged)
+    // A Repeater's model: collectiblePerk values.
+    Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY listsChanged)
     Q_PROPERTY(CollectiblePageTour *tour READ tour CONSTANT)
 
 public:
@@ -52,9 +55,9 @@ public:
     // The part before the first "/".
     QString tokenId() const { return m_tokenIdWithSerial.section(QLatin1Char('/'), 0, 0); }
 
-    QJsonObject nft() const { return m_nft; }
-    bool hasNft() const { return !m_nft.isEmpty(); }
-    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    Tier nft() const { return m_tier.value_or(Tier()); }
+    bool hasNft() const { return m_tier.has_value(); }
+    QString title() const { return nft().title; }
     QString dropTitle() const;
     // The minted serial once its request answered.
     const std::optional<MintedSerial> &mintedSerial() const { return m_minted; }
@@ -69,9 +72,9 @@ public:
     bool isLoadingVisuals() const { return m_loadingVisuals; }
     bool isLoadingSongs() const { return m_loadingSongs; }
     bool isLoadingUnlockables() const { return m_loadingUnlockables; }
-    QJsonArray visuals() const { return m_visuals; }
+    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
     QJsonArray songs() const { return m_songs; }
-    QJsonArray unlockables() const { return m_unlockables; }
+    QVariantList unlockables() const { return m_unlockables; }
     CollectiblePageTour *tour() const { return m_tour; }
     std::optional<QString> myProfileKeyword() const { return m_myKeyword; }
 
@@ -103,7 +106,8 @@ private:
     QCoro::Task<void> getProfileKeyword();
 
     QString m_tokenIdWithSerial;
-    QJsonObject m_nft;
+    // None until the platform's reply has a tier.
+    std::optional<Tier> m_tier;
     std::optional<MintedSerial> m_minted;
     QString m_ownerPhotoUrl;
     std::optional<QString> m_myKeyword;
@@ -111,8 +115,8 @@ private:
     bool m_loadingVisuals = false;
     bool m_loadingSongs = false;
     bool m_loadingUnlockables = false;
-    QJsonArray m_visuals;
+    QList<CollectibleVisual> m_visuals;
     QJsonArray m_songs;
-    QJsonArray m_unlockables;
+    QVariantList m_unlockables;
     CollectiblePageTour *m_tour;
 };

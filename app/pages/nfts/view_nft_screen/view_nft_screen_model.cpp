@@ -41,14 +41,13 @@ void ViewNFTScreenModel::initState(QObject *)
 
 QString ViewNFTScreenModel::dropTitle() const
 {
-    return m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title")).toString();
+    return nft().dropTitle;
 }
 
 QString ViewNFTScreenModel::shareLink() const
 {
-    const QJsonValue path = m_nft.value(QLatin1String("collectible_url"));
-    if (path.isString())
-        return Utils::getFullLinkFromPath(path.toString());
+    if (const QString path = nft().collectibleUrl; !path.isEmpty())
+        return Utils::getFullLinkFromPath(path);
     return PlatformConfig::origin();
 }
 
@@ -62,7 +61,9 @@ QCoro::Task<void> ViewNFTScreenModel::getNFTByTokenId()
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        self->m_nft = reply.value(QLatin1String("nft")).toObject();
+        // An empty map is no tier.
+        const QJsonObject tier = reply.value(QLatin1String("nft")).toObject();
+        self->m_tier = tier.isEmpty() ? std::nullopt : std::optional<Tier>(Tier::fromJson(tier));
         Q_EMIT self->nftChanged();
     } else {
         reply.showErrorToast(5000);
@@ -71,7 +72,7 @@ QCoro::Task<void> ViewNFTScreenModel::getNFTByTokenId()
     Q_EMIT self->loadingChanged();
 }
 
-void ViewNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(m_nft); }
+void ViewNFTScreenModel::openDrop() const { CollectibleNavigation::openDropOf(nft()); }
 
 void ViewNFTScreenModel::share(QObject *context) const
 {

@@ -2,6 +2,7 @@
 // The page of one collectible (one tier of a drop): breadcrumbs back to its
 // drop, the tier panel with its links hidden, sharing, and a one-time tour.
 
+#include "common/models/drop_values.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
 #include "ff/ff_model.h"
 
@@ -13,7 +14,7 @@ class ViewNFTScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString nftTokenId READ nftTokenId WRITE setNftTokenId NOTIFY routeChanged)
-    Q_PROPERTY(QJsonObject nft READ nft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft NOTIFY nftChanged)
     Q_PROPERTY(bool hasNft READ hasNft NOTIFY nftChanged)
     Q_PROPERTY(QString title READ title NOTIFY nftChanged)
     Q_PROPERTY(QString dropTitle READ dropTitle NOTIFY nftChanged)
@@ -27,9 +28,9 @@ public:
 
     QString nftTokenId() const { return m_tokenId; }
     void setNftTokenId(const QString &id);
-    QJsonObject nft() const { return m_nft; }
-    bool hasNft() const { return !m_nft.isEmpty(); }
-    QString title() const { return m_nft.value(QLatin1String("title")).toString(); }
+    Tier nft() const { return m_tier.value_or(Tier()); }
+    bool hasNft() const { return m_tier.has_value(); }
+    QString title() const { return nft().title; }
     QString dropTitle() const;
     bool isLoading() const { return m_isLoading; }
     CollectiblePageTour *tour() const { return m_tour; }
@@ -50,7 +51,8 @@ protected:
 
 private:
     QString m_tokenId;
-    QJsonObject m_nft;
+    // None until the platform's reply has a tier.
+    std::optional<Tier> m_tier;
     bool m_isLoading = false;
     bool m_visualsLoaded = false;
     CollectiblePageTour *m_tour;

@@ -8,11 +8,11 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     readonly property alias model: eventModel
     readonly property alias viewTicketButton: viewTicket
 
-    NFTEventModel { id: eventModel; nft: root.nft ?? ({}) }
+    NFTEventModel { id: eventModel; nft: root.nft }
 
     width: parent ? parent.width : implicitWidth
     spacing: 20

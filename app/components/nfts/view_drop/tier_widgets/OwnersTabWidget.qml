@@ -8,7 +8,7 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property var scrollController: null
     readonly property alias model: ownersModel
 
@@ -17,7 +17,7 @@ Column {
     bottomPadding: 15
     spacing: 20
 
-    OwnersTabModel { id: ownersModel; nft: root.nft ?? ({}) }
+    OwnersTabModel { id: ownersModel; nft: root.nft }
 
     Connections {
         target: root.scrollController

@@ -7,11 +7,11 @@ import Ondrix.Components
 Rectangle {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     readonly property alias model: relistModel
     readonly property alias relistButton: button
 
-    RelistAllNFTsModel { id: relistModel; nft: root.nft ?? ({}) }
+    RelistAllNFTsModel { id: relistModel; nft: root.nft }
 
     width: parent ? parent.width : implicitWidth
     height: content.implicitHeight + 40

@@ -9,7 +9,7 @@ import Ondrix.Components
 Item {
     id: root
 
-    property var nft: ({})
+    property collectibleTier nft
     property var tokenIdWithSerial: null
     property bool relistAll: false
     readonly property alias model: sheetModel
@@ -19,7 +19,7 @@ Item {
     ResellNFTDropupModel {
         id: sheetModel
         relistAll: root.relistAll
-        nft: root.nft ?? ({})
+        nft: root.nft
         tokenIdWithSerial: root.tokenIdWithSerial ?? ""
     }
     Component { id: picker; DateTimePickerDropupWidget {} }
@@ -91,24 +91,24 @@ Item {
                 visible: root.model !== null && !root.model.isLoadingVisuals && root.model.visuals.length > 0
                 visuals: root.model ? root.model.visuals : []
             }
-            NFTDetailsWidget { width: parent.width; nft: root.nft ?? ({}); showDropTitle: false; hideLinks: false }
+            NFTDetailsWidget { width: parent.width; nft: root.nft; showDropTitle: false; hideLinks: false }
             FFSpinner { visible: root.model !== null && root.model.isLoadingSongs; anchors.horizontalCenter: parent.horizontalCenter }
             NFTAudioDetailsWidget {
                 width: parent.width
                 visible: root.model !== null && !root.model.isLoadingSongs && root.model.songs.length > 0
                 songs: root.model ? root.model.songs : []
             }
-            OverviewDetailsWidget { width: parent.width; nft: root.nft ?? ({}) }
+            OverviewDetailsWidget { width: parent.width; nft: root.nft }
             FFSpinner { visible: root.model !== null && root.model.isLoadingUnlockables; anchors.horizontalCenter: parent.horizontalCenter }
             NFTUnlockablesWidget {
                 width: parent.width
                 visible: root.model !== null && !root.model.isLoadingUnlockables && root.model.unlockables.length > 0
-                nft: root.nft ?? ({})
+                nft: root.nft
                 unlockables: root.model ? root.model.unlockables : []
             }
             TokenDetailsWidget {
                 width: parent.width
-                nft: root.nft ?? ({})
+                nft: root.nft
                 visuals: root.model ? root.model.visuals : []
                 songs: root.model ? root.model.songs : []
             }

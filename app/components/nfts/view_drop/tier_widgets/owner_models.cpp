@@ -65,11 +65,12 @@ OwnersTabModel::OwnersTabModel(QObject *parent) : FFModel(parent)
     connect(&UserSession::instance(), &UserSession::userProfileChanged, this, &OwnersTabModel::ownersChanged);
 }
 
-void OwnersTabModel::setNft(const QJsonObject &nft)
+void OwnersTabModel::setNft(const Tier &nft)
 {
-    if (CollectibleMarket::sameJson(nft, m_nft))
+    if (m_tierSet && nft == m_tier)
         return;
-    m_nft = nft;
+    m_tier = nft;
+    m_tierSet = true;
     m_pager.reset();
     m_owners.clear();
     m_totalPages = 1;
@@ -93,7 +94,7 @@ void OwnersTabModel::initState(QObject *) { scheduleFirstLoad(); }
 
 void OwnersTabModel::scheduleFirstLoad()
 {
-    if (m_nft.isEmpty())
+    if (m_tier == Tier())
         return;
     QPointer<OwnersTabModel> self(this);
     const quint64 generation = m_pager.generation();
@@ -120,8 +121,8 @@ QCoro::Task<void> OwnersTabModel::loadNext()
     QPointer<OwnersTabModel> self(this);
     Q_EMIT loadingChanged();
     Q_EMIT ownersChanged();
-    const ApiMap form{{QStringLiteral("token_id"), m_nft.value(QLatin1String("token_id"))},
-                      {QStringLiteral("max_supply"), m_nft.value(QLatin1String("max_supply"))},
+    const ApiMap form{{QStringLiteral("token_id"), ApiValue(m_tier.tokenId)},
+                      {QStringLiteral("max_supply"), ApiValue(m_tier.maxSupply)},
                       {QStringLiteral("page_num"), page->pageNumber},
                       {QStringLiteral("count"), page->pageSize}};
     // postRequest logs out when the reply asks for it.
@@ -183,7 +184,7 @@ QCoro::QmlTask OwnersTabModel::sell(QObject *context, int index) const
 {
     if (index < 0 || index >= m_owners.size())
         return ResellNFTDropupModel::open(nullptr, {}, {}, false);
-    return ResellNFTDropupModel::open(QPointer<QObject>(context), m_nft, m_owners.at(index).tokenId, false);
+    return ResellNFTDropupModel::open(QPointer<QObject>(context), m_tier, m_owners.at(index).tokenId, false);
 }
 
 // ---- relist all ----
@@ -193,11 +194,11 @@ RelistAllNFTsModel::RelistAllNFTsModel(QObject *parent) : FFModel(parent)
     connect(&AppState::instance(), &AppState::nftConstantsChanged, this, &RelistAllNFTsModel::changed);
 }
 
-void RelistAllNFTsModel::setNft(const QJsonObject &nft)
+void RelistAllNFTsModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
+    m_tier = nft;
     Q_EMIT changed();
 }
 
@@ -221,7 +222,7 @@ QCoro::QmlTask RelistAllNFTsModel::relistAll(QObject *context)
             co_return;
         self->m_sheetOpen = true;
         Q_EMIT self->sheetOpenChanged();
-        co_await ResellNFTDropupModel::open(context, self->m_nft, QString(), true);
+        co_await ResellNFTDropupModel::open(context, self->m_tier, QString(), true);
         if (!self)
             co_return;
         self->m_sheetOpen = false;
@@ -231,29 +232,23 @@ QCoro::QmlTask RelistAllNFTsModel::relistAll(QObject *context)
 
 // ---- event panel ----
 
-void NFTEventModel::setNft(const QJsonObject &nft)
+void NFTEventModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
+    m_tier = nft;
     Q_EMIT changed();
 }
 
-bool NFTEventModel::showViewTicket() const { return m_nft.value(QLatin1String("is_owned_by_me")) == QJsonValue(true); }
+bool NFTEventModel::showViewTicket() const { return m_tier.isOwnedByMe; }
 
-bool NFTEventModel::showShareScanUrl() const
-{
-    return m_nft.value(QLatin1String("is_created_by_me")) == QJsonValue(true);
-}
+bool NFTEventModel::showShareScanUrl() const { return m_tier.isCreatedByMe; }
 
-QString NFTEventModel::scanUrl() const
-{
-    return PlatformConfig::origin() + m_nft.value(QLatin1String("event_scan_url")).toString();
-}
+QString NFTEventModel::scanUrl() const { return PlatformConfig::origin() + m_tier.eventScanUrl; }
 
 void NFTEventModel::viewTicket() const
 {
-    const QString tokenId = m_nft.value(QLatin1String("token_id")).toString();
+    const QString tokenId = m_tier.tokenId.value_or(QString());
     if (tokenId.isEmpty())
         return;
     if (AppRouter *router = AppRouter::current())

@@ -9,6 +9,7 @@
 // event panel of a collectible that is a ticket.
 
 #include "common/utils/pager.h"
+#include "common/models/drop_values.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
@@ -34,7 +35,7 @@ struct NFTOwner {
 class OwnersTabModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY nftChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     // [{profileName, accountId, accountIdUrl, tokenId, profileKeyword, photoUrl, isMine}]
     Q_PROPERTY(QVariantList owners READ owners NOTIFY ownersChanged)
     Q_PROPERTY(int count READ count NOTIFY ownersChanged)
@@ -47,8 +48,8 @@ public:
 
     explicit OwnersTabModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QVariantList owners() const;
     int count() const { return int(m_owners.size()); }
     bool isLoading() const { return m_pager.loading(); }
@@ -77,7 +78,8 @@ protected:
 private:
     void scheduleFirstLoad();
 
-    QJsonObject m_nft;
+    Tier m_tier;
+    bool m_tierSet = false;
     QList<NFTOwner> m_owners;
     Pager m_pager{Pager::Kind::PageNumber, kPageSize, 1};
     int m_totalPages = 1;
@@ -86,7 +88,7 @@ private:
 class RelistAllNFTsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(QString description READ description NOTIFY changed)
     Q_PROPERTY(bool hasDescription READ hasDescription NOTIFY changed)
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged)
@@ -94,8 +96,8 @@ class RelistAllNFTsModel : public FFModel {
 public:
     static QString view() { return QStringLiteral("RelistAllNFTsWidget"); }
     explicit RelistAllNFTsModel(QObject *parent = nullptr);
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString description() const;
     bool hasDescription() const;
     bool sheetOpen() const { return m_sheetOpen; }
@@ -112,14 +114,14 @@ protected:
     void disposeState() override {}
 
 private:
-    QJsonObject m_nft;
+    Tier m_tier;
     bool m_sheetOpen = false;
 };
 
 class NFTEventModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY changed)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY changed)
     Q_PROPERTY(bool showViewTicket READ showViewTicket NOTIFY changed)
     Q_PROPERTY(bool showShareScanUrl READ showShareScanUrl NOTIFY changed)
     Q_PROPERTY(QString scanUrl READ scanUrl NOTIFY changed)
@@ -127,8 +129,8 @@ class NFTEventModel : public FFModel {
 public:
     static QString view() { return QStringLiteral("NFTEventWidget"); }
     explicit NFTEventModel(QObject *parent = nullptr) : FFModel(parent) {}
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     bool showViewTicket() const;
     bool showShareScanUrl() const;
     // The platform origin followed directly by the event's scan path.
@@ -144,5 +146,5 @@ protected:
     void disposeState() override {}
 
 private:
-    QJsonObject m_nft;
+    Tier m_tier;
 };

@@ -26,13 +26,6 @@ namespace {
 const QString kAuction = QStringLiteral("AUCTION");
 const QString kFixedPrice = QStringLiteral("FIXED_PRICE");
 
-QString idOf(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return QString::number(value.toInteger());
-    return value.toString();
-}
-
 std::optional<Money> typedAmount(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -56,15 +49,15 @@ QString utcIso(const QDateTime &local)
 
 } // namespace
 
-DropupWidget ResellNFTDropupModel::widget(const QJsonObject &nft, const QString &tokenIdWithSerial, bool relistAll)
+DropupWidget ResellNFTDropupModel::widget(const Tier &nft, const QString &tokenIdWithSerial, bool relistAll)
 {
-    QVariantMap properties{{QStringLiteral("nft"), nft}, {QStringLiteral("relistAll"), relistAll}};
+    QVariantMap properties{{QStringLiteral("nft"), QVariant::fromValue(nft)}, {QStringLiteral("relistAll"), relistAll}};
     if (!relistAll)
         properties.insert(QStringLiteral("tokenIdWithSerial"), tokenIdWithSerial);
     return DropupWidget::named(view(), properties);
 }
 
-QCoro::Task<void> ResellNFTDropupModel::open(QPointer<QObject> context, QJsonObject nft, QString tokenIdWithSerial,
+QCoro::Task<void> ResellNFTDropupModel::open(QPointer<QObject> context, Tier nft, QString tokenIdWithSerial,
                                              bool relistAll)
 {
     if (!context)
@@ -83,11 +76,11 @@ ResellNFTDropupModel::ResellNFTDropupModel(QObject *parent) : FFModel(parent)
     connect(&WalletState::instance(), &WalletState::plimBalanceChanged, this, &ResellNFTDropupModel::feesChanged);
 }
 
-void ResellNFTDropupModel::setNft(const QJsonObject &nft)
+void ResellNFTDropupModel::setNft(const Tier &nft)
 {
-    if (nft == m_nft)
+    if (nft == m_tier)
         return;
-    m_nft = nft;
+    m_tier = nft;
     Q_EMIT inputsChanged();
     Q_EMIT feesChanged();
 }
@@ -219,9 +212,9 @@ QStringList ResellNFTDropupModel::serialTokens() const
     if (!m_relistAll)
         return m_tokenIdWithSerial.isEmpty() ? QStringList() : QStringList{m_tokenIdWithSerial};
     QStringList tokens;
-    const QString tokenId = m_nft.value(QLatin1String("token_id")).toString();
-    for (const QJsonValue &serial : m_nft.value(QLatin1String("owned_nft_serials")).toArray())
-        tokens.append(tokenId + QLatin1Char('/') + idOf(serial));
+    const QString tokenId = m_tier.tokenId.value_or(QString());
+    for (const QString &serial : m_tier.ownedSerials)
+        tokens.append(tokenId + QLatin1Char('/') + serial);
     return tokens;
 }
 
@@ -236,7 +229,7 @@ QVariantList ResellNFTDropupModel::feeRows() const
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         rows.append(QVariantMap{{QStringLiteral("serialIndex"), int(i)},
                                 {QStringLiteral("tokenText"), tokens.at(i)},
-                                {QStringLiteral("title"), m_nft.value(QLatin1String("title")).toString()},
+                                {QStringLiteral("title"), m_tier.title},
                                 {QStringLiteral("saleTypeLabel"), label},
                                 {QStringLiteral("plimText"), ResaleFees::text(fee.plim)},
                                 {QStringLiteral("usdText"), ResaleFees::text(fee.usd)}});
@@ -312,7 +305,7 @@ QList<QPair<QString, QString>> ResellNFTDropupModel::formFields() const
 {
     QList<QPair<QString, QString>> fields;
     fields.append({QStringLiteral("token_id"),
-                   m_relistAll ? m_nft.value(QLatin1String("token_id")).toString() : m_tokenIdWithSerial});
+                   m_relistAll ? m_tier.tokenId.value_or(QString()) : m_tokenIdWithSerial});
     fields.append({QStringLiteral("available_from"), m_start.isValid() ? utcIso(m_start) : QString()});
     fields.append({QStringLiteral("available_to"), m_end.isValid() ? utcIso(m_end) : QString()});
     fields.append({QStringLiteral("nft_type"), m_saleType});
@@ -329,21 +322,23 @@ QList<QPair<QString, QString>> ResellNFTDropupModel::formFields() const
 
 QString ResellNFTDropupModel::dropId() const
 {
-    return idOf(m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("entity")).toObject().value(
-        QLatin1String("drop_id")));
+    return m_tier.dropId;
 }
 
 void ResellNFTDropupModel::initState(QObject *)
 {
     ensureConstants();
     loadRateAndBalance();
-    loadList(NFTEndpoints::getNFTVisuals(), QStringLiteral("visuals"), &m_visuals, &m_loadingVisuals);
-    loadList(NFTEndpoints::getNFTSongs(), QStringLiteral("songs"), &m_songs, &m_loadingSongs);
-    loadList(NFTEndpoints::getNFTUnlockables(), QStringLiteral("unlockables"), &m_unlockables, &m_loadingUnlockables);
+    // The loads run only while the sheet lives: `this` is checked before each apply.
+    loadList(NFTEndpoints::getNFTVisuals(), QStringLiteral("visuals"),
+             [this](const QJsonValue &list) { m_visuals = CollectibleVisual::listFromJson(list); }, &m_loadingVisuals);
+    loadList(NFTEndpoints::getNFTSongs(), QStringLiteral("songs"),
+             [this](const QJsonValue &list) { m_songs = list.toArray(); }, &m_loadingSongs);
+    loadList(NFTEndpoints::getNFTUnlockables(), QStringLiteral("unlockables"),
+             [this](const QJsonValue &list) { m_unlockables = CollectiblePerk::variantListFromJson(list); }, &m_loadingUnlockables);
     fetchFee();
     FirebaseAnalyticsUtils::instance().logScreenView(
-        {{QStringLiteral("drop_name"), m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title"))},
-         {QStringLiteral("nft_name"), m_nft.value(QLatin1String("title"))}});
+        {{QStringLiteral("drop_name"), m_tier.dropTitle}, {QStringLiteral("nft_name"), m_tier.title}});
 }
 
 void ResellNFTDropupModel::disposeState() { ++m_feeGeneration; }
@@ -368,7 +363,8 @@ QCoro::Task<void> ResellNFTDropupModel::loadRateAndBalance()
     co_await GlobalAPIActions::getPLIMBalance(false);
 }
 
-QCoro::Task<void> ResellNFTDropupModel::loadList(QString url, QString key, QJsonArray *target, bool *loading)
+QCoro::Task<void> ResellNFTDropupModel::loadList(QString url, QString key, std::function<void(const QJsonValue &)> apply,
+                                                 bool *loading)
 {
     QPointer<ResellNFTDropupModel> self(this);
     *loading = true;
@@ -376,12 +372,12 @@ QCoro::Task<void> ResellNFTDropupModel::loadList(QString url, QString key, QJson
     const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId());
     if (!self || self->isDisposed())
         co_return;
-    const ApiMap query{{QStringLiteral("token_id"), m_nft.value(QLatin1String("token_id"))}};
+    const ApiMap query{{QStringLiteral("token_id"), ApiValue(m_tier.tokenId)}};
     const ApiReply reply = co_await ResaleRequests::getWithAccessPassword(url, query, password);
     if (!self || self->isDisposed())
         co_return;
     if (reply.success())
-        *target = reply.value(key).toArray();
+        apply(reply.value(key));
     else
         reply.showErrorToast(5000);
     *loading = false;
@@ -446,8 +442,8 @@ QCoro::Task<bool> ResellNFTDropupModel::submitTask(QPointer<DropupRoute> sheet)
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("description"),
           m_relistAll ? QStringLiteral("resell_all_nfts_success") : QStringLiteral("sell_single_nft_success")},
-         {QStringLiteral("drop_name"), m_nft.value(QLatin1String("drop")).toObject().value(QLatin1String("title"))},
-         {QStringLiteral("nft_name"), m_nft.value(QLatin1String("title"))}});
+         {QStringLiteral("drop_name"), m_tier.dropTitle},
+         {QStringLiteral("nft_name"), m_tier.title}});
     // The sheet goes first, so the drop page that replaces the page under it
     // is the one left on screen.
     DropupActions::close(sheet);

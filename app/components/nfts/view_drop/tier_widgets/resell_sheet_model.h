@@ -8,6 +8,7 @@
 // arrives after the sheet closed changes it or shows a toast.
 
 #include "common/utils/money.h"
+#include "common/models/drop_values.h"
 #include "ff/ff_model.h"
 
 #include <QDateTime>
@@ -20,6 +21,7 @@
 #include <QCoroQmlTask>
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class DropupRoute;
@@ -28,7 +30,7 @@ struct DropupWidget;
 class ResellNFTDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject nft READ nft WRITE setNft NOTIFY inputsChanged)
+    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY inputsChanged)
     Q_PROPERTY(QString tokenIdWithSerial READ tokenIdWithSerial WRITE setTokenIdWithSerial NOTIFY inputsChanged)
     Q_PROPERTY(bool relistAll READ relistAll WRITE setRelistAll NOTIFY inputsChanged)
     Q_PROPERTY(QString heading READ heading NOTIFY inputsChanged)
@@ -54,8 +56,10 @@ class ResellNFTDropupModel : public FFModel {
     Q_PROPERTY(QDateTime startDateTime READ startDateTime NOTIFY datesChanged)
     Q_PROPERTY(QDateTime endDateTime READ endDateTime NOTIFY datesChanged)
 
+    // A Repeater's model: collectibleVisual values.
     Q_PROPERTY(QVariantList visuals READ visuals NOTIFY mediaChanged)
     Q_PROPERTY(QVariantList songs READ songs NOTIFY mediaChanged)
+    // A Repeater's model: collectiblePerk values.
     Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY mediaChanged)
@@ -76,15 +80,15 @@ public:
     static QString view() { return QStringLiteral("ResellNFTDropupWidget"); }
     // The sheet for one serial (`tokenIdWithSerial`) or, without one, for
     // every serial of `nft` the user holds.
-    static DropupWidget widget(const QJsonObject &nft, const QString &tokenIdWithSerial, bool relistAll);
+    static DropupWidget widget(const Tier &nft, const QString &tokenIdWithSerial, bool relistAll);
     // Opens it through the sheet service at 90% of the window height.
-    static QCoro::Task<void> open(QPointer<QObject> context, QJsonObject nft, QString tokenIdWithSerial,
+    static QCoro::Task<void> open(QPointer<QObject> context, Tier nft, QString tokenIdWithSerial,
                                   bool relistAll);
 
     explicit ResellNFTDropupModel(QObject *parent = nullptr);
 
-    QJsonObject nft() const { return m_nft; }
-    void setNft(const QJsonObject &nft);
+    Tier nft() const { return m_tier; }
+    void setNft(const Tier &nft);
     QString tokenIdWithSerial() const { return m_tokenIdWithSerial; }
     void setTokenIdWithSerial(const QString &value);
     bool relistAll() const { return m_relistAll; }
@@ -125,9 +129,9 @@ public:
     Q_INVOKABLE QDate endPickerFirstDate() const { return QDate::currentDate(); }
     Q_INVOKABLE QDate endPickerLastDate() const { return QDate::currentDate().addDays(36500); }
 
-    QVariantList visuals() const { return m_visuals.toVariantList(); }
+    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
     QVariantList songs() const { return m_songs.toVariantList(); }
-    QVariantList unlockables() const { return m_unlockables.toVariantList(); }
+    QVariantList unlockables() const { return m_unlockables; }
     bool isLoadingVisuals() const { return m_loadingVisuals; }
     bool isLoadingSongs() const { return m_loadingSongs; }
     bool isLoadingUnlockables() const { return m_loadingUnlockables; }
@@ -172,11 +176,12 @@ protected:
 private:
     QCoro::Task<void> ensureConstants();
     QCoro::Task<void> loadRateAndBalance();
-    QCoro::Task<void> loadList(QString url, QString key, QJsonArray *target, bool *loading);
+    // One media list of the serial; `apply` reads the list out of the reply.
+    QCoro::Task<void> loadList(QString url, QString key, std::function<void(const QJsonValue &)> apply, bool *loading);
     QString dropId() const;
     static QString dateText(const QDateTime &local);
 
-    QJsonObject m_nft;
+    Tier m_tier;
     QString m_tokenIdWithSerial;
     bool m_relistAll = false;
     QString m_saleType = QStringLiteral("AUCTION");
@@ -184,9 +189,9 @@ private:
     QString m_bidIncreaseText;
     QDateTime m_start;
     QDateTime m_end;
-    QJsonArray m_visuals;
+    QList<CollectibleVisual> m_visuals;
     QJsonArray m_songs;
-    QJsonArray m_unlockables;
+    QVariantList m_unlockables;
     bool m_loadingConstants = false;
     bool m_loadingVisuals = false;
     bool m_loadingSongs = false;
