@@ -2,6 +2,8 @@
 
 #include "common/models/json_fields.h"
 
+#include <cmath>
+
 
 
 Song Song::fromJson(const QJsonObject &json)
@@ -15,7 +17,11 @@ Song Song::fromJson(const QJsonObject &json)
     s.artwork = JsonFields::textOr(json.value(QLatin1String("artwork")));
     s.playerArtwork = JsonFields::textOr(json.value(QLatin1String("player_artwork")));
     s.path = JsonFields::textOr(json.value(QLatin1String("path")));
-    s.lengthSeconds = JsonFields::whole(json.value(QLatin1String("length")));
+    const QJsonValue length = json.value(QLatin1String("length"));
+    s.lengthSeconds = JsonFields::whole(length);
+    if (!s.lengthSeconds && length.isDouble() && std::isfinite(length.toDouble())
+        && std::fabs(length.toDouble()) < 9007199254740992.0)
+        s.lengthSeconds = qint64(std::trunc(length.toDouble()));
     s.fanned = JsonFields::flag(json.value(QLatin1String("fanned")));
     s.isPrivate = JsonFields::flag(json.value(QLatin1String("private")));
     s.isOwnSong = JsonFields::flag(json.value(QLatin1String("is_own_song")));
@@ -34,6 +40,13 @@ Album Album::fromJson(const QJsonObject &json)
     a.title = JsonFields::textOr(json.value(QLatin1String("title")));
     a.subtitle = JsonFields::textOr(json.value(QLatin1String("subtitle")));
     a.fullCover = JsonFields::textOr(json.value(QLatin1String("full_cover")));
+    a.videoArtwork = JsonFields::textOr(json.value(QLatin1String("video_artwork")));
+    const QJsonValue year = json.value(QLatin1String("year_released"));
+    if (const std::optional<qint64> number = year.isDouble() ? JsonFields::whole(year) : std::nullopt)
+        a.yearReleased = QString::number(*number);
+    else
+        a.yearReleased = JsonFields::textOr(year);
+    a.description = JsonFields::textOr(json.value(QLatin1String("description")));
     a.fanned = JsonFields::flag(json.value(QLatin1String("fanned")));
     a.hasMusic = JsonFields::flag(json.value(QLatin1String("has_music")));
     a.isOwnAlbum = JsonFields::flag(json.value(QLatin1String("is_own_album")));

@@ -21,6 +21,7 @@ struct Song {
     QString playerArtwork;
     // The audio's path or address; "" when the map has none.
     QString path;
+    // Whole seconds: a fraction the platform sends is cut off.
     std::optional<qint64> lengthSeconds;
     std::optional<bool> fanned;
     std::optional<bool> isPrivate;
@@ -41,6 +42,11 @@ struct Album {
     QString title;
     QString subtitle;
     QString fullCover;
+    // The owner's cover video; "" when there is none.
+    QString videoArtwork;
+    // As the platform writes it, a number or a text; "" when absent.
+    QString yearReleased;
+    QString description;
     std::optional<bool> fanned;
     std::optional<bool> hasMusic;
     std::optional<bool> isOwnAlbum;

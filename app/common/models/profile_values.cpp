@@ -46,6 +46,9 @@ ProfilePage ProfilePage::fromJson(const QJsonObject &json)
     p.kycApproved = J::flag(entity.value(QLatin1String("kyc_approved")));
     p.fand = J::flag(entity.value(QLatin1String("fand")));
     p.songs = entity.value(QLatin1String("songs")).toArray();
+    p.entity = entity;
+    p.entityId = entity.value(QLatin1String("id"));
+    p.songIds = entity.value(QLatin1String("song_ids")).toArray();
     if (const std::optional<QJsonObject> info = J::object(json.value(QLatin1String("info")))) {
         p.genres = J::text(info->value(QLatin1String("genres")));
         p.instruments = J::text(info->value(QLatin1String("instruments")));
@@ -66,6 +69,36 @@ QJsonObject ProfilePage::completeHandedMap(QJsonObject map, bool ownByKeyword)
     if (!map.contains(QLatin1String("own")))
         map.insert(QStringLiteral("own"), ownByKeyword);
     return map;
+}
+
+ProfileSongListing ProfileSongListing::fromJson(const QJsonObject &listing)
+{
+    ProfileSongListing l;
+    l.json = listing;
+    const QJsonObject entity = listing.value(QLatin1String("entity")).toObject();
+    l.song = Song::fromJson(entity);
+    l.entityId = entity.value(QLatin1String("id"));
+    l.title = J::textOr(listing.value(QLatin1String("title")));
+    if (l.title.isEmpty())
+        l.title = l.song.title;
+    l.image = J::textOr(listing.value(QLatin1String("image")));
+    if (l.image.isEmpty())
+        l.image = l.song.artwork;
+    return l;
+}
+
+ProfileAlbumListing ProfileAlbumListing::fromJson(const QJsonObject &listing)
+{
+    ProfileAlbumListing l;
+    l.json = listing;
+    const QJsonObject entity = listing.value(QLatin1String("entity")).toObject();
+    l.album = Album::fromJson(entity);
+    l.entityId = entity.value(QLatin1String("id"));
+    l.title = J::textOr(listing.value(QLatin1String("title")));
+    l.image = J::textOr(listing.value(QLatin1String("image")));
+    for (const QJsonValue &song : entity.value(QLatin1String("songs")).toArray())
+        l.songs.append(ProfileSongListing::fromJson(song.toObject()));
+    return l;
 }
 
 AboutDetails AboutDetails::fromJson(const QJsonObject &json)

@@ -4,6 +4,8 @@
 // its gallery. The map a value came from is kept where it goes back to the
 // platform or to another page as it came (route parameters, sheets).
 
+#include "common/models/media_values.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -51,6 +53,11 @@ struct ProfilePage {
     std::optional<bool> kycApproved;
     std::optional<bool> fand;
     QJsonArray songs;
+    // The entity map, its id and its song ids as the platform sent them: the
+    // like, queue, play and reviews requests take them back as they came.
+    QJsonObject entity;
+    QJsonValue entityId;
+    QJsonArray songIds;
     // "info": none when absent or null.
     std::optional<QString> genres;
     std::optional<QString> instruments;
@@ -64,6 +71,32 @@ struct ProfilePage {
     // A map an opener handed over, made whole the way the platform's would be:
     // `has_songs` from the entity's `has_music`, and the keys it lacks.
     static QJsonObject completeHandedMap(QJsonObject map, bool ownByKeyword);
+};
+
+// A song of a profile's music lists, as its listing: the listing's own title
+// and image come before the song's. The listing goes back as it came (play,
+// rename).
+struct ProfileSongListing {
+    QJsonObject json;
+    // The entity's id as sent, for the play request.
+    QJsonValue entityId;
+    Song song;
+    QString title;
+    QString image;
+
+    static ProfileSongListing fromJson(const QJsonObject &listing);
+};
+
+// An album of a profile's music lists, as its listing, with its songs.
+struct ProfileAlbumListing {
+    QJsonObject json;
+    QJsonValue entityId;
+    Album album;
+    QString title;
+    QString image;
+    QList<ProfileSongListing> songs;
+
+    static ProfileAlbumListing fromJson(const QJsonObject &listing);
 };
 
 struct AboutDetails {

@@ -721,19 +721,18 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, option);
         QFETCH(QVariantList, openable);
-        const QVariantMap row = SongTransactionsHistoryScreenModel::rowFor(SongListen::fromJson(listen),
-                                                                          Money::parse(u"0.5", Money::kRateDecimals));
-        QCOMPARE(row.value("amountText").toString(), amount);
-        QCOMPARE(row.value("dollarText").toString(), dollars);
-        QCOMPARE(row.value("amountKind").toString(), kind);
-        QCOMPARE(row.value("optionText").toString(), option);
-        const QVariantList links = row.value("links").toList();
-        QCOMPARE(links.size(), openable.size());
-        for (int i = 0; i < links.size(); ++i) {
-            QCOMPARE(links.at(i).toMap().value("label").toString(), QStringLiteral("TX %1").arg(i + 1));
-            QCOMPARE(links.at(i).toMap().value("openable").toBool(), openable.at(i).toBool());
+        const ListenRow row = SongTransactionsHistoryScreenModel::rowFor(SongListen::fromJson(listen),
+                                                                        Money::parse(u"0.5", Money::kRateDecimals));
+        QCOMPARE(row.amountText, amount);
+        QCOMPARE(row.dollarText, dollars);
+        QCOMPARE(row.amountKind, kind);
+        QCOMPARE(row.optionText, option);
+        QCOMPARE(row.links.size(), openable.size());
+        for (int i = 0; i < row.links.size(); ++i) {
+            QCOMPARE(row.links.at(i).label, QStringLiteral("TX %1").arg(i + 1));
+            QCOMPARE(row.links.at(i).openable, openable.at(i).toBool());
         }
-        QVERIFY(row.value("dateText").toString().isEmpty());
+        QVERIFY(row.dateText.isEmpty());
     }
 
     void agreementAsksConsent_data()
