@@ -1,6 +1,7 @@
 #include "common/models/profile_values.h"
 
 #include "common/models/json_fields.h"
+#include "common/utils/formatters.h"
 
 #include <QJSValue>
 #include <QJsonDocument>
@@ -139,15 +140,18 @@ GalleryItem GalleryItem::fromJson(const QJsonObject &json)
     return g;
 }
 
-QVariantMap GalleryItem::toVariant() const
+QString GalleryItem::url() const { return path.isEmpty() ? QString() : Formatters::imagePathToURL(path); }
+
+QString GalleryItem::videoUrl() const
 {
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("path"), path},
-            {QStringLiteral("isStoredVideo"), isStoredVideo.value_or(false)},
-            {QStringLiteral("storedVideoUrl"), storedVideoUrl},
-            {QStringLiteral("embedId"), embedId},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("viewCount"), viewCount.value_or(0)}};
+    return storedVideoUrl.isEmpty() ? QString() : Formatters::imagePathToURL(storedVideoUrl);
+}
+
+GalleryItem GalleryItem::photoAt(const QString &url)
+{
+    GalleryItem item;
+    item.path = url;
+    return item;
 }
 
 QJsonObject jsonObjectOf(const QVariant &value)

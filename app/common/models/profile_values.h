@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -113,8 +114,22 @@ struct AboutDetails {
     static bool hasText(const QString &value);
 };
 
-// One photo or video of a gallery page.
+// One photo or video of a gallery page; the views read it as it is.
 struct GalleryItem {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString path MEMBER path)
+    Q_PROPERTY(bool isStoredVideo READ storedVideo)
+    Q_PROPERTY(QString storedVideoUrl MEMBER storedVideoUrl)
+    Q_PROPERTY(QString embedId MEMBER embedId)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(double viewCount READ views)
+    // The photo's and the stored video's absolute addresses, "" for none.
+    Q_PROPERTY(QString url READ url)
+    Q_PROPERTY(QString videoUrl READ videoUrl)
+    QML_VALUE_TYPE(galleryItem)
+
+public:
     QString id;
     QString path;
     std::optional<bool> isStoredVideo;
@@ -124,6 +139,14 @@ struct GalleryItem {
     std::optional<qint64> viewCount;
 
     bool isValid() const { return !id.isEmpty(); }
+    bool storedVideo() const { return isStoredVideo.value_or(false); }
+    double views() const { return double(viewCount.value_or(0)); }
+    QString url() const;
+    QString videoUrl() const;
     static GalleryItem fromJson(const QJsonObject &json);
-    QVariantMap toVariant() const;
+    // A photo known only by its address.
+    static GalleryItem photoAt(const QString &url);
+    bool operator==(const GalleryItem &) const = default;
 };
+
+Q_DECLARE_METATYPE(GalleryItem)
