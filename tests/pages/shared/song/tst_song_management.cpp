@@ -589,7 +589,7 @@ private Q_SLOTS:
         QCOMPARE(m_platform.lastRequest(kChangeOption).field("first_stream_options"), QStringLiteral("free"));
         QCOMPARE(model->storedOption(), QStringLiteral("free"));
         QCOMPARE(model->selectedOption(), QStringLiteral("free"));
-        QCOMPARE(model->metrics().at(1).toMap().value("label").toString(), QStringLiteral("Total Free Streams"));
+        QCOMPARE(model->metrics().at(1).label, QStringLiteral("Total Free Streams"));
 
         // The next change, once that one is answered, goes out as well.
         QVERIFY(await(model->changeOption("paid")));
@@ -850,6 +850,9 @@ private Q_SLOTS:
         auto *model = modelOf<SongCollaborationsDropupModel>(sheet);
         QVERIFY(model);
         QVERIFY(model->isBusy(control == "acceptCollaboration" ? "accept" : control == "rejectCollaboration" ? "reject" : "remove", key));
+        // The row shows its control at work while the confirmation is open.
+        const char *working = control == "acceptCollaboration" ? "accepting" : control == "rejectCollaboration" ? "rejecting" : "removing";
+        QTRY_VERIFY(row->property(working).toBool());
         m_sheets->click(m_sheets->item(confirm ? "confirmButton" : "notNowButton"));
         QTRY_COMPARE(m_sheets->openCount(), 1);
         QTRY_VERIFY(model->busy().isEmpty());
