@@ -2,8 +2,6 @@
 
 #include "common/models/json_fields.h"
 
-#include <cmath>
-
 
 
 Song Song::fromJson(const QJsonObject &json)
@@ -17,11 +15,10 @@ Song Song::fromJson(const QJsonObject &json)
     s.artwork = JsonFields::textOr(json.value(QLatin1String("artwork")));
     s.playerArtwork = JsonFields::textOr(json.value(QLatin1String("player_artwork")));
     s.path = JsonFields::textOr(json.value(QLatin1String("path")));
-    const QJsonValue length = json.value(QLatin1String("length"));
-    s.lengthSeconds = JsonFields::whole(length);
-    if (!s.lengthSeconds && length.isDouble() && std::isfinite(length.toDouble())
-        && std::fabs(length.toDouble()) < 9007199254740992.0)
-        s.lengthSeconds = qint64(std::trunc(length.toDouble()));
+    s.lengthSeconds = JsonFields::whole(json.value(QLatin1String("length")));
+    s.playCount = JsonFields::whole(json.value(QLatin1String("playCount")));
+    s.videoArtwork = JsonFields::textOr(json.value(QLatin1String("video_artwork")));
+    s.processing = JsonFields::flag(json.value(QLatin1String("processing")));
     s.fanned = JsonFields::flag(json.value(QLatin1String("fanned")));
     s.isPrivate = JsonFields::flag(json.value(QLatin1String("private")));
     s.isOwnSong = JsonFields::flag(json.value(QLatin1String("is_own_song")));

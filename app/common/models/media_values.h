@@ -21,8 +21,13 @@ struct Song {
     QString playerArtwork;
     // The audio's path or address; "" when the map has none.
     QString path;
-    // Whole seconds: a fraction the platform sends is cut off.
+    // Whole seconds; none for a fraction, which is no song length.
     std::optional<qint64> lengthSeconds;
+    std::optional<qint64> playCount;
+    // The owner's cover video; "" when there is none.
+    QString videoArtwork;
+    // The platform still prepares the audio.
+    std::optional<bool> processing;
     std::optional<bool> fanned;
     std::optional<bool> isPrivate;
     std::optional<bool> isOwnSong;

@@ -4,6 +4,8 @@
 #include "common/utils/formatters.h"
 
 #include <QJSValue>
+
+#include <cmath>
 #include <QJsonDocument>
 
 namespace J = JsonFields;
@@ -79,6 +81,9 @@ ProfileSongListing ProfileSongListing::fromJson(const QJsonObject &listing)
     const QJsonObject entity = listing.value(QLatin1String("entity")).toObject();
     l.song = Song::fromJson(entity);
     l.entityId = entity.value(QLatin1String("id"));
+    const QJsonValue length = entity.value(QLatin1String("length"));
+    if (length.isDouble() && std::isfinite(length.toDouble()) && std::fabs(length.toDouble()) < 9007199254740992.0)
+        l.seconds = qint64(std::trunc(length.toDouble()));
     l.title = J::textOr(listing.value(QLatin1String("title")));
     if (l.title.isEmpty())
         l.title = l.song.title;

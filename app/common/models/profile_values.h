@@ -84,6 +84,8 @@ struct ProfileSongListing {
     Song song;
     QString title;
     QString image;
+    // The length in whole seconds, a fraction cut off, as the page counts it.
+    qint64 seconds = 0;
 
     static ProfileSongListing fromJson(const QJsonObject &listing);
 };

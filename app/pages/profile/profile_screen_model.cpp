@@ -35,9 +35,9 @@
 
 namespace {
 
-QString lengthText(const Song &song)
+QString lengthText(const ProfileSongListing &song)
 {
-    const qint64 seconds = song.lengthSeconds.value_or(0);
+    const qint64 seconds = song.seconds;
     if (seconds <= 0)
         return {};
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
@@ -49,7 +49,7 @@ ProfileSongRow songRow(const ProfileSongListing &listing)
     row.id = listing.song.id;
     row.title = listing.title;
     row.artwork = listing.image.isEmpty() ? QString() : Formatters::imagePathToURL(listing.image);
-    row.lengthText = lengthText(listing.song);
+    row.lengthText = lengthText(listing);
     row.own = listing.song.isOwnSong.value_or(false);
     return row;
 }
@@ -518,7 +518,7 @@ QList<ProfileMusicListRow> ProfileScreenModel::musicLists() const
         row.movable = list.movable;
         qint64 seconds = 0;
         for (const ProfileSongListing &song : list.songs)
-            seconds += song.song.lengthSeconds.value_or(0);
+            seconds += song.seconds;
         row.trackLine = QStringLiteral("%1 %2").arg(list.songs.size()).arg(list.songs.size() == 1 ? QStringLiteral("track") : QStringLiteral("tracks"));
         if (seconds > 0)
             row.trackLine += QStringLiteral(" · %1 min").arg((seconds + 59) / 60);
