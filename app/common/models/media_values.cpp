@@ -70,7 +70,21 @@ Playlist Playlist::fromJson(const QJsonObject &json)
     p.isOwnPlaylist = JsonFields::flag(json.value(QLatin1String("is_own_playlist")));
     p.creatorName = JsonFields::textOr(json.value(QLatin1String("playlist_creator_name")));
     p.creatorKeyword = JsonFields::textOr(json.value(QLatin1String("playlist_creater_keyword")));
+    p.entityType = JsonFields::textOr(json.value(QLatin1String("type")));
+    p.isPrivate = JsonFields::flag(json.value(QLatin1String("playlist_private")));
     return p;
+}
+
+PlaylistListing PlaylistListing::fromJson(const QJsonObject &json)
+{
+    PlaylistListing l;
+    l.json = json;
+    l.playlist = Playlist::fromJson(json.value(QLatin1String("entity")).toObject());
+    l.title = JsonFields::textOr(json.value(QLatin1String("title")));
+    l.subtitle = JsonFields::textOr(json.value(QLatin1String("subtitle")));
+    l.image = JsonFields::textOr(json.value(QLatin1String("image")));
+    l.url = JsonFields::textOr(json.value(QLatin1String("playlisturl")));
+    return l;
 }
 
 Video Video::fromJson(const QJsonObject &json)

@@ -73,9 +73,27 @@ struct Playlist {
     QString creatorName;
     // The platform spells this key "playlist_creater_keyword".
     QString creatorKeyword;
+    // "playlist" as a rule; the like and queue requests name it.
+    QString entityType;
+    // Told by the details only.
+    std::optional<bool> isPrivate;
 
     bool isValid() const { return !id.isEmpty(); }
     static Playlist fromJson(const QJsonObject &json);
+};
+
+// A playlist as its page reads it: the listing's own texts over the
+// playlist. The map goes back to the platform and the sheets as it came.
+struct PlaylistListing {
+    QJsonObject json;
+    Playlist playlist;
+    QString title;
+    QString subtitle;
+    QString image;
+    // The page's address on the platform's site, for sharing.
+    QString url;
+
+    static PlaylistListing fromJson(const QJsonObject &json);
 };
 
 struct Video {
