@@ -77,7 +77,7 @@ Column {
             Repeater {
                 model: root.badges
                 delegate: Rectangle {
-                    required property var modelData
+                    required property quickViewBadge modelData
                     objectName: "badge_" + modelData.key
                     readonly property string label: modelData.label
                     height: 23
@@ -97,7 +97,7 @@ Column {
                     }
                     FFTapArea {
                         anchors.fill: parent
-                        enabled: modelData.tappable === true
+                        enabled: modelData.tappable
                         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
                         onActivated: root.sheetModel.tapBadge(modelData.key)
                     }

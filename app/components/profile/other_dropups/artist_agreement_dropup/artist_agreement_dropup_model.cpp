@@ -1,5 +1,7 @@
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 
+#include "common/models/json_fields.h"
+
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/services/api_payload.h"
 #include "common/services/api_reply.h"
@@ -27,35 +29,32 @@ void ArtistAgreementDropupModel::install()
 void ArtistAgreementDropupModel::setProfile(const QVariant &profile)
 {
     m_profile = QJsonObject::fromVariantMap(profile.toMap());
+    m_read = AgreementProfile::fromJson(m_profile);
     Q_EMIT profileChanged();
 }
 
-QJsonObject ArtistAgreementDropupModel::entity() const
+AgreementProfile AgreementProfile::fromJson(const QJsonObject &json)
 {
-    // The own profile map holds its details in "entity"; the session's profile is flat.
-    const QJsonValue entity = m_profile.value(QLatin1String("entity"));
-    return entity.isObject() ? entity.toObject() : m_profile;
+    const QJsonObject entity = JsonFields::object(json.value(QLatin1String("entity"))).value_or(json);
+    AgreementProfile p;
+    p.signedAgreement = JsonFields::flag(json.value(QLatin1String("signed_agreement"))).value_or(false)
+                        || JsonFields::flag(entity.value(QLatin1String("signed_agreement"))).value_or(false);
+    p.keyword = JsonFields::textOr(entity.value(QLatin1String("keyword")));
+    p.address1 = JsonFields::textOr(entity.value(QLatin1String("p_address1")));
+    p.address2 = JsonFields::textOr(entity.value(QLatin1String("p_address2")));
+    p.city = JsonFields::textOr(entity.value(QLatin1String("p_city")));
+    p.state = JsonFields::textOr(entity.value(QLatin1String("p_state")));
+    p.zip = JsonFields::textOr(entity.value(QLatin1String("p_zip")));
+    p.country = JsonFields::textOr(entity.value(QLatin1String("p_country")));
+    p.countries = JsonFields::texts(json.value(QLatin1String("countries"))).value_or(QStringList());
+    return p;
 }
 
-QString ArtistAgreementDropupModel::entityText(const char *key) const
-{
-    const QJsonValue value = entity().value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
-}
-
-bool ArtistAgreementDropupModel::asksConsent() const
-{
-    return m_profile.value(QLatin1String("signed_agreement")) != QJsonValue(true)
-           && entity().value(QLatin1String("signed_agreement")) != QJsonValue(true);
-}
+bool ArtistAgreementDropupModel::asksConsent() const { return !m_read.signedAgreement; }
 
 QStringList ArtistAgreementDropupModel::countries() const
 {
-    QStringList names;
-    for (const QJsonValue &v : m_profile.value(QLatin1String("countries")).toArray()) {
-        if (v.isString())
-            names << v.toString();
-    }
+    QStringList names = m_read.countries;
     if (names.isEmpty()) {
         for (const PhoneCountry &c : PhoneCountries::all())
             names << c.name;
@@ -66,7 +65,7 @@ QStringList ArtistAgreementDropupModel::countries() const
 void ArtistAgreementDropupModel::initState(QObject *)
 {
     FirebaseAnalyticsUtils::instance().logScreenView(
-        {{QStringLiteral("profile_keyword"), entity().value(QLatin1String("keyword")).toVariant()}});
+        {{QStringLiteral("profile_keyword"), m_read.keyword}});
 }
 
 void ArtistAgreementDropupModel::openAgreement()
