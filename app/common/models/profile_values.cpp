@@ -107,6 +107,23 @@ ProfileAlbumListing ProfileAlbumListing::fromJson(const QJsonObject &listing)
     return l;
 }
 
+AgreementProfile AgreementProfile::fromJson(const QJsonObject &json)
+{
+    const QJsonObject entity = J::object(json.value(QLatin1String("entity"))).value_or(json);
+    AgreementProfile p;
+    p.signedAgreement = J::flag(json.value(QLatin1String("signed_agreement"))).value_or(false)
+                        || J::flag(entity.value(QLatin1String("signed_agreement"))).value_or(false);
+    p.keyword = J::textOr(entity.value(QLatin1String("keyword")));
+    p.address1 = J::textOr(entity.value(QLatin1String("p_address1")));
+    p.address2 = J::textOr(entity.value(QLatin1String("p_address2")));
+    p.city = J::textOr(entity.value(QLatin1String("p_city")));
+    p.state = J::textOr(entity.value(QLatin1String("p_state")));
+    p.zip = J::textOr(entity.value(QLatin1String("p_zip")));
+    p.country = J::textOr(entity.value(QLatin1String("p_country")));
+    p.countries = J::texts(json.value(QLatin1String("countries"))).value_or(QStringList());
+    return p;
+}
+
 AboutDetails AboutDetails::fromJson(const QJsonObject &json)
 {
     AboutDetails a;

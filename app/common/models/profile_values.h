@@ -102,6 +102,19 @@ struct ProfileAlbumListing {
     static ProfileAlbumListing fromJson(const QJsonObject &listing);
 };
 
+// What the artist agreement sheet reads of the profile it is handed: the own profile map holds
+// its details in "entity", the session's profile is flat; either says the
+// agreement is signed.
+struct AgreementProfile {
+    bool signedAgreement = false;
+    QString keyword;
+    QString address1, address2, city, state, zip, country;
+    // The platform's country names; none sent, none here.
+    QStringList countries;
+
+    static AgreementProfile fromJson(const QJsonObject &json);
+};
+
 struct AboutDetails {
     QString bio;
     QString experience;

@@ -739,20 +739,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("profile");
         QTest::addColumn<bool>("asks");
+        // The address shown, read where the map holds it.
+        QTest::addColumn<QString>("city");
         const QJsonObject address{{"p_city", "Lagos"}, {"p_country", "Nigeria"}, {"p_address1", "1 Marina"}};
-        QTest::newRow("address on file, not signed") << QJsonObject{{"signed_agreement", false}, {"entity", address}} << true;
-        QTest::newRow("signed, no address") << QJsonObject{{"signed_agreement", true}} << false;
-        QTest::newRow("signed, address on file") << QJsonObject{{"signed_agreement", true}, {"entity", address}} << false;
-        QTest::newRow("nothing") << QJsonObject{} << true;
+        QTest::newRow("address on file, not signed") << QJsonObject{{"signed_agreement", false}, {"entity", address}} << true << "Lagos";
+        QTest::newRow("signed, no address") << QJsonObject{{"signed_agreement", true}} << false << "";
+        QTest::newRow("signed, address on file") << QJsonObject{{"signed_agreement", true}, {"entity", address}} << false << "Lagos";
+        // The session's profile is flat and may say it is signed itself.
+        QTest::newRow("flat, signed within")
+            << QJsonObject{{"signed_agreement", true}, {"p_city", "Accra"}, {"p_country", "Ghana"}} << false << "Accra";
+        QTest::newRow("nothing") << QJsonObject{} << true << "";
     }
     // The consent is asked for until the agreement is signed, whatever address is on file.
     void agreementAsksConsent()
     {
         QFETCH(QJsonObject, profile);
         QFETCH(bool, asks);
+        QFETCH(QString, city);
         ArtistAgreementDropupModel model;
         model.setProfile(profile.toVariantMap());
         QCOMPARE(model.asksConsent(), asks);
+        QCOMPARE(model.city(), city);
         QCOMPARE(model.buttonText(), asks ? QStringLiteral("I Agree") : QStringLiteral("Save Address"));
         QVERIFY(!model.countries().isEmpty());
     }

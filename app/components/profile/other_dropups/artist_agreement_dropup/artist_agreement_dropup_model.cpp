@@ -1,7 +1,5 @@
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 
-#include "common/models/json_fields.h"
-
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/services/api_payload.h"
 #include "common/services/api_reply.h"
@@ -31,23 +29,6 @@ void ArtistAgreementDropupModel::setProfile(const QVariant &profile)
     m_profile = QJsonObject::fromVariantMap(profile.toMap());
     m_read = AgreementProfile::fromJson(m_profile);
     Q_EMIT profileChanged();
-}
-
-AgreementProfile AgreementProfile::fromJson(const QJsonObject &json)
-{
-    const QJsonObject entity = JsonFields::object(json.value(QLatin1String("entity"))).value_or(json);
-    AgreementProfile p;
-    p.signedAgreement = JsonFields::flag(json.value(QLatin1String("signed_agreement"))).value_or(false)
-                        || JsonFields::flag(entity.value(QLatin1String("signed_agreement"))).value_or(false);
-    p.keyword = JsonFields::textOr(entity.value(QLatin1String("keyword")));
-    p.address1 = JsonFields::textOr(entity.value(QLatin1String("p_address1")));
-    p.address2 = JsonFields::textOr(entity.value(QLatin1String("p_address2")));
-    p.city = JsonFields::textOr(entity.value(QLatin1String("p_city")));
-    p.state = JsonFields::textOr(entity.value(QLatin1String("p_state")));
-    p.zip = JsonFields::textOr(entity.value(QLatin1String("p_zip")));
-    p.country = JsonFields::textOr(entity.value(QLatin1String("p_country")));
-    p.countries = JsonFields::texts(json.value(QLatin1String("countries"))).value_or(QStringList());
-    return p;
 }
 
 bool ArtistAgreementDropupModel::asksConsent() const { return !m_read.signedAgreement; }

@@ -8,6 +8,7 @@
 // whether an address happens to be on file.
 
 #include "common/utils/sheet_presenter.h"
+#include "common/models/profile_values.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
@@ -15,19 +16,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
-// What the sheet reads of the profile it is handed: the own profile map holds
-// its details in "entity", the session's profile is flat; either says the
-// agreement is signed.
-struct AgreementProfile {
-    bool signedAgreement = false;
-    QString keyword;
-    QString address1, address2, city, state, zip, country;
-    // The platform's country names; none sent, none here.
-    QStringList countries;
-
-    static AgreementProfile fromJson(const QJsonObject &json);
-};
 
 class ArtistAgreementDropupModel : public FFModel {
     Q_OBJECT
