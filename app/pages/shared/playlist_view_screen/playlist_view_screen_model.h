@@ -65,7 +65,6 @@ class PlaylistViewScreenModel : public FFModel {
     Q_PROPERTY(ListingsModel *songs READ songs CONSTANT)
     Q_PROPERTY(SongRowHolder *songRowHolder READ songRowHolder CONSTANT)
     Q_PROPERTY(int songCount READ songCount NOTIFY playlistChanged)
-    Q_PROPERTY(QJsonArray songIds READ songIds NOTIFY playlistChanged)
 
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY busyChanged)
     Q_PROPERTY(bool isUploadingCover READ isUploadingCover NOTIFY busyChanged)
