@@ -124,6 +124,20 @@ AgreementProfile AgreementProfile::fromJson(const QJsonObject &json)
     return p;
 }
 
+AccountTypeOption AccountTypeOption::fromJson(const QJsonObject &json)
+{
+    AccountTypeOption o;
+    o.value = J::textOr(json.value(QLatin1String("value")));
+    o.title = J::textOr(json.value(QLatin1String("title")));
+    o.asksSpecializations = J::flag(json.value(QLatin1String("proceedToSpecializationSelection"))).value_or(false);
+    return o;
+}
+
+SpecializationOption SpecializationOption::fromJson(const QJsonObject &json)
+{
+    return {J::textOr(json.value(QLatin1String("value"))), J::textOr(json.value(QLatin1String("title")))};
+}
+
 AboutDetails AboutDetails::fromJson(const QJsonObject &json)
 {
     AboutDetails a;

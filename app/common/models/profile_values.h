@@ -115,6 +115,24 @@ struct AgreementProfile {
     static AgreementProfile fromJson(const QJsonObject &json);
 };
 
+// An account type the platform offers ("value" is sent, "title" shown).
+struct AccountTypeOption {
+    QString value;
+    QString title;
+    // The type asks for the profile's specializations.
+    bool asksSpecializations = false;
+
+    static AccountTypeOption fromJson(const QJsonObject &json);
+};
+
+// A specialization the platform offers ("value" is sent, "title" shown).
+struct SpecializationOption {
+    QString value;
+    QString title;
+
+    static SpecializationOption fromJson(const QJsonObject &json);
+};
+
 struct AboutDetails {
     QString bio;
     QString experience;
