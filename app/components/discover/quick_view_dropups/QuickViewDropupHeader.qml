@@ -77,7 +77,7 @@ Column {
             Repeater {
                 model: root.badges
                 delegate: Rectangle {
-                    required property quickViewBadge modelData
+                    required property var modelData
                     objectName: "badge_" + modelData.key
                     readonly property string label: modelData.label
                     height: 23
@@ -97,7 +97,7 @@ Column {
                     }
                     FFTapArea {
                         anchors.fill: parent
-                        enabled: modelData.tappable
+                        enabled: modelData.tappable === true
                         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
                         onActivated: root.sheetModel.tapBadge(modelData.key)
                     }
