@@ -235,7 +235,7 @@ void TestDemoPlayer::queueSheetShowsTheCurrentSongAndWhatFollows()
     QVERIFY2(!ToastPresenter::instance().isVisible(), qPrintable(ToastPresenter::instance().title()));
     const QList<qint64> shown = songIds(sheet.queue());
     QCOMPARE(shown, (QList<qint64>{701, 702, 705} + queued));
-    QCOMPARE(sheet.rows().first().toMap().value("title").toString(), song(701).value("title").toString());
+    QCOMPARE(sheet.rows().first().title, song(701).value("title").toString());
     QCOMPARE(sheet.count(), shown.size());
     // The queue holds the current song: it is not shown a second time above it.
     QVERIFY(!sheet.showsCurrentSong());

@@ -183,15 +183,14 @@ private Q_SLOTS:
         page.setProfileKeyword("nova-lumen");
         page.init(nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(page.lists().size() >= 2 && !page.lists().at(1).songs.isEmpty(), 10000);
-        const QJsonObject first = page.lists().at(1).songs.first();
-        const QString moved = QString::number(first.value("entity").toObject().value("id").toInteger());
+        const QString moved = page.lists().at(1).songs.first().song.id;
         const int singles = int(page.lists().at(0).songs.size());
         QVERIFY(QCoro::waitFor(page.sendReorder(moved, "0", 1)));
         // Someone else's song is refused.
         QVERIFY(!QCoro::waitFor(page.sendReorder("7164", "0", 1)));
         QCoro::waitFor(page.loadMusic());
         QCOMPARE(page.lists().at(0).songs.size(), singles + 1);
-        QCOMPARE(QString::number(page.lists().at(0).songs.first().value("entity").toObject().value("id").toInteger()), moved);
+        QCOMPARE(page.lists().at(0).songs.first().song.id, moved);
     }
 };
 

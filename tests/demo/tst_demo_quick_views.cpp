@@ -143,8 +143,8 @@ private Q_SLOTS:
         QTRY_COMPARE(model->hasVisual(), hasVisual);
         QCOMPARE(model->visualIsImage(), hasVisual);
         QStringList shown;
-        for (const QVariant &chip : model->badges())
-            shown << chip.toMap().value("label").toString();
+        for (const QuickViewBadge &chip : model->badges())
+            shown << chip.label;
         QCOMPARE(shown, badges);
         if (hasVisual)
             QTRY_VERIFY(m_sheets->item("visualImage")->property("status").toInt() == 1); // Image.Ready

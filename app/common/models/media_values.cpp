@@ -16,6 +16,9 @@ Song Song::fromJson(const QJsonObject &json)
     s.playerArtwork = JsonFields::textOr(json.value(QLatin1String("player_artwork")));
     s.path = JsonFields::textOr(json.value(QLatin1String("path")));
     s.lengthSeconds = JsonFields::whole(json.value(QLatin1String("length")));
+    s.playCount = JsonFields::whole(json.value(QLatin1String("playCount")));
+    s.videoArtwork = JsonFields::textOr(json.value(QLatin1String("video_artwork")));
+    s.processing = JsonFields::flag(json.value(QLatin1String("processing")));
     s.fanned = JsonFields::flag(json.value(QLatin1String("fanned")));
     s.isPrivate = JsonFields::flag(json.value(QLatin1String("private")));
     s.isOwnSong = JsonFields::flag(json.value(QLatin1String("is_own_song")));
@@ -34,6 +37,13 @@ Album Album::fromJson(const QJsonObject &json)
     a.title = JsonFields::textOr(json.value(QLatin1String("title")));
     a.subtitle = JsonFields::textOr(json.value(QLatin1String("subtitle")));
     a.fullCover = JsonFields::textOr(json.value(QLatin1String("full_cover")));
+    a.videoArtwork = JsonFields::textOr(json.value(QLatin1String("video_artwork")));
+    const QJsonValue year = json.value(QLatin1String("year_released"));
+    if (const std::optional<qint64> number = year.isDouble() ? JsonFields::whole(year) : std::nullopt)
+        a.yearReleased = QString::number(*number);
+    else
+        a.yearReleased = JsonFields::textOr(year);
+    a.description = JsonFields::textOr(json.value(QLatin1String("description")));
     a.fanned = JsonFields::flag(json.value(QLatin1String("fanned")));
     a.hasMusic = JsonFields::flag(json.value(QLatin1String("has_music")));
     a.isOwnAlbum = JsonFields::flag(json.value(QLatin1String("is_own_album")));
@@ -60,7 +70,21 @@ Playlist Playlist::fromJson(const QJsonObject &json)
     p.isOwnPlaylist = JsonFields::flag(json.value(QLatin1String("is_own_playlist")));
     p.creatorName = JsonFields::textOr(json.value(QLatin1String("playlist_creator_name")));
     p.creatorKeyword = JsonFields::textOr(json.value(QLatin1String("playlist_creater_keyword")));
+    p.entityType = JsonFields::textOr(json.value(QLatin1String("type")));
+    p.isPrivate = JsonFields::flag(json.value(QLatin1String("playlist_private")));
     return p;
+}
+
+PlaylistListing PlaylistListing::fromJson(const QJsonObject &json)
+{
+    PlaylistListing l;
+    l.json = json;
+    l.playlist = Playlist::fromJson(json.value(QLatin1String("entity")).toObject());
+    l.title = JsonFields::textOr(json.value(QLatin1String("title")));
+    l.subtitle = JsonFields::textOr(json.value(QLatin1String("subtitle")));
+    l.image = JsonFields::textOr(json.value(QLatin1String("image")));
+    l.url = JsonFields::textOr(json.value(QLatin1String("playlisturl")));
+    return l;
 }
 
 Video Video::fromJson(const QJsonObject &json)

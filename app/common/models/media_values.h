@@ -21,7 +21,13 @@ struct Song {
     QString playerArtwork;
     // The audio's path or address; "" when the map has none.
     QString path;
+    // Whole seconds; none for a fraction, which is no song length.
     std::optional<qint64> lengthSeconds;
+    std::optional<qint64> playCount;
+    // The owner's cover video; "" when there is none.
+    QString videoArtwork;
+    // The platform still prepares the audio.
+    std::optional<bool> processing;
     std::optional<bool> fanned;
     std::optional<bool> isPrivate;
     std::optional<bool> isOwnSong;
@@ -41,6 +47,11 @@ struct Album {
     QString title;
     QString subtitle;
     QString fullCover;
+    // The owner's cover video; "" when there is none.
+    QString videoArtwork;
+    // As the platform writes it, a number or a text; "" when absent.
+    QString yearReleased;
+    QString description;
     std::optional<bool> fanned;
     std::optional<bool> hasMusic;
     std::optional<bool> isOwnAlbum;
@@ -62,9 +73,27 @@ struct Playlist {
     QString creatorName;
     // The platform spells this key "playlist_creater_keyword".
     QString creatorKeyword;
+    // "playlist" as a rule; the like and queue requests name it.
+    QString entityType;
+    // Told by the details only.
+    std::optional<bool> isPrivate;
 
     bool isValid() const { return !id.isEmpty(); }
     static Playlist fromJson(const QJsonObject &json);
+};
+
+// A playlist as its page reads it: the listing's own texts over the
+// playlist. The map goes back to the platform and the sheets as it came.
+struct PlaylistListing {
+    QJsonObject json;
+    Playlist playlist;
+    QString title;
+    QString subtitle;
+    QString image;
+    // The page's address on the platform's site, for sharing.
+    QString url;
+
+    static PlaylistListing fromJson(const QJsonObject &json);
 };
 
 struct Video {

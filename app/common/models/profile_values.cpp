@@ -1,8 +1,11 @@
 #include "common/models/profile_values.h"
 
 #include "common/models/json_fields.h"
+#include "common/utils/formatters.h"
 
 #include <QJSValue>
+
+#include <cmath>
 #include <QJsonDocument>
 
 namespace J = JsonFields;
@@ -46,6 +49,9 @@ ProfilePage ProfilePage::fromJson(const QJsonObject &json)
     p.kycApproved = J::flag(entity.value(QLatin1String("kyc_approved")));
     p.fand = J::flag(entity.value(QLatin1String("fand")));
     p.songs = entity.value(QLatin1String("songs")).toArray();
+    p.entity = entity;
+    p.entityId = entity.value(QLatin1String("id"));
+    p.songIds = entity.value(QLatin1String("song_ids")).toArray();
     if (const std::optional<QJsonObject> info = J::object(json.value(QLatin1String("info")))) {
         p.genres = J::text(info->value(QLatin1String("genres")));
         p.instruments = J::text(info->value(QLatin1String("instruments")));
@@ -66,6 +72,70 @@ QJsonObject ProfilePage::completeHandedMap(QJsonObject map, bool ownByKeyword)
     if (!map.contains(QLatin1String("own")))
         map.insert(QStringLiteral("own"), ownByKeyword);
     return map;
+}
+
+ProfileSongListing ProfileSongListing::fromJson(const QJsonObject &listing)
+{
+    ProfileSongListing l;
+    l.json = listing;
+    const QJsonObject entity = listing.value(QLatin1String("entity")).toObject();
+    l.song = Song::fromJson(entity);
+    l.entityId = entity.value(QLatin1String("id"));
+    const QJsonValue length = entity.value(QLatin1String("length"));
+    if (length.isDouble() && std::isfinite(length.toDouble()) && std::fabs(length.toDouble()) < 9007199254740992.0)
+        l.seconds = qint64(std::trunc(length.toDouble()));
+    l.title = J::textOr(listing.value(QLatin1String("title")));
+    if (l.title.isEmpty())
+        l.title = l.song.title;
+    l.image = J::textOr(listing.value(QLatin1String("image")));
+    if (l.image.isEmpty())
+        l.image = l.song.artwork;
+    return l;
+}
+
+ProfileAlbumListing ProfileAlbumListing::fromJson(const QJsonObject &listing)
+{
+    ProfileAlbumListing l;
+    l.json = listing;
+    const QJsonObject entity = listing.value(QLatin1String("entity")).toObject();
+    l.album = Album::fromJson(entity);
+    l.entityId = entity.value(QLatin1String("id"));
+    l.title = J::textOr(listing.value(QLatin1String("title")));
+    l.image = J::textOr(listing.value(QLatin1String("image")));
+    for (const QJsonValue &song : entity.value(QLatin1String("songs")).toArray())
+        l.songs.append(ProfileSongListing::fromJson(song.toObject()));
+    return l;
+}
+
+AgreementProfile AgreementProfile::fromJson(const QJsonObject &json)
+{
+    const QJsonObject entity = J::object(json.value(QLatin1String("entity"))).value_or(json);
+    AgreementProfile p;
+    p.signedAgreement = J::flag(json.value(QLatin1String("signed_agreement"))).value_or(false)
+                        || J::flag(entity.value(QLatin1String("signed_agreement"))).value_or(false);
+    p.keyword = J::textOr(entity.value(QLatin1String("keyword")));
+    p.address1 = J::textOr(entity.value(QLatin1String("p_address1")));
+    p.address2 = J::textOr(entity.value(QLatin1String("p_address2")));
+    p.city = J::textOr(entity.value(QLatin1String("p_city")));
+    p.state = J::textOr(entity.value(QLatin1String("p_state")));
+    p.zip = J::textOr(entity.value(QLatin1String("p_zip")));
+    p.country = J::textOr(entity.value(QLatin1String("p_country")));
+    p.countries = J::texts(json.value(QLatin1String("countries"))).value_or(QStringList());
+    return p;
+}
+
+AccountTypeOption AccountTypeOption::fromJson(const QJsonObject &json)
+{
+    AccountTypeOption o;
+    o.value = J::textOr(json.value(QLatin1String("value")));
+    o.title = J::textOr(json.value(QLatin1String("title")));
+    o.asksSpecializations = J::flag(json.value(QLatin1String("proceedToSpecializationSelection"))).value_or(false);
+    return o;
+}
+
+SpecializationOption SpecializationOption::fromJson(const QJsonObject &json)
+{
+    return {J::textOr(json.value(QLatin1String("value"))), J::textOr(json.value(QLatin1String("title")))};
 }
 
 AboutDetails AboutDetails::fromJson(const QJsonObject &json)
@@ -106,15 +176,18 @@ GalleryItem GalleryItem::fromJson(const QJsonObject &json)
     return g;
 }
 
-QVariantMap GalleryItem::toVariant() const
+QString GalleryItem::url() const { return path.isEmpty() ? QString() : Formatters::imagePathToURL(path); }
+
+QString GalleryItem::videoUrl() const
 {
-    return {{QStringLiteral("id"), id},
-            {QStringLiteral("path"), path},
-            {QStringLiteral("isStoredVideo"), isStoredVideo.value_or(false)},
-            {QStringLiteral("storedVideoUrl"), storedVideoUrl},
-            {QStringLiteral("embedId"), embedId},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("viewCount"), viewCount.value_or(0)}};
+    return storedVideoUrl.isEmpty() ? QString() : Formatters::imagePathToURL(storedVideoUrl);
+}
+
+GalleryItem GalleryItem::photoAt(const QString &url)
+{
+    GalleryItem item;
+    item.path = url;
+    return item;
 }
 
 QJsonObject jsonObjectOf(const QVariant &value)

@@ -4,11 +4,14 @@
 // its gallery. The map a value came from is kept where it goes back to the
 // platform or to another page as it came (route parameters, sheets).
 
+#include "common/models/media_values.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -51,6 +54,11 @@ struct ProfilePage {
     std::optional<bool> kycApproved;
     std::optional<bool> fand;
     QJsonArray songs;
+    // The entity map, its id and its song ids as the platform sent them: the
+    // like, queue, play and reviews requests take them back as they came.
+    QJsonObject entity;
+    QJsonValue entityId;
+    QJsonArray songIds;
     // "info": none when absent or null.
     std::optional<QString> genres;
     std::optional<QString> instruments;
@@ -64,6 +72,65 @@ struct ProfilePage {
     // A map an opener handed over, made whole the way the platform's would be:
     // `has_songs` from the entity's `has_music`, and the keys it lacks.
     static QJsonObject completeHandedMap(QJsonObject map, bool ownByKeyword);
+};
+
+// A song of a profile's music lists, as its listing: the listing's own title
+// and image come before the song's. The listing goes back as it came (play,
+// rename).
+struct ProfileSongListing {
+    QJsonObject json;
+    // The entity's id as sent, for the play request.
+    QJsonValue entityId;
+    Song song;
+    QString title;
+    QString image;
+    // The length in whole seconds, a fraction cut off, as the page counts it.
+    qint64 seconds = 0;
+
+    static ProfileSongListing fromJson(const QJsonObject &listing);
+};
+
+// An album of a profile's music lists, as its listing, with its songs.
+struct ProfileAlbumListing {
+    QJsonObject json;
+    QJsonValue entityId;
+    Album album;
+    QString title;
+    QString image;
+    QList<ProfileSongListing> songs;
+
+    static ProfileAlbumListing fromJson(const QJsonObject &listing);
+};
+
+// What the artist agreement sheet reads of the profile it is handed: the own profile map holds
+// its details in "entity", the session's profile is flat; either says the
+// agreement is signed.
+struct AgreementProfile {
+    bool signedAgreement = false;
+    QString keyword;
+    QString address1, address2, city, state, zip, country;
+    // The platform's country names; none sent, none here.
+    QStringList countries;
+
+    static AgreementProfile fromJson(const QJsonObject &json);
+};
+
+// An account type the platform offers ("value" is sent, "title" shown).
+struct AccountTypeOption {
+    QString value;
+    QString title;
+    // The type asks for the profile's specializations.
+    bool asksSpecializations = false;
+
+    static AccountTypeOption fromJson(const QJsonObject &json);
+};
+
+// A specialization the platform offers ("value" is sent, "title" shown).
+struct SpecializationOption {
+    QString value;
+    QString title;
+
+    static SpecializationOption fromJson(const QJsonObject &json);
 };
 
 struct AboutDetails {
@@ -80,8 +147,22 @@ struct AboutDetails {
     static bool hasText(const QString &value);
 };
 
-// One photo or video of a gallery page.
+// One photo or video of a gallery page; the views read it as it is.
 struct GalleryItem {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString path MEMBER path)
+    Q_PROPERTY(bool isStoredVideo READ storedVideo)
+    Q_PROPERTY(QString storedVideoUrl MEMBER storedVideoUrl)
+    Q_PROPERTY(QString embedId MEMBER embedId)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(double viewCount READ views)
+    // The photo's and the stored video's absolute addresses, "" for none.
+    Q_PROPERTY(QString url READ url)
+    Q_PROPERTY(QString videoUrl READ videoUrl)
+    QML_VALUE_TYPE(galleryItem)
+
+public:
     QString id;
     QString path;
     std::optional<bool> isStoredVideo;
@@ -91,6 +172,14 @@ struct GalleryItem {
     std::optional<qint64> viewCount;
 
     bool isValid() const { return !id.isEmpty(); }
+    bool storedVideo() const { return isStoredVideo.value_or(false); }
+    double views() const { return double(viewCount.value_or(0)); }
+    QString url() const;
+    QString videoUrl() const;
     static GalleryItem fromJson(const QJsonObject &json);
-    QVariantMap toVariant() const;
+    // A photo known only by its address.
+    static GalleryItem photoAt(const QString &url);
+    bool operator==(const GalleryItem &) const = default;
 };
+
+Q_DECLARE_METATYPE(GalleryItem)

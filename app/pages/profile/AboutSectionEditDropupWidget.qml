@@ -9,7 +9,7 @@ import Ondrix.Pages.Profile
 Item {
     id: root
 
-    property var entry: ({})
+    property profileAboutEntry entry
     property var profileJSON: ({})
     property AboutSectionEditDropupModel model: null
 
@@ -25,7 +25,7 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": "white" })
-            text: root.entry && root.entry.editTitle ? String(root.entry.editTitle) : ""
+            text: root.entry.editTitle
         }
         Item { width: 1; height: 24 }
         TextArea {
@@ -36,7 +36,7 @@ Item {
             height: 12 * 22
             wrapMode: TextEdit.Wrap
             placeholderText: "Write something..."
-            text: root.entry && root.entry.value ? String(root.entry.value) : ""
+            text: root.entry.value
             color: "white"
             placeholderTextColor: FFTheme.tertiary
             font.family: FFTheme.fontFamily

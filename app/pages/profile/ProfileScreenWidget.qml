@@ -384,7 +384,7 @@ CustomPageScaffold {
                     model: screenModel.musicLists
                     delegate: Column {
                         id: musicList
-                        required property var modelData
+                        required property profileMusicListRow modelData
                         required property int index
                         width: parent ? parent.width : 0
                         spacing: 4
@@ -499,7 +499,7 @@ CustomPageScaffold {
                             model: musicList.modelData.songs
                             delegate: Item {
                                 id: songRow
-                                required property var modelData
+                                required property profileSongRow modelData
                                 required property int index
                                 objectName: "profileSong_" + modelData.id
                                 width: musicList.width
@@ -597,7 +597,7 @@ CustomPageScaffold {
                 model: screenModel.aboutEntries
                 delegate: Column {
                     id: entry
-                    required property var modelData
+                    required property profileAboutEntry modelData
                     objectName: "profileAbout_" + modelData.editKeyName
                     x: page.side
                     width: body.width - 2 * page.side
@@ -638,17 +638,17 @@ CustomPageScaffold {
                     model: screenModel.socialLinks
                     delegate: FFTapArea {
                         id: social
-                        required property var modelData
-                        objectName: "profileSocial_" + modelData.name
+                        required property profileLinkRow modelData
+                        objectName: "profileSocial_" + modelData.title
                         width: linkRow.implicitWidth + 8
                         height: 28
-                        onActivated: screenModel.openSocialLink(page, modelData.url)
+                        onActivated: screenModel.openSocialLink(page, modelData.target)
                         Row {
                             id: linkRow
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 6
                             FFIcon { name: "ri-links-line"; size: 16 }
-                            FFText { text: social.modelData.name }
+                            FFText { text: social.modelData.title }
                         }
                     }
                 }
@@ -659,12 +659,12 @@ CustomPageScaffold {
                 model: screenModel.tabLinks
                 delegate: FFTapArea {
                     id: tabLink
-                    required property var modelData
-                    objectName: "profileLink_" + modelData.key
+                    required property profileLinkRow modelData
+                    objectName: "profileLink_" + modelData.target
                     x: page.side
                     width: body.width - 2 * page.side
                     height: 44
-                    onActivated: screenModel.openTabLink(modelData.key)
+                    onActivated: screenModel.openTabLink(modelData.target)
                     FFText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: tabLink.modelData.title

@@ -161,17 +161,11 @@ QCoro::Task<void> GalleryScreenModel::fetch(Pager::Page page, bool showLoader)
         m_rows.append(m_list.items(), landed->first);
 }
 
-QVariantList GalleryScreenModel::items() const
+QList<GalleryItem> GalleryScreenModel::items() const
 {
-    QVariantList out;
-    for (const QJsonValue &value : m_list.items()) {
-        const GalleryItem item = GalleryItem::fromJson(value.toObject());
-        QVariantMap map = item.toVariant();
-        map.insert(QStringLiteral("url"), item.path.isEmpty() ? QString() : Formatters::imagePathToURL(item.path));
-        map.insert(QStringLiteral("videoUrl"),
-                   item.storedVideoUrl.isEmpty() ? QString() : Formatters::imagePathToURL(item.storedVideoUrl));
-        out.append(map);
-    }
+    QList<GalleryItem> out;
+    for (const QJsonValue &value : m_list.items())
+        out.append(GalleryItem::fromJson(value.toObject()));
     return out;
 }
 

@@ -61,7 +61,7 @@ class GalleryScreenModel : public FFModel {
     Q_PROPERTY(bool isOwner READ isOwner NOTIFY changed)
     Q_PROPERTY(bool atEnd READ atEnd NOTIFY changed)
     // [{id, path, url, isStoredVideo, storedVideoUrl, embedId, title, viewCount}]
-    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    Q_PROPERTY(QList<GalleryItem> items READ items NOTIFY changed)
     // The same items as rows, for the grid.
     Q_PROPERTY(QAbstractListModel *rows READ rows CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
@@ -81,7 +81,7 @@ public:
     bool hasProfile() const { return m_profile.isValid(); }
     bool isOwner() const;
     bool atEnd() const { return m_list.pager().atEnd(); }
-    QVariantList items() const;
+    QList<GalleryItem> items() const;
     QAbstractListModel *rows() { return &m_rows; }
     int count() const { return m_list.count(); }
     QString emptyText() const { return QStringLiteral("No ") + m_tab + QStringLiteral(" uploaded"); }

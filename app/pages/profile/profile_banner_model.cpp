@@ -105,11 +105,11 @@ void ProfileBannerModel::bannerFailed()
     Q_EMIT changed();
 }
 
-QVariantList ProfileBannerModel::photos() const
+QList<GalleryItem> ProfileBannerModel::photos() const
 {
-    QVariantList out;
+    QList<GalleryItem> out;
     for (const QString &url : m_photos)
-        out.append(QVariantMap{{QStringLiteral("url"), url}});
+        out.append(GalleryItem::photoAt(url));
     return out;
 }
 

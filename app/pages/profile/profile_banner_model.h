@@ -7,6 +7,7 @@
 // when the banner itself is reported deleted. The photos behind the picture
 // (the picture first, then the gallery's) page in 12 at a time for the viewer.
 
+#include "common/models/profile_values.h"
 #include "common/upload/upload_data.h"
 #include "ff/ff_model.h"
 
@@ -34,8 +35,8 @@ class ProfileBannerModel : public FFModel {
     Q_PROPERTY(bool deletingBanner READ deletingBanner NOTIFY changed)
     Q_PROPERTY(bool pictureBusy READ pictureBusy NOTIFY changed)
     Q_PROPERTY(bool visualsLoading READ visualsLoading NOTIFY changed)
-    // [{url}]: the picture, then the gallery's photos.
-    Q_PROPERTY(QVariantList photos READ photos NOTIFY changed)
+    // The picture, then the gallery's photos.
+    Q_PROPERTY(QList<GalleryItem> photos READ photos NOTIFY changed)
     Q_PROPERTY(bool photosLoading READ photosLoading NOTIFY changed)
 
 public:
@@ -55,7 +56,7 @@ public:
     bool deletingBanner() const { return m_deletingBanner; }
     bool pictureBusy() const { return m_pictureBusy; }
     bool visualsLoading() const { return m_visualsLoading; }
-    QVariantList photos() const;
+    QList<GalleryItem> photos() const;
     bool photosLoading() const { return m_photosLoading; }
     int offset() const { return m_offset; }
     std::optional<qint64> pictureId() const { return m_pictureId; }

@@ -10,15 +10,9 @@
 
 namespace {
 
-QString accountTypeOf(const QJsonObject &profile)
-{
-    return profile.value(QLatin1String("entity")).toObject().value(QLatin1String("account_type")).toString();
-}
+QString accountTypeOf(const QJsonObject &profile) { return ProfilePage::fromJson(profile).accountType; }
 
-QString keywordOf(const QJsonObject &profile)
-{
-    return profile.value(QLatin1String("entity")).toObject().value(QLatin1String("keyword")).toString();
-}
+QString keywordOf(const QJsonObject &profile) { return ProfilePage::fromJson(profile).keyword; }
 
 void inputError(const QPointer<DropupRoute> &sheet, const QString &message)
 {
@@ -61,44 +55,40 @@ DropupWidget ProfileDetailsEditDropupModel::widget(const QJsonObject &profileJSO
     return DropupWidget::named(view(), {{QStringLiteral("profileJSON"), profileJSON}});
 }
 
-QString ProfileDetailsEditDropupModel::startName() const { return m_profile.value(QLatin1String("title")).toString(); }
+QString ProfileDetailsEditDropupModel::startName() const { return m_page.title; }
 
-QString ProfileDetailsEditDropupModel::startLocation() const
-{
-    return m_profile.value(QLatin1String("entity")).toObject().value(QLatin1String("location")).toObject()
-        .value(QLatin1String("name")).toString();
-}
+QString ProfileDetailsEditDropupModel::startLocation() const { return m_page.locationName; }
 
 QStringList ProfileDetailsEditDropupModel::accountTitles() const
 {
     QStringList out;
-    for (const QJsonValue &row : m_accountTypes)
-        out.append(row.toObject().value(QLatin1String("title")).toString());
+    for (const AccountTypeOption &type : m_accountTypes)
+        out.append(type.title);
     return out;
 }
 
 QString ProfileDetailsEditDropupModel::selectedAccountTitle() const
 {
-    return m_selected >= 0 ? m_accountTypes.at(m_selected).toObject().value(QLatin1String("title")).toString() : QString();
+    return m_selected >= 0 ? m_accountTypes.at(m_selected).title : QString();
 }
 
 bool ProfileDetailsEditDropupModel::showsSpecializations() const
 {
-    return m_selected >= 0
-           && m_accountTypes.at(m_selected).toObject().value(QLatin1String("proceedToSpecializationSelection")).toBool();
+    return m_selected >= 0 && m_accountTypes.at(m_selected).asksSpecializations;
 }
 
 QStringList ProfileDetailsEditDropupModel::specializationTitles() const
 {
     QStringList out;
-    for (const QJsonValue &row : m_specializations)
-        out.append(row.toObject().value(QLatin1String("title")).toString());
+    for (const SpecializationOption &option : m_specializations)
+        out.append(option.title);
     return out;
 }
 
 void ProfileDetailsEditDropupModel::open(const QJsonObject &profileJSON)
 {
     m_profile = profileJSON;
+    m_page = ProfilePage::fromJson(profileJSON);
     Q_EMIT changed();
     loadAccountTypes();
     loadSpecializations();
@@ -115,11 +105,12 @@ QCoro::Task<void> ProfileDetailsEditDropupModel::loadAccountTypes()
         co_return;
     --m_loads;
     if (reply.isArray()) {
-        m_accountTypes = reply.toArray();
-        const QString current = accountTypeOf(m_profile);
+        m_accountTypes.clear();
+        for (const QJsonValue &row : reply.toArray())
+            m_accountTypes.append(AccountTypeOption::fromJson(row.toObject()));
         m_selected = -1;
         for (qsizetype i = 0; i < m_accountTypes.size(); ++i) {
-            if (m_accountTypes.at(i).toObject().value(QLatin1String("value")).toString() == current)
+            if (m_accountTypes.at(i).value == m_page.accountType)
                 m_selected = int(i);
         }
     }
@@ -135,8 +126,11 @@ QCoro::Task<void> ProfileDetailsEditDropupModel::loadSpecializations()
     if (!self || self->isDisposed())
         co_return;
     --m_loads;
-    if (reply.isArray())
-        m_specializations = reply.toArray();
+    if (reply.isArray()) {
+        m_specializations.clear();
+        for (const QJsonValue &row : reply.toArray())
+            m_specializations.append(SpecializationOption::fromJson(row.toObject()));
+    }
     Q_EMIT changed();
 }
 
@@ -145,16 +139,13 @@ QCoro::Task<void> ProfileDetailsEditDropupModel::loadAbout()
     QPointer<ProfileDetailsEditDropupModel> self(this);
     ++m_loads;
     Q_EMIT changed();
-    const ApiMap query{{QStringLiteral("keyword"), keywordOf(m_profile)}};
+    const ApiMap query{{QStringLiteral("keyword"), m_page.keyword}};
     const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileAboutDetails(), true, query));
     if (!self || self->isDisposed())
         co_return;
     --m_loads;
-    if (reply.success()) {
-        m_ticked.clear();
-        for (const QJsonValue &row : reply.value(QLatin1String("specializations")).toArray())
-            m_ticked.append(row.toObject().value(QLatin1String("title")).toString());
-    }
+    if (reply.success())
+        m_ticked = AboutDetails::fromJson(reply.map()).specializations;
     Q_EMIT changed();
 }
 
@@ -162,7 +153,7 @@ void ProfileDetailsEditDropupModel::selectAccount(const QString &title)
 {
     m_selected = -1;
     for (qsizetype i = 0; i < m_accountTypes.size(); ++i) {
-        if (m_accountTypes.at(i).toObject().value(QLatin1String("title")).toString() == title) {
+        if (m_accountTypes.at(i).title == title) {
             m_selected = int(i);
             break;
         }
@@ -214,12 +205,11 @@ QCoro::Task<bool> ProfileDetailsEditDropupModel::submit(QPointer<DropupRoute> sh
 {
     ProfileUpdate::DetailsInput input;
     input.name = name;
-    input.accountType = m_selected >= 0 ? m_accountTypes.at(m_selected).toObject().value(QLatin1String("value")).toString() : QString();
+    input.accountType = m_selected >= 0 ? m_accountTypes.at(m_selected).value : QString();
     input.typeHasSpecializations = showsSpecializations();
     input.city = city;
-    for (const QJsonValue &row : m_specializations)
-        input.specializations.append({row.toObject().value(QLatin1String("title")).toString(),
-                                      row.toObject().value(QLatin1String("value")).toString()});
+    for (const SpecializationOption &option : m_specializations)
+        input.specializations.append({option.title, option.value});
     input.ticked = m_ticked;
     std::variant<ApiMap, QString> form = ProfileUpdate::detailsForm(input);
     if (const QString *message = std::get_if<QString>(&form)) {

@@ -7,6 +7,7 @@
 // that come after the sheet has gone change nothing.
 
 #include "common/actions/profile/profile_update.h"
+#include "common/models/profile_values.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
 
@@ -76,9 +77,10 @@ protected:
 
 private:
     QJsonObject m_profile;
+    ProfilePage m_page;
     int m_loads = 0;
-    QJsonArray m_accountTypes;
-    QJsonArray m_specializations;
+    QList<AccountTypeOption> m_accountTypes;
+    QList<SpecializationOption> m_specializations;
     int m_selected = -1;
     QStringList m_ticked;
     QStringList m_suggestions;

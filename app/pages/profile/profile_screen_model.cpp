@@ -35,34 +35,23 @@
 
 namespace {
 
-QString songIdOf(const QJsonObject &listing)
+QString lengthText(const ProfileSongListing &song)
 {
-    const QJsonValue id = listing.value(QLatin1String("entity")).toObject().value(QLatin1String("id"));
-    return id.isDouble() ? QString::number(id.toInteger()) : id.toString();
-}
-
-QString lengthText(const QJsonObject &listing)
-{
-    const qint64 seconds = qint64(listing.value(QLatin1String("entity")).toObject().value(QLatin1String("length")).toDouble());
+    const qint64 seconds = song.seconds;
     if (seconds <= 0)
         return {};
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-QVariantMap songRow(const QJsonObject &listing)
+ProfileSongRow songRow(const ProfileSongListing &listing)
 {
-    const QJsonObject entity = listing.value(QLatin1String("entity")).toObject();
-    QString title = listing.value(QLatin1String("title")).toString();
-    if (title.isEmpty())
-        title = entity.value(QLatin1String("title")).toString();
-    QString art = listing.value(QLatin1String("image")).toString();
-    if (art.isEmpty())
-        art = entity.value(QLatin1String("artwork")).toString();
-    return {{QStringLiteral("id"), songIdOf(listing)},
-            {QStringLiteral("title"), title},
-            {QStringLiteral("artwork"), art.isEmpty() ? QString() : Formatters::imagePathToURL(art)},
-            {QStringLiteral("lengthText"), lengthText(listing)},
-            {QStringLiteral("own"), entity.value(QLatin1String("is_own_song")) == QJsonValue(true)}};
+    ProfileSongRow row;
+    row.id = listing.song.id;
+    row.title = listing.title;
+    row.artwork = listing.image.isEmpty() ? QString() : Formatters::imagePathToURL(listing.image);
+    row.lengthText = lengthText(listing);
+    row.own = listing.song.isOwnSong.value_or(false);
+    return row;
 }
 
 } // namespace
@@ -75,11 +64,10 @@ ProfileScreenModel::ProfileScreenModel(QObject *parent) : FFModel(parent)
 
 bool ProfileScreenModel::isQueued() const
 {
-    const QJsonValue ids = m_profile.json.value(QLatin1String("entity")).toObject().value(QLatin1String("song_ids"));
     // No songs are not "all queued": the control adds, it does not remove nothing.
-    if (!ids.isArray() || ids.toArray().isEmpty())
+    if (m_profile.songIds.isEmpty())
         return false;
-    return PlaylistFunctions::areAllSongsInPlayQueue(ids.toArray(), MusicPlayState::instance().userPlayQueue());
+    return PlaylistFunctions::areAllSongsInPlayQueue(m_profile.songIds, MusicPlayState::instance().userPlayQueue());
 }
 
 QCoro::QmlTask ProfileScreenModel::toggleQueue()
@@ -89,14 +77,13 @@ QCoro::QmlTask ProfileScreenModel::toggleQueue()
             co_return;
         self->m_queueBusy = true;
         Q_EMIT self->changed();
-        const QJsonObject entity = self->m_profile.json.value(QLatin1String("entity")).toObject();
         QPointer<QObject> context(self->view() ? self->view() : static_cast<QObject *>(self.data()));
         if (self->isQueued()) {
-            const QJsonArray ids = entity.value(QLatin1String("song_ids")).toArray();
+            const QJsonArray ids = self->m_profile.songIds;
             co_await GlobalAPIActions::removeSongsFromPlayQueue(context, ids);
         } else {
-            const QJsonValue id = entity.value(QLatin1String("id"));
-            const QJsonValue entityJson(entity);
+            const QJsonValue id = self->m_profile.entityId;
+            const QJsonValue entityJson(self->m_profile.entity);
             const QString type = self->m_profile.entityType;
             const QJsonValue parent(self->m_profile.json);
             co_await GlobalAPIActions::addItemToPlayQueue(context, id, entityJson, type, parent);
@@ -115,7 +102,7 @@ QCoro::QmlTask ProfileScreenModel::saveToPlaylist()
             co_return;
         self->m_saveBusy = true;
         Q_EMIT self->changed();
-        const QJsonValue id = self->m_profile.json.value(QLatin1String("entity")).toObject().value(QLatin1String("id"));
+        const QJsonValue id = self->m_profile.entityId;
         const QString type = self->m_profile.entityType;
         QPointer<QObject> context(self->view() ? self->view() : static_cast<QObject *>(self.data()));
         co_await GlobalAPIActions::saveItemToPlaylist(context, id, type);
@@ -210,7 +197,6 @@ QCoro::Task<bool> ProfileScreenModel::checkPrivate(quint64 generation)
         m_profile = ProfilePage();
         m_about.reset();
         m_lists.clear();
-        m_allSongs = QJsonArray();
         Q_EMIT changed();
         Q_EMIT musicChanged();
         co_return true;
@@ -354,7 +340,6 @@ QCoro::Task<void> ProfileScreenModel::setMusic(QJsonObject reply)
 void ProfileScreenModel::populateMusicLists(const QJsonObject &reply)
 {
     m_lists.clear();
-    m_allSongs = QJsonArray();
     ++m_musicRevision;
     const bool own = m_profile.isOwn();
     if (m_profile.hasSongs || own) {
@@ -364,10 +349,8 @@ void ProfileScreenModel::populateMusicLists(const QJsonObject &reply)
             MusicList list;
             list.albumId = QStringLiteral("0");
             list.movable = own;
-            for (const QJsonValue &song : singles) {
-                list.songs.append(song.toObject());
-                m_allSongs.append(song);
-            }
+            for (const QJsonValue &song : singles)
+                list.songs.append(ProfileSongListing::fromJson(song.toObject()));
             m_lists.append(list);
         }
         if (!albums.isEmpty() || own) {
@@ -378,17 +361,13 @@ void ProfileScreenModel::populateMusicLists(const QJsonObject &reply)
                 m_lists.append(empty);
             }
             for (qsizetype i = 0; i < albums.size(); ++i) {
-                const QJsonObject album = albums.at(i).toObject();
-                const QJsonObject entity = album.value(QLatin1String("entity")).toObject();
+                const ProfileAlbumListing album = ProfileAlbumListing::fromJson(albums.at(i).toObject());
                 MusicList list;
                 list.album = album;
                 list.albumsHeader = i == 0;
-                list.albumId = songIdOf(album);
-                list.movable = entity.value(QLatin1String("is_own_album")) == QJsonValue(true);
-                for (const QJsonValue &song : entity.value(QLatin1String("songs")).toArray()) {
-                    list.songs.append(song.toObject());
-                    m_allSongs.append(song);
-                }
+                list.albumId = album.album.id;
+                list.movable = album.album.isOwnAlbum.value_or(false);
+                list.songs = album.songs;
                 m_lists.append(list);
             }
         }
@@ -403,7 +382,7 @@ int ProfileScreenModel::findList(int listIndex) const
 
 void ProfileScreenModel::moveInLists(int fromList, int fromItem, int toList, int toItem)
 {
-    const QJsonObject song = m_lists[fromList].songs.takeAt(fromItem);
+    const ProfileSongListing song = m_lists[fromList].songs.takeAt(fromItem);
     m_lists[toList].songs.insert(qBound(0, toItem, int(m_lists[toList].songs.size())), song);
 }
 
@@ -422,7 +401,7 @@ bool ProfileScreenModel::reorder(int oldItemIndex, int oldListIndex, int newItem
     const int target = qBound(0, newItemIndex, maxTarget);
     if (from == to && target == oldItemIndex)
         return false;
-    const QString songId = songIdOf(m_lists.at(from).songs.at(oldItemIndex));
+    const QString songId = m_lists.at(from).songs.at(oldItemIndex).song.id;
     moveInLists(from, oldItemIndex, to, target);
     Q_EMIT musicChanged();
 
@@ -437,7 +416,7 @@ bool ProfileScreenModel::reorder(int oldItemIndex, int oldListIndex, int newItem
         // Undo the move where the lists are still those it was made on; once
         // rebuilt, the platform's order is read again.
         if (revision == self->m_musicRevision && to < self->m_lists.size() && target < self->m_lists.at(to).songs.size()
-            && songIdOf(self->m_lists.at(to).songs.at(target)) == songId) {
+            && self->m_lists.at(to).songs.at(target).song.id == songId) {
             self->moveInLists(to, target, from, oldItem);
             Q_EMIT self->musicChanged();
         } else {
@@ -484,11 +463,10 @@ QCoro::QmlTask ProfileScreenModel::toggleFan()
             co_return;
         self->m_fanBusy = true;
         Q_EMIT self->changed();
-        const QJsonObject entity = self->m_profile.json.value(QLatin1String("entity")).toObject();
-        const QJsonValue id = entity.value(QLatin1String("id"));
+        const QJsonValue id = self->m_profile.entityId;
         const QString type = self->m_profile.entityType;
         const QJsonValue parent(self->m_profile.json);
-        const QJsonValue entityJson(entity);
+        const QJsonValue entityJson(self->m_profile.entity);
         const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(id, entityJson, type, self->m_isFan, parent));
         if (!self || self->isDisposed())
             co_return;
@@ -523,66 +501,56 @@ QString ProfileScreenModel::bannerUrl() const
 
 QString ProfileScreenModel::reviewCountText() const { return Formatters::formatNumberWithCommas(m_profile.reviewCount); }
 
-QVariantList ProfileScreenModel::musicLists() const
+QList<ProfileMusicListRow> ProfileScreenModel::musicLists() const
 {
-    QVariantList out;
+    QList<ProfileMusicListRow> out;
     for (int i = 0; i < m_lists.size(); ++i) {
         const MusicList &list = m_lists.at(i);
-        QVariantList songs;
-        for (const QJsonObject &song : list.songs)
-            songs.append(songRow(song));
-        QString header = list.albumId == QLatin1String("0") ? QStringLiteral("singles") : QStringLiteral("album");
+        ProfileMusicListRow row;
+        row.listIndex = i;
+        for (const ProfileSongListing &song : list.songs)
+            row.songs.append(songRow(song));
+        row.header = list.albumId == QLatin1String("0") ? QStringLiteral("singles") : QStringLiteral("album");
         if (!list.acceptsSongs)
-            header = QStringLiteral("albums");
-        const QJsonObject entity = list.album.value(QLatin1String("entity")).toObject();
-        QString cover = entity.value(QLatin1String("full_cover")).toString();
-        if (cover.isEmpty())
-            cover = list.album.value(QLatin1String("image")).toString();
-        const QString coverUrl = cover.isEmpty() ? QString() : Formatters::imagePathToURL(cover);
-        const bool ownAlbum = entity.value(QLatin1String("is_own_album")) == QJsonValue(true);
-        // The cover video is the owner's only, and only with a video address.
-        const QString video = entity.value(QLatin1String("video_artwork")).toString();
-        const QString videoUrl = ownAlbum && !video.isEmpty() && Utils::isVideoUrlExtensionCheck(video)
-            ? Formatters::imagePathToURL(video) : QString();
-        // The platform's placeholder artwork has nothing to delete.
-        const bool coverDeletable = ownAlbum && !coverUrl.isEmpty() && !Utils::isPlaceholderImagePath(coverUrl)
-            && Utils::isImageUrlExtensionCheck(coverUrl);
+            row.header = QStringLiteral("albums");
+        row.albumId = list.albumId;
+        row.albumsHeader = list.albumsHeader;
+        row.movable = list.movable;
         qint64 seconds = 0;
-        for (const QJsonObject &song : list.songs)
-            seconds += qint64(song.value(QLatin1String("entity")).toObject().value(QLatin1String("length")).toDouble());
-        const QJsonValue year = entity.value(QLatin1String("year_released"));
-        QString trackLine = QStringLiteral("%1 %2").arg(list.songs.size()).arg(list.songs.size() == 1 ? QStringLiteral("track") : QStringLiteral("tracks"));
+        for (const ProfileSongListing &song : list.songs)
+            seconds += song.seconds;
+        row.trackLine = QStringLiteral("%1 %2").arg(list.songs.size()).arg(list.songs.size() == 1 ? QStringLiteral("track") : QStringLiteral("tracks"));
         if (seconds > 0)
-            trackLine += QStringLiteral(" · %1 min").arg((seconds + 59) / 60);
-        out.append(QVariantMap{{QStringLiteral("listIndex"), i},
-                               {QStringLiteral("trackLine"), trackLine},
-                               {QStringLiteral("year"), year.isDouble() ? QString::number(year.toInteger()) : year.toString()},
-                               {QStringLiteral("description"), entity.value(QLatin1String("description")).toString()},
-                               {QStringLiteral("albumId"), list.albumId},
-                               {QStringLiteral("header"), header},
-                               {QStringLiteral("albumsHeader"), list.albumsHeader},
-                               {QStringLiteral("title"), list.album.value(QLatin1String("title")).toString()},
-                               {QStringLiteral("cover"), coverUrl},
-                               {QStringLiteral("coverVideo"), videoUrl},
-                               {QStringLiteral("coverDeletable"), coverDeletable},
-                               {QStringLiteral("movable"), list.movable},
-                               {QStringLiteral("songs"), songs}});
+            row.trackLine += QStringLiteral(" · %1 min").arg((seconds + 59) / 60);
+        if (list.album) {
+            const Album &album = list.album->album;
+            const QString cover = album.fullCover.isEmpty() ? list.album->image : album.fullCover;
+            const QString coverUrl = cover.isEmpty() ? QString() : Formatters::imagePathToURL(cover);
+            const bool ownAlbum = album.isOwnAlbum.value_or(false);
+            // The cover video is the owner's only, and only with a video address.
+            if (ownAlbum && !album.videoArtwork.isEmpty() && Utils::isVideoUrlExtensionCheck(album.videoArtwork))
+                row.coverVideo = Formatters::imagePathToURL(album.videoArtwork);
+            // The platform's placeholder artwork has nothing to delete.
+            row.coverDeletable = ownAlbum && !coverUrl.isEmpty() && !Utils::isPlaceholderImagePath(coverUrl)
+                && Utils::isImageUrlExtensionCheck(coverUrl);
+            row.cover = coverUrl;
+            row.title = list.album->title;
+            row.year = album.yearReleased;
+            row.description = album.description;
+        }
+        out.append(row);
     }
     return out;
 }
 
-QVariantList ProfileScreenModel::aboutEntries() const
+QList<ProfileAboutEntry> ProfileScreenModel::aboutEntries() const
 {
-    QVariantList out;
+    QList<ProfileAboutEntry> out;
     if (!m_about || !m_profile.isValid())
         return out;
     const bool own = m_profile.isOwn();
     auto add = [&](const QString &title, const QString &key, const QString &editTitle, const QString &value) {
-        out.append(QVariantMap{{QStringLiteral("title"), title},
-                               {QStringLiteral("editKeyName"), key},
-                               {QStringLiteral("editTitle"), editTitle},
-                               {QStringLiteral("value"), value},
-                               {QStringLiteral("editable"), own}});
+        out.append(ProfileAboutEntry{title, key, editTitle, value, own});
     };
     if (m_profile.isArtist() && m_profile.genres && (!m_profile.genres->isEmpty() || own))
         add(QStringLiteral("Genres"), QStringLiteral("genres"), QStringLiteral("Edit Your Genres"), *m_profile.genres);
@@ -614,29 +582,27 @@ bool ProfileScreenModel::isWebLink(const QString &url)
            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-QVariantList ProfileScreenModel::socialLinks() const
+QList<ProfileLinkRow> ProfileScreenModel::socialLinks() const
 {
-    QVariantList out;
+    QList<ProfileLinkRow> out;
     if (!m_about || !m_about->socialLinks)
         return out;
     for (auto it = m_about->socialLinks->begin(); it != m_about->socialLinks->end(); ++it) {
         const QString url = it.value().toString().trimmed();
         if (isWebLink(url))
-            out.append(QVariantMap{{QStringLiteral("name"), Formatters::capitalizeString(it.key())},
-                                   {QStringLiteral("url"), url}});
+            out.append(ProfileLinkRow{Formatters::capitalizeString(it.key()), url});
     }
     return out;
 }
 
-QVariantList ProfileScreenModel::tabLinks() const
+QList<ProfileLinkRow> ProfileScreenModel::tabLinks() const
 {
-    QVariantList out;
+    QList<ProfileLinkRow> out;
     if (!m_about || !m_profile.tabs)
         return out;
     const ProfileTabs &t = *m_profile.tabs;
     auto add = [&](const char *title, const char *key) {
-        out.append(QVariantMap{{QStringLiteral("title"), QString::fromLatin1(title)},
-                               {QStringLiteral("key"), QString::fromLatin1(key)}});
+        out.append(ProfileLinkRow{QString::fromLatin1(title), QString::fromLatin1(key)});
     };
     if (t.reviews)
         add("Reviews", "reviews");
@@ -665,8 +631,7 @@ void ProfileScreenModel::openTabLink(const QString &key)
     const QJsonObject map = m_profile.json;
     NavRequest request;
     if (key == QLatin1String("reviews"))
-        request = NavRequest::reviews(QStringLiteral("profile"), map.value(QLatin1String("entity")).toObject().value(QLatin1String("id")),
-                                      map.value(QLatin1String("entity")).toObject(), map);
+        request = NavRequest::reviews(QStringLiteral("profile"), m_profile.entityId, m_profile.entity, map);
     else if (key == QLatin1String("drops"))
         request = NavRequest::ownedDropsCollectibles(map, true, QStringLiteral("Collectible Drops"));
     else if (key == QLatin1String("collectibles"))
@@ -694,12 +659,12 @@ void ProfileScreenModel::openMessage()
                                               QStringLiteral("Try again in a few seconds"), 3000);
         return;
     }
-    const QJsonObject entity = m_profile.json.value(QLatin1String("entity")).toObject();
+    // The location goes on as the platform sent it.
     const QJsonObject counterparty{{QStringLiteral("name"), m_profile.title},
-                                   {QStringLiteral("image"), m_profile.json.value(QLatin1String("image"))},
-                                   {QStringLiteral("keyword"), entity.value(QLatin1String("keyword"))},
-                                   {QStringLiteral("location"), entity.value(QLatin1String("location"))},
-                                   {QStringLiteral("account_type"), entity.value(QLatin1String("account_type"))}};
+                                   {QStringLiteral("image"), m_profile.image},
+                                   {QStringLiteral("keyword"), m_profile.keyword},
+                                   {QStringLiteral("location"), m_profile.entity.value(QLatin1String("location"))},
+                                   {QStringLiteral("account_type"), m_profile.accountType}};
     NavRequest::fanmailChat(counterparty, own.json).push();
 }
 
@@ -719,8 +684,7 @@ void ProfileScreenModel::openTip(QObject *context)
 
 void ProfileScreenModel::openReviews()
 {
-    NavRequest::reviews(QStringLiteral("profile"), m_profile.json.value(QLatin1String("entity")).toObject().value(QLatin1String("id")))
-        .push();
+    NavRequest::reviews(QStringLiteral("profile"), m_profile.entityId).push();
 }
 
 void ProfileScreenModel::openShare(QObject *context)
@@ -763,24 +727,24 @@ void ProfileScreenModel::openEditSheet(QObject *context, const DropupWidget &wid
 
 void ProfileScreenModel::editAlbum(QObject *context, int listIndex)
 {
-    if (listIndex < 0 || listIndex >= m_lists.size() || m_lists.at(listIndex).album.isEmpty() || !m_lists.at(listIndex).movable)
+    if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album || !m_lists.at(listIndex).movable)
         return;
-    openEditSheet(context, AlbumDetailsEditDropupModel::widget(m_lists.at(listIndex).album), 0.9, true);
+    openEditSheet(context, AlbumDetailsEditDropupModel::widget(m_lists.at(listIndex).album->json), 0.9, true);
 }
 
 void ProfileScreenModel::renameSong(QObject *context, int listIndex, int itemIndex)
 {
     if (listIndex < 0 || listIndex >= m_lists.size() || itemIndex < 0 || itemIndex >= m_lists.at(listIndex).songs.size())
         return;
-    const QJsonObject song = m_lists.at(listIndex).songs.at(itemIndex);
-    if (song.value(QLatin1String("entity")).toObject().value(QLatin1String("is_own_song")) != QJsonValue(true))
+    const ProfileSongListing &song = m_lists.at(listIndex).songs.at(itemIndex);
+    if (!song.song.isOwnSong.value_or(false))
         return;
-    openEditSheet(context, NameEditDropupModel::widget(QStringLiteral("song"), song), 0.7, true);
+    openEditSheet(context, NameEditDropupModel::widget(QStringLiteral("song"), song.json), 0.7, true);
 }
 
 void ProfileScreenModel::deleteAlbumCover(QObject *context, int listIndex, bool video)
 {
-    if (!m_profile.isOwn() || listIndex < 0 || listIndex >= m_lists.size() || m_lists.at(listIndex).album.isEmpty())
+    if (!m_profile.isOwn() || listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album)
         return;
     HapticFeedback::instance().lightImpact();
     QPointer<ProfileScreenModel> self(this);
@@ -797,7 +761,7 @@ void ProfileScreenModel::deleteAlbumCover(QObject *context, int listIndex, bool 
 
 QCoro::Task<bool> ProfileScreenModel::deleteAlbumCoverNow(int listIndex, bool video)
 {
-    if (!m_profile.isOwn() || listIndex < 0 || listIndex >= m_lists.size() || m_lists.at(listIndex).album.isEmpty())
+    if (!m_profile.isOwn() || listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album)
         co_return false;
     QPointer<ProfileScreenModel> self(this);
     const QString id = m_lists.at(listIndex).albumId;
@@ -839,34 +803,30 @@ void ProfileScreenModel::editAboutEntry(QObject *context, const QString &editKey
         openEditSheet(context, TagsEditDropupModel::widget(editKeyName, value.value_or(QString()), m_profile.json), 0.7);
         return;
     }
-    for (const QVariant &entry : aboutEntries()) {
-        const QVariantMap map = entry.toMap();
-        if (map.value(QStringLiteral("editKeyName")).toString() == editKeyName)
-            openEditSheet(context, AboutSectionEditDropupModel::widget(map, m_profile.json), 0.9);
+    for (const ProfileAboutEntry &entry : aboutEntries()) {
+        if (entry.editKeyName == editKeyName)
+            openEditSheet(context, AboutSectionEditDropupModel::widget(entry, m_profile.json), 0.9);
     }
 }
 
 void ProfileScreenModel::playProfile()
 {
     if (m_profile.isValid() && !m_profile.id.isEmpty())
-        PlayerActions::playItem(m_profile.json.value(QLatin1String("entity")).toObject().value(QLatin1String("id")),
-                                m_profile.json, QStringLiteral("profile"));
+        PlayerActions::playItem(m_profile.entityId, m_profile.json, QStringLiteral("profile"));
 }
 
 void ProfileScreenModel::playAlbum(int listIndex)
 {
-    if (listIndex < 0 || listIndex >= m_lists.size() || m_lists.at(listIndex).album.isEmpty())
+    if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album)
         return;
-    const QJsonObject album = m_lists.at(listIndex).album;
-    PlayerActions::playItem(album.value(QLatin1String("entity")).toObject().value(QLatin1String("id")), album,
-                            QStringLiteral("album"));
+    const ProfileAlbumListing &album = *m_lists.at(listIndex).album;
+    PlayerActions::playItem(album.entityId, album.json, QStringLiteral("album"));
 }
 
 void ProfileScreenModel::playSong(int listIndex, int itemIndex)
 {
     if (listIndex < 0 || listIndex >= m_lists.size() || itemIndex < 0 || itemIndex >= m_lists.at(listIndex).songs.size())
         return;
-    const QJsonObject song = m_lists.at(listIndex).songs.at(itemIndex);
-    PlayerActions::playItem(song.value(QLatin1String("entity")).toObject().value(QLatin1String("id")), song,
-                            QStringLiteral("song"));
+    const ProfileSongListing &song = m_lists.at(listIndex).songs.at(itemIndex);
+    PlayerActions::playItem(song.entityId, song.json, QStringLiteral("song"));
 }

@@ -7,6 +7,7 @@
 // platform does not accept it.
 
 #include "common/models/profile_values.h"
+#include "pages/profile/profile_screen_rows.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
 
@@ -47,15 +48,12 @@ class ProfileScreenModel : public FFModel {
     Q_PROPERTY(bool isQueued READ isQueued NOTIFY queueChanged)
     Q_PROPERTY(bool queueBusy READ queueBusy NOTIFY changed)
     Q_PROPERTY(bool saveBusy READ saveBusy NOTIFY changed)
-    // [{listIndex, albumId, header ("singles", "albums", "album", ""), title,
-    //   cover, movable, songs: [{id, title, artwork, lengthText}]}]
-    Q_PROPERTY(QVariantList musicLists READ musicLists NOTIFY musicChanged)
-    // [{title, editKeyName, editTitle, value, editable}]
-    Q_PROPERTY(QVariantList aboutEntries READ aboutEntries NOTIFY changed)
-    // [{name, url}]: only http(s) links.
-    Q_PROPERTY(QVariantList socialLinks READ socialLinks NOTIFY changed)
-    // [{title, key}]
-    Q_PROPERTY(QVariantList tabLinks READ tabLinks NOTIFY changed)
+    Q_PROPERTY(QList<ProfileMusicListRow> musicLists READ musicLists NOTIFY musicChanged)
+    Q_PROPERTY(QList<ProfileAboutEntry> aboutEntries READ aboutEntries NOTIFY changed)
+    // The site's name and its address: only http(s) links.
+    Q_PROPERTY(QList<ProfileLinkRow> socialLinks READ socialLinks NOTIFY changed)
+    // The section's title and its key.
+    Q_PROPERTY(QList<ProfileLinkRow> tabLinks READ tabLinks NOTIFY changed)
     Q_PROPERTY(bool showGallery READ showGallery NOTIFY changed)
     Q_PROPERTY(QString galleryLinkTitle READ galleryLinkTitle NOTIFY changed)
     Q_PROPERTY(bool ownsCollectibles READ ownsCollectibles NOTIFY changed)
@@ -94,10 +92,10 @@ public:
     bool isQueued() const;
     bool queueBusy() const { return m_queueBusy; }
     bool saveBusy() const { return m_saveBusy; }
-    QVariantList musicLists() const;
-    QVariantList aboutEntries() const;
-    QVariantList socialLinks() const;
-    QVariantList tabLinks() const;
+    QList<ProfileMusicListRow> musicLists() const;
+    QList<ProfileAboutEntry> aboutEntries() const;
+    QList<ProfileLinkRow> socialLinks() const;
+    QList<ProfileLinkRow> tabLinks() const;
     bool showGallery() const;
     QString galleryLinkTitle() const;
     bool ownsCollectibles() const { return m_ownsCollectibles; }
@@ -106,15 +104,15 @@ public:
     // The song ids of each list, in display order; the singles list is album 0.
     struct MusicList {
         QString albumId;
-        QJsonObject album;
-        QList<QJsonObject> songs;
+        // None for the singles and the owner's empty albums list.
+        std::optional<ProfileAlbumListing> album;
+        QList<ProfileSongListing> songs;
         bool movable = false;
         bool albumsHeader = false;
         // The owner's empty albums list: it takes no songs.
         bool acceptsSongs = true;
     };
     const QList<MusicList> &lists() const { return m_lists; }
-    const QJsonArray &allSongs() const { return m_allSongs; }
 
     // Pull to refresh: the loads start again, the indicator ends at once.
     Q_INVOKABLE void refresh();
@@ -206,5 +204,4 @@ private:
     // Bumped whenever the lists are rebuilt from a reply.
     quint64 m_musicRevision = 0;
     QList<MusicList> m_lists;
-    QJsonArray m_allSongs;
 };

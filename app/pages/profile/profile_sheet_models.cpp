@@ -1,6 +1,7 @@
 #include "pages/profile/profile_sheet_models.h"
 
 #include "common/actions/profile/profile_update.h"
+#include "common/models/profile_values.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -26,9 +27,10 @@ void inputError(const QString &message)
 
 } // namespace
 
-DropupWidget AboutSectionEditDropupModel::widget(const QVariantMap &entry, const QJsonObject &profileJSON)
+DropupWidget AboutSectionEditDropupModel::widget(const ProfileAboutEntry &entry, const QJsonObject &profileJSON)
 {
-    return DropupWidget::named(view(), {{QStringLiteral("entry"), entry}, {QStringLiteral("profileJSON"), profileJSON}});
+    return DropupWidget::named(view(), {{QStringLiteral("entry"), QVariant::fromValue(entry)},
+                                        {QStringLiteral("profileJSON"), profileJSON}});
 }
 
 bool AboutSectionEditDropupModel::isProfileKey(const QString &editKeyName)
@@ -36,14 +38,10 @@ bool AboutSectionEditDropupModel::isProfileKey(const QString &editKeyName)
     return editKeyName == QLatin1String("genres") || editKeyName == QLatin1String("instruments");
 }
 
-QCoro::Task<bool> AboutSectionEditDropupModel::save(QPointer<DropupRoute> sheet, QVariantMap entry,
-                                                    QJsonObject profileJSON, QString text)
+QCoro::Task<bool> AboutSectionEditDropupModel::save(QPointer<DropupRoute> sheet, ProfileAboutEntry entry,
+                                                    QString accountType, QString text)
 {
-    const QString accountType =
-        profileJSON.value(QLatin1String("entity")).toObject().value(QLatin1String("account_type")).toString();
-    const QString key = entry.value(QStringLiteral("editKeyName")).toString();
-    std::variant<ApiMap, QString> form =
-        ProfileUpdate::aboutForm(accountType, key, entry.value(QStringLiteral("title")).toString(), text);
+    std::variant<ApiMap, QString> form = ProfileUpdate::aboutForm(accountType, entry.editKeyName, entry.title, text);
     if (const QString *message = std::get_if<QString>(&form)) {
         if (DropupActions::isOpen(sheet))
             inputError(*message);
@@ -64,10 +62,11 @@ QCoro::Task<bool> AboutSectionEditDropupModel::save(QPointer<DropupRoute> sheet,
     co_return true;
 }
 
-QCoro::QmlTask AboutSectionEditDropupModel::save(QObject *content, const QVariantMap &entry,
+QCoro::QmlTask AboutSectionEditDropupModel::save(QObject *content, const ProfileAboutEntry &entry,
                                                  const QJsonObject &profileJSON, const QString &text)
 {
-    return save(QPointer<DropupRoute>(DropupActions::routeOf(content)), entry, profileJSON, text);
+    return save(QPointer<DropupRoute>(DropupActions::routeOf(content)), entry,
+                ProfilePage::fromJson(profileJSON).accountType, text);
 }
 
 DropupWidget ReportProfileDropupModel::widget(const QJsonObject &profileJSON)

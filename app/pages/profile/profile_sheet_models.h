@@ -3,6 +3,7 @@
 // and the report sheet of another profile.
 
 #include "common/utils/sheet_presenter.h"
+#include "pages/profile/profile_screen_rows.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
@@ -22,14 +23,14 @@ public:
     explicit AboutSectionEditDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
     static QString view() { return QStringLiteral("AboutSectionEditDropupWidget"); }
-    static DropupWidget widget(const QVariantMap &entry, const QJsonObject &profileJSON);
+    static DropupWidget widget(const ProfileAboutEntry &entry, const QJsonObject &profileJSON);
     // Entries kept in the profile map (not in the about details).
     static bool isProfileKey(const QString &editKeyName);
 
     // Sends the trimmed text under the entry's key; true when the platform
     // saved it, and the sheet then closes.
-    static QCoro::Task<bool> save(QPointer<DropupRoute> sheet, QVariantMap entry, QJsonObject profileJSON, QString text);
-    Q_INVOKABLE QCoro::QmlTask save(QObject *content, const QVariantMap &entry, const QJsonObject &profileJSON,
+    static QCoro::Task<bool> save(QPointer<DropupRoute> sheet, ProfileAboutEntry entry, QString accountType, QString text);
+    Q_INVOKABLE QCoro::QmlTask save(QObject *content, const ProfileAboutEntry &entry, const QJsonObject &profileJSON,
                                     const QString &text);
 
 protected:

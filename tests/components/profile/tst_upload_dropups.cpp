@@ -223,7 +223,7 @@ private Q_SLOTS:
                                  "song: ({ entity: { id: 7, supporting_documents: '" + saved.toUtf8() + "' } })");
         auto *model = modelOf<ContentProofOfRightsUploadDropupModel>(root);
         QVERIFY(model);
-        QCOMPARE(model->uploadedDocuments().size(), 1);
+        QCOMPARE(model->uploadedDocumentNames(), QStringList{"Old"});
 
         // No name: nothing is picked.
         (void)model->selectPdf();
@@ -238,6 +238,7 @@ private Q_SLOTS:
         QCOMPARE(first.size(), 2);
         QCOMPARE(first.at(1).toObject().value("documentName").toString(), QStringLiteral("Contract"));
         QCOMPARE(saves.first().field("songId"), QStringLiteral("7"));
+        QCOMPARE(model->uploadedDocumentNames(), (QStringList{"Old", "Contract"}));
 
         // A change while the first save is out waits for it.
         (void)model->deleteDocument(0);
@@ -247,6 +248,9 @@ private Q_SLOTS:
         const QJsonArray second = QJsonDocument::fromJson(saves.last().field("proofOfRightsDocuments").toUtf8()).array();
         QCOMPARE(second.size(), 1);
         QCOMPARE(second.at(0).toObject().value("documentName").toString(), QStringLiteral("Contract"));
+        QCOMPARE(model->uploadedDocumentNames(), QStringList{"Contract"});
+        // The sheet lists the names it holds.
+        QTRY_VERIFY(testsupport::findItem(root, "deleteDocument_0") && !testsupport::findItem(root, "deleteDocument_1"));
 
         // An upload that ends after the sheet closed is still recorded and saved.
         m_storage->options().stalledPart = 0;

@@ -129,7 +129,7 @@ private Q_SLOTS:
                       ScriptedReply::json(QJsonObject{{"success", false}}, 503));
         QCoro::waitFor(gallery.reload());
         QCOMPARE(gallery.list().count(), 1);
-        QCOMPARE(gallery.items().first().toMap().value("id").toString(), "900");
+        QCOMPARE(gallery.items().first().id, "900");
         QCOMPARE(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("gallery_type"), "videos");
     }
 

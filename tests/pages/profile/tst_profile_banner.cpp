@@ -179,7 +179,7 @@ private Q_SLOTS:
         banner.setProfileJSON(QVariant::fromValue(QJsonValue(bannerProfile(false, "/media/me.png"))));
         banner.init(nullptr);
         QTRY_COMPARE(banner.photos().size(), 4);
-        QVERIFY(banner.photos().first().toMap().value("url").toString().endsWith("/media/me.png"));
+        QVERIFY(banner.photos().first().url().endsWith("/media/me.png"));
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(bannerPhotosPage(3, 3)));
         QCoro::waitFor(banner.loadMore());
         QCOMPARE(banner.offset(), 12);

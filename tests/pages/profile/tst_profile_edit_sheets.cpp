@@ -1,13 +1,14 @@
 // The owner's edit sheets against the local platform: the details sheet's
 // checks and the fields it sends for each account type, the location search
 // that shows only the answer for the current text, the social links sent as
-// the five networks trimmed, the genres and instruments picked only from the
+// the five networks trimmed, an about entry's text sent under its key, the genres and instruments picked only from the
 // platform's names, and every sheet drawn in both layouts without warnings.
 #include "common/services/endpoints.h"
 #include "ff/window_metrics.h"
 #include "components/shared/dropups/name_edit_dropup_model.h"
 #include "pages/profile/music_edit_sheet_models.h"
 #include "pages/profile/profile_edit_sheet_models.h"
+#include "pages/profile/profile_sheet_models.h"
 #include "support/api_test_support.h"
 #include "support/media_test_support.h"
 #include "support/onboarding_test_support.h"
@@ -18,6 +19,7 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -292,6 +294,58 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(path), sent ? 1 : 0);
         if (sent)
             QCOMPARE(m_platform.lastRequest(path).field("title"), name.trimmed());
+    }
+
+    void anAboutEntryIsSentUnderItsKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");
+        // The field's value sent, or "" when the sheet refuses the text.
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("bio, trimmed") << "biography" << "  Hello there \n" << "Hello there";
+        QTest::newRow("goals") << "goals" << "Tour" << "Tour";
+        QTest::newRow("blank") << "biography" << "   " << "";
+        // The profile's own keys go through their own sheets.
+        QTest::newRow("not an about key") << "genres" << "Jazz" << "";
+    }
+    // The sheet shows the entry it was handed and its save sends the trimmed
+    // text under the entry's key with the profile's account type; what it
+    // refuses is not sent.
+    void anAboutEntryIsSentUnderItsKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
+        const QByteArray profile = QJsonDocument(sheetProfile("artist")).toJson(QJsonDocument::Compact);
+        QQuickItem *root = m_harness->createInWindow("import QtQuick\nimport Ondrix.Pages.Profile\n"
+                                                     "AboutSectionEditDropupWidget {\n anchors.fill: parent\n profileJSON: ("
+                                                         + profile + ")\n}\n",
+                                                     QSize(1280, 800));
+        QVERIFY(root);
+        root->setProperty("entry", QVariant::fromValue(ProfileAboutEntry{"About", key, "Edit Your Bio", "Old text", true}));
+        QQuickItem *title = testsupport::findItem(root, "aboutEditTitle");
+        QQuickItem *field = testsupport::findItem(root, "aboutEditField");
+        QVERIFY(title && field);
+        QCOMPARE(title->property("text").toString(), "Edit Your Bio");
+        QCOMPARE(field->property("text").toString(), "Old text");
+        field->setProperty("text", typed);
+        const int before = m_platform.requestCount(pathOf(ProfileEndpoints::profile()));
+        // The view's own call: the entry and the profile go from QML to the model.
+        QQmlExpression save(qmlContext(root), root,
+                            "model.save(this, entry, profileJSON, textField.text).then(saved => objectName = \"saved:\" + saved)");
+        save.evaluate();
+        QVERIFY2(!save.hasError(), qPrintable(save.error().toString()));
+        QTRY_VERIFY(root->objectName().startsWith("saved:"));
+        QCOMPARE(root->objectName(), sent.isEmpty() ? "saved:false" : "saved:true");
+        QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::profile())), before + (sent.isEmpty() ? 0 : 1));
+        if (!sent.isEmpty()) {
+            const RecordedRequest r = m_platform.lastRequest(pathOf(ProfileEndpoints::profile()));
+            QCOMPARE(r.field(key), sent);
+            QCOMPARE(r.field("account_type"), "artist");
+        }
+        CHECK_NO_MESSAGES(*m_harness);
+        delete root;
     }
 
     void everySheetDrawsInBothLayouts_data()

@@ -59,8 +59,8 @@ QJsonObject music()
 QStringList idsOf(const ProfileScreenModel &page, int list)
 {
     QStringList ids;
-    for (const QJsonObject &s : page.lists().at(list).songs)
-        ids.append(QString::number(s.value("entity").toObject().value("id").toInteger()));
+    for (const ProfileSongListing &s : page.lists().at(list).songs)
+        ids.append(s.song.id);
     return ids;
 }
 
@@ -321,9 +321,9 @@ private Q_SLOTS:
         page.setProfileKeyword("nova-lumen");
         page.init(nullptr);
         QTRY_COMPARE(page.lists().size(), 2);
-        const QVariantMap head = page.musicLists().at(1).toMap();
-        QVERIFY(head.value("coverVideo").toString().endsWith("/media/art/seven.mp4"));
-        QVERIFY(head.value("coverDeletable").toBool());
+        const ProfileMusicListRow head = page.musicLists().at(1);
+        QVERIFY(head.coverVideo.endsWith("/media/art/seven.mp4"));
+        QVERIFY(head.coverDeletable);
         const QString path = pathOf(video ? MusicEndpoints::albumCoverVideo() : MusicEndpoints::albumCoverImage()) + "/7";
         m_platform.on("DELETE", path,
                       ScriptedReply::json(accepted ? QJsonObject{{"success", true}, {"message", "Deleted"}}
@@ -355,9 +355,9 @@ private Q_SLOTS:
         page.setProfileKeyword("harbor");
         page.init(nullptr);
         QTRY_COMPARE(page.lists().size(), 2);
-        const QVariantMap head = page.musicLists().at(1).toMap();
-        QCOMPARE(head.value("coverVideo").toString(), QString());
-        QVERIFY(!head.value("coverDeletable").toBool());
+        const ProfileMusicListRow head = page.musicLists().at(1);
+        QCOMPARE(head.coverVideo, QString());
+        QVERIFY(!head.coverDeletable);
         QVERIFY(!QCoro::waitFor(page.deleteAlbumCoverNow(1, false)));
         QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::albumCoverImage()) + "/7"), 0);
     }
@@ -393,16 +393,17 @@ private Q_SLOTS:
         page.init(nullptr);
         QTRY_VERIFY(page.hasProfile() && page.about().has_value());
         QStringList keys;
-        for (const QVariant &entry : page.aboutEntries()) {
-            keys.append(entry.toMap().value("editKeyName").toString());
-            QCOMPARE(entry.toMap().value("editable").toBool(), own);
+        for (const ProfileAboutEntry &entry : page.aboutEntries()) {
+            keys.append(entry.editKeyName);
+            QCOMPARE(entry.editable, own);
             if (!own)
-                QVERIFY(!entry.toMap().value("value").toString().isEmpty());
+                QVERIFY(!entry.value.isEmpty());
         }
         QTEST(keys, "entries");
         // Only web addresses become links.
         QCOMPARE(page.socialLinks().size(), 1);
-        QCOMPARE(page.socialLinks().first().toMap().value("url").toString(), "https://a.example");
+        QCOMPARE(page.socialLinks().first().target, "https://a.example");
+        QCOMPARE(page.socialLinks().first().title, "Site");
         QCOMPARE(page.galleryLinkTitle(), own ? "Manage gallery" : "Gallery");
     }
 

@@ -49,12 +49,9 @@ QString QuickViewDropupModel::webLink(const QString &path)
 
 QString QuickViewDropupModel::mediaAddress(const QString &path) { return webMediaAddress(path); }
 
-QVariantMap QuickViewDropupModel::badge(const QString &key, const QString &label, const QString &kind, bool tappable)
+QuickViewBadge QuickViewDropupModel::badge(const QString &key, const QString &label, const QString &kind, bool tappable)
 {
-    return {{QStringLiteral("key"), key},
-            {QStringLiteral("label"), label},
-            {QStringLiteral("kind"), kind},
-            {QStringLiteral("tappable"), tappable}};
+    return {key, label, kind, tappable};
 }
 
 QCoro::Task<void> QuickViewDropupModel::shareEntity(QString entityType, QString name, QString linkPath)

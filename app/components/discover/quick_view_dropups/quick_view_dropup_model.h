@@ -8,6 +8,7 @@
 // put on the platform origin, a full http(s) address is kept, and anything
 // with another scheme counts as no address at all.
 
+#include "components/discover/quick_view_dropups/quick_view_badge.h"
 #include "components/shared/dropups/media_action_dropups/media_actions_dropup_model.h"
 
 #include <QVariantList>
@@ -20,13 +21,13 @@ class QuickViewDropupModel : public MediaActionsDropupModel {
     Q_PROPERTY(QVariant actionPerformedCallback MEMBER m_actionPerformed NOTIFY optionsChanged)
     // Chips over the cover, in order: {key, label, kind ("collectible", "free",
     // "promoted", "live", "sale"), tappable}.
-    Q_PROPERTY(QVariantList badges READ badges NOTIFY stateChanged)
+    Q_PROPERTY(QList<QuickViewBadge> badges READ badges NOTIFY stateChanged)
     Q_PROPERTY(bool coverTappable READ coverTappable NOTIFY stateChanged)
 
 public:
     explicit QuickViewDropupModel(QObject *parent = nullptr);
 
-    virtual QVariantList badges() const { return {}; }
+    virtual QList<QuickViewBadge> badges() const { return {}; }
     virtual bool coverTappable() const { return false; }
     Q_INVOKABLE virtual void tapCover() {}
     Q_INVOKABLE virtual void tapBadge(const QString &key) { Q_UNUSED(key); }
@@ -52,7 +53,7 @@ protected:
     // Asks "title" / "confirmText"; on confirm deletes `endpoint` + "/" + id,
     // then awaits `onDeleted`, toasts and closes both sheets.
     QCoro::Task<void> confirmDelete(QString title, QString confirmText, QString endpoint, QVariant onDeleted);
-    static QVariantMap badge(const QString &key, const QString &label, const QString &kind, bool tappable);
+    static QuickViewBadge badge(const QString &key, const QString &label, const QString &kind, bool tappable);
 
 private:
     QCoro::Task<void> deleteEntity(QString endpoint, QVariant onDeleted);

@@ -24,14 +24,11 @@ bool SingleDropViewDropupModel::isOnSale() const
            && isTrue(entity(), QStringLiteral("has_active_sales"));
 }
 
-QVariantList SingleDropViewDropupModel::badges() const
+QList<QuickViewBadge> SingleDropViewDropupModel::badges() const
 {
-    QVariantList chips;
+    QList<QuickViewBadge> chips;
     const auto chip = [](const QString &key, const QString &label) {
-        return QVariantMap{{QStringLiteral("key"), key},
-                           {QStringLiteral("label"), label},
-                           {QStringLiteral("kind"), QStringLiteral("free")},
-                           {QStringLiteral("tappable"), false}};
+        return QuickViewBadge{key, label, QStringLiteral("free"), false};
     };
     if (isLive())
         chips.append(chip(QStringLiteral("live"), QStringLiteral("Live")));

@@ -5,14 +5,13 @@
 // The visual opens the drop page, the creator's name the creator's profile.
 // It has no action rows.
 
+#include "components/discover/quick_view_dropups/quick_view_badge.h"
 #include "components/shared/dropups/media_action_dropups/inline_visual_dropup_model.h"
-
-#include <QVariantList>
 
 class SingleDropViewDropupModel : public InlineVisualDropupModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList badges READ badges NOTIFY stateChanged)
+    Q_PROPERTY(QList<QuickViewBadge> badges READ badges NOTIFY stateChanged)
     Q_PROPERTY(bool coverTappable READ coverTappable CONSTANT)
 
 public:
@@ -23,7 +22,7 @@ public:
 
     // "Live" for a live drop, else "Sale" while it has active sales; none
     // for a listing that is not a drop.
-    QVariantList badges() const;
+    QList<QuickViewBadge> badges() const;
     bool isLive() const;
     bool isOnSale() const;
     bool coverTappable() const { return true; }

@@ -46,10 +46,10 @@ void SingleSongViewDropupModel::deriveState()
     m_liked = MediaActionSets::playableLiked(MediaActionSets::Playable::Song, entity());
 }
 
-QVariantList SingleSongViewDropupModel::badges() const
+QList<QuickViewBadge> SingleSongViewDropupModel::badges() const
 {
     const Listing::Badges b = Listing::badgesOf(entity());
-    QVariantList chips;
+    QList<QuickViewBadge> chips;
     if (b.collectibleSong)
         chips.append(badge(QStringLiteral("collectible"), QStringLiteral("Collectible"), QStringLiteral("collectible"),
                            b.collectibleTokenId.has_value()));

@@ -24,7 +24,7 @@ public:
     bool hasContent() const override;
     QString title() const override;
     QString subtitle() const override;
-    QVariantList badges() const override;
+    QList<QuickViewBadge> badges() const override;
     bool coverTappable() const override { return hasContent(); }
     void tapCover() override;
     void tapBadge(const QString &key) override;

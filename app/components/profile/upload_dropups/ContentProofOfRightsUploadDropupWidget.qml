@@ -68,7 +68,7 @@ Item {
         }
         Item { width: 1; height: 25 }
         FFText {
-            visible: root.model && root.model.uploadedDocuments.length > 0
+            visible: root.model && root.model.uploadedDocumentNames.length > 0
             style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 14, "color": "white" })
             text: "Uploaded documents"
         }
@@ -76,16 +76,16 @@ Item {
             width: parent.width
             spacing: 15
             Repeater {
-                model: root.model ? root.model.uploadedDocuments : []
+                model: root.model ? root.model.uploadedDocumentNames : []
                 Item {
-                    required property var modelData
+                    required property string modelData
                     required property int index
                     width: parent.width
                     height: 24
                     FFText {
                         anchors.verticalCenter: parent.verticalCenter
                         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": "white" })
-                        text: String(parent.modelData.documentName)
+                        text: parent.modelData
                     }
                     FFIcon {
                         objectName: "deleteDocument_" + parent.index

@@ -1,5 +1,7 @@
 #include "components/profile/upload_dropups/upload_dropup_models.h"
 
+#include "common/models/json_fields.h"
+
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -364,6 +366,14 @@ QCoro::Task<void> ContentProofOfRightsUploadDropupModel::saveDocuments(std::shar
         }
     } while (state->saveAgain);
     state->saving = false;
+}
+
+QStringList ContentProofOfRightsUploadDropupModel::uploadedDocumentNames() const
+{
+    QStringList names;
+    for (const QJsonValue &document : std::as_const(m_state->documents))
+        names << JsonFields::textOr(document.toObject().value(QLatin1String("documentName")));
+    return names;
 }
 
 QCoro::QmlTask ContentProofOfRightsUploadDropupModel::deleteDocument(int position)

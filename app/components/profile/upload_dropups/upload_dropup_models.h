@@ -109,7 +109,8 @@ class ContentProofOfRightsUploadDropupModel : public UploadSheetModel {
     Q_PROPERTY(QVariantMap song READ song WRITE setSong NOTIFY songChanged)
     Q_PROPERTY(QVariant savedCallback READ savedCallback WRITE setSavedCallback NOTIFY songChanged)
     Q_PROPERTY(QString documentName READ documentName WRITE setDocumentName NOTIFY documentNameChanged)
-    Q_PROPERTY(QVariantList uploadedDocuments READ uploadedDocumentsList NOTIFY uploadedDocumentsChanged)
+    // The saved documents' names, in their order.
+    Q_PROPERTY(QStringList uploadedDocumentNames READ uploadedDocumentNames NOTIFY uploadedDocumentsChanged)
 public:
     explicit ContentProofOfRightsUploadDropupModel(QObject *parent = nullptr) : UploadSheetModel(parent) {}
     static QString view() { return QStringLiteral("ContentProofOfRightsUploadDropupWidget"); }
@@ -123,7 +124,7 @@ public:
     QString documentName() const { return m_documentName; }
     void setDocumentName(const QString &name);
     QJsonArray uploadedDocuments() const { return m_state->documents; }
-    QVariantList uploadedDocumentsList() const { return m_state->documents.toVariantList(); }
+    QStringList uploadedDocumentNames() const;
 
     Q_INVOKABLE QCoro::QmlTask selectImage();
     Q_INVOKABLE QCoro::QmlTask selectPdf();

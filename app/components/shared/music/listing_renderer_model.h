@@ -57,7 +57,6 @@ class ListingRendererModel : public FFModel {
     Q_PROPERTY(bool streamBadgeIsFree READ streamBadgeIsFree NOTIFY badgesChanged)
     Q_PROPERTY(bool isLiveDrop READ isLiveDrop NOTIFY badgesChanged)
     Q_PROPERTY(bool isDropOnSale READ isDropOnSale NOTIFY badgesChanged)
-    Q_PROPERTY(QVariant collectibleTokenId READ collectibleTokenId NOTIFY badgesChanged)
     Q_PROPERTY(bool allEntitySongsDownloaded READ allEntitySongsDownloaded NOTIFY offlineChanged)
 
     // Visual.

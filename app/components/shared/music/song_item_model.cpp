@@ -32,8 +32,6 @@ QString songRowSegment(const QJsonValue &id)
     return QString::fromUtf8(QUrl::toPercentEncoding(text));
 }
 
-bool songRowIsTrue(const QJsonValue &value) { return value == QJsonValue(true); }
-
 } // namespace
 
 SongItemModel::SongItemModel(QObject *parent)
@@ -111,23 +109,29 @@ void SongItemModel::prepare()
     m_isRefreshing = false;
     m_isVideoPaused = false;
     applySong(song);
-    const QString path = entity().value(QLatin1String("path")).toString();
-    if (!path.isEmpty())
+    if (!m_entity.path.isEmpty())
         checkDownloaded(m_generation);
     Q_EMIT stateChanged();
     Q_EMIT playerChanged();
 }
 
-void SongItemModel::applySong(const QJsonObject &song)
+void SongItemModel::setListing(const QJsonObject &song)
 {
     m_song = song;
-    const QJsonObject e = entity();
-    const QString artwork = e.value(QLatin1String("artwork")).toString();
-    m_artworkUrl = artwork.isEmpty() ? QString() : Formatters::imagePathToURL(artwork);
+    const QJsonObject entity = song.value(QLatin1String("entity")).toObject();
+    m_entity = Song::fromJson(entity);
+    m_entityId = entity.value(QLatin1String("id"));
+}
+
+void SongItemModel::applySong(const QJsonObject &song)
+{
+    setListing(song);
+    const QJsonObject e = song.value(QLatin1String("entity")).toObject();
+    m_artworkUrl = m_entity.artwork.isEmpty() ? QString() : Formatters::imagePathToURL(m_entity.artwork);
     m_showImage = isOwnSong()
         || (m_showSongImage && !m_artworkUrl.isEmpty() && !Utils::isPlaceholderImagePath(m_artworkUrl)
             && Utils::isImageUrlExtensionCheck(m_artworkUrl));
-    const QString video = e.value(QLatin1String("video_artwork")).toString();
+    const QString &video = m_entity.videoArtwork;
     m_videoUrl = isOwnSong() && m_showSongVideo && !video.isEmpty() && Utils::isVideoUrlExtensionCheck(video)
         ? Formatters::formatMediaResourceUrl(video)
         : QString();
@@ -141,39 +145,39 @@ void SongItemModel::applySong(const QJsonObject &song)
 QCoro::Task<void> SongItemModel::checkDownloaded(quint64 generation)
 {
     QPointer<SongItemModel> self(this);
-    const bool cached = co_await ListingPlayback::isFileInCache(entity().value(QLatin1String("path")).toString());
+    const QString path = m_entity.path;
+    const bool cached = co_await ListingPlayback::isFileInCache(path);
     if (!self || generation != m_generation)
         co_return;
     m_isDownloaded = cached;
     Q_EMIT stateChanged();
 }
 
-QString SongItemModel::title() const { return entity().value(QLatin1String("title")).toString(); }
+QString SongItemModel::title() const { return m_entity.title; }
 
-QString SongItemModel::artistName() const { return entity().value(QLatin1String("artistName")).toString(); }
+QString SongItemModel::artistName() const { return m_entity.artistName; }
 
 QString SongItemModel::lengthText() const
 {
-    return Formatters::getFormattedSongLength(entity().value(QLatin1String("length")));
+    // No whole length shows as none.
+    return Formatters::getFormattedSongLength(m_entity.lengthSeconds.value_or(0));
 }
 
 QString SongItemModel::streamsText() const
 {
-    const QJsonValue plays = entity().value(QLatin1String("playCount"));
-    return Formatters::formatNumberWithCommas(plays.isUndefined() ? QJsonValue(QJsonValue::Null) : plays)
-        + QStringLiteral(" streams");
+    return Formatters::formatNumberWithCommas(m_entity.playCount.value_or(0)) + QStringLiteral(" streams");
 }
 
-bool SongItemModel::isOwnSong() const { return songRowIsTrue(entity().value(QLatin1String("is_own_song"))); }
-bool SongItemModel::isPrivate() const { return songRowIsTrue(entity().value(QLatin1String("private"))); }
-bool SongItemModel::isProcessing() const { return songRowIsTrue(entity().value(QLatin1String("processing"))); }
+bool SongItemModel::isOwnSong() const { return m_entity.isOwnSong.value_or(false); }
+bool SongItemModel::isPrivate() const { return m_entity.isPrivate.value_or(false); }
+bool SongItemModel::isProcessing() const { return m_entity.processing.value_or(false); }
 bool SongItemModel::artworkIsPlaceholder() const { return Utils::isPlaceholderImagePath(m_artworkUrl); }
 bool SongItemModel::artworkIsSvg() const { return Utils::isImagePathSVG(m_artworkUrl); }
 
 bool SongItemModel::isPlaying() const
 {
     const Listing::PlayerSnapshot player = ListingPlayback::snapshot();
-    return player.isPlaying && !player.isLoading && Listing::sameId(player.currentSongId, entity().value(QLatin1String("id")));
+    return player.isPlaying && !player.isLoading && Listing::sameId(player.currentSongId, m_entityId);
 }
 
 bool SongItemModel::playerLoading() const { return ListingPlayback::snapshot().isLoading; }
@@ -198,7 +202,7 @@ QCoro::QmlTask SongItemModel::tap() { return tapTask(); }
 QCoro::Task<void> SongItemModel::tapTask()
 {
     HapticFeedback::instance().lightImpact();
-    const QJsonValue id = entity().value(QLatin1String("id"));
+    const QJsonValue id = m_entityId;
     if (ListingPlayback::isCurrentSong(id)) {
         co_await ListingPlayback::playOrPauseSong();
         co_return;
@@ -277,7 +281,7 @@ QCoro::Task<void> SongItemModel::removal(bool playQueue)
     QPointer<SongRowHolder> holder = m_holder;
     const int index = m_index;
     const QJsonObject song = m_song;
-    const QJsonValue id = entity().value(QLatin1String("id"));
+    const QJsonValue id = m_entityId;
     if (holder)
         holder->removeSongOnIndex(index);
     QJsonValue raw;
@@ -305,7 +309,7 @@ QCoro::Task<void> SongItemModel::removal(bool playQueue)
 
 void SongItemModel::openArtist()
 {
-    NavRequest::profile(entity().value(QLatin1String("artistKeyword")).toString()).push();
+    NavRequest::profile(m_entity.artistKeyword).push();
 }
 
 void SongItemModel::openCollectible()
@@ -341,7 +345,7 @@ QCoro::Task<void> SongItemModel::refetchSong()
     QPointer<SongItemModel> self(this);
     const quint64 generation = m_generation;
     const ApiReply reply(co_await APIService::getRequest(MusicEndpoints::song() + QLatin1Char('/')
-                                                         + songRowSegment(entity().value(QLatin1String("id")))));
+                                                         + songRowSegment(m_entityId)));
     if (!self || generation != m_generation)
         co_return;
     const QJsonValue song = reply.value(QLatin1String("song"));
@@ -349,9 +353,8 @@ QCoro::Task<void> SongItemModel::refetchSong()
         // The new copy; the cover flags stay until the holder hands a new song.
         const bool image = m_showImage;
         const QString video = m_videoUrl;
-        m_song = song.toObject();
-        const QString artwork = entity().value(QLatin1String("artwork")).toString();
-        m_artworkUrl = artwork.isEmpty() ? QString() : Formatters::imagePathToURL(artwork);
+        setListing(song.toObject());
+        m_artworkUrl = m_entity.artwork.isEmpty() ? QString() : Formatters::imagePathToURL(m_entity.artwork);
         m_showImage = image;
         m_videoUrl = video;
         Q_EMIT songChanged();
@@ -368,7 +371,7 @@ QCoro::Task<void> SongItemModel::changeCoverTask()
     QPointer<SongItemModel> self(this);
     const QVariantMap properties{
         {QStringLiteral("isAlbum"), false},
-        {QStringLiteral("entityId"), entity().value(QLatin1String("id"))},
+        {QStringLiteral("entityId"), m_entityId},
         {QStringLiteral("uploadedCallback"), DropupCallback::wrap([self]() -> QCoro::Task<void> {
              if (self)
                  co_await self->refreshParent();
@@ -386,7 +389,7 @@ QCoro::Task<void> SongItemModel::deleteCover(bool video)
     HapticFeedback::instance().lightImpact();
     QPointer<SongItemModel> self(this);
     const QString url = (video ? MusicEndpoints::songCoverVideo() : MusicEndpoints::songCoverImage()) + QLatin1Char('/')
-        + songRowSegment(entity().value(QLatin1String("id")));
+        + songRowSegment(m_entityId);
     const QVariant onConfirm = DropupCallback::wrap([url]() -> QCoro::Task<void> {
         HapticFeedback::instance().lightImpact();
         const ApiReply reply(co_await APIService::deleteRequest(url));

@@ -9,6 +9,7 @@
 // The song is `song`, or row `index` of `songs`; a new song starts every
 // derived value again, and answers for an earlier one are dropped.
 
+#include "common/models/media_values.h"
 #include "common/utils/listing_card_gradients.h"
 #include "components/shared/music/listing.h"
 #include "ff/ff_model.h"
@@ -98,7 +99,8 @@ public:
     SongRowHolder *holder() const { return m_holder; }
     void setHolder(SongRowHolder *holder);
 
-    QJsonObject entity() const { return m_song.value(QLatin1String("entity")).toObject(); }
+    // The listing's song, read once from it.
+    const Song &entity() const { return m_entity; }
     QString title() const;
     QString artistName() const;
     bool showArtist() const { return isListContext(); }
@@ -168,6 +170,7 @@ private:
     }
     void prepare();
     void applySong(const QJsonObject &song);
+    void setListing(const QJsonObject &song);
     QCoro::Task<void> checkDownloaded(quint64 generation);
     QCoro::Task<void> refetchSong();
     QCoro::Task<void> openSheetTask();
@@ -182,6 +185,9 @@ private:
     int m_index = -1;
     QJsonObject m_directSong;
     QJsonObject m_song;
+    Song m_entity;
+    // The song's id as the listing sent it, for the requests that take it back.
+    QJsonValue m_entityId;
     quint64 m_generation = 0;
     QString m_contextType;
     QJsonValue m_parentId;

@@ -18,7 +18,7 @@ ListView {
     delegate: Item {
         id: slot
         required property int index
-        required property var modelData
+        required property playQueueRow modelData
         width: list.width
         height: row.implicitHeight
 

@@ -1,4 +1,5 @@
 #include "components/shared/player/play_queue_model.h"
+#include "common/models/media_values.h"
 #include "common/services/api_reply.h"
 
 #include "common/notifiers/music_play_state.h"
@@ -54,12 +55,13 @@ QString PlayQueueModel::emptyText() const
 bool PlayQueueModel::currentSongOutsideQueue()
 {
     const MusicPlayState &state = MusicPlayState::instance();
-    const QJsonObject song = state.currentSong().toObject();
-    if (song.isEmpty())
+    const QJsonObject current = state.currentSong().toObject();
+    if (current.isEmpty())
         return false;
-    const QJsonValue id = song.value(QStringLiteral("id"));
+    // Ids are compared as text: the player and the queue may send 5 and "5".
+    const QString id = Song::fromJson(current).id;
     for (const QJsonValue &item : state.userPlayQueue()) {
-        if (item.toObject().value(QStringLiteral("entity")).toObject().value(QStringLiteral("id")) == id)
+        if (Song::fromJson(item.toObject().value(QStringLiteral("entity")).toObject()).id == id)
             return false;
     }
     return true;
@@ -70,22 +72,23 @@ int PlayQueueModel::shownSongCount()
     return int(MusicPlayState::instance().userPlayQueue().size()) + (currentSongOutsideQueue() ? 1 : 0);
 }
 
-QString PlayQueueModel::currentTitle() const
+namespace {
+
+QString artworkUrl(const Song &song)
 {
-    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("title")).toString();
+    return song.artwork.isEmpty() ? QStringLiteral("qrc:/ondrix/images/default_music_listing.svg")
+                                  : Formatters::imagePathToURL(song.artwork);
 }
 
-QString PlayQueueModel::currentArtist() const
-{
-    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artistName")).toString();
-}
+Song currentSong() { return Song::fromJson(MusicPlayState::instance().currentSong().toObject()); }
 
-QString PlayQueueModel::currentArtwork() const
-{
-    const QString path = MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artwork")).toString();
-    return path.isEmpty() ? QStringLiteral("qrc:/ondrix/images/default_music_listing.svg")
-                          : Formatters::imagePathToURL(path);
-}
+} // namespace
+
+QString PlayQueueModel::currentTitle() const { return currentSong().title; }
+
+QString PlayQueueModel::currentArtist() const { return currentSong().artistName; }
+
+QString PlayQueueModel::currentArtwork() const { return artworkUrl(currentSong()); }
 
 QString PlayQueueModel::reorderQueueIds(const QList<QJsonValue> &ids)
 {
@@ -97,38 +100,13 @@ QString PlayQueueModel::reorderQueueIds(const QList<QJsonValue> &ids)
     return parts.join(QLatin1Char(','));
 }
 
-static QJsonObject playQueueEntityAt(const QJsonArray &queue, int index)
+QList<PlayQueueRow> PlayQueueModel::rows() const
 {
-    if (index < 0 || index >= queue.size())
-        return {};
-    return queue.at(index).toObject().value(QStringLiteral("entity")).toObject();
-}
-
-QString PlayQueueModel::titleAt(int index) const
-{
-    return playQueueEntityAt(queue(), index).value(QStringLiteral("title")).toString();
-}
-
-QString PlayQueueModel::artistAt(int index) const
-{
-    return playQueueEntityAt(queue(), index).value(QStringLiteral("artistName")).toString();
-}
-
-QString PlayQueueModel::artworkAt(int index) const
-{
-    const QString path = playQueueEntityAt(queue(), index).value(QStringLiteral("artwork")).toString();
-    return path.isEmpty() ? QStringLiteral("qrc:/ondrix/images/default_music_listing.svg")
-                          : Formatters::imagePathToURL(path);
-}
-
-QVariantList PlayQueueModel::rows() const
-{
-    QVariantList out;
-    const QJsonArray list = queue();
-    for (int i = 0; i < list.size(); ++i)
-        out << QVariantMap{{QStringLiteral("title"), titleAt(i)},
-                           {QStringLiteral("artistName"), artistAt(i)},
-                           {QStringLiteral("artwork"), artworkAt(i)}};
+    QList<PlayQueueRow> out;
+    for (const QJsonValue &item : queue()) {
+        const Song song = Song::fromJson(item.toObject().value(QStringLiteral("entity")).toObject());
+        out << PlayQueueRow{song.title, song.artistName, artworkUrl(song)};
+    }
     return out;
 }
 

@@ -19,15 +19,30 @@
 
 #include <QCoroTask>
 
+// What one row of the queue shows.
+struct PlayQueueRow {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString artistName MEMBER artistName)
+    // The cover's address, or the placeholder's.
+    Q_PROPERTY(QString artwork MEMBER artwork)
+    QML_VALUE_TYPE(playQueueRow)
+
+public:
+    QString title;
+    QString artistName;
+    QString artwork;
+
+    bool operator==(const PlayQueueRow &) const = default;
+};
+
 class PlayQueueModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isSideSheet READ isSideSheet WRITE setIsSideSheet NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QJsonArray queue READ queue NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
-    // What each row shows: {"title", "artistName", "artwork"}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<PlayQueueRow> rows READ rows NOTIFY changed)
     Q_PROPERTY(bool ownProfileKnown READ ownProfileKnown NOTIFY changed)
     Q_PROPERTY(bool reorderInFlight READ reorderInFlight NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
@@ -48,7 +63,7 @@ public:
     bool loading() const { return m_loading; }
     QJsonArray queue() const;
     int count() const { return int(queue().size()); }
-    QVariantList rows() const;
+    QList<PlayQueueRow> rows() const;
     bool ownProfileKnown() const { return m_ownProfile.isObject(); }
     bool reorderInFlight() const { return m_reorderInFlight; }
     QString emptyText() const;
@@ -67,10 +82,6 @@ public:
     // "queue_ids" of a reorder: the ids from the last to the first, by ",".
     static QString reorderQueueIds(const QList<QJsonValue> &ids);
 
-    // A title and cover of row `index`, for the row view.
-    QString titleAt(int index) const;
-    QString artistAt(int index) const;
-    QString artworkAt(int index) const;
 
     // Fetches the queue; the loading state only for an empty queue.
     Q_INVOKABLE void reload(bool showLoader = true);

@@ -26,7 +26,6 @@ class WalletSideSheetModel : public FFModel {
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
-    Q_PROPERTY(QVariantList transactions READ transactionList NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(WalletTransactionRows *rows READ rows CONSTANT)
     Q_PROPERTY(QString message READ message NOTIFY changed)
@@ -44,7 +43,6 @@ public:
     bool loading() const { return m_loading; }
     bool hasMore() const { return m_hasMore; }
     QJsonArray transactions() const { return m_transactions; }
-    QVariantList transactionList() const { return m_transactions.toVariantList(); }
     int count() const { return int(m_transactions.size()); }
     WalletTransactionRows *rows() { return &m_rows; }
     QString message() const { return m_message; }

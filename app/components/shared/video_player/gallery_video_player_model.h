@@ -20,7 +20,6 @@ class GalleryVideoPlayerModel : public VideoScreenPlayerModel {
     Q_PROPERTY(QJsonValue videoId READ videoId WRITE setVideoId NOTIFY videoIdChanged)
     Q_PROPERTY(bool isOwnVideo READ isOwnVideo WRITE setIsOwnVideo NOTIFY flagsChanged)
     Q_PROPERTY(bool isYouTubeVideo READ isYouTubeVideo WRITE setIsYouTubeVideo NOTIFY flagsChanged)
-    Q_PROPERTY(QJsonValue listenId READ listenId NOTIFY recordChanged)
     Q_PROPERTY(bool videoPlayStartPosted READ videoPlayStartPosted NOTIFY recordChanged)
     Q_PROPERTY(bool videoPlayEndPosted READ videoPlayEndPosted NOTIFY recordChanged)
     Q_PROPERTY(qint64 playedSeconds READ playedSeconds NOTIFY recordChanged)

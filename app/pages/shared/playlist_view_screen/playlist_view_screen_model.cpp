@@ -118,15 +118,15 @@ void PlaylistViewScreenModel::initState(QObject *)
 
 // ---- reading the record ----
 
-bool PlaylistViewScreenModel::isOwnPlaylist() const { return playlistViewIsTrue(entity().value(QLatin1String("is_own_playlist"))); }
+bool PlaylistViewScreenModel::isOwnPlaylist() const { return m_record.playlist.isOwnPlaylist.value_or(false); }
 
-QString PlaylistViewScreenModel::title() const { return m_playlist.value(QLatin1String("title")).toString(); }
+QString PlaylistViewScreenModel::title() const { return m_record.title; }
 
 QString PlaylistViewScreenModel::subtitleText() const
 {
     if (!m_hasPlaylist)
         return QString();
-    return QStringLiteral("Playlist ") + m_playlist.value(QLatin1String("subtitle")).toString();
+    return QStringLiteral("Playlist ") + m_record.subtitle;
 }
 
 int PlaylistViewScreenModel::songCount() const { return m_songs->count(); }
@@ -166,16 +166,15 @@ void PlaylistViewScreenModel::setBusy(bool &flag, bool value)
 
 void PlaylistViewScreenModel::setPlaylistDetails(const QJsonObject &record)
 {
-    m_playlist = record;
+    m_record = PlaylistListing::fromJson(record);
     m_hasPlaylist = true;
     const QJsonObject e = entity();
     // One id for every request: the record's own.
     const QJsonValue id = e.value(QLatin1String("id"));
     if (id.isDouble() || id.isString())
         m_playlistId = id.toVariant();
-    m_isLiked = playlistViewIsTrue(e.value(QLatin1String("fanned")));
-    const QString image = record.value(QLatin1String("image")).toString();
-    m_coverImageUrl = image.isEmpty() ? QString() : Formatters::imagePathToURL(image);
+    m_isLiked = m_record.playlist.fanned.value_or(false);
+    m_coverImageUrl = m_record.image.isEmpty() ? QString() : Formatters::imagePathToURL(m_record.image);
     const QJsonArray songs = e.value(QLatin1String("songs")).toArray();
     m_songs->setItems(songs);
     m_songIds = QJsonArray();
@@ -214,10 +213,10 @@ QCoro::Task<void> PlaylistViewScreenModel::loadById()
         co_return;
     const QJsonValue record = reply.value(QLatin1String("playlist"));
     if (reply.success() && record.isObject()) {
-        const QJsonValue isPrivate = record.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("playlist_private"));
-        m_isPlaylistPrivate = playlistViewIsTrue(isPrivate);
-        m_privacyKnown = isPrivate.isBool();
         setPlaylistDetails(record.toObject());
+        m_isPlaylistPrivate = m_record.playlist.isPrivate.value_or(false);
+        m_privacyKnown = m_record.playlist.isPrivate.has_value();
+        Q_EMIT playlistChanged();
     } else {
         reply.showErrorToast(5000);
     }
@@ -270,7 +269,7 @@ QCoro::Task<void> PlaylistViewScreenModel::playTask()
         co_return;
     QPointer<PlaylistViewScreenModel> self(this);
     setBusy(m_isPlayLoading, true);
-    co_await ListingPlayback::playItem(playlistViewIdValue(m_playlistId), m_playlist, QStringLiteral("playlist"));
+    co_await ListingPlayback::playItem(playlistViewIdValue(m_playlistId), m_record.json, QStringLiteral("playlist"));
     if (!self)
         co_return;
     setBusy(m_isPlayLoading, false);
@@ -289,8 +288,7 @@ QCoro::Task<void> PlaylistViewScreenModel::likeTask()
     setBusy(m_isLiking, true);
     const QJsonObject e = entity();
     const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(playlistViewIdValue(m_playlistId), e,
-                                                                  e.value(QLatin1String("type")).toString(), m_isLiked,
-                                                                  m_playlist));
+                                                                  m_record.playlist.entityType, m_isLiked, m_record.json));
     if (!self || isDisposed())
         co_return;
     setBusy(m_isLiking, false);
@@ -319,7 +317,7 @@ QCoro::Task<void> PlaylistViewScreenModel::togglePlayQueueTask()
     QPointer<PlaylistViewScreenModel> self(this);
     setBusy(m_isUpdatingPlayQueue, true);
     co_await GlobalAPIActions::addItemToPlayQueue(this, playlistViewIdValue(m_playlistId), e,
-                                                  e.value(QLatin1String("type")).toString(), m_playlist);
+                                                  m_record.playlist.entityType, m_record.json);
     if (self)
         setBusy(m_isUpdatingPlayQueue, false);
 }
@@ -333,8 +331,7 @@ QCoro::Task<void> PlaylistViewScreenModel::saveTask()
     HapticFeedback::instance().lightImpact();
     QPointer<PlaylistViewScreenModel> self(this);
     setBusy(m_isSavingToPlaylist, true);
-    const QJsonObject e = entity();
-    co_await GlobalAPIActions::saveItemToPlaylist(this, playlistViewIdValue(m_playlistId), e.value(QLatin1String("type")).toString(),
+    co_await GlobalAPIActions::saveItemToPlaylist(this, playlistViewIdValue(m_playlistId), m_record.playlist.entityType,
                                                   title(), isOwnPlaylist());
     if (self)
         setBusy(m_isSavingToPlaylist, false);
@@ -345,8 +342,8 @@ void PlaylistViewScreenModel::share()
     if (!m_hasPlaylist)
         return;
     HapticFeedback::instance().lightImpact();
-    const QString name = title() + QLatin1Char(' ') + m_playlist.value(QLatin1String("subtitle")).toString();
-    const QString link = Utils::getFullLinkFromPath(m_playlist.value(QLatin1String("playlisturl")).toString());
+    const QString name = title() + QLatin1Char(' ') + m_record.subtitle;
+    const QString link = Utils::getFullLinkFromPath(m_record.url);
     DropupUtils::showDropup(ShareDropupModel::widget(QStringLiteral("playlist"), name, link), this,
                             0.6 * playlistViewWindowHeight());
 }
@@ -362,7 +359,7 @@ QCoro::Task<void> PlaylistViewScreenModel::editNameTask()
         co_return;
     HapticFeedback::instance().lightImpact();
     QPointer<PlaylistViewScreenModel> self(this);
-    co_await DropupUtils::showDropup(NameEditDropupModel::widget(QStringLiteral("playlist"), m_playlist), this, 0.6 * playlistViewWindowHeight());
+    co_await DropupUtils::showDropup(NameEditDropupModel::widget(QStringLiteral("playlist"), m_record.json), this, 0.6 * playlistViewWindowHeight());
     // Saved, refused or dismissed: the platform's record shows from now on.
     if (self && !isDisposed())
         co_await loadById();
@@ -491,7 +488,7 @@ void PlaylistViewScreenModel::syncRecordSongs()
     QJsonObject e = entity();
     e.insert(QStringLiteral("songs"), m_songs->items());
     e.insert(QStringLiteral("song_ids"), m_songIds);
-    m_playlist.insert(QStringLiteral("entity"), e);
+    m_record.json.insert(QStringLiteral("entity"), e);
     Q_EMIT playlistChanged();
 }
 

@@ -13,6 +13,7 @@
 // the page load the playlist again, so it shows the platform's order. The
 // shown order is the order of `songs` and of the ids sent.
 
+#include "common/models/media_values.h"
 #include "ff/ff_model.h"
 #include "components/shared/music/listings_model.h"
 #include "components/shared/music/song_row_holder.h"
@@ -64,7 +65,6 @@ class PlaylistViewScreenModel : public FFModel {
     Q_PROPERTY(ListingsModel *songs READ songs CONSTANT)
     Q_PROPERTY(SongRowHolder *songRowHolder READ songRowHolder CONSTANT)
     Q_PROPERTY(int songCount READ songCount NOTIFY playlistChanged)
-    Q_PROPERTY(QJsonArray songIds READ songIds NOTIFY playlistChanged)
 
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY busyChanged)
     Q_PROPERTY(bool isUploadingCover READ isUploadingCover NOTIFY busyChanged)
@@ -98,9 +98,9 @@ public:
     void setAppLinkingPlaylistCreatorKeyword(const QString &keyword);
 
     QVariant playlistId() const { return m_playlistId; }
-    QJsonObject playlist() const { return m_playlist; }
+    QJsonObject playlist() const { return m_record.json; }
     bool hasPlaylist() const { return m_hasPlaylist; }
-    QJsonObject entity() const { return m_playlist.value(QLatin1String("entity")).toObject(); }
+    QJsonObject entity() const { return m_record.json.value(QLatin1String("entity")).toObject(); }
     bool isOwnPlaylist() const;
     QString title() const;
     QString subtitleText() const;
@@ -184,7 +184,8 @@ private:
     QString m_creatorKeyword;
 
     QVariant m_playlistId;
-    QJsonObject m_playlist;
+    // The record as the platform or the opener gave it, with the rows' songs.
+    PlaylistListing m_record;
     bool m_hasPlaylist = false;
     QString m_coverImageUrl;
     ListingsModel *m_songs;

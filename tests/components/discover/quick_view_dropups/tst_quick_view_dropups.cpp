@@ -636,9 +636,9 @@ private Q_SLOTS:
         auto *model = open<SingleSongViewDropupModel>(widgetFor("song", listing));
         QVERIFY(model);
         QStringList shown, shownKinds;
-        for (const QVariant &chip : model->badges()) {
-            shown << chip.toMap().value("label").toString();
-            shownKinds << chip.toMap().value("kind").toString();
+        for (const QuickViewBadge &chip : model->badges()) {
+            shown << chip.label;
+            shownKinds << chip.kind;
         }
         QCOMPARE(shown, labels);
         QCOMPARE(shownKinds, kinds);

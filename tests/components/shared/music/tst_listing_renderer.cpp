@@ -1,8 +1,9 @@
 // The card and tile state over the local platform: the visual's header
 // checks (asked once per address, without credentials), a reused renderer
 // that never shows the previous item's visual or badge, the now-playing
-// bars by type and id, the offline mark from the media cache, and one
-// playback start per tap however often it is tapped.
+// bars by type and id, the offline mark from the media cache, one
+// playback start per tap however often it is tapped, and what a song row
+// reads from its song.
 
 #include "support/test_registry.h"
 #include "ff/window_metrics.h"
@@ -16,6 +17,7 @@
 #include "components/shared/music/listing_renderer_model.h"
 #include "components/shared/music/listing_visual_checks.h"
 #include "components/shared/music/listings_model.h"
+#include "components/shared/music/song_item_model.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/app_router.h"
 
@@ -56,6 +58,44 @@ class ListingRendererTest : public QObject {
     }
 
 private slots:
+    void aSongRowShowsItsSong_data()
+    {
+        QTest::addColumn<QJsonObject>("entity");
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("streams");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("processing");
+        QTest::newRow("whole length and count")
+            << QJsonObject{{"length", 215}, {"playCount", 1234}, {"is_own_song", true}, {"processing", false}}
+            << "03:35" << "1,234 streams" << true << false;
+        // A fraction is no song length; a count sent as text is the count.
+        QTest::newRow("fraction, count as text")
+            << QJsonObject{{"length", 215.5}, {"playCount", "12"}, {"processing", true}} << "00:00" << "12 streams"
+            << false << true;
+        // Only true is true.
+        QTest::newRow("nothing sent") << QJsonObject{{"is_own_song", "true"}} << "00:00" << "0 streams" << false << false;
+    }
+    void aSongRowShowsItsSong()
+    {
+        QFETCH(QJsonObject, entity);
+        QFETCH(QString, length);
+        QFETCH(QString, streams);
+        QFETCH(bool, own);
+        QFETCH(bool, processing);
+        entity.insert("title", "Low Tide");
+        entity.insert("artistName", "Nova Lumen");
+        entity.insert("artistKeyword", "nova-lumen");
+        SongItemModel row;
+        row.setSong(listing("song", 77, {}, entity));
+        QCOMPARE(row.title(), "Low Tide");
+        QCOMPARE(row.artistName(), "Nova Lumen");
+        QCOMPARE(row.lengthText(), length);
+        QCOMPARE(row.streamsText(), streams);
+        QCOMPARE(row.isOwnSong(), own);
+        QCOMPARE(row.isProcessing(), processing);
+        QCOMPARE(row.entity().id, "77");
+        QCOMPARE(row.song().value("title").toString(), "song 77");
+    }
     void initTestCase() { QVERIFY(startPlatform(m_platform)); }
 
     void init()

@@ -1,13 +1,14 @@
 // The play queue page's and side sheet's model against the local platform:
 // the reorder order sent, one reorder in flight with the latest order sent
 // after each acknowledgement, a refused reorder reloading the server's queue,
-// removal and clearing, the user's own profile read by keyword, and a
+// removal and clearing, the rows and the current song shown above them, the user's own profile read by keyword, and a
 // failed fetch that keeps the queue the player plays from.
 #include "support/test_registry.h"
 #include "common/notifiers/user_session.h"
 #include "common/services/endpoints.h"
 #include "components/shared/player/play_queue_model.h"
 #include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
+#include "common/notifiers/music_play_state.h"
 #include "support/player_test_support.h"
 
 #include <QtTest>
@@ -87,6 +88,40 @@ private Q_SLOTS:
         QCOMPARE(shown(), (IdList{4, 3, 2, 1}));
         QCOMPARE(model.idList().size(), 4);
         QCOMPARE(model.idList().first().toInteger(), qint64(4));
+    }
+
+    void theCurrentSongShowsAboveAQueueWithoutIt_data()
+    {
+        QTest::addColumn<QJsonValue>("currentId");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("queued, same number") << QJsonValue(2) << false;
+        // The player's song and the queue may write one id as a number and as a text.
+        QTest::newRow("queued, id as text") << QJsonValue("3") << false;
+        QTest::newRow("not queued") << QJsonValue(9) << true;
+        QTest::newRow("not queued, as text") << QJsonValue("9") << true;
+    }
+    void theCurrentSongShowsAboveAQueueWithoutIt()
+    {
+        QFETCH(QJsonValue, currentId);
+        QFETCH(bool, shown);
+        PlayQueueModel model;
+        await(model.getPlayQueue());
+        MusicPlayState::instance().setCurrentSong(
+            QJsonObject{{"id", currentId}, {"title", "Now"}, {"artistName", "Nova"}, {"artwork", ""}});
+        QCOMPARE(model.showsCurrentSong(), shown);
+        QCOMPARE(model.shownCount(), 4 + (shown ? 1 : 0));
+        QCOMPARE(model.currentTitle(), "Now");
+        QCOMPARE(model.currentArtist(), "Nova");
+        // No cover: the placeholder.
+        QVERIFY(model.currentArtwork().startsWith("qrc:/"));
+        QStringList titles;
+        for (const PlayQueueRow &row : model.rows()) {
+            titles << row.title;
+            QCOMPARE(row.artistName, "Artist");
+            QVERIFY(row.artwork.startsWith("qrc:/"));
+        }
+        QCOMPARE(titles, (QStringList{"Song 4", "Song 3", "Song 2", "Song 1"}));
+        MusicPlayState::instance().setCurrentSong(QJsonValue());
     }
 
     void removeAndClear()

@@ -589,7 +589,7 @@ private Q_SLOTS:
         QCOMPARE(m_platform.lastRequest(kChangeOption).field("first_stream_options"), QStringLiteral("free"));
         QCOMPARE(model->storedOption(), QStringLiteral("free"));
         QCOMPARE(model->selectedOption(), QStringLiteral("free"));
-        QCOMPARE(model->metrics().at(1).toMap().value("label").toString(), QStringLiteral("Total Free Streams"));
+        QCOMPARE(model->metrics().at(1).label, QStringLiteral("Total Free Streams"));
 
         // The next change, once that one is answered, goes out as well.
         QVERIFY(await(model->changeOption("paid")));
@@ -721,39 +721,45 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, option);
         QFETCH(QVariantList, openable);
-        const QVariantMap row = SongTransactionsHistoryScreenModel::rowFor(SongListen::fromJson(listen),
-                                                                          Money::parse(u"0.5", Money::kRateDecimals));
-        QCOMPARE(row.value("amountText").toString(), amount);
-        QCOMPARE(row.value("dollarText").toString(), dollars);
-        QCOMPARE(row.value("amountKind").toString(), kind);
-        QCOMPARE(row.value("optionText").toString(), option);
-        const QVariantList links = row.value("links").toList();
-        QCOMPARE(links.size(), openable.size());
-        for (int i = 0; i < links.size(); ++i) {
-            QCOMPARE(links.at(i).toMap().value("label").toString(), QStringLiteral("TX %1").arg(i + 1));
-            QCOMPARE(links.at(i).toMap().value("openable").toBool(), openable.at(i).toBool());
+        const ListenRow row = SongTransactionsHistoryScreenModel::rowFor(SongListen::fromJson(listen),
+                                                                        Money::parse(u"0.5", Money::kRateDecimals));
+        QCOMPARE(row.amountText, amount);
+        QCOMPARE(row.dollarText, dollars);
+        QCOMPARE(row.amountKind, kind);
+        QCOMPARE(row.optionText, option);
+        QCOMPARE(row.links.size(), openable.size());
+        for (int i = 0; i < row.links.size(); ++i) {
+            QCOMPARE(row.links.at(i).label, QStringLiteral("TX %1").arg(i + 1));
+            QCOMPARE(row.links.at(i).openable, openable.at(i).toBool());
         }
-        QVERIFY(row.value("dateText").toString().isEmpty());
+        QVERIFY(row.dateText.isEmpty());
     }
 
     void agreementAsksConsent_data()
     {
         QTest::addColumn<QJsonObject>("profile");
         QTest::addColumn<bool>("asks");
+        // The address shown, read where the map holds it.
+        QTest::addColumn<QString>("city");
         const QJsonObject address{{"p_city", "Lagos"}, {"p_country", "Nigeria"}, {"p_address1", "1 Marina"}};
-        QTest::newRow("address on file, not signed") << QJsonObject{{"signed_agreement", false}, {"entity", address}} << true;
-        QTest::newRow("signed, no address") << QJsonObject{{"signed_agreement", true}} << false;
-        QTest::newRow("signed, address on file") << QJsonObject{{"signed_agreement", true}, {"entity", address}} << false;
-        QTest::newRow("nothing") << QJsonObject{} << true;
+        QTest::newRow("address on file, not signed") << QJsonObject{{"signed_agreement", false}, {"entity", address}} << true << "Lagos";
+        QTest::newRow("signed, no address") << QJsonObject{{"signed_agreement", true}} << false << "";
+        QTest::newRow("signed, address on file") << QJsonObject{{"signed_agreement", true}, {"entity", address}} << false << "Lagos";
+        // The session's profile is flat and may say it is signed itself.
+        QTest::newRow("flat, signed within")
+            << QJsonObject{{"signed_agreement", true}, {"p_city", "Accra"}, {"p_country", "Ghana"}} << false << "Accra";
+        QTest::newRow("nothing") << QJsonObject{} << true << "";
     }
     // The consent is asked for until the agreement is signed, whatever address is on file.
     void agreementAsksConsent()
     {
         QFETCH(QJsonObject, profile);
         QFETCH(bool, asks);
+        QFETCH(QString, city);
         ArtistAgreementDropupModel model;
         model.setProfile(profile.toVariantMap());
         QCOMPARE(model.asksConsent(), asks);
+        QCOMPARE(model.city(), city);
         QCOMPARE(model.buttonText(), asks ? QStringLiteral("I Agree") : QStringLiteral("Save Address"));
         QVERIFY(!model.countries().isEmpty());
     }
@@ -851,6 +857,9 @@ private Q_SLOTS:
         auto *model = modelOf<SongCollaborationsDropupModel>(sheet);
         QVERIFY(model);
         QVERIFY(model->isBusy(control == "acceptCollaboration" ? "accept" : control == "rejectCollaboration" ? "reject" : "remove", key));
+        // The row shows its control at work while the confirmation is open.
+        const char *working = control == "acceptCollaboration" ? "accepting" : control == "rejectCollaboration" ? "rejecting" : "removing";
+        QTRY_VERIFY(row->property(working).toBool());
         m_sheets->click(m_sheets->item(confirm ? "confirmButton" : "notNowButton"));
         QTRY_COMPARE(m_sheets->openCount(), 1);
         QTRY_VERIFY(model->busy().isEmpty());

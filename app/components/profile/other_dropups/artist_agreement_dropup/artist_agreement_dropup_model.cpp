@@ -27,35 +27,15 @@ void ArtistAgreementDropupModel::install()
 void ArtistAgreementDropupModel::setProfile(const QVariant &profile)
 {
     m_profile = QJsonObject::fromVariantMap(profile.toMap());
+    m_read = AgreementProfile::fromJson(m_profile);
     Q_EMIT profileChanged();
 }
 
-QJsonObject ArtistAgreementDropupModel::entity() const
-{
-    // The own profile map holds its details in "entity"; the session's profile is flat.
-    const QJsonValue entity = m_profile.value(QLatin1String("entity"));
-    return entity.isObject() ? entity.toObject() : m_profile;
-}
-
-QString ArtistAgreementDropupModel::entityText(const char *key) const
-{
-    const QJsonValue value = entity().value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
-}
-
-bool ArtistAgreementDropupModel::asksConsent() const
-{
-    return m_profile.value(QLatin1String("signed_agreement")) != QJsonValue(true)
-           && entity().value(QLatin1String("signed_agreement")) != QJsonValue(true);
-}
+bool ArtistAgreementDropupModel::asksConsent() const { return !m_read.signedAgreement; }
 
 QStringList ArtistAgreementDropupModel::countries() const
 {
-    QStringList names;
-    for (const QJsonValue &v : m_profile.value(QLatin1String("countries")).toArray()) {
-        if (v.isString())
-            names << v.toString();
-    }
+    QStringList names = m_read.countries;
     if (names.isEmpty()) {
         for (const PhoneCountry &c : PhoneCountries::all())
             names << c.name;
@@ -66,7 +46,7 @@ QStringList ArtistAgreementDropupModel::countries() const
 void ArtistAgreementDropupModel::initState(QObject *)
 {
     FirebaseAnalyticsUtils::instance().logScreenView(
-        {{QStringLiteral("profile_keyword"), entity().value(QLatin1String("keyword")).toVariant()}});
+        {{QStringLiteral("profile_keyword"), m_read.keyword}});
 }
 
 void ArtistAgreementDropupModel::openAgreement()

@@ -8,6 +8,7 @@
 // whether an address happens to be on file.
 
 #include "common/utils/sheet_presenter.h"
+#include "common/models/profile_values.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
@@ -19,6 +20,7 @@
 class ArtistAgreementDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
+    // The profile's map as the opener hands it over; what the sheet shows is read from it once.
     Q_PROPERTY(QVariant profile READ profileValue WRITE setProfile NOTIFY profileChanged)
     Q_PROPERTY(bool asksConsent READ asksConsent NOTIFY profileChanged)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY profileChanged)
@@ -43,12 +45,12 @@ public:
     bool asksConsent() const;
     QString buttonText() const { return asksConsent() ? QStringLiteral("I Agree") : QStringLiteral("Save Address"); }
     QStringList countries() const;
-    QString address1() const { return entityText("p_address1"); }
-    QString address2() const { return entityText("p_address2"); }
-    QString city() const { return entityText("p_city"); }
-    QString state() const { return entityText("p_state"); }
-    QString zip() const { return entityText("p_zip"); }
-    QString country() const { return entityText("p_country"); }
+    QString address1() const { return m_read.address1; }
+    QString address2() const { return m_read.address2; }
+    QString city() const { return m_read.city; }
+    QString state() const { return m_read.state; }
+    QString zip() const { return m_read.zip; }
+    QString country() const { return m_read.country; }
 
     struct Entry {
         QString address1, address2, city, state, zip, country;
@@ -68,8 +70,7 @@ protected:
     void initState(QObject *context) override;
 
 private:
-    QJsonObject entity() const;
-    QString entityText(const char *key) const;
 
     QJsonObject m_profile;
+    AgreementProfile m_read;
 };

@@ -8,7 +8,7 @@ import Ondrix.Components
 Rectangle {
     id: row
     // {key, songTitle, songArtworkUrl, artistName, artistImageUrl, hasSongUrl, hasArtistUrl}
-    property var collaboration: ({ key: "", songTitle: "", songArtworkUrl: "", artistName: "", artistImageUrl: "", hasSongUrl: false, hasArtistUrl: false })
+    property collaborationRow collaboration
     property bool isAccepted: false
     property SongCollaborationsDropupModel lists: null
     // The sheet's content item (the confirmation opens over it) and its reload.
@@ -42,9 +42,11 @@ Rectangle {
     border.width: 1
     border.color: FFTheme.dropupBackground
 
-    readonly property bool accepting: row.lists !== null && row.lists.busy["accept:" + row.collaboration.key] === true
-    readonly property bool rejecting: row.lists !== null && row.lists.busy["reject:" + row.collaboration.key] === true
-    readonly property bool removing: row.lists !== null && row.lists.busy["remove:" + row.collaboration.key] === true
+    // The busy marks name this request for the action.
+    function marked(marks: list<string>, action: string): bool { return marks.indexOf(action + ":" + row.collaboration.key) >= 0 }
+    readonly property bool accepting: row.lists !== null && row.marked(row.lists.busy, "accept")
+    readonly property bool rejecting: row.lists !== null && row.marked(row.lists.busy, "reject")
+    readonly property bool removing: row.lists !== null && row.marked(row.lists.busy, "remove")
 
     Column {
         x: 14
@@ -56,7 +58,7 @@ Rectangle {
             objectName: "collaborationSong"
             width: parent.width
             height: 34
-            enabled: row.collaboration.hasSongUrl === true
+            enabled: row.collaboration.hasSongUrl
             onActivated: row.lists.openSong(row.collaboration.key)
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -77,7 +79,7 @@ Rectangle {
             objectName: "collaborationRequestor"
             width: parent.width
             height: 34
-            enabled: row.collaboration.hasArtistUrl === true
+            enabled: row.collaboration.hasArtistUrl
             onActivated: row.lists.openRequestor(row.collaboration.key)
             Row {
                 anchors.verticalCenter: parent.verticalCenter

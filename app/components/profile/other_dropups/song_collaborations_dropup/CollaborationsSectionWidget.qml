@@ -8,7 +8,7 @@ Column {
     id: section
     property string title
     property bool isAccepted
-    property var collaborations: []
+    property list<collaborationRow> collaborations
     property SongCollaborationsDropupModel lists: null
     // The sheet's content item (the confirmation opens over it) and its reload.
     property Item sheet: null
@@ -31,7 +31,7 @@ Column {
     Repeater {
         model: section.collaborations
         delegate: AddedCollaborationItemWidget {
-            required property var modelData
+            required property collaborationRow modelData
             collaboration: modelData
         }
         // What every row shares is handed over here, in the section's own scope.

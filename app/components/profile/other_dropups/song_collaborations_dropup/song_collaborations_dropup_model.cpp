@@ -70,19 +70,17 @@ void SongCollaborationsDropupModel::readSession()
     Q_EMIT listsChanged();
 }
 
-QVariantList SongCollaborationsDropupModel::rows(const QList<SongCollaboration> &list)
+QList<CollaborationRow> SongCollaborationsDropupModel::rows(const QList<SongCollaboration> &list)
 {
-    QVariantList rows;
+    QList<CollaborationRow> rows;
     for (const SongCollaboration &c : list) {
-        rows << QVariantMap{
-            {QStringLiteral("key"), c.key()},
-            {QStringLiteral("songTitle"), c.songTitle},
-            {QStringLiteral("songArtworkUrl"), collaborationImageUrl(c.songArtwork)},
-            {QStringLiteral("artistName"), c.artistName},
-            {QStringLiteral("artistImageUrl"), collaborationImageUrl(c.artistImage)},
-            {QStringLiteral("hasSongUrl"), collaborationWebAddress(c.songUrl).has_value()},
-            {QStringLiteral("hasArtistUrl"), collaborationWebAddress(c.artistUrl).has_value()},
-        };
+        rows << CollaborationRow{c.key(),
+                                 c.songTitle,
+                                 collaborationImageUrl(c.songArtwork),
+                                 c.artistName,
+                                 collaborationImageUrl(c.artistImage),
+                                 collaborationWebAddress(c.songUrl).has_value(),
+                                 collaborationWebAddress(c.artistUrl).has_value()};
     }
     return rows;
 }
@@ -98,11 +96,10 @@ std::optional<SongCollaboration> SongCollaborationsDropupModel::find(const QStri
     return std::nullopt;
 }
 
-QVariantMap SongCollaborationsDropupModel::busy() const
+QStringList SongCollaborationsDropupModel::busy() const
 {
-    QVariantMap marks;
-    for (const QString &mark : m_busy)
-        marks.insert(mark, true);
+    QStringList marks(m_busy.cbegin(), m_busy.cend());
+    marks.sort();
     return marks;
 }
 

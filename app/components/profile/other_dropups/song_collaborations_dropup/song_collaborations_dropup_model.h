@@ -25,15 +25,40 @@
 
 #include <optional>
 
+// What one collaboration request's row shows.
+struct CollaborationRow {
+    Q_GADGET
+    // The request's key, for the actions.
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString songTitle MEMBER songTitle)
+    Q_PROPERTY(QString songArtworkUrl MEMBER songArtworkUrl)
+    Q_PROPERTY(QString artistName MEMBER artistName)
+    Q_PROPERTY(QString artistImageUrl MEMBER artistImageUrl)
+    // A web address opens the song's or the requestor's page.
+    Q_PROPERTY(bool hasSongUrl MEMBER hasSongUrl)
+    Q_PROPERTY(bool hasArtistUrl MEMBER hasArtistUrl)
+    QML_VALUE_TYPE(collaborationRow)
+
+public:
+    QString key;
+    QString songTitle;
+    QString songArtworkUrl;
+    QString artistName;
+    QString artistImageUrl;
+    bool hasSongUrl = false;
+    bool hasArtistUrl = false;
+
+    bool operator==(const CollaborationRow &) const = default;
+};
+
 class SongCollaborationsDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    // Rows: {key, songTitle, songArtworkUrl, artistName, artistImageUrl, hasSongUrl, hasArtistUrl}.
-    Q_PROPERTY(QVariantList pending READ pending NOTIFY listsChanged)
-    Q_PROPERTY(QVariantList accepted READ accepted NOTIFY listsChanged)
+    Q_PROPERTY(QList<CollaborationRow> pending READ pending NOTIFY listsChanged)
+    Q_PROPERTY(QList<CollaborationRow> accepted READ accepted NOTIFY listsChanged)
     Q_PROPERTY(bool hasAny READ hasAny NOTIFY listsChanged)
-    // The controls waiting on their confirmation or request: "<action>:<key>" -> true.
-    Q_PROPERTY(QVariantMap busy READ busy NOTIFY busyChanged)
+    // The controls waiting on their confirmation or request, as "<action>:<key>".
+    Q_PROPERTY(QStringList busy READ busy NOTIFY busyChanged)
 
 public:
     enum class Action { Accept, Reject, Remove };
@@ -46,10 +71,10 @@ public:
     static DropupWidget widget(const QVariant &onChanged);
     static void install();
 
-    QVariantList pending() const { return rows(m_pending); }
-    QVariantList accepted() const { return rows(m_accepted); }
+    QList<CollaborationRow> pending() const { return rows(m_pending); }
+    QList<CollaborationRow> accepted() const { return rows(m_accepted); }
     bool hasAny() const { return !m_pending.isEmpty() || !m_accepted.isEmpty(); }
-    QVariantMap busy() const;
+    QStringList busy() const;
 
     // The action's label: "Accept collaboration", "Reject collaboration", "Remove collaboration".
     static QString label(Action action);
@@ -81,7 +106,7 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    static QVariantList rows(const QList<SongCollaboration> &list);
+    static QList<CollaborationRow> rows(const QList<SongCollaboration> &list);
     std::optional<SongCollaboration> find(const QString &key) const;
     void readSession();
     void setBusy(const QString &mark, bool on);

@@ -99,7 +99,7 @@ CustomPageScaffold {
                     model: screenModel.searchResults
                     delegate: FFTapArea {
                         id: suggestion
-                        required property var modelData
+                        required property profileSuggestion modelData
                         objectName: "splitSuggestion"
                         width: parent.width
                         height: 40
@@ -134,7 +134,7 @@ CustomPageScaffold {
                 model: screenModel.rows
                 delegate: Rectangle {
                     id: row
-                    required property var modelData
+                    required property splitUserRow modelData
                     objectName: "splitRow"
                     readonly property string profileId: modelData.profileId
                     readonly property bool isOwner: modelData.isOwner

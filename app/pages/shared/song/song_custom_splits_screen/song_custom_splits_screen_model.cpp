@@ -57,16 +57,12 @@ QString SongCustomSplitsScreenModel::userPath(const QString &profileId) const
            + pathPart(profileId);
 }
 
-QVariantList SongCustomSplitsScreenModel::rows() const
+QList<SplitUserRow> SongCustomSplitsScreenModel::rows() const
 {
-    QVariantList rows;
+    QList<SplitUserRow> rows;
     for (const CustomSplitUser &u : m_users) {
-        rows << QVariantMap{{QStringLiteral("profileId"), u.profileId},
-                            {QStringLiteral("name"), u.isOwner ? u.name + QStringLiteral(" (Owner)") : u.name},
-                            {QStringLiteral("imageUrl"), Formatters::imagePathToURL(u.image)},
-                            {QStringLiteral("keyword"), u.keyword},
-                            {QStringLiteral("isOwner"), u.isOwner},
-                            {QStringLiteral("createdDate"), u.createdDate}};
+        rows << SplitUserRow{u.profileId, u.isOwner ? u.name + QStringLiteral(" (Owner)") : u.name,
+                             Formatters::imagePathToURL(u.image), u.keyword, u.isOwner, u.createdDate};
     }
     return rows;
 }
@@ -164,10 +160,8 @@ QCoro::Task<void> SongCustomSplitsScreenModel::runSearch(QString searchFor, quin
     if (reply.success()) {
         for (const QJsonValue &v : reply.value(QLatin1String("users")).toArray()) {
             const QJsonObject user = v.toObject();
-            m_results << QVariantMap{{QStringLiteral("id"), user.value(QLatin1String("id")).toVariant()},
-                                     {QStringLiteral("name"), text(user, QStringLiteral("name"))},
-                                     {QStringLiteral("imageUrl"),
-                                      Formatters::imagePathToURL(text(user, QStringLiteral("image")))}};
+            m_results << ProfileSuggestion{idText(user.value(QLatin1String("id"))), text(user, QStringLiteral("name")),
+                                           Formatters::imagePathToURL(text(user, QStringLiteral("image")))};
         }
     } else {
         reply.showErrorToast(5000);

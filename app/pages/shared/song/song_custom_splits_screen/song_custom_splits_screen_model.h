@@ -24,6 +24,45 @@
 #include <functional>
 #include <memory>
 
+// One profile the song's revenue is split with.
+struct SplitUserRow {
+    Q_GADGET
+    Q_PROPERTY(QString profileId MEMBER profileId)
+    // The owner's name says so.
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString imageUrl MEMBER imageUrl)
+    Q_PROPERTY(QString keyword MEMBER keyword)
+    Q_PROPERTY(bool isOwner MEMBER isOwner)
+    Q_PROPERTY(QString createdDate MEMBER createdDate)
+    QML_VALUE_TYPE(splitUserRow)
+
+public:
+    QString profileId;
+    QString name;
+    QString imageUrl;
+    QString keyword;
+    bool isOwner = false;
+    QString createdDate;
+
+    bool operator==(const SplitUserRow &) const = default;
+};
+
+// A profile the search found: its id, name and picture.
+struct ProfileSuggestion {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString imageUrl MEMBER imageUrl)
+    QML_VALUE_TYPE(profileSuggestion)
+
+public:
+    QString id;
+    QString name;
+    QString imageUrl;
+
+    bool operator==(const ProfileSuggestion &) const = default;
+};
+
 class SongCustomSplitsScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
@@ -31,9 +70,9 @@ class SongCustomSplitsScreenModel : public FFModel {
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY songChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // Maps of profileId, name, imageUrl, keyword, isOwner, createdDate.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QList<SplitUserRow> rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY searchChanged)
-    Q_PROPERTY(QVariantList searchResults READ searchResults NOTIFY searchChanged)
+    Q_PROPERTY(QList<ProfileSuggestion> searchResults READ searchResults NOTIFY searchChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged)
 
 public:
@@ -48,10 +87,10 @@ public:
     void setSongJSON(const QVariant &song);
     QString subtitle() const;
     bool loading() const { return m_loading; }
-    QVariantList rows() const;
+    QList<SplitUserRow> rows() const;
     const QList<CustomSplitUser> &splitUsers() const { return m_users; }
     bool searching() const { return m_searching; }
-    QVariantList searchResults() const { return m_results; }
+    QList<ProfileSuggestion> searchResults() const { return m_results; }
     QString searchText() const { return m_searchText; }
 
     // The percentage a row shows: what the user typed while it is not saved,
@@ -97,6 +136,6 @@ private:
     std::unique_ptr<RestartableTimer> m_searchTimer;
     bool m_searching = false;
     QString m_searchText;
-    QVariantList m_results;
+    QList<ProfileSuggestion> m_results;
     quint64 m_searchGeneration = 0;
 };

@@ -172,7 +172,7 @@ CustomPageScaffold {
                             model: screenModel.people
                             delegate: FFTapArea {
                                 id: personRow
-                                required property var modelData
+                                required property songPersonRow modelData
                                 objectName: "personResult"
                                 width: parent.width
                                 height: 40
@@ -490,7 +490,7 @@ CustomPageScaffold {
                         model: screenModel.extraCredits
                         delegate: MetadataTextField {
                             id: creditRow
-                            required property var modelData
+                            required property songCreditRow modelData
                             objectName: "extraCredit"
                             width: parent ? parent.width : 0
                             label: modelData.creditKey

@@ -218,13 +218,13 @@ QStringList SongMetadataScreenModel::pendingArtists() const
     return namesOf(propertiesOf(m_saves->metadata).value(QLatin1String("pending_artists")));
 }
 
-QVariantList SongMetadataScreenModel::extraCredits() const
+QList<SongCreditRow> SongMetadataScreenModel::extraCredits() const
 {
-    QVariantList credits;
+    QList<SongCreditRow> credits;
     for (const QJsonValue &v : m_saves->metadata.value(QLatin1String("additional_credits")).toArray()) {
         const QJsonObject credit = v.toObject();
-        credits << QVariantMap{{QStringLiteral("creditKey"), valueText(credit.value(QLatin1String("creditKey")))},
-                               {QStringLiteral("creditValue"), valueText(credit.value(QLatin1String("creditValue")))}};
+        credits << SongCreditRow{valueText(credit.value(QLatin1String("creditKey"))),
+                                 valueText(credit.value(QLatin1String("creditValue")))};
     }
     return credits;
 }
@@ -517,9 +517,8 @@ QCoro::Task<void> SongMetadataScreenModel::runSearch(QString text, quint64 gener
     if (reply.success()) {
         for (const QJsonValue &p : reply.value(QLatin1String("people")).toArray()) {
             const QJsonObject person = p.toObject();
-            m_people << QVariantMap{{QStringLiteral("id"), person.value(QLatin1String("id")).toVariant()},
-                                    {QStringLiteral("name"), valueText(person.value(QLatin1String("name")))},
-                                    {QStringLiteral("image"), valueText(person.value(QLatin1String("img_path")))}};
+            m_people << SongPersonRow{idText(person.value(QLatin1String("id"))), valueText(person.value(QLatin1String("name"))),
+                                      valueText(person.value(QLatin1String("img_path")))};
         }
     } else {
         reply.showErrorToast(5000);

@@ -48,6 +48,36 @@ Q_SIGNALS:
     void finished();
 };
 
+// A credit the song names besides its people: the credit and who has it.
+struct SongCreditRow {
+    Q_GADGET
+    Q_PROPERTY(QString creditKey MEMBER creditKey)
+    Q_PROPERTY(QString creditValue MEMBER creditValue)
+    QML_VALUE_TYPE(songCreditRow)
+
+public:
+    QString creditKey;
+    QString creditValue;
+
+    bool operator==(const SongCreditRow &) const = default;
+};
+
+// A person the artist search found. The image is the platform's path.
+struct SongPersonRow {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString image MEMBER image)
+    QML_VALUE_TYPE(songPersonRow)
+
+public:
+    QString id;
+    QString name;
+    QString image;
+
+    bool operator==(const SongPersonRow &) const = default;
+};
+
 class SongMetadataScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
@@ -59,12 +89,12 @@ class SongMetadataScreenModel : public FFModel {
     Q_PROPERTY(bool hasContent READ hasContent NOTIFY metadataChanged)
     Q_PROPERTY(QStringList artists READ artists NOTIFY metadataChanged)
     Q_PROPERTY(QStringList pendingArtists READ pendingArtists NOTIFY metadataChanged)
-    Q_PROPERTY(QVariantList extraCredits READ extraCredits NOTIFY metadataChanged)
+    Q_PROPERTY(QList<SongCreditRow> extraCredits READ extraCredits NOTIFY metadataChanged)
     Q_PROPERTY(QStringList genres READ genres NOTIFY genresChanged)
     Q_PROPERTY(QString genreLabel READ genreLabel NOTIFY genresChanged)
     Q_PROPERTY(QString genreHint READ genreHint NOTIFY genresChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY peopleChanged)
-    Q_PROPERTY(QVariantList people READ people NOTIFY peopleChanged)
+    Q_PROPERTY(QList<SongPersonRow> people READ people NOTIFY peopleChanged)
     // The search found nobody for a text that is not blank: a typed name may be added.
     Q_PROPERTY(bool offerTypedArtist READ offerTypedArtist NOTIFY peopleChanged)
     Q_PROPERTY(QString releaseDateText READ releaseDateText NOTIFY metadataChanged)
@@ -94,12 +124,12 @@ public:
     QJsonObject metadata() const;
     QStringList artists() const;
     QStringList pendingArtists() const;
-    QVariantList extraCredits() const;
+    QList<SongCreditRow> extraCredits() const;
     QStringList genres() const { return m_genres; }
     QString genreLabel() const;
     QString genreHint() const;
     bool searching() const { return m_searching; }
-    QVariantList people() const { return m_people; }
+    QList<SongPersonRow> people() const { return m_people; }
     bool offerTypedArtist() const;
     QString releaseDateText() const;
     QString releaseDateInput() const;
@@ -191,6 +221,6 @@ private:
     QStringList m_genreNames;
     bool m_searching = false;
     QString m_searchText;
-    QVariantList m_people;
+    QList<SongPersonRow> m_people;
     quint64 m_searchGeneration = 0;
 };

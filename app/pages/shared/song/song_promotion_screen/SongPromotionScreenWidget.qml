@@ -216,7 +216,7 @@ CustomPageScaffold {
                             model: card.rows
                             delegate: Item {
                                 id: metric
-                                required property var modelData
+                                required property songMetricRow modelData
                                 objectName: "metricRow"
                                 width: cardColumn.width
                                 height: value.height

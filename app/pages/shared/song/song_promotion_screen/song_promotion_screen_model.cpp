@@ -65,7 +65,7 @@ std::optional<Money> SongPromotionScreenModel::walletBalance() const
     return Money::fromUnitsJson(entity().value(QLatin1String("wallet_balance")), Money::kPlimDecimals);
 }
 
-QVariantList SongPromotionScreenModel::metrics() const
+QList<SongMetricRow> SongPromotionScreenModel::metrics() const
 {
     const QJsonObject e = entity();
     const auto count = [&e](const char *key) {
@@ -75,13 +75,10 @@ QVariantList SongPromotionScreenModel::metrics() const
         return Formatters::formatPLIMAmount(e.value(QLatin1String(key))) + QStringLiteral(" PLIM");
     };
     const auto row = [](const char *card, const char *label, const QString &value, const char *unit = "") {
-        return QVariantMap{{QStringLiteral("card"), QString::fromUtf8(card)},
-                           {QStringLiteral("label"), QString::fromUtf8(label)},
-                           {QStringLiteral("value"), value},
-                           {QStringLiteral("unit"), QString::fromUtf8(unit)}};
+        return SongMetricRow{QString::fromUtf8(card), QString::fromUtf8(label), value, QString::fromUtf8(unit)};
     };
     const QString option = storedOption();
-    QVariantList rows;
+    QList<SongMetricRow> rows;
     if (option == QLatin1String("paid")) {
         rows << row("Metrics", "Total Streams", count("total_streams"))
              << row("Metrics", "Total Paid Streams", count("total_paid_streams"))

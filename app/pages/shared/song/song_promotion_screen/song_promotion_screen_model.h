@@ -18,6 +18,25 @@
 
 #include <optional>
 
+// One figure of a card: its card's title, the label, the value and its unit.
+struct SongMetricRow {
+    Q_GADGET
+    Q_PROPERTY(QString card MEMBER card)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString value MEMBER value)
+    // "sec", or "" for none.
+    Q_PROPERTY(QString unit MEMBER unit)
+    QML_VALUE_TYPE(songMetricRow)
+
+public:
+    QString card;
+    QString label;
+    QString value;
+    QString unit;
+
+    bool operator==(const SongMetricRow &) const = default;
+};
+
 class SongPromotionScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
@@ -29,8 +48,8 @@ class SongPromotionScreenModel : public FFModel {
     Q_PROPERTY(QString storedOption READ storedOption NOTIFY songChanged)
     Q_PROPERTY(bool changing READ changing NOTIFY changingChanged)
     Q_PROPERTY(QString explanation READ explanation NOTIFY songChanged)
-    // Maps of card, label, value and unit, in the order they show.
-    Q_PROPERTY(QVariantList metrics READ metrics NOTIFY songChanged)
+    // In the order they show.
+    Q_PROPERTY(QList<SongMetricRow> metrics READ metrics NOTIFY songChanged)
     Q_PROPERTY(bool addingBudget READ addingBudget NOTIFY addingBudgetChanged)
 
 public:
@@ -48,7 +67,7 @@ public:
     QString storedOption() const;
     bool changing() const { return m_changing; }
     QString explanation() const;
-    QVariantList metrics() const;
+    QList<SongMetricRow> metrics() const;
     bool addingBudget() const { return m_addingBudget; }
     // The wallet balance in PLIM; none without a wallet or a readable balance.
     std::optional<Money> walletBalance() const;

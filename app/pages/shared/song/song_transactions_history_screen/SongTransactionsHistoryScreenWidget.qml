@@ -75,7 +75,7 @@ CustomPageScaffold {
                 model: screenModel.rows
                 delegate: Rectangle {
                     id: row
-                    required property var modelData
+                    required property listenRow modelData
                     objectName: "listenRow"
                     width: body.width
                     height: 92
@@ -164,7 +164,7 @@ CustomPageScaffold {
                             model: row.modelData.links
                             delegate: FFTapArea {
                                 id: link
-                                required property var modelData
+                                required property listenTransferLink modelData
                                 objectName: "listenLink"
                                 width: linkText.implicitWidth + 12
                                 height: 20

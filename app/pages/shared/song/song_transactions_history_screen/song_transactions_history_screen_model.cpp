@@ -62,13 +62,12 @@ QString SongTransactionsHistoryScreenModel::subtitle() const
     return text(entityOf(toObject(m_song)), QStringLiteral("title"));
 }
 
-QVariantMap SongTransactionsHistoryScreenModel::rowFor(const SongListen &listen, const std::optional<Money> &plimPrice)
+ListenRow SongTransactionsHistoryScreenModel::rowFor(const SongListen &listen, const std::optional<Money> &plimPrice)
 {
-    QVariantList links;
+    ListenRow row;
     for (qsizetype i = 0; i < listen.transferTxIds.size(); ++i) {
-        links << QVariantMap{{QStringLiteral("label"), QStringLiteral("TX %1").arg(i + 1)},
-                             {QStringLiteral("address"), listen.transferTxIds.at(i)},
-                             {QStringLiteral("openable"), WalletValues::isOpenableLink(listen.transferTxIds.at(i))}};
+        row.links << ListenTransferLink{QStringLiteral("TX %1").arg(i + 1), listen.transferTxIds.at(i),
+                                        WalletValues::isOpenableLink(listen.transferTxIds.at(i))};
     }
     QString amountKind = QStringLiteral("other");
     if (listen.firstStreamOption == QLatin1String("promoted"))
@@ -76,29 +75,24 @@ QVariantMap SongTransactionsHistoryScreenModel::rowFor(const SongListen &listen,
     else if (listen.firstStreamOption == QLatin1String("paid"))
         amountKind = QStringLiteral("paid");
     const std::optional<Money> dollars = listen.dollarValue(plimPrice);
-    return QVariantMap{
-        {QStringLiteral("name"), listen.userName},
-        {QStringLiteral("photoUrl"), Formatters::imagePathToURL(listen.userPhotoPath)},
-        {QStringLiteral("keyword"), listen.userKeyword},
-        {QStringLiteral("optionText"),
-         listen.firstStreamOption == QLatin1String("paid") ? QString() : listen.firstStreamOption},
-        {QStringLiteral("lengthText"), Formatters::getFormattedSongLength(listen.seconds.value_or(0))},
-        {QStringLiteral("amountText"),
-         listen.totalValue ? listen.totalValue->toFixed(Money::kPlimDecimals) : QStringLiteral("0.0")},
-        {QStringLiteral("amountKind"), amountKind},
-        // Without a PLIM price there is no dollar figure to show.
-        {QStringLiteral("dollarText"), dollars ? QStringLiteral("$ ") + dollars->toFixed(2) : QString()},
-        {QStringLiteral("links"), links},
-        {QStringLiteral("dateText"),
-         listen.timestamp ? QLocale::c().toString(listen.timestamp->toLocalTime(), QStringLiteral("MM/dd/yyyy · HH:mm"))
-                          : QString()},
-    };
+    row.name = listen.userName;
+    row.photoUrl = Formatters::imagePathToURL(listen.userPhotoPath);
+    row.keyword = listen.userKeyword;
+    row.optionText = listen.firstStreamOption == QLatin1String("paid") ? QString() : listen.firstStreamOption;
+    row.lengthText = Formatters::getFormattedSongLength(listen.seconds.value_or(0));
+    row.amountText = listen.totalValue ? listen.totalValue->toFixed(Money::kPlimDecimals) : QStringLiteral("0.0");
+    row.amountKind = amountKind;
+    // Without a PLIM price there is no dollar figure to show.
+    row.dollarText = dollars ? QStringLiteral("$ ") + dollars->toFixed(2) : QString();
+    if (listen.timestamp)
+        row.dateText = QLocale::c().toString(listen.timestamp->toLocalTime(), QStringLiteral("MM/dd/yyyy · HH:mm"));
+    return row;
 }
 
-QVariantList SongTransactionsHistoryScreenModel::rows() const
+QList<ListenRow> SongTransactionsHistoryScreenModel::rows() const
 {
     const std::optional<Money> price = currentPlimPrice();
-    QVariantList rows;
+    QList<ListenRow> rows;
     for (const QJsonValue &item : m_list.items())
         rows << rowFor(SongListen::fromJson(item.toObject()), price);
     return rows;

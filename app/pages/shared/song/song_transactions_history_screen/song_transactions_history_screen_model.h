@@ -12,8 +12,60 @@
 #include "ff/ff_model.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+// One transfer that settled a listen.
+struct ListenTransferLink {
+    Q_GADGET
+    // "TX 1", "TX 2", ...
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString address MEMBER address)
+    // Only an https address opens.
+    Q_PROPERTY(bool openable MEMBER openable)
+    QML_VALUE_TYPE(listenTransferLink)
+
+public:
+    QString label;
+    QString address;
+    bool openable = false;
+
+    bool operator==(const ListenTransferLink &) const = default;
+};
+
+// The shown texts of one listen.
+struct ListenRow {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString photoUrl MEMBER photoUrl)
+    Q_PROPERTY(QString keyword MEMBER keyword)
+    // The stream option, "" for a paid one.
+    Q_PROPERTY(QString optionText MEMBER optionText)
+    Q_PROPERTY(QString lengthText MEMBER lengthText)
+    Q_PROPERTY(QString amountText MEMBER amountText)
+    // "promoted", "paid" or "other": the amount's colour.
+    Q_PROPERTY(QString amountKind MEMBER amountKind)
+    // "" without a PLIM price.
+    Q_PROPERTY(QString dollarText MEMBER dollarText)
+    Q_PROPERTY(QList<ListenTransferLink> links MEMBER links)
+    Q_PROPERTY(QString dateText MEMBER dateText)
+    QML_VALUE_TYPE(listenRow)
+
+public:
+    QString name;
+    QString photoUrl;
+    QString keyword;
+    QString optionText;
+    QString lengthText;
+    QString amountText;
+    QString amountKind;
+    QString dollarText;
+    QList<ListenTransferLink> links;
+    QString dateText;
+
+    bool operator==(const ListenRow &) const = default;
+};
 
 class SongTransactionsHistoryScreenModel : public FFModel {
     Q_OBJECT
@@ -21,8 +73,7 @@ class SongTransactionsHistoryScreenModel : public FFModel {
     Q_PROPERTY(QVariant songJSON READ songJSONValue WRITE setSongJSON NOTIFY songChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY songChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    // Maps of the shown texts of each listen.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    Q_PROPERTY(QList<ListenRow> rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY rowsChanged)
 
 public:
@@ -34,13 +85,13 @@ public:
     void setSongJSON(const QVariant &song);
     QString subtitle() const;
     bool loading() const { return m_loading; }
-    QVariantList rows() const;
+    QList<ListenRow> rows() const;
     const QJsonArray &listens() const { return m_list.items(); }
     bool showEmpty() const { return !m_loading && m_list.count() == 0; }
     const Pager &pager() const { return m_list.pager(); }
 
     // The shown texts of one listen at a PLIM price (none: no dollar value).
-    static QVariantMap rowFor(const SongListen &listen, const std::optional<Money> &plimPrice);
+    static ListenRow rowFor(const SongListen &listen, const std::optional<Money> &plimPrice);
 
     // The scroll reached the end: the next page, unless one is loading.
     Q_INVOKABLE void loadMoreData();

@@ -1,0 +1,109 @@
+#pragma once
+// The rows of the profile page as typed values for its view: its music lists
+// with their songs, its about entries, its web links and its section links.
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+struct ProfileSongRow {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    // An address, or "" for the placeholder.
+    Q_PROPERTY(QString artwork MEMBER artwork)
+    // "m:ss", or "" without a length.
+    Q_PROPERTY(QString lengthText MEMBER lengthText)
+    // The viewer's own song: it may be renamed.
+    Q_PROPERTY(bool own MEMBER own)
+    QML_VALUE_TYPE(profileSongRow)
+
+public:
+    QString id;
+    QString title;
+    QString artwork;
+    QString lengthText;
+    bool own = false;
+
+    bool operator==(const ProfileSongRow &) const = default;
+};
+
+struct ProfileMusicListRow {
+    Q_GADGET
+    Q_PROPERTY(int listIndex MEMBER listIndex)
+    // "0" for the singles.
+    Q_PROPERTY(QString albumId MEMBER albumId)
+    // "singles", "album", or "albums" for the owner's empty albums list.
+    Q_PROPERTY(QString header MEMBER header)
+    // The first album list carries the "Albums" heading.
+    Q_PROPERTY(bool albumsHeader MEMBER albumsHeader)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString trackLine MEMBER trackLine)
+    Q_PROPERTY(QString year MEMBER year)
+    Q_PROPERTY(QString description MEMBER description)
+    Q_PROPERTY(QString cover MEMBER cover)
+    Q_PROPERTY(QString coverVideo MEMBER coverVideo)
+    Q_PROPERTY(bool coverDeletable MEMBER coverDeletable)
+    Q_PROPERTY(bool movable MEMBER movable)
+    Q_PROPERTY(QList<ProfileSongRow> songs MEMBER songs)
+    QML_VALUE_TYPE(profileMusicListRow)
+
+public:
+    int listIndex = 0;
+    QString albumId;
+    QString header;
+    bool albumsHeader = false;
+    QString title;
+    QString trackLine;
+    QString year;
+    QString description;
+    QString cover;
+    QString coverVideo;
+    bool coverDeletable = false;
+    bool movable = false;
+    QList<ProfileSongRow> songs;
+
+    bool operator==(const ProfileMusicListRow &) const = default;
+};
+
+// One entry of the about section; the owner edits it in its sheet.
+struct ProfileAboutEntry {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    // The key the profile update sends the text under.
+    Q_PROPERTY(QString editKeyName MEMBER editKeyName)
+    Q_PROPERTY(QString editTitle MEMBER editTitle)
+    Q_PROPERTY(QString value MEMBER value)
+    Q_PROPERTY(bool editable MEMBER editable)
+    QML_VALUE_TYPE(profileAboutEntry)
+
+public:
+    QString title;
+    QString editKeyName;
+    QString editTitle;
+    QString value;
+    bool editable = false;
+
+    bool operator==(const ProfileAboutEntry &) const = default;
+};
+
+// A link the page shows: a social link (name, web address) or a section of
+// the profile (title, the section's key).
+struct ProfileLinkRow {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString target MEMBER target)
+    QML_VALUE_TYPE(profileLinkRow)
+
+public:
+    QString title;
+    QString target;
+
+    bool operator==(const ProfileLinkRow &) const = default;
+};
+
+Q_DECLARE_METATYPE(ProfileSongRow)
+Q_DECLARE_METATYPE(ProfileMusicListRow)
+Q_DECLARE_METATYPE(ProfileAboutEntry)
+Q_DECLARE_METATYPE(ProfileLinkRow)
