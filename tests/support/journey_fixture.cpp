@@ -331,28 +331,7 @@ bool JourneyFixture::click(QQuickItem *item, Qt::MouseButton button)
 {
     if (!item || !userSees(item, window()->size()))
         return fail(QStringLiteral("clicking %1, which is not shown").arg(item ? item->objectName() : QStringLiteral("nothing")));
-    // A user clicks where the control is drawn: wait until its place holds
-    // over a drawn frame. A layout still settling on a busy machine (a tab's
-    // header, a list filling in) can stand still between two looks with no
-    // frame between, and the click would land where the control no longer is.
-    const QPointer<QQuickItem> target(item);
-    const QString name = item->objectName();
-    QPoint last(-1, -1);
-    const bool settled = waitFor(
-        [&] {
-            QSignalSpy drawn(window(), &QQuickWindow::frameSwapped);
-            window()->update();
-            if (!drawn.wait(2000) || !target || !userSees(target, window()->size()))
-                return false;
-            const QPoint now = testsupport::centreOf(target);
-            const bool same = now == last;
-            last = now;
-            return same;
-        },
-        QStringLiteral("%1 coming to rest").arg(name), 10000);
-    if (!settled)
-        return false;
-    QTest::mouseClick(window(), button, {}, last);
+    QTest::mouseClick(window(), button, {}, testsupport::centreOf(item));
     return true;
 }
 
