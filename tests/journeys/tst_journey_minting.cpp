@@ -49,6 +49,17 @@ QQuickItem *visibleNamed(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+// Every visible item of that name, in view or not.
+void visibleAllNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found << item;
+    for (QQuickItem *child : item->childItems())
+        visibleAllNamed(child, name, found);
+}
+
 const QString kSheet = QStringLiteral("sheetFrameContent");
 
 const QByteArray kPng = QByteArray::fromBase64(
@@ -137,6 +148,9 @@ private Q_SLOTS:
         QQuickItem *strip = f.waitForShown(QStringLiteral("discoverTabStrip"));
         QVERIFY2(strip, qPrintable(f.error()));
         QVERIFY2(f.clickText(QStringLiteral("Collectible Drops"), strip), qPrintable(f.error()));
+        // The tab's header takes its place once its drops are in: the button
+        // is clicked where it then stays, as a user sees it.
+        QVERIFY2(f.waitForText(QStringLiteral("Harbor Nights")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("mintNewDropButton")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("dropDetailsRow")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Enter drop details")), qPrintable(f.error()));
@@ -190,7 +204,19 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("tier-sale-terms")), qPrintable(f.error()));
         // A picture and a video, whose thumbnail the thumbnail service makes.
         QVERIFY2(clickIn(QStringLiteral("chooseVisualsTap"), scroll), qPrintable(f.error()));
-        QVERIFY2(f.waitFor([this] { return f.allShown(QStringLiteral("visualRow")).size() == 2; }, QStringLiteral("two visuals")),
+        // The rows come below the picker, in view or not as the editor lies:
+        // both are there, and the wheel brings the last in, as a user looks.
+        QList<QQuickItem *> rows;
+        QVERIFY2(f.waitFor(
+                     [&] {
+                         rows.clear();
+                         visibleAllNamed(f.root(), QStringLiteral("visualRow"), rows);
+                         return rows.size() == 2;
+                     },
+                     QStringLiteral("two visuals")),
+                 qPrintable(f.error()));
+        QVERIFY2(wheelIntoView(scroll, rows.last()), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([this] { return f.allShown(QStringLiteral("visualRow")).size() == 2; }, QStringLiteral("two visuals in view")),
                  qPrintable(f.error()));
         QCOMPARE(f.platform().requests(MintingRoutes::kVideoThumbnails).size(), 1);
         QVERIFY2(f.shoot(QStringLiteral("tier-visuals")), qPrintable(f.error()));
