@@ -249,6 +249,11 @@ private slots:
         QTRY_VERIFY(findItem(page, "songTitle"));
         QVERIFY(findItem(page, "deletePlaylistButton")->isVisible());
         QVERIFY(findItem(page, "changeCoverButton")->isVisible());
+        // The bar's own actions and the header read the page's model too.
+        QTRY_VERIFY(findItem(page, "editNameLink") && findItem(page, "editNameLink")->isVisible());
+        QVERIFY(findItem(page, "privacyLock")->isVisible());
+        QTRY_VERIFY(findItem(page, "playlistActions")->isVisible());
+        QVERIFY(!findItem(page, "playlistCountText")->property("text").toString().isEmpty());
         QTRY_COMPARE(m_platform.requestCount(kPlaylistDetails), 1);
         settle();
         CHECK_NO_MESSAGES(*m_harness);

@@ -15,7 +15,7 @@ CustomPageScaffold {
     // The profile whose library is shown; none for the own library or an app link.
     property var profileJSON: null
     readonly property LibraryScreenContentModel model: contentModel
-    readonly property Flickable listingsView: content.item
+    readonly property Flickable listingsView: content.item as Flickable
     readonly property bool large: GlobalConstants.isLargeScreen
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
 
@@ -35,27 +35,32 @@ CustomPageScaffold {
 
     Item { id: unfocusNode; width: 0; height: 0 }
 
-    SubtitleActionButtonAppBarWidget {
+    LibraryAppBar {
         id: appBarItem
         objectName: "libraryAppBar"
+        screen: contentModel
         visible: contentModel.showAppBar
         preferredHeight: contentModel.showAppBar ? undefined : 0
         title: "Library"
         subtitle: contentModel.appBarSubtitle
         actionWidget: Component {
             Row {
+                id: barActions
+                // Handed down by the bar.
+                property LibraryScreenContentModel screen: null
+                readonly property bool showPlayAll: barActions.screen?.showPlayAll ?? false
                 spacing: 15
                 GridListToggleButtonItemWidget {
-                    visible: contentModel.showPlayAll
-                    isListView: contentModel.isListViewSelected
-                    onToggle: contentModel.toggleListingsViewStyle()
+                    visible: barActions.showPlayAll
+                    isListView: barActions.screen?.isListViewSelected ?? false
+                    onToggle: barActions.screen?.toggleListingsViewStyle()
                 }
                 LibraryPlayAllButton {
-                    visible: contentModel.showPlayAll
-                    model: contentModel
+                    visible: barActions.showPlayAll
+                    model: barActions.screen
                 }
                 MusicGlyph {
-                    visible: !contentModel.showPlayAll
+                    visible: !barActions.showPlayAll
                     name: "material-library-music"
                     size: 24
                     color: FFTheme.secondaryText
@@ -127,9 +132,10 @@ CustomPageScaffold {
             }
         }
 
-        ListView {
+        LibraryTabRow {
             id: tabRow
             objectName: "libraryTabRow"
+            screen: contentModel
             visible: contentModel.showTabRow
             width: parent.width
             height: visible ? 46.5 : 0
@@ -139,12 +145,14 @@ CustomPageScaffold {
             boundsBehavior: Flickable.StopAtBounds
             model: contentModel.libraryTabs
             delegate: TabItemWidget {
+                id: tab
                 required property int index
                 required property string modelData
+                readonly property LibraryScreenContentModel screen: (tab.ListView.view as LibraryTabRow)?.screen ?? null
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                title: contentModel.libraryTabTitles[index] ?? ""
-                isSelected: modelData === contentModel.selectedSection
-                onTap: contentModel.selectLibraryTab(index)
+                title: tab.screen?.libraryTabTitles[tab.index] ?? ""
+                isSelected: tab.modelData === tab.screen?.selectedSection
+                onTap: tab.screen?.selectLibraryTab(tab.index)
             }
         }
     }
@@ -175,12 +183,13 @@ CustomPageScaffold {
             id: pull
             anchors.fill: parent
             visible: contentModel.hasListings || contentModel.isLoading
-            flickable: content.item
+            flickable: content.item as Flickable
             refreshHeight: 70
             onRefresh: refreshRunner.run(() => contentModel.handlePullToRefresh())
 
-            Loader {
+            LibraryListingsLoader {
                 id: content
+                screen: contentModel
                 anchors.fill: parent
                 anchors.leftMargin: page.sidePadding
                 anchors.rightMargin: page.sidePadding
@@ -200,22 +209,19 @@ CustomPageScaffold {
         }
     }
 
-    function reachedEnd(view) {
-        if (ScrollUtils.isReadyForInfiniteScroll(view))
-            contentModel.loadMoreData()
-    }
-
     Component {
         id: listComponent
         ListView {
             id: list
             objectName: "libraryListView"
-            model: contentModel.listings
+            // The loader that made the list, while the list is loaded.
+            readonly property LibraryListingsLoader loader: list.parent as LibraryListingsLoader
+            model: list.loader?.screen?.listings ?? null
             spacing: 10
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            onContentYChanged: page.reachedEnd(list)
+            onContentYChanged: list.loader?.reachedEnd(list)
             delegate: Item {
                 id: row
                 required property int index
@@ -223,35 +229,46 @@ CustomPageScaffold {
                 required property string nftName
                 required property string nftSerial
                 required property string nftImage
-                width: ListView.view ? ListView.view.width : 0
+                readonly property LibraryScreenContentModel screen: (row.ListView.view?.parent as LibraryListingsLoader)?.screen ?? null
+                width: row.ListView.view ? row.ListView.view.width : 0
                 height: 70
-                Loader {
+                LibraryTileLoader {
                     anchors.fill: parent
-                    sourceComponent: contentModel.isOwnedCollectibles ? nftTile : listingTile
+                    screen: row.screen
+                    index: row.index
+                    sourceComponent: row.screen?.isOwnedCollectibles ? nftTile : listingTile
                 }
                 Component {
                     id: listingTile
                     ListingTileWidget {
-                        listings: contentModel.listings
-                        index: row.index
-                        pageContext: contentModel.pageContext
+                        id: tile
+                        readonly property LibraryTileLoader slot: tile.parent as LibraryTileLoader
+                        listings: tile.slot?.screen?.listings ?? null
+                        index: tile.slot ? tile.slot.index : -1
+                        pageContext: tile.slot?.screen?.pageContext ?? null
                     }
                 }
                 Component {
                     id: nftTile
                     NFTListingTileWidget {
-                        nft: contentModel.listings.get(row.index)
+                        id: nftTileItem
+                        readonly property LibraryTileLoader slot: nftTileItem.parent as LibraryTileLoader
+                        nft: nftTileItem.slot?.screen?.listings.get(nftTileItem.slot.index) ?? ({})
                     }
                 }
             }
             footer: Column {
-                width: list.width
-                topPadding: contentModel.placeholderCount > 0 ? 15 : 0
-                bottomPadding: contentModel.placeholderCount > 0 ? 15 : 0
+                id: listFooter
+                // The footer sits in the list's content item; the list, in the loader.
+                readonly property Item view: listFooter.parent ? listFooter.parent.parent : null
+                readonly property int placeholders: (listFooter.view?.parent as LibraryListingsLoader)?.screen?.placeholderCount ?? 0
+                width: listFooter.view ? listFooter.view.width : 0
+                topPadding: listFooter.placeholders > 0 ? 15 : 0
+                bottomPadding: listFooter.placeholders > 0 ? 15 : 0
                 spacing: 10
                 Repeater {
-                    model: contentModel.placeholderCount
-                    delegate: ListingTilePlaceholderWidget { width: list.width }
+                    model: listFooter.placeholders
+                    delegate: ListingTilePlaceholderWidget { width: parent ? parent.width : 0 }
                 }
             }
         }
@@ -262,14 +279,17 @@ CustomPageScaffold {
         GridView {
             id: grid
             objectName: "libraryGridView"
-            readonly property int columns: Math.max(1, contentModel.gridColumns)
-            model: contentModel.listings
+            // The loader that made the grid, while the grid is loaded.
+            readonly property LibraryListingsLoader loader: grid.parent as LibraryListingsLoader
+            readonly property LibraryScreenContentModel screen: grid.loader?.screen ?? null
+            readonly property int columns: Math.max(1, grid.screen?.gridColumns ?? 1)
+            model: grid.screen?.listings ?? null
             cellWidth: width / columns
-            cellHeight: cellWidth / contentModel.gridChildAspectRatio
+            cellHeight: cellWidth / (grid.screen?.gridChildAspectRatio ?? 1)
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            onContentYChanged: page.reachedEnd(grid)
+            onContentYChanged: grid.loader?.reachedEnd(grid)
             delegate: Item {
                 id: cell
                 required property int index
@@ -277,36 +297,50 @@ CustomPageScaffold {
                 required property string nftName
                 required property string nftSerial
                 required property string nftImage
-                width: grid.cellWidth
-                height: grid.cellHeight
-                Loader {
+                readonly property GridView view: cell.GridView.view as GridView
+                readonly property LibraryScreenContentModel screen: (cell.view?.parent as LibraryListingsLoader)?.screen ?? null
+                width: cell.view ? cell.view.cellWidth : 0
+                height: cell.view ? cell.view.cellHeight : 0
+                LibraryTileLoader {
                     anchors.fill: parent
                     anchors.margins: 3.5
-                    sourceComponent: contentModel.isOwnedCollectibles ? nftCard : listingCard
+                    screen: cell.screen
+                    index: cell.index
+                    sourceComponent: cell.screen?.isOwnedCollectibles ? nftCard : listingCard
                 }
                 Component {
                     id: listingCard
                     ListingCardWidget {
-                        listings: contentModel.listings
-                        index: cell.index
-                        pageContext: contentModel.pageContext
-                        refreshesPlaylists: contentModel.isSavedPlaylists
+                        id: card
+                        readonly property LibraryTileLoader slot: card.parent as LibraryTileLoader
+                        listings: card.slot?.screen?.listings ?? null
+                        index: card.slot ? card.slot.index : -1
+                        pageContext: card.slot?.screen?.pageContext ?? null
+                        refreshesPlaylists: card.slot?.screen?.isSavedPlaylists ?? false
                     }
                 }
                 Component {
                     id: nftCard
                     NFTListingCardWidget {
-                        nft: contentModel.listings.get(cell.index)
+                        id: nftCardItem
+                        readonly property LibraryTileLoader slot: nftCardItem.parent as LibraryTileLoader
+                        nft: nftCardItem.slot?.screen?.listings.get(nftCardItem.slot.index) ?? ({})
                     }
                 }
             }
             footer: Flow {
-                width: grid.width
+                id: gridFooter
+                // The footer sits in the grid's content item; the grid, in the loader.
+                readonly property GridView view: (gridFooter.parent ? gridFooter.parent.parent : null) as GridView
+                width: gridFooter.view ? gridFooter.view.width : 0
                 Repeater {
-                    model: contentModel.placeholderCount
+                    model: (gridFooter.view?.parent as LibraryListingsLoader)?.screen?.placeholderCount ?? 0
                     delegate: Item {
-                        width: grid.cellWidth
-                        height: grid.cellHeight
+                        id: placeholder
+                        // In the footer, in the grid's content item, in the grid.
+                        readonly property GridView view: placeholder.parent?.parent?.parent as GridView
+                        width: placeholder.view ? placeholder.view.cellWidth : 0
+                        height: placeholder.view ? placeholder.view.cellHeight : 0
                         ListingCardPlaceholderWidget { anchors.fill: parent; anchors.margins: 3.5 }
                     }
                 }

@@ -52,17 +52,22 @@ CustomPageScaffold {
         FFTapArea { anchors.fill: parent; onActivated: action.tapped() }
     }
 
-    SubtitleActionButtonAppBarWidget {
+    PlaylistAppBar {
         id: appBarItem
         objectName: "playlistAppBar"
+        screen: screenModel
         title: screenModel.title
         subtitle: screenModel.subtitleText
         actionWidget: Component {
             Item {
+                id: barActions
+                // Handed down by the bar.
+                property PlaylistViewScreenModel screen: null
+                readonly property bool own: barActions.screen?.isOwnPlaylist ?? false
                 implicitWidth: ownerActions.visible ? ownerActions.implicitWidth : 24
                 implicitHeight: GlobalConstants.appBarHeightWithAllowance / 2
                 MusicGlyph {
-                    visible: !screenModel.isOwnPlaylist
+                    visible: !barActions.own
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     name: "material-playlist-play"
@@ -71,7 +76,7 @@ CustomPageScaffold {
                 }
                 Row {
                     id: ownerActions
-                    visible: screenModel.isOwnPlaylist
+                    visible: barActions.own
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     spacing: 10
@@ -92,19 +97,19 @@ CustomPageScaffold {
                         }
                         FFTapArea {
                             anchors.fill: parent
-                            onActivated: screenModel.editName()
+                            onActivated: barActions.screen?.editName()
                         }
                     }
                     MusicGlyph {
                         objectName: "privacyLock"
-                        name: screenModel.isPlaylistPrivate ? "material-lock" : "material-lock-open"
+                        name: barActions.screen?.isPlaylistPrivate ? "material-lock" : "material-lock-open"
                         size: 18
                         // Disabled until the real state is known.
-                        opacity: screenModel.privacyKnown ? 1 : 0.35
+                        opacity: barActions.screen?.privacyKnown ? 1 : 0.35
                         FFTapArea {
                             anchors.fill: parent
-                            enabled: screenModel.privacyKnown
-                            onActivated: screenModel.askTogglePrivacy()
+                            enabled: barActions.screen?.privacyKnown ?? false
+                            onActivated: barActions.screen?.askTogglePrivacy()
                         }
                     }
                 }
@@ -116,12 +121,15 @@ CustomPageScaffold {
         id: coverDialog
         title: "Choose a cover image"
         nameFilters: ["Images (*.png *.jpg *.jpeg *.gif)"]
-        onAccepted: screenModel.uploadCover(selectedFile.toString())
+        onAccepted: screenModel.uploadCover(String(selectedFile))
     }
 
-    ListView {
+    PlaylistSongList {
         id: list
         objectName: "playlistSongList"
+        screen: screenModel
+        onCoverViewRequested: coverViewer.visible = true
+        onCoverChangeRequested: coverDialog.open()
         anchors.fill: parent
         anchors.leftMargin: page.sidePadding
         anchors.rightMargin: page.sidePadding
@@ -131,7 +139,12 @@ CustomPageScaffold {
         model: screenModel.songs
 
         header: Column {
-            width: list.width
+            id: header
+            // The header sits in the list's content item; the content item, in the list.
+            readonly property PlaylistSongList view: header.parent?.parent as PlaylistSongList
+            readonly property PlaylistViewScreenModel screen: header.view?.screen ?? null
+            readonly property bool own: header.screen?.isOwnPlaylist ?? false
+            width: header.view ? header.view.width : 0
             spacing: 20
             topPadding: 20
             bottomPadding: 20
@@ -154,13 +167,14 @@ CustomPageScaffold {
                             anchors.fill: parent
                             asynchronous: true
                             fillMode: Image.PreserveAspectCrop
-                            sourceSize: Qt.size(300, 300)
+                            sourceSize.width: 300
+                            sourceSize.height: 300
                             property bool failed: false
-                            source: screenModel.coverIsImage && !failed
-                                    ? screenModel.coverImageUrl : "qrc:/ondrix/images/default_music_listing.svg"
+                            source: header.screen?.coverIsImage && !failed
+                                    ? header.screen.coverImageUrl : "qrc:/ondrix/images/default_music_listing.svg"
                             onStatusChanged: if (status === Image.Error && !failed) failed = true
                             Connections {
-                                target: screenModel
+                                target: header.screen
                                 function onPlaylistChanged() { coverImage.failed = false }
                             }
                         }
@@ -173,21 +187,21 @@ CustomPageScaffold {
                             anchors.centerIn: parent
                             width: 20
                             height: 20
-                            visible: screenModel.isUploadingCover
+                            visible: header.screen?.isUploadingCover ?? false
                         }
                         FFTapArea {
                             anchors.fill: parent
                             onActivated: {
-                                if (!screenModel.canOpenCoverViewer())
+                                if (!header.screen?.canOpenCoverViewer())
                                     return
                                 HapticFeedback.lightImpact()
-                                coverViewer.visible = true
+                                header.view.coverViewRequested()
                             }
                         }
                     }
                     Rectangle {
                         objectName: "changeCoverButton"
-                        visible: screenModel.isOwnPlaylist
+                        visible: header.own
                         width: 150
                         height: 32
                         radius: 16
@@ -203,7 +217,7 @@ CustomPageScaffold {
                             anchors.fill: parent
                             onActivated: {
                                 HapticFeedback.lightImpact()
-                                coverDialog.open()
+                                header.view?.coverChangeRequested()
                             }
                         }
                     }
@@ -218,18 +232,22 @@ CustomPageScaffold {
                         Text {
                             objectName: "playlistCountText"
                             anchors.verticalCenter: parent.verticalCenter
-                            text: screenModel.countText
+                            text: header.screen?.countText ?? ""
                             color: FFTheme.tertiary
                             font.family: FFTheme.fontFamily
                             font.pixelSize: 12
                             font.weight: Font.Light
                         }
-                        Loader {
-                            active: screenModel.hasPlaylist
+                        PlaylistDownloadLoader {
+                            screen: header.screen
+                            active: header.screen?.hasPlaylist ?? false
                             sourceComponent: EntitySongsDownloadButtonWidget {
+                                id: download
+                                readonly property PlaylistViewScreenModel screen:
+                                    (download.parent as PlaylistDownloadLoader)?.screen ?? null
                                 entityType: "playlist"
-                                entityId: screenModel.playlistId
-                                entityJSON: screenModel.playlist
+                                entityId: download.screen?.playlistId ?? null
+                                entityJSON: download.screen?.playlist ?? ({})
                                 size: 28
                                 ringWidth: 3
                                 iconSize: 13
@@ -239,7 +257,7 @@ CustomPageScaffold {
 
                     Row {
                         objectName: "playlistActions"
-                        visible: screenModel.hasPlaylist
+                        visible: header.screen?.hasPlaylist ?? false
                         spacing: 15
 
                         Item {
@@ -253,56 +271,56 @@ CustomPageScaffold {
                                 border.color: "white"
                                 border.width: 1.5
                             }
-                            FFSpinner { anchors.centerIn: parent; width: 15; height: 15; visible: screenModel.isPlayLoading }
+                            FFSpinner { anchors.centerIn: parent; width: 15; height: 15; visible: header.screen?.isPlayLoading ?? false }
                             MusicGlyph {
                                 anchors.centerIn: parent
-                                visible: !screenModel.isPlayLoading
-                                name: screenModel.playButtonShowsPause ? "material-pause" : "material-play-arrow"
+                                visible: !(header.screen?.isPlayLoading ?? false)
+                                name: header.screen?.playButtonShowsPause ? "material-pause" : "material-play-arrow"
                                 size: 26
                             }
-                            FFTapArea { anchors.fill: parent; onActivated: screenModel.play() }
+                            FFTapArea { anchors.fill: parent; onActivated: header.screen?.play() }
                         }
                         RoundAction {
                             objectName: "likeButton"
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: !screenModel.isLiking
-                            iconName: screenModel.isLiked ? "material-favorite" : "material-favorite-border"
-                            onTapped: screenModel.likePlaylist()
+                            visible: !(header.screen?.isLiking ?? false)
+                            iconName: header.screen?.isLiked ? "material-favorite" : "material-favorite-border"
+                            onTapped: header.screen?.likePlaylist()
                         }
                         FFSpinner {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 15; height: 15; strokeWidth: 2
-                            visible: screenModel.isLiking
+                            visible: header.screen?.isLiking ?? false
                         }
                         RoundAction {
                             objectName: "saveToPlaylistButton"
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: !screenModel.isSavingToPlaylist
+                            visible: !(header.screen?.isSavingToPlaylist ?? false)
                             iconName: "material-playlist-add"
-                            onTapped: screenModel.savePlaylistSongsToPlaylist()
+                            onTapped: header.screen?.savePlaylistSongsToPlaylist()
                         }
                         FFSpinner {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 15; height: 15; strokeWidth: 2
-                            visible: screenModel.isUpdatingPlayQueue || screenModel.isSavingToPlaylist
+                            visible: (header.screen?.isUpdatingPlayQueue ?? false) || (header.screen?.isSavingToPlaylist ?? false)
                         }
                         RoundAction {
                             objectName: "playQueueButton"
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: !screenModel.isUpdatingPlayQueue
-                            iconName: screenModel.allSongsInPlayQueue ? "material-playlist-add-check" : "material-queue-music"
-                            onTapped: screenModel.togglePlayQueue()
+                            visible: !(header.screen?.isUpdatingPlayQueue ?? false)
+                            iconName: header.screen?.allSongsInPlayQueue ? "material-playlist-add-check" : "material-queue-music"
+                            onTapped: header.screen?.togglePlayQueue()
                         }
                         RoundAction {
                             objectName: "shareButton"
                             anchors.verticalCenter: parent.verticalCenter
                             iconName: "material-share"
-                            onTapped: screenModel.share()
+                            onTapped: header.screen?.share()
                         }
                         Rectangle {
                             objectName: "deletePlaylistButton"
                             anchors.verticalCenter: parent.verticalCenter
-                            visible: screenModel.isOwnPlaylist
+                            visible: header.own
                             width: deleteText.implicitWidth + 24
                             height: 30
                             radius: 15
@@ -315,7 +333,7 @@ CustomPageScaffold {
                                 font.family: FFTheme.fontFamily
                                 font.pixelSize: 12
                             }
-                            FFTapArea { anchors.fill: parent; onActivated: screenModel.deletePlaylist() }
+                            FFTapArea { anchors.fill: parent; onActivated: header.screen?.deletePlaylist() }
                         }
                     }
                 }
@@ -325,7 +343,9 @@ CustomPageScaffold {
         delegate: Item {
             id: cell
             required property int index
-            width: list.width
+            readonly property PlaylistSongList view: cell.ListView.view as PlaylistSongList
+            readonly property PlaylistViewScreenModel screen: cell.view?.screen ?? null
+            width: cell.view ? cell.view.width : 0
             height: row.implicitHeight
             z: row.dragging ? 10 : 0
 
@@ -333,30 +353,40 @@ CustomPageScaffold {
                 id: row
                 width: cell.width
                 height: implicitHeight
-                songs: screenModel.songs
+                songs: cell.screen?.songs ?? null
                 index: cell.index
                 contextType: "playlist"
-                parentEntityId: screenModel.playlistId
-                parentEntityJSON: screenModel.playlist
-                editable: screenModel.isOwnPlaylist
-                holder: screenModel.songRowHolder
-                dragTarget: screenModel.isOwnPlaylist ? row : null
+                parentEntityId: cell.screen?.playlistId ?? null
+                parentEntityJSON: cell.screen?.playlist ?? null
+                editable: cell.screen?.isOwnPlaylist ?? false
+                holder: cell.screen?.songRowHolder ?? null
+                dragTarget: cell.screen?.isOwnPlaylist ? row : null
                 onDragEnded: {
-                    const centre = row.mapToItem(list.contentItem, row.width / 2, row.height / 2)
-                    const target = list.indexAt(centre.x, centre.y)
+                    const view = cell.view
+                    if (!view) {
+                        row.y = 0
+                        return
+                    }
+                    const centre = row.mapToItem(view.contentItem, row.width / 2, row.height / 2)
+                    const target = view.indexAt(centre.x, centre.y)
                     row.y = 0
                     if (target >= 0 && target !== cell.index)
-                        screenModel.moveSong(cell.index, target)
+                        cell.screen.moveSong(cell.index, target)
                 }
             }
         }
 
         footer: Column {
-            width: list.width
+            id: footer
+            // The footer sits in the list's content item; the content item, in the list.
+            readonly property PlaylistSongList view: footer.parent?.parent as PlaylistSongList
+            readonly property PlaylistViewScreenModel screen: footer.view?.screen ?? null
+            readonly property bool loading: footer.screen?.isLoading ?? false
+            width: footer.view ? footer.view.width : 0
             topPadding: 20
             Text {
                 objectName: "playlistEmptyText"
-                visible: !screenModel.isLoading && screenModel.songCount === 0
+                visible: !footer.loading && (footer.screen?.songCount ?? 0) === 0
                 width: parent.width
                 height: WindowMetrics.windowSize.height / 2
                 horizontalAlignment: Text.AlignHCenter
@@ -368,12 +398,12 @@ CustomPageScaffold {
                 font.weight: Font.Light
             }
             Flow {
-                visible: screenModel.isLoading
+                visible: footer.loading
                 width: parent.width
                 spacing: 10
                 Repeater {
-                    model: screenModel.isLoading ? Math.min(8, screenModel.songCount > 0 ? 3 : 8) : 0
-                    delegate: ListingTilePlaceholderWidget { width: list.width }
+                    model: footer.loading ? Math.min(8, footer.screen.songCount > 0 ? 3 : 8) : 0
+                    delegate: ListingTilePlaceholderWidget { width: parent ? parent.width : 0 }
                 }
             }
         }

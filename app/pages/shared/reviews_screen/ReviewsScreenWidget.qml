@@ -75,8 +75,10 @@ CustomPageScaffold {
             height: 28
         }
 
-        Column {
+        ReviewsColumn {
             id: body
+            screen: screenModel
+            entityType: page.entityType
             visible: screenModel.hasReply
             x: page.sidePadding
             y: 10
@@ -122,11 +124,13 @@ CustomPageScaffold {
                 objectName: "reviewItems"
                 model: screenModel.reviews
                 delegate: ReviewItemWidget {
+                    id: reviewItem
                     required property var modelData
-                    width: body.width
-                    entityType: page.entityType
-                    review: modelData
-                    deleteAction: (reviewId) => new Promise(done => screenModel.deleteReviewTask(reviewId).then(done))
+                    readonly property ReviewsColumn list: reviewItem.parent as ReviewsColumn
+                    width: reviewItem.list ? reviewItem.list.width : 0
+                    entityType: reviewItem.list?.entityType ?? ""
+                    review: reviewItem.modelData
+                    deleteAction: (reviewId) => new Promise(done => reviewItem.list.screen.deleteReviewTask(reviewId).then(done))
                 }
             }
             FFSpinner {

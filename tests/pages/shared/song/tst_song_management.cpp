@@ -28,6 +28,8 @@
 #include "pages/shared/song/song_promotion_screen/song_promotion_screen_model.h"
 #include "pages/shared/song/song_transactions_history_screen/song_transactions_history_screen_model.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlEngine>
@@ -446,6 +448,54 @@ private Q_SLOTS:
         QCOMPARE(saves().at(1).field("removeIndex"), QStringLiteral("3"));
         QCOMPARE(model->artists(), (QStringList{"Nova Lumen", "Ray Lowe", "Zed"}));
         QCOMPARE(model->pendingArtists(), (QStringList{"Ivy Marsh"}));
+    }
+
+    // Each person the artist search finds is a row whose avatar lies on the
+    // platform (a full address stays as it is); picking a row saves that
+    // person as an artist and empties the search.
+    void thePeopleFoundAreRowsToPick()
+    {
+        SongMetadataScreenModel *model = showMetadata();
+        QVERIFY(model);
+        QByteArray png;
+        {
+            QImage image(4, 4, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+        m_platform.onPrefix("GET", QStringLiteral("/media/"),
+                            [png](const RecordedRequest &) { return ScriptedReply::text(png, 200, "image/png"); });
+        const QString full = m_platform.origin() + QStringLiteral("/media/lee.png");
+        m_platform.on("GET", QStringLiteral("/api/v1/dashboard/music/searched-persons"),
+                      ScriptedReply::json(QJsonObject{
+                          {"success", true},
+                          {"people", QJsonArray{QJsonObject{{"id", 104}, {"name", "Ivy Marsh"}, {"img_path", "media/ivy.png"}},
+                                                QJsonObject{{"id", 105}, {"name", "Lee"}, {"img_path", full}}}}}));
+        QQuickItem *field = testsupport::findItem(m_page, "personSearchField");
+        QVERIFY(field);
+        field->setProperty("text", QStringLiteral("e"));
+        model->searchPeople(QStringLiteral("e"));
+        firePending();
+        QTRY_COMPARE(findItems(m_page, "personResult").size(), 2);
+        QStringList avatars;
+        for (QQuickItem *row : findItems(m_page, "personResult")) {
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *i) {
+                if (i->property("isImage").isValid())
+                    avatars << i->property("source").toString();
+                for (QQuickItem *c : i->childItems())
+                    walk(c);
+            };
+            walk(row);
+        }
+        QCOMPARE(avatars, (QStringList{m_platform.origin() + "/media/ivy.png", full}));
+        m_sheets->click(findItems(m_page, "personResult").at(1));
+        firePending();
+        QTRY_COMPARE(saves().size(), 1);
+        QCOMPARE(saves().at(0).field("artist_profile_id"), QStringLiteral("105"));
+        QTRY_COMPARE(findItems(m_page, "personResult").size(), 0);
+        QCOMPARE(field->property("text").toString(), QString());
     }
 
     // Removing from the screen asks first; the song's own artist offers no removal.

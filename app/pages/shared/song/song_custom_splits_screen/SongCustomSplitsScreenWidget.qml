@@ -58,8 +58,11 @@ CustomPageScaffold {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        Column {
+        SongSplitsColumn {
             id: body
+            screen: screenModel
+            greyStyle: page.greyStyle
+            onUnfocusRequested: unfocusNode.forceActiveFocus()
             x: GlobalConstants.pageLeftRightPadding
             y: 24
             width: scroller.width - 2 * GlobalConstants.pageLeftRightPadding
@@ -84,8 +87,15 @@ CustomPageScaffold {
                     onAccepted: focus = false
                 }
             }
-            Column {
+            SongSplitsColumn {
                 objectName: "splitSuggestions"
+                screen: screenModel
+                greyStyle: page.greyStyle
+                onSuggestionPicked: (profileId) => {
+                    searchField.text = ""
+                    unfocusNode.forceActiveFocus()
+                    screenModel.addUserTask(profileId)
+                }
                 width: parent.width
                 spacing: 6
                 visible: screenModel.searchText.trim().length > 0
@@ -101,13 +111,10 @@ CustomPageScaffold {
                         id: suggestion
                         required property profileSuggestion modelData
                         objectName: "splitSuggestion"
-                        width: parent.width
+                        readonly property SongSplitsColumn list: suggestion.parent as SongSplitsColumn
+                        width: suggestion.list ? suggestion.list.width : 0
                         height: 40
-                        onActivated: {
-                            searchField.text = ""
-                            unfocusNode.forceActiveFocus()
-                            screenModel.addUserTask(suggestion.modelData.id)
-                        }
+                        onActivated: suggestion.list?.suggestionPicked(suggestion.modelData.id)
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 10
@@ -138,7 +145,10 @@ CustomPageScaffold {
                     objectName: "splitRow"
                     readonly property string profileId: modelData.profileId
                     readonly property bool isOwner: modelData.isOwner
-                    width: body.width
+                    readonly property SongSplitsColumn list: row.parent as SongSplitsColumn
+                    readonly property SongCustomSplitsScreenModel screen: row.list?.screen ?? null
+                    readonly property var greyStyle: row.list ? row.list.greyStyle : FFTheme.bodyMedium()
+                    width: row.list ? row.list.width : 0
                     height: rowColumn.implicitHeight + 28
                     radius: 16
                     color: "transparent"
@@ -146,13 +156,15 @@ CustomPageScaffold {
                     border.color: FFTheme.background19
 
                     function refresh() {
-                        const value = screenModel.rowText(row.profileId)
+                        if (!row.screen)
+                            return
+                        const value = row.screen.rowText(row.profileId)
                         if (!percentField.activeFocus && percentField.text !== value)
                             percentField.text = value
                     }
                     Component.onCompleted: refresh()
                     Connections {
-                        target: screenModel
+                        target: row.screen
                         function onRowsChanged() { row.refresh() }
                     }
 
@@ -183,7 +195,7 @@ CustomPageScaffold {
                             maximumLineCount: 1
                             text: row.modelData.name
                         }
-                        FFText { style: page.greyStyle; text: "% Revenue Split" }
+                        FFText { style: row.greyStyle; text: "% Revenue Split" }
                         Row {
                             spacing: 10
                             TextFormFieldWrapper {
@@ -202,19 +214,21 @@ CustomPageScaffold {
                                     background: Rectangle { radius: 20; color: FFTheme.inputFieldBackground }
                                     FFFocusRing { controlRadius: 20 }
                                     onTextEdited: {
-                                        const kept = screenModel.typeRow(row.profileId, text)
+                                        if (!row.screen)
+                                            return
+                                        const kept = row.screen.typeRow(row.profileId, text)
                                         if (kept !== text)
                                             text = kept
                                     }
                                     // Done only leaves the field; "Save split" saves.
-                                    onAccepted: unfocusNode.forceActiveFocus()
+                                    onAccepted: row.list?.unfocusRequested()
                                 }
                             }
                             FFButtonWidget {
                                 objectName: "saveSplitButton"
                                 visible: !row.isOwner
                                 text: "Save split"
-                                action: () => new Promise(done => screenModel.saveSplitTask(row.profileId).then(done))
+                                action: () => new Promise(done => row.screen.saveSplitTask(row.profileId).then(done))
                                 options: FFButtonOptions {
                                     height: 40
                                     color: FFTheme.primaryButtonBackground
@@ -225,7 +239,7 @@ CustomPageScaffold {
                         }
                         FFText {
                             anchors.right: parent.right
-                            style: page.greyStyle
+                            style: row.greyStyle
                             text: "Added " + row.modelData.createdDate
                         }
                         FFText {
@@ -240,18 +254,18 @@ CustomPageScaffold {
                     }
                     FFTapArea {
                         objectName: "removeSplitButton"
-                        visible: !row.isOwner && !screenModel.isRemoving(row.profileId)
+                        visible: !row.isOwner && !(row.screen?.isRemoving(row.profileId) ?? false)
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         y: 14
                         width: 28
                         height: 28
                         ringRadius: 14
-                        onActivated: screenModel.removeUserTask(row.profileId)
+                        onActivated: row.screen?.removeUserTask(row.profileId)
                         FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.primary }
                     }
                     FFSpinner {
-                        visible: !row.isOwner && screenModel.isRemoving(row.profileId)
+                        visible: !row.isOwner && (row.screen?.isRemoving(row.profileId) ?? false)
                         anchors.right: parent.right
                         anchors.rightMargin: 18
                         y: 20

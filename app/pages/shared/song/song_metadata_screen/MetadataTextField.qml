@@ -18,7 +18,8 @@ TextFormFieldWrapper {
     property bool readOnly: false
     // 0: one line; above 1 the field wraps and grows up to that many lines.
     property int maximumLines: 0
-    property Component trailing: null
+    // Drawn at the end of the field, declared by the screen.
+    property Item trailing: null
     readonly property var input: multiLine ? area : line
     readonly property bool multiLine: maximumLines > 1
     readonly property string text: input.text
@@ -112,7 +113,7 @@ TextFormFieldWrapper {
             objectName: "metadataField_" + root.key
             visible: !root.multiLine
             anchors.fill: parent
-            anchors.rightMargin: trailingLoader.active && trailingLoader.width > 0 ? trailingLoader.width + 12 : 0
+            anchors.rightMargin: root.trailing && trailingSlot.width > 0 ? trailingSlot.width + 12 : 0
             leftPadding: 18
             rightPadding: 18
             topPadding: 20
@@ -160,12 +161,19 @@ TextFormFieldWrapper {
                 onTextChanged: if (!root.applying && root.model && root.key.length > 0) root.model.edit(root.key, text)
             }
         }
-        Loader {
-            id: trailingLoader
+        Item {
+            id: trailingSlot
             anchors.right: parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
-            sourceComponent: root.trailing
+            width: root.trailing ? root.trailing.width : 0
+            height: root.trailing ? root.trailing.height : 0
+            Binding {
+                when: root.trailing !== null
+                target: root.trailing
+                property: "parent"
+                value: trailingSlot
+            }
         }
     }
 }

@@ -161,8 +161,14 @@ CustomPageScaffold {
                             onAccepted: focus = false
                         }
                     }
-                    Column {
+                    SongMetadataColumn {
                         objectName: "personResults"
+                        screen: screenModel
+                        onPersonPicked: (personId) => {
+                            personSearch.text = ""
+                            unfocusNode.forceActiveFocus()
+                            screenModel.pickPerson(personId)
+                        }
                         visible: personSearch.activeFocus || screenModel.searching || screenModel.people.length > 0
                                  || screenModel.offerTypedArtist
                         width: parent.width
@@ -174,20 +180,17 @@ CustomPageScaffold {
                                 id: personRow
                                 required property songPersonRow modelData
                                 objectName: "personResult"
-                                width: parent.width
+                                readonly property SongMetadataColumn list: personRow.parent as SongMetadataColumn
+                                width: personRow.list ? personRow.list.width : 0
                                 height: 40
-                                onActivated: {
-                                    personSearch.text = ""
-                                    unfocusNode.forceActiveFocus()
-                                    screenModel.pickPerson(personRow.modelData.id)
-                                }
+                                onActivated: personRow.list?.personPicked(personRow.modelData.id)
                                 Row {
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 10
                                     MarketAvatar {
                                         width: 30
                                         height: 30
-                                        source: Formatters.imagePathToURL(personRow.modelData.image)
+                                        source: personRow.modelData.image
                                         isImage: Utils.isImageUrlExtensionCheck(source)
                                     }
                                     FFText { anchors.verticalCenter: parent.verticalCenter; text: personRow.modelData.name }
@@ -218,76 +221,86 @@ CustomPageScaffold {
                             }
                         }
                     }
-                    Repeater {
-                        model: [
-                            { "title": "Active collaborators", "names": screenModel.artists, "pending": false },
-                            { "title": "Pending collaborators", "names": screenModel.pendingArtists, "pending": true }
-                        ]
-                        delegate: Column {
-                            id: group
-                            required property var modelData
-                            width: parent ? parent.width : 0
-                            spacing: 8
-                            Item {
-                                width: parent.width
-                                height: groupTitle.height
-                                FFText { id: groupTitle; text: group.modelData.title }
-                                FFText {
-                                    anchors.right: parent.right
-                                    objectName: group.modelData.pending ? "pendingCount" : "activeCount"
-                                    text: "(" + group.modelData.names.length + ")"
-                                }
-                            }
-                            Repeater {
-                                model: group.modelData.names
-                                delegate: Rectangle {
-                                    id: collaborator
-                                    required property string modelData
-                                    required property int index
-                                    objectName: "collaboratorRow"
-                                    property bool removing: false
+                    // The groups as one column, so each group reaches the screen's model.
+                    SongMetadataColumn {
+                        width: parent.width
+                        spacing: 15
+                        screen: screenModel
+                        Repeater {
+                            model: [
+                                { "title": "Active collaborators", "names": screenModel.artists, "pending": false },
+                                { "title": "Pending collaborators", "names": screenModel.pendingArtists, "pending": true }
+                            ]
+                            delegate: SongCollaboratorGroup {
+                                id: group
+                                required property var modelData
+                                screen: (group.parent as SongMetadataColumn)?.screen ?? null
+                                pending: group.modelData.pending
+                                width: parent ? parent.width : 0
+                                spacing: 8
+                                Item {
                                     width: parent.width
-                                    height: 46
-                                    radius: 23
-                                    color: FFTheme.inputFieldBackground
-                                    Row {
-                                        x: 8
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        spacing: 10
-                                        MarketAvatar { width: 30; height: 30; source: ""; isImage: false }
-                                        FFText {
+                                    height: groupTitle.height
+                                    FFText { id: groupTitle; text: group.modelData.title }
+                                    FFText {
+                                        anchors.right: parent.right
+                                        objectName: group.modelData.pending ? "pendingCount" : "activeCount"
+                                        text: "(" + group.modelData.names.length + ")"
+                                    }
+                                }
+                                Repeater {
+                                    model: group.modelData.names
+                                    delegate: Rectangle {
+                                        id: collaborator
+                                        required property string modelData
+                                        required property int index
+                                        objectName: "collaboratorRow"
+                                        property bool removing: false
+                                        readonly property SongCollaboratorGroup group: collaborator.parent as SongCollaboratorGroup
+                                        readonly property bool pending: collaborator.group?.pending ?? false
+                                        width: collaborator.group ? collaborator.group.width : 0
+                                        height: 46
+                                        radius: 23
+                                        color: FFTheme.inputFieldBackground
+                                        Row {
+                                            x: 8
                                             anchors.verticalCenter: parent.verticalCenter
-                                            width: collaborator.width - 100
-                                            elide: Text.ElideRight
-                                            maximumLineCount: 1
-                                            text: collaborator.modelData
+                                            spacing: 10
+                                            MarketAvatar { width: 30; height: 30; source: ""; isImage: false }
+                                            FFText {
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                width: collaborator.width - 100
+                                                elide: Text.ElideRight
+                                                maximumLineCount: 1
+                                                text: collaborator.modelData
+                                            }
                                         }
-                                    }
-                                    // The song's own artist cannot be taken off.
-                                    FFTapArea {
-                                        objectName: "removeCollaborator"
-                                        visible: !(collaborator.index === 0 && !group.modelData.pending) && !collaborator.removing
-                                        anchors.right: parent.right
-                                        anchors.rightMargin: 10
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        width: 28
-                                        height: 28
-                                        ringRadius: 14
-                                        onActivated: {
-                                            collaborator.removing = true
-                                            screenModel.removeArtistTask(collaborator.modelData, group.modelData.pending)
-                                                .then(() => collaborator.removing = false)
+                                        // The song's own artist cannot be taken off.
+                                        FFTapArea {
+                                            objectName: "removeCollaborator"
+                                            visible: !(collaborator.index === 0 && !collaborator.pending) && !collaborator.removing
+                                            anchors.right: parent.right
+                                            anchors.rightMargin: 10
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: 28
+                                            height: 28
+                                            ringRadius: 14
+                                            onActivated: {
+                                                collaborator.removing = true
+                                                collaborator.group.screen.removeArtistTask(collaborator.modelData, collaborator.pending)
+                                                    .then(() => collaborator.removing = false)
+                                            }
+                                            FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.primary }
                                         }
-                                        FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.primary }
-                                    }
-                                    FFSpinner {
-                                        visible: collaborator.removing
-                                        anchors.right: parent.right
-                                        anchors.rightMargin: 16
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        width: 16
-                                        height: 16
-                                        strokeWidth: 2
+                                        FFSpinner {
+                                            visible: collaborator.removing
+                                            anchors.right: parent.right
+                                            anchors.rightMargin: 16
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            width: 16
+                                            height: 16
+                                            strokeWidth: 2
+                                        }
                                     }
                                 }
                             }
@@ -297,49 +310,65 @@ CustomPageScaffold {
 
                 SubCard {
                     title: "Extra properties"
-                    Repeater {
-                        model: screenModel.propertyFieldKeys
-                        delegate: Loader {
-                            id: propertyField
-                            required property string modelData
-                            width: parent ? parent.width : 0
-                            sourceComponent: modelData === "releaseDate" ? releaseDateField : textField
-                            Component {
-                                id: textField
-                                MetadataTextField {
-                                    width: propertyField.width
-                                    model: screenModel
-                                    key: propertyField.modelData
-                                    label: screenModel.fieldLabel(propertyField.modelData)
-                                    hint: screenModel.fieldHint(propertyField.modelData)
-                                    digitsOnly: screenModel.fieldDigitsOnly(propertyField.modelData)
-                                    maximumLines: propertyField.modelData === "lyrics" ? 6 : 0
-                                }
-                            }
-                            Component {
-                                id: releaseDateField
-                                Column {
-                                    width: propertyField.width
-                                    spacing: 6
+                    SongMetadataColumn {
+                        width: parent.width
+                        spacing: 15
+                        screen: screenModel
+                        labelStyle: page.labelStyle
+                        Repeater {
+                            model: screenModel.propertyFieldKeys
+                            delegate: SongMetadataFieldLoader {
+                                id: propertyField
+                                required property string modelData
+                                readonly property SongMetadataColumn list: propertyField.parent as SongMetadataColumn
+                                screen: propertyField.list?.screen ?? null
+                                labelStyle: propertyField.list ? propertyField.list.labelStyle : FFTheme.bodyMedium()
+                                key: propertyField.modelData
+                                width: propertyField.list ? propertyField.list.width : 0
+                                sourceComponent: propertyField.modelData === "releaseDate" ? releaseDateField : textField
+                                Component {
+                                    id: textField
                                     MetadataTextField {
-                                        id: dateInput
-                                        objectName: "releaseDateField"
-                                        width: parent.width
-                                        label: "Release date"
-                                        hint: "yyyy-mm-dd hh:mm"
-                                        trailing: Component { FFIcon { name: "ri-edit-line"; size: 18; color: FFTheme.secondaryText } }
-                                        value: screenModel.releaseDateInput
-                                        // A text that is no date in the past goes back to the stored one.
-                                        onEditingFinished: {
-                                            if (dateInput.text !== screenModel.releaseDateInput
-                                                    && !screenModel.setReleaseDate(dateInput.text))
-                                                dateInput.setText(screenModel.releaseDateInput)
-                                        }
+                                        id: field
+                                        readonly property SongMetadataFieldLoader loader: field.parent as SongMetadataFieldLoader
+                                        width: field.loader ? field.loader.width : 0
+                                        model: field.loader?.screen ?? null
+                                        key: field.loader?.key ?? ""
+                                        label: field.loader?.screen?.fieldLabel(field.key) ?? ""
+                                        hint: field.loader?.screen?.fieldHint(field.key) ?? ""
+                                        digitsOnly: field.loader?.screen?.fieldDigitsOnly(field.key) ?? false
+                                        maximumLines: field.key === "lyrics" ? 6 : 0
                                     }
-                                    FFText {
-                                        objectName: "releaseDateShown"
-                                        style: page.labelStyle
-                                        text: screenModel.releaseDateText.length > 0 ? screenModel.releaseDateText : "Release date"
+                                }
+                                Component {
+                                    id: releaseDateField
+                                    Column {
+                                        id: dateColumn
+                                        readonly property SongMetadataFieldLoader loader: dateColumn.parent as SongMetadataFieldLoader
+                                        readonly property SongMetadataScreenModel screen: dateColumn.loader?.screen ?? null
+                                        width: dateColumn.loader ? dateColumn.loader.width : 0
+                                        spacing: 6
+                                        MetadataTextField {
+                                            id: dateInput
+                                            objectName: "releaseDateField"
+                                            width: parent.width
+                                            label: "Release date"
+                                            hint: "yyyy-mm-dd hh:mm"
+                                            trailing: FFIcon { name: "ri-edit-line"; size: 18; color: FFTheme.secondaryText }
+                                            value: dateColumn.screen?.releaseDateInput ?? ""
+                                            // A text that is no date in the past goes back to the stored one.
+                                            onEditingFinished: {
+                                                const screen = dateColumn.screen
+                                                if (screen && dateInput.text !== screen.releaseDateInput
+                                                        && !screen.setReleaseDate(dateInput.text))
+                                                    dateInput.setText(screen.releaseDateInput)
+                                            }
+                                        }
+                                        FFText {
+                                            objectName: "releaseDateShown"
+                                            style: dateColumn.loader ? dateColumn.loader.labelStyle : FFTheme.bodyMedium()
+                                            text: (dateColumn.screen?.releaseDateText.length ?? 0) > 0 ? dateColumn.screen.releaseDateText : "Release date"
+                                        }
                                     }
                                 }
                             }
@@ -377,9 +406,10 @@ CustomPageScaffold {
                             onAccepted: if (options.length > 0) page.pickGenre(options[0])
                         }
                     }
-                    Column {
+                    SongMetadataColumn {
                         width: parent.width
                         visible: genreField.options.length > 0
+                        onGenrePicked: (name) => page.pickGenre(name)
                         spacing: 4
                         Repeater {
                             model: genreField.options.slice(0, 8)
@@ -387,15 +417,17 @@ CustomPageScaffold {
                                 id: option
                                 required property string modelData
                                 objectName: "genreOption"
-                                width: parent.width
+                                readonly property SongMetadataColumn list: option.parent as SongMetadataColumn
+                                width: option.list ? option.list.width : 0
                                 height: 32
-                                onActivated: page.pickGenre(option.modelData)
+                                onActivated: option.list?.genrePicked(option.modelData)
                                 FFText { anchors.verticalCenter: parent.verticalCenter; x: 12; text: option.modelData }
                             }
                         }
                     }
-                    Flow {
+                    SongGenreChips {
                         objectName: "genreChips"
+                        screen: screenModel
                         width: parent.width
                         spacing: 8
                         Repeater {
@@ -421,7 +453,7 @@ CustomPageScaffold {
                                         height: 18
                                         ringRadius: 9
                                         anchors.verticalCenter: parent.verticalCenter
-                                        onActivated: screenModel.removeGenre(chip.modelData)
+                                        onActivated: (chip.parent as SongGenreChips)?.screen?.removeGenre(chip.modelData)
                                         FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 14; color: FFTheme.primaryText }
                                     }
                                 }
@@ -438,15 +470,22 @@ CustomPageScaffold {
 
                 SubCard {
                     title: "Credits"
-                    Repeater {
-                        model: screenModel.creditFieldKeys
-                        delegate: MetadataTextField {
-                            required property string modelData
-                            width: parent ? parent.width : 0
-                            model: screenModel
-                            key: modelData
-                            label: screenModel.fieldLabel(modelData)
-                            hint: screenModel.fieldHint(modelData)
+                    SongMetadataColumn {
+                        width: parent.width
+                        spacing: 15
+                        screen: screenModel
+                        Repeater {
+                            model: screenModel.creditFieldKeys
+                            delegate: MetadataTextField {
+                                id: credit
+                                required property string modelData
+                                readonly property SongMetadataColumn list: credit.parent as SongMetadataColumn
+                                width: credit.list ? credit.list.width : 0
+                                model: credit.list?.screen ?? null
+                                key: credit.modelData
+                                label: credit.list?.screen?.fieldLabel(credit.modelData) ?? ""
+                                hint: credit.list?.screen?.fieldHint(credit.modelData) ?? ""
+                            }
                         }
                     }
                 }
@@ -486,24 +525,28 @@ CustomPageScaffold {
                         visible: screenModel.extraCredits.length > 0
                         text: "Extra credits"
                     }
-                    Repeater {
-                        model: screenModel.extraCredits
-                        delegate: MetadataTextField {
-                            id: creditRow
-                            required property songCreditRow modelData
-                            objectName: "extraCredit"
-                            width: parent ? parent.width : 0
-                            label: modelData.creditKey
-                            hint: modelData.creditKey
-                            readOnly: true
-                            value: modelData.creditValue
-                            trailing: Component {
-                                FFTapArea {
+                    SongMetadataColumn {
+                        width: parent.width
+                        spacing: 15
+                        screen: screenModel
+                        Repeater {
+                            model: screenModel.extraCredits
+                            delegate: MetadataTextField {
+                                id: creditRow
+                                required property songCreditRow modelData
+                                objectName: "extraCredit"
+                                readonly property SongMetadataColumn list: creditRow.parent as SongMetadataColumn
+                                width: creditRow.list ? creditRow.list.width : 0
+                                label: creditRow.modelData.creditKey
+                                hint: creditRow.modelData.creditKey
+                                readOnly: true
+                                value: creditRow.modelData.creditValue
+                                trailing: FFTapArea {
                                     objectName: "removeCredit"
                                     width: 24
                                     height: 24
                                     ringRadius: 12
-                                    onActivated: screenModel.removeCreditTask(creditRow.modelData.creditKey)
+                                    onActivated: creditRow.list?.screen?.removeCreditTask(creditRow.modelData.creditKey)
                                     FFIcon { anchors.centerIn: parent; name: "ri-close-line"; size: 18; color: FFTheme.amountRed }
                                 }
                             }

@@ -6,6 +6,7 @@
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/dropup_utils.h"
+#include "common/utils/formatters.h"
 #include "ff/haptic_feedback.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
@@ -518,7 +519,7 @@ QCoro::Task<void> SongMetadataScreenModel::runSearch(QString text, quint64 gener
         for (const QJsonValue &p : reply.value(QLatin1String("people")).toArray()) {
             const QJsonObject person = p.toObject();
             m_people << SongPersonRow{idText(person.value(QLatin1String("id"))), valueText(person.value(QLatin1String("name"))),
-                                      valueText(person.value(QLatin1String("img_path")))};
+                                      Formatters::imagePathToURL(valueText(person.value(QLatin1String("img_path"))))};
         }
     } else {
         reply.showErrorToast(5000);

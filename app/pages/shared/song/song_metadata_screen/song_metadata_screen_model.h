@@ -62,7 +62,7 @@ public:
     bool operator==(const SongCreditRow &) const = default;
 };
 
-// A person the artist search found. The image is the platform's path.
+// A person the artist search found. The image is its address on the platform.
 struct SongPersonRow {
     Q_GADGET
     Q_PROPERTY(QString id MEMBER id)

@@ -56,8 +56,10 @@ CustomPageScaffold {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
-        Column {
+        SongPromotionColumn {
             id: body
+            screen: screenModel
+            greyStyle: page.greyStyle
             x: GlobalConstants.pageLeftRightPadding
             y: 30
             width: scroller.width - 2 * GlobalConstants.pageLeftRightPadding
@@ -91,33 +93,39 @@ CustomPageScaffold {
                     color: FFTheme.primary
                     Behavior on x { NumberAnimation { duration: 150 } }
                 }
-                Row {
+                SongStreamOptionSegments {
                     anchors.fill: parent
+                    screen: screenModel
+                    labels: toggle.labels
+                    values: toggle.values
                     Repeater {
                         model: 3
                         delegate: FFTapArea {
                             id: segmentTap
                             required property int index
-                            objectName: "streamOption_" + toggle.values[index]
-                            width: toggle.segment
-                            height: toggle.height
+                            readonly property SongStreamOptionSegments segments: segmentTap.parent as SongStreamOptionSegments
+                            readonly property string value: segmentTap.segments ? segmentTap.segments.values[segmentTap.index] ?? "" : ""
+                            readonly property bool changing: segmentTap.segments?.screen?.changing ?? false
+                            objectName: "streamOption_" + segmentTap.value
+                            width: segmentTap.segments ? segmentTap.segments.segment : 0
+                            height: segmentTap.segments ? segmentTap.segments.height : 0
                             ringRadius: height / 2
                             // Held while a change runs: the model takes no tap meanwhile.
                             // The area itself stays enabled, as disabling it from
                             // inside its own click left the window's pointer
                             // delivery on it, and the next tap on any segment was lost.
-                            opacity: screenModel.changing ? 0.6 : 1
-                            onActivated: screenModel.changeOptionTask(toggle.values[index])
+                            opacity: segmentTap.changing ? 0.6 : 1
+                            onActivated: segmentTap.segments?.screen?.changeOptionTask(segmentTap.value)
                             Row {
                                 anchors.centerIn: parent
                                 spacing: 6
                                 FFText {
                                     anchors.verticalCenter: parent.verticalCenter
                                     color: "white"
-                                    text: toggle.labels[segmentTap.index]
+                                    text: segmentTap.segments ? segmentTap.segments.labels[segmentTap.index] ?? "" : ""
                                 }
                                 FFSpinner {
-                                    visible: screenModel.changing && screenModel.selectedOption === toggle.values[segmentTap.index]
+                                    visible: segmentTap.changing && segmentTap.segments.screen.selectedOption === segmentTap.value
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 12
                                     height: 12
@@ -196,17 +204,20 @@ CustomPageScaffold {
                 delegate: Rectangle {
                     id: card
                     required property string modelData
-                    readonly property var rows: screenModel.metrics.filter(m => m.card === modelData)
+                    readonly property SongPromotionColumn list: card.parent as SongPromotionColumn
+                    readonly property var rows: card.list?.screen?.metrics.filter(m => m.card === card.modelData) ?? []
                     objectName: "metricsCard"
                     visible: rows.length > 0
-                    width: body.width
+                    width: card.list ? card.list.width : 0
                     height: cardColumn.implicitHeight + 32
                     radius: 16
                     color: "transparent"
                     border.width: 1
                     border.color: FFTheme.background19
-                    Column {
+                    SongPromotionColumn {
                         id: cardColumn
+                        screen: card.list?.screen ?? null
+                        greyStyle: card.list ? card.list.greyStyle : FFTheme.bodyMedium()
                         x: 16
                         y: 16
                         width: parent.width - 32
@@ -218,7 +229,8 @@ CustomPageScaffold {
                                 id: metric
                                 required property songMetricRow modelData
                                 objectName: "metricRow"
-                                width: cardColumn.width
+                                readonly property SongPromotionColumn list: metric.parent as SongPromotionColumn
+                                width: metric.list ? metric.list.width : 0
                                 height: value.height
                                 Row {
                                     spacing: 4
@@ -239,7 +251,7 @@ CustomPageScaffold {
                                 FFText {
                                     objectName: "metricLabel"
                                     anchors.right: parent.right
-                                    style: page.greyStyle
+                                    style: metric.list ? metric.list.greyStyle : FFTheme.bodyMedium()
                                     text: metric.modelData.label
                                 }
                             }

@@ -64,8 +64,10 @@ CustomPageScaffold {
         // Pulled past the top: the first page again.
         onVerticalOvershootChanged: if (verticalOvershoot < -60 && !screenModel.loading) screenModel.refresh()
 
-        Column {
+        SongListensColumn {
             id: body
+            screen: screenModel
+            greyStyle: page.greyStyle
             x: GlobalConstants.pageLeftRightPadding
             y: 20
             width: scroller.width - 2 * GlobalConstants.pageLeftRightPadding
@@ -77,7 +79,9 @@ CustomPageScaffold {
                     id: row
                     required property listenRow modelData
                     objectName: "listenRow"
-                    width: body.width
+                    readonly property SongListensColumn list: row.parent as SongListensColumn
+                    readonly property var greyStyle: row.list ? row.list.greyStyle : FFTheme.bodyMedium()
+                    width: row.list ? row.list.width : 0
                     height: 92
                     radius: 20
                     color: FFTheme.background19
@@ -90,7 +94,7 @@ CustomPageScaffold {
                         width: Math.min(row.width / 2, whoRow.implicitWidth)
                         height: 36
                         ringRadius: 8
-                        onActivated: screenModel.openProfile(row.modelData.keyword)
+                        onActivated: row.list?.screen?.openProfile(row.modelData.keyword)
                         Row {
                             id: whoRow
                             spacing: 10
@@ -111,7 +115,7 @@ CustomPageScaffold {
                                 FFText {
                                     objectName: "listenOption"
                                     visible: row.modelData.optionText.length > 0
-                                    style: page.greyStyle
+                                    style: row.greyStyle
                                     text: row.modelData.optionText
                                 }
                             }
@@ -122,7 +126,7 @@ CustomPageScaffold {
                         anchors.rightMargin: 14
                         y: 10
                         FFIcon { anchors.right: parent.right; name: "ri-headphone-line"; size: 16; color: "white" }
-                        FFText { anchors.right: parent.right; style: page.greyStyle; text: row.modelData.lengthText }
+                        FFText { anchors.right: parent.right; style: row.greyStyle; text: row.modelData.lengthText }
                     }
                     Column {
                         x: 14
@@ -143,7 +147,7 @@ CustomPageScaffold {
                         FFText {
                             objectName: "listenDollars"
                             visible: row.modelData.dollarText.length > 0
-                            style: page.greyStyle
+                            style: row.greyStyle
                             text: row.modelData.dollarText
                         }
                     }
@@ -152,8 +156,9 @@ CustomPageScaffold {
                         anchors.rightMargin: 14
                         y: 50
                         spacing: 4
-                        ListView {
+                        SongListenLinks {
                             objectName: "listenLinks"
+                            screen: row.list?.screen ?? null
                             anchors.right: parent.right
                             width: Math.min(row.width / 2, contentWidth)
                             height: 20
@@ -170,7 +175,7 @@ CustomPageScaffold {
                                 height: 20
                                 ringRadius: 10
                                 enabled: link.modelData.openable
-                                onActivated: screenModel.openTransaction(link.modelData.address)
+                                onActivated: (link.ListView.view as SongListenLinks)?.screen?.openTransaction(link.modelData.address)
                                 Rectangle { anchors.fill: parent; radius: 10; color: "white" }
                                 FFText {
                                     id: linkText
@@ -183,7 +188,7 @@ CustomPageScaffold {
                         FFText {
                             anchors.right: parent.right
                             visible: row.modelData.dateText.length > 0
-                            style: page.greyStyle
+                            style: row.greyStyle
                             text: row.modelData.dateText
                         }
                     }
@@ -204,7 +209,7 @@ CustomPageScaffold {
                 model: screenModel.loading ? 8 : 0
                 delegate: Rectangle {
                     objectName: "listenPlaceholder"
-                    width: body.width
+                    width: parent ? parent.width : 0
                     height: 72
                     radius: 20
                     color: FFTheme.background19

@@ -1,0 +1,19 @@
+import QtQuick
+import Ondrix.Components
+import Ondrix.Pages.Shared
+
+// The bar of another profile's library. It hands the screen's model to its
+// action item, made from a component in the bar's loader, which cannot name
+// the page.
+SubtitleActionButtonAppBarWidget {
+    id: bar
+
+    property LibraryScreenContentModel screen: null
+
+    Binding {
+        when: bar.actionItem.item !== null
+        target: bar.actionItem.item
+        property: "screen"
+        value: bar.screen
+    }
+}

@@ -1,0 +1,14 @@
+import QtQuick
+import Ondrix.Pages.Shared
+
+// The playlist page's list of songs. Its header, rows and footer reach the
+// screen's model through it, their view, and ask the page for what only the
+// page holds: a delegate cannot name the page's objects.
+ListView {
+    property PlaylistViewScreenModel screen: null
+
+    // The cover was tapped to be seen full screen.
+    signal coverViewRequested()
+    // The owner asked to pick a new cover.
+    signal coverChangeRequested()
+}
