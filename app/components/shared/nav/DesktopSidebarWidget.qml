@@ -89,10 +89,14 @@ Item {
 
                     required property int index
                     required property var modelData
-                    readonly property bool selected: sidebarController.selectedIndex === index
+                    // The repeater puts the entries into the column, in the bar.
+                    readonly property DesktopSidebarWidget bar: entry.parent?.parent?.parent as DesktopSidebarWidget
+                    readonly property SidebarController controller: entry.bar?.controller ?? null
+                    readonly property bool extended: entry.controller?.extended ?? false
+                    readonly property bool selected: entry.controller?.selectedIndex === entry.index
 
-                    objectName: "sidebarEntry" + index
-                    width: entries.width
+                    objectName: "sidebarEntry" + entry.index
+                    width: entry.parent ? entry.parent.width : 0
                     height: 50
 
                     // A soft shadow around the marked entry.
@@ -122,7 +126,7 @@ Item {
                     }
 
                     Row {
-                        x: sidebarController.extended ? 20 : (parent.width - icon.width) / 2
+                        x: entry.extended ? 20 : (parent.width - icon.width) / 2
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 16
 
@@ -135,7 +139,7 @@ Item {
                         }
                         Text {
                             objectName: "sidebarLabel"
-                            visible: sidebarController.extended
+                            visible: entry.extended
                             anchors.verticalCenter: parent.verticalCenter
                             text: entry.modelData.label
                             font.family: "RocGrotesk"
@@ -148,7 +152,7 @@ Item {
                     HoverHandler { id: hover }
                     FFTapArea {
                         anchors.fill: parent
-                        onActivated: sidebarController.tapEntry(sidebarModel, entry.index)
+                        onActivated: entry.controller?.tapEntry(entry.bar.model, entry.index)
                     }
                 }
             }
