@@ -103,12 +103,14 @@ Item {
                     Repeater {
                         model: entry.selected ? 3 : 0
                         Rectangle {
+                            id: shade
                             required property int index
                             readonly property real spread: (index + 1) * 10
                             x: -spread / 2
                             y: -spread / 2
-                            width: entry.width + spread
-                            height: entry.height + spread
+                            // The repeater puts the shadow into the entry.
+                            width: (shade.parent?.width ?? 0) + spread
+                            height: (shade.parent?.height ?? 0) + spread
                             radius: 10 + spread / 2
                             color: Qt.rgba(0, 0, 0, 0.28 / (index + 2))
                         }
