@@ -21,7 +21,7 @@ AppBarFrame {
     readonly property alias actionItem: actionLoader
 
     narrowToolbarHeight: 66
-    contentHeight: Math.max(back.height, texts.implicitHeight, actionLoader.item ? actionLoader.item.implicitHeight : 0)
+    contentHeight: Math.max(back.height, texts.implicitHeight, actionLoader.item ? (actionLoader.item as Item).implicitHeight : 0)
 
     Component { id: ownModel; SubtitleActionButtonAppBarModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
@@ -42,7 +42,7 @@ AppBarFrame {
             id: texts
             x: back.width + 20
             y: root.alignTop ? 0 : (row.height - implicitHeight) / 2
-            width: Math.max(0, row.width - x - (actionLoader.item ? actionLoader.item.implicitWidth + 15 : 0))
+            width: Math.max(0, row.width - x - (actionLoader.item ? (actionLoader.item as Item).implicitWidth + 15 : 0))
             spacing: 5
 
             FFText {

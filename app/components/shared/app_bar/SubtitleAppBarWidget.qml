@@ -21,7 +21,7 @@ AppBarFrame {
 
     preferredHeight: GlobalConstants.appBarHeightWithAllowance
     narrowToolbarHeight: 66
-    contentHeight: Math.max(back.height, texts.implicitHeight, iconLoader.item ? iconLoader.item.implicitHeight : 0)
+    contentHeight: Math.max(back.height, texts.implicitHeight, iconLoader.item ? (iconLoader.item as Item).implicitHeight : 0)
 
     Component { id: ownModel; SubtitleAppBarModel {} }
     // The model handed down, else one of its own, which starts and ends with this view.
@@ -42,7 +42,7 @@ AppBarFrame {
             id: texts
             x: back.width + 20
             y: root.alignTop ? 0 : (row.height - implicitHeight) / 2
-            width: Math.max(0, row.width - x - (iconLoader.item ? iconLoader.item.implicitWidth + 15 : 0))
+            width: Math.max(0, row.width - x - (iconLoader.item ? (iconLoader.item as Item).implicitWidth + 15 : 0))
             spacing: 5
 
             FFText {

@@ -102,25 +102,30 @@ Item {
         anchors.fill: parent
         active: root.running && root.blurSource !== null
         sourceComponent: Item {
+            id: blur
+            // The loader's parent: the overlay this blur lies under.
+            readonly property AppTourOverlay overlay: blur.parent ? blur.parent.parent as AppTourOverlay : null
+            readonly property Item source: blur.overlay?.blurSource ?? null
+            readonly property rect hole: blur.overlay?.hole ?? Qt.rect(0, 0, 0, 0)
             BlurredCopy {
                 anchors.fill: parent
-                sourceItem: root.blurSource
+                sourceItem: blur.source
                 sourceRect: {
-                    const p = root.blurSource ? root.mapToItem(root.blurSource, 0, 0) : Qt.point(0, 0)
-                    return Qt.rect(p.x, p.y, root.width, root.height)
+                    const p = blur.source && blur.overlay ? blur.overlay.mapToItem(blur.source, 0, 0) : Qt.point(0, 0)
+                    return Qt.rect(p.x, p.y, blur.overlay?.width ?? 0, blur.overlay?.height ?? 0)
                 }
                 radius: 16
             }
             // The target itself stays sharp.
             ShaderEffectSource {
-                x: root.hole.x
-                y: root.hole.y
-                width: root.hole.width
-                height: root.hole.height
-                sourceItem: root.blurSource
+                x: blur.hole.x
+                y: blur.hole.y
+                width: blur.hole.width
+                height: blur.hole.height
+                sourceItem: blur.source
                 sourceRect: {
-                    const p = root.blurSource ? root.mapToItem(root.blurSource, root.hole.x, root.hole.y) : Qt.point(0, 0)
-                    return Qt.rect(p.x, p.y, root.hole.width, root.hole.height)
+                    const p = blur.source && blur.overlay ? blur.overlay.mapToItem(blur.source, blur.hole.x, blur.hole.y) : Qt.point(0, 0)
+                    return Qt.rect(p.x, p.y, blur.hole.width, blur.hole.height)
                 }
             }
         }

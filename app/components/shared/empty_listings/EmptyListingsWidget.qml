@@ -16,8 +16,8 @@ Item {
     property bool scrollable: false
     property EmptyListingsWidgetModel model: null
 
-    readonly property Flickable listView: loader.item ? (loader.item.targetFlickable ?? loader.item) : null
-    readonly property Item pullToRefreshItem: root.pullToRefresh ? loader.item : null
+    readonly property Flickable listView: loader.item ? ((loader.item as LiquidPullToRefresh)?.targetFlickable ?? loader.item as Flickable) : null
+    readonly property LiquidPullToRefresh pullToRefreshItem: root.pullToRefresh ? loader.item as LiquidPullToRefresh : null
     readonly property bool refreshing: runner.running
 
     Component { id: ownModel; EmptyListingsWidgetModel {} }
@@ -37,17 +37,22 @@ Item {
 
     Component {
         id: messageList
-        ListView {
-            interactive: root.scrollable
+        EmptyListingsMessageList {
+            id: plainList
+            // The loader's parent: the widget this list shows.
+            readonly property EmptyListingsWidget host: plainList.parent ? plainList.parent.parent as EmptyListingsWidget : null
+            interactive: plainList.host?.scrollable ?? false
             boundsBehavior: Flickable.StopAtBounds
-            model: 1
-            delegate: messageRow
+            message: plainList.host?.message ?? ""
         }
     }
 
     Component {
         id: refreshingList
         LiquidPullToRefresh {
+            id: pull
+            // The loader's parent: the widget this list shows.
+            readonly property EmptyListingsWidget host: pull.parent ? pull.parent.parent as EmptyListingsWidget : null
             refreshHeight: 70
             springDurationMs: 300
             speedFactor: 1
@@ -56,37 +61,16 @@ Item {
             color: "transparent"
             backgroundColor: "white"
             innerCircleColor: "transparent"
-            onRefresh: runner.run(root.refreshAction)
+            onRefresh: pull.host?.refresh()
 
-            ListView {
+            EmptyListingsMessageList {
                 anchors.fill: parent
-                interactive: root.scrollable
-                model: 1
-                delegate: messageRow
+                interactive: pull.host?.scrollable ?? false
+                message: pull.host?.message ?? ""
             }
         }
     }
 
-    Component {
-        id: messageRow
-        Item {
-            width: ListView.view ? ListView.view.width : 0
-            height: 100 + messageText.height
-
-            FFText {
-                id: messageText
-                y: 100
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, parent.width)
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignLeft
-                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, {
-                    "fontSize": 16,
-                    "fontWeight": 300,
-                    "color": FFTheme.tertiary
-                })
-                text: root.message
-            }
-        }
-    }
+    // Runs refreshAction; the indicator shows until it has finished.
+    function refresh() { runner.run(root.refreshAction) }
 }

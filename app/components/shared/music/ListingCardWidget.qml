@@ -64,8 +64,10 @@ Item {
             width: parent.width - 12
             active: cardModel.showBadges || cardModel.allEntitySongsDownloaded
             sourceComponent: ListingBadgesRow {
-                width: visualArea.width - 12
-                model: cardModel
+                id: badges
+                // In the loader, in the visual, in the card; sized by the loader.
+                readonly property ListingCardWidget card: badges.parent?.parent?.parent as ListingCardWidget
+                model: badges.card?.model ?? null
                 alignRight: true
             }
         }
@@ -113,11 +115,14 @@ Item {
             active: cardModel.isFanFeed
             visible: active
             sourceComponent: Column {
+                id: feed
+                // In the loader, in the texts, in the card; sized by the loader.
+                readonly property ListingCardWidget card: feed.parent?.parent?.parent as ListingCardWidget
                 spacing: 2
                 Marquee {
-                    width: texts.width
+                    width: feed.width
                     height: 16
-                    text: cardModel.fanFeedHeader
+                    text: feed.card?.model.fanFeedHeader ?? ""
                     gap: WindowMetrics.windowSize.width * 0.05
                     scrollDuration: 15000
                     startDelay: 1000
@@ -127,8 +132,8 @@ Item {
                     font.pixelSize: GlobalConstants.listingCardSubtitleFontSize
                 }
                 Text {
-                    width: texts.width
-                    text: cardModel.createdAt
+                    width: feed.width
+                    text: feed.card?.model.createdAt ?? ""
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: FFTheme.tertiary

@@ -95,9 +95,11 @@ Item {
             active: tileModel.isFanFeed
             visible: active
             sourceComponent: Marquee {
-                width: column.width
+                id: feedHeader
+                // In the loader, in the column, in the tile; sized by the loader.
+                readonly property ListingTileWidget tile: feedHeader.parent?.parent?.parent as ListingTileWidget
                 height: 16
-                text: tileModel.fanFeedHeader
+                text: feedHeader.tile?.model.fanFeedHeader ?? ""
                 gap: WindowMetrics.windowSize.width * 0.15
                 scrollDuration: 15000
                 startDelay: 1000
@@ -155,8 +157,10 @@ Item {
             active: tileModel.showBadges || tileModel.allEntitySongsDownloaded
             visible: active
             sourceComponent: ListingBadgesRow {
-                width: column.width
-                model: tileModel
+                id: badges
+                // In the loader, in the column, in the tile; sized by the loader.
+                readonly property ListingTileWidget tile: badges.parent?.parent?.parent as ListingTileWidget
+                model: badges.tile?.model ?? null
                 alignRight: false
             }
         }

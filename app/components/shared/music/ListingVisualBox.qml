@@ -29,19 +29,24 @@ Item {
         anchors.fill: parent
         active: root.showsImage
         sourceComponent: Item {
+            id: frame
+            // The loader's parent: the box this image shows.
+            readonly property ListingVisualBox box: frame.parent ? frame.parent.parent as ListingVisualBox : null
+            readonly property ListingRendererModel model: frame.box?.model ?? null
+            readonly property real radius: frame.box?.radius ?? 0
             FFRoundedImage {
                 id: image
                 objectName: "listingImage"
                 anchors.fill: parent
-                radius: root.radius
+                radius: frame.radius
                 cache: true
-                sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
-                source: root.model ? root.model.visualUrl : ""
-                onStatusChanged: if (status === Image.Error && root.model) root.model.visualLoadFailed()
+                sourceSize: Qt.size(Math.max(1, Math.ceil((frame.box?.width ?? 0) * Screen.devicePixelRatio)), Math.max(1, Math.ceil((frame.box?.height ?? 0) * Screen.devicePixelRatio)))
+                source: frame.model ? frame.model.visualUrl : ""
+                onStatusChanged: if (status === Image.Error && frame.model) frame.model.visualLoadFailed()
             }
             VisualItemPlaceholderWidget {
                 anchors.fill: parent
-                borderRadius: root.radius
+                borderRadius: frame.radius
                 visible: image.status === Image.Loading
             }
         }
@@ -52,16 +57,19 @@ Item {
         anchors.fill: parent
         active: root.showsVideo
         sourceComponent: Item {
+            id: player
+            // The loader's parent: the box this video plays in; loaded only with a model.
+            readonly property ListingRendererModel model: player.parent ? (player.parent.parent as ListingVisualBox)?.model ?? null : null
             ListingInlineVideo {
                 anchors.fill: parent
-                source: root.model.visualUrl
-                autoplay: root.model.videoAutoplay
-                looping: root.model.videoAutoplay
-                paused: root.model.videoPaused
+                source: player.model?.visualUrl ?? ""
+                autoplay: player.model?.videoAutoplay ?? false
+                looping: player.model?.videoAutoplay ?? false
+                paused: player.model?.videoPaused ?? true
             }
             VisibilityDetector {
                 anchors.fill: parent
-                onVisibleFractionChanged: fraction => root.model.setVisibleFraction(fraction)
+                onVisibleFractionChanged: fraction => player.model?.setVisibleFraction(fraction)
             }
         }
     }

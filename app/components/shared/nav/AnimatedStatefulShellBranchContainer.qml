@@ -33,12 +33,14 @@ Item {
             id: branchLayer
 
             required property int index
-            readonly property var look: transitionState.layers[index] || ({})
+            // The repeater puts the layers into the container.
+            readonly property AnimatedStatefulShellBranchContainer host: branchLayer.parent as AnimatedStatefulShellBranchContainer
+            readonly property var look: branchLayer.host?.transition.layers[branchLayer.index] || ({})
             readonly property alias navigator: navigator
 
             objectName: "branchLayer" + index
-            width: container.width
-            height: container.height
+            width: branchLayer.host?.width ?? 0
+            height: branchLayer.host?.height ?? 0
             x: (look.slideX || 0) * width
             opacity: look.fade === undefined ? 1 : look.fade
             // Only the entering and the leaving branch can be seen.
@@ -49,7 +51,7 @@ Item {
                 id: navigator
                 objectName: "branchStack" + branchLayer.index
                 anchors.fill: parent
-                stack: container.router ? container.router.branchStackAt(branchLayer.index) : null
+                stack: branchLayer.host?.router ? branchLayer.host.router.branchStackAt(branchLayer.index) : null
             }
         }
     }

@@ -18,6 +18,9 @@ Item {
 
     BottomNavBarModel { id: barModel }
 
+    // Spreads the items again after one of them changed its width.
+    function measureItems() { row.measure() }
+
     Rectangle {
         anchors.fill: parent
         color: FFTheme.primaryBackground
@@ -45,19 +48,22 @@ Item {
             model: barModel.entries
 
             delegate: BottomNavBarItemWidget {
+                id: item
                 required property int index
                 required property var modelData
-                readonly property bool selected: barModel.selectedIndex === index
+                // The repeater puts the items into the row, in the bar.
+                readonly property BottomNavBarWidget bar: item.parent?.parent as BottomNavBarWidget
+                readonly property bool selected: item.bar?.model.selectedIndex === item.index
 
-                objectName: "bottomNavItem" + index
+                objectName: "bottomNavItem" + item.index
                 anchors.bottom: parent ? parent.bottom : undefined
-                label: modelData.label
-                iconName: modelData.iconName
+                label: item.modelData.label
+                iconName: item.modelData.iconName
                 iconColor: selected ? FFTheme.primary : FFTheme.primaryText
                 isSelected: selected
-                tapAction: function () { barModel.runItemAction(index) }
-                onImplicitWidthChanged: row.measure()
-                Component.onCompleted: row.measure()
+                tapAction: function () { item.bar?.model.runItemAction(item.index) }
+                onImplicitWidthChanged: item.bar?.measureItems()
+                Component.onCompleted: item.bar?.measureItems()
             }
         }
     }

@@ -89,22 +89,28 @@ Item {
 
                     required property int index
                     required property var modelData
-                    readonly property bool selected: sidebarController.selectedIndex === index
+                    // The repeater puts the entries into the column, in the bar.
+                    readonly property DesktopSidebarWidget bar: entry.parent?.parent?.parent as DesktopSidebarWidget
+                    readonly property SidebarController controller: entry.bar?.controller ?? null
+                    readonly property bool extended: entry.controller?.extended ?? false
+                    readonly property bool selected: entry.controller?.selectedIndex === entry.index
 
-                    objectName: "sidebarEntry" + index
-                    width: entries.width
+                    objectName: "sidebarEntry" + entry.index
+                    width: entry.parent ? entry.parent.width : 0
                     height: 50
 
                     // A soft shadow around the marked entry.
                     Repeater {
                         model: entry.selected ? 3 : 0
                         Rectangle {
+                            id: shade
                             required property int index
                             readonly property real spread: (index + 1) * 10
                             x: -spread / 2
                             y: -spread / 2
-                            width: entry.width + spread
-                            height: entry.height + spread
+                            // The repeater puts the shadow into the entry.
+                            width: (shade.parent?.width ?? 0) + spread
+                            height: (shade.parent?.height ?? 0) + spread
                             radius: 10 + spread / 2
                             color: Qt.rgba(0, 0, 0, 0.28 / (index + 2))
                         }
@@ -122,7 +128,7 @@ Item {
                     }
 
                     Row {
-                        x: sidebarController.extended ? 20 : (parent.width - icon.width) / 2
+                        x: entry.extended ? 20 : (parent.width - icon.width) / 2
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 16
 
@@ -135,7 +141,7 @@ Item {
                         }
                         Text {
                             objectName: "sidebarLabel"
-                            visible: sidebarController.extended
+                            visible: entry.extended
                             anchors.verticalCenter: parent.verticalCenter
                             text: entry.modelData.label
                             font.family: "RocGrotesk"
@@ -148,7 +154,7 @@ Item {
                     HoverHandler { id: hover }
                     FFTapArea {
                         anchors.fill: parent
-                        onActivated: sidebarController.tapEntry(sidebarModel, entry.index)
+                        onActivated: entry.controller?.tapEntry(entry.bar.model, entry.index)
                     }
                 }
             }

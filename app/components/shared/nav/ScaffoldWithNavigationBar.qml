@@ -65,9 +65,10 @@ Item {
                     Layout.preferredWidth: implicitWidth
                 }
 
-                Item {
+                ShellPageArea {
                     id: pageArea
                     objectName: "pageArea"
+                    frameState: frameState
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
@@ -122,17 +123,20 @@ Item {
                         delegate: Item {
                             id: bubble
                             objectName: "collapsedPlayerBubble"
+                            // The repeater puts the bubble into the page area.
+                            readonly property ShellPageArea area: bubble.parent as ShellPageArea
+                            readonly property ScaffoldWithNavigationBarState frameState: bubble.area?.frameState ?? null
                             width: 55
                             height: 55
-                            x: frameState.collapsedPlayerInitialX
-                            y: frameState.collapsedPlayerInitialY
-                            visible: !frameState.collapsedPlayerOffstage
+                            x: bubble.frameState?.collapsedPlayerInitialX ?? 0
+                            y: bubble.frameState?.collapsedPlayerInitialY ?? 0
+                            visible: !(bubble.frameState?.collapsedPlayerOffstage ?? false)
                             // Its own layer: redrawn apart from the page.
                             layer.enabled: true
 
                             Component.onCompleted: {
-                                x = frameState.collapsedPlayerInitialX
-                                y = frameState.collapsedPlayerInitialY
+                                x = bubble.frameState?.collapsedPlayerInitialX ?? 0
+                                y = bubble.frameState?.collapsedPlayerInitialY ?? 0
                             }
 
                             MobileCollapsedPlayerWidget {
@@ -142,9 +146,9 @@ Item {
                             DragHandler {
                                 target: bubble
                                 xAxis.minimum: 0
-                                xAxis.maximum: pageArea.width - bubble.width
-                                yAxis.minimum: frameState.topInset
-                                yAxis.maximum: pageArea.height - bubble.height - frameState.bottomInset
+                                xAxis.maximum: (bubble.area?.width ?? 0) - bubble.width
+                                yAxis.minimum: bubble.frameState?.topInset ?? 0
+                                yAxis.maximum: (bubble.area?.height ?? 0) - bubble.height - (bubble.frameState?.bottomInset ?? 0)
                             }
                         }
                     }
@@ -198,7 +202,7 @@ Item {
             objectName: "bottomBarSlot"
             Layout.fillWidth: true
             Layout.preferredHeight: frameState.bottomSlot === ScaffoldWithNavigationBarState.MobileBottomNavigationBar
-                ? bottomNavigationBar.implicitHeight : (playerSlot.item ? playerSlot.item.implicitHeight : 0)
+                ? bottomNavigationBar.implicitHeight : (playerSlot.item ? (playerSlot.item as Item).implicitHeight : 0)
 
             // The desktop player of the moment: the bar, or the full-screen
             // player in the frame's place; none with the navigation bar.
@@ -246,7 +250,7 @@ Item {
             objectName: "mobilePlayer"
             visible: frameState.showMobileBottomPlayer
             width: floatingLayer.width
-            height: mobilePlayerLoader.item ? mobilePlayerLoader.item.implicitHeight : 0
+            height: mobilePlayerLoader.item ? (mobilePlayerLoader.item as Item).implicitHeight : 0
             y: floatingLayer.height - height - frameState.mobileBottomPlayerPositionY
             opacity: frameState.showMobileBottomPlayer ? 1 : 0
             scale: frameState.showMobileBottomPlayer ? 1 : 0.5

@@ -22,14 +22,17 @@ Item {
         anchors.fill: parent
         active: root.model !== null && root.model.hasMedia && root.model.isVideo
         sourceComponent: Item {
+            id: player
+            // The loader's parent: the media box this video plays in.
+            readonly property NFTListingCardModel model: player.parent ? (player.parent.parent as NFTListingMedia)?.model ?? null : null
             ListingInlineVideo {
                 anchors.fill: parent
-                source: root.model.mediaUrl
-                paused: root.model.isNotFullyVisible
+                source: player.model?.mediaUrl ?? ""
+                paused: player.model?.isNotFullyVisible ?? true
             }
             VisibilityDetector {
                 anchors.fill: parent
-                onVisibleFractionChanged: fraction => root.model.setVisibleFraction(fraction)
+                onVisibleFractionChanged: fraction => player.model?.setVisibleFraction(fraction)
             }
         }
     }
@@ -38,13 +41,16 @@ Item {
         anchors.fill: parent
         active: root.model !== null && root.model.hasMedia && !root.model.isVideo
         sourceComponent: Item {
+            id: frame
+            // The loader's parent: the media box this picture shows.
+            readonly property NFTListingMedia box: frame.parent ? frame.parent.parent as NFTListingMedia : null
             FFRoundedImage {
                 id: picture
                 anchors.fill: parent
-                radius: root.radius
+                radius: frame.box?.radius ?? 0
                 sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
-                source: root.model.mediaUrl
-                onStatusChanged: if (status === Image.Error) Qt.callLater(() => { if (root.model) root.model.mediaFailed() })
+                source: frame.box?.model?.mediaUrl ?? ""
+                onStatusChanged: if (status === Image.Error) Qt.callLater(() => { if (frame.box?.model) frame.box.model.mediaFailed() })
             }
         }
     }

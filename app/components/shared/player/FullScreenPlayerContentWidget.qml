@@ -274,7 +274,7 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignBottom
-                    implicitHeight: previousTile.item ? previousTile.item.implicitHeight : 0
+                    implicitHeight: previousTile.item ? (previousTile.item as Item).implicitHeight : 0
                     Loader {
                         id: previousTile
                         objectName: "previousTileSlot"
@@ -301,7 +301,7 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignBottom
-                    implicitHeight: nextTile.item ? nextTile.item.implicitHeight : 0
+                    implicitHeight: nextTile.item ? (nextTile.item as Item).implicitHeight : 0
                     Loader {
                         id: nextTile
                         objectName: "nextTileSlot"

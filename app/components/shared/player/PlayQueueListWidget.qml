@@ -19,7 +19,8 @@ ListView {
         id: slot
         required property int index
         required property playQueueRow modelData
-        width: list.width
+        readonly property PlayQueueListWidget queue: slot.ListView.view as PlayQueueListWidget
+        width: slot.queue?.width ?? 0
         height: row.implicitHeight
 
         PlayQueueSongRowWidget {
@@ -29,11 +30,11 @@ ListView {
             title: slot.modelData.title
             artistName: slot.modelData.artistName
             artwork: slot.modelData.artwork
-            removable: list.removable
+            removable: slot.queue?.removable ?? false
             opacity: dragArea.drag.active ? 0.7 : 1
             z: dragArea.drag.active ? 2 : 0
-            onTapped: list.queueModel.play(slot.index)
-            onRemoveRequested: list.queueModel.removeAt(slot.index)
+            onTapped: slot.queue?.queueModel?.play(slot.index)
+            onRemoveRequested: slot.queue?.queueModel?.removeAt(slot.index)
 
             MouseArea {
                 id: dragArea

@@ -23,13 +23,16 @@ Item {
     Component {
         id: videoPlayer
         CustomVideoPlayerWidget {
-            videoUrl: root.url
+            id: video
+            // The loader's parent: the artwork this video plays in.
+            readonly property PlayerVideoArtwork artwork: video.parent ? video.parent.parent as PlayerVideoArtwork : null
+            videoUrl: video.artwork?.url ?? ""
             // Read when the video opens; later the song's pauses follow
             // through `paused`.
-            autoplay: root.playing
+            autoplay: video.artwork?.playing ?? false
             looping: true
             coverFit: false
-            paused: !root.playing
+            paused: !(video.artwork?.playing ?? false)
         }
     }
 

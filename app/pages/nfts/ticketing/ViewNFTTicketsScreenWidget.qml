@@ -50,24 +50,28 @@ CustomPageScaffold {
             visible: !screenModel.hasMessage
             refreshHeight: 70
             onRefresh: screenModel.refresh().then(() => pull.finishRefresh())
-            ListView {
+            TicketList {
                 id: list
                 objectName: "ticketList"
+                screenModel: screenModel
+                tokenId: page.tokenId
                 anchors.fill: parent
                 clip: true
                 spacing: 10
                 header: Item { width: 1; height: 20 }
                 model: screenModel.tickets
                 delegate: TicketItemWidget {
+                    id: ticket
                     required property var modelData
-                    width: list.width
-                    tokenId: page.tokenId
-                    tokenName: screenModel.tokenName
-                    qrData: modelData.qrData
-                    attendeeName: screenModel.attendeeName
-                    attendeeImage: screenModel.attendeeImage
-                    isScanned: modelData.isScanned
-                    scannedText: modelData.scannedText
+                    readonly property TicketList tickets: ticket.ListView.view as TicketList
+                    width: ticket.tickets?.width ?? 0
+                    tokenId: ticket.tickets?.tokenId ?? ""
+                    tokenName: ticket.tickets?.screenModel?.tokenName ?? ""
+                    qrData: ticket.modelData.qrData
+                    attendeeName: ticket.tickets?.screenModel?.attendeeName ?? ""
+                    attendeeImage: ticket.tickets?.screenModel?.attendeeImage ?? ""
+                    isScanned: ticket.modelData.isScanned
+                    scannedText: ticket.modelData.scannedText
                 }
             }
         }

@@ -66,70 +66,33 @@ CustomPageScaffold {
             y: 10
         }
 
-        Loader {
+        DropLayoutLoader {
             id: layoutLoader
             objectName: "dropLayout"
+            screenModel: screenModel
+            sidePadding: page.sidePadding
             anchors.fill: parent
             active: screenModel.hasDrop
             sourceComponent: page.large ? desktopLayout : mobileLayout
         }
     }
 
-    component TiersColumn: Column {
-        id: tiers
-        property var flick: null
-        readonly property Item strip: tierStrip
-        readonly property Item panel: panelLoader.item
-        spacing: 30
-
-        FFSpinner { visible: screenModel.isLoadingNFTs; anchors.horizontalCenter: parent.horizontalCenter }
-        ListView {
-            id: tierStrip
-            objectName: "tierStrip"
-            visible: screenModel.hasNfts
-            width: tiers.width
-            height: 46.5
-            orientation: ListView.Horizontal
-            spacing: 10
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            model: screenModel.tabTitles
-            delegate: TabItemWidget {
-                required property int index
-                required property string modelData
-                title: modelData
-                isSelected: index === screenModel.selectedIndex
-                onTap: screenModel.selectNFTTab(index)
-            }
-        }
-        Loader {
-            id: panelLoader
-            width: tiers.width
-            active: screenModel.hasSelectedNFT
-            visible: active
-            sourceComponent: TierContainerWidget {
-                objectName: "tierContainer"
-                nft: screenModel.selectedNFT
-                scrollController: tiers.flick
-                hideLinks: false
-                mintProcessed: screenModel.mintProcessed
-                accessDenied: screenModel.accessDenied
-                tourActive: screenModel.tour.active
-                onVisualsLoaded: hasVisuals => screenModel.onVisualsLoaded(hasVisuals)
-            }
-        }
-    }
-
     Component {
         id: desktopLayout
         Row {
+            id: desktopRow
+            // The loader that made this layout, while it is loaded.
+            readonly property DropLayoutLoader host: desktopRow.parent as DropLayoutLoader
+            readonly property real sidePadding: desktopRow.host?.sidePadding ?? 0
             readonly property Item tiers: rightColumn
+            // Set once: the tiers' panel reads the model until it is gone itself.
+            Component.onCompleted: rightColumn.screenModel = desktopRow.host?.screenModel ?? null
             DesktopLeftSideViewDropUIWidget {
                 objectName: "dropLeftPane"
                 width: 0.3 * WindowMetrics.windowSize.width
                 height: parent.height
                 drop: screenModel.drop
-                refreshDrop: screenModel.handle
+                refreshDrop: desktopRow.host?.screenModel?.handle ?? null
             }
             Flickable {
                 id: rightPane
@@ -140,11 +103,11 @@ CustomPageScaffold {
                 contentHeight: rightColumn.implicitHeight + 40
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                TiersColumn {
+                DropTiersColumn {
                     id: rightColumn
-                    x: page.sidePadding
+                    x: desktopRow.sidePadding
                     y: 20
-                    width: rightPane.width - 2 * page.sidePadding
+                    width: rightPane.width - 2 * desktopRow.sidePadding
                     flick: rightPane
                 }
             }
@@ -156,19 +119,28 @@ CustomPageScaffold {
         Flickable {
             id: mobileFlick
             objectName: "dropMobileScroll"
+            // The loader that made this layout, while it is loaded.
+            readonly property DropLayoutLoader host: mobileFlick.parent as DropLayoutLoader
+            readonly property real sidePadding: mobileFlick.host?.sidePadding ?? 0
             readonly property Item tiers: mobileTiers
+            // Set once: the tiers' panel reads the model until it is gone itself.
+            Component.onCompleted: mobileTiers.screenModel = mobileFlick.host?.screenModel ?? null
             contentWidth: width
             contentHeight: mobileColumn.implicitHeight + 40
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             Column {
                 id: mobileColumn
-                x: page.sidePadding
+                x: mobileFlick.sidePadding
                 y: 20
-                width: mobileFlick.width - 2 * page.sidePadding
+                width: mobileFlick.width - 2 * mobileFlick.sidePadding
                 spacing: 30
-                DropDetailsWidget { drop: screenModel.drop; refreshDrop: screenModel.handle }
-                TiersColumn { id: mobileTiers; width: mobileColumn.width; flick: mobileFlick }
+                DropDetailsWidget { drop: screenModel.drop; refreshDrop: mobileFlick.host?.screenModel?.handle ?? null }
+                DropTiersColumn {
+                    id: mobileTiers
+                    width: mobileColumn.width
+                    flick: mobileFlick
+                }
             }
         }
     }

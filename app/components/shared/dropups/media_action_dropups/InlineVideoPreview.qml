@@ -1,5 +1,6 @@
 import QtQuick
 import QtMultimedia
+import Ondrix.Components
 
 // A silent video that plays by itself in a loop, cropped to its box, with no
 // controls. `paused` pauses a playing video and resumes a paused one. The
@@ -20,10 +21,13 @@ Item {
         anchors.fill: parent
         active: root.source.length > 0
         sourceComponent: Item {
+            id: holder
+            // The loader's parent: the preview this player plays in.
+            readonly property InlineVideoPreview preview: holder.parent ? holder.parent.parent as InlineVideoPreview : null
             readonly property alias player: mediaPlayer
             MediaPlayer {
                 id: mediaPlayer
-                source: root.source
+                source: holder.preview?.source ?? ""
                 loops: MediaPlayer.Infinite
                 videoOutput: output
             }
@@ -32,7 +36,7 @@ Item {
                 anchors.fill: parent
                 fillMode: VideoOutput.PreserveAspectCrop
             }
-            Component.onCompleted: if (!root.paused) mediaPlayer.play()
+            Component.onCompleted: if (holder.preview && !holder.preview.paused) mediaPlayer.play()
             // The player lets go of its output before either goes.
             Component.onDestruction: {
                 mediaPlayer.stop()

@@ -54,9 +54,12 @@ Item {
     Component {
         id: imageVisual
         MediaArtworkVisual {
-            url: root.sheetModel.visualSource
+            id: art
+            // The loader's parent: the box this image shows.
+            readonly property InlineVisualBox box: art.parent ? art.parent.parent as InlineVisualBox : null
+            url: art.box?.sheetModel?.visualSource ?? ""
             knownImage: true
-            radius: root.radius
+            radius: art.box?.radius ?? 0
         }
     }
     VisibilityDetector {
@@ -75,9 +78,12 @@ Item {
     Component {
         id: videoVisual
         InlineVideoPreview {
+            id: preview
+            // The loader's parent: the box this preview plays in.
+            readonly property InlineVisualBox box: preview.parent ? preview.parent.parent as InlineVisualBox : null
             objectName: "videoPreview"
-            source: root.sheetModel.visualSource
-            paused: root.paused
+            source: preview.box?.sheetModel?.visualSource ?? ""
+            paused: preview.box?.paused ?? true
         }
     }
 }

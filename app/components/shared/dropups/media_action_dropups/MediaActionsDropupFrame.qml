@@ -42,21 +42,25 @@ DropupSheetFrame {
     }
     Item { width: 1; height: 24; visible: headerItem.visible }
 
-    Column {
+    MediaActionRowsColumn {
         id: rows
         objectName: "actionRows"
+        sheetModel: frame.sheetModel
         width: parent.width
         Repeater {
             model: frame.sheetModel && frame.sheetModel.hasContent ? frame.sheetModel.rowKeys : []
             delegate: DropupActionListItemWidget {
+                id: actionRow
                 required property string modelData
-                readonly property var info: frame.sheetModel.rows[modelData] ?? ({})
-                objectName: "row_" + modelData
-                width: rows.width
+                // The repeater puts the rows into the column.
+                readonly property MediaActionsDropupModel sheetModel: (actionRow.parent as MediaActionRowsColumn)?.sheetModel ?? null
+                readonly property var info: actionRow.sheetModel?.rows[actionRow.modelData] ?? ({})
+                objectName: "row_" + actionRow.modelData
+                width: actionRow.parent ? actionRow.parent.width : 0
                 label: info.label ?? ""
                 iconName: info.icon ?? ""
                 iconSize: info.iconSize ?? 24
-                action: () => new Promise(done => frame.sheetModel.runRowTask(modelData).then(done))
+                action: () => new Promise(done => actionRow.sheetModel.runRowTask(actionRow.modelData).then(done))
             }
         }
     }

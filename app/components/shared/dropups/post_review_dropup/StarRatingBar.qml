@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Components
 
 // Five stars filled to `rating` (whole and half stars), read-only unless
 // `interactive`: then a tap on a star rates with that star's number.
@@ -21,16 +22,19 @@ Row {
         delegate: Item {
             id: star
             required property int index
-            readonly property real fill: Math.max(0, Math.min(1, root.rating - index))
-            objectName: "star" + (index + 1)
-            width: root.starSize
-            height: root.starSize
+            // The repeater puts the stars into the bar.
+            readonly property StarRatingBar bar: star.parent as StarRatingBar
+            readonly property real size: star.bar?.starSize ?? 0
+            readonly property real fill: Math.max(0, Math.min(1, (star.bar?.rating ?? 0) - star.index))
+            objectName: "star" + (star.index + 1)
+            width: star.size
+            height: star.size
 
             FFIcon {
                 anchors.fill: parent
                 name: "ri-star-fill"
-                size: root.starSize
-                color: root.emptyColor
+                size: star.size
+                color: star.bar?.emptyColor ?? "transparent"
             }
             Item {
                 objectName: "starFill"
@@ -42,15 +46,15 @@ Row {
                     width: star.width
                     height: star.height
                     name: "ri-star-fill"
-                    size: root.starSize
-                    color: root.filledColor
+                    size: star.size
+                    color: star.bar?.filledColor ?? "transparent"
                 }
             }
             MouseArea {
                 anchors.fill: parent
-                enabled: root.interactive
+                enabled: star.bar?.interactive ?? false
                 cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                onClicked: root.rated(star.index + 1)
+                onClicked: star.bar?.rated(star.index + 1)
             }
         }
     }

@@ -1,0 +1,9 @@
+import QtQuick
+import Ondrix.Pages.Nfts
+
+// The drop page's loader of its wide or narrow layout. The loaded layout
+// reaches the page's model and padding through it, the layout's parent.
+Loader {
+    property ViewDropScreenModel screenModel: null
+    property real sidePadding: 0
+}
