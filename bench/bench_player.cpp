@@ -13,9 +13,9 @@
 #include "common/player/player_hooks.h"
 #include "common/player/shared_player_functions.h"
 #include "common/player/windows_audio_player.h"
-#include "common/services/session_hooks.h"
 #include "ff/frame_scheduler.h"
 #include "support/fake_platform.h"
+#include "support/test_views.h"
 #include "support/player_test_platform.h"
 
 #include <QCoreApplication>
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
 
     // No session: requests go without a token, and the missing token ends no
     // session (the location counts as the splash screen).
-    SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/SplashScreen"); };
+    TestViews::ScreenRouter splash(QStringLiteral("/SplashScreen"));
     QCoro::waitFor(SharedPlayerFunctions::initAudioPlayer());
     WindowsAudioPlayer::instance().player()->setVolume(0.0);
 

@@ -18,10 +18,10 @@
 #include "common/player/player_hooks.h"
 #include "common/player/shared_player_functions.h"
 #include "common/player/windows_audio_player.h"
-#include "common/services/session_hooks.h"
 #include "components/shared/player/desktop_bottom_player_model.h"
 #include "ff/frame_scheduler.h"
 #include "support/fake_platform.h"
+#include "support/test_views.h"
 #include "support/player_test_platform.h"
 #include "support/scripted_audio_player_backend.h"
 
@@ -69,7 +69,7 @@ int main(int argc, char **argv)
     qputenv("ONDRIX_PLATFORM_ORIGIN", platform.origin().toUtf8());
     PlayerTestPlatform data(platform);
     data.install();
-    SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/SplashScreen"); };
+    TestViews::ScreenRouter splash(QStringLiteral("/SplashScreen"));
 
     // The audio output runs on a clock this program moves with real time.
     PlayerHooks::instance().createAudioPlayerBackend = [] {

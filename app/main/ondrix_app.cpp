@@ -7,7 +7,6 @@
 #include "common/platform/native_plugins.h"
 #include "common/platform/plugin_registry.h"
 #include "common/player/player_actions.h"
-#include "common/services/session_hooks.h"
 #include "common/utils/deep_linking/app_link_handler.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
@@ -107,7 +106,6 @@ OndrixApp::OndrixApp(QQuickWindow *window, QObject *parent)
     installViews();
     m_router = createRouter(this);
     AppRouter::setCurrent(m_router);
-    installSessionHooks();
 
     connect(m_router, &AppRouter::navigationChanged, this, &OndrixApp::routeChangeListener);
     // The router starts on its initial location; that is the first change.
@@ -164,7 +162,6 @@ OndrixApp::~OndrixApp()
     if (m_appLinks)
         m_appLinks->listenTo(nullptr);
     removeDesktopWindowHandler();
-    removeSessionHooks();
 }
 
 // ---- router ----
@@ -182,29 +179,6 @@ void OndrixApp::routeChangeListener()
         DiagnosticsLog::routeChanged(location);
         FrameMarker::settle(QUrl(location).path());
     }, this);
-}
-
-void OndrixApp::installSessionHooks()
-{
-    SessionHooks &hooks = SessionHooks::instance();
-    QPointer<AppRouter> router(m_router);
-    hooks.currentLocation = [router]() -> std::optional<QString> {
-        if (!router || !Navigation::instance().isShown(Navigation::kRootNavigator))
-            return std::nullopt;
-        return GoRouterLocation::location(router);
-    };
-    hooks.goToWelcomeScreen = [router]() {
-        if (!router)
-            return false;
-        return router->go(NavRequest::welcome());
-    };
-}
-
-void OndrixApp::removeSessionHooks()
-{
-    SessionHooks &hooks = SessionHooks::instance();
-    hooks.currentLocation = {};
-    hooks.goToWelcomeScreen = {};
 }
 
 // ---- notifications and app links ----

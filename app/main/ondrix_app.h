@@ -93,8 +93,6 @@ private:
     QCoro::Task<void> uploadOfflineListens();
     void setWindowSize();
     void setCloseConfirmationArmed(bool armed);
-    void installSessionHooks();
-    void removeSessionHooks();
 
     ThemeMode m_themeMode;
     QPointer<QQuickWindow> m_window;

@@ -75,7 +75,6 @@ private Q_SLOTS:
         QVERIFY2(reply.value("success").toBool(), qPrintable(reply.value("message").toString()));
         await(APIService::storeJWTTokens(reply.value("access_token").toString(), reply.value("refresh_token").toString()));
         store("userProfileKeyword", reply.value("profile_keyword").toString());
-        SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
     }
 
     void cleanupTestCase()

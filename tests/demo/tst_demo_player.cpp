@@ -72,8 +72,6 @@ void TestDemoPlayer::initTestCase()
 void TestDemoPlayer::init()
 {
     QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
-    SessionHooks::instance() = SessionHooks{};
-    SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
     TestViews::setRootNavigatorShown(true);
     TestViews::setToastHostShown(true);
     WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));

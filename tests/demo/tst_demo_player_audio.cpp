@@ -96,7 +96,6 @@ void TestDemoPlayerAudio::initTestCase()
     QVERIFY2(reply.value("success").toBool(), qPrintable(reply.value("message").toString()));
     await(APIService::storeJWTTokens(reply.value("access_token").toString(), reply.value("refresh_token").toString()));
     store("userProfileKeyword", reply.value("profile_keyword").toString());
-    SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
 }
 
 void TestDemoPlayerAudio::init()

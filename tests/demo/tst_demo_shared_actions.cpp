@@ -64,8 +64,6 @@ void TestDemoSharedActions::init()
 {
     QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
     QCoro::waitFor(SecureStorageService::clearAllData());
-    SessionHooks::instance() = SessionHooks{};
-    SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
     GlobalAPIActionHooks::instance() = GlobalAPIActionHooks{};
     UserSession::instance().reset();
     WalletState::instance().reset();

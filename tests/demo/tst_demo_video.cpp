@@ -9,7 +9,6 @@
 #include "support/test_registry.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/api_service.h"
-#include "common/services/session_hooks.h"
 #include "components/shared/video_player/gallery_video_player_model.h"
 #include "components/shared/video_player/qt_video_playback.h"
 #include "demo/demo_data.h"
@@ -51,7 +50,6 @@ private Q_SLOTS:
         QVERIFY2(reply.value("success").toBool(), qPrintable(reply.value("message").toString()));
         await(APIService::storeJWTTokens(reply.value("access_token").toString(), reply.value("refresh_token").toString()));
         store("userProfileKeyword", reply.value("profile_keyword").toString());
-        SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
     }
 
     void theClipIsServedAsItIsMade()

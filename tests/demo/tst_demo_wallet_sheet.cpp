@@ -7,7 +7,6 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/api_service.h"
-#include "common/services/session_hooks.h"
 #include "common/services/session_state.h"
 #include "common/utils/formatters.h"
 #include "common/utils/toast_presenter.h"
@@ -43,8 +42,6 @@ private Q_SLOTS:
     {
         QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
         QCoro::waitFor(SecureStorageService::clearAllData());
-        SessionHooks::instance() = SessionHooks{};
-        SessionHooks::instance().currentLocation = [] { return std::optional<QString>("/HomeScreen"); };
         UserSession::instance().reset();
         WalletState::instance().reset();
         TestViews::setRootNavigatorShown(true);

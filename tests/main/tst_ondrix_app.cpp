@@ -14,8 +14,8 @@
 #include "common/player/player_state_sync_websocket_service.h"
 #include "common/player/windows_audio_player.h"
 #include "common/services/endpoints.h"
-#include "common/services/session_hooks.h"
 #include "common/utils/deep_linking/app_link_handler.h"
+#include "common/utils/session_utils.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
@@ -240,19 +240,24 @@ private slots:
         FrameScheduler::flush();
     }
 
-    void sessionHooksFollowTheRouter()
+    // The logout's check of the page on screen reads the application's own
+    // router, and only while its root page stack is up.
+    void logoutReadsTheAppsRouter()
     {
         OndrixApp *app = startApp();
-        SessionHooks &hooks = SessionHooks::instance();
-        QVERIFY(hooks.currentLocation && hooks.goToWelcomeScreen);
-        QCOMPARE(hooks.currentLocation(), std::optional<QString>(QStringLiteral("/SplashScreen")));
+        QCOMPARE(AppRouter::current(), app->router());
+        QCOMPARE(app->router()->location(), QStringLiteral("/SplashScreen"));
+        QVERIFY(Utils::isOnAnOnboardingPage());
         TestViews::setRootNavigatorShown(false);
-        QCOMPARE(hooks.currentLocation(), std::nullopt);
+        QVERIFY(!Utils::isOnAnOnboardingPage());
         TestViews::setRootNavigatorShown(true);
-        QVERIFY(hooks.goToWelcomeScreen());
-        QCOMPARE(app->router()->location(), QStringLiteral("/WelcomeScreen"));
+        QVERIFY(app->router()->goNamed(QStringLiteral("WalletScreen")));
+        QVERIFY(!Utils::isOnAnOnboardingPage());
+        QVERIFY(app->router()->goNamed(QStringLiteral("WelcomeScreen")));
+        QVERIFY(Utils::isOnAnOnboardingPage());
         m_app.reset();
-        QVERIFY(!hooks.currentLocation && !hooks.goToWelcomeScreen);
+        QCOMPARE(AppRouter::current(), nullptr);
+        QVERIFY(!Utils::isOnAnOnboardingPage());
     }
 
     void launchNotificationHandledOnce()

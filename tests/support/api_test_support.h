@@ -5,7 +5,6 @@
 
 #include "common/notifiers/app_state.h"
 #include "common/services/secure_storage_service.h"
-#include "common/services/session_hooks.h"
 #include "common/services/session_state.h"
 #include "support/fake_platform.h"
 
@@ -62,24 +61,14 @@ inline bool startPlatform(FakePlatform &platform)
     return true;
 }
 
-// A fresh session between tests: empty stores, online, on a screen outside onboarding.
-struct Route {
-    std::optional<QString> location = QStringLiteral("/HomeScreen");
-};
-inline Route &route()
-{
-    static Route r;
-    return r;
-}
+// A fresh session between tests: empty stores, online. With no router made
+// current no page counts as onboarding, so a logout runs to its end.
 inline void resetSession(FakePlatform &platform)
 {
     // A logout that a previous case started runs to its end first.
     QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
     QCoro::waitFor(SecureStorageService::clearAllData());
     AppState::instance().setDeviceHasInternetConnection(true);
-    route() = Route{};
-    SessionHooks::instance() = SessionHooks{};
-    SessionHooks::instance().currentLocation = [] { return route().location; };
     platform.clearRequests();
     platform.clearRoutes();
     platform.on("GET", QStringLiteral("/logout"), ScriptedReply::json(QJsonObject{{"success", true}}));

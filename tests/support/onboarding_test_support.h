@@ -120,8 +120,6 @@ inline void resetCase(FakePlatform &platform, RouterFixture &fixture, const QStr
 {
     ApiTestSupport::resetSession(platform);
     fixture.router()->goNamed(startRoute);
-    ApiTestSupport::route().location = fixture.router()->location();
-    SessionHooks::instance().currentLocation = [r = fixture.router()] { return std::optional<QString>(r->location()); };
     toasts.clear();
 }
 

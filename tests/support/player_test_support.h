@@ -12,7 +12,6 @@
 #include "common/player/shared_player_functions.h"
 #include "common/player/windows_audio_player.h"
 #include "common/services/api_service.h"
-#include "common/services/session_hooks.h"
 #include "common/services/session_state.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/snack_bar_helper.h"
@@ -112,9 +111,6 @@ public:
         ApiTestSupport::storeTokens(ApiTestSupport::validJwt("a"), ApiTestSupport::validJwt("r"));
         ApiTestSupport::store(QStringLiteral("userProfileKeyword"), QStringLiteral("listener"));
         AppState::instance().setDeviceHasInternetConnection(true);
-        ApiTestSupport::route() = ApiTestSupport::Route{};
-        SessionHooks::instance() = SessionHooks{};
-        SessionHooks::instance().currentLocation = [] { return ApiTestSupport::route().location; };
         platform.clearRoutes();
         platform.on("GET", QStringLiteral("/logout"), ScriptedReply::json(QJsonObject{{"success", true}}));
         data.clear();

@@ -10,13 +10,14 @@
 #include "common/services/endpoints.h"
 #include "common/services/api_service.h"
 #include "common/services/secure_storage_service.h"
-#include "common/services/session_hooks.h"
+#include "common/services/session_timings.h"
 #include "common/services/session_state.h"
 #include "common/utils/async_event.h"
 #include "common/utils/jwt_utils.h"
+#include "ff/nav/app_router.h"
+#include "ff/nav/nav.h"
+#include "ff/nav/navigation.h"
 #include "ff/nav/route_table.h"
-
-#include <QUrl>
 
 #include <QCoroSignal>
 #include <QTimer>
@@ -68,16 +69,12 @@ const QStringList &onboardingRoutes() { return RouteTable::onboardingPaths(); }
 
 bool isOnAnOnboardingPage()
 {
-    const auto &hook = SessionHooks::instance().currentLocation;
-    if (!hook)
+    // Before the root page stack is up, or without the application's router,
+    // no page is on screen.
+    const AppRouter *router = AppRouter::current();
+    if (!router || !Navigation::instance().isShown(Navigation::kRootNavigator))
         return false;
-    const std::optional<QString> location = hook();
-    if (!location)
-        return false;
-    QString path = QUrl(*location).path();
-    if (path.isEmpty())
-        path = QStringLiteral("/");
-    return onboardingRoutes().contains(path);
+    return onboardingRoutes().contains(GoRouterLocation::location(router));
 }
 
 QCoro::Task<void> logoutUser()
@@ -120,16 +117,15 @@ QCoro::Task<void> logoutUser()
             co_return;
         co_await SecureStorageService::clearAllData();
     }
-    const SessionHooks &hooks = SessionHooks::instance();
-
     // The next user of this process starts clean.
     UserSession::instance().reset();
     WalletState::instance().reset();
     AppState::instance().setSongPlayabilityCheckInProgress(false);
     DiscoverActions::resetForLogout();
 
-    if (!isOnAnOnboardingPage() && hooks.goToWelcomeScreen)
-        hooks.goToWelcomeScreen();
+    AppRouter *router = AppRouter::current();
+    if (router && !isOnAnOnboardingPage())
+        router->go(NavRequest::welcome());
 }
 
 QCoro::Task<void> makeLogoutAPIRequest()

@@ -5,7 +5,7 @@
 #include "support/test_registry.h"
 #include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/services/session_hooks.h"
+#include "common/services/session_timings.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/session_utils.h"
 

@@ -6,6 +6,7 @@
 #include "support/test_registry.h"
 #include "ff/window_metrics.h"
 #include "common/services/endpoints.h"
+#include "common/services/session_timings.h"
 #include "common/utils/color_palette.h"
 #include "common/utils/session_utils.h"
 #include "support/player_test_support.h"

@@ -6,6 +6,7 @@
 #include "common/utils/session_utils.h"
 
 #include "support/api_test_support.h"
+#include "support/test_views.h"
 
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -465,7 +466,7 @@ void TestApiService::errorReplyAskingForLogoutStartsIt()
 
     // On an onboarding screen nothing happens.
     storeTokens(validJwt(), validJwt());
-    route().location = QStringLiteral("/SignInScreen");
+    TestViews::ScreenRouter signIn(QStringLiteral("/SignInScreen"));
     m_platform.clearRequests();
     await(APIService::getRequest(url()));
     QCOMPARE(m_platform.requestCount("/logout"), 0);

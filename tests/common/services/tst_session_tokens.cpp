@@ -8,12 +8,13 @@
 #include "common/player/windows_audio_player.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
-#include "common/services/session_hooks.h"
+#include "common/services/session_timings.h"
 #include "common/services/session_state.h"
 #include "common/utils/session_utils.h"
 
 #include "support/api_test_support.h"
 #include "support/scripted_audio_player_backend.h"
+#include "support/test_views.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -329,11 +330,11 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
         steps << "platform";
         return ScriptedReply::json(QJsonObject{{"success", true}});
     });
-    SessionHooks &hooks = SessionHooks::instance();
-    hooks.goToWelcomeScreen = [&] {
-        steps << QStringLiteral("welcome profile=%1").arg(!UserSession::instance().profile().isValid());
-        return true;
-    };
+    TestViews::ScreenRouter screen;
+    QObject::connect(screen.router(), &AppRouter::locationChanged, &watcher, [&](const QString &location) {
+        if (location == QLatin1String("/WelcomeScreen"))
+            steps << QStringLiteral("welcome profile=%1").arg(!UserSession::instance().profile().isValid());
+    });
 
     clock.start();
     await(Utils::logoutUser());
@@ -355,8 +356,7 @@ void TestSessionTokens::logoutRequestWithExpiredTokens()
     storeTokens(expiredJwt(), expiredJwt());
     // The platform not answering well does not stop the local logout.
     m_platform.on("GET", kLogoutPath, ScriptedReply::text("<html>down</html>", 503, "text/html"));
-    bool welcomed = false;
-    SessionHooks::instance().goToWelcomeScreen = [&] { return welcomed = true; };
+    TestViews::ScreenRouter screen;
     await(Utils::logoutUser());
     const RecordedRequest r = m_platform.lastRequest(kLogoutPath);
     QCOMPARE(r.header("Authorization"), QByteArray("None"));
@@ -365,7 +365,7 @@ void TestSessionTokens::logoutRequestWithExpiredTokens()
     QVERIFY(r.query[0].second.isEmpty());
     QVERIFY(r.hasQuery("refresh_token"));
     QCOMPARE(m_platform.requestCount(refreshPath()), 0);
-    QVERIFY(welcomed);
+    QCOMPARE(screen.location(), QStringLiteral("/WelcomeScreen"));
     QVERIFY(!stored("jwtAccessToken").has_value());
 }
 
@@ -384,7 +384,7 @@ void TestSessionTokens::logoutOnOnboardingRouteChangesNothing()
 {
     QFETCH(QString, location);
     QFETCH(bool, onboarding);
-    route().location = location;
+    TestViews::ScreenRouter screen(location);
     QCOMPARE(Utils::isOnAnOnboardingPage(), onboarding);
     if (!onboarding)
         return;
@@ -396,10 +396,11 @@ void TestSessionTokens::logoutOnOnboardingRouteChangesNothing()
     MusicPlayState &player = MusicPlayState::instance();
     player.setActivePlayerQueue(queue);
     player.setShowBottomPlayer(true);
-    bool touched = false;
-    SessionHooks::instance().goToWelcomeScreen = [&] { return touched = true; };
+    const QString before = screen.location();
+    QSignalSpy moves(screen.router(), &AppRouter::navigationChanged);
     await(Utils::logoutUser());
-    QVERIFY(!touched);
+    QCOMPARE(moves.count(), 0);
+    QCOMPARE(screen.location(), before);
     // The player plays on as it was.
     QVERIFY(out->calls.isEmpty());
     QCOMPARE(player.activePlayerQueue(), queue);
@@ -409,8 +410,9 @@ void TestSessionTokens::logoutOnOnboardingRouteChangesNothing()
     QCOMPARE(stored("userProfileKeyword"), std::optional<QString>("kw"));
 
     // Without a navigator context the check is false.
-    route().location.reset();
+    TestViews::setRootNavigatorShown(false);
     QVERIFY(!Utils::isOnAnOnboardingPage());
+    TestViews::setRootNavigatorShown(true);
 }
 
 void TestSessionTokens::logoutCancelsRequestsInFlight()
@@ -494,8 +496,8 @@ void TestSessionTokens::logoutRunsOnceAtATime()
     ScriptedAudioPlayerBackend *out = audioOutput();
     out->clearLog();
     const auto stops = [out] { return out->calls.count("close"); };
-    int welcomes = 0;
-    SessionHooks::instance().goToWelcomeScreen = [&] { return ++welcomes > 0; };
+    TestViews::ScreenRouter screen;
+    QSignalSpy moves(screen.router(), &AppRouter::navigationChanged);
     auto first = Utils::logoutUser();
     auto second = Utils::logoutUser();
     QCoro::waitFor(second);
@@ -503,10 +505,13 @@ void TestSessionTokens::logoutRunsOnceAtATime()
     QVERIFY(first.isReady());
     QCoro::waitFor(first);
     QCOMPARE(stops(), 1);
-    QCOMPARE(welcomes, 1);
+    // One way to the welcome screen.
+    QCOMPARE(moves.count(), 1);
+    QCOMPARE(screen.location(), QStringLiteral("/WelcomeScreen"));
     QCOMPARE(m_platform.requestCount(kLogoutPath), 1);
 
-    // A later logout runs again.
+    // A later logout, from a page outside onboarding, runs again.
+    screen.router()->go(QStringLiteral("/HomeScreen"));
     await(Utils::logoutUser());
     QCOMPARE(stops(), 2);
 }
@@ -520,14 +525,13 @@ void TestSessionTokens::sessionStoredDuringLogoutSurvivesIt()
         signIn.emplace(APIService::storeJWTTokens(newAccess, newRefresh));
         return ScriptedReply::json(QJsonObject{{"success", true}}).withDelay(30);
     });
-    bool welcomed = false;
-    SessionHooks::instance().goToWelcomeScreen = [&] { return welcomed = true; };
+    TestViews::ScreenRouter screen;
     await(Utils::logoutUser());
     QVERIFY(signIn.has_value());
     QCoro::waitFor(*signIn);
     QCOMPARE(stored("jwtAccessToken"), std::optional<QString>(newAccess));
     QCOMPARE(stored("jwtRefreshToken"), std::optional<QString>(newRefresh));
-    QVERIFY(!welcomed);
+    QCOMPARE(screen.location(), QStringLiteral("/HomeScreen"));
 }
 
 ONDRIX_TEST_GUILESS_MAIN(TestSessionTokens)

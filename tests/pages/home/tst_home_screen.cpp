@@ -202,9 +202,6 @@ private slots:
         store(QStringLiteral("userProfileKeyword"), kHana);
         QCoro::waitFor(StandardStorageService::clearAllData());
         AppState::instance().setDeviceHasInternetConnection(true);
-        ApiTestSupport::route() = ApiTestSupport::Route{};
-        SessionHooks::instance() = SessionHooks{};
-        SessionHooks::instance().currentLocation = [] { return ApiTestSupport::route().location; };
         m_platform.clearRequests();
         m_platform.clearRoutes();
         m_platform.on("GET", QStringLiteral("/logout"), ScriptedReply::json(QJsonObject{{"success", true}}));

@@ -20,6 +20,7 @@
 #include "common/utils/session_utils.h"
 
 #include "common/services/endpoints.h"
+#include "common/services/session_timings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

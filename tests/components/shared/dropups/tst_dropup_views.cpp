@@ -13,7 +13,6 @@
 #include "support/api_test_support.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/toast_presenter.h"
-#include "common/services/session_hooks.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/app_router.h"
 #include "support/qml_harness.h"
@@ -560,14 +559,12 @@ private Q_SLOTS:
     {
         m_platform.on("GET", QStringLiteral("/logout"),
                       ScriptedReply::json(QJsonObject{{"success", true}}).withDelay(80));
-        SessionHooks &hooks = SessionHooks::instance();
-        const SessionHooks saved = hooks;
-        int welcomes = 0;
-        hooks.goToWelcomeScreen = [&] {
-            ++welcomes;
-            return true;
-        };
         m_router->goNamed(QStringLiteral("HomeScreen"));
+        int welcomes = 0;
+        const QMetaObject::Connection toWelcome =
+            connect(m_router, &AppRouter::locationChanged, this, [&](const QString &location) {
+                welcomes += location == QLatin1String("/WelcomeScreen");
+            });
         open(QStringLiteral("LogoutDropupWidget.qml"), {});
         QCOMPARE(item(QStringLiteral("logoutTitle"))->property("text").toString(), QStringLiteral("Logout"));
         QCOMPARE(item(QStringLiteral("logoutQuestion"))->property("text").toString(),
@@ -577,7 +574,8 @@ private Q_SLOTS:
         click(logout);
         QVERIFY(logout->property("loading").toBool());
         QTRY_COMPARE(m_window->property("resultCount").toInt(), 1);
-        hooks = saved;
+        QTRY_COMPARE(m_router->location(), QStringLiteral("/WelcomeScreen"));
+        disconnect(toWelcome);
         QCOMPARE(welcomes, 1);
         QCOMPARE(m_platform.requestCount(QStringLiteral("/logout")), 1);
         QVERIFY(!stored(QStringLiteral("jwtRefreshToken")).has_value());

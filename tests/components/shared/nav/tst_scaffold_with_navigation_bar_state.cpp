@@ -7,7 +7,7 @@
 #include "common/notifiers/app_state.h"
 #include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
-#include "common/services/session_hooks.h"
+#include "common/services/session_timings.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/sheet_presenter.h"
 #include "common/utils/ui_timing.h"

@@ -1,10 +1,4 @@
-#include "common/services/session_hooks.h"
-
-SessionHooks &SessionHooks::instance()
-{
-    static SessionHooks hooks;
-    return hooks;
-}
+#include "common/services/session_timings.h"
 
 namespace SessionTimings {
 namespace {
