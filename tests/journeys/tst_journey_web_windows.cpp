@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -71,6 +72,33 @@ class TestJourneyWebWindows : public QObject {
         // The window system hands the keyboard back to the program's window.
         f.window()->requestActivate();
         return f.waitFor([&] { return f.window()->isActive(); }, QStringLiteral("the program's window active again"));
+    }
+
+    // Clicks a link once its place holds over a drawn frame: the legal page
+    // slides in, and on a busy machine a click made while it moves lands where
+    // the link no longer is.
+    bool clickSettledText(const QString &text, QQuickItem *under)
+    {
+        QPointer<QQuickItem> target(f.waitForText(text, under));
+        if (!target)
+            return false;
+        QPoint last(-1, -1);
+        const bool settled = f.waitFor(
+            [&] {
+                QSignalSpy drawn(f.window(), &QQuickWindow::frameSwapped);
+                f.window()->update();
+                if (!drawn.wait(5000) || !target)
+                    return false;
+                const QPoint now = testsupport::centreOf(target);
+                const bool same = now == last;
+                last = now;
+                return same;
+            },
+            QStringLiteral("\"%1\" coming to rest").arg(text), 30000);
+        if (!settled)
+            return false;
+        QTest::mouseClick(f.window(), Qt::LeftButton, {}, last);
+        return true;
     }
 
     bool openLegalLinks()
@@ -172,7 +200,7 @@ private Q_SLOTS:
         if (!f.shown(QStringLiteral("legalLinksContent")))
             QVERIFY2(openLegalLinks(), qPrintable(f.error()));
         const int loads = f.platform().requestCount(pagePath);
-        QVERIFY2(f.clickText(link, f.shown(QStringLiteral("legalLinksContent"))), qPrintable(f.error()));
+        QVERIFY2(clickSettledText(link, f.shown(QStringLiteral("legalLinksContent"))), qPrintable(f.error()));
         QVERIFY2(waitForPageWindow(windowTitle, pageTitle), qPrintable(f.error()));
         QCOMPARE(f.platform().requestCount(pagePath), loads + 1);
         QCOMPARE(f.platform().lastRequest(pagePath).queryValue(QStringLiteral("mobile")), QStringLiteral("true"));
