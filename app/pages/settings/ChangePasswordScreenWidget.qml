@@ -9,8 +9,8 @@ CustomPageScaffold {
     id: page
     objectName: "changePasswordScreen"
 
-    pageKey: SettingsPageRoutes.changePassword
-    pageName: SettingsPageRoutes.changePassword
+    pageKey: RouteNames.changePassword
+    pageName: RouteNames.changePassword
     appBar: appBarItem
     onTap: unfocusNode.forceActiveFocus()
 

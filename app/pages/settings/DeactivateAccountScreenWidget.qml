@@ -9,8 +9,8 @@ CustomPageScaffold {
     id: page
     objectName: "deactivateAccountScreen"
 
-    pageKey: SettingsPageRoutes.deactivateAccount
-    pageName: SettingsPageRoutes.deactivateAccount
+    pageKey: RouteNames.deactivateAccount
+    pageName: RouteNames.deactivateAccount
     appBar: appBarItem
     onTap: unfocusNode.forceActiveFocus()
 

@@ -9,8 +9,8 @@ CustomPageScaffold {
     id: page
     objectName: "legalLinksScreen"
 
-    pageKey: SettingsPageRoutes.legal
-    pageName: SettingsPageRoutes.legal
+    pageKey: RouteNames.legalLinks
+    pageName: RouteNames.legalLinks
     appBar: appBarItem
     dismissBottomPlayer: true
     onTap: unfocusNode.forceActiveFocus()

@@ -9,8 +9,8 @@ CustomPageScaffold {
     id: page
     objectName: "notificationSettingsScreen"
 
-    pageKey: SettingsPageRoutes.notifications
-    pageName: SettingsPageRoutes.notifications
+    pageKey: RouteNames.notificationSettings
+    pageName: RouteNames.notificationSettings
     appBar: appBarItem
     onTap: unfocusNode.forceActiveFocus()
 

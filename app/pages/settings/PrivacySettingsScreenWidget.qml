@@ -9,8 +9,8 @@ CustomPageScaffold {
     id: page
     objectName: "privacySettingsScreen"
 
-    pageKey: SettingsPageRoutes.privacy
-    pageName: SettingsPageRoutes.privacy
+    pageKey: RouteNames.privacySettings
+    pageName: RouteNames.privacySettings
     appBar: appBarItem
     onTap: unfocusNode.forceActiveFocus()
 

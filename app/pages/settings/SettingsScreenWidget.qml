@@ -16,10 +16,10 @@ CustomPageScaffold {
     readonly property bool large: GlobalConstants.isLargeScreen
     readonly property alias paneLoader: pane
 
-    pageKey: SettingsPageRoutes.settings
-    pageName: SettingsPageRoutes.settings
+    pageKey: RouteNames.settings
+    pageName: RouteNames.settings
     appBar: appBarItem
-    dismissBottomPlayer: AppState.currentRouterLocation === SettingsPageRoutes.settingsLocation
+    dismissBottomPlayer: AppState.currentRouterLocation === RouteNames.path(RouteNames.settings)
     onTap: unfocusNode.forceActiveFocus()
 
     SettingsScreenModel {

@@ -16,8 +16,8 @@ CustomPageScaffold {
     readonly property TwoFactorAuthenticationSetupScreenModel model: setup
     readonly property bool large: WindowMetrics.windowSize.width >= 1080
 
-    pageKey: SettingsPageRoutes.twoFactorSetup
-    pageName: SettingsPageRoutes.twoFactorSetup
+    pageKey: RouteNames.twoFactorAuthenticationSetup
+    pageName: RouteNames.twoFactorAuthenticationSetup
     appBar: appBarItem
     dismissBottomPlayer: true
     onTap: unfocusNode.forceActiveFocus()

@@ -43,24 +43,3 @@ void install()
 }
 
 } // namespace SettingsPages
-
-SettingsPageRoutes &SettingsPageRoutes::instance()
-{
-    static SettingsPageRoutes routes;
-    return routes;
-}
-
-SettingsPageRoutes *SettingsPageRoutes::create(QQmlEngine *, QJSEngine *)
-{
-    SettingsPageRoutes *routes = &instance();
-    QJSEngine::setObjectOwnership(routes, QJSEngine::CppOwnership);
-    return routes;
-}
-
-QString SettingsPageRoutes::settings() { return NavRequest::settings().routeName; }
-QString SettingsPageRoutes::notifications() { return NavRequest::notificationSettings().routeName; }
-QString SettingsPageRoutes::privacy() { return NavRequest::privacySettings().routeName; }
-QString SettingsPageRoutes::twoFactorSetup() { return NavRequest::twoFactorSetup().routeName; }
-QString SettingsPageRoutes::changePassword() { return NavRequest::changePassword().routeName; }
-QString SettingsPageRoutes::deactivateAccount() { return NavRequest::deactivateAccount().routeName; }
-QString SettingsPageRoutes::legal() { return NavRequest::legalLinks().routeName; }
