@@ -46,8 +46,8 @@ Item {
         id: defaultChild
         Text {
             id: label
-            // Loaded into the marquee's row: its parent's parent is the marquee.
-            readonly property Marquee marquee: label.parent && label.parent.parent ? label.parent.parent as Marquee : null
+            // Its loader stands in the marquee's row: loader, row, marquee.
+            readonly property Marquee marquee: label.parent?.parent?.parent as Marquee
             text: label.marquee?.text ?? ""
             color: label.marquee?.color ?? "white"
             font: label.marquee?.font ?? Qt.application.font

@@ -68,6 +68,13 @@ Item {
         QCOMPARE(copies.size(), 2);
         QCOMPARE(copies[1]->property("active").toBool(), false);
         QCOMPARE(row(marquee)->x(), 0.0);
+        // The default copy draws the marquee's own text, colour and font.
+        auto *label = copies[0]->property("item").value<QQuickItem *>();
+        QVERIFY(label);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Song"));
+        QCOMPARE(label->property("color").value<QColor>(), QColor(Qt::white));
+        QCOMPARE(label->property("font").value<QFont>().pixelSize(), 14);
+        QVERIFY(marquee->implicitWidth() > 0);
     }
 
     void longTitleScrollsAndStopsOnANewText()
