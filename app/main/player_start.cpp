@@ -36,7 +36,6 @@ void startPlayerSocket()
 
 void install()
 {
-    PlayerStateSyncWebSocketService::install();
     QObject::connect(&SessionChanges::instance(), &SessionChanges::generationChanged, QCoreApplication::instance(),
                      &startPlayerSocket, Qt::QueuedConnection);
 }

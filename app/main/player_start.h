@@ -1,14 +1,14 @@
 #pragma once
-// How the application's start brings up the player: the player-state socket
-// wired to the player's progress reports, the audio player after the first
-// frame, and the one place the socket opens.
+// How the application's start brings up the player: the audio player after
+// the first frame, and the one place outside the socket's own service that
+// opens the player-state socket (the player's progress reports reopen it
+// themselves when it is down).
 
 #include <QCoroTask>
 
 namespace PlayerStart {
 
-// Once, before the root object is made: the socket takes the player's
-// progress reports and reopens after each sign-in.
+// Once, before the root object is made: the socket reopens after each sign-in.
 void install();
 
 // After the first frame, once: the audio player (the video players make

@@ -55,9 +55,6 @@ inline void resetPlayer()
     backend->reportIntervalMs = 250;
     backend->setVolume(1.0);
 
-    PlayerHooks &hooks = PlayerHooks::instance();
-    hooks.sendPlayerStateDataToServerViaWebSocket = {};
-
     PlayerActions::clearPlayQueuesAndQueueStates();
     PlayerActions::resetPlayStates();
     MusicPlayState &s = MusicPlayState::instance();

@@ -5,7 +5,7 @@
 
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/wallet_state.h"
-#include "common/player/player_hooks.h"
+#include "common/player/player_state_sync_websocket_service.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -93,8 +93,7 @@ QCoro::Task<void> PlayerActions::recordListenStart()
         co_return;
     state.setListenId(reply.value(kListenId));
     state.setListenSongId(id);
-    if (const auto &send = PlayerHooks::instance().sendPlayerStateDataToServerViaWebSocket)
-        send();
+    PlayerStateSyncWebSocketService::reportListenProgress();
 }
 
 QCoro::Task<void> PlayerActions::recordListenPause()

@@ -3,7 +3,6 @@
 #include "common/firebase/firebase_utils.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
-#include "common/player/player_hooks.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -40,12 +39,9 @@ PlayerStateSyncWebSocketService::PlayerStateSyncWebSocketService()
             &PlayerStateSyncWebSocketService::onAccessTokenChanged, Qt::QueuedConnection);
 }
 
-void PlayerStateSyncWebSocketService::install()
+void PlayerStateSyncWebSocketService::reportListenProgress()
 {
-    instance();
-    PlayerHooks::instance().sendPlayerStateDataToServerViaWebSocket = [] {
-        FirebaseUtils::runDetached(instance().sendPlayerStateDataToServerViaWebSocket(), "player progress report");
-    };
+    FirebaseUtils::runDetached(instance().sendPlayerStateDataToServerViaWebSocket(), "player progress report");
 }
 
 QString PlayerStateSyncWebSocketService::socketAddress(const QString &accessToken)

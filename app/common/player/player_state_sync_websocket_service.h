@@ -34,9 +34,10 @@ class PlayerStateSyncWebSocketService : public QObject {
 public:
     static PlayerStateSyncWebSocketService &instance();
 
-    // Puts the progress report in the player's hooks and follows the
-    // session's changes; once at start (the application root, or a test).
-    static void install();
+    // The player's progress report: on listen starts and whenever the
+    // position moved by 3 whole seconds or more since the last report sent.
+    // Started, never awaited; sendPlayerStateDataToServerViaWebSocket below.
+    static void reportListenProgress();
 
     // Connects when there is an access token (an expired one is refreshed
     // first); does nothing while a connection is open; a failed connect is

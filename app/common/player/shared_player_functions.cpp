@@ -5,7 +5,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/player/player_actions.h"
-#include "common/player/player_hooks.h"
+#include "common/player/player_state_sync_websocket_service.h"
 #include "common/player/plim_balance_check.h"
 #include "common/player/windows_audio_player.h"
 #include "common/utils/utils_screens.h"
@@ -132,10 +132,8 @@ void SharedPlayerFunctions::onPositionChanged(PlayerDuration position)
     // 3. Progress over the player-state socket, every 3 whole seconds of movement.
     const qint64 moved =
         PlayerTime::wholeSeconds(position) - PlayerTime::wholeSeconds(state.lastWebSocketSentPosition());
-    if (std::llabs(moved) > 2) {
-        if (const auto &send = PlayerHooks::instance().sendPlayerStateDataToServerViaWebSocket)
-            send();
-    }
+    if (std::llabs(moved) > 2)
+        PlayerStateSyncWebSocketService::reportListenProgress();
 
     // 4. The checks, while the song plays: a report of a paused song (a seek,
     // the stop's own seek back to 0) starts none.

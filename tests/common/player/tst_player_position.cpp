@@ -5,11 +5,15 @@
 #include "support/test_registry.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/player/plim_balance_check.h"
+#include "common/player/player_state_sync_websocket_service.h"
 #include "common/services/endpoints.h"
+#include "support/fake_player_socket.h"
 #include "support/player_test_support.h"
 
 #include <QJsonArray>
 #include <QtTest>
+
+#include <memory>
 
 using namespace ApiTestSupport;
 using namespace PlayerTestSupport;
@@ -21,10 +25,15 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(m.start()); }
     void init()
     {
-        m.begin();
+        m.begin(); // the platform's routes, a socket's among them, go
+        m_socket.reset();
         m.data.addSongs({1, 2});
     }
-    void cleanup() { m.end(); }
+    void cleanup()
+    {
+        m.end();
+        await(PlayerStateSyncWebSocketService::instance().closeWebSocketConnection());
+    }
 
     void creditedTimeRule_data()
     {
@@ -81,31 +90,51 @@ private Q_SLOTS:
         QCOMPARE(m.data.acceptedListenEnds.first().value("seconds"), QJsonValue("40"));
     }
 
-    // Progress goes to the socket once the position moved 3 whole seconds
-    // from the last report sent.
+    // Progress goes to the platform's player socket once the position moved
+    // 3 whole seconds from the last report sent, back by more than 2 s too.
     void progressReportsEveryThreeWholeSeconds()
     {
-        int reports = 0;
-        PlayerHooks::instance().sendPlayerStateDataToServerViaWebSocket = [&reports] {
-            ++reports;
-            MusicPlayState &s = MusicPlayState::instance();
-            s.setLastWebSocketSentPositionWithoutNotice(s.lastPlayerPosition());
+        m_socket = std::make_unique<FakePlayerSocket>(m.platform);
+        const FakePlayerSocket &socket = *m_socket;
+        PlayerStateSyncWebSocketService &service = PlayerStateSyncWebSocketService::instance();
+        await(service.openWebSocketConnection());
+        QVERIFY(service.isConnected());
+        auto sentSeconds = [&socket] {
+            QList<qint64> seconds;
+            for (const QJsonObject &frame : socket.progressFrames())
+                seconds << frame.value("current_play_seconds").toInteger(-1);
+            return seconds;
         };
+
         ScriptedAudioPlayerBackend *out = startSong(1, 60000);
-        QTRY_VERIFY(!MusicPlayState::instance().listenId().isNull()); // the listen start reports once
-        QCOMPARE(reports, 1);
+        QTRY_VERIFY(!MusicPlayState::instance().listenId().isNull());
+        QTRY_COMPARE(sentSeconds(), QList<qint64>{0}); // the listen start reports once
         out->reportIntervalMs = 100;
         out->advance(2900);
-        QCOMPARE(reports, 1);
         out->advance(100);
-        QCOMPARE(reports, 2);
+        QTRY_COMPARE(sentSeconds(), (QList<qint64>{0, 3})); // none at 2.9 s
         out->advance(2900);
-        QCOMPARE(reports, 2);
         out->advance(100);
-        QCOMPARE(reports, 3);
-        // Back by more than 2 s reports too.
+        QTRY_COMPARE(sentSeconds(), (QList<qint64>{0, 3, 6}));
+        // Back to 1 s keeps the credit and reports it.
         await(SharedPlayerFunctions::seek(1s));
-        QCOMPARE(reports, 4);
+        QTRY_COMPARE(sentSeconds(), (QList<qint64>{0, 3, 6, 6}));
+        for (const QJsonObject &frame : socket.progressFrames())
+            QCOMPARE(frame.value("listen_id"), MusicPlayState::instance().listenId());
+    }
+
+    // With no socket the platform takes, a listen plays on and credits its
+    // time; the reports only try to connect, and nothing counts as sent.
+    void progressWithTheSocketDown()
+    {
+        ScriptedAudioPlayerBackend *out = startSong(1, 60000);
+        QTRY_VERIFY(!MusicPlayState::instance().listenId().isNull());
+        out->advance(10000);
+        QVERIFY(m.settle());
+        QCOMPARE(PlayerTime::wholeSeconds(MusicPlayState::instance().listenedDuration()), qint64(10));
+        QCOMPARE(MusicPlayState::instance().lastWebSocketSentPosition(), PlayerDuration(0));
+        QVERIFY(!PlayerStateSyncWebSocketService::instance().isConnected());
+        QVERIFY(MusicPlayState::instance().isPlaying());
     }
 
     void preloadMarkAfterOneSecond_data()
@@ -370,6 +399,8 @@ private:
     }
 
     PlayerFixture m;
+    // The platform's player socket, for the tests that have one.
+    std::unique_ptr<FakePlayerSocket> m_socket;
 };
 
 ONDRIX_TEST_MAIN(TestPlayerPosition)

@@ -102,8 +102,6 @@ private Q_SLOTS:
     void init()
     {
         m_fx.begin();
-        // The fixture's player starts without a progress report; this one has it.
-        PlayerStateSyncWebSocketService::install();
         m_fx.platform.clearFrames();
         m_socket = std::make_unique<FakePlayerSocket>(m_fx.platform);
         m_fx.data.addSongs({702, 703});
@@ -115,7 +113,7 @@ private Q_SLOTS:
     void cleanup()
     {
         // The player's work still under way may report progress, which
-        // opens the socket: its hook goes first, then the socket.
+        // opens the socket: the player settles and stops first, then the socket.
         m_fx.end();
         await(service().closeWebSocketConnection());
     }
