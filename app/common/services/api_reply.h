@@ -30,6 +30,19 @@ public:
     // "success" is present and exactly true; a missing, false or non-boolean
     // value is a failure, and so is anything that is not a map.
     bool success() const { return m_success; }
+    // The second rule, for the endpoints whose platform replies may leave
+    // "success" out when they succeed: a map the platform took, its
+    // "success" not false and the map not an error map (see data()). A
+    // missing "success" is taken; false, a non-boolean "success", a map the
+    // client made from a failure, the default text an empty or markup body
+    // becomes, a list and a text are not.
+    bool taken() const { return m_raw.isObject() && hasData(); }
+    // The platform said no in so many words: a map whose "success" is there
+    // and not exactly true (a reply without "success" says nothing).
+    bool refused() const
+    {
+        return m_raw.isObject() && m_raw.toObject().contains(QLatin1String("success")) && !m_success;
+    }
     // "isUnknownError" is true: the message is the client's default text
     // (a request that got no usable reply, or an error reply without a message).
     bool isUnknownError() const { return m_unknownError; }

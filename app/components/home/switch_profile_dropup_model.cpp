@@ -64,7 +64,7 @@ QCoro::Task<void> SwitchProfileDropupModel::switchTo(QJsonValue id)
         co_await GlobalAPIActions::getUserProfile(false);
         if (self && !self->isDisposed()) {
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
-                                                  reply.value(QLatin1String("message")).toVariant(), 3000);
+                                                  reply.message(), 3000);
             self->m_switching = false;
             self->m_switchingId.clear();
             Q_EMIT self->switchingChanged();
@@ -74,8 +74,7 @@ QCoro::Task<void> SwitchProfileDropupModel::switchTo(QJsonValue id)
     }
     if (!self || self->isDisposed())
         co_return;
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
-                                          reply.value(QLatin1String("message")).toVariant(), 5000);
+    reply.showErrorToast(5000);
     m_switching = false;
     m_switchingId.clear();
     Q_EMIT switchingChanged();

@@ -1,5 +1,6 @@
-// A platform reply read once: success, message, the error flags and the data
-// of every kind of reply APIService hands back, and the one error toast.
+// A platform reply read once: success, the second rule (taken) and a
+// refusal, message, the error flags and the data of every kind of reply
+// APIService hands back, and the one error toast.
 #include "support/test_registry.h"
 #include "support/test_views.h"
 #include "common/services/api_reply.h"
@@ -94,70 +95,73 @@ private Q_SLOTS:
         QTest::addColumn<bool>("unknownError");
         QTest::addColumn<bool>("logoutUser");
         QTest::addColumn<bool>("hasData");
+        // The second rule, for the endpoints that may leave "success" out.
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("refused");
 
         const QVariant none;
         const QJsonObject payload{{"success", true}, {"items", QJsonArray{1, 2}}};
-        QTest::newRow("success true") << QJsonValue(payload) << true << none << false << false << true;
+        QTest::newRow("success true") << QJsonValue(payload) << true << none << false << false << true << true << false;
         QTest::newRow("success true with a message")
             << QJsonValue(QJsonObject{{"success", true}, {"message", "Sent"}}) << true << QVariant("Sent") << false
-            << false << true;
+            << false << true << true << false;
         QTest::newRow("success false")
             << QJsonValue(QJsonObject{{"success", false}, {"message", "Bad code"}, {"isUnknownError", false}})
-            << false << QVariant("Bad code") << false << false << false;
+            << false << QVariant("Bad code") << false << false << false << false << true;
         QTest::newRow("success false with data keys")
             << QJsonValue(QJsonObject{{"success", false}, {"items", QJsonArray{1}}}) << false << none << false << false
-            << false;
+            << false << false << true;
         QTest::newRow("success absent: the endpoint's data")
-            << QJsonValue(QJsonObject{{"plim_price", 0.5}}) << false << none << false << false << true;
+            << QJsonValue(QJsonObject{{"plim_price", 0.5}}) << false << none << false << false << true << true << false;
         QTest::newRow("success as text") << QJsonValue(QJsonObject{{"success", "true"}, {"items", 1}}) << false
-                                         << none << false << false << false;
+                                         << none << false << false << false << false << true;
         QTest::newRow("success as number") << QJsonValue(QJsonObject{{"success", 1}, {"items", 1}}) << false << none
-                                           << false << false << false;
+                                           << false << false << false << false << true;
         QTest::newRow("success null") << QJsonValue(QJsonObject{{"success", QJsonValue()}, {"items", 1}}) << false
-                                      << none << false << false << false;
+                                      << none << false << false << false << false << true;
         QTest::newRow("error-only map") << QJsonValue(QJsonObject{{"message", "Try later"}}) << false
-                                        << QVariant("Try later") << false << false << false;
+                                        << QVariant("Try later") << false << false << false << false << false;
         QTest::newRow("error-only map asking for logout")
             << QJsonValue(QJsonObject{{"message", "Session ended"}, {"logoutUser", true}}) << false
-            << QVariant("Session ended") << false << true << false;
+            << QVariant("Session ended") << false << true << false << false << false;
         QTest::newRow("logoutUser")
             << QJsonValue(QJsonObject{{"success", false}, {"message", "Session ended"}, {"logoutUser", true},
                                       {"isUnknownError", false}})
-            << false << QVariant("Session ended") << false << true << false;
+            << false << QVariant("Session ended") << false << true << false << false << true;
         QTest::newRow("logoutUser as text")
             << QJsonValue(QJsonObject{{"success", false}, {"logoutUser", "true"}}) << false << none << false << false
-            << false;
+            << false << false << true;
         QTest::newRow("message null") << QJsonValue(QJsonObject{{"success", false}, {"message", QJsonValue()}})
-                                      << false << none << false << false << false;
+                                      << false << none << false << false << false << false << true;
         QTest::newRow("message a number") << QJsonValue(QJsonObject{{"success", false}, {"message", 42}}) << false
-                                          << QVariant(42.0) << false << false << false;
-        QTest::newRow("empty map") << QJsonValue(QJsonObject{}) << false << none << false << false << true;
+                                          << QVariant(42.0) << false << false << false << false << true;
+        QTest::newRow("empty map") << QJsonValue(QJsonObject{}) << false << none << false << false << true << true << false;
         QTest::newRow("list") << QJsonValue(QJsonArray{QJsonObject{{"value", "fan"}}}) << false << none << false
-                              << false << true;
+                              << false << true << false << false;
 
         // As APIService makes them.
         QTest::newRow("no reply: connection failure")
             << QJsonValue(APIService::handleDioException(ApiTransportError{})) << false << QVariant(kDefaultText)
-            << true << false << false;
+            << true << false << false << false << true;
         ApiTransportError notFound{ApiTransportError::Kind::BadResponse, 404,
                                    QJsonObject{{"detail", "Not found."}}, QString()};
         QTest::newRow("error reply without a message: default message")
             << QJsonValue(APIService::handleDioException(notFound)) << false << QVariant(kDefaultText) << true
-            << false << false;
+            << false << false << false << false;
         ApiTransportError refused{ApiTransportError::Kind::BadResponse, 400,
                                   QJsonObject{{"success", false}, {"message", "Wrong code"}}, QString()};
         QTest::newRow("error reply with its own message")
             << QJsonValue(APIService::handleDioException(refused)) << false << QVariant("Wrong code") << false
-            << false << false;
+            << false << false << false << true;
         QTest::newRow("empty success body")
             << APIService::validateSuccessfulResponseData(QJsonValue(QJsonValue::Undefined)) << false
-            << QVariant(kDefaultText) << false << false << false;
+            << QVariant(kDefaultText) << false << false << false << false << false;
         QTest::newRow("markup success body")
             << APIService::validateSuccessfulResponseData(QStringLiteral("<html><body>Maintenance</body></html>"))
-            << false << QVariant(kDefaultText) << false << false << false;
+            << false << QVariant(kDefaultText) << false << false << false << false << false;
         QTest::newRow("plain text success body")
             << APIService::validateSuccessfulResponseData(QStringLiteral("ok")) << false << none << false << false
-            << true;
+            << true << false << false;
     }
 
     void readsTheReply()
@@ -168,9 +172,13 @@ private Q_SLOTS:
         QFETCH(bool, unknownError);
         QFETCH(bool, logoutUser);
         QFETCH(bool, hasData);
+        QFETCH(bool, taken);
+        QFETCH(bool, refused);
 
         const ApiReply reply(raw);
         QCOMPARE(reply.success(), success);
+        QCOMPARE(reply.taken(), taken);
+        QCOMPARE(reply.refused(), refused);
         QCOMPARE(reply.message(), message);
         QCOMPARE(reply.isUnknownError(), unknownError);
         QCOMPARE(reply.logoutUser(), logoutUser);
@@ -212,17 +220,26 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("message");
         QTest::addColumn<bool>("unknownError");
         QTest::addColumn<bool>("hasData");
+        QTest::addColumn<bool>("taken");
         QTest::newRow("200 success") << 200 << QByteArray(R"({"success":true,"n":1})")
-                                     << QByteArray("application/json") << true << QVariant() << false << true;
+                                     << QByteArray("application/json") << true << QVariant() << false << true << true;
+        QTest::newRow("200 without success") << 200 << QByteArray(R"({"id":7})") << QByteArray("application/json")
+                                             << false << QVariant() << false << true << true;
+        QTest::newRow("200 success false") << 200 << QByteArray(R"({"success":false,"message":"Outbid"})")
+                                           << QByteArray("application/json") << false << QVariant("Outbid") << false
+                                           << false << false;
         QTest::newRow("200 markup") << 200 << QByteArray("<!DOCTYPE html><html></html>") << QByteArray("text/html")
-                                    << false << QVariant(kDefaultText) << false << false;
+                                    << false << QVariant(kDefaultText) << false << false << false;
         QTest::newRow("204 empty") << 204 << QByteArray() << QByteArray() << false << QVariant(kDefaultText)
-                                   << false << false;
+                                   << false << false << false;
         QTest::newRow("400 own message") << 400 << QByteArray(R"({"success":false,"message":"Bad code"})")
                                          << QByteArray("application/json") << false << QVariant("Bad code") << false
-                                         << false;
+                                         << false << false;
+        QTest::newRow("400 without success") << 400 << QByteArray(R"({"amount":["Too low."]})")
+                                             << QByteArray("application/json") << false << QVariant(kDefaultText)
+                                             << true << false << false;
         QTest::newRow("502 markup") << 502 << QByteArray("<html>Bad Gateway</html>") << QByteArray("text/html")
-                                    << false << QVariant(kDefaultText) << true << false;
+                                    << false << QVariant(kDefaultText) << true << false << false;
     }
 
     void repliesFromThePlatform()
@@ -234,6 +251,7 @@ private Q_SLOTS:
         QFETCH(QVariant, message);
         QFETCH(bool, unknownError);
         QFETCH(bool, hasData);
+        QFETCH(bool, taken);
         ScriptedReply scripted;
         scripted.status = status;
         scripted.body = body;
@@ -245,6 +263,7 @@ private Q_SLOTS:
         QCOMPARE(reply.message(), message);
         QCOMPARE(reply.isUnknownError(), unknownError);
         QCOMPARE(reply.hasData(), hasData);
+        QCOMPARE(reply.taken(), taken);
     }
 
     // The one error toast: kind error, the reply's message, else the fallback.

@@ -18,7 +18,7 @@ void success(const QPointer<QObject> &holder, const QVariant &message)
 bool report(const QPointer<QObject> &holder, const ApiReply &reply, const QString &successMessage = QString())
 {
     if (reply.success()) {
-        success(holder, successMessage.isEmpty() ? reply.value(QLatin1String("message")).toVariant() : QVariant(successMessage));
+        success(holder, successMessage.isEmpty() ? reply.message() : QVariant(successMessage));
         return true;
     }
     if (holder)
@@ -39,7 +39,7 @@ QCoro::Task<std::optional<QString>> switchTo(QPointer<QObject> holder, ArtistPag
         co_return std::nullopt;
     }
     co_await GlobalAPIActions::getUserProfile(false);
-    success(holder, reply.value(QLatin1String("message")).toVariant());
+    success(holder, reply.message());
     co_return reply.value(QLatin1String("profileKeyword")).toString();
 }
 

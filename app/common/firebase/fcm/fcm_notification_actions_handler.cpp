@@ -5,7 +5,6 @@
 #include "common/services/endpoints.h"
 #include "ff/frame_scheduler.h"
 #include "common/utils/notification_utils.h"
-#include "common/utils/snack_bar_helper.h"
 #include "ff/value_text.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/navigation.h"
@@ -65,8 +64,6 @@ void onTap(const NotificationAction &action, std::function<void(const Notificati
         return;
     FrameScheduler::afterFrame([click = std::move(click), payload = *action.payload] { click(payload); });
 }
-
-bool replySucceeded(const QJsonValue &reply) { return ApiReply(reply).success(); }
 
 } // namespace
 
@@ -199,14 +196,13 @@ QCoro::Task<void> FCMNotificationActionsHandler::onFanmailNotificationReply(std:
         {QStringLiteral("keyword"), senderKeyword.toString()},
         {QStringLiteral("message"), typedText},
     };
-    const QJsonValue reply = co_await APIService::postRequest(FanMailEndpoints::chatMessage(), true, fields);
-    if (replySucceeded(reply)) {
+    const ApiReply reply(co_await APIService::postRequest(FanMailEndpoints::chatMessage(), true, fields));
+    if (reply.success()) {
         NotificationUtils::dismissNotification(*id);
         co_return;
     }
     // The notification stays, so the reply can be typed again from it.
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
-                                          reply.toObject().value(QLatin1String("message")).toVariant(), 5000);
+    reply.showErrorToast(5000);
 }
 
 QCoro::Task<void> FCMNotificationActionsHandler::onFanmailNotificationMarkAsRead(std::optional<int> id,

@@ -4,6 +4,7 @@
 #include "common/models/wallet_values.h"
 
 #include "common/services/api_error_messages.h"
+#include "common/services/api_reply.h"
 #include "common/services/endpoints.h"
 #include "common/utils/money.h"
 #include "common/utils/formatters.h"
@@ -84,9 +85,7 @@ std::optional<qint64> minimumBidUnits(const Auction &auction, const Tier &tier)
 
 bool replyTaken(const ApiRawReply &reply)
 {
-    if (!reply.ok() || !reply.data.isObject())
-        return false;
-    return reply.data.toObject().value(QLatin1String("success")) != QJsonValue(false);
+    return reply.ok() && ApiReply(reply.data).taken();
 }
 
 QString failureMessage(const ApiRawReply &reply)

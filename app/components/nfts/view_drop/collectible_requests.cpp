@@ -1,21 +1,12 @@
 #include "components/nfts/view_drop/collectible_requests.h"
 
 #include "common/services/api_error_messages.h"
+#include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 
 #include <QUrl>
 
 namespace CollectibleRequests {
-
-bool isSuccessBody(const QJsonValue &body)
-{
-    if (!body.isObject())
-        return false;
-    const QJsonObject map = body.toObject();
-    if (map.isEmpty())
-        return false;
-    return map.value(QLatin1String("success")) != QJsonValue(false);
-}
 
 bool isWebLink(const QString &address)
 {
@@ -46,7 +37,7 @@ QCoro::Task<CollectibleRequestOutcome> postForm(QString url, ApiMap fields)
     if (!reply.ok() && reply.error && reply.error->kind != ApiTransportError::Kind::BadResponse)
         outcome.noReply = true;
     // An empty or markup body became the default message alone: not done.
-    outcome.succeeded = reply.ok() && reply.data.isObject() && isSuccessBody(reply.data);
+    outcome.succeeded = reply.ok() && ApiReply(data).taken();
     const QJsonValue message = outcome.body.value(QLatin1String("message"));
     outcome.message = message.isString() && !message.toString().isEmpty() ? message.toString()
                                                                            : Utils::getDefaultDioExceptionErrorMessage();

@@ -3,8 +3,9 @@
 // shared client themselves (the platform puts the details of a refusal, such
 // as a short balance, into the error body). Their outcome is read once here:
 // a purchase or claim succeeded only when the platform answered 2xx with a
-// JSON map whose "success" is not false; a 2xx with "success" false, or an
-// empty or markup body, is a failure like an error status.
+// body ApiReply::taken() accepts (a JSON map whose "success" is not false);
+// a 2xx with "success" false, or an empty or markup body, is a failure like
+// an error status.
 
 #include "common/services/api_payload.h"
 
@@ -31,9 +32,6 @@ namespace CollectibleRequests {
 // POSTs `fields` (plus is_mobile_app) as multipart form data to the platform
 // with the standard headers and the shared cancel token.
 QCoro::Task<CollectibleRequestOutcome> postForm(QString url, ApiMap fields);
-
-// A reply body counts as done: a JSON map whose "success" is not false.
-bool isSuccessBody(const QJsonValue &body);
 
 // Links taken from replies open only when they are http(s) addresses.
 bool isWebLink(const QString &address);

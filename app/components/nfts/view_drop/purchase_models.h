@@ -4,8 +4,8 @@
 // claim sheet.
 //
 // Prices are integer units of 10^-8 PLIM (CollectiblePrice). A purchase or
-// claim succeeded only when the platform's reply says so (a 2xx JSON map
-// whose "success" is not false). A short balance opens the top-up sheet; when
+// claim succeeded only when the platform took it (a 2xx reply that
+// ApiReply::taken() accepts: a JSON map whose "success" is not false). A short balance opens the top-up sheet; when
 // it closes the balance and wallet are read again and the user presses again:
 // nothing is ever sent a second time on its own.
 

@@ -177,8 +177,8 @@ QCoro::Task<void> CreatePageScreenModel::submitTask()
         reply.showErrorToast(5000);
         co_return;
     }
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
-                                          reply.value(QLatin1String("message")).toVariant(), 5000);
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(),
+                                          5000);
     if (AppRouter *router = AppRouter::current())
         router->popWithResult(QStringLiteral("refreshPages"));
 }

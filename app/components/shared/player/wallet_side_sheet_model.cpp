@@ -7,7 +7,6 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
-#include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "ff/nav/app_router.h"
 #include "ff/nav/navigation_shell_pages.h"
@@ -75,10 +74,9 @@ QCoro::Task<void> WalletSideSheetModel::getWallet()
         if (reply.success()) {
             WalletState::instance().setUserWallet(reply.map());
         } else {
-            self->m_message = reply.value(QStringLiteral("message")).toVariant().toString();
+            self->m_message = reply.message().toString();
             if (self->mounted())
-                SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
-                                                      reply.value(QStringLiteral("message")).toVariant(), 5000);
+                reply.showErrorToast(5000);
         }
     }
     self->setLoading(false);
@@ -109,8 +107,7 @@ QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
     if (!self || !self->mounted())
         co_return;
     if (!reply.success()) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
-                                              reply.value(QStringLiteral("message")).toVariant(), 5000);
+        reply.showErrorToast(5000);
         self->setLoading(false);
         co_return;
     }

@@ -511,9 +511,7 @@ QCoro::Task<void> PlaylistViewScreenModel::reorderSavedPlaylist()
         if (reply.success())
             continue;
         // Refused, failed or unclear: the platform's order shows again.
-        if (reply.isMap() && reply.map().contains(QLatin1String("success")))
-            reply.showErrorToast(5000);
-        else if (reply.isUnknownError())
+        if (reply.refused() || reply.isUnknownError())
             reply.showErrorToast(5000);
         m_pendingOrder.reset();
         setBusy(m_reorderInFlight, false);
