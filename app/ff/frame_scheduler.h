@@ -17,6 +17,22 @@ public:
 
     // Runs `fn` after the current frame. A `guard` that is gone by then skips it.
     static void afterFrame(std::function<void()> fn, QObject *guard = nullptr);
+    // One notice per change flag and frame: `signal` of `owner` after the
+    // current frame, once however often it is asked for within the frame.
+    // `pending` is the owner's flag for that signal.
+    template<typename Owner>
+    static void noticeAfterFrame(Owner *owner, bool &pending, void (Owner::*signal)())
+    {
+        if (pending)
+            return;
+        pending = true;
+        afterFrame(
+            [owner, &pending, signal] {
+                pending = false;
+                Q_EMIT(owner->*signal)();
+            },
+            owner);
+    }
     // Runs everything queued so far (and what that queues in turn), now.
     static void flush();
     // Ties the queue to a window's frames; without one, the next event-loop turn.

@@ -18,23 +18,12 @@ WindowMetrics *WindowMetrics::create(QQmlEngine *, QJSEngine *)
     return s;
 }
 
-void WindowMetrics::announceAfterFrame(bool &pending, void (WindowMetrics::*signal)())
-{
-    if (pending)
-        return;
-    pending = true;
-    FrameScheduler::afterFrame([this, &pending, signal] {
-        pending = false;
-        Q_EMIT(this->*signal)();
-    }, this);
-}
-
 void WindowMetrics::setWindowSize(const QSizeF &value)
 {
     if (m_windowSize == value)
         return;
     m_windowSize = value;
-    announceAfterFrame(m_windowSizeNoticePending, &WindowMetrics::windowSizeChanged);
+    FrameScheduler::noticeAfterFrame(this, m_windowSizeNoticePending, &WindowMetrics::windowSizeChanged);
 }
 
 void WindowMetrics::setDeviceOrientation(WindowMetrics::DeviceOrientation value)
@@ -42,7 +31,7 @@ void WindowMetrics::setDeviceOrientation(WindowMetrics::DeviceOrientation value)
     if (m_deviceOrientation == value)
         return;
     m_deviceOrientation = value;
-    announceAfterFrame(m_orientationNoticePending, &WindowMetrics::deviceOrientationChanged);
+    FrameScheduler::noticeAfterFrame(this, m_orientationNoticePending, &WindowMetrics::deviceOrientationChanged);
 }
 
 namespace {

@@ -70,7 +70,6 @@ Q_SIGNALS:
 
 private:
     WindowMetrics() = default;
-    void announceAfterFrame(bool &pending, void (WindowMetrics::*signal)());
 
     QSizeF m_windowSize{0, 0};
     DeviceOrientation m_deviceOrientation = DeviceOrientation::Unset;

@@ -16,6 +16,15 @@ std::optional<QString> text(const QJsonValue &value)
     return value.toString();
 }
 
+QString textOrNumber(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return value.toVariant().toString();
+    return {};
+}
+
 std::optional<bool> flag(const QJsonValue &value)
 {
     if (!value.isBool())

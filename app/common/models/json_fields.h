@@ -7,12 +7,15 @@
 #include "common/utils/money.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
+#include <type_traits>
 
 namespace JsonFields {
 
@@ -20,6 +23,8 @@ namespace JsonFields {
 std::optional<QString> text(const QJsonValue &value);
 // A text, or "" when there is none.
 inline QString textOr(const QJsonValue &value) { return text(value).value_or(QString()); }
+// A text as it is, a number in its shortest decimal form, "" for the rest.
+QString textOrNumber(const QJsonValue &value);
 // A JSON boolean, or none (the text "true" is not a boolean).
 std::optional<bool> flag(const QJsonValue &value);
 // A whole number, from a number or a numeric text without a fraction.
@@ -43,5 +48,21 @@ inline std::optional<Money> tokens(const QJsonValue &value, int decimals = Money
 std::optional<QDateTime> utcDateTime(const QJsonValue &value);
 // Seconds since the epoch, whole or with a fraction, number or text.
 std::optional<QDateTime> epochSeconds(const QJsonValue &value);
+
+// The maps of a list, each read by `read` (a map to an optional value), in
+// order; elements that are no map, or that `read` gives none for, are skipped.
+template<typename Read>
+auto mapsOf(const QJsonValue &list, Read read)
+    -> QList<typename std::invoke_result_t<Read, const QJsonObject &>::value_type>
+{
+    QList<typename std::invoke_result_t<Read, const QJsonObject &>::value_type> values;
+    for (const QJsonValue &entry : list.toArray()) {
+        if (!entry.isObject())
+            continue;
+        if (auto value = read(entry.toObject()))
+            values.append(std::move(*value));
+    }
+    return values;
+}
 
 } // namespace JsonFields

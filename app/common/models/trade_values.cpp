@@ -29,12 +29,7 @@ std::optional<qint64> narrow(Wide value)
 
 QString text(const QJsonObject &map, QLatin1String key)
 {
-    const QJsonValue value = map.value(key);
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return value.toVariant().toString();
-    return {};
+    return JsonFields::textOrNumber(map.value(key));
 }
 
 QMap<QString, QString> textMap(const QJsonValue &value)
@@ -149,28 +144,23 @@ TradeServices TradeServices::fromJson(const QJsonObject &reply, QLatin1String li
 
 QList<TradeExchange> TradeExchange::listFromJson(const QJsonValue &list)
 {
-    QList<TradeExchange> exchanges;
-    for (const QJsonValue &entry : list.toArray()) {
-        const QJsonObject map = entry.toObject();
+    return JsonFields::mapsOf(list, [](const QJsonObject &map) -> std::optional<TradeExchange> {
         if (map.isEmpty())
-            continue;
-        exchanges.append({text(map, QLatin1String("name")), text(map, QLatin1String("logo")),
-                          map.value(QLatin1String("enabled")) == QJsonValue(true), text(map, QLatin1String("link"))});
-    }
-    return exchanges;
+            return std::nullopt;
+        return TradeExchange{text(map, QLatin1String("name")), text(map, QLatin1String("logo")),
+                             map.value(QLatin1String("enabled")) == QJsonValue(true),
+                             text(map, QLatin1String("link"))};
+    });
 }
 
 QList<FiatCurrency> FiatCurrency::listFromJson(const QJsonValue &list)
 {
-    QList<FiatCurrency> currencies;
-    for (const QJsonValue &entry : list.toArray()) {
-        const QJsonObject map = entry.toObject();
+    return JsonFields::mapsOf(list, [](const QJsonObject &map) -> std::optional<FiatCurrency> {
         const QString code = text(map, QLatin1String("fiat_code"));
         if (code.isEmpty())
-            continue;
-        currencies.append({code, TradeValues::positiveRate(map.value(QLatin1String("rate")))});
-    }
-    return currencies;
+            return std::nullopt;
+        return FiatCurrency{code, TradeValues::positiveRate(map.value(QLatin1String("rate")))};
+    });
 }
 
 BanxaPaymentMethod BanxaPaymentMethod::fromJson(const QJsonObject &map)

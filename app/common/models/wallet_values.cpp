@@ -13,12 +13,7 @@ namespace {
 
 QString walletText(const QJsonObject &map, QLatin1String key)
 {
-    const QJsonValue value = map.value(key);
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return value.toVariant().toString();
-    return {};
+    return JsonFields::textOrNumber(map.value(key));
 }
 
 bool walletFlag(const QJsonObject &map, QLatin1String key) { return map.value(key) == QJsonValue(true); }
@@ -264,13 +259,10 @@ WalletCollectiblesPage WalletCollectiblesPage::fromJson(const QJsonObject &reply
 
 QList<WalletTransactionType> WalletTransactionType::listFromJson(const QJsonValue &types)
 {
-    QList<WalletTransactionType> list;
-    for (const QJsonValue &entry : types.toArray()) {
-        const QJsonObject map = entry.toObject();
+    return JsonFields::mapsOf(types, [](const QJsonObject &map) -> std::optional<WalletTransactionType> {
         const QString type = walletText(map, QLatin1String("type"));
         if (type.isEmpty())
-            continue;
-        list.append({walletText(map, QLatin1String("title")), type});
-    }
-    return list;
+            return std::nullopt;
+        return WalletTransactionType{walletText(map, QLatin1String("title")), type};
+    });
 }

@@ -22,18 +22,6 @@ UserSession *UserSession::create(QQmlEngine *, QJSEngine *)
     return s;
 }
 
-void UserSession::announceAfterFrame(bool &pending, void (UserSession::*signal)())
-{
-    // One notice per field and frame, however often it changed in the frame.
-    if (pending)
-        return;
-    pending = true;
-    FrameScheduler::afterFrame([this, &pending, signal] {
-        pending = false;
-        Q_EMIT(this->*signal)();
-    }, this);
-}
-
 void UserSession::setUserProfile(const QJsonValue &value)
 {
     assign(this, m_profile, SessionProfile::fromJson(value), &UserSession::userProfileChanged);
@@ -81,7 +69,7 @@ bool UserSession::setMyAcceptedCollaborationsFromSongMetadata(const QJsonValue &
     QList<SongCollaboration> read = SongCollaboration::listFromJson(value);
     if (m_myAcceptedCollaborations != read) {
         m_myAcceptedCollaborations = std::move(read);
-        announceAfterFrame(m_acceptedNoticePending, &UserSession::myAcceptedCollaborationsChanged);
+        FrameScheduler::noticeAfterFrame(this, m_acceptedNoticePending, &UserSession::myAcceptedCollaborationsChanged);
     }
     return true;
 }
@@ -93,7 +81,7 @@ bool UserSession::setMyPendingCollaborationsFromSongMetadata(const QJsonValue &v
     QList<SongCollaboration> read = SongCollaboration::listFromJson(value);
     if (m_myPendingCollaborations != read) {
         m_myPendingCollaborations = std::move(read);
-        announceAfterFrame(m_pendingNoticePending, &UserSession::myPendingCollaborationsChanged);
+        FrameScheduler::noticeAfterFrame(this, m_pendingNoticePending, &UserSession::myPendingCollaborationsChanged);
     }
     return true;
 }

@@ -89,7 +89,6 @@ Q_SIGNALS:
 
 private:
     UserSession() = default;
-    void announceAfterFrame(bool &pending, void (UserSession::*signal)());
 
     SessionProfile m_profile;
     QString m_userProfilePhotoUrl;

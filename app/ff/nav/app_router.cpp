@@ -469,40 +469,36 @@ const FFRoute *namedRoute(const QString &name)
 }
 } // namespace
 
-bool AppRouter::goNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
+bool AppRouter::changeForNamed(const QString &name, const std::function<void(State &, const FFRoute &)> &change)
 {
     const FFRoute *route = namedRoute(name);
     if (!route)
         return false;
     State s = state();
-    goInState(s, *route, queryParameters, extra);
+    change(s, *route);
     apply(std::move(s));
     return true;
+}
+
+bool AppRouter::goNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
+{
+    return changeForNamed(name, [&](State &s, const FFRoute &route) { goInState(s, route, queryParameters, extra); });
 }
 
 bool AppRouter::pushNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
 {
-    const FFRoute *route = namedRoute(name);
-    if (!route)
-        return false;
-    State s = state();
-    pushInState(s, *route, queryParameters, extra);
-    apply(std::move(s));
-    return true;
+    return changeForNamed(name,
+                          [&](State &s, const FFRoute &route) { pushInState(s, route, queryParameters, extra); });
 }
 
 bool AppRouter::replaceNamed(const QString &name, const QueryParams &queryParameters, const QVariantMap &extra)
 {
-    const FFRoute *route = namedRoute(name);
-    if (!route)
-        return false;
-    State s = state();
-    if (popState(s))
-        pushInState(s, *route, queryParameters, extra);
-    else
-        goInState(s, *route, queryParameters, extra);
-    apply(std::move(s));
-    return true;
+    return changeForNamed(name, [&](State &s, const FFRoute &route) {
+        if (popState(s))
+            pushInState(s, route, queryParameters, extra);
+        else
+            goInState(s, route, queryParameters, extra);
+    });
 }
 
 void AppRouter::go(const QString &location, const QVariantMap &extra)

@@ -241,6 +241,9 @@ private:
     void goInState(State &s, const FFRoute &route, const QueryParams &queryParameters, const QVariantMap &extra);
     void pushInState(State &s, const FFRoute &route, const QueryParams &queryParameters, const QVariantMap &extra);
     bool popState(State &s) const;
+    // The route named `name` put into a copy of the state by `change`, then
+    // applied; false (and the state as it was) when no route has the name.
+    bool changeForNamed(const QString &name, const std::function<void(State &, const FFRoute &)> &change);
     static bool canPopState(const State &s);
     void enterShell(State &s);
     QueryParams paramsFromQml(const FFRoute &route, const QVariantMap &params) const;

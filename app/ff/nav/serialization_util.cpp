@@ -106,7 +106,23 @@ std::optional<qint64> integerOf(const QVariant &v)
 }
 
 // Any plain value a JSON text can hold, recursively; nothing for the rest.
-std::optional<QJsonValue> toJson(const QVariant &v, int depth = 0)
+std::optional<QJsonValue> toJson(const QVariant &v, int depth = 0);
+
+// A QVariantMap or QVariantHash as an object, every value as toJson has it.
+template<typename Map>
+std::optional<QJsonValue> objectToJson(const Map &m, int depth)
+{
+    QJsonObject o;
+    for (auto it = m.begin(); it != m.end(); ++it) {
+        auto j = toJson(it.value(), depth + 1);
+        if (!j)
+            return std::nullopt;
+        o.insert(it.key(), *j);
+    }
+    return QJsonValue(o);
+}
+
+std::optional<QJsonValue> toJson(const QVariant &v, int depth)
 {
     if (depth > 512)
         return std::nullopt;
@@ -148,28 +164,10 @@ std::optional<QJsonValue> toJson(const QVariant &v, int depth = 0)
         }
         return QJsonValue(a);
     }
-    case QMetaType::QVariantMap: {
-        QJsonObject o;
-        const QVariantMap m = v.toMap();
-        for (auto it = m.begin(); it != m.end(); ++it) {
-            auto j = toJson(it.value(), depth + 1);
-            if (!j)
-                return std::nullopt;
-            o.insert(it.key(), *j);
-        }
-        return QJsonValue(o);
-    }
-    case QMetaType::QVariantHash: {
-        QJsonObject o;
-        const QVariantHash m = v.toHash();
-        for (auto it = m.begin(); it != m.end(); ++it) {
-            auto j = toJson(it.value(), depth + 1);
-            if (!j)
-                return std::nullopt;
-            o.insert(it.key(), *j);
-        }
-        return QJsonValue(o);
-    }
+    case QMetaType::QVariantMap:
+        return objectToJson(v.toMap(), depth);
+    case QMetaType::QVariantHash:
+        return objectToJson(v.toHash(), depth);
     default:
         break;
     }

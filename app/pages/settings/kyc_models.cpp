@@ -68,7 +68,7 @@ ApiMap bodyOf(const QList<QPair<QString, QString>> &fields)
 
 // ---- the levels list
 
-KycDataScreenModel::KycDataScreenModel(QObject *parent) : FFModel(parent)
+KycDataScreenModel::KycDataScreenModel(QObject *parent) : SettingsLoadingModel(parent)
 {
     // A load made anywhere (another level, the level-2 form) shows here at once.
     connect(&UserSession::instance(), &UserSession::userKYCDataChanged, this, &KycDataScreenModel::changed);

@@ -12,6 +12,7 @@
 // form) and the provider's identity check, each with its status line.
 
 #include "ff/ff_model.h"
+#include "pages/settings/settings_loading_model.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -76,29 +77,20 @@ public:
 
 // The identity screens that read the identity data afresh: the spinner while
 // a first read runs (a pull to refresh shows none), and one change signal.
-class KycDataScreenModel : public FFModel {
+class KycDataScreenModel : public SettingsLoadingModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Each identity screen has its own model")
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
 
 public:
     explicit KycDataScreenModel(QObject *parent = nullptr);
-
-    bool isLoading() const { return m_loading; }
 
     Q_INVOKABLE QCoro::QmlTask reload(bool showLoader);
     Q_INVOKABLE QCoro::QmlTask pullToRefresh();
     QCoro::Task<void> getKYCData(bool showLoader);
 
-Q_SIGNALS:
-    void changed();
-
 protected:
     void initState(QObject *) override;
-
-private:
-    bool m_loading = false;
 };
 
 class KYCLevelSelectionScreenContentModel : public KycDataScreenModel {

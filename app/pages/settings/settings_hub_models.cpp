@@ -298,7 +298,7 @@ QCoro::QmlTask SettingsScreenModel::choose(const QString &key, bool largeWindow,
 
 // ---- privacy
 
-PrivacySettingsScreenContentModel::PrivacySettingsScreenContentModel(QObject *parent) : FFModel(parent)
+PrivacySettingsScreenContentModel::PrivacySettingsScreenContentModel(QObject *parent) : SettingsLoadingModel(parent)
 {
     connect(&UserSession::instance(), &UserSession::userSettingsChanged, this,
             &PrivacySettingsScreenContentModel::changed);
@@ -376,7 +376,7 @@ QCoro::QmlTask LegalLinksScreenContentModel::open(int index, QObject *context)
 
 // ---- referral link
 
-ReferralLinkDropupModel::ReferralLinkDropupModel(QObject *parent) : FFModel(parent)
+ReferralLinkDropupModel::ReferralLinkDropupModel(QObject *parent) : SettingsLoadingModel(parent)
 {
     connect(&UserSession::instance(), &UserSession::userSettingsChanged, this, &ReferralLinkDropupModel::changed);
 }

@@ -4,6 +4,7 @@
 // the legal links, the referral link and the support message.
 
 #include "ff/ff_model.h"
+#include "pages/settings/settings_loading_model.h"
 
 #include <QString>
 #include <QVariantList>
@@ -114,29 +115,21 @@ private:
     bool m_showBuySell = false;
 };
 
-class PrivacySettingsScreenContentModel : public FFModel {
+class PrivacySettingsScreenContentModel : public SettingsLoadingModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QVariantList options READ options NOTIFY changed)
 
 public:
     explicit PrivacySettingsScreenContentModel(QObject *parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
     // {key, title, current ("Public" or "Private")} in the record's order.
     QVariantList options() const;
     Q_INVOKABLE QCoro::QmlTask choose(const QString &key, const QString &choice);
     QCoro::Task<void> updatePrivacySetting(QString key, QString choice);
 
-Q_SIGNALS:
-    void changed();
-
 protected:
     void initState(QObject *) override;
-
-private:
-    bool m_loading = false;
 };
 
 class LegalLinksScreenContentModel : public FFModel {
@@ -153,10 +146,9 @@ protected:
     void initState(QObject *) override {}
 };
 
-class ReferralLinkDropupModel : public FFModel {
+class ReferralLinkDropupModel : public SettingsLoadingModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool hasSettings READ hasSettings NOTIFY changed)
     Q_PROPERTY(bool hasCode READ hasCode NOTIFY changed)
     Q_PROPERTY(QString code READ code NOTIFY changed)
@@ -165,7 +157,6 @@ class ReferralLinkDropupModel : public FFModel {
 public:
     explicit ReferralLinkDropupModel(QObject *parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
     bool hasSettings() const;
     bool hasCode() const;
     QString code() const;
@@ -178,14 +169,8 @@ public:
     Q_INVOKABLE void copyCode();
     QCoro::Task<void> getUserSettings();
 
-Q_SIGNALS:
-    void changed();
-
 protected:
     void initState(QObject *) override;
-
-private:
-    bool m_loading = false;
 };
 
 class CustomerSupportDropupModel : public FFModel {

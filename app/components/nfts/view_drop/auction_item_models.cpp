@@ -61,9 +61,27 @@ QVariantMap auctionScreenView(const Tier &tier, const Auction &auction)
 
 } // namespace
 
+// ---- AuctionSerialModel
+
+void AuctionSerialModel::setAuction(const Auction &auction)
+{
+    m_auction = auction;
+    Q_EMIT auctionChanged();
+}
+
+void AuctionSerialModel::setNft(const Tier &nft)
+{
+    m_tier = nft;
+    Q_EMIT auctionChanged();
+}
+
+QString AuctionSerialModel::serial() const { return Utils::getNFTTokenSerialNumber(tokenId()); }
+
+void AuctionSerialModel::openTokenUrl() { openWebLink(this, m_auction.tokenUrl); }
+
 // ---- TokenAuctionItemModel
 
-TokenAuctionItemModel::TokenAuctionItemModel(QObject *parent) : FFModel(parent)
+TokenAuctionItemModel::TokenAuctionItemModel(QObject *parent) : AuctionSerialModel(parent)
 {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, [this] { updateCountdown(QDateTime::currentDateTime()); });
@@ -74,9 +92,9 @@ void TokenAuctionItemModel::setAuction(const Auction &auction)
 {
     if (auction == m_auction)
         return;
-    m_auction = auction;
-    m_winnerPhoto = hasWinner() ? auctionPhotoOf(m_auction.winnerBid->bidder) : QString();
-    Q_EMIT auctionChanged();
+    // The winner's photo is known before the change is announced.
+    m_winnerPhoto = auction.winnerBid ? auctionPhotoOf(auction.winnerBid->bidder) : QString();
+    AuctionSerialModel::setAuction(auction);
     Q_EMIT priceChanged();
     if (isInitialized())
         restart();
@@ -86,8 +104,7 @@ void TokenAuctionItemModel::setNft(const Tier &nft)
 {
     if (nft == m_tier)
         return;
-    m_tier = nft;
-    Q_EMIT auctionChanged();
+    AuctionSerialModel::setNft(nft);
 }
 
 void TokenAuctionItemModel::initState(QObject *) { restart(); }
@@ -119,8 +136,6 @@ void TokenAuctionItemModel::updateCountdown(const QDateTime &now)
     Q_EMIT countdownChanged();
 }
 
-QString TokenAuctionItemModel::serial() const { return Utils::getNFTTokenSerialNumber(tokenId()); }
-QString TokenAuctionItemModel::tokenId() const { return m_auction.tokenId; }
 QString TokenAuctionItemModel::status() const { return m_auction.status; }
 
 QString TokenAuctionItemModel::pricePlim() const
@@ -154,8 +169,6 @@ bool TokenAuctionItemModel::canClaim() const
     return !m_ended && running && mine && m_auction.isClaimable();
 }
 
-void TokenAuctionItemModel::openTokenUrl() { openWebLink(this, m_auction.tokenUrl); }
-
 void TokenAuctionItemModel::openWinner()
 {
     if (!hasWinner())
@@ -181,25 +194,14 @@ void TokenAuctionItemModel::claim() { showSheet(QStringLiteral("ClaimNFTDropupWi
 
 // ---- ViewBidsDropupModel
 
-ViewBidsDropupModel::ViewBidsDropupModel(QObject *parent) : FFModel(parent) {}
+ViewBidsDropupModel::ViewBidsDropupModel(QObject *parent) : AuctionSerialModel(parent) {}
 
 void ViewBidsDropupModel::setAuction(const Auction &auction)
 {
-    m_auction = auction;
-    Q_EMIT auctionChanged();
+    AuctionSerialModel::setAuction(auction);
     if (isInitialized() && !m_started)
         initState(nullptr);
 }
-
-void ViewBidsDropupModel::setNft(const Tier &nft)
-{
-    m_tier = nft;
-    Q_EMIT auctionChanged();
-}
-
-QString ViewBidsDropupModel::serial() const { return Utils::getNFTTokenSerialNumber(tokenId()); }
-QString ViewBidsDropupModel::tokenId() const { return m_auction.tokenId; }
-QString ViewBidsDropupModel::title() const { return m_tier.title; }
 
 QVariantList ViewBidsDropupModel::bids() const
 {
@@ -248,8 +250,6 @@ QCoro::Task<void> ViewBidsDropupModel::getAuctionBids()
     Q_EMIT bidsChanged();
 }
 
-void ViewBidsDropupModel::openTokenUrl() { openWebLink(this, m_auction.tokenUrl); }
-
 // ---- BidItemModel
 
 BidItemModel::BidItemModel(QObject *parent) : FFModel(parent)
@@ -296,28 +296,22 @@ void BidItemModel::openAccount() { openWebLink(this, m_bid.bidder.hederaAccountI
 
 // ---- PlaceBidDropupModel
 
-PlaceBidDropupModel::PlaceBidDropupModel(QObject *parent) : FFModel(parent)
+PlaceBidDropupModel::PlaceBidDropupModel(QObject *parent) : AuctionSerialModel(parent)
 {
     connect(&WalletState::instance(), &WalletState::plimPriceChanged, this, &PlaceBidDropupModel::amountChanged);
 }
 
 void PlaceBidDropupModel::setAuction(const Auction &auction)
 {
-    m_auction = auction;
-    Q_EMIT auctionChanged();
+    AuctionSerialModel::setAuction(auction);
     Q_EMIT amountChanged();
 }
 
 void PlaceBidDropupModel::setNft(const Tier &nft)
 {
-    m_tier = nft;
-    Q_EMIT auctionChanged();
+    AuctionSerialModel::setNft(nft);
     Q_EMIT amountChanged();
 }
-
-QString PlaceBidDropupModel::serial() const { return Utils::getNFTTokenSerialNumber(tokenId()); }
-QString PlaceBidDropupModel::tokenId() const { return m_auction.tokenId; }
-QString PlaceBidDropupModel::title() const { return m_tier.title; }
 
 void PlaceBidDropupModel::setAmountText(const QString &text)
 {
@@ -348,8 +342,6 @@ QString PlaceBidDropupModel::minimumHint() const
         return QString();
     return QStringLiteral("Bid amount cannot be less than Ᵽ ") + plimText(*minimum);
 }
-
-void PlaceBidDropupModel::openTokenUrl() { openWebLink(this, m_auction.tokenUrl); }
 
 QCoro::QmlTask PlaceBidDropupModel::placeBidTask()
 {

@@ -5,10 +5,10 @@
 //
 // The bid sheet checks the amount in whole units of 10^-8 PLIM, so the
 // minimum 0.1 + 0.2 accepts 0.3. A bid counts as sent only when the platform
-// answers a JSON map whose "success" is not false. After a short balance it
-// offers the top-up sheet once per press; when that closes it refreshes the
-// balance and the wallet and waits for the user to press again: a bid is
-// never sent without a press.
+// took it (ApiReply::taken(): a JSON map whose "success" is not false). After
+// a short balance it offers the top-up sheet once per press; when that closes
+// it refreshes the balance and the wallet and waits for the user to press
+// again: a bid is never sent without a press.
 
 #include "common/models/collectible_values.h"
 #include "common/models/drop_values.h"
@@ -28,13 +28,42 @@
 
 #include <optional>
 
-class TokenAuctionItemModel : public FFModel {
+// What the auction item and its two sheets share: the auction and the tier
+// it sells, set by the view, the serial and token they name, and the token's
+// page. A model that does more when they are set extends the setters.
+class AuctionSerialModel : public FFModel {
     Q_OBJECT
-    QML_ELEMENT
+    QML_ANONYMOUS
     Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY auctionChanged)
     Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY auctionChanged)
     Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
     Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
+    Q_PROPERTY(QString title READ title NOTIFY auctionChanged)
+
+public:
+    using FFModel::FFModel;
+
+    Auction auction() const { return m_auction; }
+    virtual void setAuction(const Auction &auction);
+    Tier nft() const { return m_tier; }
+    virtual void setNft(const Tier &nft);
+    QString serial() const;
+    QString tokenId() const { return m_auction.tokenId; }
+    QString title() const { return m_tier.title; }
+
+    Q_INVOKABLE void openTokenUrl();
+
+Q_SIGNALS:
+    void auctionChanged();
+
+protected:
+    Auction m_auction;
+    Tier m_tier;
+};
+
+class TokenAuctionItemModel : public AuctionSerialModel {
+    Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString status READ status NOTIFY auctionChanged)
     Q_PROPERTY(QString pricePlim READ pricePlim NOTIFY auctionChanged)
     Q_PROPERTY(QString priceUsd READ priceUsd NOTIFY priceChanged)
@@ -51,13 +80,9 @@ class TokenAuctionItemModel : public FFModel {
 public:
     explicit TokenAuctionItemModel(QObject *parent = nullptr);
 
-    Auction auction() const { return m_auction; }
-    void setAuction(const Auction &auction);
-    Tier nft() const { return m_tier; }
-    void setNft(const Tier &nft);
+    void setAuction(const Auction &auction) override;
+    void setNft(const Tier &nft) override;
 
-    QString serial() const;
-    QString tokenId() const;
     QString status() const;
     QString pricePlim() const;
     QString priceUsd() const;
@@ -74,14 +99,12 @@ public:
     // One tick of the countdown against `now` (local time).
     void updateCountdown(const QDateTime &now);
 
-    Q_INVOKABLE void openTokenUrl();
     Q_INVOKABLE void openWinner();
     Q_INVOKABLE void viewBids();
     Q_INVOKABLE void placeBid();
     Q_INVOKABLE void claim();
 
 Q_SIGNALS:
-    void auctionChanged();
     void priceChanged();
     void countdownChanged();
 
@@ -93,8 +116,6 @@ private:
     void restart();
     QCoro::Task<void> showSheet(QString view, bool gated);
 
-    Auction m_auction;
-    Tier m_tier;
     std::optional<QDateTime> m_end;
     QStringList m_parts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
     bool m_ended = false;
@@ -102,14 +123,9 @@ private:
     QTimer m_timer;
 };
 
-class ViewBidsDropupModel : public FFModel {
+class ViewBidsDropupModel : public AuctionSerialModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY auctionChanged)
-    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY auctionChanged)
-    Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
-    Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
-    Q_PROPERTY(QString title READ title NOTIFY auctionChanged)
     // A Repeater's model: the bids shown, each a marketBid for its row.
     Q_PROPERTY(QVariantList bids READ bids NOTIFY bidsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY bidsChanged)
@@ -120,31 +136,21 @@ public:
     explicit ViewBidsDropupModel(QObject *parent = nullptr);
     static QString view() { return QStringLiteral("ViewBidsDropupWidget"); }
 
-    Auction auction() const { return m_auction; }
-    void setAuction(const Auction &auction);
-    Tier nft() const { return m_tier; }
-    void setNft(const Tier &nft);
-    QString serial() const;
-    QString tokenId() const;
-    QString title() const;
+    void setAuction(const Auction &auction) override;
     QVariantList bids() const;
     QList<Bid> bidList() const { return m_bids; }
     bool isLoading() const { return m_loading; }
     QString emptyText() const;
 
     QCoro::Task<void> getAuctionBids();
-    Q_INVOKABLE void openTokenUrl();
 
 Q_SIGNALS:
-    void auctionChanged();
     void bidsChanged();
 
 protected:
     void initState(QObject *) override;
 
 private:
-    Auction m_auction;
-    Tier m_tier;
     QList<Bid> m_bids;
     bool m_loading = false;
     bool m_started = false;
@@ -188,14 +194,9 @@ private:
     QString m_photo;
 };
 
-class PlaceBidDropupModel : public FFModel {
+class PlaceBidDropupModel : public AuctionSerialModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Auction auction READ auction WRITE setAuction NOTIFY auctionChanged)
-    Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY auctionChanged)
-    Q_PROPERTY(QString serial READ serial NOTIFY auctionChanged)
-    Q_PROPERTY(QString tokenId READ tokenId NOTIFY auctionChanged)
-    Q_PROPERTY(QString title READ title NOTIFY auctionChanged)
     // The field's text, as the field shows it after filtering.
     Q_PROPERTY(QString amountText READ amountText WRITE setAmountText NOTIFY amountChanged)
     Q_PROPERTY(QString amountUsd READ amountUsd NOTIFY amountChanged)
@@ -208,13 +209,8 @@ public:
     // The top-up sheet of the token trading screens.
     static QString topUpView() { return QStringLiteral("BuySellOptionsDropupWidget"); }
 
-    Auction auction() const { return m_auction; }
-    void setAuction(const Auction &auction);
-    Tier nft() const { return m_tier; }
-    void setNft(const Tier &nft);
-    QString serial() const;
-    QString tokenId() const;
-    QString title() const;
+    void setAuction(const Auction &auction) override;
+    void setNft(const Tier &nft) override;
     QString amountText() const { return m_amountText; }
     void setAmountText(const QString &text);
     QString amountUsd() const;
@@ -228,10 +224,8 @@ public:
     // The Place Bid button. True when the platform took the bid.
     QCoro::Task<bool> placeBid();
     Q_INVOKABLE QCoro::QmlTask placeBidTask();
-    Q_INVOKABLE void openTokenUrl();
 
 Q_SIGNALS:
-    void auctionChanged();
     void amountChanged();
     void busyChanged();
     // The top-up sheet closed and the balance is being read again.
@@ -241,8 +235,6 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    Auction m_auction;
-    Tier m_tier;
     QString m_amountText;
     bool m_busy = false;
 };

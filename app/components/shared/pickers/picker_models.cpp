@@ -31,8 +31,6 @@ void NamePickerModel::setQuery(const QString &text)
     Q_EMIT changed();
 }
 
-void NamePickerModel::initState(QObject *) { load(); }
-
 QCoro::Task<void> NamePickerModel::load()
 {
     QPointer<NamePickerModel> self(this);
@@ -74,8 +72,6 @@ void SpecializationPickerModel::setSelectedValues(const QStringList &values)
     m_values = values;
     Q_EMIT changed();
 }
-
-void SpecializationPickerModel::initState(QObject *) { load(); }
 
 QCoro::Task<void> SpecializationPickerModel::load()
 {

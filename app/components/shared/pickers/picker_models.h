@@ -11,7 +11,26 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class NamePickerModel : public FFModel {
+// What the pickers share: the options load once the view starts, every
+// change is the one notice, and "Save" takes result().
+class PickerModel : public FFModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    using FFModel::FFModel;
+    // The selection as the form takes it back: JSON text.
+    Q_INVOKABLE virtual QString result() const = 0;
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void initState(QObject *) override { load(); }
+    virtual QCoro::Task<void> load() = 0;
+};
+
+class NamePickerModel : public PickerModel {
     Q_OBJECT
     QML_ELEMENT
     // "genres" or "instruments": the list the platform suggests from.
@@ -21,7 +40,7 @@ class NamePickerModel : public FFModel {
     Q_PROPERTY(QStringList options READ options NOTIFY changed)
 
 public:
-    explicit NamePickerModel(QObject *parent = nullptr) : FFModel(parent) {}
+    explicit NamePickerModel(QObject *parent = nullptr) : PickerModel(parent) {}
 
     QString kind() const { return m_kind; }
     void setKind(const QString &kind);
@@ -35,16 +54,10 @@ public:
     // Adds a name (once) and clears the search.
     Q_INVOKABLE void add(const QString &name);
     Q_INVOKABLE void remove(const QString &name);
-    Q_INVOKABLE QString result() const;
-
-Q_SIGNALS:
-    void changed();
-
-protected:
-    void initState(QObject *) override;
+    QString result() const override;
 
 private:
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
 
     QString m_kind = QStringLiteral("genres");
     QStringList m_all;
@@ -52,7 +65,7 @@ private:
     QString m_query;
 };
 
-class SpecializationPickerModel : public FFModel {
+class SpecializationPickerModel : public PickerModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList selectedTitles READ selectedTitles WRITE setSelectedTitles NOTIFY changed)
@@ -61,7 +74,7 @@ class SpecializationPickerModel : public FFModel {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
 
 public:
-    explicit SpecializationPickerModel(QObject *parent = nullptr) : FFModel(parent) {}
+    explicit SpecializationPickerModel(QObject *parent = nullptr) : PickerModel(parent) {}
 
     QStringList selectedTitles() const { return m_titles; }
     void setSelectedTitles(const QStringList &titles);
@@ -70,16 +83,10 @@ public:
     QVariantList rows() const;
 
     Q_INVOKABLE void toggle(const QString &value);
-    Q_INVOKABLE QString result() const;
-
-Q_SIGNALS:
-    void changed();
-
-protected:
-    void initState(QObject *) override;
+    QString result() const override;
 
 private:
-    QCoro::Task<void> load();
+    QCoro::Task<void> load() override;
 
     QList<Specialization> m_options;
     QStringList m_titles;

@@ -166,6 +166,15 @@ QCoro::Task<void> drainSaves(std::shared_ptr<SongMetadataScreenModel::SaveState>
     }
 }
 
+// Puts `item` at the end of the queue; the first one in an idle queue starts it.
+void enqueue(const std::shared_ptr<SongMetadataScreenModel::SaveState> &state,
+             SongMetadataScreenModel::SaveState::Item item)
+{
+    state->queue << std::move(item);
+    if (state->queue.size() == 1 && state->inFlight == 0)
+        drainSaves(state);
+}
+
 } // namespace
 
 SongMetadataScreenModel::SongMetadataScreenModel(QObject *parent)
@@ -395,31 +404,24 @@ QCoro::Task<bool> SongMetadataScreenModel::save(QString key, QJsonValue value, b
         item.value = value;
         item.showSuccess = showSuccess;
         item.waiters << waiter;
-        state->queue << item;
-        if (state->queue.size() == 1 && state->inFlight == 0)
-            drainSaves(state);
+        enqueue(state, std::move(item));
     }
-    Q_EMIT pendingSavesChanged();
-    QPointer<SongMetadataScreenModel> self(this);
-    co_await qCoro(waiter.get(), &SongMetadataSaveWaiter::finished);
-    if (self) {
-        self->takeMetadata();
-        Q_EMIT self->pendingSavesChanged();
-    }
-    co_return waiter->saved;
+    co_return co_await awaitSaved(std::move(waiter));
 }
 
 QCoro::Task<bool> SongMetadataScreenModel::saveResolved(Resolver resolve, bool showSuccess)
 {
     auto waiter = std::make_shared<SongMetadataSaveWaiter>();
-    std::shared_ptr<SaveState> state = m_saves;
     SaveState::Item item;
     item.resolve = std::move(resolve);
     item.showSuccess = showSuccess;
     item.waiters << waiter;
-    state->queue << item;
-    if (state->queue.size() == 1 && state->inFlight == 0)
-        drainSaves(state);
+    enqueue(m_saves, std::move(item));
+    co_return co_await awaitSaved(std::move(waiter));
+}
+
+QCoro::Task<bool> SongMetadataScreenModel::awaitSaved(std::shared_ptr<SongMetadataSaveWaiter> waiter)
+{
     Q_EMIT pendingSavesChanged();
     QPointer<SongMetadataScreenModel> self(this);
     co_await qCoro(waiter.get(), &SongMetadataSaveWaiter::finished);

@@ -206,6 +206,9 @@ private:
     QCoro::Task<void> readGenreNames();
     QCoro::Task<void> runSearch(QString text, quint64 generation);
     void takeMetadata();
+    // Announces the saves pending, waits for `waiter`'s save to come back and
+    // takes the metadata it left; true when the platform saved it.
+    QCoro::Task<bool> awaitSaved(std::shared_ptr<SongMetadataSaveWaiter> waiter);
     // Sends what the field holds now.
     void sendTyped(const QString &key);
     RestartableTimer &timerFor(const QString &key);
