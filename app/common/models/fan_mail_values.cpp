@@ -1,7 +1,9 @@
 #include "common/models/fan_mail_values.h"
 
 #include <QJSValue>
+#include <QJsonArray>
 #include <QJsonValue>
+#include "common/models/json_fields.h"
 #include "common/utils/formatters.h"
 #include "common/utils/utils_media.h"
 
@@ -68,6 +70,16 @@ QString FanMailMessage::preview() const { return mine() ? QStringLiteral("You: "
 FanMailProfile FanMailProfile::fromJson(const QJsonObject &map)
 {
     FanMailProfile p;
+    p.id = JsonFields::idText(map.value(QLatin1String("id")));
+    const QLatin1String blocked("blocked_chat_profile_ids");
+    if (map.contains(blocked)) {
+        QStringList ids;
+        for (const QJsonValue &item : map.value(blocked).toArray()) {
+            if (const std::optional<QString> id = JsonFields::id(item))
+                ids << *id;
+        }
+        p.blockedChatProfileIds = ids;
+    }
     p.keyword = map.value(QLatin1String("keyword")).toString();
     p.name = map.value(QLatin1String("name")).toString();
     p.image = map.value(QLatin1String("image")).toString();
@@ -91,6 +103,47 @@ FanMailChat FanMailChat::fromJson(const QJsonObject &map)
 {
     return FanMailChat{FanMailProfile::fromJson(map.value(QLatin1String("profile")).toObject()),
                        FanMailMessage::fromJson(map.value(QLatin1String("message")).toObject())};
+}
+
+QList<FanMailChat> FanMailChat::listFromJson(const QJsonValue &list)
+{
+    QList<FanMailChat> chats;
+    for (const QJsonValue &item : list.toArray())
+        if (item.isObject())
+            chats.append(fromJson(item.toObject()));
+    return chats;
+}
+
+namespace {
+
+std::optional<FanMailProfile> profileIn(const QJsonObject &reply, QLatin1String key)
+{
+    const std::optional<QJsonObject> map = JsonFields::object(reply.value(key));
+    return map ? std::optional<FanMailProfile>(FanMailProfile::fromJson(*map)) : std::nullopt;
+}
+
+} // namespace
+
+FanMailChatsPage FanMailChatsPage::fromJson(const QJsonObject &reply)
+{
+    return FanMailChatsPage{FanMailChat::listFromJson(reply.value(QLatin1String("chats"))),
+                            profileIn(reply, QLatin1String("own_profile"))};
+}
+
+FanMailHistoryPage FanMailHistoryPage::fromJson(const QJsonObject &reply)
+{
+    FanMailHistoryPage page;
+    for (const QJsonValue &item : reply.value(QLatin1String("messages")).toArray())
+        if (item.isObject())
+            page.messages.append(FanMailMessage::fromJson(item.toObject()));
+    page.showLoadMore = JsonFields::flag(reply.value(QLatin1String("show_load_more"))).value_or(false);
+    return page;
+}
+
+FanMailPageContext FanMailPageContext::fromJson(const QJsonObject &reply)
+{
+    return FanMailPageContext{profileIn(reply, QLatin1String("profile")),
+                              profileIn(reply, QLatin1String("profile_to_message"))};
 }
 
 namespace FanMailValues {

@@ -6,7 +6,9 @@
 // parameters, the sheets' parameters).
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,11 +26,16 @@ struct FanMailProfile {
     Q_PROPERTY(QString details READ details CONSTANT)
 
 public:
+    // The profile's id as text ("" when the map has none): 5 and "5" are one id.
+    QString id;
     QString keyword;
     QString name;
     QString image;
     QString accountType;
     QString locationName;
+    // The ids of the profiles this one blocked, as text; none when the map
+    // does not say (a list that is no list says "nobody").
+    std::optional<QStringList> blockedChatProfileIds;
     // As the platform sent it.
     QJsonObject json;
 
@@ -89,6 +96,33 @@ public:
     QString keyword() const { return profile.keyword; }
 
     static FanMailChat fromJson(const QJsonObject &map);
+    // A list's conversations in order; elements that are no map are skipped.
+    static QList<FanMailChat> listFromJson(const QJsonValue &list);
+};
+
+// A page of the conversation list, and the user's own profile when it came.
+struct FanMailChatsPage {
+    QList<FanMailChat> chats;
+    std::optional<FanMailProfile> ownProfile;
+
+    static FanMailChatsPage fromJson(const QJsonObject &reply);
+};
+
+// A page of one conversation's messages, newest last as sent.
+struct FanMailHistoryPage {
+    QList<FanMailMessage> messages;
+    // The platform holds older messages.
+    bool showLoadMore = false;
+
+    static FanMailHistoryPage fromJson(const QJsonObject &reply);
+};
+
+// A conversation's context: both sides as the platform records them.
+struct FanMailPageContext {
+    std::optional<FanMailProfile> profile;
+    std::optional<FanMailProfile> profileToMessage;
+
+    static FanMailPageContext fromJson(const QJsonObject &reply);
 };
 
 namespace FanMailValues {

@@ -79,7 +79,12 @@ PlaylistListing PlaylistListing::fromJson(const QJsonObject &json)
 {
     PlaylistListing l;
     l.json = json;
-    l.playlist = Playlist::fromJson(json.value(QLatin1String("entity")).toObject());
+    const QJsonObject entity = json.value(QLatin1String("entity")).toObject();
+    l.playlist = Playlist::fromJson(entity);
+    l.songs = entity.value(QLatin1String("songs")).toArray();
+    const QJsonValue ids = entity.value(QLatin1String("song_ids"));
+    if (ids.isArray())
+        l.songIds = ids.toArray();
     l.title = JsonFields::textOr(json.value(QLatin1String("title")));
     l.subtitle = JsonFields::textOr(json.value(QLatin1String("subtitle")));
     l.image = JsonFields::textOr(json.value(QLatin1String("image")));

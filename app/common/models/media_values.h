@@ -4,6 +4,7 @@
 // flag the map leaves out is none, so "not sent" and "false" stay apart.
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
@@ -92,6 +93,11 @@ struct PlaylistListing {
     QString image;
     // The page's address on the platform's site, for sharing.
     QString url;
+    // The playlist's song listings and its song ids, as they came: the list
+    // shows and plays the listings, the play queue requests take the ids back.
+    QJsonArray songs;
+    // None when the playlist sends no list of ids.
+    std::optional<QJsonArray> songIds;
 
     static PlaylistListing fromJson(const QJsonObject &json);
 };

@@ -52,6 +52,7 @@ ProfilePage ProfilePage::fromJson(const QJsonObject &json)
     p.entity = entity;
     p.entityId = entity.value(QLatin1String("id"));
     p.songIds = entity.value(QLatin1String("song_ids")).toArray();
+    p.location = entity.value(QLatin1String("location"));
     if (const std::optional<QJsonObject> info = J::object(json.value(QLatin1String("info")))) {
         p.genres = J::text(info->value(QLatin1String("genres")));
         p.instruments = J::text(info->value(QLatin1String("instruments")));
@@ -59,6 +60,32 @@ ProfilePage ProfilePage::fromJson(const QJsonObject &json)
     if (const std::optional<QJsonObject> tabs = J::object(json.value(QLatin1String("tabs"))))
         p.tabs = ProfileTabs::fromJson(*tabs);
     return p;
+}
+
+ProfileReply ProfileReply::fromJson(const QJsonObject &reply)
+{
+    ProfileReply r;
+    const QJsonObject profile = J::object(reply.value(QLatin1String("profile"))).value_or(QJsonObject());
+    if (!profile.isEmpty())
+        r.profile = ProfilePage::fromJson(profile);
+    r.profileIsPrivate = J::flag(reply.value(QLatin1String("profile_is_private")));
+    return r;
+}
+
+ProfileMusic ProfileMusic::fromJson(const QJsonObject &reply)
+{
+    ProfileMusic m;
+    for (const QJsonValue &song : reply.value(QLatin1String("singles")).toArray())
+        m.singles.append(ProfileSongListing::fromJson(song.toObject()));
+    for (const QJsonValue &album : reply.value(QLatin1String("albums")).toArray())
+        m.albums.append(ProfileAlbumListing::fromJson(album.toObject()));
+    const QJsonValue accepted = reply.value(QLatin1String("accepted_collabos"));
+    if (accepted.isArray())
+        m.acceptedCollaborations = SongCollaboration::listFromJson(accepted);
+    const QJsonValue pending = reply.value(QLatin1String("pending_collabos"));
+    if (pending.isArray())
+        m.pendingCollaborations = SongCollaboration::listFromJson(pending);
+    return m;
 }
 
 QJsonObject ProfilePage::completeHandedMap(QJsonObject map, bool ownByKeyword)
@@ -174,6 +201,29 @@ GalleryItem GalleryItem::fromJson(const QJsonObject &json)
     g.title = J::textOr(json.value(QLatin1String("title")));
     g.viewCount = J::whole(json.value(QLatin1String("view_count")));
     return g;
+}
+
+GalleryPage GalleryPage::fromJson(const QJsonObject &reply)
+{
+    GalleryPage page;
+    for (const QJsonValue &item : reply.value(QLatin1String("listings")).toArray())
+        page.items.append(GalleryItem::fromJson(item.toObject()));
+    return page;
+}
+
+ProfileVisuals ProfileVisuals::fromJson(const QJsonObject &json)
+{
+    ProfileVisuals v;
+    v.image = J::text(json.value(QLatin1String("image")));
+    v.banner = J::text(json.value(QLatin1String("banner")));
+    v.imageId = J::whole(json.value(QLatin1String("image_id")));
+    return v;
+}
+
+UploadedPhotoReply UploadedPhotoReply::fromJson(const QJsonObject &reply)
+{
+    const QJsonObject photo = J::object(reply.value(QLatin1String("photo"))).value_or(QJsonObject());
+    return UploadedPhotoReply{J::whole(photo.value(QLatin1String("id")))};
 }
 
 QString GalleryItem::url() const { return path.isEmpty() ? QString() : Formatters::imagePathToURL(path); }

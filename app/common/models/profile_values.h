@@ -5,6 +5,7 @@
 // platform or to another page as it came (route parameters, sheets).
 
 #include "common/models/media_values.h"
+#include "common/models/song_management_values.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -59,6 +60,8 @@ struct ProfilePage {
     QJsonObject entity;
     QJsonValue entityId;
     QJsonArray songIds;
+    // The entity's location as sent: a conversation takes it on as it came.
+    QJsonValue location;
     // "info": none when absent or null.
     std::optional<QString> genres;
     std::optional<QString> instruments;
@@ -72,6 +75,15 @@ struct ProfilePage {
     // A map an opener handed over, made whole the way the platform's would be:
     // `has_songs` from the entity's `has_music`, and the keys it lacks.
     static QJsonObject completeHandedMap(QJsonObject map, bool ownByKeyword);
+};
+
+// A profile reply: the profile (none when the reply holds no map or an
+// empty one) and whether the profile is private (none when not said).
+struct ProfileReply {
+    std::optional<ProfilePage> profile;
+    std::optional<bool> profileIsPrivate;
+
+    static ProfileReply fromJson(const QJsonObject &reply);
 };
 
 // A song of a profile's music lists, as its listing: the listing's own title
@@ -100,6 +112,17 @@ struct ProfileAlbumListing {
     QList<ProfileSongListing> songs;
 
     static ProfileAlbumListing fromJson(const QJsonObject &listing);
+};
+
+// A profile's music reply: its singles and albums, and the user's accepted
+// and pending collaborations when the reply holds their lists.
+struct ProfileMusic {
+    QList<ProfileSongListing> singles;
+    QList<ProfileAlbumListing> albums;
+    std::optional<QList<SongCollaboration>> acceptedCollaborations;
+    std::optional<QList<SongCollaboration>> pendingCollaborations;
+
+    static ProfileMusic fromJson(const QJsonObject &reply);
 };
 
 // What the artist agreement sheet reads of the profile it is handed: the own profile map holds
@@ -183,3 +206,29 @@ public:
 };
 
 Q_DECLARE_METATYPE(GalleryItem)
+
+// One page of a gallery reply: its photos or videos in order.
+struct GalleryPage {
+    QList<GalleryItem> items;
+
+    static GalleryPage fromJson(const QJsonObject &reply);
+};
+
+// A profile's picture and banner paths and the picture's gallery photo, as a
+// profile map or the visuals reply sends them; none where it sends none (or
+// no text), so a map without them keeps what is already shown.
+struct ProfileVisuals {
+    std::optional<QString> image;
+    std::optional<QString> banner;
+    // A whole number or its digits as text; none for anything else.
+    std::optional<qint64> imageId;
+
+    static ProfileVisuals fromJson(const QJsonObject &json);
+};
+
+// A photo the gallery stored: its id, a whole number or its digits as text.
+struct UploadedPhotoReply {
+    std::optional<qint64> photoId;
+
+    static UploadedPhotoReply fromJson(const QJsonObject &reply);
+};

@@ -34,3 +34,17 @@ QList<AuthenticatorDevice> AuthenticatorDevice::listFromJson(const QJsonValue &d
     }
     return out;
 }
+
+QList<AuthenticatorDevice> AuthenticatorDevice::listOfReply(const QJsonObject &reply)
+{
+    return listFromJson(reply.value(QLatin1String("devices")));
+}
+
+AuthenticatorSetup AuthenticatorSetup::fromJson(const QJsonObject &reply)
+{
+    AuthenticatorSetup s;
+    s.secret = JsonFields::textOr(reply.value(QLatin1String("secret")));
+    s.otpauthUrl = JsonFields::textOr(reply.value(QLatin1String("otpauth_url")));
+    s.deviceId = JsonFields::idText(reply.value(QLatin1String("device_id")));
+    return s;
+}

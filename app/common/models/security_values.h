@@ -34,5 +34,17 @@ public:
     static AuthenticatorDevice fromJson(const QJsonObject &map);
     // The maps of `devices`, other elements skipped; empty when not a list.
     static QList<AuthenticatorDevice> listFromJson(const QJsonValue &devices);
+    // The devices of a devices reply; none listed when it holds no list.
+    static QList<AuthenticatorDevice> listOfReply(const QJsonObject &reply);
     bool operator==(const AuthenticatorDevice &) const = default;
+};
+
+// A started authenticator set-up: the secret to enter, its address for a
+// code reader and the device it makes; "" where the reply sends none.
+struct AuthenticatorSetup {
+    QString secret;
+    QString otpauthUrl;
+    QString deviceId;
+
+    static AuthenticatorSetup fromJson(const QJsonObject &reply);
 };

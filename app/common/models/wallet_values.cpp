@@ -266,3 +266,14 @@ QList<WalletTransactionType> WalletTransactionType::listFromJson(const QJsonValu
         return WalletTransactionType{walletText(map, QLatin1String("title")), type};
     });
 }
+
+QList<WalletTransactionType> WalletTransactionType::listOfReply(const QJsonObject &reply)
+{
+    return listFromJson(reply.value(QLatin1String("transaction_types")));
+}
+
+WalletTransactionsPage WalletTransactionsPage::fromJson(const QJsonObject &reply)
+{
+    return WalletTransactionsPage{reply.value(QLatin1String("transactions")).toArray(),
+                                  JsonFields::flag(reply.value(QLatin1String("has_more_data")))};
+}

@@ -161,4 +161,16 @@ struct WalletTransactionType {
     QString title;
     QString type;
     static QList<WalletTransactionType> listFromJson(const QJsonValue &types);
+    // The types of a transaction types reply.
+    static QList<WalletTransactionType> listOfReply(const QJsonObject &reply);
+};
+
+// One page of the wallet's history. The rows go to the views and the cache
+// as the platform sent them.
+struct WalletTransactionsPage {
+    QJsonArray transactions;
+    // The platform says whether more rows follow; none when it does not say.
+    std::optional<bool> hasMoreData;
+
+    static WalletTransactionsPage fromJson(const QJsonObject &reply);
 };

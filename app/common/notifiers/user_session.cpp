@@ -66,24 +66,32 @@ bool UserSession::setMyAcceptedCollaborationsFromSongMetadata(const QJsonValue &
 {
     if (!value.isArray())
         return false;
-    QList<SongCollaboration> read = SongCollaboration::listFromJson(value);
-    if (m_myAcceptedCollaborations != read) {
-        m_myAcceptedCollaborations = std::move(read);
+    setMyAcceptedCollaborations(SongCollaboration::listFromJson(value));
+    return true;
+}
+
+void UserSession::setMyAcceptedCollaborations(QList<SongCollaboration> value)
+{
+    if (m_myAcceptedCollaborations != value) {
+        m_myAcceptedCollaborations = std::move(value);
         FrameScheduler::noticeAfterFrame(this, m_acceptedNoticePending, &UserSession::myAcceptedCollaborationsChanged);
     }
-    return true;
 }
 
 bool UserSession::setMyPendingCollaborationsFromSongMetadata(const QJsonValue &value)
 {
     if (!value.isArray())
         return false;
-    QList<SongCollaboration> read = SongCollaboration::listFromJson(value);
-    if (m_myPendingCollaborations != read) {
-        m_myPendingCollaborations = std::move(read);
+    setMyPendingCollaborations(SongCollaboration::listFromJson(value));
+    return true;
+}
+
+void UserSession::setMyPendingCollaborations(QList<SongCollaboration> value)
+{
+    if (m_myPendingCollaborations != value) {
+        m_myPendingCollaborations = std::move(value);
         FrameScheduler::noticeAfterFrame(this, m_pendingNoticePending, &UserSession::myPendingCollaborationsChanged);
     }
-    return true;
 }
 
 void UserSession::reset()

@@ -71,6 +71,9 @@ public:
     // refused (returns false) and not stored.
     bool setMyAcceptedCollaborationsFromSongMetadata(const QJsonValue &value);
     bool setMyPendingCollaborationsFromSongMetadata(const QJsonValue &value);
+    // The same lists, read already.
+    void setMyAcceptedCollaborations(QList<SongCollaboration> value);
+    void setMyPendingCollaborations(QList<SongCollaboration> value);
 
     // Everything of the signed-in user back to a new process's state.
     void reset();

@@ -1,5 +1,6 @@
 #include "common/upload/presigned_upload.h"
 
+#include "common/models/json_fields.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -62,34 +63,33 @@ UploadPlace UploadPlace::general(const QString &bucket)
 
 PresignReply PresignReply::fromJson(const QJsonObject &reply)
 {
+    namespace J = JsonFields;
     PresignReply p;
-    p.multipart = reply.value(QLatin1String("is_multipart_upload")) == QJsonValue(true);
-    const QJsonValue signedRequest = reply.value(QLatin1String("signed_request"));
-    if (signedRequest.isObject() && signedRequest.toObject().value(QLatin1String("fields")).isObject()) {
-        const QJsonObject request = signedRequest.toObject();
-        const QJsonObject fields = request.value(QLatin1String("fields")).toObject();
-        p.hasSignedRequest = request.value(QLatin1String("url")).isString();
-        p.putUrl = QUrl::fromPercentEncoding(request.value(QLatin1String("url")).toString().toUtf8());
-        p.contentType = optionalText(fields, QLatin1String("Content-Type"));
-        p.acl = optionalText(fields, QLatin1String("acl"));
-        p.successActionStatus = optionalText(fields, QLatin1String("success_action_status"));
+    p.multipart = J::flag(reply.value(QLatin1String("is_multipart_upload"))).value_or(false);
+    const std::optional<QJsonObject> request = J::object(reply.value(QLatin1String("signed_request")));
+    if (const std::optional<QJsonObject> fields = request ? J::object(request->value(QLatin1String("fields"))) : std::nullopt) {
+        const std::optional<QString> putUrl = J::text(request->value(QLatin1String("url")));
+        p.hasSignedRequest = putUrl.has_value();
+        p.putUrl = QUrl::fromPercentEncoding(putUrl.value_or(QString()).toUtf8());
+        p.contentType = optionalText(*fields, QLatin1String("Content-Type"));
+        p.acl = optionalText(*fields, QLatin1String("acl"));
+        p.successActionStatus = optionalText(*fields, QLatin1String("success_action_status"));
     }
-    p.url = reply.value(QLatin1String("url")).toString();
-    for (const QJsonValue &u : reply.value(QLatin1String("presigned_urls")).toArray()) {
-        if (u.isString())
-            p.partUrls.append(u.toString());
-    }
+    p.url = J::textOr(reply.value(QLatin1String("url")));
+    p.partUrls = J::texts(reply.value(QLatin1String("presigned_urls"))).value_or(QStringList());
+    // A size with a fraction is taken to its whole megabytes; its digits as text read as the size.
     const QJsonValue chunk = reply.value(QLatin1String("upload_chunksize_mb"));
-    if (chunk.isDouble())
-        p.chunkSizeMb = qint64(chunk.toDouble());
-    p.uploadId = reply.value(QLatin1String("s3_upload_id")).toString();
-    p.objectName = reply.value(QLatin1String("name")).toString();
-    p.partContentType = optionalText(reply.value(QLatin1String("fields")).toObject(), QLatin1String("Content-Type"));
-    p.fileUrl = reply.value(QLatin1String("file_url")).toString();
-    const QJsonValue song = reply.value(QLatin1String("song"));
-    if (song.isObject() && !song.toObject().value(QLatin1String("id")).isUndefined()
-        && !song.toObject().value(QLatin1String("id")).isNull())
-        p.songId = song.toObject().value(QLatin1String("id"));
+    p.chunkSizeMb = chunk.isDouble() ? std::optional<qint64>(qint64(chunk.toDouble())) : J::whole(chunk);
+    p.uploadId = J::textOr(reply.value(QLatin1String("s3_upload_id")));
+    p.objectName = J::textOr(reply.value(QLatin1String("name")));
+    p.partContentType = optionalText(J::object(reply.value(QLatin1String("fields"))).value_or(QJsonObject()),
+                                     QLatin1String("Content-Type"));
+    p.fileUrl = J::textOr(reply.value(QLatin1String("file_url")));
+    // The record's id goes back as it came.
+    const QJsonObject song = J::object(reply.value(QLatin1String("song"))).value_or(QJsonObject());
+    const QJsonValue songId = song.value(QLatin1String("id"));
+    if (!songId.isUndefined() && !songId.isNull())
+        p.songId = songId;
     return p;
 }
 

@@ -253,7 +253,7 @@ QCoro::Task<void> WalletTransactionsModel::start()
     const QJsonValue cached = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey());
     if (!self || self->isDisposed())
         co_return;
-    const QJsonArray cachedRows = cached.toObject().value(QLatin1String("transactions")).toArray();
+    const QJsonArray cachedRows = WalletTransactionsPage::fromJson(cached.toObject()).transactions;
     if (ApiReply(cached).success()) {
         m_showingCache = true;
         m_transactions = cachedRows;
@@ -267,7 +267,7 @@ QCoro::Task<void> WalletTransactionsModel::start()
     if (!self || self->isDisposed())
         co_return;
     if (types.success()) {
-        m_types = WalletTransactionType::listFromJson(types.value(QLatin1String("transaction_types")));
+        m_types = WalletTransactionType::listOfReply(types.map());
         m_selectedType = m_types.isEmpty() ? -1 : 0;
         Q_EMIT changed();
     }
@@ -346,7 +346,8 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
         }
         co_return;
     }
-    const QJsonArray items = reply.value(QLatin1String("transactions")).toArray();
+    const WalletTransactionsPage landed = WalletTransactionsPage::fromJson(reply.map());
+    const QJsonArray &items = landed.transactions;
     QStringList ids;
     QString lastTimestamp = startTimestamp;
     for (const QJsonValue &row : items) {
@@ -370,7 +371,7 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
     for (const QJsonValue &row : items)
         count(row);
     const QString nextCursor = items.isEmpty() ? page->cursor : lastTimestamp + QLatin1Char('#') + QString::number(atCursor);
-    const bool serverEnd = reply.value(QLatin1String("has_more_data")) == QJsonValue(false);
+    const bool serverEnd = landed.hasMoreData == false;
     const std::optional<Pager::Applied> applied = m_pager.accept(*page, ids, serverEnd, nextCursor);
     if (!applied)
         co_return;

@@ -50,15 +50,6 @@ FanmailChatHistoryPageContentModel::FanmailChatHistoryPageContentModel(QObject *
     connect(&m_searchTimer, &QTimer::timeout, this, &FanmailChatHistoryPageContentModel::runSearchNow);
 }
 
-QList<FanMailChat> FanmailChatHistoryPageContentModel::chatsOf(const QJsonValue &value)
-{
-    QList<FanMailChat> list;
-    for (const QJsonValue &item : value.toArray())
-        if (item.isObject())
-            list.append(FanMailChat::fromJson(item.toObject()));
-    return list;
-}
-
 QString FanmailChatHistoryPageContentModel::emptyText() const
 {
     return m_searching ? QStringLiteral("No chats matching search") : QStringLiteral("No chat history");
@@ -105,16 +96,16 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::loadPage(Pager::Page page,
             reply.showErrorToast(5000, QString());
         co_return;
     }
-    const QList<FanMailChat> list = chatsOf(reply.value(QLatin1String("chats")));
+    const FanMailChatsPage chats = FanMailChatsPage::fromJson(reply.map());
+    const QList<FanMailChat> &list = chats.chats;
     const std::optional<Pager::Applied> applied = m_pager.accept(page, keywordsOf(list));
     if (!applied)
         co_return;
     if (applied->replaces)
         m_chats.clear();
     appendFresh(m_chats, list, applied->fresh);
-    const QJsonValue own = reply.value(QLatin1String("own_profile"));
-    m_hasOwn = own.isObject();
-    m_own = own.toObject();
+    m_hasOwn = chats.ownProfile.has_value();
+    m_own = chats.ownProfile ? chats.ownProfile->json : QJsonObject();
     Q_EMIT stateChanged();
     if (!m_searching)
         Q_EMIT chatsChanged();
@@ -175,7 +166,7 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::getNewChats()
     const ApiReply reply = co_await FanMailRequests::newChats(m_chats.first().message.id);
     if (!self || !self->alive() || !reply.success())
         co_return;
-    const QList<FanMailChat> fresh = chatsOf(reply.value(QLatin1String("chats")));
+    const QList<FanMailChat> fresh = FanMailChatsPage::fromJson(reply.map()).chats;
     if (fresh.isEmpty())
         co_return;
     // The first entry for a profile wins: news moves a conversation to the top.
@@ -239,7 +230,7 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::searchPage(Pager::Page pag
             reply.showErrorToast(5000);
         co_return;
     }
-    const QList<FanMailChat> list = chatsOf(reply.value(QLatin1String("chats")));
+    const QList<FanMailChat> list = FanMailChatsPage::fromJson(reply.map()).chats;
     const std::optional<Pager::Applied> applied = m_searchPager.accept(page, keywordsOf(list));
     if (!applied)
         co_return;

@@ -99,7 +99,6 @@ private:
     QCoro::Task<void> pushConversation(QJsonObject counterparty);
     void setLoading(bool loading);
     bool alive() const { return isInitialized() && !isDisposed(); }
-    static QList<FanMailChat> chatsOf(const QJsonValue &value);
 
     QList<FanMailChat> m_chats;
     QList<FanMailChat> m_searched;

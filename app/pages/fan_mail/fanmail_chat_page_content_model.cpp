@@ -24,15 +24,6 @@
 
 namespace {
 
-QList<FanMailMessage> messagesOf(const QJsonValue &value)
-{
-    QList<FanMailMessage> list;
-    for (const QJsonValue &item : value.toArray())
-        if (item.isObject())
-            list.append(FanMailMessage::fromJson(item.toObject()));
-    return list;
-}
-
 QJsonObject objectOf(const QVariant &value) { return FanMailValues::objectFromVariant(value); }
 
 QString jsonText(const QJsonObject &object)
@@ -40,21 +31,8 @@ QString jsonText(const QJsonObject &object)
     return object.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-bool listHolds(const QJsonValue &list, const QJsonValue &id)
-{
-    if (id.isUndefined() || id.isNull())
-        return false;
-    for (const QJsonValue &item : list.toArray()) {
-        if (item == id)
-            return true;
-        // Ids may come as numbers or as their text.
-        if (item.isDouble() && id.isString() && QString::number(item.toInteger()) == id.toString())
-            return true;
-        if (item.isString() && id.isDouble() && item.toString() == QString::number(id.toInteger()))
-            return true;
-    }
-    return false;
-}
+// Ids are compared as text, so 5 and "5" are one id; no id is in no list.
+bool listHolds(const QStringList &ids, const QString &id) { return !id.isEmpty() && ids.contains(id); }
 
 double sheetHeight(double share) { return share * WindowMetrics::instance().windowSize().height(); }
 
@@ -97,15 +75,15 @@ FanmailChatPageContentModel::~FanmailChatPageContentModel() = default;
 
 QVariant FanmailChatPageContentModel::counterpartyProfileValue() const
 {
-    return m_counterparty.isEmpty() ? QVariant() : QVariant(m_counterparty.toVariantMap());
+    return m_counterparty.isEmpty() ? QVariant() : QVariant(m_counterparty.json.toVariantMap());
 }
 
 void FanmailChatPageContentModel::setCounterpartyProfile(const QVariant &profile)
 {
     const QJsonObject next = objectOf(profile);
-    if (jsonText(next) == jsonText(m_counterparty))
+    if (jsonText(next) == jsonText(m_counterparty.json))
         return;
-    m_counterparty = next;
+    m_counterparty = FanMailProfile::fromJson(next);
     Q_EMIT conversationChanged();
     if (alive())
         openConversation();
@@ -114,9 +92,9 @@ void FanmailChatPageContentModel::setCounterpartyProfile(const QVariant &profile
 void FanmailChatPageContentModel::setOwnProfile(const QVariant &profile)
 {
     const QJsonObject next = objectOf(profile);
-    if (next == m_own)
+    if (next == m_own.json)
         return;
-    m_own = next;
+    m_own = FanMailProfile::fromJson(next);
     Q_EMIT conversationChanged();
     // The room is named by both sides: a conversation opened before the own
     // profile came is opened again with it.
@@ -126,7 +104,7 @@ void FanmailChatPageContentModel::setOwnProfile(const QVariant &profile)
 
 QString FanmailChatPageContentModel::counterpartyName() const
 {
-    return m_counterparty.value(QLatin1String("name")).toString();
+    return m_counterparty.name;
 }
 
 QString FanmailChatPageContentModel::blockedNotice() const
@@ -153,12 +131,12 @@ void FanmailChatPageContentModel::disposeState()
 
 void FanmailChatPageContentModel::openConversation()
 {
-    const QString json = jsonText(m_own) + QLatin1Char('\n') + jsonText(m_counterparty);
+    const QString json = jsonText(m_own.json) + QLatin1Char('\n') + jsonText(m_counterparty.json);
     if (json == m_openedJson)
         return;
     m_openedJson = json;
     // Each conversation keeps its own unsent text.
-    const QString keyword = FanMailValues::keywordOf(m_counterparty);
+    const QString keyword = m_counterparty.keyword;
     if (keyword != m_draftKeyword) {
         if (!m_draftKeyword.isEmpty())
             m_drafts.insert(m_draftKeyword, m_composerText);
@@ -181,7 +159,7 @@ void FanmailChatPageContentModel::openConversation()
         return;
     }
     FirebaseUtils::runDetached(
-        m_channel.open(FanMailValues::keywordOf(m_own), FanMailValues::keywordOf(m_counterparty)),
+        m_channel.open(m_own.keyword, m_counterparty.keyword),
         "fan mail channel");
     if (const std::optional<Pager::Page> page = m_pager.next())
         FirebaseUtils::runDetached(getChatMessages(*page, true), "fan mail history");
@@ -203,7 +181,7 @@ QCoro::Task<void> FanmailChatPageContentModel::getChatMessages(Pager::Page page,
     const quint64 conversation = m_conversation;
     if (showLoader)
         setLoading(true);
-    const QString keyword = FanMailValues::keywordOf(m_counterparty);
+    const QString keyword = m_counterparty.keyword;
     const ApiReply reply = co_await FanMailRequests::history(keyword, page.pageSize, page.offset);
     if (!self || !self->alive() || conversation != m_conversation)
         co_return;
@@ -215,11 +193,12 @@ QCoro::Task<void> FanmailChatPageContentModel::getChatMessages(Pager::Page page,
             reply.showErrorToast(5000);
         co_return;
     }
-    const QList<FanMailMessage> list = messagesOf(reply.value(QLatin1String("messages")));
+    const FanMailHistoryPage history = FanMailHistoryPage::fromJson(reply.map());
+    const QList<FanMailMessage> &list = history.messages;
     QStringList ids;
     for (const FanMailMessage &m : list)
         ids << (m.hasId() ? FanMailValues::idText(m.id) : QString());
-    const bool loadMore = reply.value(QLatin1String("show_load_more")).toBool();
+    const bool loadMore = history.showLoadMore;
     if (!m_pager.accept(page, ids, !loadMore))
         co_return;
     m_messages.merge(list, !page.first);
@@ -266,10 +245,10 @@ QCoro::Task<void> FanmailChatPageContentModel::getNewMessages()
     // From the newest message the platform itself gave, not the channel: a
     // message the channel missed before a newer one it delivered still comes.
     const ApiReply reply =
-        co_await FanMailRequests::newMessages(m_pollFrom, FanMailValues::keywordOf(m_counterparty));
+        co_await FanMailRequests::newMessages(m_pollFrom, m_counterparty.keyword);
     if (!self || !self->alive() || conversation != m_conversation || !reply.success())
         co_return;
-    const QList<FanMailMessage> fresh = messagesOf(reply.value(QLatin1String("messages")));
+    const QList<FanMailMessage> fresh = FanMailHistoryPage::fromJson(reply.map()).messages;
     for (const FanMailMessage &m : fresh)
         m_pollFrom = std::max(m_pollFrom, m.id);
     const QList<FanMailMessage> added = m_messages.merge(fresh, false);
@@ -293,22 +272,20 @@ QCoro::Task<void> FanmailChatPageContentModel::getBlockedProfileIds()
 {
     QPointer<FanmailChatPageContentModel> self(this);
     const quint64 conversation = m_conversation;
-    const ApiReply reply = co_await FanMailRequests::pageContext(FanMailValues::keywordOf(m_counterparty));
+    const ApiReply reply = co_await FanMailRequests::pageContext(m_counterparty.keyword);
     if (!self || !self->alive() || conversation != m_conversation || !reply.success())
         co_return;
-    const QJsonValue own = reply.value(QLatin1String("profile"));
-    const QJsonValue other = reply.value(QLatin1String("profile_to_message"));
+    const FanMailPageContext context = FanMailPageContext::fromJson(reply.map());
     // The counterparty's id from its map, else from the platform's own
     // record of it (profile pages open conversations with maps without one).
-    QJsonValue counterpartyId = m_counterparty.value(QLatin1String("id"));
-    if ((counterpartyId.isUndefined() || counterpartyId.isNull()) && other.isObject())
-        counterpartyId = other.toObject().value(QLatin1String("id"));
-    const QJsonValue ownId = own.toObject().value(QLatin1String("id"));
-    const QLatin1String key("blocked_chat_profile_ids");
-    if (own.isObject() && own.toObject().contains(key))
-        m_blockedByYou = listHolds(own.toObject().value(key), counterpartyId);
-    if (other.isObject() && other.toObject().contains(key))
-        m_blockedByCounterparty = listHolds(other.toObject().value(key), ownId);
+    QString counterpartyId = m_counterparty.id;
+    if (counterpartyId.isEmpty() && context.profileToMessage)
+        counterpartyId = context.profileToMessage->id;
+    const QString ownId = context.profile ? context.profile->id : QString();
+    if (context.profile && context.profile->blockedChatProfileIds)
+        m_blockedByYou = listHolds(*context.profile->blockedChatProfileIds, counterpartyId);
+    if (context.profileToMessage && context.profileToMessage->blockedChatProfileIds)
+        m_blockedByCounterparty = listHolds(*context.profileToMessage->blockedChatProfileIds, ownId);
     Q_EMIT stateChanged();
 }
 
@@ -319,7 +296,7 @@ void FanmailChatPageContentModel::setComposerText(const QString &text)
     m_composerText = text;
     Q_EMIT composerTextChanged();
     if (!text.isEmpty())
-        m_channel.sendTyping(FanMailValues::keywordOf(m_own));
+        m_channel.sendTyping(m_own.keyword);
 }
 
 bool FanmailChatPageContentModel::sendMessage()
@@ -330,8 +307,8 @@ bool FanmailChatPageContentModel::sendMessage()
                                               QStringLiteral("Please enter a message"), 5000);
         return false;
     }
-    const QString subject = QStringLiteral("New message from ") + m_own.value(QLatin1String("name")).toString();
-    if (!m_channel.sendMessage(FanMailValues::keywordOf(m_counterparty), subject, text)) {
+    const QString subject = QStringLiteral("New message from ") + m_own.name;
+    if (!m_channel.sendMessage(m_counterparty.keyword, subject, text)) {
         // The text stays, to be sent once the channel is back.
         SnackBarHelper::showTemplatedSnackbar(
             SnackBarType::typeError(), QStringLiteral("Not sent"),
@@ -357,7 +334,7 @@ void FanmailChatPageContentModel::onChannelMessage(FanMailMessage message)
 {
     if (!alive())
         return;
-    message.isYou = message.fromProfile == FanMailValues::keywordOf(m_own);
+    message.isYou = message.fromProfile == m_own.keyword;
     const QList<FanMailMessage> added = m_messages.merge({message}, false);
     if (added.isEmpty())
         return;
@@ -371,7 +348,7 @@ void FanmailChatPageContentModel::onChannelTyping(const QString &keyword)
     if (!alive())
         return;
     m_typingTimer.start();
-    setTyping(keyword == FanMailValues::keywordOf(m_counterparty));
+    setTyping(keyword == m_counterparty.keyword);
 }
 
 void FanmailChatPageContentModel::setTyping(bool typing)
@@ -491,7 +468,7 @@ QCoro::Task<void> FanmailChatPageContentModel::runConversationDeletion()
 {
     QPointer<FanmailChatPageContentModel> self(this);
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("DeleteConversationDropupWidget"),
-                                                   {{"profile", m_counterparty.toVariantMap()}});
+                                                   {{"profile", m_counterparty.json.toVariantMap()}});
     const QVariant result = co_await DropupUtils::showDropup(sheet, this, sheetHeight(0.7));
     if (!self || !self->alive() || result.toString() != QLatin1String("navigateBackAndRefreshChats"))
         co_return;
@@ -517,7 +494,7 @@ QCoro::Task<void> FanmailChatPageContentModel::blockOrUnblockTask()
     const quint64 conversation = m_conversation;
     const QString name = counterpartyName();
     const bool block = !m_blockedByYou;
-    const ApiReply reply = co_await FanMailRequests::blockOrUnblock(FanMailValues::keywordOf(m_counterparty), block);
+    const ApiReply reply = co_await FanMailRequests::blockOrUnblock(m_counterparty.keyword, block);
     if (!self || !self->alive() || conversation != m_conversation || !reply.success())
         co_return;
     co_await getBlockedProfileIds();

@@ -55,11 +55,11 @@ public:
     explicit FanmailChatPageContentModel(QObject *parent = nullptr);
     ~FanmailChatPageContentModel() override;
 
-    QJsonObject counterpartyProfile() const { return m_counterparty; }
+    QJsonObject counterpartyProfile() const { return m_counterparty.json; }
     QVariant counterpartyProfileValue() const;
     void setCounterpartyProfile(const QVariant &profile);
-    QJsonObject ownProfile() const { return m_own; }
-    QVariant ownProfileValue() const { return m_own.toVariantMap(); }
+    QJsonObject ownProfile() const { return m_own.json; }
+    QVariant ownProfileValue() const { return m_own.json.toVariantMap(); }
     void setOwnProfile(const QVariant &profile);
 
     bool hasCounterparty() const { return !m_counterparty.isEmpty(); }
@@ -134,8 +134,9 @@ private:
     QCoro::Task<void> runConversationDeletion();
     bool alive() const { return isInitialized() && !isDisposed(); }
 
-    QJsonObject m_counterparty;
-    QJsonObject m_own;
+    // Both sides as handed over; their maps travel on as they came.
+    FanMailProfile m_counterparty;
+    FanMailProfile m_own;
     QString m_openedJson;
     bool m_standalone = false;
     FanMailMessageList m_messages;

@@ -9,6 +9,7 @@
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_grids.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/music/listing.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "ff/haptic_feedback.h"
 
@@ -22,16 +23,17 @@ void ActivityScreenModel::setProfileJSON(const QJsonValue &profileJSON)
     if (m_profileJSON == profileJSON)
         return;
     m_profileJSON = profileJSON;
+    m_profile = ProfilePage::fromJson(profileJSON.toObject());
     Q_EMIT profileJSONChanged();
     Q_EMIT stateChanged();
 }
 
 QString ActivityScreenModel::profileKeyword() const
 {
-    return m_profileJSON.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("keyword")).toString();
+    return m_profile.keyword;
 }
 
-QString ActivityScreenModel::profileTitle() const { return m_profileJSON.toObject().value(QLatin1String("title")).toString(); }
+QString ActivityScreenModel::profileTitle() const { return m_profile.title; }
 
 void ActivityScreenModel::initState(QObject *)
 {
@@ -52,8 +54,8 @@ QCoro::Task<void> ActivityScreenModel::readOwnKeyword()
 
 double ActivityScreenModel::gridChildAspectRatio() const
 {
-    const QJsonObject first = listings()->count() > 0 ? paged().listings().at(0).toObject() : QJsonObject();
-    return Utils::calculateListingCardGridChildAspectRatio(first.value(QLatin1String("isFanFeed")).toBool());
+    const Listing first(listings()->count() > 0 ? paged().listings().at(0).toObject() : QJsonObject());
+    return Utils::calculateListingCardGridChildAspectRatio(first.isFanFeed());
 }
 
 QCoro::Task<ApiReply> ActivityScreenModel::requestPage(Pager::Page page)
@@ -70,7 +72,7 @@ void ActivityScreenModel::openStatusUpdate(QObject *context)
         return;
     HapticFeedback::instance().lightImpact();
     QPointer<ActivityScreenModel> self(this);
-    const QJsonValue id = m_profileJSON.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("id"));
+    const QJsonValue id = m_profile.entityId;
     [](QPointer<ActivityScreenModel> self, QObject *context, QJsonValue id) -> QCoro::Task<void> {
         const DropupWidget widget = PostStatusUpdateDropupModel::widget(id);
         const QVariant result = co_await DropupUtils::showDropup(widget, context, 0.9 * MediaSheet::windowHeight());

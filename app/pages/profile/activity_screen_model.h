@@ -51,7 +51,9 @@ protected:
 private:
     QCoro::Task<void> readOwnKeyword();
 
+    // The profile as handed; its entity's id goes to the status sheet as it came.
     QJsonValue m_profileJSON;
+    ProfilePage m_profile;
     std::optional<QString> m_ownKeyword;
 };
 

@@ -1,18 +1,11 @@
 #include "pages/profile/music_edit_sheet_models.h"
 
+#include "common/models/profile_values.h"
 #include "common/services/endpoints.h"
 #include "components/shared/dropups/dropup_actions.h"
 
 #include <QDate>
 #include <QRegularExpression>
-
-namespace {
-
-QString musicIdText(const QJsonValue &id) { return id.isDouble() ? QString::number(id.toInteger()) : id.toString(); }
-
-QString textOrEmpty(const QJsonValue &value) { return value.isString() ? value.toString() : QString(); }
-
-} // namespace
 
 DropupWidget AlbumDetailsEditDropupModel::widget(const QJsonObject &albumListing)
 {
@@ -34,17 +27,19 @@ std::variant<int, QString> AlbumDetailsEditDropupModel::readYear(const QString &
     return year;
 }
 
-QString AlbumDetailsEditDropupModel::startTitle(const QJsonObject &album) const { return textOrEmpty(album.value(QLatin1String("title"))); }
+QString AlbumDetailsEditDropupModel::startTitle(const QJsonObject &album) const
+{
+    return ProfileAlbumListing::fromJson(album).title;
+}
 
 QString AlbumDetailsEditDropupModel::startYear(const QJsonObject &album) const
 {
-    const QJsonValue year = album.value(QLatin1String("entity")).toObject().value(QLatin1String("year_released"));
-    return year.isDouble() ? QString::number(year.toInteger()) : textOrEmpty(year);
+    return ProfileAlbumListing::fromJson(album).album.yearReleased;
 }
 
 QString AlbumDetailsEditDropupModel::startDescription(const QJsonObject &album) const
 {
-    return textOrEmpty(album.value(QLatin1String("entity")).toObject().value(QLatin1String("description")));
+    return ProfileAlbumListing::fromJson(album).album.description;
 }
 
 QCoro::Task<bool> AlbumDetailsEditDropupModel::save(QPointer<DropupRoute> sheet, QJsonObject album, QString title,
@@ -60,7 +55,7 @@ QCoro::Task<bool> AlbumDetailsEditDropupModel::save(QPointer<DropupRoute> sheet,
         DropupActions::showInputError(sheet, *message);
         co_return false;
     }
-    const QString url = MusicEndpoints::album() + QLatin1Char('/') + musicIdText(album.value(QLatin1String("entity")).toObject().value(QLatin1String("id")));
+    const QString url = MusicEndpoints::album() + QLatin1Char('/') + ProfileAlbumListing::fromJson(album).album.id;
     ApiMap form{{QStringLiteral("title"), name},
                 {QStringLiteral("year_released"), QString::number(std::get<int>(released))},
                 {QStringLiteral("description"), description.trimmed()}};

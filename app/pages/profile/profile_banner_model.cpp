@@ -23,11 +23,11 @@
 
 namespace {
 
-std::optional<QString> urlOf(const QJsonValue &path)
+std::optional<QString> urlOf(const std::optional<QString> &path)
 {
-    if (!path.isString())
+    if (!path)
         return std::nullopt;
-    return Formatters::imagePathToURL(path.toString());
+    return Formatters::imagePathToURL(*path);
 }
 
 bool isRealImage(const std::optional<QString> &url)
@@ -47,7 +47,8 @@ void ProfileBannerModel::setProfileJSON(const QVariant &json)
     // The same map again changes nothing.
     if (text == m_profileText)
         return;
-    m_profile = map;
+    m_profile = ProfilePage::fromJson(map);
+    m_handedVisuals = ProfileVisuals::fromJson(map);
     m_profileText = text;
     Q_EMIT profileChanged();
     if (m_started) {
@@ -67,20 +68,20 @@ QCoro::Task<void> ProfileBannerModel::initPage()
 {
     QPointer<ProfileBannerModel> self(this);
     // A key that is absent or null keeps the address already held.
-    if (const std::optional<QString> picture = urlOf(m_profile.value(QLatin1String("image"))))
+    if (const std::optional<QString> picture = urlOf(m_handedVisuals.image))
         m_pictureUrl = picture;
-    if (const std::optional<QString> banner = urlOf(m_profile.value(QLatin1String("banner"))))
+    if (const std::optional<QString> banner = urlOf(m_handedVisuals.banner))
         m_bannerUrl = banner;
     checkVisuals();
     loadPhotos(false);
     // The acting profile decides ownership, so a profile switch keeps it right.
-    const QString keyword = m_profile.value(QLatin1String("entity")).toObject().value(QLatin1String("keyword")).toString();
+    const QString keyword = m_profile.keyword;
     const quint64 ticket = ++m_initTicket;
     const QString acting = co_await Utils::getLoggedInUserProfileKeyword();
     // A later map has started over: this one's answer is stale.
     if (!self || self->isDisposed() || ticket != self->m_initTicket)
         co_return;
-    const bool owner = !keyword.isEmpty() && keyword == acting && m_profile.value(QLatin1String("own")).toBool();
+    const bool owner = !keyword.isEmpty() && keyword == acting && m_profile.isOwn();
     if (owner != m_owner) {
         m_owner = owner;
         Q_EMIT changed();
@@ -134,12 +135,10 @@ QCoro::Task<void> ProfileBannerModel::loadOwnVisuals()
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        m_pictureUrl = urlOf(reply.value(QLatin1String("image")));
-        const QJsonValue id = reply.value(QLatin1String("image_id"));
-        m_pictureId = id.isDouble() ? std::optional<qint64>(id.toInteger())
-                                    : (id.isString() && !id.toString().isEmpty() ? std::optional<qint64>(id.toString().toLongLong())
-                                                                                : std::nullopt);
-        m_bannerUrl = urlOf(reply.value(QLatin1String("banner")));
+        const ProfileVisuals visuals = ProfileVisuals::fromJson(reply.map());
+        m_pictureUrl = urlOf(visuals.image);
+        m_pictureId = visuals.imageId;
+        m_bannerUrl = urlOf(visuals.banner);
         checkVisuals();
         loadPhotos(true);
         GlobalAPIActions::getUserProfile(false);
@@ -158,7 +157,7 @@ QCoro::Task<void> ProfileBannerModel::loadPhotos(bool resetOffset)
     const int offset = m_offset;
     m_photosLoading = true;
     Q_EMIT changed();
-    const QString keyword = m_profile.value(QLatin1String("entity")).toObject().value(QLatin1String("keyword")).toString();
+    const QString keyword = m_profile.keyword;
     const ApiMap query{{QStringLiteral("gallery_type"), QStringLiteral("photos")},
                        {QStringLiteral("keyword"), keyword},
                        {QStringLiteral("offset"), offset},
@@ -174,8 +173,8 @@ QCoro::Task<void> ProfileBannerModel::loadPhotos(bool resetOffset)
             urls.append(pictureUrl());
         else
             urls = m_photos;
-        for (const QJsonValue &photo : reply.value(QLatin1String("listings")).toArray()) {
-            const QString url = Formatters::imagePathToURL(photo.toObject().value(QLatin1String("path")).toString());
+        for (const GalleryItem &photo : GalleryPage::fromJson(reply.map()).items) {
+            const QString url = Formatters::imagePathToURL(photo.path);
             // A page that overlaps the one before adds no photo twice.
             if (!url.isEmpty() && !urls.contains(url))
                 urls.append(url);
@@ -239,14 +238,14 @@ QCoro::Task<void> ProfileBannerModel::uploadPicture(SelectedFile file)
         co_return;
     m_pictureBusy = false;
     Q_EMIT changed();
-    const QJsonValue id = reply.value(QLatin1String("photo")).toObject().value(QLatin1String("id"));
+    const std::optional<qint64> id = UploadedPhotoReply::fromJson(reply.map()).photoId;
     if (!reply.success()) {
         errorToast(reply.message());
         co_return;
     }
     successToast(reply.message());
-    if (id.isDouble())
-        co_await setPicture(id.toInteger());
+    if (id)
+        co_await setPicture(*id);
 }
 
 QCoro::Task<void> ProfileBannerModel::setPicture(qint64 photoId)

@@ -100,7 +100,9 @@ private:
     void errorToast(const QVariant &message) const;
 
     QVariant m_routeMap;
-    QJsonObject m_profile;
+    // The profile handed in: its keyword and owner flag, and its visuals.
+    ProfilePage m_profile;
+    ProfileVisuals m_handedVisuals;
     QByteArray m_profileText;
     bool m_started = false;
     quint64 m_initTicket = 0;

@@ -1,6 +1,7 @@
 #include "pages/profile/profile_screen_model.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/models/reply_values.h"
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
@@ -192,7 +193,7 @@ QCoro::Task<bool> ProfileScreenModel::checkPrivate(quint64 generation)
         Q_EMIT changed();
         co_return false;
     }
-    if (reply.value(QLatin1String("profile_is_private")) == QJsonValue(true)) {
+    if (ProfileReply::fromJson(reply.map()).profileIsPrivate.value_or(false)) {
         m_private = true;
         m_profile = ProfilePage();
         m_about.reset();
@@ -239,9 +240,9 @@ QCoro::Task<void> ProfileScreenModel::loadProfile(bool withMusic)
         // A later request, or another keyword, has taken over.
         if (!live(generation) || ticket != m_profileTicket)
             co_return;
-        const QJsonObject map = reply.value(QLatin1String("profile")).toObject();
-        if (reply.success() && !map.isEmpty()) {
-            m_profile = ProfilePage::fromJson(map);
+        const std::optional<ProfilePage> profile = ProfileReply::fromJson(reply.map()).profile;
+        if (reply.success() && profile) {
+            m_profile = *profile;
             m_isFan = m_profile.fand.value_or(false);
             if (m_profile.tabs && m_profile.tabs->nfts)
                 confirmCollectibles(generation);
@@ -329,28 +330,28 @@ QCoro::Task<void> ProfileScreenModel::loadMusic()
 
 QCoro::Task<void> ProfileScreenModel::setMusic(QJsonObject reply)
 {
-    if (reply.contains(QLatin1String("accepted_collabos")))
-        UserSession::instance().setMyAcceptedCollaborationsFromSongMetadata(reply.value(QLatin1String("accepted_collabos")));
-    if (reply.contains(QLatin1String("pending_collabos")))
-        UserSession::instance().setMyPendingCollaborationsFromSongMetadata(reply.value(QLatin1String("pending_collabos")));
-    populateMusicLists(reply);
+    const ProfileMusic music = ProfileMusic::fromJson(reply);
+    if (music.acceptedCollaborations)
+        UserSession::instance().setMyAcceptedCollaborations(*music.acceptedCollaborations);
+    if (music.pendingCollaborations)
+        UserSession::instance().setMyPendingCollaborations(*music.pendingCollaborations);
+    populateMusicLists(music);
     co_return;
 }
 
-void ProfileScreenModel::populateMusicLists(const QJsonObject &reply)
+void ProfileScreenModel::populateMusicLists(const ProfileMusic &music)
 {
     m_lists.clear();
     ++m_musicRevision;
     const bool own = m_profile.isOwn();
     if (m_profile.hasSongs || own) {
-        const QJsonArray singles = reply.value(QLatin1String("singles")).toArray();
-        const QJsonArray albums = reply.value(QLatin1String("albums")).toArray();
+        const QList<ProfileSongListing> &singles = music.singles;
+        const QList<ProfileAlbumListing> &albums = music.albums;
         if (!singles.isEmpty() || own) {
             MusicList list;
             list.albumId = QStringLiteral("0");
             list.movable = own;
-            for (const QJsonValue &song : singles)
-                list.songs.append(ProfileSongListing::fromJson(song.toObject()));
+            list.songs = singles;
             m_lists.append(list);
         }
         if (!albums.isEmpty() || own) {
@@ -361,7 +362,7 @@ void ProfileScreenModel::populateMusicLists(const QJsonObject &reply)
                 m_lists.append(empty);
             }
             for (qsizetype i = 0; i < albums.size(); ++i) {
-                const ProfileAlbumListing album = ProfileAlbumListing::fromJson(albums.at(i).toObject());
+                const ProfileAlbumListing &album = albums.at(i);
                 MusicList list;
                 list.album = album;
                 list.albumsHeader = i == 0;
@@ -472,7 +473,7 @@ QCoro::QmlTask ProfileScreenModel::toggleFan()
             co_return;
         self->m_fanBusy = false;
         if (reply.success())
-            self->m_isFan = reply.value(QLatin1String("isLiked")).toBool();
+            self->m_isFan = LikeReply::fromJson(reply.map()).isLiked.value_or(false);
         else
             reply.showErrorToast(5000);
         Q_EMIT self->changed();
@@ -663,7 +664,7 @@ void ProfileScreenModel::openMessage()
     const QJsonObject counterparty{{QStringLiteral("name"), m_profile.title},
                                    {QStringLiteral("image"), m_profile.image},
                                    {QStringLiteral("keyword"), m_profile.keyword},
-                                   {QStringLiteral("location"), m_profile.entity.value(QLatin1String("location"))},
+                                   {QStringLiteral("location"), m_profile.location},
                                    {QStringLiteral("account_type"), m_profile.accountType}};
     NavRequest::fanmailChat(counterparty, own.json).push();
 }

@@ -177,7 +177,7 @@ private:
     QCoro::Task<void> setMusic(QJsonObject reply);
     bool mayLoad() const { return !m_private || m_ownPrivate; }
     bool live(quint64 generation) const { return !isDisposed() && generation == m_generation; }
-    void populateMusicLists(const QJsonObject &reply);
+    void populateMusicLists(const ProfileMusic &music);
     int findList(int listIndex) const;
     void moveInLists(int fromList, int fromItem, int toList, int toItem);
 

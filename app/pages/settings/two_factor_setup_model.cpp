@@ -20,17 +20,6 @@
 #include <QPointer>
 #include <QUrl>
 
-namespace {
-
-QString idText(const QJsonValue &id)
-{
-    if (id.isDouble())
-        return QString::number(qint64(id.toDouble()));
-    return id.toString();
-}
-
-} // namespace
-
 TwoFactorAuthenticationSetupScreenModel::TwoFactorAuthenticationSetupScreenModel(QObject *parent) : FFModel(parent)
 {
     m_clipboardTimer.setSingleShot(true);
@@ -89,7 +78,7 @@ QCoro::Task<void> TwoFactorAuthenticationSetupScreenModel::fetchTOTPDevices()
         co_return;
     if (reply.success()) {
         // A success without a list holds no devices.
-        m_devices = AuthenticatorDevice::listFromJson(reply.value(QLatin1String("devices")));
+        m_devices = AuthenticatorDevice::listOfReply(reply.map());
     } else {
         reply.showErrorToast(5000);
     }
@@ -113,9 +102,10 @@ QCoro::Task<void> TwoFactorAuthenticationSetupScreenModel::initiateTOTPSetup()
         co_return;
     m_initiating = false;
     if (reply.success()) {
-        m_secret = reply.value(QLatin1String("secret")).toString();
-        m_otpauthUrl = reply.value(QLatin1String("otpauth_url")).toString();
-        m_deviceId = idText(reply.value(QLatin1String("device_id")));
+        const AuthenticatorSetup setup = AuthenticatorSetup::fromJson(reply.map());
+        m_secret = setup.secret;
+        m_otpauthUrl = setup.otpauthUrl;
+        m_deviceId = setup.deviceId;
         m_setupInProgress = true;
     } else {
         reply.showErrorToast(5000);

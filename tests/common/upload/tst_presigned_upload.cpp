@@ -44,6 +44,8 @@ private Q_SLOTS:
 
     void partArithmetic_data();
     void partArithmetic();
+    void presignPartSizeAsSent_data();
+    void presignPartSizeAsSent();
     void multipartUploadSendsEachPartOnceAndCompletes();
     void spareAddressFromWholeMegabytesIsLeftUnused();
     void singleUploadHeaders_data();
@@ -154,6 +156,34 @@ void TestPresignedUpload::partArithmetic()
         offset += lengths.at(i);
     }
     QCOMPARE(offset, size);
+}
+
+// The part size is the platform's number or its digits as text; anything
+// else is no size, so the upload stops before a part is sent.
+void TestPresignedUpload::presignPartSizeAsSent_data()
+{
+    QTest::addColumn<QJsonValue>("sent");
+    QTest::addColumn<std::optional<qint64>>("read");
+    QTest::newRow("a number") << QJsonValue(5) << std::optional<qint64>(5);
+    QTest::newRow("digits as text") << QJsonValue("5") << std::optional<qint64>(5);
+    QTest::newRow("a fraction: its whole megabytes") << QJsonValue(5.5) << std::optional<qint64>(5);
+    QTest::newRow("a text that is no number") << QJsonValue("five") << std::optional<qint64>();
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << std::optional<qint64>();
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << std::optional<qint64>();
+}
+
+void TestPresignedUpload::presignPartSizeAsSent()
+{
+    QFETCH(QJsonValue, sent);
+    QFETCH(std::optional<qint64>, read);
+    QJsonObject reply{{"is_multipart_upload", true}, {"presigned_urls", QJsonArray{"http://a/1", 7, "http://a/2"}}};
+    if (!sent.isUndefined())
+        reply.insert("upload_chunksize_mb", sent);
+    const PresignReply presign = PresignReply::fromJson(reply);
+    QVERIFY(presign.multipart);
+    QCOMPARE(presign.chunkSizeMb, read);
+    // An address that is no text is no address.
+    QCOMPARE(presign.partUrls, QStringList({"http://a/1", "http://a/2"}));
 }
 
 void TestPresignedUpload::multipartUploadSendsEachPartOnceAndCompletes()

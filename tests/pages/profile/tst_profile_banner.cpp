@@ -251,6 +251,40 @@ private Q_SLOTS:
         QCOMPARE(m_toasts.last().message, "Photo deleted");
     }
 
+    // The picture's id is the platform's number or its digits; a text that is
+    // no number is no id, and nothing is deleted in its name.
+    void aPictureIsDeletedByTheIdItWasSentWith_data()
+    {
+        QTest::addColumn<QJsonValue>("imageId");
+        QTest::addColumn<QString>("deleted");
+        QTest::newRow("a number") << QJsonValue(9) << "9";
+        QTest::newRow("digits as text") << QJsonValue("9") << "9";
+        QTest::newRow("a text that is no number") << QJsonValue("nine") << QString();
+    }
+    void aPictureIsDeletedByTheIdItWasSentWith()
+    {
+        QFETCH(QJsonValue, imageId);
+        QFETCH(QString, deleted);
+        serveVisuals("/media/me.png", imageId);
+        ProfileBannerModel banner;
+        banner.setProfileJSON(QVariant::fromValue(QJsonValue(bannerProfile(true, "/media/me.png"))));
+        banner.init(nullptr);
+        QTRY_VERIFY(banner.isOwner() && !banner.visualsLoading());
+        m_platform.onPrefix("DELETE", pathOf(ProfileEndpoints::galleryPhoto()) + "/", [](const RecordedRequest &) {
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Photo deleted"}});
+        });
+        m_toasts.clear();
+        QCoro::waitFor(banner.deletePicture());
+        const QString prefix = pathOf(ProfileEndpoints::galleryPhoto()) + "/";
+        QStringList sent;
+        for (const RecordedRequest &r : m_platform.requests())
+            if (r.method == "DELETE" && r.path.startsWith(prefix))
+                sent << r.path.mid(prefix.size());
+        QCOMPARE(sent, deleted.isEmpty() ? QStringList() : QStringList{deleted});
+        if (deleted.isEmpty())
+            QCOMPARE(m_toasts.last().message, "Page still loading. Please try again after a brief moment");
+    }
+
     // Only an image goes up, judged by its bytes; the name decides nothing.
     void onlyImagesBecomeThePictureOrTheBanner_data()
     {
@@ -305,6 +339,44 @@ private Q_SLOTS:
             QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::uploadTempBanner())), 0);
             QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::uploadBanner())), 0);
             QCOMPARE(updated.count(), 0);
+        }
+    }
+
+    // The stored photo becomes the picture whether its id comes as a number or
+    // as its digits; an id that is no whole number asks nothing.
+    void theUploadedPhotoBecomesThePictureByItsId_data()
+    {
+        QTest::addColumn<QJsonValue>("id");
+        QTest::addColumn<QString>("sentId");
+        QTest::newRow("a number") << QJsonValue(31) << "31";
+        QTest::newRow("digits as text") << QJsonValue("31") << "31";
+        QTest::newRow("a text that is no number") << QJsonValue("abc") << QString();
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << QString();
+    }
+    void theUploadedPhotoBecomesThePictureByItsId()
+    {
+        QFETCH(QJsonValue, id);
+        QFETCH(QString, sentId);
+        ProfileBannerModel banner;
+        openOwner(banner);
+        QJsonObject photo;
+        if (!id.isUndefined())
+            photo.insert("id", id);
+        m_platform.on("POST", pathOf(ProfileEndpoints::galleryPhoto()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Photo uploaded"}, {"photo", photo}}));
+        m_platform.on("POST", pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Set"}}));
+        m_dialog->answers = {{file("me.png", kBannerPng)}};
+        banner.selectImage(false);
+        QTRY_COMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::galleryPhoto())), 1);
+        const QString target = pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture());
+        if (!sentId.isEmpty()) {
+            QTRY_COMPARE(m_platform.requestCount(target), 1);
+            QCOMPARE(m_platform.lastRequest(target).field("photo_id"), sentId);
+        } else {
+            QTRY_VERIFY(!banner.pictureBusy());
+            QTRY_COMPARE(m_toasts.count(), 1);
+            QCOMPARE(m_platform.requestCount(target), 0);
         }
     }
 

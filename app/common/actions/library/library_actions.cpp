@@ -3,6 +3,8 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/constants/constants.h"
+#include "common/models/profile_values.h"
+#include "common/models/reply_values.h"
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/api_reply.h"
@@ -141,8 +143,7 @@ QCoro::Task<void> LibraryActions::loadLibrary(bool getDataFromCache,
         QString keyword = loggedIn;
         own = true;
         if (profileJSON.isObject()) {
-            keyword = profileJSON.toObject().value(QLatin1String("entity")).toObject()
-                          .value(QLatin1String("keyword")).toString();
+            keyword = ProfilePage::fromJson(profileJSON.toObject()).keyword;
             own = keyword == loggedIn;
         }
         s.setLibraryPageDataModel(LibraryPageDataModel{.libraryProfileKeyword = keyword, .libraryIsOwn = own});
@@ -214,11 +215,10 @@ QCoro::Task<void> LibraryActions::getProfileTabs(bool getDataFromCache, bool sto
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, kProfileTabsCacheKey);
     if (replaced() || libraryLoadsKeywordOf(s) != keyword)
         co_return;
-    const QJsonValue tabsValue = reply.value(QLatin1String("tabs"));
-    if (!tabsValue.isObject())
+    const LibraryTabsReply tabs = LibraryTabsReply::fromJson(reply.map());
+    if (!tabs.tabs)
         co_return;
-    const QJsonObject tabs = tabsValue.toObject();
-    s.setProfileTabs(tabs);
+    s.setProfileTabs(*tabs.tabs);
     if (s.isLibraryViewMounted())
         s.setDefaultListingsCount(Utils::calculateDefaultListingsCountForGrid());
 
@@ -229,9 +229,7 @@ QCoro::Task<void> LibraryActions::getProfileTabs(bool getDataFromCache, bool sto
     if (requested && !requested->isEmpty() && LibrarySections::isSection(*requested)) {
         section = *requested;
     } else if (!model || !model->libraryIsOwn) {
-        const QJsonValue defaultSection = tabs.value(QLatin1String("default_fand_lib"));
-        if (tabs.value(QLatin1String("fandlib_empty")) == QJsonValue(true) || defaultSection.isNull()
-            || defaultSection.isUndefined()) {
+        if (tabs.libraryEmpty || !tabs.defaultSection) {
             if (!s.ownsCollectibles()) {
                 if (s.isLibraryViewMounted())
                     SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
@@ -241,7 +239,7 @@ QCoro::Task<void> LibraryActions::getProfileTabs(bool getDataFromCache, bool sto
             section = LibrarySections::ownedCollectibles;
             viaSectionData = false;
         } else {
-            section = defaultSection.toString();
+            section = *tabs.defaultSection;
         }
     } else {
         section = LibrarySections::savedPlaylists;
@@ -367,18 +365,17 @@ QCoro::Task<void> LibraryActions::loadListings(ListingsKind kind, QString sectio
     const QString listKey = kind == ListingsKind::SavedPlaylists ? QStringLiteral("playlists")
         : kind == ListingsKind::SectionData                      ? QStringLiteral("listings")
                                                                  : QStringLiteral("nfts");
-    const QJsonValue listValue = reply.value(listKey);
-    if (!listValue.isArray()) {
+    const LibraryListReply landed = LibraryListReply::fromJson(reply.map(), listKey);
+    if (!landed.list) {
         libraryLoadsClearLoader(showLoader, ticket.current(s));
         co_return;
     }
-    const QJsonArray list = listValue.toArray();
+    const QJsonArray &list = *landed.list;
 
     // A collectibles reply that cannot say whether more follow is not kept.
-    const QJsonValue hasMore = reply.value(QLatin1String("has_more_data"));
-    const bool cacheable = !nfts || hasMore.isBool();
+    const bool cacheable = !nfts || landed.hasMoreData.has_value();
     const bool isCurrent = ticket.current(s);
-    if (isCurrent && s.landListings(page, list, nfts && hasMore == QJsonValue(false))) {
+    if (isCurrent && s.landListings(page, list, nfts && landed.hasMoreData == false)) {
         if (page.first && kind == ListingsKind::SectionData)
             OfflineListingsCachingActions::cacheMusicFromListingsForOfflineAppFunctionality(list);
     }
@@ -434,11 +431,11 @@ QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section
         libraryLoadsShowErrorWhenMounted(reply);
         co_return;
     }
-    const QJsonValue entities = reply.value(QLatin1String("playable_entities"));
-    if (!entities.isArray())
+    const std::optional<QJsonArray> entities = PlayableEntitiesReply::fromJson(reply.map()).entities;
+    if (!entities)
         co_return;
     if (ticket.current(s))
-        s.landPlayable(page, entities.toArray());
+        s.landPlayable(page, *entities);
     if (storeDataInCache && page.first)
         co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
 }

@@ -1,5 +1,7 @@
 #include "components/profile/upload_dropups/upload_dropup_models.h"
 
+#include "common/models/song_management_values.h"
+
 #include "common/models/json_fields.h"
 
 #include "common/services/api_reply.h"
@@ -257,17 +259,9 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadVideo(SelectedFile f
 void ContentProofOfRightsUploadDropupModel::setSong(const QVariantMap &song)
 {
     m_song = song;
-    const QVariant entity = song.value(QStringLiteral("entity"));
-    const QVariant saved = entity.toMap().value(QStringLiteral("supporting_documents"));
-    m_state->songId = entity.toMap().value(QStringLiteral("id"));
-    m_state->documents = {};
-    if (saved.isValid() && !saved.isNull()) {
-        const QJsonDocument doc = QJsonDocument::fromJson(saved.toString().toUtf8());
-        for (const QJsonValue &v : doc.array()) {
-            if (v.isObject())
-                m_state->documents.append(v);
-        }
-    }
+    const SongSupportingDocuments read = SongSupportingDocuments::fromListing(QJsonObject::fromVariantMap(song));
+    m_state->songId = read.songId;
+    m_state->documents = read.documents;
     Q_EMIT songChanged();
     Q_EMIT uploadedDocumentsChanged();
 }
@@ -372,7 +366,7 @@ QStringList ContentProofOfRightsUploadDropupModel::uploadedDocumentNames() const
 {
     QStringList names;
     for (const QJsonValue &document : std::as_const(m_state->documents))
-        names << JsonFields::textOr(document.toObject().value(QLatin1String("documentName")));
+        names << SongSupportingDocuments::nameOf(document.toObject());
     return names;
 }
 

@@ -37,15 +37,15 @@ void FanmailAppBarState::setProfile(const QVariant &profile)
 
 void FanmailAppBarState::setIsTypingParameter(bool value)
 {
-    update(m_profile, value);
+    update(m_profile.json, value);
 }
 
 void FanmailAppBarState::update(const QJsonObject &profile, bool isTyping)
 {
     // Same JSON text and the same flag: nothing to work out again.
-    if (m_hasData && jsonText(profile) == jsonText(m_profile) && isTyping == m_isTypingParameter)
+    if (m_hasData && jsonText(profile) == jsonText(m_profile.json) && isTyping == m_isTypingParameter)
         return;
-    m_profile = profile;
+    m_profile = FanMailProfile::fromJson(profile);
     m_isTypingParameter = isTyping;
     initData();
 }
@@ -55,8 +55,7 @@ void FanmailAppBarState::initData()
     m_hasData = true;
     ++m_initDataCount;
     // A missing or null picture reads like an empty one.
-    const QJsonValue image = m_profile.value(QStringLiteral("image"));
-    const QString path = image.isString() ? image.toString() : QString();
+    const QString &path = m_profile.image;
     m_imageUrl = path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
     m_isTyping = m_isTypingParameter;
     Q_EMIT changed();
@@ -73,30 +72,16 @@ FanmailAppBarState::AvatarKind FanmailAppBarState::avatarKind() const
 
 QString FanmailAppBarState::name() const
 {
-    return m_profile.value(QStringLiteral("name")).toString();
+    return m_profile.name;
 }
 
 QString FanmailAppBarState::statusLine() const
 {
-    return statusLineOf(m_profile, m_isTyping);
-}
-
-QString FanmailAppBarState::statusLineOf(const QJsonObject &profile, bool isTyping)
-{
-    if (isTyping)
-        return typingText();
-    QString line = Formatters::capitalizeString(profile.value(QStringLiteral("account_type")).toString());
-    const QJsonValue location = profile.value(QStringLiteral("location"));
-    if (location.isObject()) {
-        const QJsonValue locationName = location.toObject().value(QStringLiteral("name"));
-        if (locationName.isString() && !locationName.toString().isEmpty())
-            line += QStringLiteral(" \u00B7 ") + locationName.toString();
-    }
-    return line;
+    return m_isTyping ? typingText() : m_profile.details();
 }
 
 void FanmailAppBarState::openProfile() const
 {
     HapticFeedback::instance().lightImpact();
-    NavRequest::profile(m_profile.value(QStringLiteral("keyword")).toVariant().toString()).push();
+    NavRequest::profile(m_profile.keyword).push();
 }

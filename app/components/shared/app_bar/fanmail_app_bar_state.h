@@ -7,6 +7,8 @@
 // Keys of `profile` read: "name", "account_type", "location" {"name"},
 // "image" (a media path, "" without a picture), "keyword".
 
+#include "common/models/fan_mail_values.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -42,7 +44,7 @@ public:
 
     explicit FanmailAppBarState(QObject *parent = nullptr) : QObject(parent) {}
 
-    QVariant profile() const { return m_profile.toVariantMap(); }
+    QVariant profile() const { return m_profile.json.toVariantMap(); }
     void setProfile(const QVariant &profile);
     bool isTypingParameter() const { return m_isTypingParameter; }
     void setIsTypingParameter(bool value);
@@ -60,8 +62,6 @@ public:
     QString statusLine() const;
     int initDataCount() const { return m_initDataCount; }
 
-    static QString statusLineOf(const QJsonObject &profile, bool isTyping);
-
     // Light haptic impact, then the profile's page over this one.
     Q_INVOKABLE void openProfile() const;
 
@@ -71,7 +71,8 @@ Q_SIGNALS:
 private:
     void initData();
 
-    QJsonObject m_profile;
+    // The profile as handed over; its map is handed on as it came.
+    FanMailProfile m_profile;
     bool m_isTypingParameter = false;
     bool m_hasData = false;
     QString m_imageUrl;

@@ -20,56 +20,46 @@ void ReviewItemModel::setEntityType(const QString &type)
 void ReviewItemModel::setReview(const QVariant &review)
 {
     const QJsonObject next = toObject(review);
-    if (next == m_review)
+    if (next == m_review.json)
         return;
-    m_review = next;
-    const QJsonValue path = m_review.value(QLatin1String("reviewer")).toObject().value(QLatin1String("sqr_path"));
+    m_review = Review::fromJson(next);
+    const QString &path = m_review.reviewerSquarePath;
     // No picture, or an empty path: the default artwork.
-    m_avatarUrl = path.isString() && !path.toString().isEmpty() ? Formatters::imagePathToURL(path.toString())
-                                                                 : QString();
+    m_avatarUrl = !path.isEmpty() ? Formatters::imagePathToURL(path) : QString();
     Q_EMIT reviewChanged();
 }
 
 QString ReviewItemModel::reviewerName() const
 {
-    return text(m_review.value(QLatin1String("reviewer")).toObject(), QStringLiteral("name"));
+    return m_review.reviewerName;
 }
 
 QString ReviewItemModel::entityLine() const
 {
-    const QJsonObject reviewed = m_review.value(QLatin1String("reviewed_entity")).toObject();
-    if (reviewed.isEmpty())
+    if (!m_review.hasReviewedEntity || m_review.reviewedType == m_entityType)
         return QString();
-    const QString type = text(reviewed, QStringLiteral("type"));
-    if (type == m_entityType)
-        return QString();
-    QString name = text(reviewed, QStringLiteral("title"));
-    if (reviewed.value(QLatin1String("title")).isNull() || !reviewed.contains(QLatin1String("title")))
-        name = text(reviewed, QStringLiteral("name"));
-    return Formatters::capitalizeString(type) + QStringLiteral(" \u00B7 ") + name;
+    return Formatters::capitalizeString(m_review.reviewedType) + QStringLiteral(" \u00B7 ") + m_review.reviewedName;
 }
 
 QString ReviewItemModel::date() const
 {
-    const QJsonValue value = m_review.value(QLatin1String("date"));
-    return value.isString() ? value.toString() : QString();
+    return m_review.date;
 }
 
 QString ReviewItemModel::reviewText() const
 {
-    const QString value = text(m_review, QStringLiteral("review"));
+    const QString &value = m_review.text;
     return value.trimmed().isEmpty() ? QString() : value;
 }
 
 bool ReviewItemModel::canDelete() const
 {
-    return isTrue(m_review, QStringLiteral("isYourProfile")) || isTrue(m_review, QStringLiteral("isYourReview"))
-           || isTrue(m_review, QStringLiteral("isYourSong"));
+    return m_review.isYourProfile || m_review.isYourReview || m_review.isYourSong;
 }
 
 void ReviewItemModel::openReviewer() const
 {
-    NavRequest::profile(text(m_review.value(QLatin1String("reviewer")).toObject(), QStringLiteral("keyword"))).push();
+    NavRequest::profile(m_review.reviewerKeyword).push();
 }
 
 void ReviewItemModel::tapDelete(const QJSValue &deleteAction)

@@ -7,6 +7,8 @@
 #include "ff/ff_model.h"
 
 #include <QJSValue>
+#include "common/models/review_values.h"
+
 #include <QJsonObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -34,14 +36,14 @@ public:
 
     QString entityType() const { return m_entityType; }
     void setEntityType(const QString &type);
-    QVariant reviewValue() const { return m_review.toVariantMap(); }
+    QVariant reviewValue() const { return m_review.json.toVariantMap(); }
     void setReview(const QVariant &review);
-    QVariant reviewId() const { return m_review.value(QLatin1String("id")).toVariant(); }
+    QVariant reviewId() const { return m_review.id.toVariant(); }
 
     QString avatarUrl() const { return m_avatarUrl; }
     QString reviewerName() const;
     QString entityLine() const;
-    double stars() const { return m_review.value(QLatin1String("stars")).toDouble(); }
+    double stars() const { return m_review.stars.value_or(0.0); }
     QString date() const;
     QString reviewText() const;
     bool canDelete() const;
@@ -64,7 +66,7 @@ private:
     void setDeleting(bool deleting);
 
     QString m_entityType;
-    QJsonObject m_review;
+    Review m_review;
     QString m_avatarUrl;
     bool m_deleting = false;
 };

@@ -1,6 +1,7 @@
 #include "pages/discover/vector_map_screen/vector_map_screen_model.h"
 
 #include "common/constants/constants.h"
+#include "common/models/reply_values.h"
 #include "common/notifiers/filters_state.h"
 #include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
@@ -315,15 +316,7 @@ QCoro::Task<std::optional<QString>> VectorMapScreenModel::getUrlPathFromFilters(
     if (!self)
         co_return std::nullopt;
     if (reply.success()) {
-        const QJsonValue path = reply.value(QLatin1String("path"));
-        if (path.isUndefined() || path.isNull())
-            co_return std::nullopt;
-        QString text = path.toString();
-        if (text.startsWith(QLatin1Char('/')))
-            text.remove(0, 1);
-        if (text.endsWith(QLatin1Char('/')))
-            text.chop(1);
-        co_return text;
+        co_return DiscoverPathReply::fromJson(reply.map()).path;
     }
     if (isLive())
         reply.showErrorToast(5000, QVariant(), QStringLiteral("Error"));
@@ -376,16 +369,14 @@ QCoro::Task<void> VectorMapScreenModel::getDiscoverListingsData(bool showLoader)
     // A reload for another filter set makes this load stale.
     if (!m_paged.isCurrentGeneration(page))
         co_return;
-    const QJsonValue listings = reply.value(QLatin1String("listings"));
-    if (listings.isArray()) {
-        if (const std::optional<PagedJsonList::Landed> landed = m_paged.landListings(page, listings.toArray())) {
+    const DiscoverListingsReply listings = DiscoverListingsReply::fromJson(reply.map());
+    if (listings.listings) {
+        if (const std::optional<PagedJsonList::Landed> landed = m_paged.landListings(page, *listings.listings)) {
             if (landed->replaced)
                 m_listings->setItems(m_paged.listings());
             else if (landed->added > 0)
                 m_listings->append(m_paged.addedListings(*landed));
-            const QJsonValue counts = reply.value(QLatin1String("counts"));
-            if (counts.isObject())
-                addSubNouns(counts.toObject(), landed->replaced);
+            addSubNouns(listings.subNouns, landed->replaced);
         }
     } else {
         // No list: the loader goes and the same page is asked for again.
@@ -409,24 +400,19 @@ QCoro::Task<void> VectorMapScreenModel::getPlayableDiscoverSongs()
         reply = ApiReply(co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, *params));
     if (!self || !isLive())
         co_return;
-    const QJsonValue entities = reply.value(QLatin1String("playable_entities"));
+    const std::optional<QJsonArray> entities = PlayableEntitiesReply::fromJson(reply.map()).entities;
     // Songs that did not come let the later pages' songs show.
-    const bool changed = entities.isArray() ? m_paged.landPlayable(page, entities.toArray()) : m_paged.failPlayable(page);
+    const bool changed = entities ? m_paged.landPlayable(page, *entities) : m_paged.failPlayable(page);
     if (changed)
         Q_EMIT listingsStateChanged();
 }
 
-void VectorMapScreenModel::addSubNouns(const QJsonObject &counts, bool clearList)
+void VectorMapScreenModel::addSubNouns(const QStringList &names, bool clearList)
 {
-    QJsonArray next = clearList ? QJsonArray() : m_subNouns;
-    QSet<QString> known;
-    if (!clearList)
-        for (const QJsonValue &v : std::as_const(m_subNouns))
-            known.insert(v.toObject().value(QLatin1String("name")).toString());
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
-        if (!clearList && known.contains(it.key()))
-            continue;
-        next.append(QJsonObject{{QStringLiteral("name"), it.key()}, {QStringLiteral("count"), it.value()}});
+    QStringList next = clearList ? QStringList() : m_subNouns;
+    for (const QString &name : names) {
+        if (!next.contains(name))
+            next.append(name);
     }
     m_subNouns = next;
 }

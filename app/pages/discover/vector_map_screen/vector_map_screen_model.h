@@ -15,6 +15,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -43,7 +44,7 @@ class VectorMapScreenModel : public ArtistsMapState {
     Q_PROPERTY(QString locationName READ locationName NOTIFY filtersChanged)
     Q_PROPERTY(QString filtersLine READ filtersLine NOTIFY filtersChanged)
     Q_PROPERTY(QString subNoun READ subNoun NOTIFY filtersChanged)
-    Q_PROPERTY(QVariantList subNouns READ subNouns NOTIFY listingsStateChanged)
+    Q_PROPERTY(QStringList subNouns READ subNouns NOTIFY listingsStateChanged)
     Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
     Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY listingsStateChanged)
@@ -71,7 +72,7 @@ public:
     QString locationName() const;
     QString filtersLine() const;
     QString subNoun() const { return m_filters.subNoun.value_or(QString()); }
-    QVariantList subNouns() const { return m_subNouns.toVariantList(); }
+    QStringList subNouns() const { return m_subNouns; }
     ListingsModel *listings() const { return m_listings; }
     ListingPageContext *pageContext() const { return m_pageContext; }
     bool isLoading() const { return m_isLoading; }
@@ -122,7 +123,7 @@ private:
     void loadLocationListings(const QString &name);
     void setDefaultFilters();
     void loadListings();
-    void addSubNouns(const QJsonObject &counts, bool clearList);
+    void addSubNouns(const QStringList &names, bool clearList);
     DiscoverFiltersModel tabSelectedCopy() const;
 
     QJsonValue m_preselectedMarker = QJsonValue::Undefined;
@@ -139,7 +140,7 @@ private:
     PagedListings m_paged{Pager::Kind::Offset, 12};
     ListingsModel *m_listings;
     VectorMapPageContext *m_pageContext;
-    QJsonArray m_subNouns;
+    QStringList m_subNouns;
     bool m_isLoading = false;
     bool m_startingPlayback = false;
     bool m_refreshing = false;

@@ -3,6 +3,7 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/app_tour/app_tour_utils.h"
 #include "common/firebase/firebase_analytics_utils.h"
+#include "common/models/reply_values.h"
 #include "common/notifiers/app_state.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_error_messages.h"
@@ -49,8 +50,6 @@ QJsonValue playlistViewIdValue(const QVariant &id)
     return value;
 }
 
-bool playlistViewIsTrue(const QJsonValue &value) { return value == QJsonValue(true); }
-
 } // namespace
 
 PlaylistSongRowHolder::PlaylistSongRowHolder(PlaylistViewScreenModel *screen) : SongRowHolder(screen), m_screen(screen) {}
@@ -72,7 +71,7 @@ void PlaylistSongRowHolder::restoreSongOnIndex(int index, const QJsonObject &son
     const int at = std::clamp(index, 0, m_screen->m_songs->count());
     m_screen->m_songs->insertAt(at, song);
     m_screen->m_songIds.insert(std::min<qsizetype>(at, m_screen->m_songIds.size()),
-                               song.value(QLatin1String("entity")).toObject().value(QLatin1String("id")));
+                               Listing(song).entityId());
     m_screen->syncRecordSongs();
 }
 
@@ -154,8 +153,8 @@ bool PlaylistViewScreenModel::playButtonShowsPause() const
 
 bool PlaylistViewScreenModel::allSongsInPlayQueue() const
 {
-    const QJsonValue ids = entity().value(QLatin1String("song_ids"));
-    return ids.isArray() && ListingPlayback::areAllSongsInPlayQueue(ids.toArray(), ListingPlayback::userPlayQueue());
+    const std::optional<QJsonArray> &ids = m_record.songIds;
+    return ids && ListingPlayback::areAllSongsInPlayQueue(*ids, ListingPlayback::userPlayQueue());
 }
 
 void PlaylistViewScreenModel::setBusy(bool &flag, bool value)
@@ -168,18 +167,16 @@ void PlaylistViewScreenModel::setPlaylistDetails(const QJsonObject &record)
 {
     m_record = PlaylistListing::fromJson(record);
     m_hasPlaylist = true;
-    const QJsonObject e = entity();
     // One id for every request: the record's own.
-    const QJsonValue id = e.value(QLatin1String("id"));
-    if (id.isDouble() || id.isString())
-        m_playlistId = id.toVariant();
+    if (!m_record.playlist.id.isEmpty())
+        m_playlistId = m_record.playlist.id;
     m_isLiked = m_record.playlist.fanned.value_or(false);
     m_coverImageUrl = m_record.image.isEmpty() ? QString() : Formatters::imagePathToURL(m_record.image);
-    const QJsonArray songs = e.value(QLatin1String("songs")).toArray();
+    const QJsonArray &songs = m_record.songs;
     m_songs->setItems(songs);
     m_songIds = QJsonArray();
     for (const QJsonValue &song : songs)
-        m_songIds.append(song.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("id")));
+        m_songIds.append(Listing(song.toObject()).entityId());
     Q_EMIT playlistChanged();
     Q_EMIT playerChanged();
 
@@ -211,9 +208,9 @@ QCoro::Task<void> PlaylistViewScreenModel::loadById()
                                                         payload1));
     if (!self || isDisposed())
         co_return;
-    const QJsonValue record = reply.value(QLatin1String("playlist"));
-    if (reply.success() && record.isObject()) {
-        setPlaylistDetails(record.toObject());
+    const std::optional<QJsonObject> record = PlaylistDetailsReply::fromJson(reply.map()).playlist;
+    if (reply.success() && record) {
+        setPlaylistDetails(*record);
         m_isPlaylistPrivate = m_record.playlist.isPrivate.value_or(false);
         m_privacyKnown = m_record.playlist.isPrivate.has_value();
         Q_EMIT playlistChanged();
@@ -242,9 +239,9 @@ QCoro::Task<void> PlaylistViewScreenModel::loadFromAppLink()
         payload2));
     if (!self || isDisposed())
         co_return;
-    const QJsonValue id = reply.value(QLatin1String("playlist_id"));
-    if (reply.success() && (id.isDouble() || id.isString())) {
-        m_playlistId = id.toVariant();
+    const std::optional<QString> id = PlaylistDetailsReply::fromJson(reply.map()).playlistId;
+    if (reply.success() && id) {
+        m_playlistId = *id;
         loadById();
     } else {
         reply.showErrorToast(5000);
@@ -293,7 +290,7 @@ QCoro::Task<void> PlaylistViewScreenModel::likeTask()
         co_return;
     setBusy(m_isLiking, false);
     if (reply.success()) {
-        m_isLiked = playlistViewIsTrue(reply.value(QLatin1String("isLiked")));
+        m_isLiked = LikeReply::fromJson(reply.map()).isLiked.value_or(false);
         Q_EMIT playlistChanged();
     } else {
         reply.showErrorToast(5000);
@@ -309,7 +306,7 @@ QCoro::Task<void> PlaylistViewScreenModel::togglePlayQueueTask()
     HapticFeedback::instance().lightImpact();
     const QJsonObject e = entity();
     if (allSongsInPlayQueue()) {
-        co_await GlobalAPIActions::removeSongsFromPlayQueue(this, e.value(QLatin1String("song_ids")).toArray());
+        co_await GlobalAPIActions::removeSongsFromPlayQueue(this, m_record.songIds.value_or(QJsonArray()));
         co_return;
     }
     if (m_isUpdatingPlayQueue)
@@ -392,8 +389,9 @@ QCoro::Task<void> PlaylistViewScreenModel::togglePrivacyTask()
                                                          payload3));
     if (!self || isDisposed())
         co_return;
-    if (reply.success() && reply.value(QLatin1String("is_private")).isBool()) {
-        m_isPlaylistPrivate = reply.value(QLatin1String("is_private")).toBool();
+    const std::optional<bool> isPrivate = PrivacyReply::fromJson(reply.map()).isPrivate;
+    if (reply.success() && isPrivate) {
+        m_isPlaylistPrivate = *isPrivate;
         m_privacyKnown = true;
         Q_EMIT playlistChanged();
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
@@ -458,9 +456,10 @@ QCoro::Task<void> PlaylistViewScreenModel::uploadCoverTask(QString localPath)
     if (!self || isDisposed())
         co_return;
     setBusy(m_isUploadingCover, false);
-    if (reply.success() && reply.value(QLatin1String("path")).isString()) {
+    const std::optional<QString> coverPath = UploadedPathReply::fromJson(reply.map()).path;
+    if (reply.success() && coverPath) {
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
-        m_coverImageUrl = Formatters::imagePathToURL(reply.value(QLatin1String("path")).toString());
+        m_coverImageUrl = Formatters::imagePathToURL(*coverPath);
         Q_EMIT playlistChanged();
     } else {
         reply.showErrorToast(5000);
@@ -489,6 +488,8 @@ void PlaylistViewScreenModel::syncRecordSongs()
     e.insert(QStringLiteral("songs"), m_songs->items());
     e.insert(QStringLiteral("song_ids"), m_songIds);
     m_record.json.insert(QStringLiteral("entity"), e);
+    m_record.songs = m_songs->items();
+    m_record.songIds = m_songIds;
     Q_EMIT playlistChanged();
 }
 

@@ -49,51 +49,38 @@ QString ReviewsScreenModel::title() const
     return Formatters::capitalizeString(m_entityType) + QStringLiteral(" Reviews");
 }
 
-namespace {
-
-QJsonObject artistOf(const QJsonObject &reply)
-{
-    return reply.value(QLatin1String("metadata")).toObject().value(QLatin1String("artist")).toObject();
-}
-
-} // namespace
-
-QString ReviewsScreenModel::entityName() const
-{
-    return text(m_lastReply.value(QLatin1String("metadata")).toObject(), QStringLiteral("name"));
-}
+QString ReviewsScreenModel::entityName() const { return m_lastPage ? m_lastPage->entityName : QString(); }
 
 QString ReviewsScreenModel::subtitle() const
 {
-    const QJsonObject artist = artistOf(m_lastReply);
+    const ReviewsPage page = m_lastPage.value_or(ReviewsPage());
     if (m_entityType == QLatin1String("profile"))
-        return Formatters::capitalizeString(text(artist, QStringLiteral("account_type")));
-    return QStringLiteral("by ") + text(artist, QStringLiteral("name"));
+        return Formatters::capitalizeString(page.artistAccountType);
+    return QStringLiteral("by ") + page.artistName;
 }
 
 double ReviewsScreenModel::rating() const
 {
-    const QJsonValue average = m_lastReply.value(QLatin1String("avg_rating"));
-    return average.isDouble() ? average.toDouble() : 0.0;
+    return m_lastPage ? m_lastPage->averageRating.value_or(0.0) : 0.0;
 }
 
-QString ReviewsScreenModel::countTextFor(const QJsonValue &total)
+QString ReviewsScreenModel::countTextFor(std::optional<qint64> total)
 {
-    const double count = total.toDouble();
+    const qint64 count = total.value_or(0);
     const QString word = (count > 1 || count == 0) ? QStringLiteral(" reviews") : QStringLiteral(" review");
-    return Formatters::formatNumberWithCommas(total) + word;
+    return Formatters::formatNumberWithCommas(total ? QJsonValue(*total) : QJsonValue(QJsonValue::Undefined)) + word;
 }
 
 QString ReviewsScreenModel::countText() const
 {
-    return countTextFor(m_lastReply.value(QLatin1String("total_reviews")));
+    return countTextFor(m_lastPage ? m_lastPage->totalReviews : std::nullopt);
 }
 
 bool ReviewsScreenModel::showLeaveReviewButton() const
 {
     // Nobody is offered to review an entity of their own profile.
     return hasReply() && m_profileKeyword
-           && text(artistOf(m_lastReply), QStringLiteral("keyword")) != *m_profileKeyword;
+           && m_lastPage->artistKeyword != *m_profileKeyword;
 }
 
 void ReviewsScreenModel::initState(QObject *)
@@ -142,10 +129,11 @@ QCoro::Task<void> ReviewsScreenModel::getReviews(Pager::Page page)
         reply.showErrorToast(5000);
         co_return;
     }
-    if (!m_list.land(page, reply.value(QLatin1String("reviews_list")).toArray()))
+    ReviewsPage landed = ReviewsPage::fromJson(reply.map());
+    if (!m_list.land(page, landed.reviews.value_or(QJsonArray())))
         co_return;
     setLoading(false);
-    m_lastReply = reply.map();
+    m_lastPage = std::move(landed);
     m_offset = page.offset;
     Q_EMIT replyChanged();
 }

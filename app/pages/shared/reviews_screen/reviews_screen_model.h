@@ -10,6 +10,7 @@
 // last, and a review already shown is not added twice. A deletion is
 // confirmed first.
 
+#include "common/models/review_values.h"
 #include "common/utils/paged_json_list.h"
 #include "ff/ff_model.h"
 
@@ -59,7 +60,7 @@ public:
 
     // "Song Reviews", "Profile Reviews", ...
     QString title() const;
-    bool hasReply() const { return !m_lastReply.isEmpty(); }
+    bool hasReply() const { return m_lastPage.has_value(); }
     bool loading() const { return m_loading; }
     // The offset of the last page shown.
     int offset() const { return m_offset; }
@@ -70,8 +71,8 @@ public:
     double rating() const;
     QString countText() const;
     bool showLeaveReviewButton() const;
-    // "0 reviews", "1 review", "1,204 reviews".
-    static QString countTextFor(const QJsonValue &total);
+    // "0 reviews", "1 review", "1,204 reviews"; none counts as 0.
+    static QString countTextFor(std::optional<qint64> total);
 
     // The scroll reached the end: the next page, unless one is loading or
     // the last one came.
@@ -104,7 +105,8 @@ private:
     QJsonValue m_entityId;
     QJsonValue m_entityJson;
     QJsonValue m_parentJson;
-    QJsonObject m_lastReply;
+    // The header of the last page shown.
+    std::optional<ReviewsPage> m_lastPage;
     std::optional<QString> m_profileKeyword;
     int m_offset = 0;
     bool m_loading = false;

@@ -132,12 +132,29 @@ private Q_SLOTS:
         QTest::newRow("one") << QJsonValue(1) << "1 review";
         QTest::newRow("twelve") << QJsonValue(12) << "12 reviews";
         QTest::newRow("thousands") << QJsonValue(1204) << "1,204 reviews";
+        // A count sent as its digits is that count, not zero.
+        QTest::newRow("one as text") << QJsonValue("1") << "1 review";
+        QTest::newRow("thousands as text") << QJsonValue("1204") << "1,204 reviews";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "0 reviews";
     }
+    // The header's count as the reply's total makes it.
     void countText()
     {
         QFETCH(QJsonValue, total);
         QFETCH(QString, text);
-        QCOMPARE(ReviewsScreenModel::countTextFor(total), text);
+        ReviewsScreenModel *model = showSong();
+        QVERIFY(model);
+        QJsonObject reply{{"success", true},
+                          {"metadata", QJsonObject{{"name", "Morning Tide"}}},
+                          {"reviews_list", QJsonArray{QJsonObject{{"id", 1}, {"stars", 4}}}}};
+        if (!total.isUndefined())
+            reply.insert("total_reviews", total);
+        m_platform.on("GET", kReviews, ScriptedReply::json(reply));
+        model->refresh();
+        QTRY_COMPARE(model->reviewList().size(), 1);
+        QTRY_VERIFY(!model->loading());
+        QCOMPARE(model->countText(), text);
+        QCOMPARE(item("reviewsCount")->property("text").toString(), text);
     }
 
     void header_data()

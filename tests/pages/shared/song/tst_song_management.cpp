@@ -310,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(saves().at(1).field("label"), QStringLiteral("ABC"));
         QVERIFY(!saves().at(1).hasField("key"));
         // The first reply ("A") is in; the field shows what is typed.
-        QCOMPARE(model->metadata().value("song_propertities").toObject().value("label").toString(), "A");
+        QCOMPARE(model->metadata().properties.value("label"), "A");
         QCOMPARE(model->fieldText("label"), QStringLiteral("ABC"));
         QCOMPARE(model->fieldText("bpm"), QStringLiteral("120"));
 

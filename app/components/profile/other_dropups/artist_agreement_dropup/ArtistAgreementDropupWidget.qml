@@ -132,10 +132,9 @@ Item {
         DropupActionButton {
             objectName: "agreementSaveButton"
             text: root.model ? root.model.buttonText : ""
-            action: () => new Promise(done => root.model.save(root, {
-                "address1": address1.text, "address2": address2.text, "city": city.text,
-                "state": state.text, "zip": zip.text, "country": root.chosenCountry, "consent": consent.checked
-            }, root.onAgreementSaved).then(done))
+            action: () => new Promise(done => root.model.save(root, address1.text, address2.text, city.text,
+                                                              state.text, zip.text, root.chosenCountry,
+                                                              consent.checked, root.onAgreementSaved).then(done))
         }
     }
 }

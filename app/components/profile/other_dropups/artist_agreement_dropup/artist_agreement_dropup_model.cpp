@@ -103,17 +103,11 @@ QCoro::Task<bool> ArtistAgreementDropupModel::save(QPointer<DropupRoute> sheet, 
     co_return true;
 }
 
-QCoro::QmlTask ArtistAgreementDropupModel::save(QObject *content, const QVariantMap &entry,
-                                               const QVariant &onAgreementSaved)
+QCoro::QmlTask ArtistAgreementDropupModel::save(QObject *content, const QString &address1, const QString &address2,
+                                               const QString &city, const QString &state, const QString &zip,
+                                               const QString &country, bool consent, const QVariant &onAgreementSaved)
 {
-    Entry e;
-    e.address1 = entry.value(QStringLiteral("address1")).toString();
-    e.address2 = entry.value(QStringLiteral("address2")).toString();
-    e.city = entry.value(QStringLiteral("city")).toString();
-    e.state = entry.value(QStringLiteral("state")).toString();
-    e.zip = entry.value(QStringLiteral("zip")).toString();
-    e.country = entry.value(QStringLiteral("country")).toString();
-    e.consent = entry.value(QStringLiteral("consent")).toBool();
+    const Entry e{address1, address2, city, state, zip, country, consent};
     return save(QPointer<DropupRoute>(DropupActions::routeOf(content)), QPointer<QObject>(content), asksConsent(), e,
                 onAgreementSaved);
 }

@@ -60,7 +60,9 @@ public:
     static QCoro::Task<bool> save(QPointer<DropupRoute> sheet, QPointer<QObject> context, bool asksConsent,
                                   Entry entry, QVariant onAgreementSaved);
     // For the view: `content` is the sheet's content item.
-    Q_INVOKABLE QCoro::QmlTask save(QObject *content, const QVariantMap &entry, const QVariant &onAgreementSaved);
+    Q_INVOKABLE QCoro::QmlTask save(QObject *content, const QString &address1, const QString &address2,
+                                    const QString &city, const QString &state, const QString &zip,
+                                    const QString &country, bool consent, const QVariant &onAgreementSaved);
     Q_INVOKABLE void openAgreement();
 
 Q_SIGNALS:

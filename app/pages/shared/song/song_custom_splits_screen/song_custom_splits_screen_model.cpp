@@ -38,17 +38,18 @@ void SongCustomSplitsScreenModel::setTimerFactory(TimerFactory factory)
 void SongCustomSplitsScreenModel::setSongJSON(const QVariant &song)
 {
     m_song = song;
+    m_songValue = Song::fromJson(entityOf(toObject(song)));
     Q_EMIT songChanged();
 }
 
 QString SongCustomSplitsScreenModel::songId() const
 {
-    return idText(entityOf(toObject(m_song)).value(QLatin1String("id")));
+    return m_songValue.id;
 }
 
 QString SongCustomSplitsScreenModel::subtitle() const
 {
-    return text(entityOf(toObject(m_song)), QStringLiteral("title"));
+    return m_songValue.title;
 }
 
 QString SongCustomSplitsScreenModel::userPath(const QString &profileId) const
@@ -118,7 +119,7 @@ QCoro::Task<void> SongCustomSplitsScreenModel::load()
         reply.showErrorToast(5000);
         co_return;
     }
-    m_users = CustomSplitUser::listFromJson(reply.value(QLatin1String("custom_splits")));
+    m_users = CustomSplitUser::listOfReply(reply.map());
     Q_EMIT rowsChanged();
 }
 
@@ -158,11 +159,8 @@ QCoro::Task<void> SongCustomSplitsScreenModel::runSearch(QString searchFor, quin
     if (!self || self->isDisposed() || generation != m_searchGeneration)
         co_return;
     if (reply.success()) {
-        for (const QJsonValue &v : reply.value(QLatin1String("users")).toArray()) {
-            const QJsonObject user = v.toObject();
-            m_results << ProfileSuggestion{idText(user.value(QLatin1String("id"))), text(user, QStringLiteral("name")),
-                                           Formatters::imagePathToURL(text(user, QStringLiteral("image")))};
-        }
+        for (const SongPersonMatch &user : SongPersonMatch::splitUsersOfReply(reply.map()))
+            m_results << ProfileSuggestion{user.id, user.name, Formatters::imagePathToURL(user.imagePath)};
     } else {
         reply.showErrorToast(5000);
     }

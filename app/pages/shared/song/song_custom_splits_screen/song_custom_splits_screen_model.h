@@ -127,7 +127,9 @@ private:
     QString userPath(const QString &profileId) const;
     void setLoading(bool loading);
 
+    // The song as handed.
     QVariant m_song;
+    Song m_songValue;
     bool m_loading = false;
     quint64 m_loadGeneration = 0;
     QList<CustomSplitUser> m_users;

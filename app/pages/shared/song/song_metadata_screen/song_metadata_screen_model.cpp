@@ -70,30 +70,6 @@ const FieldInfo *fieldInfo(const QString &key)
     return nullptr;
 }
 
-QString valueText(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return value.toVariant().toString();
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
-
-QJsonObject propertiesOf(const QJsonObject &metadata)
-{
-    return metadata.value(QLatin1String("song_propertities")).toObject();
-}
-
-QStringList namesOf(const QJsonValue &list)
-{
-    QStringList names;
-    for (const QJsonValue &v : list.toArray())
-        names << valueText(v);
-    return names;
-}
-
 // A whole number read from the text; none for text that is not one.
 std::optional<qint64> wholeNumber(const QString &text)
 {
@@ -115,7 +91,7 @@ struct SongMetadataScreenModel::SaveState {
         QList<std::shared_ptr<SongMetadataSaveWaiter>> waiters;
     };
     QString songId;
-    QJsonObject metadata;
+    SongMetadata metadata;
     bool hasMetadata = false;
     QList<Item> queue;
     int inFlight = 0;
@@ -150,7 +126,7 @@ QCoro::Task<void> drainSaves(std::shared_ptr<SongMetadataScreenModel::SaveState>
         state->inFlight = 0;
         SongMetadataScreenModel *owner = state->owner.data();
         if (reply.success()) {
-            state->metadata = reply.map();
+            state->metadata = SongMetadata::fromJson(reply.map());
             state->hasMetadata = true;
         }
         if (owner && !owner->isDisposed()) {
@@ -193,49 +169,49 @@ void SongMetadataScreenModel::setTimerFactory(TimerFactory factory)
 void SongMetadataScreenModel::setSongJSON(const QVariant &song)
 {
     m_song = song;
+    const QJsonObject handed = toObject(song);
+    m_songValue = Song::fromJson(entityOf(handed));
+    m_hasSong = !handed.isEmpty();
     Q_EMIT songChanged();
 }
 
 QString SongMetadataScreenModel::songId() const
 {
-    return idText(entityOf(toObject(m_song)).value(QLatin1String("id")));
+    return m_songValue.id;
 }
 
 QString SongMetadataScreenModel::subtitle() const
 {
-    return valueText(entityOf(toObject(m_song)).value(QLatin1String("title")));
+    return m_songValue.title;
 }
 
 QString SongMetadataScreenModel::creatorName() const
 {
-    return valueText(entityOf(toObject(m_song)).value(QLatin1String("artistName")));
+    return m_songValue.artistName;
 }
 
 bool SongMetadataScreenModel::hasContent() const
 {
-    return m_saves->hasMetadata && !toObject(m_song).isEmpty();
+    return m_saves->hasMetadata && m_hasSong;
 }
 
-QJsonObject SongMetadataScreenModel::metadata() const { return m_saves->metadata; }
+const SongMetadata &SongMetadataScreenModel::metadata() const { return m_saves->metadata; }
 
 QStringList SongMetadataScreenModel::artists() const
 {
-    return namesOf(propertiesOf(m_saves->metadata).value(QLatin1String("artists")));
+    return m_saves->metadata.artists;
 }
 
 QStringList SongMetadataScreenModel::pendingArtists() const
 {
-    return namesOf(propertiesOf(m_saves->metadata).value(QLatin1String("pending_artists")));
+    return m_saves->metadata.pendingArtists;
 }
 
 QList<SongCreditRow> SongMetadataScreenModel::extraCredits() const
 {
     QList<SongCreditRow> credits;
-    for (const QJsonValue &v : m_saves->metadata.value(QLatin1String("additional_credits")).toArray()) {
-        const QJsonObject credit = v.toObject();
-        credits << SongCreditRow{valueText(credit.value(QLatin1String("creditKey"))),
-                                 valueText(credit.value(QLatin1String("creditValue")))};
-    }
+    for (const SongMetadata::Credit &credit : m_saves->metadata.additionalCredits)
+        credits << SongCreditRow{credit.key, credit.value};
     return credits;
 }
 
@@ -307,11 +283,8 @@ QString SongMetadataScreenModel::fieldText(const QString &key) const
     const FieldInfo *f = fieldInfo(key);
     if (!f)
         return {};
-    if (f->credit) {
-        const QJsonObject credits = m_saves->metadata.value(QLatin1String("credits")).toArray().first().toObject();
-        return valueText(credits.value(QLatin1String(f->readKey)));
-    }
-    return valueText(propertiesOf(m_saves->metadata).value(QLatin1String(f->readKey)));
+    const QString readKey = QLatin1String(f->readKey);
+    return f->credit ? m_saves->metadata.credits.value(readKey) : m_saves->metadata.properties.value(readKey);
 }
 
 bool SongMetadataScreenModel::isEditing(const QString &key) const { return m_typed.contains(key); }
@@ -434,8 +407,7 @@ QCoro::Task<bool> SongMetadataScreenModel::awaitSaved(std::shared_ptr<SongMetada
 
 void SongMetadataScreenModel::takeMetadata()
 {
-    const QJsonObject props = propertiesOf(m_saves->metadata);
-    const QString genres = valueText(props.value(QLatin1String("genres")));
+    const QString genres = m_saves->metadata.genres();
     if (!genres.trimmed().isEmpty()) {
         QStringList list;
         for (const QString &piece : genres.split(QLatin1Char(',')))
@@ -518,11 +490,8 @@ QCoro::Task<void> SongMetadataScreenModel::runSearch(QString text, quint64 gener
     if (!self || self->isDisposed() || generation != m_searchGeneration)
         co_return;
     if (reply.success()) {
-        for (const QJsonValue &p : reply.value(QLatin1String("people")).toArray()) {
-            const QJsonObject person = p.toObject();
-            m_people << SongPersonRow{idText(person.value(QLatin1String("id"))), valueText(person.value(QLatin1String("name"))),
-                                      Formatters::imagePathToURL(valueText(person.value(QLatin1String("img_path"))))};
-        }
+        for (const SongPersonMatch &person : SongPersonMatch::listOfReply(reply.map()))
+            m_people << SongPersonRow{person.id, person.name, Formatters::imagePathToURL(person.imagePath)};
     } else {
         reply.showErrorToast(5000);
     }
@@ -548,11 +517,10 @@ void SongMetadataScreenModel::addTypedArtist()
 
 QCoro::Task<bool> SongMetadataScreenModel::removeArtist(QString name, bool pending)
 {
-    const QString listKey = pending ? QStringLiteral("pending_artists") : QStringLiteral("artists");
     const QString changeKey = pending ? QStringLiteral("removePendingIndex") : QStringLiteral("removeIndex");
-    Resolver resolve = [name, pending, listKey, changeKey](const QJsonObject &metadata) -> std::optional<ApiMap> {
+    Resolver resolve = [name, pending, changeKey](const SongMetadata &metadata) -> std::optional<ApiMap> {
             // The position of that name in the list as it stands now.
-            const qsizetype index = namesOf(propertiesOf(metadata).value(listKey)).indexOf(name);
+            const qsizetype index = (pending ? metadata.pendingArtists : metadata.artists).indexOf(name);
             // The song's own artist stays; a name gone meanwhile has nothing to remove.
             if (index < 0 || (!pending && index == 0))
                 return std::nullopt;
@@ -695,7 +663,9 @@ QCoro::Task<void> SongMetadataScreenModel::readSong()
         reply.showErrorToast(5000);
         co_return;
     }
-    m_song = reply.value(QLatin1String("song")).toObject().toVariantMap();
+    const std::optional<SongReply> song = SongReply::fromJson(reply.map());
+    m_songValue = song ? song->song : Song();
+    m_hasSong = song.has_value();
     Q_EMIT songChanged();
     Q_EMIT metadataChanged();
 }
@@ -713,7 +683,7 @@ QCoro::Task<void> SongMetadataScreenModel::readMetadata()
     if (reply.success()) {
         // A save answered first holds the newer metadata.
         if (!m_saves->hasMetadata) {
-            m_saves->metadata = reply.map();
+            m_saves->metadata = SongMetadata::fromJson(reply.map());
             m_saves->hasMetadata = true;
         }
         takeMetadata();
@@ -732,11 +702,5 @@ QCoro::Task<void> SongMetadataScreenModel::readGenreNames()
     const ApiReply reply(co_await APIService::getRequest(SuggestionEndpoints::getAutocomplete(), false, query));
     if (!self || self->isDisposed() || !reply.success())
         co_return;
-    QStringList names;
-    for (const QJsonValue &v : reply.value(QLatin1String("genres")).toArray()) {
-        const QString name = valueText(v);
-        if (!name.isEmpty() && !names.contains(name))
-            names << name;
-    }
-    m_genreNames = names;
+    m_genreNames = SongManagementValues::genreNamesOfReply(reply.map());
 }

@@ -14,6 +14,7 @@
 // artist is removed by name, its position read from the newest metadata when
 // the removal goes out.
 
+#include "common/models/song_management_values.h"
 #include "common/utils/restartable_timer.h"
 #include "ff/ff_model.h"
 
@@ -121,7 +122,7 @@ public:
     QString creatorName() const;
     bool loading() const { return m_loading; }
     bool hasContent() const;
-    QJsonObject metadata() const;
+    const SongMetadata &metadata() const;
     QStringList artists() const;
     QStringList pendingArtists() const;
     QList<SongCreditRow> extraCredits() const;
@@ -181,7 +182,7 @@ public:
     // newest metadata when it goes out (none: not sent). Resolves when it has
     // come back; true when the platform saved it.
     QCoro::Task<bool> save(QString key, QJsonValue value, bool showSuccess);
-    using Resolver = std::function<std::optional<ApiMap>(const QJsonObject &metadata)>;
+    using Resolver = std::function<std::optional<ApiMap>(const SongMetadata &metadata)>;
     QCoro::Task<bool> saveResolved(Resolver resolve, bool showSuccess);
 
     struct SaveState;
@@ -214,7 +215,10 @@ private:
     RestartableTimer &timerFor(const QString &key);
     QString songId() const;
 
+    // The song as handed, then as the platform reads it.
     QVariant m_song;
+    Song m_songValue;
+    bool m_hasSong = false;
     bool m_loading = false;
     std::shared_ptr<SaveState> m_saves;
     std::unordered_map<QString, std::unique_ptr<RestartableTimer>> m_timers;

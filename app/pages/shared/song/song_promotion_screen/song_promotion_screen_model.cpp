@@ -32,19 +32,15 @@ const QStringList &SongPromotionScreenModel::optionLabels()
 void SongPromotionScreenModel::setSongJSON(const QVariant &song)
 {
     m_song = toObject(song);
+    m_stats = SongPromotionStats::fromJson(entityOf(m_song));
     Q_EMIT songChanged();
 }
 
-QJsonObject SongPromotionScreenModel::entity() const { return entityOf(m_song); }
+QString SongPromotionScreenModel::songId() const { return m_stats.id; }
 
-QString SongPromotionScreenModel::songId() const { return idText(entity().value(QLatin1String("id"))); }
+QString SongPromotionScreenModel::subtitle() const { return m_stats.title; }
 
-QString SongPromotionScreenModel::subtitle() const { return text(entity(), QStringLiteral("title")); }
-
-QString SongPromotionScreenModel::storedOption() const
-{
-    return text(entity(), QStringLiteral("first_stream_options"));
-}
+QString SongPromotionScreenModel::storedOption() const { return m_stats.firstStreamOptions; }
 
 QString SongPromotionScreenModel::explanation() const
 {
@@ -60,19 +56,20 @@ QString SongPromotionScreenModel::explanation() const
 
 std::optional<Money> SongPromotionScreenModel::walletBalance() const
 {
-    if (entity().value(QLatin1String("user_has_wallet")) != QJsonValue(true))
+    if (!m_stats.userHasWallet.value_or(false))
         return std::nullopt;
-    return Money::fromUnitsJson(entity().value(QLatin1String("wallet_balance")), Money::kPlimDecimals);
+    return m_stats.walletBalance;
 }
 
 QList<SongMetricRow> SongPromotionScreenModel::metrics() const
 {
-    const QJsonObject e = entity();
-    const auto count = [&e](const char *key) {
-        return Formatters::formatNumberWithCommas(e.value(QLatin1String(key)));
+    const SongPromotionStats &e = m_stats;
+    // An absent figure shows as nothing counted.
+    const auto count = [](const std::optional<qint64> &n) {
+        return Formatters::formatNumberWithCommas(n ? QJsonValue(*n) : QJsonValue(QJsonValue::Null));
     };
-    const auto plim = [&e](const char *key) {
-        return Formatters::formatPLIMAmount(e.value(QLatin1String(key))) + QStringLiteral(" PLIM");
+    const auto plim = [](const std::optional<Money> &amount) {
+        return (amount ? amount->toFixed(Money::kPlimDecimals) : QStringLiteral("0.0")) + QStringLiteral(" PLIM");
     };
     const auto row = [](const char *card, const char *label, const QString &value, const char *unit = "") {
         return SongMetricRow{QString::fromUtf8(card), QString::fromUtf8(label), value, QString::fromUtf8(unit)};
@@ -80,26 +77,26 @@ QList<SongMetricRow> SongPromotionScreenModel::metrics() const
     const QString option = storedOption();
     QList<SongMetricRow> rows;
     if (option == QLatin1String("paid")) {
-        rows << row("Metrics", "Total Streams", count("total_streams"))
-             << row("Metrics", "Total Paid Streams", count("total_paid_streams"))
-             << row("Metrics", "Total Stream Time", count("organic_streams_time"), "sec")
-             << row("Metrics", "Paid Stream Time", count("paid_streams_time"), "sec");
+        rows << row("Metrics", "Total Streams", count(e.totalStreams))
+             << row("Metrics", "Total Paid Streams", count(e.totalPaidStreams))
+             << row("Metrics", "Total Stream Time", count(e.organicStreamsTime), "sec")
+             << row("Metrics", "Paid Stream Time", count(e.paidStreamsTime), "sec");
     } else if (option == QLatin1String("free")) {
-        rows << row("Metrics", "Total Streams", count("total_streams"))
-             << row("Metrics", "Total Free Streams", count("total_free_streams"))
-             << row("Metrics", "Total Stream Time", count("organic_streams_time"), "sec")
-             << row("Metrics", "Free First-Streams Time", count("free_first_streams_time"), "sec");
+        rows << row("Metrics", "Total Streams", count(e.totalStreams))
+             << row("Metrics", "Total Free Streams", count(e.totalFreeStreams))
+             << row("Metrics", "Total Stream Time", count(e.organicStreamsTime), "sec")
+             << row("Metrics", "Free First-Streams Time", count(e.freeFirstStreamsTime), "sec");
     } else if (option == QLatin1String("promoted")) {
-        const QString wallet = e.value(QLatin1String("user_has_wallet")) == QJsonValue(true)
-                                   ? plim("wallet_balance")
+        const QString wallet = e.userHasWallet.value_or(false)
+                                   ? plim(e.walletBalance)
                                    : QStringLiteral("No wallet");
-        rows << row("Promotion Budget", "Total Budget", plim("total_promotion_budget"))
+        rows << row("Promotion Budget", "Total Budget", plim(e.totalPromotionBudget))
              << row("Promotion Budget", "Wallet Balance", wallet)
-             << row("Metrics", "Total Plim Spent", plim("plim_spent_promoting_song"))
-             << row("Metrics", "Total Streams", count("total_streams"))
-             << row("Metrics", "Total Promoted Streams", count("total_promoted_streams"))
-             << row("Metrics", "Total Stream Time", count("organic_streams_time"), "sec")
-             << row("Metrics", "Promoted First-Streams Time", count("promoted_first_streams_time"), "sec");
+             << row("Metrics", "Total Plim Spent", plim(e.plimSpentPromotingSong))
+             << row("Metrics", "Total Streams", count(e.totalStreams))
+             << row("Metrics", "Total Promoted Streams", count(e.totalPromotedStreams))
+             << row("Metrics", "Total Stream Time", count(e.organicStreamsTime), "sec")
+             << row("Metrics", "Promoted First-Streams Time", count(e.promotedFirstStreamsTime), "sec");
     }
     return rows;
 }
@@ -136,7 +133,9 @@ QCoro::Task<bool> SongPromotionScreenModel::reload()
         reply.showErrorToast(5000);
         co_return false;
     }
-    m_song = reply.value(QLatin1String("song")).toObject();
+    const std::optional<SongReply> song = SongReply::fromJson(reply.map());
+    m_song = song ? song->listing : QJsonObject();
+    m_stats = SongPromotionStats::fromJson(song ? song->entity : QJsonObject());
     Q_EMIT songChanged();
     // The toggle follows the stored option, unless a change is on its way.
     if (!m_changing && optionValues().contains(storedOption()))

@@ -7,6 +7,7 @@
 // option when the change fails. A budget addition is checked against the
 // wallet balance and confirmed with its amount before it is sent.
 
+#include "common/models/song_management_values.h"
 #include "common/utils/money.h"
 #include "ff/ff_model.h"
 
@@ -93,9 +94,10 @@ private:
     QCoro::Task<bool> sendBudget(QString amountText);
     void setSelected(const QString &option);
     QString songId() const;
-    QJsonObject entity() const;
 
+    // The song's listing as handed or read: it is handed on as it came.
     QJsonObject m_song;
+    SongPromotionStats m_stats;
     QString m_selected = QStringLiteral("paid");
     bool m_changing = false;
     bool m_addingBudget = false;

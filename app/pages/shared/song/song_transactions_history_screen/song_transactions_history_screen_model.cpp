@@ -21,18 +21,7 @@ using namespace MediaSheet;
 
 namespace {
 
-// Listens carry no id of their own: the listener, the time and the worth
-// tell one apart, and an empty identity is never taken for a duplicate.
-QString listenId(const QJsonValue &item)
-{
-    const QJsonObject listen = item.toObject();
-    const QString keyword = listen.value(QLatin1String("user")).toObject().value(QLatin1String("keyword")).toString();
-    const QJsonValue timestamp = listen.value(QLatin1String("timestamp"));
-    if (keyword.isEmpty() || timestamp.isUndefined() || timestamp.isNull())
-        return {};
-    return keyword + QLatin1Char('@') + timestamp.toVariant().toString() + QLatin1Char('#')
-           + listen.value(QLatin1String("total_value")).toVariant().toString();
-}
+QString listenId(const QJsonValue &item) { return SongListen::fromJson(item.toObject()).identity; }
 
 std::optional<Money> currentPlimPrice()
 {
@@ -49,17 +38,18 @@ SongTransactionsHistoryScreenModel::SongTransactionsHistoryScreenModel(QObject *
 void SongTransactionsHistoryScreenModel::setSongJSON(const QVariant &song)
 {
     m_song = song;
+    m_songValue = Song::fromJson(entityOf(toObject(song)));
     Q_EMIT songChanged();
 }
 
 QString SongTransactionsHistoryScreenModel::songId() const
 {
-    return idText(entityOf(toObject(m_song)).value(QLatin1String("id")));
+    return m_songValue.id;
 }
 
 QString SongTransactionsHistoryScreenModel::subtitle() const
 {
-    return text(entityOf(toObject(m_song)), QStringLiteral("title"));
+    return m_songValue.title;
 }
 
 ListenRow SongTransactionsHistoryScreenModel::rowFor(const SongListen &listen, const std::optional<Money> &plimPrice)
@@ -143,7 +133,7 @@ QCoro::Task<void> SongTransactionsHistoryScreenModel::loadPage(Pager::Page page)
         reply.showErrorToast(5000);
         co_return;
     }
-    if (!m_list.land(page, reply.value(QLatin1String("listens")).toArray()))
+    if (!m_list.land(page, SongListensPage::fromJson(reply.map()).listens))
         co_return;
     setLoading(false);
     Q_EMIT rowsChanged();

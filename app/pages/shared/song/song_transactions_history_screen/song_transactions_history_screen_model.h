@@ -114,7 +114,9 @@ private:
     void setLoading(bool loading);
     QString songId() const;
 
+    // The song as handed.
     QVariant m_song;
+    Song m_songValue;
     bool m_loading = false;
     PagedJsonList m_list;
 };

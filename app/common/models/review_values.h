@@ -1,0 +1,49 @@
+#pragma once
+// Reviews as typed values, read once from the platform's reviews reply: one
+// review of the list and the header the reply's first fields make.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+struct Review {
+    // Sent back as it came with the removal.
+    QJsonValue id;
+    QString reviewerName;
+    QString reviewerKeyword;
+    QString reviewerSquarePath;
+    // The entity reviewed: its type and its title (its name when it has no title).
+    bool hasReviewedEntity = false;
+    QString reviewedType;
+    QString reviewedName;
+    // None when absent or not a number.
+    std::optional<double> stars;
+    QString date;
+    QString text;
+    bool isYourProfile = false;
+    bool isYourReview = false;
+    bool isYourSong = false;
+    // As the platform sent it.
+    QJsonObject json;
+
+    static Review fromJson(const QJsonObject &map);
+};
+
+// A page of the reviews reply.
+struct ReviewsPage {
+    // The reviews as they came: the list pages them by their ids.
+    std::optional<QJsonArray> reviews;
+    QString entityName;
+    QString artistName;
+    QString artistKeyword;
+    QString artistAccountType;
+    // None when absent or not a number.
+    std::optional<double> averageRating;
+    // A whole number or its digits as text; none for anything else.
+    std::optional<qint64> totalReviews;
+
+    static ReviewsPage fromJson(const QJsonObject &reply);
+};
