@@ -405,44 +405,22 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
     s.setShowingAppLinkingDiscoverData(false);
     const int offset = page.offset;
 
-    std::optional<QString> key;
-    QJsonValue raw;
-    QString cacheKey;
-
+    Fetch fetch;
     if (link) {
         s.setShowingAppLinkingDiscoverData(true);
         s.setPageTitle(filters.appLinkingEntityTypeForLoadedKeyword == QStringLiteral("song") ? QStringLiteral("Song")
                                                                                               : QStringLiteral("Album"));
-        key = *link;
-        ++m_keyStamps;
-        s.setLatestRequestKey(key);
-        const ApiMap linkQuery{{QStringLiteral("path"), *link}};
-        raw = co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, linkQuery);
+        fetch = co_await fetchLink(DiscoverEndpoints::getListings(), *link, true);
     } else if (isPlaylistsCase(tab, search, fromTab, !subNoun.isEmpty())) {
         s.setPageTitle(QStringLiteral("Playlists"));
-        const ApiMap paging = discoverLoadsPaging(page);
-        key = DiscoverEndpoints::getPopularPlaylists() + ApiValue(paging).toJsonText();
-        ++m_keyStamps;
-        s.setLatestRequestKey(key);
-        if (getDataFromCache)
-            co_return;
-        raw = co_await APIService::getRequest(DiscoverEndpoints::getPopularPlaylists(), true, paging);
+        fetch = co_await fetchPaged(DiscoverEndpoints::getPopularPlaylists(), DiscoverEndpoints::getPopularPlaylists(),
+                                    page, true, getDataFromCache);
     } else if (isFavoritesCase(tab, search, fromTab, !subNoun.isEmpty())) {
-        const ApiMap paging = discoverLoadsPaging(page);
-        key = DiscoverEndpoints::getFavoritesFeed() + ApiValue(paging).toJsonText();
-        ++m_keyStamps;
-        s.setLatestRequestKey(key);
-        if (getDataFromCache)
-            co_return;
-        raw = co_await APIService::getRequest(DiscoverEndpoints::getFavoritesFeed(), true, paging);
+        fetch = co_await fetchPaged(DiscoverEndpoints::getFavoritesFeed(), DiscoverEndpoints::getFavoritesFeed(), page,
+                                    true, getDataFromCache);
     } else {
         StandardRequest request = co_await standardRequest(search, page.pageSize, offset, getDataFromCache);
-        cacheKey = cacheKeyFor(kListingsCacheKey, request.identity);
-        key = request.key;
-        const bool filtered = request.filtered;
-        const std::optional<QString> path = request.path;
-        const bool onlineForCache = request.onlineForCache;
-        ApiMap params = std::move(request.params);
+        const std::optional<QString> key = request.key;
         if (!search.isEmpty()) {
             s.setShowingSearchResults(true);
             s.setPageTitle(QStringLiteral("Search Results · ")
@@ -450,57 +428,115 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
         } else {
             if (s.latestRequestKey() == key) {
                 QString ranking;
-                if (filtered && filters.standardFilter.isObject())
+                if (request.filtered && filters.standardFilter.isObject())
                     ranking = Formatters::capitalizeString(
                         filters.standardFilter.toObject().value(QLatin1String("title")).toString());
                 s.setTimeRankingTitle(ranking);
             }
         }
-        if (!path && (!getDataFromCache || onlineForCache))
+        if (!request.readable(getDataFromCache))
             co_return;
-        params.set(QStringLiteral("path"), QStringLiteral("/") + path.value_or(QString()));
         if (search.isEmpty() && s.latestRequestKey() == key) {
             s.setPageSubTitle(discoverLoadsSubTitle(filters));
         }
-        if (getDataFromCache) {
-            raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
-            if (raw.isNull() || raw.isUndefined()) {
-                if (key && s.latestRequestKey() == key) {
-                    const bool online = co_await Utils::isDeviceConnectedToInternet();
-                    if (online && s.latestRequestKey() == key)
-                        co_await getDiscoverListingsData(model, false, showLoader, storeDataInCache);
-                }
-                co_return;
-            }
-        } else {
-            params.set(QStringLiteral("count"), page.pageSize);
-            params.set(QStringLiteral("offset"), offset);
-            raw = co_await APIService::getRequest(DiscoverEndpoints::getListings(), true, params);
+        const QString cacheKey = cacheKeyFor(kListingsCacheKey, request.identity);
+        fetch = co_await fetchStandard(DiscoverEndpoints::getListings(), std::move(request), page, cacheKey,
+                                       getDataFromCache);
+        if (fetch.retryOnline) {
+            co_await getDiscoverListingsData(model, false, showLoader, storeDataInCache);
+            co_return;
         }
     }
 
-    if (raw.isNull() || raw.isUndefined() || s.latestRequestKey() != key)
-        co_return;
-    const QJsonObject reply = raw.toObject();
-    const bool hasListings = reply.value(QLatin1String("listings")).isArray();
-    // Only a first page that carries its list is kept, under its own request.
-    if (storeDataInCache && hasListings && offset == 0 && !cacheKey.isEmpty())
-        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
-    if (s.latestRequestKey() != key || s.selectedTabPathValue() != tab)
+    const std::optional<QJsonObject> reply =
+        co_await wantedReply(fetch, QStringLiteral("listings"), storeDataInCache, offset, tab);
+    if (!reply)
         co_return;
     if (showLoader && m_listingLoads == load)
         s.setIsLoading(false);
-    if (!hasListings)
+    if (!reply->value(QLatin1String("listings")).isArray())
         co_return;
-    const QJsonArray listings = reply.value(QLatin1String("listings")).toArray();
+    const QJsonArray listings = reply->value(QLatin1String("listings")).toArray();
     // A link names one entity: its reply is the whole list.
     if (!s.landListings(page, listings, link.has_value()))
         co_return;
     if (page.first)
         OfflineListingsCachingActions::cacheMusicFromListingsForOfflineAppFunctionality(listings);
-    const QJsonObject counts = reply.value(QLatin1String("counts")).toObject();
+    const QJsonObject counts = reply->value(QLatin1String("counts")).toObject();
     if (!counts.isEmpty())
         addSubNouns(page.first, counts);
+}
+
+void DiscoverActions::storeLatestKey(const std::optional<QString> &key)
+{
+    ++m_keyStamps;
+    discoverState().setLatestRequestKey(key);
+}
+
+QCoro::Task<DiscoverActions::Fetch> DiscoverActions::fetchLink(QString endpoint, QString link, bool storeKey)
+{
+    Fetch fetch;
+    fetch.key = link;
+    if (storeKey)
+        storeLatestKey(fetch.key);
+    const ApiMap linkQuery{{QStringLiteral("path"), link}};
+    fetch.raw = co_await APIService::getRequest(endpoint, true, linkQuery);
+    co_return fetch;
+}
+
+QCoro::Task<DiscoverActions::Fetch> DiscoverActions::fetchPaged(QString endpoint, QString keyEndpoint, Pager::Page page,
+                                                                bool storeKey, bool getDataFromCache)
+{
+    const ApiMap paging = discoverLoadsPaging(page);
+    Fetch fetch;
+    fetch.key = keyEndpoint + ApiValue(paging).toJsonText();
+    if (storeKey)
+        storeLatestKey(fetch.key);
+    if (getDataFromCache)
+        co_return fetch;
+    fetch.raw = co_await APIService::getRequest(endpoint, true, paging);
+    co_return fetch;
+}
+
+QCoro::Task<DiscoverActions::Fetch> DiscoverActions::fetchStandard(QString endpoint, StandardRequest request,
+                                                                   Pager::Page page, QString cacheKey,
+                                                                   bool getDataFromCache)
+{
+    DiscoverState &s = discoverState();
+    Fetch fetch;
+    fetch.key = request.key;
+    fetch.cacheKey = cacheKey;
+    ApiMap params = std::move(request.params);
+    params.set(QStringLiteral("path"), QStringLiteral("/") + request.path.value_or(QString()));
+    if (!getDataFromCache) {
+        params.set(QStringLiteral("count"), page.pageSize);
+        params.set(QStringLiteral("offset"), page.offset);
+        fetch.raw = co_await APIService::getRequest(endpoint, true, params);
+        co_return fetch;
+    }
+    fetch.raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
+    if (!fetch.raw.isNull() && !fetch.raw.isUndefined())
+        co_return fetch;
+    if (fetch.key && s.latestRequestKey() == fetch.key) {
+        const bool online = co_await Utils::isDeviceConnectedToInternet();
+        fetch.retryOnline = online && s.latestRequestKey() == fetch.key;
+    }
+    co_return fetch;
+}
+
+QCoro::Task<std::optional<QJsonObject>> DiscoverActions::wantedReply(Fetch fetch, QString listKey, bool store,
+                                                                     int offset, QString tab)
+{
+    DiscoverState &s = discoverState();
+    if (fetch.raw.isNull() || fetch.raw.isUndefined() || s.latestRequestKey() != fetch.key)
+        co_return std::nullopt;
+    const QJsonObject reply = fetch.raw.toObject();
+    // Only a first page that carries its list is kept, under its own request.
+    if (store && reply.value(listKey).isArray() && offset == 0 && !fetch.cacheKey.isEmpty())
+        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(fetch.raw, fetch.cacheKey);
+    if (s.latestRequestKey() != fetch.key || s.selectedTabPathValue() != tab)
+        co_return std::nullopt;
+    co_return reply;
 }
 
 QCoro::Task<DiscoverActions::StandardRequest> DiscoverActions::standardRequest(QString search, int pageSize, int offset,
@@ -519,8 +555,7 @@ QCoro::Task<DiscoverActions::StandardRequest> DiscoverActions::standardRequest(Q
     const QString noun = request.noun;
     if (!search.isEmpty()) {
         request.key = request.lookupText + ApiValue(keyParams).toJsonText();
-        ++m_keyStamps;
-        s.setLatestRequestKey(request.key);
+        storeLatestKey(request.key);
         request.path = co_await getUrlPathFromFilters(noun, false);
     } else {
         // The key is this request's from its start: a load begun earlier
@@ -566,59 +601,33 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
     const DiscoverLoadsPlayableRelease playableRelease(page);
     const int offset = page.offset;
 
-    std::optional<QString> key;
-    QJsonValue raw;
-    QString cacheKey;
-
+    Fetch fetch;
     if (link) {
-        key = *link;
-        const ApiMap linkQuery{{QStringLiteral("path"), *link}};
-        raw = co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, linkQuery);
+        fetch = co_await fetchLink(DiscoverEndpoints::getPlayableDiscoverSongs(), *link, false);
     } else if (isPlaylistsCase(tab, search, fromTab, !subNoun.isEmpty())) {
         // With a sub-noun the listings are the standard ones: so are their songs.
-        const ApiMap paging = discoverLoadsPaging(page);
-        key = DiscoverEndpoints::getPopularPlaylists() + ApiValue(paging).toJsonText();
-        if (getDataFromCache)
-            co_return;
-        raw = co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverPlaylistsSongs(), true, paging);
+        fetch = co_await fetchPaged(DiscoverEndpoints::getPlayableDiscoverPlaylistsSongs(),
+                                    DiscoverEndpoints::getPopularPlaylists(), page, false, getDataFromCache);
     } else if (isFavoritesCase(tab, search, fromTab, !subNoun.isEmpty())) {
         co_return;
     } else {
         StandardRequest request = co_await standardRequest(search, page.pageSize, offset, getDataFromCache);
-        cacheKey = cacheKeyFor(kPlayableSongsCacheKey, request.identity);
-        key = request.key;
-        const std::optional<QString> path = request.path;
-        const bool onlineForCache = request.onlineForCache;
-        ApiMap params = std::move(request.params);
-        if (!path && (!getDataFromCache || onlineForCache))
+        if (!request.readable(getDataFromCache))
             co_return;
-        params.set(QStringLiteral("path"), QStringLiteral("/") + path.value_or(QString()));
-        if (getDataFromCache) {
-            raw = co_await SharedPreferenceUtils::getJSONDataFromSharedPreferences(cacheKey);
-            if (raw.isNull() || raw.isUndefined()) {
-                if (key && s.latestRequestKey() == key) {
-                    const bool online = co_await Utils::isDeviceConnectedToInternet();
-                    if (online && s.latestRequestKey() == key)
-                        co_await getPlayableDiscoverSongs(model, false, storeDataInCache);
-                }
-                co_return;
-            }
-        } else {
-            params.set(QStringLiteral("count"), page.pageSize);
-            params.set(QStringLiteral("offset"), offset);
-            raw = co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, params);
+        const QString cacheKey = cacheKeyFor(kPlayableSongsCacheKey, request.identity);
+        fetch = co_await fetchStandard(DiscoverEndpoints::getPlayableDiscoverSongs(), std::move(request), page,
+                                       cacheKey, getDataFromCache);
+        if (fetch.retryOnline) {
+            co_await getPlayableDiscoverSongs(model, false, storeDataInCache);
+            co_return;
         }
     }
 
-    if (raw.isNull() || raw.isUndefined() || s.latestRequestKey() != key)
+    const std::optional<QJsonObject> reply =
+        co_await wantedReply(fetch, QStringLiteral("playable_entities"), storeDataInCache, offset, tab);
+    if (!reply || !reply->value(QLatin1String("playable_entities")).isArray())
         co_return;
-    const QJsonObject reply = raw.toObject();
-    const bool hasPlayables = reply.value(QLatin1String("playable_entities")).isArray();
-    if (storeDataInCache && hasPlayables && offset == 0 && !cacheKey.isEmpty())
-        co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, cacheKey);
-    if (s.latestRequestKey() != key || s.selectedTabPathValue() != tab || !hasPlayables)
-        co_return;
-    s.landPlayable(page, reply.value(QLatin1String("playable_entities")).toArray());
+    s.landPlayable(page, reply->value(QLatin1String("playable_entities")).toArray());
 }
 
 // ---- sub-nouns, suggestions, defaults ----

@@ -18,6 +18,7 @@
 
 #include "common/models/discover_filters_model.h"
 #include "common/services/api_payload.h"
+#include "common/utils/pager.h"
 #include "common/utils/restartable_timer.h"
 
 #include <QHash>
@@ -159,8 +160,41 @@ private:
         bool onlineForCache = true;
         // The query without paging; none unless filtered.
         ApiMap params;
+        // There is something to read: the platform's path, or offline the cache.
+        bool readable(bool getDataFromCache) const { return path || (getDataFromCache && !onlineForCache); }
     };
     QCoro::Task<StandardRequest> standardRequest(QString search, int pageSize, int offset, bool getDataFromCache);
+
+    // What a load asked for and what came back: the request's key, the reply
+    // (undefined when nothing was read) and, for a standard request, the
+    // cache entry its first page is kept under.
+    struct Fetch {
+        std::optional<QString> key;
+        QJsonValue raw;
+        QString cacheKey;
+        // The cache held nothing while the device is online and the request
+        // is still the latest: the load runs again from the network.
+        bool retryOnline = false;
+    };
+    // Each request of a load, written once for the listings and their
+    // playable songs, which differ only in `endpoint`. A link's one entity,
+    // by its path; its key the latest when `storeKey`.
+    QCoro::Task<Fetch> fetchLink(QString endpoint, QString link, bool storeKey);
+    // A list paged by count and offset alone (never cached: none is read
+    // from the cache); its key is `keyEndpoint` and the paging.
+    QCoro::Task<Fetch> fetchPaged(QString endpoint, QString keyEndpoint, Pager::Page page, bool storeKey,
+                                  bool getDataFromCache);
+    // A standard request that is readable: on the platform's path with the
+    // paging, or its first page from the cache.
+    QCoro::Task<Fetch> fetchStandard(QString endpoint, StandardRequest request, Pager::Page page, QString cacheKey,
+                                     bool getDataFromCache);
+    // The reply's body while it is still wanted: read, of the latest request
+    // and of the tab still selected; a first page that carries `listKey` is
+    // kept in the cache first when `store`. None otherwise.
+    QCoro::Task<std::optional<QJsonObject>> wantedReply(Fetch fetch, QString listKey, bool store, int offset,
+                                                        QString tab);
+    // `key` becomes the latest request's key.
+    void storeLatestKey(const std::optional<QString> &key);
 
     std::unique_ptr<RestartableTimer> m_debounce;
     std::unique_ptr<RestartableTimer> m_settle;

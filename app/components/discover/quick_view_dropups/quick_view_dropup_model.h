@@ -1,8 +1,7 @@
 #pragma once
 // What the quick views of a single search result share: the action sheet's
 // listing, rows and actions (MediaActionsDropupModel), plus a tappable cover,
-// the badge chips laid over it, the opener's callback after a like, and the
-// owner's delete behind a confirmation.
+// the badge chips laid over it and the opener's callback after a like.
 //
 // Addresses read from a listing are used only as web addresses: a path is
 // put on the platform origin, a full http(s) address is kept, and anything
@@ -44,19 +43,14 @@ Q_SIGNALS:
 
 protected:
     QVariant actionPerformed() const { return m_actionPerformed; }
-    // Shares the entity's page; a listing without a usable link says so.
-    QCoro::Task<void> shareEntity(QString entityType, QString name, QString linkPath);
-    // A playlist's or profile's rows shared by the sheets, and its play-queue
-    // row, which only adds: the collection is queued as one item. False when
-    // `key` is none of them.
-    QCoro::Task<bool> runQueuedAsOneAction(QString key, QString entityType, bool *liked);
-    // Asks "title" / "confirmText"; on confirm deletes `endpoint` + "/" + id,
-    // then awaits `onDeleted`, toasts and closes both sheets.
-    QCoro::Task<void> confirmDelete(QString title, QString confirmText, QString endpoint, QVariant onDeleted);
+    // Addresses from the listing only as web addresses (mediaAddress, webLink).
+    QString mediaLink(const QString &path) const override { return mediaAddress(path); }
+    QString shareLink(const QString &path) const override { return webLink(path); }
+    // A collection's quick view queues it as one item: its queue row only adds.
+    std::optional<bool> collectionQueued() const override { return std::nullopt; }
+    QCoro::Task<void> queueCollection() override;
     static QuickViewBadge badge(const QString &key, const QString &label, const QString &kind, bool tappable);
 
 private:
-    QCoro::Task<void> deleteEntity(QString endpoint, QVariant onDeleted);
-
     QVariant m_actionPerformed;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The quick view of one album: play it (or the page it was found on), like
 // it, its reviews, save its songs, queue them or take them all out of the
-// queue again, share it, and for its owner delete it.
+// queue again, share it, and for its owner delete it; the album's set
+// (MediaActionSets).
 
 #include "components/discover/quick_view_dropups/quick_view_dropup_model.h"
 
@@ -10,7 +11,7 @@ class SingleAlbumViewDropupModel : public QuickViewDropupModel {
     QML_ELEMENT
     // Awaited after a successful delete, before the sheets close.
     Q_PROPERTY(QVariant deletedCallback MEMBER m_deleted NOTIFY optionsChanged)
-    Q_PROPERTY(bool isLiked READ isLiked NOTIFY stateChanged)
+    Q_PROPERTY(bool isLiked READ collectionLiked NOTIFY stateChanged)
 
 public:
     explicit SingleAlbumViewDropupModel(QObject *parent = nullptr);
@@ -19,19 +20,16 @@ public:
     static DropupWidget widget(const QJsonObject &listing, const QVariant &actionPerformed = {},
                                const QVariant &deleted = {});
 
-    bool isLiked() const { return m_liked; }
     bool coverTappable() const override { return hasContent(); }
     void tapCover() override { tapSubtitle(); }
-    // Every one of a non-empty "song_ids" is in the user's play queue. An
-    // album that lists no songs has nothing queued and nothing to remove.
-    bool fullyQueued() const;
 
 protected:
-    void deriveState() override;
-    QList<MediaActionRow> buildRows() const override;
+    // Every one of a non-empty "song_ids" is in the user's play queue. An
+    // album that lists no songs has nothing queued and nothing to remove.
+    std::optional<bool> collectionQueued() const override;
+    QCoro::Task<void> queueCollection() override;
     QCoro::Task<void> runAction(QString key) override;
 
 private:
     QVariant m_deleted;
-    bool m_liked = false;
 };

@@ -1,14 +1,14 @@
 #pragma once
 // The quick view of one profile: its picture and name open the profile;
 // play its music (or the page it was found on), like it, its reviews, save
-// or queue its songs and share it. No owner rows.
+// or queue its songs and share it; the profile's set (MediaActionSets).
 
 #include "components/discover/quick_view_dropups/quick_view_dropup_model.h"
 
 class SingleProfileViewDropupModel : public QuickViewDropupModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool isLiked READ isLiked NOTIFY stateChanged)
+    Q_PROPERTY(bool isLiked READ collectionLiked NOTIFY stateChanged)
 
 public:
     explicit SingleProfileViewDropupModel(QObject *parent = nullptr);
@@ -16,9 +16,6 @@ public:
     static QString view();
     static DropupWidget widget(const QJsonObject &listing, const QVariant &actionPerformed = {});
 
-    bool isLiked() const { return m_liked; }
-    // The capitalised account type, then " · " and the place when it has a name.
-    QString subtitle() const override;
     bool titleTappable() const override { return hasContent(); }
     bool subtitleTappable() const override { return false; }
     bool coverTappable() const override { return hasContent(); }
@@ -26,10 +23,5 @@ public:
     void tapCover() override { tapTitle(); }
 
 protected:
-    void deriveState() override;
-    QList<MediaActionRow> buildRows() const override;
     QCoro::Task<void> runAction(QString key) override;
-
-private:
-    bool m_liked = false;
 };

@@ -89,13 +89,7 @@ QCoro::Task<void> SingleSongViewDropupModel::runAction(QString key)
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {
-        // Tested again at the tap: the queue may have changed since the label.
-        QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
-        if (MediaPlayerBridge::isSongInPlayQueue(id))
-            co_await GlobalAPIActions::removeOneSongFromPlayQueue(context, id);
-        else
-            co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
-                                                          song);
+        co_await toggleSongInPlayQueue();
     } else if (key == QLatin1String("promote") || key == QLatin1String("transactions")
                || key == QLatin1String("splits")) {
         using Screen = NavRequest::SongScreen;
@@ -110,16 +104,10 @@ QCoro::Task<void> SingleSongViewDropupModel::runAction(QString key)
     } else if (key == QLatin1String("privacy")) {
         co_await togglePrivate();
     } else if (key == QLatin1String("copyLink")) {
-        const QString link = webLink(text(entity(), QStringLiteral("absolute_url")));
-        if (link.isEmpty()) {
-            HapticFeedback::instance().lightImpact();
-            infoToast(QStringLiteral("Error"), QStringLiteral("This song has no link to copy yet"));
-        } else {
-            ShareSheetActions::copyToClipboard(link, sheet());
-        }
+        copySongLink();
     } else if (key == QLatin1String("share")) {
-        co_await shareEntity(QStringLiteral("song"), title() + QLatin1Char(' ') + subtitle(),
-                             text(entity(), QStringLiteral("absolute_url")));
+        co_await share(QStringLiteral("song"), title() + QLatin1Char(' ') + subtitle(),
+                       text(entity(), QStringLiteral("absolute_url")), false);
     } else if (key == QLatin1String("delete")) {
         co_await confirmDelete(QStringLiteral("Delete Song?"), QStringLiteral("Delete Song"), MusicEndpoints::song(),
                                actionPerformed());

@@ -53,6 +53,24 @@ double ListingScreenModel::gridChildAspectRatio() const
     return Utils::calculateListingCardGridChildAspectRatio(fanFeed);
 }
 
+void ListingScreenModel::appendStateListings(int first, int count)
+{
+    const QJsonArray &all = stateListings();
+    QJsonArray added;
+    for (int i = first; i < first + count && i < all.size(); ++i)
+        added.append(all.at(i));
+    m_listings->append(added);
+}
+
+int ListingScreenModel::placeholdersWhile(bool loading, bool hasListings, int defaultCount) const
+{
+    if (!loading)
+        return 0;
+    if (isListViewSelected())
+        return hasListings ? 3 : defaultCount;
+    return hasListings ? gridColumns() : defaultCount;
+}
+
 void ListingScreenModel::setListViewSelected(bool list)
 {
     if (list == m_isListViewSelected)

@@ -77,6 +77,13 @@ protected:
     // The player asks for more of the page: a call that holds nothing of it.
     virtual std::function<QCoro::Task<QJsonArray>()> playerLoadMore() const = 0;
 
+    // The state's listings from `first` on, `count` of them, were added at
+    // the end: they go into the listings model as rows.
+    void appendStateListings(int first, int count);
+    // The placeholders while the state loads: a few rows or a grid row under
+    // listings already shown, else the first page's worth; none otherwise.
+    int placeholdersWhile(bool loading, bool hasListings, int defaultCount) const;
+
     // Reads the stored cards-or-tiles choice.
     QCoro::Task<void> checkIfListViewSelected();
     void setListViewSelected(bool list);

@@ -93,13 +93,7 @@ DiscoverScreenWidgetState::DiscoverScreenWidgetState(QObject *parent)
     connect(&s, &DiscoverState::listingsChanged, this,
             [this] { m_listings->setItems(discoverScreenState().listingsJSON()); });
     // A page added at the end goes in as rows.
-    connect(&s, &DiscoverState::listingsAppended, this, [this](int first, int count) {
-        const QJsonArray &all = discoverScreenState().listingsJSON();
-        QJsonArray added;
-        for (int i = first; i < first + count && i < all.size(); ++i)
-            added.append(all.at(i));
-        m_listings->append(added);
-    });
+    connect(&s, &DiscoverState::listingsAppended, this, &DiscoverScreenWidgetState::appendStateListings);
     connect(&s, &DiscoverState::notified, this, &DiscoverScreenWidgetState::discoverChanged);
     connect(m_screenModel->searchTextController(), &TextEditingController::textChanged, this,
             &DiscoverScreenWidgetState::stateChanged);
@@ -266,11 +260,7 @@ QString DiscoverScreenWidgetState::emptyText() const
 int DiscoverScreenWidgetState::placeholderCount() const
 {
     const DiscoverState &s = discoverScreenState();
-    if (!s.isLoading())
-        return 0;
-    if (isListViewSelected())
-        return hasListings() ? 3 : s.defaultListingsCount();
-    return hasListings() ? gridColumns() : s.defaultListingsCount();
+    return placeholdersWhile(s.isLoading(), hasListings(), s.defaultListingsCount());
 }
 
 // ---- tabs, sub-nouns, filters ----

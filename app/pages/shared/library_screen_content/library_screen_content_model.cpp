@@ -89,13 +89,7 @@ LibraryScreenContentModel::LibraryScreenContentModel(QObject *parent)
 
     LibraryState &s = libraryState();
     connect(&s, &LibraryState::listingsReset, this, [this] { m_listings->setItems(libraryState().listingsJSON()); });
-    connect(&s, &LibraryState::listingsAppended, this, [this](int first, int count) {
-        const QJsonArray &all = libraryState().listingsJSON();
-        QJsonArray added;
-        for (int i = first; i < first + count && i < all.size(); ++i)
-            added.append(all.at(i));
-        m_listings->append(added);
-    });
+    connect(&s, &LibraryState::listingsAppended, this, &LibraryScreenContentModel::appendStateListings);
     connect(&s, &LibraryState::notified, this, &LibraryScreenContentModel::libraryChanged);
     recomputeTabs();
 }
@@ -272,11 +266,7 @@ QString LibraryScreenContentModel::emptyText() const
 
 int LibraryScreenContentModel::placeholderCount() const
 {
-    if (!libraryState().isLoading())
-        return 0;
-    if (isListViewSelected())
-        return hasListings() ? 3 : libraryState().defaultListingsCount();
-    return hasListings() ? gridColumns() : libraryState().defaultListingsCount();
+    return placeholdersWhile(libraryState().isLoading(), hasListings(), libraryState().defaultListingsCount());
 }
 
 bool LibraryScreenContentModel::showPlayAll() const { return libraryState().playableEntitiesCount() > 0; }

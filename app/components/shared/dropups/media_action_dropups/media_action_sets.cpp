@@ -5,6 +5,7 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
+#include "common/utils/formatters.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
@@ -21,6 +22,71 @@ QString collectionType(Collection kind)
         break;
     }
     return QStringLiteral("profile");
+}
+
+bool collectionLiked(Collection kind, const QJsonObject &entity)
+{
+    return MediaSheet::isTrue(entity, kind == Collection::Profile ? QStringLiteral("fand") : QStringLiteral("fanned"));
+}
+
+bool collectionOwn(Collection kind, const QJsonObject &listing)
+{
+    switch (kind) {
+    case Collection::Album:
+        return MediaSheet::isTrue(MediaSheet::entityOf(listing), QStringLiteral("is_own_album"));
+    case Collection::Playlist:
+        return MediaSheet::isTrue(MediaSheet::entityOf(listing), QStringLiteral("is_own_playlist"));
+    case Collection::Profile:
+        break;
+    }
+    return MediaSheet::isTrue(listing, QStringLiteral("own"));
+}
+
+QString collectionCoverPath(Collection kind, const QJsonObject &listing)
+{
+    if (kind == Collection::Album)
+        return MediaSheet::text(MediaSheet::entityOf(listing), QStringLiteral("full_cover"));
+    return MediaSheet::text(listing, QStringLiteral("image"));
+}
+
+std::optional<QString> collectionSubtitle(Collection kind, const QJsonObject &listing)
+{
+    const QJsonObject entity = MediaSheet::entityOf(listing);
+    switch (kind) {
+    case Collection::Album:
+        return std::nullopt;
+    case Collection::Playlist:
+        return MediaSheet::text(entity, QStringLiteral("playlist_creator_name"));
+    case Collection::Profile:
+        break;
+    }
+    QString line = Formatters::capitalizeString(MediaSheet::text(entity, QStringLiteral("account_type")));
+    const QString place = MediaSheet::text(entity.value(QLatin1String("location")).toObject(), QStringLiteral("name"));
+    if (!place.isEmpty())
+        line += QStringLiteral(" \u00B7 ") + place;
+    return line;
+}
+
+std::optional<QString> collectionSubtitleKeyword(Collection kind, const QJsonObject &listing)
+{
+    if (kind != Collection::Playlist)
+        return std::nullopt;
+    return MediaSheet::text(MediaSheet::entityOf(listing), QStringLiteral("playlist_creater_keyword"));
+}
+
+CollectionShare collectionShare(Collection kind, const QJsonObject &listing)
+{
+    const QString title = MediaSheet::text(listing, QStringLiteral("title"));
+    const QString withSubtitle = title + QLatin1Char(' ') + MediaSheet::text(listing, QStringLiteral("subtitle"));
+    switch (kind) {
+    case Collection::Album:
+        return {withSubtitle, MediaSheet::text(MediaSheet::entityOf(listing), QStringLiteral("absolute_url"))};
+    case Collection::Playlist:
+        return {withSubtitle, MediaSheet::text(listing, QStringLiteral("playlisturl"))};
+    case Collection::Profile:
+        break;
+    }
+    return {title, MediaSheet::text(listing, QStringLiteral("profileurl"))};
 }
 
 QList<MediaActionRow> collectionRows(Collection kind, const QJsonObject &entity, const CollectionState &state)

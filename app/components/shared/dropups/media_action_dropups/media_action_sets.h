@@ -33,6 +33,30 @@ QList<MediaActionRow> collectionRows(Collection kind, const QJsonObject &entity,
 // The entity's type word on the wire and in the player ("album", ...).
 QString collectionType(Collection kind);
 
+// What the sheet and the quick view of a collection read from its listing
+// alike. Liked: the entity's "fanned" ("fand" for a profile).
+bool collectionLiked(Collection kind, const QJsonObject &entity);
+// The owner's rows: the entity's "is_own_album" or "is_own_playlist"; for a
+// profile only the listing's own "own", not one inside its entity.
+bool collectionOwn(Collection kind, const QJsonObject &listing);
+// The cover's path as the listing gives it: an album's entity "full_cover",
+// else the listing's "image".
+QString collectionCoverPath(Collection kind, const QJsonObject &listing);
+// The header's subtitle: a playlist's creator, a profile's capitalised
+// account type and " · " with its place when it has a name; none for an
+// album, which shows the listing's own.
+std::optional<QString> collectionSubtitle(Collection kind, const QJsonObject &listing);
+// The profile a tap on the subtitle opens: a playlist's creator (the
+// platform spells the key "playlist_creater_keyword"); none for the others.
+std::optional<QString> collectionSubtitleKeyword(Collection kind, const QJsonObject &listing);
+
+// What the share row shares: the name the share sheet shows and the link path.
+struct CollectionShare {
+    QString name;
+    QString path;
+};
+CollectionShare collectionShare(Collection kind, const QJsonObject &listing);
+
 // Songs: played, liked, reviewed, saved and queued by anyone; promoted,
 // its transactions and splits seen, made private or public, and deleted by
 // its owner; its link copied and shared.

@@ -5,6 +5,9 @@
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/api_reply.h"
+#include "common/services/api_service.h"
+#include "common/services/endpoints.h"
+#include "common/utils/formatters.h"
 #include "common/utils/dropup_utils.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "common/utils/utils_links.h"
@@ -13,10 +16,14 @@
 #include "components/shared/dropups/media_action_dropups/media_action_sets.h"
 #include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "components/shared/dropups/playlist_delete_dropup_model.h"
+#include "components/shared/dropups/share_dropup_model.h"
+#include "ff/haptic_feedback.h"
 #include "ff/nav/nav_request.h"
 
 #include <QJSValue>
 #include <QJsonDocument>
+#include <QUrl>
 
 using namespace MediaSheet;
 
@@ -44,11 +51,56 @@ bool MediaActionsDropupModel::hasContent() const
 
 QString MediaActionsDropupModel::title() const { return text(m_listing, QStringLiteral("title")); }
 
-QString MediaActionsDropupModel::subtitle() const { return text(m_listing, QStringLiteral("subtitle")); }
+QString MediaActionsDropupModel::subtitle() const
+{
+    if (m_collection) {
+        if (const std::optional<QString> own = MediaActionSets::collectionSubtitle(*m_collection, m_listing))
+            return *own;
+    }
+    return text(m_listing, QStringLiteral("subtitle"));
+}
 
 QString MediaActionsDropupModel::subtitleProfileKeyword() const
 {
+    if (m_collection) {
+        if (const std::optional<QString> own = MediaActionSets::collectionSubtitleKeyword(*m_collection, m_listing))
+            return *own;
+    }
     return text(m_entity, QStringLiteral("artistKeyword"));
+}
+
+void MediaActionsDropupModel::showCollection(MediaActionSets::Collection kind)
+{
+    m_collection = kind;
+    watchPlayer();
+}
+
+void MediaActionsDropupModel::deriveState()
+{
+    if (!m_collection)
+        return;
+    setVisualUrl(mediaLink(MediaActionSets::collectionCoverPath(*m_collection, m_listing)));
+    m_collectionLiked = MediaActionSets::collectionLiked(*m_collection, m_entity);
+}
+
+QList<MediaActionRow> MediaActionsDropupModel::buildRows() const
+{
+    if (!m_collection)
+        return {};
+    return MediaActionSets::collectionRows(*m_collection, m_entity,
+                                           {.liked = m_collectionLiked,
+                                            .own = MediaActionSets::collectionOwn(*m_collection, m_listing),
+                                            .queued = collectionQueued()});
+}
+
+QString MediaActionsDropupModel::mediaLink(const QString &path) const
+{
+    return path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
+}
+
+QString MediaActionsDropupModel::shareLink(const QString &path) const
+{
+    return path.isEmpty() ? QString() : Utils::getFullLinkFromPath(path);
 }
 
 void MediaActionsDropupModel::tapSubtitle()
@@ -199,12 +251,12 @@ QCoro::Task<void> MediaActionsDropupModel::runCallback(QVariant callback)
 QCoro::Task<void> MediaActionsDropupModel::share(QString entityType, QString name, QString path,
                                                  bool manipulateMobileBottomPlayerDisplay)
 {
-    if (path.isEmpty()) {
+    const QString link = shareLink(path);
+    if (link.isEmpty()) {
         SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("This %1 has no link to share yet").arg(entityType));
         co_return;
     }
-    co_await showShareSheet(FFModel::view(), entityType, name, Utils::getFullLinkFromPath(path),
-                            manipulateMobileBottomPlayerDisplay);
+    co_await showShareSheet(FFModel::view(), entityType, name, link, manipulateMobileBottomPlayerDisplay);
 }
 
 bool MediaActionsDropupModel::canPlayPage() const
@@ -260,26 +312,121 @@ QCoro::Task<std::optional<bool>> MediaActionsDropupModel::likeEntity(bool liked,
     co_return result;
 }
 
-QCoro::Task<bool> MediaActionsDropupModel::runCollectionAction(QString key, QString entityType, bool *liked,
-                                                               QVariant onLiked, bool awaitOpener)
+QCoro::Task<void> MediaActionsDropupModel::runCollectionAction(QString key, CollectionHooks hooks)
 {
+    if (!m_collection)
+        co_return;
+    const MediaActionSets::Collection kind = *m_collection;
+    const QString entityType = MediaActionSets::collectionType(kind);
     if (key == QLatin1String("play")) {
         co_await playEntity(entityType);
     } else if (key == QLatin1String("like")) {
         // Named: a temporary made in a co_await expression is freed twice by this compiler.
-        const std::function<void(bool)> apply = [this, liked](bool state) {
-            *liked = state;
+        const std::function<void(bool)> apply = [this](bool state) {
+            m_collectionLiked = state;
             refresh();
         };
-        co_await likeEntity(*liked, entityType, onLiked, apply, awaitOpener);
+        co_await likeEntity(m_collectionLiked, entityType, hooks.onLiked, apply, hooks.awaitLike);
     } else if (key == QLatin1String("reviews")) {
         NavRequest::reviews(entityType, entity().value(QLatin1String("id")), entity(), listing()).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
-    } else {
-        co_return false;
+    } else if (key == QLatin1String("playQueue")) {
+        co_await queueCollection();
+    } else if (key == QLatin1String("share")) {
+        const MediaActionSets::CollectionShare target = MediaActionSets::collectionShare(kind, listing());
+        co_await share(entityType, target.name, target.path, false);
+    } else if (key == QLatin1String("delete")) {
+        if (kind == MediaActionSets::Collection::Album)
+            co_await confirmDelete(QStringLiteral("Delete Album?"), QStringLiteral("Delete Album"),
+                                   MusicEndpoints::album(), hooks.onDeleted);
+        else if (kind == MediaActionSets::Collection::Playlist)
+            co_await deletePlaylist(hooks);
     }
-    co_return true;
+}
+
+QCoro::Task<void> MediaActionsDropupModel::queueCollection() { co_await toggleEntityInPlayQueue(); }
+
+QCoro::Task<void> MediaActionsDropupModel::deletePlaylist(CollectionHooks hooks)
+{
+    QPointer<MediaActionsDropupModel> self(this);
+    // The delete sheet confirms, deletes and toasts; it tells the opener
+    // (awaited) before it closes with "deleted".
+    QVariant tellOpener;
+    if (hooks.closeAfterPlaylistDelete) {
+        const QVariant onDeleted = hooks.onDeleted;
+        QPointer<QObject> context(FFModel::view());
+        tellOpener = DropupCallback::wrap(
+            [context, onDeleted]() -> QCoro::Task<void> {
+                if (context)
+                    co_await DropupActions::awaitCallback(context, onDeleted);
+            },
+            this);
+    }
+    const DropupWidget sheet = PlaylistDeleteDropupModel::widget(entity().value(QLatin1String("id")), tellOpener);
+    const QVariant result = co_await DropupUtils::showDropup(sheet, FFModel::view(), 0.5 * windowHeight());
+    // A deleted playlist has nothing left to act on.
+    if (hooks.closeAfterPlaylistDelete && result.toString() == PlaylistDeleteDropupModel::deletedResult() && self
+        && self->mounted())
+        self->closeSheet();
+}
+
+QCoro::Task<void> MediaActionsDropupModel::confirmDelete(QString title, QString confirmText, QString endpoint,
+                                                         QVariant onDeleted, DeletedToast toast)
+{
+    QPointer<MediaActionsDropupModel> self(this);
+    const QVariant onConfirm = DropupCallback::wrap(
+        [self, endpoint, onDeleted, toast]() -> QCoro::Task<void> {
+            if (self)
+                co_await self->deleteEntity(endpoint, onDeleted, toast);
+        },
+        this);
+    co_await confirm(title, confirmText, onConfirm);
+}
+
+QCoro::Task<void> MediaActionsDropupModel::deleteEntity(QString endpoint, QVariant onDeleted, DeletedToast toast)
+{
+    HapticFeedback::instance().lightImpact();
+    QPointer<MediaActionsDropupModel> self(this);
+    QPointer<QObject> context(FFModel::view());
+    QPointer<DropupRoute> route(sheet());
+    const QString url = endpoint + QLatin1Char('/')
+                        + QString::fromUtf8(QUrl::toPercentEncoding(idText(entity().value(QLatin1String("id")))));
+    const ApiReply reply(co_await APIService::deleteRequest(url));
+    if (!reply.success()) {
+        if (self && self->mounted())
+            reply.showErrorToast(5000);
+        co_return;
+    }
+    // The opener drops the entity before the sheet goes.
+    if (context)
+        co_await DropupActions::awaitCallback(context, onDeleted);
+    if (toast == DeletedToast::Always || (self && self->mounted()))
+        SnackBarHelper::showSuccess(reply.message());
+    // A confirmation closes itself once this returns; the sheet goes with it.
+    DropupActions::close(route);
+}
+
+QCoro::Task<void> MediaActionsDropupModel::toggleSongInPlayQueue()
+{
+    QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
+    const QJsonValue id = entity().value(QLatin1String("id"));
+    if (MediaPlayerBridge::isSongInPlayQueue(id))
+        co_await GlobalAPIActions::removeOneSongFromPlayQueue(context, id);
+    else
+        co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
+                                                      listing());
+}
+
+void MediaActionsDropupModel::copySongLink()
+{
+    const QString link = shareLink(text(entity(), QStringLiteral("absolute_url")));
+    if (link.isEmpty()) {
+        HapticFeedback::instance().lightImpact();
+        infoToast(QStringLiteral("Error"), QStringLiteral("This song has no link to copy yet"));
+    } else {
+        ShareSheetActions::copyToClipboard(link, sheet());
+    }
 }
 
 QCoro::Task<void> MediaActionsDropupModel::toggleSongPrivacy(bool *isPrivate)

@@ -24,6 +24,10 @@
 #include <optional>
 #include <QtQml/qqmlregistration.h>
 
+namespace MediaActionSets {
+enum class Collection;
+}
+
 struct MediaActionRow {
     QString key;
     QString label;
@@ -118,12 +122,52 @@ Q_SIGNALS:
 protected:
     void initState(QObject *context) override;
 
-    // The sheet's values from the listing (entity() and listing() are set).
-    virtual void deriveState() {}
-    virtual QList<MediaActionRow> buildRows() const = 0;
+    // The sheet's values from the listing (entity() and listing() are set);
+    // a collection's cover and liked state by default.
+    virtual void deriveState();
+    // A collection's rows by default, no rows otherwise.
+    virtual QList<MediaActionRow> buildRows() const;
     virtual QCoro::Task<void> runAction(QString key) = 0;
     // The profile keyword the subtitle opens.
     virtual QString subtitleProfileKeyword() const;
+
+    // The sheet or quick view of an album, playlist or profile: its header,
+    // liked state, rows and actions are that collection's set
+    // (MediaActionSets), and its rows follow the player.
+    void showCollection(MediaActionSets::Collection kind);
+    bool collectionLiked() const { return m_collectionLiked; }
+    // A cover path from the listing as the artwork's address ("" for none):
+    // put on the platform origin when it is not a full address.
+    virtual QString mediaLink(const QString &path) const;
+    // A link path from the listing as the address to share ("" for none).
+    virtual QString shareLink(const QString &path) const;
+    // Whether every song of the collection is in the play queue, as its
+    // queue row shows it; none: the row only adds.
+    virtual std::optional<bool> collectionQueued() const { return entitySongsQueued(); }
+    // The collection's play-queue row: its songs in, or all of them out again.
+    virtual QCoro::Task<void> queueCollection();
+
+    // What the opener of a collection's view hears of its actions.
+    struct CollectionHooks {
+        // Started after a like or unlike; awaited when `awaitLike`.
+        QVariant onLiked = {};
+        bool awaitLike = false;
+        // Awaited after a deletion, before the views close.
+        QVariant onDeleted = {};
+        // A deleted playlist's sheet tells the opener and closes; without,
+        // the view stays as it is and the opener hears nothing.
+        bool closeAfterPlaylistDelete = false;
+    };
+    // Runs the collection's row `key`: play, like, reviews, save to a
+    // playlist, the play queue, share and the owner's delete.
+    QCoro::Task<void> runCollectionAction(QString key, CollectionHooks hooks);
+
+    // Whether the success toast of a deletion shows after its sheet has gone.
+    enum class DeletedToast { WhileShown, Always };
+    // Asks "title" / "confirmText"; on confirm deletes `endpoint` + "/" + id,
+    // then awaits `onDeleted`, toasts and closes the sheet.
+    QCoro::Task<void> confirmDelete(QString title, QString confirmText, QString endpoint, QVariant onDeleted,
+                                    DeletedToast toast = DeletedToast::WhileShown);
 
     void setVisualUrl(const QString &url);
     // A flag or value of the sheet changed: tell the view and recompute the rows.
@@ -137,7 +181,8 @@ protected:
     // Runs an opener's callback (a view's function or a DropupCallback); it
     // completes when the callback has settled.
     QCoro::Task<void> runCallback(QVariant callback);
-    // The share sheet of this entity over this one.
+    // The share sheet of this entity over this one; a path without a link
+    // (shareLink) says so instead.
     QCoro::Task<void> share(QString entityType, QString name, QString path, bool manipulateMobileBottomPlayerDisplay);
     // Plays the page the sheet was opened from, from this entity's place.
     QCoro::Task<void> playPage();
@@ -167,12 +212,12 @@ protected:
     bool entitySongsQueued() const;
     // Opens the save-to-playlist sheet for the entity.
     QCoro::Task<void> saveToPlaylist();
-    // What every collection (album, playlist, profile) does alike from its
-    // sheet and its quick view: play, like (`liked` holds the state shown;
-    // the opener's `onLiked` follows), its reviews and save to a playlist.
-    // False for any other key, which the caller runs.
-    QCoro::Task<bool> runCollectionAction(QString key, QString entityType, bool *liked, QVariant onLiked,
-                                          bool awaitOpener = false);
+    // A song's play-queue row, tested again at the tap (the queue may have
+    // changed since the label): out of the queue when it is there, else in.
+    QCoro::Task<void> toggleSongInPlayQueue();
+    // A song's link (shareLink of its "absolute_url") to the clipboard; one
+    // without a link says so.
+    void copySongLink();
     // A song made private or public again; `isPrivate` follows the platform's
     // answer while the sheet is up.
     QCoro::Task<void> toggleSongPrivacy(bool *isPrivate);
@@ -185,6 +230,8 @@ protected:
 
 private:
     void rebuildRows();
+    QCoro::Task<void> deleteEntity(QString endpoint, QVariant onDeleted, DeletedToast toast);
+    QCoro::Task<void> deletePlaylist(CollectionHooks hooks);
 
     QJsonObject m_listing;
     QJsonObject m_entity;
@@ -196,4 +243,6 @@ private:
     QJsonArray m_playableEntities;
     QVariant m_loadMoreCallback;
     bool m_watchingPlayer = false;
+    std::optional<MediaActionSets::Collection> m_collection;
+    bool m_collectionLiked = false;
 };

@@ -1,8 +1,6 @@
 #include "components/shared/dropups/media_action_dropups/song_actions_dropup_model.h"
 
 #include "common/actions/api/global_api_actions.h"
-#include "common/services/api_reply.h"
-#include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/formatters.h"
@@ -15,8 +13,6 @@
 #include "components/shared/dropups/share_dropup_model.h"
 #include "ff/haptic_feedback.h"
 #include "ff/nav/view_registry.h"
-
-#include <QUrl>
 
 using namespace MediaSheet;
 
@@ -120,12 +116,6 @@ QList<MediaActionRow> SongActionsDropupModel::buildRows() const
     return rows;
 }
 
-QString SongActionsDropupModel::link() const
-{
-    const QString path = text(entity(), QStringLiteral("absolute_url"));
-    return path.isEmpty() ? QString() : Utils::getFullLinkFromPath(path);
-}
-
 QCoro::Task<void> SongActionsDropupModel::runAction(QString key)
 {
     QPointer<SongActionsDropupModel> self(this);
@@ -140,14 +130,7 @@ QCoro::Task<void> SongActionsDropupModel::runAction(QString key)
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {
-        // Tested again at the tap: the queue may have changed since the label.
-        QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
-        const QJsonValue id = entity().value(QLatin1String("id"));
-        if (MediaPlayerBridge::isSongInPlayQueue(id))
-            co_await GlobalAPIActions::removeOneSongFromPlayQueue(context, id);
-        else
-            co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
-                                                          song);
+        co_await toggleSongInPlayQueue();
     } else if (key == QLatin1String("promote") || key == QLatin1String("transactions") || key == QLatin1String("splits")
                || key == QLatin1String("metadata")) {
         // Sheets lie above every page: left open, this one would cover the
@@ -157,13 +140,7 @@ QCoro::Task<void> SongActionsDropupModel::runAction(QString key)
     } else if (key == QLatin1String("privacy")) {
         co_await togglePrivate();
     } else if (key == QLatin1String("copyLink")) {
-        const QString address = link();
-        if (address.isEmpty()) {
-            HapticFeedback::instance().lightImpact();
-            infoToast(QStringLiteral("Error"), QStringLiteral("This song has no link to copy yet"));
-        } else {
-            ShareSheetActions::copyToClipboard(address, sheet());
-        }
+        copySongLink();
     } else if (key == QLatin1String("share")) {
         co_await share(QStringLiteral("song"), title() + QLatin1Char(' ') + subtitle(),
                        text(entity(), QStringLiteral("absolute_url")), false);
@@ -172,13 +149,9 @@ QCoro::Task<void> SongActionsDropupModel::runAction(QString key)
     } else if (key == QLatin1String("report")) {
         co_await DropupUtils::showDropup(ReportSongDropupModel::widget(song), FFModel::view(), 0.9 * windowHeight());
     } else if (key == QLatin1String("delete")) {
-        const QVariant onConfirm = DropupCallback::wrap(
-            [self]() -> QCoro::Task<void> {
-                if (self)
-                    co_await self->deleteSong();
-            },
-            this);
-        co_await confirm(QStringLiteral("Delete Song?"), QStringLiteral("Delete Song"), onConfirm);
+        // The opener drops the song first; the toast follows even when the sheet is gone.
+        co_await confirmDelete(QStringLiteral("Delete Song?"), QStringLiteral("Delete Song"), MusicEndpoints::song(),
+                               m_parentRefresh, DeletedToast::Always);
     } else if (key == QLatin1String("removeFromQueue") || key == QLatin1String("removeFromPlaylist")) {
         co_await runCallback(key == QLatin1String("removeFromQueue") ? m_removeFromPlayQueue : m_removeFromPlaylist);
         if (self && self->mounted())
@@ -199,28 +172,6 @@ QCoro::Task<void> SongActionsDropupModel::like()
 }
 
 QCoro::Task<void> SongActionsDropupModel::togglePrivate() { co_await toggleSongPrivacy(&m_private); }
-
-QCoro::Task<void> SongActionsDropupModel::deleteSong()
-{
-    HapticFeedback::instance().lightImpact();
-    QPointer<SongActionsDropupModel> self(this);
-    const QVariant refreshParent = m_parentRefresh;
-    QPointer<QObject> context(FFModel::view());
-    QPointer<DropupRoute> route(sheet());
-    const QString url = MusicEndpoints::song() + QLatin1Char('/')
-                        + QString::fromUtf8(QUrl::toPercentEncoding(idText(entity().value(QLatin1String("id")))));
-    const ApiReply reply(co_await APIService::deleteRequest(url));
-    if (!reply.success()) {
-        if (self && self->mounted())
-            reply.showErrorToast(5000);
-        co_return;
-    }
-    // The opener drops the song first; the toast follows even when the sheet is gone.
-    if (context)
-        co_await DropupActions::awaitCallback(context, refreshParent);
-    successToast(reply.message());
-    DropupActions::close(route);
-}
 
 QCoro::Task<void> SongActionsDropupModel::uploadProofOfRights()
 {

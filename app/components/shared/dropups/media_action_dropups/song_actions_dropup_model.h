@@ -60,11 +60,9 @@ private:
     // "is_own_song" is present and true / present and not true.
     bool isOwn() const;
     bool isOthers() const;
-    QString link() const;
     QCoro::Task<void> play();
     QCoro::Task<void> like();
     QCoro::Task<void> togglePrivate();
-    QCoro::Task<void> deleteSong();
     QCoro::Task<void> uploadProofOfRights();
 
     bool m_fromPlaylist = false;

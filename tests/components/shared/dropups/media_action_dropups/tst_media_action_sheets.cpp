@@ -594,6 +594,42 @@ private Q_SLOTS:
         QVERIFY(!m_media.catalogue().item(kind == "song" ? "songs" : "albums", kind == "song" ? 901 : 951));
     }
 
+    // The opener may close the sheet while it is told: a song's deletion
+    // still says it succeeded, an album's says nothing once its sheet is gone.
+    void deleteToastOnceTheOpenerClosedTheSheet_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("toasts");
+        QTest::newRow("song") << "song" << true;
+        QTest::newRow("album") << "album" << false;
+    }
+    void deleteToastOnceTheOpenerClosedTheSheet()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, toasts);
+        signInAs(MediaPlatform::kOmar, "omar-artist");
+        const QVariant closesTheSheet = DropupCallback::wrap([this]() -> QCoro::Task<void> {
+            ++m_callbacks;
+            if (auto *sheet = qobject_cast<DropupRoute *>(SheetPresenter::instance().sheets().value(0)))
+                sheet->close();
+            co_return;
+        }, this);
+        if (kind == "song")
+            QVERIFY(open<SongActionsDropupModel>(
+                SongActionsDropupModel::widget(m_media.song(901, "omar-artist"), {false, false, closesTheSheet, {}, {}})));
+        else
+            QVERIFY(open<AlbumActionsDropupModel>(
+                AlbumActionsDropupModel::widget(m_media.album(951, "omar-artist"), {}, closesTheSheet)));
+        tap("delete");
+        QVERIFY(m_sheets->waitForSheets(2));
+        const int toastsBefore = m_toasts.count();
+        m_sheets->click(m_sheets->item("confirmButton"));
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        QCOMPARE(m_callbacks, 1);
+        QVERIFY(!m_media.catalogue().item(kind == "song" ? "songs" : "albums", kind == "song" ? 901 : 951));
+        QCOMPARE(m_toasts.count() > toastsBefore && m_toasts.last().title == QStringLiteral("Success"), toasts);
+    }
+
     // A deleted playlist's sheet closes, after the opener has been told.
     void deletesAPlaylist()
     {
