@@ -51,7 +51,9 @@ UserSettings UserSettings::fromJson(const QJsonValue &value)
         return s;
     s.json = value.toObject();
     s.loaded = true;
-    s.privacyOptions = s.json.value(QLatin1String("privacy_options")).toObject();
+    const QJsonObject privacy = s.json.value(QLatin1String("privacy_options")).toObject();
+    for (auto it = privacy.begin(); it != privacy.end(); ++it)
+        s.privacyOptions.append({it.key(), JsonFields::flag(it.value()).value_or(false)});
     s.notifications = s.json.value(QLatin1String("user_settings")).toObject();
     s.profile = s.json.value(QLatin1String("profile")).toObject();
     return s;

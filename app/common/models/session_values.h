@@ -45,11 +45,20 @@ struct IdentityData {
     bool operator==(const IdentityData &other) const { return loaded == other.loaded && json == other.json; }
 };
 
+// One of the account's privacy options.
+struct PrivacyOption {
+    QString name;
+    // Anything but a JSON true is public.
+    bool isPrivate = false;
+    bool operator==(const PrivacyOption &) const = default;
+};
+
 struct UserSettings {
     QJsonObject json;
     bool loaded = false;
-    // "privacy_options": each option's name to whether it is private.
-    QJsonObject privacyOptions;
+    // "privacy_options": each option's name to whether it is private, in
+    // the names' order.
+    QList<PrivacyOption> privacyOptions;
     // "user_settings": the notification choices.
     QJsonObject notifications;
     // "profile": the account's own details (referral code, e-mail...).

@@ -315,23 +315,25 @@ void KYCLevel2ScreenModel::prefill()
     setForm(form);
 }
 
-QVariantMap KYCLevel2ScreenModel::formMap() const
+KycLevel2FormFields KycLevel2FormFields::of(const KycLevel2Form &form, const QString &code)
 {
-    return {{"firstName", m_form.firstName},
-            {"middleName", m_form.middleName},
-            {"lastName", m_form.lastName},
-            {"dateOfBirth", m_form.dateOfBirth.isValid() ? m_form.dateOfBirth.toString(Qt::ISODate) : QString()},
-            {"nationality", m_form.nationality},
-            {"country", m_form.country},
-            {"usState", m_form.usState},
-            {"stateRegion", m_form.stateRegion},
-            {"city", m_form.city},
-            {"address", m_form.address},
-            {"postalCode", m_form.postalCode},
-            {"phone", m_form.phone},
-            {"phoneCountry", m_form.phoneCountry},
-            {"code", m_code},
-            {"isUnitedStates", m_form.country == kUnitedStates}};
+    KycLevel2FormFields f;
+    f.firstName = form.firstName;
+    f.middleName = form.middleName;
+    f.lastName = form.lastName;
+    f.dateOfBirth = form.dateOfBirth.isValid() ? form.dateOfBirth.toString(Qt::ISODate) : QString();
+    f.nationality = form.nationality;
+    f.country = form.country;
+    f.usState = form.usState;
+    f.stateRegion = form.stateRegion;
+    f.city = form.city;
+    f.address = form.address;
+    f.postalCode = form.postalCode;
+    f.phone = form.phone;
+    f.phoneCountry = form.phoneCountry;
+    f.code = code;
+    f.isUnitedStates = form.country == kUnitedStates;
+    return f;
 }
 
 void KYCLevel2ScreenModel::setForm(const KycLevel2Form &form)

@@ -44,6 +44,48 @@ struct KycLevel2Form {
     QString phoneCountry = QStringLiteral("US");
 };
 
+// The level-2 form's fields as the inputs show them, each under its field's
+// name (the date of birth as "yyyy-MM-dd", "" when none is held).
+struct KycLevel2FormFields {
+    Q_GADGET
+    QML_VALUE_TYPE(kycLevel2FormFields)
+    Q_PROPERTY(QString firstName MEMBER firstName CONSTANT)
+    Q_PROPERTY(QString middleName MEMBER middleName CONSTANT)
+    Q_PROPERTY(QString lastName MEMBER lastName CONSTANT)
+    Q_PROPERTY(QString dateOfBirth MEMBER dateOfBirth CONSTANT)
+    Q_PROPERTY(QString nationality MEMBER nationality CONSTANT)
+    Q_PROPERTY(QString country MEMBER country CONSTANT)
+    Q_PROPERTY(QString usState MEMBER usState CONSTANT)
+    Q_PROPERTY(QString stateRegion MEMBER stateRegion CONSTANT)
+    Q_PROPERTY(QString city MEMBER city CONSTANT)
+    Q_PROPERTY(QString address MEMBER address CONSTANT)
+    Q_PROPERTY(QString postalCode MEMBER postalCode CONSTANT)
+    Q_PROPERTY(QString phone MEMBER phone CONSTANT)
+    Q_PROPERTY(QString phoneCountry MEMBER phoneCountry CONSTANT)
+    // The verification code typed for the number.
+    Q_PROPERTY(QString code MEMBER code CONSTANT)
+    Q_PROPERTY(bool isUnitedStates MEMBER isUnitedStates CONSTANT)
+
+public:
+    QString firstName;
+    QString middleName;
+    QString lastName;
+    QString dateOfBirth;
+    QString nationality;
+    QString country;
+    QString usState;
+    QString stateRegion;
+    QString city;
+    QString address;
+    QString postalCode;
+    QString phone;
+    QString phoneCountry;
+    QString code;
+    bool isUnitedStates = false;
+
+    static KycLevel2FormFields of(const KycLevel2Form &form, const QString &code);
+};
+
 // One row of the levels list. `status` is the level's code ("APPROVED",
 // "REJECTED", "REQUESTED", "NOTREQUESTED" or another text); the status line
 // reads "Verified", "Rejected" or "Awaiting Approval", and is left out for
@@ -127,7 +169,7 @@ class KYCLevel2ScreenModel : public FFModel {
     Q_PROPERTY(QStringList nationalities READ nationalities NOTIFY changed)
     Q_PROPERTY(QStringList countries READ countries NOTIFY changed)
     Q_PROPERTY(QStringList states READ states NOTIFY changed)
-    Q_PROPERTY(QVariantMap form READ formMap NOTIFY formChanged)
+    Q_PROPERTY(KycLevel2FormFields form READ formFields NOTIFY formChanged)
     Q_PROPERTY(QString verificationCode MEMBER m_code NOTIFY formChanged)
     Q_PROPERTY(QString dateOfBirthText READ dateOfBirthText NOTIFY formChanged)
     Q_PROPERTY(QString dateOfBirthIso READ dateOfBirthIso NOTIFY formChanged)
@@ -165,7 +207,7 @@ public:
     static QString routeName();
 
     const KycLevel2Form &form() const { return m_form; }
-    QVariantMap formMap() const;
+    KycLevel2FormFields formFields() const { return KycLevel2FormFields::of(m_form, m_code); }
     // One field of the form by its name ("firstName", ..., "dateOfBirth" as
     // "yyyy-MM-dd", "phone", "phoneCountry").
     Q_INVOKABLE void setField(const QString &name, const QVariant &value);

@@ -317,15 +317,12 @@ void PrivacySettingsScreenContentModel::initState(QObject *)
     }(this);
 }
 
-QVariantList PrivacySettingsScreenContentModel::options() const
+QList<PrivacyOptionRow> PrivacySettingsScreenContentModel::options() const
 {
-    QVariantList out;
-    const QJsonObject &privacy = UserSession::instance().settings().privacyOptions;
-    for (auto it = privacy.begin(); it != privacy.end(); ++it) {
-        out.append(QVariantMap{{"key", it.key()},
-                               {"title", Formatters::capitalizeString(it.key())},
-                               {"current", it.value().toBool() ? QStringLiteral("Private") : QStringLiteral("Public")}});
-    }
+    QList<PrivacyOptionRow> out;
+    for (const PrivacyOption &option : UserSession::instance().settings().privacyOptions)
+        out.append({option.name, Formatters::capitalizeString(option.name),
+                    option.isPrivate ? QStringLiteral("Private") : QStringLiteral("Public")});
     return out;
 }
 

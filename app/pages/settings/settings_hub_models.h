@@ -48,6 +48,20 @@ public:
     QString icon;
 };
 
+// One privacy option's row: its key, title and choice ("Public" or "Private").
+struct PrivacyOptionRow {
+    Q_GADGET
+    QML_VALUE_TYPE(privacyOptionRow)
+    Q_PROPERTY(QString key MEMBER key CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString current MEMBER current CONSTANT)
+
+public:
+    QString key;
+    QString title;
+    QString current;
+};
+
 class SettingsScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
@@ -118,13 +132,13 @@ private:
 class PrivacySettingsScreenContentModel : public SettingsLoadingModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList options READ options NOTIFY changed)
+    Q_PROPERTY(QList<PrivacyOptionRow> options READ options NOTIFY changed)
 
 public:
     explicit PrivacySettingsScreenContentModel(QObject *parent = nullptr);
 
-    // {key, title, current ("Public" or "Private")} in the record's order.
-    QVariantList options() const;
+    // In the record's order.
+    QList<PrivacyOptionRow> options() const;
     Q_INVOKABLE QCoro::QmlTask choose(const QString &key, const QString &choice);
     QCoro::Task<void> updatePrivacySetting(QString key, QString choice);
 

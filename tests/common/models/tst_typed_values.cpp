@@ -95,9 +95,10 @@ void TestTypedValues::sessionValues()
     QCOMPARE(kyc.status, QStringLiteral("REQUESTED"));
     QVERIFY(!IdentityData::fromJson(field(R"({"v": "none"})")).loaded);
     const UserSettings settings = UserSettings::fromJson(
-        map(R"({"privacy_options": {"likes": true}, "user_settings": {"notify_play": false}, "profile": {"reference_code": "NOVA1"}})"));
+        map(R"({"privacy_options": {"likes": true, "follows": "true", "plays": false}, "user_settings": {"notify_play": false}, "profile": {"reference_code": "NOVA1"}})"));
     QVERIFY(settings.loaded);
-    QCOMPARE(settings.privacyOptions.value("likes"), QJsonValue(true));
+    // Only a JSON true is private; the options come in their names' order.
+    QCOMPARE(settings.privacyOptions, (QList<PrivacyOption>{{"follows", false}, {"likes", true}, {"plays", false}}));
     QCOMPARE(settings.notifications.value("notify_play"), QJsonValue(false));
     QCOMPARE(settings.profile.value("reference_code"), QJsonValue("NOVA1"));
     QVERIFY(!UserSettings::fromJson(QJsonValue::Null).loaded);

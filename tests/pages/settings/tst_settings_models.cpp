@@ -172,11 +172,12 @@ private Q_SLOTS:
         readRecord();
         PrivacySettingsScreenContentModel page;
         QCOMPARE(page.options().size(), 2);
-        const QVariantMap first = page.options().at(0).toMap();
-        QCOMPARE(first.value("title").toString(), QStringLiteral("Profile"));
-        QCOMPARE(first.value("current").toString(), QStringLiteral("Public"));
+        const PrivacyOptionRow first = page.options().at(0);
+        QCOMPARE(first.key, QStringLiteral("profile"));
+        QCOMPARE(first.title, QStringLiteral("Profile"));
+        QCOMPARE(first.current, QStringLiteral("Public"));
         page.updatePrivacySetting("profile", "Private");
-        QCOMPARE(page.options().at(0).toMap().value("current").toString(), QStringLiteral("Private"));
+        QCOMPARE(page.options().at(0).current, QStringLiteral("Private"));
         QTRY_COMPARE(m_toasts.count(), 1);
         QCOMPARE(m_toasts.last().title, QStringLiteral("Success"));
         QCOMPARE(m_platform.lastRequest(kSave).field("profile_privacy"), QStringLiteral("Private"));
@@ -186,7 +187,7 @@ private Q_SLOTS:
         page.updatePrivacySetting("wallet", "Public");
         QTRY_COMPARE(m_toasts.count(), 2);
         QCOMPARE(m_toasts.last().title, QStringLiteral("Oops"));
-        QTRY_COMPARE(page.options().at(1).toMap().value("current").toString(), QStringLiteral("Private"));
+        QTRY_COMPARE(page.options().at(1).current, QStringLiteral("Private"));
     }
 
     // The page's first read leaves before the user's choice and answers
@@ -213,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(reads, 2);
         m_platform.releaseHeld();
         QTRY_VERIFY(!page.isLoading());
-        QCOMPARE(page.options().at(0).toMap().value("current").toString(), QStringLiteral("Private"));
+        QCOMPARE(page.options().at(0).current, QStringLiteral("Private"));
         QVERIFY(m_account.record.value("privacy_options").toObject().value("profile").toBool());
     }
 

@@ -267,10 +267,10 @@ Item {
 
                             delegate: Item {
                                 id: menuRow
-                                required property var modelData
-                                objectName: modelData.divider ? "menuDivider" : "menuItem_" + modelData.text
+                                required property headerMenuRow modelData
+                                objectName: menuRow.modelData.divider ? "menuDivider" : "menuItem_" + menuRow.modelData.text
                                 width: 200
-                                height: modelData.divider ? 8 : 48
+                                height: menuRow.modelData.divider ? 8 : 48
 
                                 Rectangle {
                                     visible: menuRow.modelData.divider

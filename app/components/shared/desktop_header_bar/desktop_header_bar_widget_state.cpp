@@ -127,7 +127,7 @@ QString DesktopHeaderBarWidgetState::pictureUrl() const
     return UserSession::instance().userProfilePhotoUrl();
 }
 
-QVariantList DesktopHeaderBarWidgetState::menuRows() const
+QList<MenuItem> DesktopHeaderBarWidgetState::menuRows() const
 {
     return MenuItems::menuRows();
 }

@@ -5,6 +5,7 @@
 // greeting. It follows the router's location and carries out the bar's taps.
 
 #include "common/notifiers/desktop_header_bar_model.h"
+#include "components/shared/desktop_header_bar/menu_items.h"
 #include "ff/nav/route_names.h"
 
 #include <QDateTime>
@@ -38,7 +39,7 @@ class DesktopHeaderBarWidgetState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool hasUnreadMessages READ hasUnreadMessages NOTIFY changed)
     Q_PROPERTY(PictureKind pictureKind READ pictureKind NOTIFY changed)
     Q_PROPERTY(QString pictureUrl READ pictureUrl NOTIFY changed)
-    Q_PROPERTY(QVariantList menuRows READ menuRows CONSTANT)
+    Q_PROPERTY(QList<MenuItem> menuRows READ menuRows CONSTANT)
     Q_PROPERTY(bool coreAppDataReady READ coreAppDataReady NOTIFY changed)
 
 public:
@@ -63,7 +64,7 @@ public:
     bool hasUnreadMessages() const;
     PictureKind pictureKind() const;
     QString pictureUrl() const;
-    QVariantList menuRows() const;
+    QList<MenuItem> menuRows() const;
     bool coreAppDataReady() const { return m_coreAppDataReady; }
 
     // The picture form of an address: none or not an image by its extension

@@ -51,24 +51,16 @@ const QList<MenuItem> &MenuItems::secondItems()
     return items;
 }
 
-QVariantList MenuItems::menuRows()
+QList<MenuItem> MenuItems::menuRows()
 {
-    auto row = [](const MenuItem &item) {
-        return QVariantMap{{QStringLiteral("text"), item.text},
-                           {QStringLiteral("icon"), item.icon},
-                           {QStringLiteral("divider"), false}};
-    };
-    QVariantList rows;
+    QList<MenuItem> rows;
     for (const MenuItem &item : firstItems()) {
         if (item.text == kBuySell && !buySellAvailable())
             continue;
-        rows.append(row(item));
+        rows.append(item);
     }
-    rows.append(QVariantMap{{QStringLiteral("text"), QString()},
-                            {QStringLiteral("icon"), QString()},
-                            {QStringLiteral("divider"), true}});
-    for (const MenuItem &item : secondItems())
-        rows.append(row(item));
+    rows.append({QString(), QString(), true});
+    rows.append(secondItems());
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #include "components/shared/music/listing.h"
 
+#include "common/models/json_fields.h"
 #include "common/utils/formatters.h"
 #include "ff/value_text.h"
 
@@ -7,9 +8,9 @@
 
 namespace {
 
-QString listingStringOrEmpty(const QJsonValue &value) { return value.isString() ? value.toString() : QString(); }
+using JsonFields::textOr;
 
-bool listingIsTrue(const QJsonValue &value) { return value == QJsonValue(true); }
+bool isTrue(const QJsonValue &value) { return JsonFields::flag(value).value_or(false); }
 
 QString listingIdText(const QJsonValue &value)
 {
@@ -24,67 +25,97 @@ QString listingIdText(const QJsonValue &value)
     return QString();
 }
 
+// A song given bare or as a listing (the song under "entity").
+QJsonObject songOf(const QJsonObject &songOrListing)
+{
+    const QJsonValue entity = songOrListing.value(QLatin1String("entity"));
+    return songOrListing.contains(QLatin1String("entity")) ? entity.toObject() : songOrListing;
+}
+
 } // namespace
 
-QString Listing::title() const { return listingStringOrEmpty(m_json.value(QLatin1String("title"))); }
-
-QString Listing::subtitle() const
+Listing::Entity Listing::Entity::fromJson(const QJsonObject &e)
 {
-    const QString given = listingStringOrEmpty(m_json.value(QLatin1String("subtitle")));
-    if (!given.isEmpty())
-        return given;
-    if (entityType() != QLatin1String("profile"))
-        return QString();
-    const QString location =
-        listingStringOrEmpty(m_json.value(QLatin1String("location")).toObject().value(QLatin1String("name")));
-    const QString instruments = listingStringOrEmpty(m_json.value(QLatin1String("instrument_genre_string")));
-    if (location.isEmpty())
-        return instruments;
-    if (instruments.isEmpty())
-        return location;
-    return location + QStringLiteral(" · ") + instruments;
+    Entity entity;
+    entity.type = textOr(e.value(QLatin1String("type")));
+    entity.id = e.value(QLatin1String("id"));
+    entity.isFeatured = isTrue(e.value(QLatin1String("is_featured")));
+    entity.kycApproved = isTrue(e.value(QLatin1String("kyc_approved")));
+    entity.hasVideoData = e.contains(QLatin1String("is_s3_video")) || e.contains(QLatin1String("embed_id"));
+    entity.isS3Video = isTrue(e.value(QLatin1String("is_s3_video")));
+    entity.s3VideoUrl = textOr(e.value(QLatin1String("s3_video_url")));
+    entity.embedId = textOr(e.value(QLatin1String("embed_id")));
+    entity.isOwnVideo = isTrue(e.value(QLatin1String("is_own_video")));
+    entity.slug = textOr(e.value(QLatin1String("slug")));
+    entity.creatorProfileKeyword = textOr(e.value(QLatin1String("creator_profile_keyword")));
+    entity.keyword = textOr(e.value(QLatin1String("keyword")));
+    entity.artistKeyword = textOr(e.value(QLatin1String("artistKeyword")));
+    entity.path = textOr(e.value(QLatin1String("path")));
+    const QJsonValue songs = e.value(QLatin1String("songs"));
+    if (songs.isArray() && e.value(QLatin1String("all_songs_included")).isBool()) {
+        QStringList paths;
+        for (const QJsonValue &song : songs.toArray())
+            paths.append(textOr(songOf(song.toObject()).value(QLatin1String("path"))));
+        entity.songPaths = paths;
+    }
+    entity.isSongNft = isTrue(e.value(QLatin1String("is_song_nft")));
+    const QJsonArray tokens = e.value(QLatin1String("related_nft_token_ids")).toArray();
+    if (!tokens.isEmpty()) {
+        const QString token = listingIdText(tokens.first());
+        if (!token.isEmpty())
+            entity.firstRelatedTokenId = token;
+    }
+    const QJsonValue firstStream = e.value(QLatin1String("first_stream_options"));
+    if (!firstStream.isNull() && !firstStream.isUndefined())
+        entity.firstStreamOptions = textOr(firstStream);
+    entity.downloadType = textOr(e.value(QLatin1String("download_type")));
+    entity.isLive = isTrue(e.value(QLatin1String("is_live")));
+    entity.hasActiveSales = isTrue(e.value(QLatin1String("has_active_sales")));
+    return entity;
 }
 
-QString Listing::fanFeedHeader() const
+Listing::Listing(QJsonObject json)
+    : m_json(std::move(json)), m_entity(Entity::fromJson(m_json.value(QLatin1String("entity")).toObject()))
 {
-    const QString name = listingStringOrEmpty(m_json.value(QLatin1String("profile_name")));
-    const QString action = listingStringOrEmpty(m_json.value(QLatin1String("action")));
-    return (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + action;
+    m_title = textOr(m_json.value(QLatin1String("title")));
+    m_subtitle = textOr(m_json.value(QLatin1String("subtitle")));
+    if (m_subtitle.isEmpty() && m_entity.type == QLatin1String("profile")) {
+        const QString location = textOr(m_json.value(QLatin1String("location")).toObject().value(QLatin1String("name")));
+        const QString instruments = textOr(m_json.value(QLatin1String("instrument_genre_string")));
+        m_subtitle = location.isEmpty()      ? instruments
+                     : instruments.isEmpty() ? location
+                                             : location + QStringLiteral(" · ") + instruments;
+    }
+    m_isFanFeed = isTrue(m_json.value(QLatin1String("isFanFeed")));
+    const QString name = textOr(m_json.value(QLatin1String("profile_name")));
+    m_fanFeedHeader = (name.isEmpty() ? QString() : name + QLatin1Char(' ')) + textOr(m_json.value(QLatin1String("action")));
+    m_hasCreatedAt = m_json.contains(QLatin1String("created_at"));
+    m_createdAt = textOr(m_json.value(QLatin1String("created_at")));
+    m_thumbnail = textOr(m_json.value(QLatin1String("thumbnail")));
+    m_image = textOr(m_json.value(QLatin1String("image")));
 }
 
-bool Listing::hasVideoData() const
-{
-    const QJsonObject e = entity();
-    return e.contains(QLatin1String("is_s3_video")) || e.contains(QLatin1String("embed_id"));
-}
-
-Listing::Badges Listing::badgesOf(const QJsonObject &entity)
+Listing::Badges Listing::badgesOf(const Entity &entity)
 {
     Badges b;
-    const QString type = entity.value(QLatin1String("type")).toString();
-    if (type == QLatin1String("song")) {
-        b.collectibleSong = listingIsTrue(entity.value(QLatin1String("is_song_nft")));
-        if (b.collectibleSong) {
-            const QJsonArray tokens = entity.value(QLatin1String("related_nft_token_ids")).toArray();
-            if (!tokens.isEmpty()) {
-                const QString token = listingIdText(tokens.first());
-                if (!token.isEmpty())
-                    b.collectibleTokenId = token;
-            }
-        }
-        const QJsonValue firstStream = entity.value(QLatin1String("first_stream_options"));
-        const bool freeDownload = entity.value(QLatin1String("download_type")).toString() == QLatin1String("free");
-        if (firstStream.isNull() || firstStream.isUndefined() || firstStream.toString() == QLatin1String("paid"))
+    if (entity.type == QLatin1String("song")) {
+        b.collectibleSong = entity.isSongNft;
+        if (b.collectibleSong)
+            b.collectibleTokenId = entity.firstRelatedTokenId;
+        const bool freeDownload = entity.downloadType == QLatin1String("free");
+        const std::optional<QString> &firstStream = entity.firstStreamOptions;
+        if (!firstStream || *firstStream == QLatin1String("paid"))
             b.freeOrPromotedSong = freeDownload;
         else
             b.freeOrPromotedSong = true;
         if (b.freeOrPromotedSong) {
-            b.streamLabel = freeDownload ? QStringLiteral("Free") : Formatters::capitalizeString(firstStream.toString());
-            b.streamLabelIsFree = freeDownload || firstStream.toString() == QLatin1String("free");
+            const QString stream = firstStream.value_or(QString());
+            b.streamLabel = freeDownload ? QStringLiteral("Free") : Formatters::capitalizeString(stream);
+            b.streamLabelIsFree = freeDownload || stream == QLatin1String("free");
         }
-    } else if (type == QLatin1String("drop")) {
-        b.liveDrop = listingIsTrue(entity.value(QLatin1String("is_live")));
-        b.dropOnSale = !b.liveDrop && listingIsTrue(entity.value(QLatin1String("has_active_sales")));
+    } else if (entity.type == QLatin1String("drop")) {
+        b.liveDrop = entity.isLive;
+        b.dropOnSale = !b.liveDrop && entity.hasActiveSales;
     }
     return b;
 }
@@ -92,18 +123,16 @@ Listing::Badges Listing::badgesOf(const QJsonObject &entity)
 Listing::VisualSource Listing::visualSource() const
 {
     VisualSource v;
-    const QJsonObject e = entity();
-    v.thumbnail = listingStringOrEmpty(m_json.value(QLatin1String("thumbnail")));
-    v.image = listingStringOrEmpty(m_json.value(QLatin1String("image")));
-    if (hasVideoData()) {
+    v.thumbnail = m_thumbnail;
+    v.image = m_image;
+    if (m_entity.hasVideoData) {
         v.videoEntity = true;
-        if (listingIsTrue(e.value(QLatin1String("is_s3_video")))) {
-            const QString url = listingStringOrEmpty(e.value(QLatin1String("s3_video_url")));
+        if (m_entity.isS3Video) {
             // The player gets an absolute address, never a platform path.
-            if (!url.isEmpty())
-                v.storedVideoUrl = Formatters::imagePathToURL(url);
+            if (!m_entity.s3VideoUrl.isEmpty())
+                v.storedVideoUrl = Formatters::imagePathToURL(m_entity.s3VideoUrl);
         } else {
-            v.embedId = listingStringOrEmpty(e.value(QLatin1String("embed_id")));
+            v.embedId = m_entity.embedId;
         }
         return v;
     }
@@ -119,22 +148,20 @@ bool Listing::sameId(const QJsonValue &a, const QJsonValue &b)
     return !ta.isEmpty() && ta == listingIdText(b);
 }
 
-bool Listing::isNowPlaying(const QJsonObject &entity, const PlayerSnapshot &player)
+bool Listing::isNowPlaying(const PlayerSnapshot &player) const
 {
     if (!player.isPlaying || player.isLoading)
         return false;
-    const QString type = entity.value(QLatin1String("type")).toString();
-    const QJsonValue id = entity.value(QLatin1String("id"));
-    if (type == QLatin1String("song"))
-        return sameId(player.currentSongId, id);
-    if (player.currentSongId.isUndefined() || player.currentSongId.isNull())
+    if (m_entity.type == QLatin1String("song"))
+        return sameId(player.currentSongId, m_entity.id);
+    if (!player.hasCurrentSong())
         return false;
-    return player.playEntityType == type && sameId(player.playEntityId, id);
+    return player.playEntityType == m_entity.type && sameId(player.playEntityId, m_entity.id);
 }
 
 Listing::TapAction Listing::tapAction(Form form) const
 {
-    const QString type = entityType();
+    const QString &type = m_entity.type;
     if (type == QLatin1String("song"))
         return TapAction::PlaySong;
     if (type == QLatin1String("playlist"))
@@ -148,19 +175,17 @@ Listing::TapAction Listing::tapAction(Form form) const
 
 NavRequest Listing::navRequest(Form form) const
 {
-    const QJsonObject e = entity();
     switch (tapAction(form)) {
     case TapAction::OpenPlaylist:
-        return NavRequest::playlist(e.value(QLatin1String("id")), m_json);
+        return NavRequest::playlist(m_entity.id, m_json);
     case TapAction::OpenDrop:
-        return NavRequest::drop(listingStringOrEmpty(e.value(QLatin1String("slug"))),
-                                listingStringOrEmpty(e.value(QLatin1String("creator_profile_keyword"))));
+        return NavRequest::drop(m_entity.slug, m_entity.creatorProfileKeyword);
     case TapAction::OpenProfile: {
-        const QString type = entityType();
+        const QString &type = m_entity.type;
         const bool byKeyword = type == QLatin1String("profile") || type == QLatin1String("video");
-        const QString keyword = listingStringOrEmpty(e.value(QLatin1String(byKeyword ? "keyword" : "artistKeyword")));
         // Only a profile sends its listing along.
-        return NavRequest::profile(keyword, type == QLatin1String("profile") ? m_json : QJsonObject());
+        return NavRequest::profile(byKeyword ? m_entity.keyword : m_entity.artistKeyword,
+                                   type == QLatin1String("profile") ? m_json : QJsonObject());
     }
     case TapAction::PlaySong:
     case TapAction::OpenVideo:
@@ -171,7 +196,7 @@ NavRequest Listing::navRequest(Form form) const
 
 QString Listing::actionSheetView(Form form) const
 {
-    const QString type = entityType();
+    const QString &type = m_entity.type;
     if (type == QLatin1String("song"))
         return QStringLiteral("SongActionsDropupWidget");
     if (type == QLatin1String("album"))
@@ -188,26 +213,14 @@ QString Listing::actionSheetView(Form form) const
     return QString();
 }
 
-std::optional<QJsonArray> Listing::songsForOfflineCheck() const
+std::optional<QStringList> Listing::songPathsForOfflineCheck() const
 {
-    const QString type = entityType();
+    const QString &type = m_entity.type;
     if (type == QLatin1String("song"))
-        return QJsonArray{m_json.contains(QLatin1String("entity")) ? QJsonValue(m_json) : QJsonValue(QJsonObject{{"entity", m_json}})};
+        return QStringList{m_entity.path};
     if (type != QLatin1String("album") && type != QLatin1String("playlist") && type != QLatin1String("profile"))
-        return QJsonArray{};
-    const QJsonObject e = entity();
-    const QJsonValue songs = e.value(QLatin1String("songs"));
-    if (!songs.isArray() || !e.value(QLatin1String("all_songs_included")).isBool())
-        return std::nullopt;
-    QJsonArray out;
-    for (const QJsonValue &song : songs.toArray()) {
-        const QJsonObject s = song.toObject();
-        out.append(s.contains(QLatin1String("entity")) ? QJsonValue(s) : QJsonValue(QJsonObject{{"entity", s}}));
-    }
-    return out;
+        return QStringList{};
+    return m_entity.songPaths;
 }
 
-QString Listing::songPath(const QJsonValue &songListing)
-{
-    return listingStringOrEmpty(songListing.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("path")));
-}
+QString Listing::songPath(const QJsonValue &songListing) { return Listing(songListing.toObject()).entity().path; }

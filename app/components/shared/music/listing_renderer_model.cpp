@@ -79,18 +79,20 @@ void ListingRendererModel::reload()
     if (m_generation > 0 && json == m_listing.json())
         return;
     // A fan-feed item without its time shows an empty line and holds "" from now on.
-    if (Listing(json).isFanFeed() && !json.contains(QLatin1String("created_at"))) {
+    Listing listing(json);
+    if (listing.isFanFeed() && !listing.hasCreatedAt()) {
         json.insert(QStringLiteral("created_at"), QString());
         if (m_listings)
             m_listings->setSilently(m_index, json);
         else
             m_directListing = json;
+        listing = Listing(json);
     }
 
     // Everything starts again for the new listing; checks still running for
     // the old one find another generation when they answer.
     ++m_generation;
-    m_listing = Listing(json);
+    m_listing = std::move(listing);
     m_badges = m_listing.badges();
     m_visual = ListingVisual{};
     m_allSongsDownloaded = false;
@@ -146,7 +148,7 @@ void ListingRendererModel::updatePlayingSlot() { updatePlaying(); }
 
 void ListingRendererModel::updatePlaying()
 {
-    const bool playing = Listing::isNowPlaying(m_listing.entity(), ListingPlayback::snapshot());
+    const bool playing = m_listing.isNowPlaying(ListingPlayback::snapshot());
     if (playing == m_isPlaying)
         return;
     m_isPlaying = playing;
@@ -169,12 +171,11 @@ QCoro::Task<void> ListingRendererModel::checkIfAllEntitySongsDownloaded(quint64 
                                    QStringLiteral("album")};
     if (!types.contains(m_listing.entityType()))
         co_return;
-    const std::optional<QJsonArray> songs = m_listing.songsForOfflineCheck();
-    if (!songs || songs->isEmpty())
+    const std::optional<QStringList> paths = m_listing.songPathsForOfflineCheck();
+    if (!paths || paths->isEmpty())
         co_return;
     QPointer<ListingRendererModel> self(this);
-    for (const QJsonValue &song : *songs) {
-        const QString path = Listing::songPath(song);
+    for (const QString &path : *paths) {
         if (path.isEmpty() || !co_await ListingPlayback::isFileInCache(path))
             co_return;
         if (!self || generation != m_generation)
@@ -260,15 +261,11 @@ QCoro::Task<void> ListingRendererModel::openPlaylist()
 
 void ListingRendererModel::openVideo()
 {
-    const QJsonObject entity = m_listing.entity();
+    const Listing::Entity &entity = m_listing.entity();
     AppRouter *router = AppRouter::current();
     if (!router)
         return;
-    const Listing::VisualSource source = m_listing.visualSource();
-    const QJsonValue embedId = entity.value(QLatin1String("embed_id"));
-    router->push(NavRequest::video(entity.value(QLatin1String("id")),
-                                   entity.value(QLatin1String("is_own_video")) == QJsonValue(true),
-                                   embedId.isString() ? embedId.toString() : QString(), source.storedVideoUrl));
+    router->push(NavRequest::video(entity.id, entity.isOwnVideo, entity.embedId, m_listing.visualSource().storedVideoUrl));
 }
 
 void ListingRendererModel::longPress()

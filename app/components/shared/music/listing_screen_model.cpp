@@ -3,6 +3,7 @@
 #include "common/notifiers/app_state.h"
 #include "common/utils/utils_grids.h"
 #include "common/utils/utils_preferences.h"
+#include "components/shared/music/listing.h"
 #include "components/shared/music/listing_playback.h"
 #include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
@@ -49,7 +50,7 @@ double ListingScreenModel::gridChildAspectRatio() const
 {
     const QJsonArray &listings = stateListings();
     const bool fanFeed = !listings.isEmpty()
-        && listings.first().toObject().value(QLatin1String("isFanFeed")) == QJsonValue(true);
+        && Listing(listings.first().toObject()).isFanFeed();
     return Utils::calculateListingCardGridChildAspectRatio(fanFeed);
 }
 

@@ -17,44 +17,39 @@ QJsonObject ListingsModel::at(int row) const
 {
     if (row < 0 || row >= m_items.size())
         return {};
-    return m_items.at(row).toObject();
+    return m_rows.at(row).listing.json();
+}
+
+ListingsModel::Row ListingsModel::Row::of(const QJsonValue &item)
+{
+    const QJsonObject json = item.toObject();
+    return Row{Listing(json), CollectibleToken::fromJson(json)};
 }
 
 QVariant ListingsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_items.size())
+    if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    if (role == RowRole)
-        return index.row();
-    if (role >= NftTokenIdRole) {
-        const QJsonObject nft = at(index.row());
-        const QJsonObject metadata = nft.value(QLatin1String("metadata")).toObject();
-        const QJsonValue serial = nft.value(QLatin1String("serial_number"));
-        switch (role) {
-        case NftTokenIdRole:
-            return nft.value(QLatin1String("token_id")).toVariant().toString();
-        case NftNameRole:
-            return metadata.value(QLatin1String("name")).toString();
-        case NftSerialRole:
-            return serial.isUndefined() || serial.isNull() ? QString() : serial.toVariant().toString();
-        case NftImageRole: {
-            const QString image = metadata.value(QLatin1String("image")).toString();
-            return image.isEmpty() ? QString() : Formatters::imagePathToURL(image);
-        }
-        default:
-            return {};
-        }
-    }
-    const Listing listing(at(index.row()));
+    const Row &row = m_rows.at(index.row());
     switch (role) {
+    case RowRole:
+        return index.row();
     case TitleRole:
-        return listing.title();
+        return row.listing.title();
     case SubtitleRole:
-        return listing.subtitle();
+        return row.listing.subtitle();
     case EntityTypeRole:
-        return listing.entityType();
+        return row.listing.entityType();
     case IsFanFeedRole:
-        return listing.isFanFeed();
+        return row.listing.isFanFeed();
+    case NftTokenIdRole:
+        return row.collectible.tokenId;
+    case NftNameRole:
+        return row.collectible.name.value_or(QString());
+    case NftSerialRole:
+        return row.collectible.serialNumber;
+    case NftImageRole:
+        return row.collectible.mediaUrl ? Formatters::imagePathToURL(*row.collectible.mediaUrl) : QString();
     default:
         return {};
     }
@@ -88,6 +83,10 @@ void ListingsModel::setItems(const QJsonArray &items)
 {
     beginResetModel();
     m_items = items;
+    m_rows.clear();
+    m_rows.reserve(items.size());
+    for (const QJsonValue &item : items)
+        m_rows.append(Row::of(item));
     endResetModel();
     Q_EMIT rowsReplaced();
     Q_EMIT countChanged();
@@ -99,16 +98,20 @@ void ListingsModel::append(const QJsonArray &items)
         return;
     const int first = int(m_items.size());
     beginInsertRows(QModelIndex(), first, first + int(items.size()) - 1);
-    for (const QJsonValue &item : items)
+    for (const QJsonValue &item : items) {
         m_items.append(item);
+        m_rows.append(Row::of(item));
+    }
     endInsertRows();
     Q_EMIT countChanged();
 }
 
 void ListingsModel::setSilently(int row, const QJsonObject &item)
 {
-    if (row >= 0 && row < m_items.size())
-        m_items.replace(row, item);
+    if (row < 0 || row >= m_items.size())
+        return;
+    m_items.replace(row, item);
+    m_rows.replace(row, Row::of(item));
 }
 
 void ListingsModel::insertAt(int row, const QJsonObject &item)
@@ -116,6 +119,7 @@ void ListingsModel::insertAt(int row, const QJsonObject &item)
     row = std::clamp(row, 0, int(m_items.size()));
     beginInsertRows(QModelIndex(), row, row);
     m_items.insert(row, item);
+    m_rows.insert(row, Row::of(item));
     endInsertRows();
     Q_EMIT countChanged();
 }
@@ -126,6 +130,7 @@ void ListingsModel::removeAt(int row)
         return;
     beginRemoveRows(QModelIndex(), row, row);
     m_items.removeAt(row);
+    m_rows.removeAt(row);
     endRemoveRows();
     Q_EMIT countChanged();
 }
@@ -138,6 +143,7 @@ void ListingsModel::move(int from, int to)
     beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
     const QJsonValue item = m_items.takeAt(from);
     m_items.insert(to, item);
+    m_rows.move(from, to);
     endMoveRows();
 }
 

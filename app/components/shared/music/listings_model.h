@@ -1,12 +1,16 @@
 #pragma once
 // A list of listings for the listing views (ListView, GridView): the JSON of
 // each row kept once, in C++, and read by the row's renderer model through
-// its index; the views get a few text roles and never the JSON itself.
+// its index; the views get a few text roles, read once per row into typed
+// values, and never the JSON itself.
 //
 // Loading more is incremental: a view that nears the end calls fetchMore (or
 // QML's own canFetchMore/fetchMore), which asks the owner through `more`
 // while the owner says more may come. Appends insert rows; a new first page
 // resets the list.
+
+#include "common/models/collectible_values.h"
+#include "components/shared/music/listing.h"
 
 #include <QAbstractListModel>
 #include <QJsonArray>
@@ -77,7 +81,16 @@ Q_SIGNALS:
     void rowsReplaced();
 
 private:
+    // A row read once: as a listing, and as an owned collectible for the
+    // collectible roles.
+    struct Row {
+        Listing listing;
+        CollectibleToken collectible;
+        static Row of(const QJsonValue &item);
+    };
+
     QJsonArray m_items;
+    QList<Row> m_rows;
     std::function<bool()> m_canMore;
     std::function<void()> m_more;
 };

@@ -115,18 +115,18 @@ void SongItemModel::prepare()
     Q_EMIT playerChanged();
 }
 
-void SongItemModel::setListing(const QJsonObject &song)
+Listing SongItemModel::setListing(const QJsonObject &song)
 {
     m_song = song;
-    const QJsonObject entity = song.value(QLatin1String("entity")).toObject();
-    m_entity = Song::fromJson(entity);
-    m_entityId = entity.value(QLatin1String("id"));
+    Listing listing(song);
+    m_entity = Song::fromJson(listing.entityJson());
+    m_entityId = listing.entityId();
+    return listing;
 }
 
 void SongItemModel::applySong(const QJsonObject &song)
 {
-    setListing(song);
-    const QJsonObject e = song.value(QLatin1String("entity")).toObject();
+    const Listing listing = setListing(song);
     m_artworkUrl = m_entity.artwork.isEmpty() ? QString() : Formatters::imagePathToURL(m_entity.artwork);
     m_showImage = isOwnSong()
         || (m_showSongImage && !m_artworkUrl.isEmpty() && !Utils::isPlaceholderImagePath(m_artworkUrl)
@@ -135,9 +135,10 @@ void SongItemModel::applySong(const QJsonObject &song)
     m_videoUrl = isOwnSong() && m_showSongVideo && !video.isEmpty() && Utils::isVideoUrlExtensionCheck(video)
         ? Formatters::formatMediaResourceUrl(video)
         : QString();
-    QJsonObject forBadges = e;
-    if (!forBadges.contains(QLatin1String("type")))
-        forBadges.insert(QStringLiteral("type"), QStringLiteral("song"));
+    // A song row's entity is a song unless it says otherwise.
+    Listing::Entity forBadges = listing.entity();
+    if (!listing.entityJson().contains(QLatin1String("type")))
+        forBadges.type = QStringLiteral("song");
     m_badges = Listing::badgesOf(forBadges);
     Q_EMIT songChanged();
 }

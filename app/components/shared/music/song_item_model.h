@@ -170,7 +170,7 @@ private:
     }
     void prepare();
     void applySong(const QJsonObject &song);
-    void setListing(const QJsonObject &song);
+    Listing setListing(const QJsonObject &song);
     QCoro::Task<void> checkDownloaded(quint64 generation);
     QCoro::Task<void> refetchSong();
     QCoro::Task<void> openSheetTask();

@@ -50,7 +50,7 @@ Item {
             delegate: BottomNavBarItemWidget {
                 id: item
                 required property int index
-                required property var modelData
+                required property navigationEntryRow modelData
                 // The repeater puts the items into the row, in the bar.
                 readonly property BottomNavBarWidget bar: item.parent?.parent as BottomNavBarWidget
                 readonly property bool selected: item.bar?.model.selectedIndex === item.index

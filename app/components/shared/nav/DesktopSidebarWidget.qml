@@ -88,7 +88,7 @@ Item {
                     id: entry
 
                     required property int index
-                    required property var modelData
+                    required property navigationEntryRow modelData
                     // The repeater puts the entries into the column, in the bar.
                     readonly property DesktopSidebarWidget bar: entry.parent?.parent?.parent as DesktopSidebarWidget
                     readonly property SidebarController controller: entry.bar?.controller ?? null

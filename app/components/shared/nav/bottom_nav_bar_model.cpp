@@ -14,9 +14,9 @@ BottomNavBarModel::~BottomNavBarModel()
     disposeState();
 }
 
-QVariantList BottomNavBarModel::entries() const
+QList<NavigationEntryRow> BottomNavBarModel::entries() const
 {
-    return NavigationEntries::asVariantList();
+    return NavigationEntries::rows();
 }
 
 void BottomNavBarModel::initState(QObject *)

@@ -3,6 +3,7 @@
 // location, read after each frame) and what a tap does; and the model of one
 // item, which brings back a player that leaving a page had dismissed.
 
+#include "components/shared/nav/navigation_entries.h"
 #include "ff/ff_model.h"
 
 #include <QMetaObject>
@@ -15,7 +16,7 @@
 class BottomNavBarModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList entries READ entries CONSTANT)
+    Q_PROPERTY(QList<NavigationEntryRow> entries READ entries CONSTANT)
     // The router location last read; "" until the first frame.
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY selectionChanged)
     // -1 when no item is selected.
@@ -25,7 +26,7 @@ public:
     explicit BottomNavBarModel(QObject *parent = nullptr);
     ~BottomNavBarModel() override;
 
-    QVariantList entries() const;
+    QList<NavigationEntryRow> entries() const;
     QString currentRoute() const { return m_currentRoute; }
     int selectedIndex() const;
     Q_INVOKABLE bool isItemSelected(int index) const;

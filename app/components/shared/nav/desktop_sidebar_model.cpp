@@ -4,9 +4,9 @@
 #include "components/shared/nav/navigation_entries.h"
 #include "ff/nav/app_router.h"
 
-QVariantList DesktopSidebarModel::entries() const
+QList<NavigationEntryRow> DesktopSidebarModel::entries() const
 {
-    return NavigationEntries::asVariantList();
+    return NavigationEntries::rows();
 }
 
 bool DesktopSidebarModel::runEntryAction(int index) const

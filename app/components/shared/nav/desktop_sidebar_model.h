@@ -3,6 +3,7 @@
 // controller (the marked entry, collapsed or extended). Both live as long as
 // the shell frame, also while a narrow window shows nothing of the bar.
 
+#include "components/shared/nav/navigation_entries.h"
 #include "ff/ff_model.h"
 
 #include <QObject>
@@ -13,12 +14,12 @@
 class DesktopSidebarModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList entries READ entries CONSTANT)
+    Q_PROPERTY(QList<NavigationEntryRow> entries READ entries CONSTANT)
 
 public:
     explicit DesktopSidebarModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    QVariantList entries() const;
+    QList<NavigationEntryRow> entries() const;
 
     // The entry's action: nothing on the entry's own first page; otherwise
     // one light haptic impact, the library's extra step, and the switch to

@@ -40,15 +40,11 @@ const QList<NavigationEntry> &mainEntries()
     return entries;
 }
 
-QVariantList asVariantList()
+QList<NavigationEntryRow> rows()
 {
-    QVariantList list;
-    for (const NavigationEntry &e : mainEntries()) {
-        list.append(QVariantMap{{QStringLiteral("label"), e.label},
-                                {QStringLiteral("route"), e.route},
-                                {QStringLiteral("iconName"), e.iconName},
-                                {QStringLiteral("branchIndex"), branchIndexOf(e)}});
-    }
+    QList<NavigationEntryRow> list;
+    for (const NavigationEntry &e : mainEntries())
+        list.append({e.label, e.route, e.iconName, branchIndexOf(e)});
     return list;
 }
 

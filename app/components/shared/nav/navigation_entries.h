@@ -5,8 +5,9 @@
 #include "ff/nav/navigation_shell_pages.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 struct NavigationEntry {
     QString label;
@@ -17,6 +18,22 @@ struct NavigationEntry {
     QString iconName;
 };
 
+// One entry as the bars draw it.
+struct NavigationEntryRow {
+    Q_GADGET
+    QML_VALUE_TYPE(navigationEntryRow)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(QString route MEMBER route CONSTANT)
+    Q_PROPERTY(QString iconName MEMBER iconName CONSTANT)
+    Q_PROPERTY(int branchIndex MEMBER branchIndex CONSTANT)
+
+public:
+    QString label;
+    QString route;
+    QString iconName;
+    int branchIndex = -1;
+};
+
 namespace NavigationEntries {
 
 inline constexpr int kHome = 0;
@@ -25,8 +42,8 @@ inline constexpr int kLibrary = 2;
 inline constexpr int kWallet = 3;
 
 const QList<NavigationEntry> &mainEntries();
-// {label, route, iconName, branchIndex} for views.
-QVariantList asVariantList();
+// The entries for views.
+QList<NavigationEntryRow> rows();
 
 // The router's current location ("/" without a router).
 QString currentLocation();

@@ -27,13 +27,13 @@ Item {
             model: picker.rows
             delegate: Rectangle {
                 id: row
-                required property var modelData
+                required property specializationRow modelData
                 objectName: "specializationRow"
                 width: parent ? parent.width : 0
                 height: 48
                 radius: 24
                 color: FFTheme.inputFieldBackground
-                border.width: modelData.chosen ? 1 : 0
+                border.width: row.modelData.chosen ? 1 : 0
                 border.color: FFTheme.tertiary
                 FFText { anchors.verticalCenter: parent.verticalCenter; x: 20; text: row.modelData.title; color: "white" }
                 FFIcon {

@@ -83,13 +83,11 @@ QCoro::Task<void> SpecializationPickerModel::load()
     Q_EMIT changed();
 }
 
-QVariantList SpecializationPickerModel::rows() const
+QList<SpecializationRow> SpecializationPickerModel::rows() const
 {
-    QVariantList out;
+    QList<SpecializationRow> out;
     for (const Specialization &s : m_options)
-        out.append(QVariantMap{{QStringLiteral("title"), s.title},
-                               {QStringLiteral("value"), s.value},
-                               {QStringLiteral("chosen"), m_values.contains(s.value)}});
+        out.append({s.title, s.value, m_values.contains(s.value)});
     return out;
 }
 

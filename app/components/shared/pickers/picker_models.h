@@ -65,13 +65,26 @@ private:
     QString m_query;
 };
 
+// One specialization as the picker draws it.
+struct SpecializationRow {
+    Q_GADGET
+    QML_VALUE_TYPE(specializationRow)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString value MEMBER value CONSTANT)
+    Q_PROPERTY(bool chosen MEMBER chosen CONSTANT)
+
+public:
+    QString title;
+    QString value;
+    bool chosen = false;
+};
+
 class SpecializationPickerModel : public PickerModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList selectedTitles READ selectedTitles WRITE setSelectedTitles NOTIFY changed)
     Q_PROPERTY(QStringList selectedValues READ selectedValues WRITE setSelectedValues NOTIFY changed)
-    // Each: {title, value, chosen}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(QList<SpecializationRow> rows READ rows NOTIFY changed)
 
 public:
     explicit SpecializationPickerModel(QObject *parent = nullptr) : PickerModel(parent) {}
@@ -80,7 +93,7 @@ public:
     void setSelectedTitles(const QStringList &titles);
     QStringList selectedValues() const { return m_values; }
     void setSelectedValues(const QStringList &values);
-    QVariantList rows() const;
+    QList<SpecializationRow> rows() const;
 
     Q_INVOKABLE void toggle(const QString &value);
     QString result() const override;

@@ -436,13 +436,14 @@ private slots:
         QFETCH(bool, withTrading);
         QFETCH(QStringList, texts);
         setTradingInstalled(withTrading);
-        const QVariantList rows = MenuItems::menuRows();
+        const QList<MenuItem> rows = MenuItems::menuRows();
         setTradingInstalled(true);
         QStringList shown;
-        for (const QVariant &row : rows)
-            shown << row.toMap().value("text").toString();
+        for (const MenuItem &row : rows)
+            shown << row.text;
         QCOMPARE(shown, texts);
-        QVERIFY(rows.at(texts.indexOf("")).toMap().value("divider").toBool());
+        for (const MenuItem &row : rows)
+            QCOMPARE(row.divider, row.text.isEmpty());
     }
 
     void aLaterHeaderReplacesTheModel()

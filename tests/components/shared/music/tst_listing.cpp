@@ -185,7 +185,7 @@ private slots:
         player.currentSongId = QJsonValue(9);
         player.playEntityType = playType;
         player.playEntityId = QJsonValue(QString::number(playId)); // ids compare by value
-        QCOMPARE(Listing::isNowPlaying(entity, player), expected);
+        QCOMPARE(Listing(QJsonObject{{"entity", entity}}).isNowPlaying(player), expected);
     }
 
     void visualSources()
@@ -205,16 +205,18 @@ private slots:
 
     void offlineSongs()
     {
-        QCOMPARE(Listing(json(R"({"entity":{"type":"song","path":"/a.mp3"}})")).songsForOfflineCheck()->size(), 1);
+        QCOMPARE(*Listing(json(R"({"entity":{"type":"song","path":"/a.mp3"}})")).songPathsForOfflineCheck(),
+                 QStringList{"/a.mp3"});
+        // Songs bare or as listings; one without a file reads as "".
         const auto album = Listing(json(R"({"entity":{"type":"album","all_songs_included":true,
-                                               "songs":[{"id":1,"path":"/a.mp3"},{"entity":{"id":2,"path":"/b.mp3"}}]}})"))
-                               .songsForOfflineCheck();
-        QCOMPARE(album->size(), 2);
-        QCOMPARE(Listing::songPath(album->at(0)), QStringLiteral("/a.mp3"));
-        QCOMPARE(Listing::songPath(album->at(1)), QStringLiteral("/b.mp3"));
+                                               "songs":[{"id":1,"path":"/a.mp3"},{"entity":{"id":2,"path":"/b.mp3"}},
+                                                        {"id":3,"path":7}]}})"))
+                               .songPathsForOfflineCheck();
+        QCOMPARE(*album, (QStringList{"/a.mp3", "/b.mp3", ""}));
+        QCOMPARE(Listing::songPath(json(R"({"entity":{"id":2,"path":"/b.mp3"}})")), QStringLiteral("/b.mp3"));
         // Without the flag the songs cannot be read.
-        QVERIFY(!Listing(json(R"({"entity":{"type":"playlist","songs":[]}})")).songsForOfflineCheck());
-        QVERIFY(Listing(json(R"({"entity":{"type":"drop"}})")).songsForOfflineCheck()->isEmpty());
+        QVERIFY(!Listing(json(R"({"entity":{"type":"playlist","songs":[]}})")).songPathsForOfflineCheck());
+        QVERIFY(Listing(json(R"({"entity":{"type":"drop"}})")).songPathsForOfflineCheck()->isEmpty());
     }
 };
 
