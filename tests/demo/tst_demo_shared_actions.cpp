@@ -123,7 +123,9 @@ void TestDemoSharedActions::sessionBootstrap()
     QCOMPARE(w.saucerSwapTokens(), ExchangeToken::listFromJson(m_data.array("saucerswap_tokens")));
     QVERIFY(UserSession::instance().settings().json.value("user_settings").isObject());
     QCOMPARE(UserSession::instance().kycData().status, QStringLiteral("APPROVED"));
-    QCOMPARE(s.nftConstants().toObject().value("saleTypes").toObject().value("AUCTION"), QJsonValue("Auction"));
+    QVERIFY(s.nftConstants());
+    QCOMPARE(*s.nftConstants(), CollectibleConstants::fromJson(m_data.object("nft_constants")));
+    QCOMPARE(s.nftConstants()->saleTypeLabel("AUCTION"), QStringLiteral("Auction"));
     QCOMPARE(UserSession::instance().existingUserPlaylists(), (QStringList{"Night drives", "Studio focus"}));
     QCOMPARE(w.preloadedCollectibles()->nfts, wallet.value("nfts").toArray());
     const QJsonObject transactions =

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 
 namespace CollectibleValues {
 QString serialOf(const QString &tokenIdWithSerial)
@@ -89,7 +91,7 @@ MarketPerson MarketPerson::fromJson(const QJsonObject &json)
 CollectibleToken CollectibleToken::fromJson(const QJsonObject &json)
 {
     CollectibleToken t;
-    t.tokenId = JsonFields::textOr(json.value(QLatin1String("token_id")));
+    t.tokenId = JsonFields::idText(json.value(QLatin1String("token_id")));
     // Serials come as numbers or as text.
     t.serialNumber = JsonFields::id(json.value(QLatin1String("serial_number"))).value_or(QString());
     const QJsonObject metadata = json.value(QLatin1String("metadata")).toObject();
@@ -158,4 +160,15 @@ MarketListing MarketListing::fromJson(const QJsonObject &json)
     if (const auto creator = JsonFields::object(json.value(QLatin1String("creator"))); creator && !creator->isEmpty())
         l.seller = MarketPerson::fromJson(*creator);
     return l;
+}
+
+std::optional<MarketPage> MarketPage::fromJson(const QJsonObject &json)
+{
+    const QJsonValue results = json.value(QLatin1String("results"));
+    if (!results.isArray())
+        return std::nullopt;
+    MarketPage page;
+    page.results = results.toArray();
+    page.totalPages = std::max<qint64>(1, JsonFields::whole(json.value(QLatin1String("total_pages"))).value_or(1));
+    return page;
 }

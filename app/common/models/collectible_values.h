@@ -7,6 +7,7 @@
 #include "common/utils/money.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QList>
@@ -183,4 +184,15 @@ public:
     bool isValid() const { return !id.isEmpty(); }
     bool operator==(const MarketListing &) const = default;
     static MarketListing fromJson(const QJsonObject &json);
+};
+
+// One page of a market list (auctions, bids, listings, owners): its rows
+// and how many pages there are; the count may come as a number or its text.
+struct MarketPage {
+    QJsonArray results;
+    // At least 1.
+    qint64 totalPages = 1;
+
+    // None when the reply holds no list of results.
+    static std::optional<MarketPage> fromJson(const QJsonObject &json);
 };

@@ -1,6 +1,7 @@
 #include "common/models/drop_values.h"
 
 #include "common/models/json_fields.h"
+#include "common/utils/formatters.h"
 
 #include <QJsonArray>
 
@@ -116,4 +117,29 @@ Tier Tier::fromJson(const QJsonObject &json)
     t.creatorAccountType = JsonFields::textOr(creatorEntity.value(QLatin1String("account_type")));
     t.creatorListing = creator;
     return t;
+}
+
+QString SplitCandidate::photo() const { return Formatters::imagePathToURL(image); }
+
+std::optional<SplitCandidate> SplitCandidate::fromJson(const QJsonObject &json)
+{
+    const std::optional<qint64> id = JsonFields::whole(json.value(QLatin1String("id")));
+    if (!id)
+        return std::nullopt;
+    SplitCandidate c;
+    c.profileId = *id;
+    c.name = JsonFields::textOr(json.value(QLatin1String("name")));
+    c.keyword = JsonFields::textOr(json.value(QLatin1String("keyword")));
+    c.image = JsonFields::textOr(json.value(QLatin1String("image")));
+    return c;
+}
+
+QList<SplitCandidate> SplitCandidate::listFromJson(const QJsonValue &list)
+{
+    QList<SplitCandidate> found;
+    for (const QJsonValue &value : list.toArray()) {
+        if (const std::optional<SplitCandidate> c = fromJson(value.toObject()))
+            found.append(*c);
+    }
+    return found;
 }

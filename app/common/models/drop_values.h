@@ -129,3 +129,27 @@ public:
     bool operator==(const Tier &) const = default;
     static Tier fromJson(const QJsonObject &json);
 };
+
+// An account the search for sales splits found, to share a tier's sales with.
+struct SplitCandidate {
+    Q_GADGET
+    QML_VALUE_TYPE(splitCandidate)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString photo READ photo)
+
+public:
+    // The profile's number; sent as a number or as its text.
+    qint64 profileId = 0;
+    QString name;
+    QString keyword;
+    // The picture's path as sent.
+    QString image;
+
+    // The picture's address.
+    QString photo() const;
+    bool operator==(const SplitCandidate &) const = default;
+    // None without a profile number to share with.
+    static std::optional<SplitCandidate> fromJson(const QJsonObject &json);
+    // The users of a search reply that have a profile number.
+    static QList<SplitCandidate> listFromJson(const QJsonValue &list);
+};

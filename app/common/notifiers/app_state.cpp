@@ -63,7 +63,7 @@ void AppState::setShowingMobileDropup(bool value)
     assign(this, m_showingMobileDropup, value, &AppState::showingMobileDropupChanged);
 }
 
-void AppState::setNFTConstants(const QJsonValue &value)
+void AppState::setNFTConstants(const std::optional<CollectibleConstants> &value)
 {
     assign(this, m_nftConstants, value, &AppState::nftConstantsChanged);
 }

@@ -11,6 +11,7 @@
 // once, or after the current frame (the value is stored at once; only the
 // notice waits), as each setter says.
 
+#include "common/models/collectible_constants.h"
 #include "common/services/connectivity_probe.h"
 #include "ff/nav/navigation_shell_pages.h"
 
@@ -39,7 +40,8 @@ class AppState : public QObject {
     Q_PROPERTY(QVariant currentPatchVersion READ currentPatchVersionValue NOTIFY currentPatchVersionChanged)
     Q_PROPERTY(bool songPlayabilityCheckInProgress READ songPlayabilityCheckInProgress)
     Q_PROPERTY(bool showingMobileDropup READ showingMobileDropup NOTIFY showingMobileDropupChanged)
-    Q_PROPERTY(QJsonValue nftConstants READ nftConstants NOTIFY nftConstantsChanged)
+    // The collectible constants; all fields empty until loaded.
+    Q_PROPERTY(CollectibleConstants nftConstants READ nftConstantsValue NOTIFY nftConstantsChanged)
     Q_PROPERTY(QVariantMap shellPageIndex READ shellPageIndexMap CONSTANT)
     Q_PROPERTY(QString currentRouterLocation READ currentRouterLocation NOTIFY currentRouterLocationChanged)
 
@@ -58,7 +60,9 @@ public:
     QVariant currentPatchVersionValue() const;
     bool songPlayabilityCheckInProgress() const { return m_songPlayabilityCheckInProgress; }
     bool showingMobileDropup() const { return m_showingMobileDropup; }
-    QJsonValue nftConstants() const { return m_nftConstants; }
+    // None until the platform's reply was read.
+    const std::optional<CollectibleConstants> &nftConstants() const { return m_nftConstants; }
+    CollectibleConstants nftConstantsValue() const { return m_nftConstants.value_or(CollectibleConstants{}); }
     int shellPageIndex(NavigationShellPages page) const { return m_shellPageIndex.value(page, -1); }
     QMap<NavigationShellPages, int> shellPageIndexTable() const { return m_shellPageIndex; }
     QVariantMap shellPageIndexMap() const;
@@ -66,7 +70,7 @@ public:
 
     // --- notify at once ---
     Q_INVOKABLE void setShowingMobileDropup(bool value);
-    Q_INVOKABLE void setNFTConstants(const QJsonValue &value);
+    void setNFTConstants(const std::optional<CollectibleConstants> &value);
     Q_INVOKABLE void setFirebaseAppCheckEnabled(bool value);
     Q_INVOKABLE void setSplashScreenLoadCompleted();
     Q_INVOKABLE void setCurrentRouterLocation(const QString &value);
@@ -106,7 +110,7 @@ private:
     std::optional<int> m_currentPatchVersion;
     bool m_songPlayabilityCheckInProgress = false;
     bool m_showingMobileDropup = false;
-    QJsonValue m_nftConstants{QJsonValue::Null};
+    std::optional<CollectibleConstants> m_nftConstants;
     QMap<NavigationShellPages, int> m_shellPageIndex;
     QString m_currentRouterLocation{QStringLiteral("")};
     QList<Signal> m_pendingNotices;

@@ -38,9 +38,9 @@ OwnedDropsCollectiblesScreenModel::OwnedDropsCollectiblesScreenModel(QObject *pa
 
 void OwnedDropsCollectiblesScreenModel::setProfile(const QJsonObject &profile)
 {
-    if (m_profile == profile)
+    if (m_profile.json == profile)
         return;
-    m_profile = profile;
+    m_profile = ProfilePage::fromJson(profile);
     Q_EMIT profileJSONChanged();
     Q_EMIT stateChanged();
 }
@@ -72,17 +72,17 @@ QString OwnedDropsCollectiblesScreenModel::routeName()
 
 QString OwnedDropsCollectiblesScreenModel::profileKeyword() const
 {
-    return m_profile.value(QLatin1String("entity")).toObject().value(QLatin1String("keyword")).toString();
+    return m_profile.keyword;
 }
 
-QString OwnedDropsCollectiblesScreenModel::profileTitle() const { return m_profile.value(QLatin1String("title")).toString(); }
+QString OwnedDropsCollectiblesScreenModel::profileTitle() const { return m_profile.title; }
 
 QString OwnedDropsCollectiblesScreenModel::collectibleId(const QJsonValue &nft)
 {
-    const QString token = idText(nft[QLatin1String("token_id")]);
-    if (token.isEmpty())
+    const CollectibleToken token = CollectibleToken::fromJson(nft.toObject());
+    if (token.tokenId.isEmpty())
         return {};
-    return token + QLatin1Char(' ') + idText(nft[QLatin1String("serial_number")]);
+    return token.tokenId + QLatin1Char(' ') + token.serialNumber;
 }
 
 bool OwnedDropsCollectiblesScreenModel::showMintButton() const

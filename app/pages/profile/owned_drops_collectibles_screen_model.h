@@ -9,6 +9,7 @@
 // empty state, and the next load looks again. "Own profile" is the acting
 // profile, read when the screen starts.
 
+#include "common/models/collectible_values.h"
 #include "common/models/profile_values.h"
 #include "common/utils/paged_json_list.h"
 #include "components/shared/music/listing_page_context.h"
@@ -43,9 +44,9 @@ class OwnedDropsCollectiblesScreenModel : public FFModel {
 public:
     explicit OwnedDropsCollectiblesScreenModel(QObject *parent = nullptr);
 
-    QJsonObject profile() const { return m_profile; }
+    QJsonObject profile() const { return m_profile.json; }
     void setProfile(const QJsonObject &profile);
-    QVariant profileJSONValue() const { return m_profile.toVariantMap(); }
+    QVariant profileJSONValue() const { return m_profile.json.toVariantMap(); }
     void setProfileJSONValue(const QVariant &json) { setProfile(jsonObjectOf(json)); }
     bool isDropsView() const { return m_dropsView; }
     void setDropsView(bool dropsView);
@@ -96,7 +97,8 @@ private:
 
     ListingsModel *m_items;
     ListingPageContext *m_pageContext;
-    QJsonObject m_profile;
+    // The profile's listing as the opener handed it.
+    ProfilePage m_profile;
     bool m_dropsView = false;
     QString m_pageTitle;
     bool m_isLoading = false;

@@ -4,11 +4,13 @@
 // amounts never go through a double.
 
 #include "support/test_registry.h"
+#include "common/models/collectible_constants.h"
 #include "common/models/collectible_values.h"
 #include "common/models/drop_values.h"
 #include "common/models/json_fields.h"
 #include "common/models/media_values.h"
 #include "common/models/session_values.h"
+#include "common/models/ticket_values.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,6 +73,10 @@ private Q_SLOTS:
     void listingForSale_data();
     void listingForSale();
     void ownedAndMintedSerials();
+    void collectibleConstants();
+    void eventTickets_data();
+    void eventTickets();
+    void splitCandidates();
 };
 
 void TestTypedValues::sessionValues()
@@ -519,6 +525,73 @@ void TestTypedValues::ownedAndMintedSerials()
     const MintedSerial unowned = MintedSerial::fromJson(map(R"({"id": 6, "owner": null, "can_claim": null})"));
     QVERIFY(!unowned.owner.has_value());
     QCOMPARE(unowned.canClaim, OptFlag());
+}
+
+// The constants as the readers use them: a missing text is "", a missing
+// field label keeps the field's own, a sale type label that is no text is
+// none, and video types match without regard to case.
+void TestTypedValues::collectibleConstants()
+{
+    const CollectibleConstants c = CollectibleConstants::fromJson(map(R"({"saleTypes": {"AUCTION": "Auction", "FIXED_PRICE": 3},
+        "supportedNFTVisualsVideoTypes": ["video/mp4", 7, "Video/WebM"], "awsNftThumbnailsApi": "https://thumbs.example/make",
+        "resellDisclaimer": "Fees stay paid.", "nftTierDescription": null, "max_tiers": 5})"));
+    QCOMPARE(c.saleTypeLabel(QStringLiteral("AUCTION")), QStringLiteral("Auction"));
+    QCOMPARE(c.saleTypeLabel(QStringLiteral("FIXED_PRICE")), QString());
+    QCOMPARE(c.saleTypeLabel(QStringLiteral("NOT_FOR_SALE")), QString());
+    QVERIFY(c.isVideoType(QStringLiteral("VIDEO/MP4")));
+    QVERIFY(c.isVideoType(QStringLiteral("video/webm")));
+    QVERIFY(!c.isVideoType(QStringLiteral("image/png")));
+    QCOMPARE(c.awsNftThumbnailsApi, QStringLiteral("https://thumbs.example/make"));
+    QCOMPARE(c.resellDisclaimer, QStringLiteral("Fees stay paid."));
+    QCOMPARE(c.nftTierDescription, QString());
+    QCOMPARE(c.tierDescriptionFieldLabel(), QStringLiteral("Description"));
+    QVERIFY(!c.isEmpty());
+    QCOMPARE(CollectibleConstants::fromJson(map(R"({"nftTierDescriptionFieldLabel": ""})")).tierDescriptionFieldLabel(), QString());
+    QVERIFY(CollectibleConstants::fromJson(map(R"({"max_tiers": 5})")).isEmpty());
+}
+
+void TestTypedValues::eventTickets_data()
+{
+    QTest::addColumn<QByteArray>("ticket");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("scannedText");
+    QTest::newRow("scanned") << QByteArray(R"({"qr_data": "OX-1", "is_scanned": true, "scan_date": "Dec 12 2026 20:14"})") << true
+                             << "Dec 12 2026 20:14";
+    QTest::newRow("not scanned") << QByteArray(R"({"qr_data": "OX-2", "is_scanned": false, "scan_date": null})") << true << "Not scanned";
+    QTest::newRow("scanned as text is no scan") << QByteArray(R"({"qr_data": "OX-3", "is_scanned": "true", "scan_date": "x"})") << true
+                                                << "Not scanned";
+    QTest::newRow("no code") << QByteArray(R"({"is_scanned": true})") << false << "";
+    QTest::newRow("empty code") << QByteArray(R"({"qr_data": ""})") << false << "";
+    QTest::newRow("code as a number") << QByteArray(R"({"qr_data": 7103})") << false << "";
+}
+
+void TestTypedValues::eventTickets()
+{
+    QFETCH(QByteArray, ticket);
+    QFETCH(bool, shown);
+    QFETCH(QString, scannedText);
+    const std::optional<EventTicket> t = EventTicket::fromJson(map(ticket.constData()));
+    QCOMPARE(t.has_value(), shown);
+    if (t)
+        QCOMPARE(t->scannedText(), scannedText);
+    const EventTickets held = EventTickets::fromJson(
+        map((QByteArray(R"({"token_name": "Harbor Nights", "attendee_image": null, "tickets": [)") + ticket + R"(, 5]})").constData()));
+    QCOMPARE(held.tokenName, QStringLiteral("Harbor Nights"));
+    QCOMPARE(held.attendeeImage, QString());
+    QCOMPARE(held.tickets.size(), shown ? 1 : 0);
+}
+
+// An account's number may come as its text; an account without one is left
+// out, since its share could not be sent.
+void TestTypedValues::splitCandidates()
+{
+    const QList<SplitCandidate> found = SplitCandidate::listFromJson(map(R"({"v": [{"id": "12", "name": "Iris", "keyword": "iris"},
+        {"name": "Nobody"}, {"id": 13.0, "name": "Oren", "image": null}, {"id": "x1"}]})").value(QLatin1String("v")));
+    QCOMPARE(found.size(), 2);
+    QCOMPARE(found.at(0).profileId, qint64(12));
+    QCOMPARE(found.at(0).keyword, QStringLiteral("iris"));
+    QCOMPARE(found.at(1).profileId, qint64(13));
+    QCOMPARE(found.at(1).image, QString());
 }
 
 ONDRIX_TEST_GUILESS_MAIN(TestTypedValues)

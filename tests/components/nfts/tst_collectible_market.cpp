@@ -491,6 +491,36 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(kAuctions), asked);
     }
 
+    // The page count counts sent as a number or as its text; a count that
+    // is no number, or none, means one page.
+    void pageCountAsSent_data()
+    {
+        QTest::addColumn<QJsonValue>("totalPages");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("number") << QJsonValue(2) << 2;
+        QTest::newRow("text") << QJsonValue("2") << 2;
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << 1;
+        QTest::newRow("not a number") << QJsonValue("two") << 1;
+    }
+    void pageCountAsSent()
+    {
+        QFETCH(QJsonValue, totalPages);
+        QFETCH(int, expected);
+        QJsonObject page{{"success", true}, {"results", QJsonArray{QJsonObject{{"id", 4401}}}}};
+        if (!totalPages.isUndefined())
+            page.insert("total_pages", totalPages);
+        m_platform.on("GET", kAuctions, ScriptedReply::json(page));
+        AuctionsTabModel tab;
+        tab.setNft(Tier::fromJson(CollectibleMarketPlatform::auctionTier()));
+        tab.init(nullptr);
+        FrameScheduler::flush();
+        QTRY_COMPARE(tab.count(), 1);
+        QCOMPARE(tab.totalPages(), expected);
+        const int asked = m_platform.requestCount(kAuctions);
+        QCoro::waitFor(tab.loadMoreTask());
+        QCOMPARE(m_platform.requestCount(kAuctions), asked + (expected > 1 ? 1 : 0));
+    }
+
     void listingsPageAndEmptyTexts()
     {
         ListingsTabModel tab;

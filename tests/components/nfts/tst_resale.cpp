@@ -121,9 +121,9 @@ private Q_SLOTS:
         WalletState::instance().setPlimPrice(QJsonValue(0.0125));
         WalletState::instance().setHbarPrice(QJsonValue(0.071));
         WalletState::instance().setPLIMBalance(QJsonValue(qint64(125075000000)));
-        state.setNFTConstants(QJsonObject{{"resellFeesDescription", "Each serial pays a listing fee."},
-                                          {"resellDisclaimer", "Listing fees are not refunded."},
-                                          {"relistAllNFTsDescription", "Relist every serial you hold."}});
+        state.setNFTConstants(CollectibleConstants::fromJson(QJsonObject{{"resellFeesDescription", "Each serial pays a listing fee."},
+                                                                    {"resellDisclaimer", "Listing fees are not refunded."},
+                                                                    {"relistAllNFTsDescription", "Relist every serial you hold."}}));
         UserSession::instance().setUserProfile(QJsonObject{{"keyword", "nova-lumen"}, {"hedera_account_id", "0.0.4801"}});
         m_sheets->resize(1280);
         m_toasts.clear();

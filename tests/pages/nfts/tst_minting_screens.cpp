@@ -23,6 +23,7 @@
 #include "common/services/drop_draft_store.h"
 #include "common/services/object_database_service.h"
 #include "common/upload/upload_data.h"
+#include "common/utils/formatters.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/frame_scheduler.h"
 #include "ff/window_metrics.h"
@@ -384,6 +385,51 @@ private slots:
         model.dispose();
     }
 
+    // The platform's song and account numbers come as numbers or as their
+    // text: both are the same song or account. An account without a number
+    // cannot share the sales and is not offered.
+    void numbersSentAsTextStayNumbers()
+    {
+        m_platform.on("GET", MintingRoutes::kOnlineSongs,
+                      ScriptedReply::json(QJsonObject{{"success", true},
+                                                      {"songs", QJsonArray{QJsonObject{{"id", "501"}, {"title", "Night Drive"}, {"path", "/media/501.mp3"}},
+                                                                           QJsonObject{{"id", 502}, {"title", "Lumen"}, {"path", "/media/502.mp3"}}}}}));
+        m_platform.on("GET", QStringLiteral("/api/v1/dashboard/music/search-user-to-add-to-custom-splits"),
+                      ScriptedReply::json(QJsonObject{{"success", true},
+                                                      {"users", QJsonArray{QJsonObject{{"id", "12"}, {"name", "Iris"}, {"keyword", "iris"}, {"image", "/media/iris.png"}},
+                                                                           QJsonObject{{"name", "Nobody"}, {"keyword", "nobody"}},
+                                                                           QJsonObject{{"id", 13}, {"name", "Oren"}, {"keyword", "oren"}, {"image", ""}}}}}));
+        const QString box = storedDraft(draftWithTiers());
+        AddNFTTierScreenModel model;
+        model.setCollectionName(DropDraftStore::collectionName(kProfile));
+        model.setBoxName(box);
+        model.init(&model);
+        await(model.loadDraft());
+        QVERIFY(model.hasTier());
+        await(model.loadOnlineSongs());
+        model.addExistingSong(0);
+        model.addExistingSong(0);
+        model.addExistingSong(1);
+        await(model.searchSplits(QStringLiteral("i")));
+        const QVariantList found = model.splitSearchResults();
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found.at(0).value<SplitCandidate>().photo(), Formatters::imagePathToURL(QStringLiteral("/media/iris.png")));
+        model.addSplitUser(0);
+        await(model.searchSplits(QStringLiteral("o")));
+        model.addSplitUser(1);
+        await(model.flush());
+        const auto tier = await(DropDraftStore::load(kProfile, box))->tiers.at(0);
+        QCOMPARE(tier->nftAudio.size(), 2);
+        QCOMPARE(tier->nftAudio.at(0)->songId, std::optional<qint64>(501));
+        QCOMPARE(tier->nftAudio.at(1)->songId, std::optional<qint64>(502));
+        QList<qint64> accounts;
+        for (const auto &split : tier->nftCustomSplits)
+            if (!split->isOwner)
+                accounts.append(split->profileId);
+        QCOMPARE(accounts, (QList<qint64>{12, 13}));
+        model.dispose();
+    }
+
     // A video visual asks the thumbnail service once, without the platform's
     // token; "?v" marks the visual only when the service made a thumbnail, and
     // a refusal shows its message. Without an address nothing is asked.
@@ -408,9 +454,9 @@ private slots:
                 return ScriptedReply::json(QJsonObject{{"message", "The video could not be read."}}, refusal);
             });
         qputenv("ONDRIX_NFT_THUMBNAILS_API", address.isEmpty() ? QByteArray() : (m_platform.origin() + address).toUtf8());
-        const QJsonValue constants = AppState::instance().nftConstants();
-        AppState::instance().setNFTConstants(QJsonObject{{"supportedNFTVisualsVideoTypes", QJsonArray{"video/mp4"}},
-                                                         {"awsNftThumbnailsApi", ""}});
+        const std::optional<CollectibleConstants> constants = AppState::instance().nftConstants();
+        AppState::instance().setNFTConstants(CollectibleConstants::fromJson(
+            QJsonObject{{"supportedNFTVisualsVideoTypes", QJsonArray{"VIDEO/MP4"}}, {"awsNftThumbnailsApi", ""}}));
         const QString box = storedDraft(draftWithTiers());
         AddNFTTierScreenModel model;
         model.setCollectionName(DropDraftStore::collectionName(kProfile));
@@ -561,9 +607,56 @@ private slots:
         QVERIFY(!sheet.uploading());
 
         // Gating from the gating sheet: the own tier stays first.
-        sheet.takeGating({{"gatedTierIndices", QVariantList{2, 1}}, {"gatedExternalTokenIds", QStringList{"0.0.1234"}}});
+        sheet.takeGating(PerkGating{{2, 1}, {QStringLiteral("0.0.1234")}});
         QCOMPARE(sheet.gatedTierIndices(), (QVariantList{1, 2}));
         sheet.dispose();
+    }
+
+    // A stored perk opens in its sheet with its gating as stored (the draft
+    // keeps both lists as the text of their JSON), and saving it unchanged
+    // keeps that gating.
+    void storedPerkKeepsItsGating()
+    {
+        auto drop = draftWithTiers();
+        auto perk = std::make_shared<UnlockableContent>();
+        perk->visibleTitle = QStringLiteral("Backstage pass");
+        perk->visibleDescription = QStringLiteral("Meet the band");
+        perk->lockedContent = QStringLiteral("Code 4711");
+        perk->lockedFileUrl = QStringLiteral("ipfs://bafkpass");
+        perk->selectedUnlockableGatingTierIndices = {1, 0};
+        perk->selectedUnlockableGatingExternalTokenIds = {QStringLiteral("0.0.1234"), QStringLiteral("0.0.99")};
+        drop->tiers.at(1)->unlockableContent = {perk};
+        const QString box = storedDraft(drop);
+        QQuickItem *page = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
+                                    + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 1 }", 1280);
+        auto *editor = page->property("model").value<AddNFTTierScreenModel *>();
+        QTRY_VERIFY(editor->hasTier());
+        while (SheetPresenter::instance().anyOpen())
+            SheetPresenter::instance().pop();
+        editor->openPerk(0);
+        QTRY_VERIFY(SheetPresenter::instance().anyOpen());
+        const QVariantMap handed = SheetPresenter::instance().top()->properties();
+        UnlockablePerkEditDropupModel sheet;
+        sheet.setTierIndex(handed.value("tierIndex").toInt());
+        sheet.setPerkIndex(handed.value("perkIndex").toInt());
+        sheet.setPerk(handed.value("perk").value<PerkRecord>());
+        sheet.init(&sheet);
+        QCOMPARE(sheet.initialTitle(), QStringLiteral("Backstage pass"));
+        QCOMPARE(sheet.lockedFileUrl(), QStringLiteral("ipfs://bafkpass"));
+        QCOMPARE(sheet.gatedTierIndices(), (QVariantList{1, 0}));
+        QCOMPARE(sheet.gatedExternalTokenIds(), (QStringList{"0.0.1234", "0.0.99"}));
+        const QVariant saved = sheet.save(nullptr, sheet.initialTitle(), sheet.initialDescription(), sheet.initialLockedContent());
+        QVERIFY(saved.canConvert<PerkEdit>());
+        SheetPresenter::instance().pop(saved);
+        settle();
+        await(editor->flush());
+        const auto stored = await(DropDraftStore::load(kProfile, box))->tiers.at(1)->unlockableContent;
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.at(0)->selectedUnlockableGatingTierIndices, (QList<qint64>{1, 0}));
+        QCOMPARE(stored.at(0)->selectedUnlockableGatingExternalTokenIds, (QStringList{"0.0.1234", "0.0.99"}));
+        QCOMPARE(stored.at(0)->lockedFileUrl, std::optional<QString>(QStringLiteral("ipfs://bafkpass")));
+        sheet.dispose();
+        CHECK_NO_MESSAGES(*m_harness);
     }
 
     void tokenIdsAreChecked_data()
@@ -640,22 +733,33 @@ private slots:
     void dropDetailsSheetReturnsItsRecord()
     {
         QFETCH(int, width);
-        QQuickItem *sheet = show("DropDetailsEditDropupWidget { details: ({ dropName: \"Night Drive\", dropDescription: \"Ten songs\", "
-                                 "startDateAndTime: \"01-05-2030 20:30:00\", endDateAndTime: \"02-05-2030 20:30:00\", "
-                                 "dropIsPrivate: true, dropPrivateAccessPassword: \" Sesame \" }) }",
-                                 width);
+        auto stored = std::make_shared<drop_draft::DropDetails>();
+        stored->dropName = QStringLiteral("Night Drive");
+        stored->dropDescription = QStringLiteral("Ten songs");
+        stored->startDateAndTime = QStringLiteral("01-05-2030 20:30:00");
+        stored->endDateAndTime = QStringLiteral("02-05-2030 20:30:00");
+        stored->dropIsPrivate = true;
+        stored->dropPrivateAccessPassword = QStringLiteral(" Sesame ");
+        QQuickItem *sheet = show("DropDetailsEditDropupWidget {}", width);
+        sheet->setProperty("details", QVariant::fromValue(DropDetailsRecord(stored)));
         auto *model = sheet->property("model").value<DropDetailsEditDropupModel *>();
         QVERIFY(model);
+        QCOMPARE(model->initialName(), QStringLiteral("Night Drive"));
+        QCOMPARE(model->initialPassword(), QStringLiteral(" Sesame "));
+        QVERIFY(model->isPrivate());
         QCOMPARE(model->startText(), QStringLiteral("Wed May 1, 2030 20:30"));
         QVERIFY(!model->setEnd(1899, 1, 1, 10, 0));
-        const QVariantMap kept = model->save(sheet, QStringLiteral(" Night Drive "), QStringLiteral("Ten songs"), QStringLiteral(" Sesame "));
-        QCOMPARE(kept.value("dropName").toString(), QStringLiteral("Night Drive"));
-        QCOMPARE(kept.value("dropPrivateAccessPassword").toString(), QStringLiteral(" Sesame "));
+        const QVariant kept = model->save(sheet, QStringLiteral(" Night Drive "), QStringLiteral("Ten songs"), QStringLiteral(" Sesame "));
         const auto record = MintNFTScreenModel::detailsFromResult(kept);
+        QVERIFY(record);
+        QCOMPARE(record->dropName, QStringLiteral("Night Drive"));
+        QCOMPARE(record->dropPrivateAccessPassword, std::optional<QString>(QStringLiteral(" Sesame ")));
         QCOMPARE(record->startDateAndTime, QStringLiteral("01-05-2030 20:30:00"));
         QVERIFY(record->dropIsPrivate);
         model->setPrivate(false);
-        QVERIFY(!model->save(sheet, QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("Sesame")).contains("dropPrivateAccessPassword"));
+        QVERIFY(!MintNFTScreenModel::detailsFromResult(model->save(sheet, QStringLiteral("n"), QStringLiteral("d"), QStringLiteral("Sesame")))
+                     ->dropPrivateAccessPassword);
+        QVERIFY(!MintNFTScreenModel::detailsFromResult(QVariant()));
         CHECK_NO_MESSAGES(*m_harness);
     }
 

@@ -191,8 +191,8 @@ private slots:
         QTRY_VERIFY(!grab->image().isNull());
         QCOMPARE(QrCode::decode(grab->image()), std::optional<QString>(QStringLiteral("OX-TICKET-7103-2-A9F2")));
         const QVariantList tickets = model->tickets();
-        QCOMPARE(tickets.at(0).toMap().value("scannedText").toString(), QStringLiteral("Not scanned"));
-        QCOMPARE(tickets.at(1).toMap().value("scannedText").toString(), QStringLiteral("Dec 12 2026 20:14"));
+        QCOMPARE(tickets.at(0).value<EventTicket>().scannedText(), QStringLiteral("Not scanned"));
+        QCOMPARE(tickets.at(1).value<EventTicket>().scannedText(), QStringLiteral("Dec 12 2026 20:14"));
         QCOMPARE(findItem(page, "ticketScanned")->property("value").toString(), QStringLiteral("Not scanned"));
         CHECK_NO_MESSAGES(*m_harness);
     }

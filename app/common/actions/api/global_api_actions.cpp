@@ -206,7 +206,7 @@ QCoro::Task<void> GlobalAPIActions::getNFTConstants()
 {
     const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getNFTConstants()));
     if (reply.data().isObject())
-        AppState::instance().setNFTConstants(reply.raw());
+        AppState::instance().setNFTConstants(CollectibleConstants::fromJson(reply.data().toObject()));
 }
 
 QCoro::Task<void> GlobalAPIActions::getExistingUserPlaylists()

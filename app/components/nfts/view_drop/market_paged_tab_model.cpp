@@ -9,6 +9,7 @@
 #include "components/nfts/view_drop/collectible_market.h"
 #include "ff/frame_scheduler.h"
 
+#include <limits>
 #include <QPointer>
 
 using namespace CollectibleMarket;
@@ -66,12 +67,13 @@ QCoro::Task<void> MarketPagedTabModel::loadPage(Pager::Page page)
     if (!self || self->isDisposed())
         co_return;
     const ApiReply reply(raw);
-    const QJsonObject map = reply.hasData() ? reply.data().toObject() : QJsonObject();
-    if (map.value(QLatin1String("results")).isArray()) {
-        const int total = std::max(1, map.value(QLatin1String("total_pages")).toInt(1));
+    const std::optional<MarketPage> received =
+        reply.hasData() ? MarketPage::fromJson(reply.data().toObject()) : std::nullopt;
+    if (received) {
+        const int total = int(std::min<qint64>(received->totalPages, std::numeric_limits<int>::max()));
         QList<Row> rows;
         QStringList ids;
-        for (const QJsonValue &item : map.value(QLatin1String("results")).toArray()) {
+        for (const QJsonValue &item : received->results) {
             rows.append(readRow(item.toObject()));
             ids.append(rows.last().id);
         }

@@ -62,10 +62,7 @@ int NFTDetailsModel::saleTypeIcon() const
 
 QString NFTDetailsModel::saleTypeLabel() const
 {
-    const QJsonValue saleTypes = AppState::instance().nftConstants().toObject().value(QLatin1String("saleTypes"));
-    if (!saleTypes.isObject())
-        return QString();
-    return saleTypes.toObject().value(saleType()).toString().toUpper();
+    return AppState::instance().nftConstantsValue().saleTypeLabel(saleType()).toUpper();
 }
 
 QString NFTDetailsModel::creatorTitle() const { return m_tier.creatorName; }

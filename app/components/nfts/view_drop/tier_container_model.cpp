@@ -19,8 +19,8 @@ TierContainerModel::TierContainerModel(QObject *parent) : FFModel(parent) {}
 void TierContainerModel::initState(QObject *)
 {
     m_started = true;
-    const QJsonValue constants = AppState::instance().nftConstants();
-    if (!constants.isObject() || constants.toObject().isEmpty())
+    const std::optional<CollectibleConstants> &constants = AppState::instance().nftConstants();
+    if (!constants || constants->isEmpty())
         GlobalAPIActions::getNFTConstants();
     QPointer<TierContainerModel> self(this);
     FrameScheduler::afterFrame([self] {

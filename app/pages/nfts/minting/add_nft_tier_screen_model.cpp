@@ -148,7 +148,7 @@ QCoro::Task<void> AddNFTTierScreenModel::initPageData()
     co_await GlobalAPIActions::getPLIMRate();
     if (!self)
         co_return;
-    if (AppState::instance().nftConstants().isNull())
+    if (!AppState::instance().nftConstants())
         GlobalAPIActions::getNFTConstants();
     co_await loadDraft();
     if (self && self->hasTier())
@@ -624,11 +624,7 @@ QCoro::Task<void> AddNFTTierScreenModel::uploadVisual(SelectedFile file)
     const UploadOutcome out = co_await runUpload(place, file);
     if (!self || out.kind != UploadOutcome::Kind::Uploaded)
         co_return;
-    bool video = false;
-    const QJsonArray videoTypes =
-        AppState::instance().nftConstants().toObject().value(QLatin1String("supportedNFTVisualsVideoTypes")).toArray();
-    for (const QJsonValue &type : videoTypes)
-        video = video || type.toString().compare(file.mimeType, Qt::CaseInsensitive) == 0;
+    const bool video = AppState::instance().nftConstantsValue().isVideoType(file.mimeType);
     bool thumbnail = false;
     if (video) {
         thumbnail = co_await makeVideoThumbnail(out.fileUrl);
@@ -656,7 +652,7 @@ QCoro::Task<bool> AddNFTTierScreenModel::makeVideoThumbnail(QString fileUrl)
     // for it where the platform names none (the demo, the tests).
     const QString address = PlatformConfig::setting(
         "NFT_THUMBNAILS_API",
-        AppState::instance().nftConstants().toObject().value(QLatin1String("awsNftThumbnailsApi")).toString());
+        AppState::instance().nftConstantsValue().awsNftThumbnailsApi);
     if (address.isEmpty())
         co_return false;
     QUrl url(address);
@@ -728,7 +724,7 @@ QStringList AddNFTTierScreenModel::songOptions() const
 {
     QStringList options;
     for (qsizetype i = 0; i < m_onlineSongs.size(); ++i)
-        options.append(QStringLiteral("%1) %2").arg(i + 1).arg(m_onlineSongs.at(i).toObject().value(QLatin1String("title")).toString()));
+        options.append(QStringLiteral("%1) %2").arg(i + 1).arg(m_onlineSongs.at(i).title));
     return options;
 }
 
@@ -744,7 +740,9 @@ QCoro::Task<void> AddNFTTierScreenModel::loadOnlineSongs()
         errorToast(QStringLiteral("Oops"), reply.message());
         co_return;
     }
-    m_onlineSongs = reply.data().toObject().value(QLatin1String("songs")).toArray();
+    m_onlineSongs.clear();
+    for (const QJsonValue &song : reply.data().toObject().value(QLatin1String("songs")).toArray())
+        m_onlineSongs.append(Song::fromJson(song.toObject()));
     Q_EMIT songOptionsChanged();
 }
 
@@ -753,17 +751,18 @@ void AddNFTTierScreenModel::addExistingSong(int optionIndex)
     auto t = tier();
     if (!t || optionIndex < 0 || optionIndex >= m_onlineSongs.size())
         return;
-    const QJsonObject song = m_onlineSongs.at(optionIndex).toObject();
-    const std::optional<qint64> id = song.value(QLatin1String("id")).isDouble()
-                                         ? std::optional<qint64>(song.value(QLatin1String("id")).toInteger())
-                                         : std::nullopt;
+    const Song &song = m_onlineSongs.at(optionIndex);
+    // The platform's song number, sent as a number or as its text.
+    bool numbered = false;
+    const qint64 number = song.id.toLongLong(&numbered);
+    const std::optional<qint64> id = numbered ? std::optional<qint64>(number) : std::nullopt;
     for (const auto &a : t->nftAudio)
         if (id && a->songId == id)
             return; // once a tier
     auto audio = std::make_shared<NFTAudio>();
     audio->songId = id;
-    audio->songTitle = song.value(QLatin1String("title")).toString();
-    audio->songUrl = song.value(QLatin1String("path")).toString();
+    audio->songTitle = song.title;
+    audio->songUrl = song.path;
     t->nftAudio.append(audio);
     edited();
 }
@@ -857,37 +856,17 @@ QCoro::Task<void> AddNFTTierScreenModel::openPerkSheet(std::optional<int> index)
                            {QStringLiteral("perkIndex"), index ? *index : -1},
                            {QStringLiteral("tiers"), tiers}};
     if (index)
-        properties.insert(QStringLiteral("perk"), t->unlockableContent.at(*index)->toJson().toVariantMap());
+        properties.insert(QStringLiteral("perk"), QVariant::fromValue(PerkRecord(t->unlockableContent.at(*index)->clone())));
     const DropupWidget widget = DropupWidget::named(QStringLiteral("UnlockablePerkEditDropupWidget"), properties);
     QObject *context = view() ? view() : this;
     const double height = 0.9 * WindowMetrics::instance().windowSize().height();
     const QVariant result = co_await DropupUtils::showDropup(widget, context, height);
     if (!self)
         co_return;
-    const QVariantMap map = result.toMap();
-    if (map.isEmpty())
+    if (!result.canConvert<PerkEdit>())
         co_return;
-    const QVariant at = map.value(QStringLiteral("unlockableContentIndex"));
-    const std::optional<int> where = at.isValid() && !at.isNull() && at.toInt() >= 0 ? std::optional<int>(at.toInt()) : std::nullopt;
-    co_await storePerk(where, perkFromResult(map));
-}
-
-std::shared_ptr<UnlockableContent> AddNFTTierScreenModel::perkFromResult(const QVariantMap &map)
-{
-    if (map.isEmpty())
-        return nullptr;
-    auto perk = std::make_shared<UnlockableContent>();
-    perk->visibleTitle = map.value(QStringLiteral("visibleTitle")).toString();
-    perk->visibleDescription = map.value(QStringLiteral("visibleDescription")).toString();
-    perk->lockedContent = map.value(QStringLiteral("lockedContent")).toString();
-    const QVariant file = map.value(QStringLiteral("lockedFileUrl"));
-    if (file.isValid() && !file.isNull() && !file.toString().isEmpty())
-        perk->lockedFileUrl = file.toString();
-    for (const QVariant &v : map.value(QStringLiteral("gatedTierIndices")).toList())
-        perk->selectedUnlockableGatingTierIndices.append(v.toLongLong());
-    for (const QVariant &v : map.value(QStringLiteral("gatedExternalTokenIds")).toList())
-        perk->selectedUnlockableGatingExternalTokenIds.append(v.toString());
-    return perk;
+    const PerkEdit edit = result.value<PerkEdit>();
+    co_await storePerk(edit.index, edit.perk);
 }
 
 QCoro::Task<void> AddNFTTierScreenModel::storePerk(std::optional<int> index, std::shared_ptr<UnlockableContent> perk)
@@ -967,18 +946,19 @@ QCoro::Task<void> AddNFTTierScreenModel::searchSplits(QString text)
         co_return;
     m_splitSearching = false;
     if (reply.success()) {
-        for (const QJsonValue &v : reply.data().toObject().value(QLatin1String("users")).toArray()) {
-            const QJsonObject user = v.toObject();
-            m_splitResults.append(QVariantMap{{QStringLiteral("id"), user.value(QLatin1String("id")).toInteger()},
-                                              {QStringLiteral("name"), user.value(QLatin1String("name")).toString()},
-                                              {QStringLiteral("keyword"), user.value(QLatin1String("keyword")).toString()},
-                                              {QStringLiteral("image"), user.value(QLatin1String("image")).toString()},
-                                              {QStringLiteral("photo"), Formatters::imagePathToURL(user.value(QLatin1String("image")).toString())}});
-        }
+        m_splitResults = SplitCandidate::listFromJson(reply.data().toObject().value(QLatin1String("users")));
     } else {
         errorToast(QStringLiteral("Oops"), reply.message());
     }
     Q_EMIT splitSearchChanged();
+}
+
+QVariantList AddNFTTierScreenModel::splitSearchResults() const
+{
+    QVariantList rows;
+    for (const SplitCandidate &c : m_splitResults)
+        rows.append(QVariant::fromValue(c));
+    return rows;
 }
 
 void AddNFTTierScreenModel::addSplitUser(int resultIndex)
@@ -986,9 +966,8 @@ void AddNFTTierScreenModel::addSplitUser(int resultIndex)
     auto t = tier();
     if (!t || resultIndex < 0 || resultIndex >= m_splitResults.size())
         return;
-    const QVariantMap user = m_splitResults.at(resultIndex).toMap();
-    if (minting::addSplit(*t, user.value(QStringLiteral("id")).toLongLong(), user.value(QStringLiteral("name")).toString(),
-                          user.value(QStringLiteral("keyword")).toString(), user.value(QStringLiteral("image")).toString()))
+    const SplitCandidate &user = m_splitResults.at(resultIndex);
+    if (minting::addSplit(*t, user.profileId, user.name, user.keyword, user.image))
         edited();
     m_splitResults.clear();
     Q_EMIT splitSearchChanged();

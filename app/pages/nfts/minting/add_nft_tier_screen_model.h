@@ -6,7 +6,10 @@
 // minting fee, so what the mint page stored meanwhile stays.
 
 #include "common/models/drop_draft.h"
+#include "common/models/drop_values.h"
+#include "common/models/media_values.h"
 #include "components/profile/upload_dropups/upload_sheet_model.h"
+#include "pages/nfts/minting/minting_sheet_values.h"
 
 #include <QCoroQmlTask>
 #include <QCoroTask>
@@ -64,6 +67,7 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     Q_PROPERTY(QString nftName READ nftName NOTIFY tierChanged)
     // The profile's online songs as "1) Title" options.
     Q_PROPERTY(QStringList songOptions READ songOptions NOTIFY songOptionsChanged)
+    // The accounts found, as splitCandidate values.
     Q_PROPERTY(QVariantList splitSearchResults READ splitSearchResults NOTIFY splitSearchChanged)
     Q_PROPERTY(bool splitSearching READ splitSearching NOTIFY splitSearchChanged)
 
@@ -108,7 +112,7 @@ public:
     QVariantList splits() const;
     QString nftName() const;
     QStringList songOptions() const;
-    QVariantList splitSearchResults() const { return m_splitResults; }
+    QVariantList splitSearchResults() const;
     bool splitSearching() const { return m_splitSearching; }
 
     std::shared_ptr<drop_draft::Drop> draft() const { return m_drop; }
@@ -164,8 +168,6 @@ public:
     QCoro::Task<void> loadOnlineSongs();
     QCoro::Task<void> storePerk(std::optional<int> index, std::shared_ptr<drop_draft::UnlockableContent> perk);
     QCoro::Task<void> searchSplits(QString text);
-    // The perk sheet's result as a record; null for none.
-    static std::shared_ptr<drop_draft::UnlockableContent> perkFromResult(const QVariantMap &map);
 
     // The search's wait after the last keystroke.
     static int splitSearchDelayMs();
@@ -205,8 +207,8 @@ private:
     QString m_priceText;
     QString m_priceError;
     bool m_saveQueued = false;
-    QJsonArray m_onlineSongs;
-    QVariantList m_splitResults;
+    QList<Song> m_onlineSongs;
+    QList<SplitCandidate> m_splitResults;
     bool m_splitSearching = false;
     quint64 m_splitGeneration = 0;
     QTimer m_splitTimer;

@@ -11,15 +11,16 @@
 
 DropDetailsEditDropupModel::DropDetailsEditDropupModel(QObject *parent) : UploadSheetModel(parent) {}
 
-void DropDetailsEditDropupModel::setDetails(const QVariantMap &details)
+void DropDetailsEditDropupModel::setDetails(DropDetailsRecord details)
 {
-    m_details = details;
-    m_private = details.value(QStringLiteral("dropIsPrivate")).toBool();
+    m_details = std::move(details);
+    const drop_draft::DropDetails empty;
+    const drop_draft::DropDetails &d = m_details ? *m_details : empty;
+    m_private = d.dropIsPrivate;
     const QLocale c = QLocale::c();
-    m_start = c.toDateTime(details.value(QStringLiteral("startDateAndTime")).toString(), kStoredPattern);
-    m_end = c.toDateTime(details.value(QStringLiteral("endDateAndTime")).toString(), kStoredPattern);
-    const QVariant thumbnail = details.value(QStringLiteral("dropThumbnailUrl"));
-    m_thumbnailUrl = thumbnail.isNull() ? QString() : thumbnail.toString();
+    m_start = c.toDateTime(d.startDateAndTime, kStoredPattern);
+    m_end = c.toDateTime(d.endDateAndTime, kStoredPattern);
+    m_thumbnailUrl = d.dropThumbnailUrl.value_or(QString());
     Q_EMIT detailsChanged();
     Q_EMIT formChanged();
 }
@@ -105,8 +106,8 @@ QString DropDetailsEditDropupModel::check(const QString &name, const QString &de
     return {};
 }
 
-QVariantMap DropDetailsEditDropupModel::save(QObject *content, const QString &name, const QString &description,
-                                             const QString &password)
+QVariant DropDetailsEditDropupModel::save(QObject *content, const QString &name, const QString &description,
+                                          const QString &password)
 {
     const QString problem = check(name, description, m_start, m_end);
     if (!problem.isEmpty()) {
@@ -114,18 +115,18 @@ QVariantMap DropDetailsEditDropupModel::save(QObject *content, const QString &na
         return {};
     }
     const QLocale c = QLocale::c();
-    QVariantMap result{
-        {QStringLiteral("dropName"), name.trimmed()},
-        {QStringLiteral("dropDescription"), description.trimmed()},
-        {QStringLiteral("startDateAndTime"), c.toString(m_start, kStoredPattern)},
-        {QStringLiteral("endDateAndTime"), c.toString(m_end, kStoredPattern)},
-        {QStringLiteral("dropIsPrivate"), m_private},
-    };
+    auto details = std::make_shared<drop_draft::DropDetails>();
+    details->dropName = name.trimmed();
+    details->dropDescription = description.trimmed();
+    details->startDateAndTime = c.toString(m_start, kStoredPattern);
+    details->endDateAndTime = c.toString(m_end, kStoredPattern);
+    details->dropIsPrivate = m_private;
     if (!m_thumbnailUrl.isEmpty())
-        result.insert(QStringLiteral("dropThumbnailUrl"), m_thumbnailUrl);
+        details->dropThumbnailUrl = m_thumbnailUrl;
     // Kept as typed, and only for a private drop.
     if (m_private && !password.trimmed().isEmpty())
-        result.insert(QStringLiteral("dropPrivateAccessPassword"), password);
+        details->dropPrivateAccessPassword = password;
+    const QVariant result = QVariant::fromValue(DropDetailsRecord(details));
     DropupActions::close(QPointer<DropupRoute>(DropupActions::routeOf(content)), result);
     return result;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The drop details sheet: name, description, thumbnail, privacy with an
 // optional password, start and end. It works on its own copy and closes with
-// the new details (a map of the DropDetails fields) only when they pass the
-// checks; any other close returns nothing.
+// the new details (a DropDetailsRecord) only when they pass the checks; any
+// other close returns nothing.
 
 #include "components/profile/upload_dropups/upload_sheet_model.h"
+#include "pages/nfts/minting/minting_sheet_values.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,7 +17,8 @@
 class DropDetailsEditDropupModel : public UploadSheetModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap details READ details WRITE setDetails NOTIFY detailsChanged)
+    // The draft's details (a DropDetailsRecord); anything else for a new drop.
+    Q_PROPERTY(QVariant details READ detailsValue WRITE setDetailsValue NOTIFY detailsChanged)
     Q_PROPERTY(QString initialName READ initialName NOTIFY detailsChanged)
     Q_PROPERTY(QString initialDescription READ initialDescription NOTIFY detailsChanged)
     Q_PROPERTY(QString initialPassword READ initialPassword NOTIFY detailsChanged)
@@ -37,11 +39,13 @@ public:
 
     explicit DropDetailsEditDropupModel(QObject *parent = nullptr);
 
-    QVariantMap details() const { return m_details; }
-    void setDetails(const QVariantMap &details);
-    QString initialName() const { return m_details.value(QStringLiteral("dropName")).toString(); }
-    QString initialDescription() const { return m_details.value(QStringLiteral("dropDescription")).toString(); }
-    QString initialPassword() const { return m_details.value(QStringLiteral("dropPrivateAccessPassword")).toString(); }
+    DropDetailsRecord details() const { return m_details; }
+    void setDetails(DropDetailsRecord details);
+    QVariant detailsValue() const { return QVariant::fromValue(m_details); }
+    void setDetailsValue(const QVariant &details) { setDetails(details.value<DropDetailsRecord>()); }
+    QString initialName() const { return m_details ? m_details->dropName : QString(); }
+    QString initialDescription() const { return m_details ? m_details->dropDescription : QString(); }
+    QString initialPassword() const { return m_details ? m_details->dropPrivateAccessPassword.value_or(QString()) : QString(); }
     bool isPrivate() const { return m_private; }
     void setPrivate(bool value);
     bool passwordVisible() const { return m_passwordVisible; }
@@ -67,8 +71,8 @@ public:
 
     Q_INVOKABLE void selectThumbnail();
     // The checks in order; when they pass, the sheet closes with the details.
-    // Returns the details map, or an empty map when a check failed.
-    Q_INVOKABLE QVariantMap save(QObject *content, const QString &name, const QString &description,
+    // Returns the new details (a DropDetailsRecord), or nothing when a check failed.
+    Q_INVOKABLE QVariant save(QObject *content, const QString &name, const QString &description,
                                  const QString &password);
 
     // The checks alone: the first message, empty when all pass.
@@ -83,7 +87,7 @@ private:
     QCoro::Task<void> selectThumbnailTask();
     static std::optional<QDateTime> picked(int year, int month, int day, int hour, int minute, QDate first, QDate last);
 
-    QVariantMap m_details;
+    DropDetailsRecord m_details;
     bool m_private = false;
     bool m_passwordVisible = false;
     QDateTime m_start;

@@ -213,7 +213,7 @@ QCoro::Task<void> MintNFTScreenModel::initPageData()
     m_profile = co_await Utils::getLoggedInUserProfileKeyword();
     if (!self)
         co_return;
-    if (AppState::instance().nftConstants().isNull()) {
+    if (!AppState::instance().nftConstants()) {
         co_await GlobalAPIActions::getNFTConstants();
         if (!self)
             co_return;
@@ -335,7 +335,7 @@ QCoro::Task<void> MintNFTScreenModel::runDropDetailsSheet()
     QPointer<MintNFTScreenModel> self(this);
     QVariantMap properties;
     if (m_drop && m_drop->dropDetails)
-        properties.insert(QStringLiteral("details"), m_drop->dropDetails->toJson().toVariantMap());
+        properties.insert(QStringLiteral("details"), QVariant::fromValue(DropDetailsRecord(m_drop->dropDetails->clone())));
     const double height = 0.9 * WindowMetrics::instance().windowSize().height();
     const DropupWidget widget = DropupWidget::named(QStringLiteral("DropDetailsEditDropupWidget"), properties);
     QObject *context = view() ? view() : this;
@@ -347,22 +347,8 @@ QCoro::Task<void> MintNFTScreenModel::runDropDetailsSheet()
 
 std::shared_ptr<DropDetails> MintNFTScreenModel::detailsFromResult(const QVariant &result)
 {
-    const QVariantMap map = result.toMap();
-    if (!result.isValid() || map.isEmpty())
-        return nullptr;
-    auto details = std::make_shared<DropDetails>();
-    details->dropName = map.value(QStringLiteral("dropName")).toString();
-    details->dropDescription = map.value(QStringLiteral("dropDescription")).toString();
-    details->startDateAndTime = map.value(QStringLiteral("startDateAndTime")).toString();
-    details->endDateAndTime = map.value(QStringLiteral("endDateAndTime")).toString();
-    const QVariant thumbnail = map.value(QStringLiteral("dropThumbnailUrl"));
-    if (thumbnail.isValid() && !thumbnail.isNull() && !thumbnail.toString().isEmpty())
-        details->dropThumbnailUrl = thumbnail.toString();
-    details->dropIsPrivate = map.value(QStringLiteral("dropIsPrivate")).toBool();
-    const QVariant password = map.value(QStringLiteral("dropPrivateAccessPassword"));
-    if (password.isValid() && !password.isNull() && !password.toString().isEmpty())
-        details->dropPrivateAccessPassword = password.toString();
-    return details;
+    // Anything but the sheet's record (a plain close) changes nothing.
+    return result.value<DropDetailsRecord>();
 }
 
 QCoro::Task<void> MintNFTScreenModel::saveDropDetails(std::shared_ptr<DropDetails> details)

@@ -7,6 +7,7 @@
 #include "common/actions/minting/drop_submitter.h"
 #include "common/models/drop_draft.h"
 #include "common/services/drop_draft_store.h"
+#include "pages/nfts/minting/minting_sheet_values.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
 #include "ff/ff_model.h"
 

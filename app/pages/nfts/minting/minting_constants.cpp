@@ -2,7 +2,6 @@
 
 #include "common/notifiers/app_state.h"
 
-#include <QJsonObject>
 #include <QQmlEngine>
 
 MintingConstants::MintingConstants(QObject *parent) : QObject(parent)
@@ -17,9 +16,4 @@ MintingConstants *MintingConstants::create(QQmlEngine *, QJSEngine *)
     return instance;
 }
 
-QVariantMap MintingConstants::values() const { return AppState::instance().nftConstants().toObject().toVariantMap(); }
-
-QString MintingConstants::text(const QString &key) const
-{
-    return AppState::instance().nftConstants().toObject().value(key).toString();
-}
+CollectibleConstants MintingConstants::values() const { return AppState::instance().nftConstantsValue(); }

@@ -47,22 +47,24 @@ void UnlockablePerkEditDropupModel::initState(QObject *context)
 
 void UnlockablePerkEditDropupModel::reset()
 {
-    const QVariant file = m_perk.value(QStringLiteral("lockedFileUrl"));
-    m_lockedFileUrl = file.isNull() ? QString() : file.toString();
+    m_lockedFileUrl = m_perk ? m_perk->lockedFileUrl.value_or(QString()) : QString();
     m_lockedText = initialLockedContent();
-    if (m_perk.isEmpty()) {
+    if (!m_perk) {
         m_gatedTiers = {qint64(m_tierIndex)};
         m_tokens.clear();
     } else {
-        m_gatedTiers = perkToIndices(m_perk.value(QStringLiteral("selectedUnlockableGatingTierIndices")).toList());
-        m_tokens = m_perk.value(QStringLiteral("selectedUnlockableGatingExternalTokenIds")).toStringList();
+        m_gatedTiers.clear();
+        for (qint64 tier : m_perk->selectedUnlockableGatingTierIndices)
+            if (!m_gatedTiers.contains(tier))
+                m_gatedTiers.append(tier);
+        m_tokens = m_perk->selectedUnlockableGatingExternalTokenIds;
     }
     Q_EMIT formChanged();
 }
 
-void UnlockablePerkEditDropupModel::setPerk(const QVariantMap &perk)
+void UnlockablePerkEditDropupModel::setPerk(PerkRecord perk)
 {
-    m_perk = perk;
+    m_perk = std::move(perk);
     reset();
     Q_EMIT perkChanged();
 }
@@ -172,25 +174,26 @@ QCoro::Task<void> UnlockablePerkEditDropupModel::openGatingSheet()
     DropupOptions options;
     options.manipulateMobileBottomPlayerDisplay = false;
     const QVariant result = co_await DropupUtils::showDropup(widget, context, height, options);
-    if (self)
-        self->takeGating(result.toMap());
+    if (self && result.canConvert<PerkGating>())
+        self->takeGating(result.value<PerkGating>());
 }
 
-void UnlockablePerkEditDropupModel::takeGating(const QVariantMap &result)
+void UnlockablePerkEditDropupModel::takeGating(const PerkGating &result)
 {
-    if (result.isEmpty())
-        return;
-    QList<qint64> tiers = perkToIndices(result.value(QStringLiteral("gatedTierIndices")).toList());
+    QList<qint64> tiers;
+    for (qint64 tier : result.tierIndices)
+        if (!tiers.contains(tier))
+            tiers.append(tier);
     // The perk's own tier stays first.
     tiers.removeAll(m_tierIndex);
     tiers.prepend(m_tierIndex);
     m_gatedTiers = tiers;
-    m_tokens = result.value(QStringLiteral("gatedExternalTokenIds")).toStringList();
+    m_tokens = result.externalTokenIds;
     Q_EMIT formChanged();
 }
 
-QVariantMap UnlockablePerkEditDropupModel::save(QObject *content, const QString &title, const QString &description,
-                                                const QString &lockedContent)
+QVariant UnlockablePerkEditDropupModel::save(QObject *content, const QString &title, const QString &description,
+                                             const QString &lockedContent)
 {
     const QString t = title.trimmed();
     const QString d = description.trimmed();
@@ -206,14 +209,16 @@ QVariantMap UnlockablePerkEditDropupModel::save(QObject *content, const QString 
         infoToast(QStringLiteral("Error"), problem, 3000);
         return {};
     }
-    QVariantMap result{{QStringLiteral("unlockableContentIndex"), m_perkIndex >= 0 ? QVariant(m_perkIndex) : QVariant()},
-                       {QStringLiteral("visibleTitle"), t},
-                       {QStringLiteral("visibleDescription"), d},
-                       {QStringLiteral("lockedContent"), l},
-                       {QStringLiteral("gatedTierIndices"), gatedTierIndices()},
-                       {QStringLiteral("gatedExternalTokenIds"), m_tokens}};
+    auto perk = std::make_shared<drop_draft::UnlockableContent>();
+    perk->visibleTitle = t;
+    perk->visibleDescription = d;
+    perk->lockedContent = l;
     if (!m_lockedFileUrl.isEmpty())
-        result.insert(QStringLiteral("lockedFileUrl"), m_lockedFileUrl);
+        perk->lockedFileUrl = m_lockedFileUrl;
+    perk->selectedUnlockableGatingTierIndices = m_gatedTiers;
+    perk->selectedUnlockableGatingExternalTokenIds = m_tokens;
+    const QVariant result = QVariant::fromValue(
+        PerkEdit{m_perkIndex >= 0 ? std::optional<int>(m_perkIndex) : std::nullopt, perk});
     DropupActions::close(QPointer<DropupRoute>(DropupActions::routeOf(content)), result);
     return result;
 }
@@ -312,7 +317,9 @@ void UnlockablePerkGatingDropupModel::removeToken(const QString &tokenId)
 
 void UnlockablePerkGatingDropupModel::save(QObject *content)
 {
+    QList<qint64> tiers;
+    for (const QVariant &tier : gatedTierIndices())
+        tiers.append(tier.toLongLong());
     DropupActions::close(QPointer<DropupRoute>(DropupActions::routeOf(content)),
-                         QVariantMap{{QStringLiteral("gatedTierIndices"), gatedTierIndices()},
-                                     {QStringLiteral("gatedExternalTokenIds"), m_tokens}});
+                         QVariant::fromValue(PerkGating{tiers, m_tokens}));
 }

@@ -6,6 +6,7 @@
 // and the tier editor then stores the perk.
 
 #include "components/profile/upload_dropups/upload_sheet_model.h"
+#include "pages/nfts/minting/minting_sheet_values.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -15,8 +16,8 @@
 class UnlockablePerkEditDropupModel : public UploadSheetModel {
     Q_OBJECT
     QML_ELEMENT
-    // The perk as stored (UnlockableContent's fields); empty for a new one.
-    Q_PROPERTY(QVariantMap perk READ perk WRITE setPerk NOTIFY perkChanged)
+    // The perk's record (a PerkRecord); anything else for a new one.
+    Q_PROPERTY(QVariant perk READ perkValue WRITE setPerkValue NOTIFY perkChanged)
     Q_PROPERTY(int tierIndex READ tierIndex WRITE setTierIndex NOTIFY perkChanged)
     Q_PROPERTY(int perkIndex READ perkIndex WRITE setPerkIndex NOTIFY perkChanged)
     // The drop's tiers {index, name}, for the gating sheet.
@@ -32,17 +33,19 @@ class UnlockablePerkEditDropupModel : public UploadSheetModel {
 public:
     explicit UnlockablePerkEditDropupModel(QObject *parent = nullptr);
 
-    QVariantMap perk() const { return m_perk; }
-    void setPerk(const QVariantMap &perk);
+    PerkRecord perk() const { return m_perk; }
+    void setPerk(PerkRecord perk);
+    QVariant perkValue() const { return QVariant::fromValue(m_perk); }
+    void setPerkValue(const QVariant &perk) { setPerk(perk.value<PerkRecord>()); }
     int tierIndex() const { return m_tierIndex; }
     void setTierIndex(int index);
     int perkIndex() const { return m_perkIndex; }
     void setPerkIndex(int index);
     QVariantList tiers() const { return m_tiers; }
     void setTiers(const QVariantList &tiers);
-    QString initialTitle() const { return m_perk.value(QStringLiteral("visibleTitle")).toString(); }
-    QString initialDescription() const { return m_perk.value(QStringLiteral("visibleDescription")).toString(); }
-    QString initialLockedContent() const { return m_perk.value(QStringLiteral("lockedContent")).toString(); }
+    QString initialTitle() const { return m_perk ? m_perk->visibleTitle : QString(); }
+    QString initialDescription() const { return m_perk ? m_perk->visibleDescription : QString(); }
+    QString initialLockedContent() const { return m_perk ? m_perk->lockedContent : QString(); }
     QString lockedFileUrl() const { return m_lockedFileUrl; }
     bool uploading() const { return m_uploading; }
     QVariantList gatedTierIndices() const;
@@ -54,16 +57,17 @@ public:
     Q_INVOKABLE void chooseLockedFile();
     Q_INVOKABLE void openLockedFile();
     Q_INVOKABLE void openGating();
-    // Checks the three texts; when they pass, closes with the new perk.
-    Q_INVOKABLE QVariantMap save(QObject *content, const QString &title, const QString &description,
-                                 const QString &lockedContent);
+    // Checks the three texts; when they pass, closes with the new perk (a
+    // PerkEdit) and returns it; else returns nothing.
+    Q_INVOKABLE QVariant save(QObject *content, const QString &title, const QString &description,
+                              const QString &lockedContent);
 
     // The locked content after a new link: any earlier link removed, the
     // text trimmed, then an empty line and the link.
     static QString withLockedLink(const QString &text, const QString &previousLink, const QString &link);
     QCoro::Task<void> uploadLockedFile(SelectedFile file);
     // The gating sheet's result taken over.
-    void takeGating(const QVariantMap &result);
+    void takeGating(const PerkGating &result);
 
 Q_SIGNALS:
     void perkChanged();
@@ -78,7 +82,7 @@ private:
     QCoro::Task<void> openGatingSheet();
     void reset();
 
-    QVariantMap m_perk;
+    PerkRecord m_perk;
     int m_tierIndex = 0;
     int m_perkIndex = -1;
     QVariantList m_tiers;

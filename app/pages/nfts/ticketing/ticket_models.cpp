@@ -19,19 +19,6 @@
 
 // ---- tickets ----
 
-std::optional<EventTicket> EventTicket::fromJson(const QJsonValue &json)
-{
-    const QJsonObject map = json.toObject();
-    const QJsonValue qr = map.value(QLatin1String("qr_data"));
-    if (!qr.isString() || qr.toString().isEmpty())
-        return std::nullopt;
-    EventTicket ticket;
-    ticket.qrData = qr.toString();
-    ticket.isScanned = map.value(QLatin1String("is_scanned")) == QJsonValue(true);
-    ticket.scanDate = map.value(QLatin1String("scan_date")).toString();
-    return ticket;
-}
-
 void ViewNFTTicketsScreenModel::setTokenId(const QString &tokenId)
 {
     if (tokenId == m_tokenId)
@@ -47,10 +34,7 @@ QVariantList ViewNFTTicketsScreenModel::tickets() const
 {
     QVariantList rows;
     for (const EventTicket &ticket : m_tickets)
-        rows.append(QVariantMap{{QStringLiteral("qrData"), ticket.qrData},
-                                {QStringLiteral("isScanned"), ticket.isScanned},
-                                {QStringLiteral("scannedText"),
-                                 ticket.isScanned ? ticket.scanDate : QStringLiteral("Not scanned")}});
+        rows.append(QVariant::fromValue(ticket));
     return rows;
 }
 
@@ -76,16 +60,12 @@ QCoro::Task<void> ViewNFTTicketsScreenModel::load(bool showLoader)
     if (!self || self->isDisposed() || self->m_generation != generation)
         co_return;
     if (reply.success()) {
-        m_tokenName = reply.value(QLatin1String("token_name")).toString();
-        m_attendeeName = reply.value(QLatin1String("attendee_name")).toString();
+        const EventTickets held = EventTickets::fromJson(reply.map());
+        m_tokenName = held.tokenName;
+        m_attendeeName = held.attendeeName;
         // The platform sends a path as often as an address.
-        const QString image = reply.value(QLatin1String("attendee_image")).toString();
-        m_attendeeImage = image.isEmpty() ? QString() : Formatters::imagePathToURL(image);
-        m_tickets.clear();
-        for (const QJsonValue &ticket : reply.value(QLatin1String("tickets")).toArray()) {
-            if (const std::optional<EventTicket> parsed = EventTicket::fromJson(ticket))
-                m_tickets.append(*parsed);
-        }
+        m_attendeeImage = held.attendeeImage.isEmpty() ? QString() : Formatters::imagePathToURL(held.attendeeImage);
+        m_tickets = held.tickets;
         // A successful refresh shows its tickets again after an earlier failure.
         m_message.reset();
     } else {
@@ -347,7 +327,7 @@ QCoro::Task<void> ScanNFTTicketScreenModel::check(QString code)
         co_return;
     if (reply.success()) {
         m_valid = true;
-        m_owner = reply.value(QLatin1String("owner")).toString();
+        m_owner = TicketScan::fromJson(reply.map()).owner;
     } else {
         m_valid = false;
         m_owner.clear();

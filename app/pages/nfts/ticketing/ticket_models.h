@@ -17,6 +17,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroQmlTask>
+#include "common/models/ticket_values.h"
+
 #include <QCoroTask>
 
 #include <functional>
@@ -27,13 +29,6 @@ class QCamera;
 class QMediaCaptureSession;
 class QVideoFrame;
 class QVideoSink;
-
-struct EventTicket {
-    QString qrData;
-    bool isScanned = false;
-    QString scanDate;
-    static std::optional<EventTicket> fromJson(const QJsonValue &json);
-};
 
 class ViewNFTTicketsScreenModel : public FFModel {
     Q_OBJECT
@@ -46,7 +41,7 @@ class ViewNFTTicketsScreenModel : public FFModel {
     Q_PROPERTY(QString tokenName READ tokenName NOTIFY changed)
     Q_PROPERTY(QString attendeeName READ attendeeName NOTIFY changed)
     Q_PROPERTY(QString attendeeImage READ attendeeImage NOTIFY changed)
-    // [{qrData, isScanned, scannedText}]
+    // eventTicket values.
     Q_PROPERTY(QVariantList tickets READ tickets NOTIFY changed)
 
 public:

@@ -122,7 +122,9 @@ Loader loader(const QString &name)
                 [] { return QJsonValue(UserSession::instance().kycData().loaded ? UserSession::instance().kycData().json : QJsonValue()); }, {}};
     if (name == "nft constants")
         return {"GET", pathOf(NFTEndpoints::getNFTConstants()), [] { return GlobalAPIActions::getNFTConstants(); },
-                [&s] { return s.nftConstants(); }, {}};
+                [&s] {
+                    return s.nftConstants() ? QJsonValue(s.nftConstants()->resellDisclaimer) : QJsonValue();
+                }, {}};
     if (name == "playlists")
         return {"GET", pathOf(PlaylistEndpoints::getUserPlaylists()),
                 [] { return GlobalAPIActions::getExistingUserPlaylists(); }, playlistsObserved, {}};
@@ -195,7 +197,7 @@ void TestGlobalAPIActions::init()
     for (auto setter : {&WalletState::setPlimPrice, &WalletState::setHbarPrice, &WalletState::setPlimPerMinuteRate,
                         &WalletState::setSaucerSwapTokens})
         (WalletState::instance().*setter)(QJsonValue::Null);
-    s.setNFTConstants(QJsonValue::Null);
+    s.setNFTConstants(std::nullopt);
     s.setFirebaseAppCheckEnabled(false);
     Navigation::instance().setCurrentPage(QString());
     TestViews::setRootNavigatorShown(true);
@@ -240,7 +242,7 @@ void TestGlobalAPIActions::loaders_data()
     const QJsonObject tokens = obj(R"({"success": true, "tokens": [{"symbol": "PLIM"}, {"symbol": "HBAR"}]})");
     const QJsonObject settings = obj(R"({"success": true, "email_notifications": true})");
     const QJsonObject kyc = obj(R"({"success": true, "kyc_approved": false, "kyc_level": 1})");
-    const QJsonObject constants = obj(R"({"max_tiers": 5, "mint_fee_plim": 100000000})");
+    const QJsonObject constants = obj(R"({"max_tiers": 5, "resellDisclaimer": "Fees stay paid."})");
     const QJsonObject playlists = obj(R"({"success": true, "playlists": ["Night drives", "Focus"]})");
     const QJsonObject appSettings = obj(R"({"success": true, "firebase_app_check_enabled": true,
                                             "recaptcha_enabled": false, "recaptcha_site_key": ""})");
@@ -268,7 +270,7 @@ void TestGlobalAPIActions::loaders_data()
     QTest::newRow("kyc") << "kyc" << ScriptedReply::json(kyc) << QJsonValue(kyc);
     QTest::newRow("kyc not found") << "kyc" << notFound << none;
     QTest::newRow("nft constants without success") << "nft constants" << ScriptedReply::json(constants)
-                                                   << QJsonValue(constants);
+                                                   << constants.value("resellDisclaimer");
     QTest::newRow("nft constants, unknown error") << "nft constants" << serverError << none;
     QTest::newRow("nft constants, error with message") << "nft constants" << ScriptedReply::json(obj(R"({"message": "x"})"), 400)
                                                        << none;

@@ -1,5 +1,6 @@
 #include "components/nfts/view_drop/tier_widgets/owner_models.h"
 
+#include "common/models/collectible_values.h"
 #include "common/notifiers/user_session.h"
 #include "ff/window_metrics.h"
 #include "ff/nav/nav_request.h"
@@ -20,6 +21,7 @@
 #include "ff/nav/app_router.h"
 
 #include <QPointer>
+#include <limits>
 #include <QUrl>
 
 namespace {
@@ -130,16 +132,16 @@ QCoro::Task<void> OwnersTabModel::loadNext()
     const ApiReply reply(raw);
     if (!self || self->isDisposed() || !m_pager.isCurrent(*page))
         co_return;
-    const QJsonValue results = reply.hasData() ? reply.value(QLatin1String("results")) : QJsonValue();
-    if (!results.isArray()) {
+    const std::optional<MarketPage> received = reply.hasData() ? MarketPage::fromJson(reply.map()) : std::nullopt;
+    if (!received) {
         m_pager.fail(*page);
         reply.showErrorToast(5000, Utils::getDefaultDioExceptionErrorMessage());
         Q_EMIT loadingChanged();
         Q_EMIT ownersChanged();
         co_return;
     }
-    const QJsonArray rows = results.toArray();
-    m_totalPages = std::max(1, reply.value(QLatin1String("total_pages")).toInt(1));
+    const QJsonArray &rows = received->results;
+    m_totalPages = int(std::min<qint64>(received->totalPages, std::numeric_limits<int>::max()));
     QStringList ids;
     QList<NFTOwner> parsed;
     for (const QJsonValue &row : rows) {
@@ -204,14 +206,14 @@ void RelistAllNFTsModel::setNft(const Tier &nft)
 
 QString RelistAllNFTsModel::description() const
 {
-    return AppState::instance().nftConstants().toObject().value(QLatin1String("relistAllNFTsDescription")).toString();
+    return AppState::instance().nftConstantsValue().relistAllNFTsDescription;
 }
 
-bool RelistAllNFTsModel::hasDescription() const { return AppState::instance().nftConstants().isObject(); }
+bool RelistAllNFTsModel::hasDescription() const { return AppState::instance().nftConstants().has_value(); }
 
 void RelistAllNFTsModel::initState(QObject *)
 {
-    if (!AppState::instance().nftConstants().isObject())
+    if (!AppState::instance().nftConstants())
         GlobalAPIActions::getNFTConstants();
 }
 

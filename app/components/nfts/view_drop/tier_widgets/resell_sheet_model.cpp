@@ -119,16 +119,16 @@ QString ResellNFTDropupModel::buttonText() const
     return m_relistAll ? QStringLiteral("Resell all collectibles") : QStringLiteral("Resell collectible");
 }
 
-bool ResellNFTDropupModel::constantsPresent() const { return AppState::instance().nftConstants().isObject(); }
+bool ResellNFTDropupModel::constantsPresent() const { return AppState::instance().nftConstants().has_value(); }
 
 QString ResellNFTDropupModel::feesDescription() const
 {
-    return AppState::instance().nftConstants().toObject().value(QLatin1String("resellFeesDescription")).toString();
+    return AppState::instance().nftConstantsValue().resellFeesDescription;
 }
 
 QString ResellNFTDropupModel::disclaimer() const
 {
-    return AppState::instance().nftConstants().toObject().value(QLatin1String("resellDisclaimer")).toString();
+    return AppState::instance().nftConstantsValue().resellDisclaimer;
 }
 
 QString ResellNFTDropupModel::selectSaleType(const QString &type)
@@ -345,7 +345,7 @@ void ResellNFTDropupModel::disposeState() { ++m_feeGeneration; }
 
 QCoro::Task<void> ResellNFTDropupModel::ensureConstants()
 {
-    if (AppState::instance().nftConstants().isObject())
+    if (AppState::instance().nftConstants())
         co_return;
     QPointer<ResellNFTDropupModel> self(this);
     m_loadingConstants = true;
