@@ -81,7 +81,7 @@ private Q_SLOTS:
     {
         await(SharedPlayerFunctions::stop());
         PlayerActions::clearPlayQueuesAndQueueStates();
-        MusicPlayState::instance().setCurrentSong(QJsonValue::Null);
+        MusicPlayState::instance().clearCurrentSong();
     }
 
     void theSetIsAnHlsSetWithAnAudioRendition()

@@ -183,7 +183,7 @@ private Q_SLOTS:
         // Space works the song the player bar shows: the last one comes back
         // from the platform after sign-in, and the bar takes no Space while
         // that song is still loading (on a busy machine, after the tour).
-        QTRY_VERIFY_WITH_TIMEOUT(state.currentSong().isObject() && shown(QStringLiteral("desktopBottomPlayer"))
+        QTRY_VERIFY_WITH_TIMEOUT(state.hasCurrentSong() && shown(QStringLiteral("desktopBottomPlayer"))
                                      && !state.isLoading(),
                                  20000);
         QVERIFY(!state.isPlaying());

@@ -201,7 +201,7 @@ void TestDemoPlayer::homeSongsSayTheyMayBeHeard()
     for (qsizetype i = 0; i < 2; ++i) {
         const QJsonValue listing = backToYourSongs.at(i);
         ToastPresenter::instance().dismiss();
-        state.setUserPlayQueue(QJsonArray());
+        state.setUserPlayQueue(PlayerQueue());
         const QJsonValue id = listing.toObject().value("entity").toObject().value("id");
         await(PlayerActions::playItem(id, listing, "song"));
         QVERIFY(waitUntilPlaying(id.toInteger()));

@@ -101,14 +101,14 @@ void TestDemoPlayerAudio::initTestCase()
 void TestDemoPlayerAudio::init()
 {
     m_errors.clear();
-    MusicPlayState::instance().setUserPlayQueue(QJsonArray());
+    MusicPlayState::instance().setUserPlayQueue(PlayerQueue());
 }
 
 void TestDemoPlayerAudio::cleanup()
 {
     await(SharedPlayerFunctions::stop());
     PlayerActions::clearPlayQueuesAndQueueStates();
-    MusicPlayState::instance().setCurrentSong(QJsonValue::Null);
+    MusicPlayState::instance().clearCurrentSong();
 }
 
 void TestDemoPlayerAudio::streamedSongPlaysAndEndsOnce()
@@ -124,14 +124,14 @@ void TestDemoPlayerAudio::streamedSongPlaysAndEndsOnce()
         });
     // The demo's 3-second song, alone: its end hands over to radio once.
     await(PlayerActions::playItem(703, song(703), "song"));
-    QCOMPARE(WindowsAudioPlayer::streamAddressOf(song(703)), m_platform.origin() + "/media/demo/short-ping.wav");
+    QCOMPARE(WindowsAudioPlayer::streamAddressOf(Song::fromJson(song(703))), m_platform.origin() + "/media/demo/short-ping.wav");
     if (!positionAdvancesPast(200))
         QSKIP(qPrintable(missingDevice() + ": " + m_errors.join("; ")));
     QTRY_COMPARE_WITH_TIMEOUT(WindowsAudioPlayer::instance().durationMs() / 1000, qint64(3), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(state.isPlayCompleted() || endHandOvers > 0, 20000);
     // The radio batch that follows plays on from its first song.
     QTRY_VERIFY_WITH_TIMEOUT(m_platform.requestCount("/api/v1/music/player/playable-radio-songs") >= 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(state.currentSongId(), QJsonValue(701), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(state.currentSongId(), QStringLiteral("701"), 10000);
     disconnect(counting);
     QCOMPARE(endHandOvers, 1);
     QVERIFY(m_platform.requestCount("/api/v1/music/player/record-listen-or-video-play") >= 1);

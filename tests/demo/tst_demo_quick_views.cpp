@@ -152,7 +152,7 @@ private Q_SLOTS:
 
     void actionsReachTheDemo()
     {
-        MusicPlayState::instance().setUserPlayQueue({});
+        MusicPlayState::instance().setUserPlayQueue(PlayerQueue());
         const QJsonObject profile = *MediaRoutes::profileListing(m_catalogue, 102, "nova-lumen");
         QVERIFY(modelOf<SingleProfileViewDropupModel>(m_sheets->open(SingleProfileViewDropupModel::widget(profile), 720)));
         const QString before = rowLabel("like");

@@ -58,8 +58,8 @@ inline void resetPlayer()
     PlayerActions::clearPlayQueuesAndQueueStates();
     PlayerActions::resetPlayStates();
     MusicPlayState &s = MusicPlayState::instance();
-    s.setUserPlayQueue(QJsonArray());
-    s.setCurrentSong(QJsonValue::Null);
+    s.setUserPlayQueue(PlayerQueue());
+    s.clearCurrentSong();
     s.setShowBottomPlayer(false);
     s.setIsPlaying(false);
     s.setIsLoading(false);
@@ -78,7 +78,7 @@ inline void resetPlayer()
     s.setNextSongOnQueuePreloaded(false);
     s.setCurrentSongDuration(PlayerDuration(0));
     s.setLastPlayerPositionWithoutNotice(PlayerDuration(0));
-    s.setPlayerBgColorSongId(QJsonValue::Null);
+    s.setPlayerBgColorSongId(std::nullopt);
     s.setPlayerBackgroundPrimaryColor(MusicPlayState::defaultPlayerBackgroundColor());
     s.setCurrentVolume(1.0);
     AppState::instance().setSongPlayabilityCheckInProgress(false);
@@ -188,9 +188,22 @@ inline QList<qint64> songIds(const QJsonArray &queue)
     return ids;
 }
 
+inline QList<qint64> songIds(const PlayerQueue &queue)
+{
+    QList<qint64> ids;
+    for (const PlayerQueueItem &item : queue) {
+        bool ok = false;
+        const qint64 id = item.id().toLongLong(&ok);
+        ids << (ok ? id : -1);
+    }
+    return ids;
+}
+
 inline qint64 currentSongId()
 {
-    return MusicPlayState::instance().currentSongId().toInteger(-1);
+    bool ok = false;
+    const qint64 id = MusicPlayState::instance().currentSongId().toLongLong(&ok);
+    return ok ? id : -1;
 }
 
 // Until song `id` is loaded and its source plays (MusicPlayState's flag

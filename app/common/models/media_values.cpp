@@ -27,6 +27,8 @@ Song Song::fromJson(const QJsonObject &json)
     s.firstStreamOptions = JsonFields::textOr(json.value(QLatin1String("first_stream_options")));
     s.downloadType = JsonFields::textOr(json.value(QLatin1String("download_type")));
     s.absoluteUrl = JsonFields::textOr(json.value(QLatin1String("absolute_url")));
+    s.isPartOwner = JsonFields::flag(json.value(QLatin1String("is_part_owner")));
+    s.hasPlayerArtwork = json.contains(QLatin1String("player_artwork"));
     return s;
 }
 

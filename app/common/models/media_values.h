@@ -9,10 +9,24 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 struct Song {
+    Q_GADGET
+    QML_VALUE_TYPE(song)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString artistName MEMBER artistName CONSTANT)
+    Q_PROPERTY(QString artistKeyword MEMBER artistKeyword CONSTANT)
+    Q_PROPERTY(QString artwork MEMBER artwork CONSTANT)
+    Q_PROPERTY(QString playerArtwork MEMBER playerArtwork CONSTANT)
+    Q_PROPERTY(QString videoArtwork MEMBER videoArtwork CONSTANT)
+    // Not sent reads as not liked.
+    Q_PROPERTY(bool fanned READ isFanned CONSTANT)
+
+public:
     QString id;
     QString title;
     QString subtitle;
@@ -37,8 +51,14 @@ struct Song {
     QString firstStreamOptions;
     QString downloadType;
     QString absoluteUrl;
+    // The listener owns a share of the song and hears it free.
+    std::optional<bool> isPartOwner;
+    // The map has "player_artwork": the player shows it in place of "artwork"
+    // (also when it is empty).
+    bool hasPlayerArtwork = false;
 
     bool isValid() const { return !id.isEmpty(); }
+    bool isFanned() const { return fanned.value_or(false); }
     static Song fromJson(const QJsonObject &json);
     bool operator==(const Song &) const = default;
 };

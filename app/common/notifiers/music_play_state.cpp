@@ -36,29 +36,9 @@ MusicPlayState::MusicPlayState()
 
 // ---- readers ----
 
-bool MusicPlayState::hasCurrentSong() const
-{
-    return !m_currentSong.isNull() && !m_currentSong.isUndefined();
-}
-
-QJsonValue MusicPlayState::currentSongId() const
-{
-    return m_currentSong.toObject().value(QLatin1String("id"));
-}
-
 bool MusicPlayState::hasCoverColor() const
 {
     return !Utils::areColorsEqual(m_playerBackgroundPrimaryColor, defaultPlayerBackgroundColor());
-}
-
-QVariant MusicPlayState::playPageTypeValue() const
-{
-    return m_playPageType ? QVariant(*m_playPageType) : QVariant();
-}
-
-QVariant MusicPlayState::playEntityTypeValue() const
-{
-    return m_playEntityType ? QVariant(*m_playEntityType) : QVariant();
 }
 
 bool MusicPlayState::showDesktopBottomPlayer() const
@@ -136,10 +116,10 @@ ONDRIX_SETTER(setSeekPerformed, bool, m_seekPerformed, nullptr)
 ONDRIX_SETTER(setSongListenStartPosted, bool, m_songListenStartPosted, nullptr)
 ONDRIX_SETTER(setSongListenEndPosted, bool, m_songListenEndPosted, nullptr)
 ONDRIX_SETTER(setListenId, const QJsonValue &, m_listenId, &MusicPlayState::listenIdChanged)
-ONDRIX_SETTER(setListenSongId, const QJsonValue &, m_listenSongId, nullptr)
-ONDRIX_SETTER(setActivePlayerQueue, const QJsonArray &, m_activePlayerQueue, &MusicPlayState::activePlayerQueueChanged)
-ONDRIX_SETTER(setUnshuffledPlayerQueue, const QJsonArray &, m_unshuffledPlayerQueue, nullptr)
-ONDRIX_SETTER(setUserPlayQueue, const QJsonArray &, m_userPlayQueue, &MusicPlayState::userPlayQueueChanged)
+ONDRIX_SETTER(setListenSongId, const QString &, m_listenSongId, nullptr)
+ONDRIX_SETTER(setActivePlayerQueue, const PlayerQueue &, m_activePlayerQueue, &MusicPlayState::activePlayerQueueChanged)
+ONDRIX_SETTER(setUnshuffledPlayerQueue, const PlayerQueue &, m_unshuffledPlayerQueue, nullptr)
+ONDRIX_SETTER(setUserPlayQueue, const PlayerQueue &, m_userPlayQueue, &MusicPlayState::userPlayQueueChanged)
 ONDRIX_SETTER(setPlayPagePlayableEntitiesList, const QJsonArray &, m_playPagePlayableEntitiesList, &MusicPlayState::playPagePlayableEntitiesListChanged)
 ONDRIX_SETTER(setActivePlayerQueueIndex, int, m_activePlayerQueueIndex, &MusicPlayState::activePlayerQueueIndexChanged)
 ONDRIX_SETTER(setActiveQueueNonPlayQueueSongCount, int, m_activeQueueNonPlayQueueSongCount, &MusicPlayState::activeQueueNonPlayQueueSongCountChanged)
@@ -150,7 +130,7 @@ ONDRIX_SETTER(setSongPlayabilityCallReturnedError, bool, m_songPlayabilityCallRe
 ONDRIX_SETTER(setSongPlayabilityCallErrorMessage, const QString &, m_songPlayabilityCallErrorMessage, &MusicPlayState::songPlayabilityCallErrorMessageChanged)
 ONDRIX_SETTER(setNextSongOnQueuePreloaded, bool, m_nextSongOnQueuePreloaded, &MusicPlayState::nextSongOnQueuePreloadedChanged)
 ONDRIX_SETTER(setPlayerBackgroundPrimaryColor, const QColor &, m_playerBackgroundPrimaryColor, &MusicPlayState::playerBackgroundPrimaryColorChanged)
-ONDRIX_SETTER(setPlayerBgColorSongId, const QJsonValue &, m_playerBgColorSongId, nullptr)
+ONDRIX_SETTER(setPlayerBgColorSongId, const std::optional<QString> &, m_playerBgColorSongId, nullptr)
 ONDRIX_SETTER(setMobileBottomPlayerPositionY, double, m_mobileBottomPlayerPositionY, &MusicPlayState::mobileBottomPlayerPositionYChanged)
 
 #undef ONDRIX_SETTER
@@ -164,13 +144,34 @@ void MusicPlayState::setShowBottomPlayer(bool value)
     changed(&MusicPlayState::showBottomPlayerChanged);
 }
 
-void MusicPlayState::setCurrentSong(const QJsonValue &song)
+void MusicPlayState::setCurrentSong(const PlayerQueueItem &item)
 {
-    if (m_currentSong == song)
+    if (!item.hasSong()) {
+        clearCurrentSong();
         return;
-    m_currentSong = song;
+    }
+    if (m_hasCurrentSong && m_currentItem == item)
+        return;
+    m_currentItem = item;
+    m_hasCurrentSong = true;
     updatePlayerVisibility();
     changed(&MusicPlayState::currentSongChanged);
+}
+
+void MusicPlayState::clearCurrentSong()
+{
+    if (!m_hasCurrentSong)
+        return;
+    m_currentItem = PlayerQueueItem();
+    m_hasCurrentSong = false;
+    updatePlayerVisibility();
+    changed(&MusicPlayState::currentSongChanged);
+}
+
+void MusicPlayState::setCurrentSongFanned(bool fanned)
+{
+    if (m_hasCurrentSong)
+        setCurrentSong(m_currentItem.withFanned(fanned));
 }
 
 void MusicPlayState::setMobileMobileBottomPlayerDismissedFromView(bool value, bool setDuringNavigation)
@@ -212,7 +213,7 @@ void MusicPlayState::setLoadMoreMusicForPlayPageFn(LoadMoreFn fn)
     changed(nullptr);
 }
 
-void MusicPlayState::insertIntoUserPlayQueue(qsizetype index, const QJsonValue &item)
+void MusicPlayState::insertIntoUserPlayQueue(qsizetype index, const PlayerQueueItem &item)
 {
     m_userPlayQueue.insert(std::clamp<qsizetype>(index, 0, m_userPlayQueue.size()), item);
     changed(&MusicPlayState::userPlayQueueChanged);
@@ -249,7 +250,7 @@ std::optional<QColor> MusicPlayState::dominantColorForBackground(const QImage &i
 
 QCoro::Task<void> MusicPlayState::retrievePlayerSongImageColors(QString imageUrl)
 {
-    const QJsonValue id = currentSongId();
+    const QString id = currentSongId();
     if (m_playerBgColorSongId == id)
         co_return;
     // Marked first: calls for the same song during the download do nothing.

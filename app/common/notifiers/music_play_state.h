@@ -11,9 +11,12 @@
 // their owners with the ...WithoutNotice writers: the position handler runs
 // on every report and must not rebuild every view each time.
 //
-// Queues are lists of queue items: JSON objects whose "entity" is the song.
-// Ids are JSON values, compared as they are and never parsed. Lists are
-// values here: a writer that changes a queue stores the changed list.
+// Queues are lists of typed queue items (PlayerQueueItem: the song and the
+// item's map as it came); the loaded song is the item it was loaded from.
+// Song ids are text (5, 5.0 and "5" are one song). Lists are values here: a
+// writer that changes a queue stores the changed list.
+
+#include "common/models/player_queue_item.h"
 
 #include <QColor>
 #include <QJsonArray>
@@ -62,7 +65,8 @@ class MusicPlayState : public QObject {
     Q_PROPERTY(double initialMobileBottomPlayerPositionY READ initialMobileBottomPlayerPositionY CONSTANT)
     Q_PROPERTY(QStringList listOfScreensToHideMobileBottomPlayer READ listOfScreensToHideMobileBottomPlayer NOTIFY listOfScreensToHideMobileBottomPlayerChanged)
     // The loaded song and how it plays.
-    Q_PROPERTY(QJsonValue currentSong READ currentSong NOTIFY currentSongChanged)
+    Q_PROPERTY(Song currentSong READ currentSong NOTIFY currentSongChanged)
+    Q_PROPERTY(bool hasCurrentSong READ hasCurrentSong NOTIFY currentSongChanged)
     Q_PROPERTY(bool isPlayItemFnProcessing READ isPlayItemFnProcessing NOTIFY isPlayItemFnProcessingChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
@@ -72,20 +76,16 @@ class MusicPlayState : public QObject {
     Q_PROPERTY(bool repeat READ repeat NOTIFY repeatChanged)
     Q_PROPERTY(qint64 currentSongDurationMs READ currentSongDurationMs NOTIFY currentSongDurationChanged)
     Q_PROPERTY(qint64 visualizerPositionAfterSeekMs READ visualizerPositionAfterSeekMs NOTIFY visualizerPositionAfterSeekChanged)
-    // What plays: the entity, the play page and the queues.
-    Q_PROPERTY(QVariant playPageType READ playPageTypeValue NOTIFY playPageTypeChanged)
-    Q_PROPERTY(QVariant playEntityType READ playEntityTypeValue NOTIFY playEntityTypeChanged)
-    Q_PROPERTY(QJsonValue playEntityId READ playEntityId NOTIFY playEntityIdChanged)
-    Q_PROPERTY(QJsonArray activePlayerQueue READ activePlayerQueue NOTIFY activePlayerQueueChanged)
+    // What plays: the play page and where play is in the queue (the entity,
+    // the queues and the listen's id are read from C++ only).
+    // "" outside a play page.
+    Q_PROPERTY(QString playPageType READ playPageTypeText NOTIFY playPageTypeChanged)
     Q_PROPERTY(int activePlayerQueueIndex READ activePlayerQueueIndex NOTIFY activePlayerQueueIndexChanged)
     Q_PROPERTY(int activeQueueNonPlayQueueSongCount READ activeQueueNonPlayQueueSongCount NOTIFY activeQueueNonPlayQueueSongCountChanged)
-    Q_PROPERTY(QJsonArray userPlayQueue READ userPlayQueue NOTIFY userPlayQueueChanged)
-    Q_PROPERTY(QJsonArray playPagePlayableEntitiesList READ playPagePlayableEntitiesList NOTIFY playPagePlayableEntitiesListChanged)
     Q_PROPERTY(int playPagePlayableEntitiesCurrentIndex READ playPagePlayableEntitiesCurrentIndex NOTIFY playPagePlayableEntitiesCurrentIndexChanged)
     Q_PROPERTY(bool isSkippingToNextSong READ isSkippingToNextSong NOTIFY isSkippingToNextSongChanged)
     Q_PROPERTY(bool deleteSongFromUserPlayQueueAfterPlay READ deleteSongFromUserPlayQueueAfterPlay NOTIFY deleteSongFromUserPlayQueueAfterPlayChanged)
     // Listen bookkeeping and playability.
-    Q_PROPERTY(QJsonValue listenId READ listenId NOTIFY listenIdChanged)
     Q_PROPERTY(bool songPlayabilityCallReturnedError READ songPlayabilityCallReturnedError NOTIFY songPlayabilityCallReturnedErrorChanged)
     Q_PROPERTY(QString songPlayabilityCallErrorMessage READ songPlayabilityCallErrorMessage NOTIFY songPlayabilityCallErrorMessageChanged)
     Q_PROPERTY(bool nextSongOnQueuePreloaded READ nextSongOnQueuePreloaded NOTIFY nextSongOnQueuePreloadedChanged)
@@ -119,11 +119,16 @@ public:
     std::optional<QString> playEntityType() const { return m_playEntityType; }
     QJsonValue originalPlayEntityId() const { return m_originalPlayEntityId; }
     std::optional<QString> originalPlayEntityType() const { return m_originalPlayEntityType; }
-    // Null while no song is loaded.
-    QJsonValue currentSong() const { return m_currentSong; }
-    bool hasCurrentSong() const;
-    // currentSong["id"]; undefined without a song.
-    QJsonValue currentSongId() const;
+    // An empty song while none is loaded.
+    const Song &currentSong() const { return m_currentItem.song; }
+    bool hasCurrentSong() const { return m_hasCurrentSong; }
+    // The queue item the song was loaded from.
+    const PlayerQueueItem &currentItem() const { return m_currentItem; }
+    // The song's map as it came, for the media sheets and the records sent
+    // back to the platform; empty without a song.
+    QJsonObject currentSongJson() const { return m_hasCurrentSong ? m_currentItem.entity() : QJsonObject(); }
+    // "" without a song.
+    QString currentSongId() const { return m_currentItem.song.id; }
     double currentVolume() const { return m_currentVolume; }
     bool shuffle() const { return m_shuffle; }
     bool repeat() const { return m_repeat; }
@@ -140,17 +145,18 @@ public:
     qint64 visualizerPositionAfterSeekMs() const { return PlayerTime::milliseconds(m_visualizerPositionAfterSeek); }
     bool songListenStartPosted() const { return m_songListenStartPosted; }
     QJsonValue listenId() const { return m_listenId; }
-    QJsonValue listenSongId() const { return m_listenSongId; }
+    // The song the open listen record is for; "" when none.
+    QString listenSongId() const { return m_listenSongId; }
     bool songListenEndPosted() const { return m_songListenEndPosted; }
     PlayerDuration lastWebSocketSentPosition() const { return m_lastWebSocketSentPosition; }
-    QJsonArray activePlayerQueue() const { return m_activePlayerQueue; }
-    QJsonArray unshuffledPlayerQueue() const { return m_unshuffledPlayerQueue; }
+    const PlayerQueue &activePlayerQueue() const { return m_activePlayerQueue; }
+    const PlayerQueue &unshuffledPlayerQueue() const { return m_unshuffledPlayerQueue; }
     int activePlayerQueueIndex() const { return m_activePlayerQueueIndex; }
     int activeQueueNonPlayQueueSongCount() const { return m_activeQueueNonPlayQueueSongCount; }
     QJsonArray playPagePlayableEntitiesList() const { return m_playPagePlayableEntitiesList; }
     int playPagePlayableEntitiesCurrentIndex() const { return m_playPagePlayableEntitiesCurrentIndex; }
     bool isSkippingToNextSong() const { return m_isSkippingToNextSong; }
-    QJsonArray userPlayQueue() const { return m_userPlayQueue; }
+    const PlayerQueue &userPlayQueue() const { return m_userPlayQueue; }
     bool deleteSongFromUserPlayQueueAfterPlay() const { return m_deleteSongFromUserPlayQueueAfterPlay; }
     bool songPlayabilityCallReturnedError() const { return m_songPlayabilityCallReturnedError; }
     QString songPlayabilityCallErrorMessage() const { return m_songPlayabilityCallErrorMessage; }
@@ -159,16 +165,16 @@ public:
     QColor playerBackgroundPrimaryColor() const { return m_playerBackgroundPrimaryColor; }
     // The players treat the default colour as no cover colour.
     bool hasCoverColor() const;
-    QJsonValue playerBgColorSongId() const { return m_playerBgColorSongId; }
+    // The song whose cover gave the colour; none before any.
+    std::optional<QString> playerBgColorSongId() const { return m_playerBgColorSongId; }
     QStringList listOfScreensToHideMobileBottomPlayer() const { return m_hidingRoutes; }
     // Distance of the floating player's bottom edge above the page's bottom.
     double mobileBottomPlayerPositionY() const { return m_mobileBottomPlayerPositionY; }
     double initialMobileBottomPlayerPositionY() const { return 0.0; }
     const LoadMoreFn &loadMoreMusicForPlayPageFn() const { return m_loadMoreMusicForPlayPageFn; }
 
-    // For views: the optional texts as null or a string.
-    QVariant playPageTypeValue() const;
-    QVariant playEntityTypeValue() const;
+    // For views: the play page's type, "" outside one.
+    QString playPageTypeText() const { return m_playPageType.value_or(QString()); }
 
     // ---- derived ----
     // A song is loaded and may show, on a window of the desktop layout.
@@ -197,7 +203,12 @@ public:
     void setPlayEntityType(std::optional<QString> value);
     void setOriginalPlayEntityId(const QJsonValue &value);
     void setOriginalPlayEntityType(std::optional<QString> value);
-    Q_INVOKABLE void setCurrentSong(const QJsonValue &song);
+    void setCurrentSong(const PlayerQueueItem &item);
+    // The song of its own map (read once here).
+    void setCurrentSong(const QJsonObject &song) { setCurrentSong(PlayerQueueItem::ofSong(song)); }
+    void clearCurrentSong();
+    // The loaded song's like flag, in the song and its map.
+    void setCurrentSongFanned(bool fanned);
     void setCurrentSongDuration(PlayerDuration value);
     void setCurrentVolume(double value);
     void setShuffle(bool value);
@@ -209,10 +220,10 @@ public:
     void setSongListenStartPosted(bool value);
     void setSongListenEndPosted(bool value);
     void setListenId(const QJsonValue &value);
-    void setListenSongId(const QJsonValue &value);
-    void setActivePlayerQueue(const QJsonArray &value);
-    void setUnshuffledPlayerQueue(const QJsonArray &value);
-    void setUserPlayQueue(const QJsonArray &value);
+    void setListenSongId(const QString &value);
+    void setActivePlayerQueue(const PlayerQueue &value);
+    void setUnshuffledPlayerQueue(const PlayerQueue &value);
+    void setUserPlayQueue(const PlayerQueue &value);
     void setPlayPagePlayableEntitiesList(const QJsonArray &value);
     void setActivePlayerQueueIndex(int value);
     void setActiveQueueNonPlayQueueSongCount(int value);
@@ -223,7 +234,7 @@ public:
     void setSongPlayabilityCallErrorMessage(const QString &value);
     void setNextSongOnQueuePreloaded(bool value);
     void setPlayerBackgroundPrimaryColor(const QColor &value);
-    void setPlayerBgColorSongId(const QJsonValue &value);
+    void setPlayerBgColorSongId(const std::optional<QString> &value);
     Q_INVOKABLE void setMobileBottomPlayerPositionY(double value);
     void setLoadMoreMusicForPlayPageFn(LoadMoreFn fn);
 
@@ -236,7 +247,7 @@ public:
     void setVisualizerPositionAfterSeekWithoutNotice(PlayerDuration value) { m_visualizerPositionAfterSeek = value; }
     // A song put at `index` of the user play queue (a play of one song in
     // front of the queue).
-    void insertIntoUserPlayQueue(qsizetype index, const QJsonValue &item);
+    void insertIntoUserPlayQueue(qsizetype index, const PlayerQueueItem &item);
 
     // ---- pages that hide the floating player ----
     Q_INVOKABLE void addRouteToListOfScreensToHideMobileBottomPlayer(const QString &route);
@@ -318,7 +329,8 @@ private:
     std::optional<QString> m_playEntityType;
     QJsonValue m_originalPlayEntityId{QJsonValue::Null};
     std::optional<QString> m_originalPlayEntityType;
-    QJsonValue m_currentSong{QJsonValue::Null};
+    PlayerQueueItem m_currentItem;
+    bool m_hasCurrentSong = false;
     double m_currentVolume = 0.0;
     bool m_shuffle = false;
     bool m_repeat = false;
@@ -331,23 +343,23 @@ private:
     PlayerDuration m_visualizerPositionAfterSeek{0};
     bool m_songListenStartPosted = false;
     QJsonValue m_listenId{QJsonValue::Null};
-    QJsonValue m_listenSongId{QJsonValue::Null};
+    QString m_listenSongId;
     bool m_songListenEndPosted = false;
     PlayerDuration m_lastWebSocketSentPosition{0};
-    QJsonArray m_activePlayerQueue;
-    QJsonArray m_unshuffledPlayerQueue;
+    PlayerQueue m_activePlayerQueue;
+    PlayerQueue m_unshuffledPlayerQueue;
     int m_activePlayerQueueIndex = 0;
     int m_activeQueueNonPlayQueueSongCount = 0;
     QJsonArray m_playPagePlayableEntitiesList;
     int m_playPagePlayableEntitiesCurrentIndex = 0;
     bool m_isSkippingToNextSong = false;
-    QJsonArray m_userPlayQueue;
+    PlayerQueue m_userPlayQueue;
     bool m_deleteSongFromUserPlayQueueAfterPlay = false;
     bool m_songPlayabilityCallReturnedError = false;
     QString m_songPlayabilityCallErrorMessage;
     bool m_nextSongOnQueuePreloaded = false;
     QColor m_playerBackgroundPrimaryColor = defaultPlayerBackgroundColor();
-    QJsonValue m_playerBgColorSongId{QJsonValue::Null};
+    std::optional<QString> m_playerBgColorSongId;
     QStringList m_hidingRoutes;
     double m_mobileBottomPlayerPositionY = 0.0;
     LoadMoreFn m_loadMoreMusicForPlayPageFn;

@@ -22,17 +22,10 @@ bool isEntityWithSongs(const QString &type)
     return type == QLatin1String("album") || type == QLatin1String("profile") || type == QLatin1String("playlist");
 }
 
-QJsonValue asQueueItem(const QJsonValue &songJson)
-{
-    if (songJson.isObject() && songJson.toObject().contains(kSongOfItem))
-        return songJson;
-    return QJsonObject{{kSongOfItem, songJson}};
-}
-
 // The listing's own song list and whether it is complete; the listing is the
 // JSON itself or its "entity".
 struct ListingSongs {
-    QJsonArray songs;
+    PlayerQueue songs;
     bool allSongsIncluded = false;
 };
 ListingSongs listingSongsOf(const QJsonValue &entityJson)
@@ -40,57 +33,36 @@ ListingSongs listingSongsOf(const QJsonValue &entityJson)
     QJsonObject json = entityJson.toObject();
     if (json.contains(kSongOfItem))
         json = json.value(kSongOfItem).toObject();
-    return {PlaylistFunctions::normalizeSongsToPlay(json.value(QLatin1String("songs"))),
+    return {PlayerQueues::fromJson(json.value(QLatin1String("songs"))),
             json.value(QLatin1String("all_songs_included")) == QJsonValue(true)};
 }
 
-// Only an explicit "not denied" lets a lone song play: the song's own flag,
-// else its entity's; a song that carries none is refused.
-bool isGated(const QJsonValue &songJson)
-{
-    const QJsonObject json = songJson.toObject();
-    const QJsonObject entity = json.value(kSongOfItem).toObject();
-    if (json.contains(kSongOfItem) && entity.contains(QLatin1String("gate_denied")))
-        return entity.value(QLatin1String("gate_denied")) != QJsonValue(false);
-    if (json.contains(QLatin1String("gate_denied")))
-        return json.value(QLatin1String("gate_denied")) != QJsonValue(false);
-    return true;
-}
-
-bool isExplicitlyDenied(const QJsonValue &songJson)
-{
-    const QJsonObject json = songJson.toObject();
-    const QJsonObject entity = json.value(kSongOfItem).toObject();
-    if (json.contains(kSongOfItem) && entity.contains(QLatin1String("gate_denied")))
-        return entity.value(QLatin1String("gate_denied")) == QJsonValue(true);
-    return json.value(QLatin1String("gate_denied")) == QJsonValue(true);
-}
-
-QString titleOf(const QJsonValue &songJson)
-{
-    const QJsonObject json = songJson.toObject();
-    QJsonValue title = json.value(QLatin1String("title"));
-    if (title.isUndefined() && json.value(kSongOfItem).isObject())
-        title = json.value(kSongOfItem).toObject().value(QLatin1String("title"));
-    return title.isString() ? title.toString() : QStringLiteral("null");
-}
+bool isNone(const QJsonValue &value) { return value.isNull() || value.isUndefined(); }
 
 // A lone song must be one the user may hear: the rate and balance are
 // refreshed for the checks that follow; a gated song is refused with a toast.
-bool passesSongGate(const QJsonValue &songJson)
+bool passesSongGate(const std::optional<PlayerQueueItem> &item)
 {
     FirebaseUtils::runDetached(GlobalAPIActions::getPLIMRate(), "PLIM rate");
     FirebaseUtils::runDetached(GlobalAPIActions::getPLIMBalance(), "PLIM balance");
-    if (songJson.isNull() || songJson.isUndefined())
+    if (!item)
         return false;
-    if (isGated(songJson)) {
+    if (item->gated) {
         Utils::showBottomSnackbar(
-            titleOf(songJson)
+            item->gateTitle()
                 + QStringLiteral(" is a collectible-gated song. You need to own the collectible to listen to it"),
             5000);
         return false;
     }
     return true;
+}
+
+// The queue item of a song handed in as JSON; none for no song.
+std::optional<PlayerQueueItem> itemOf(const QJsonValue &songJson)
+{
+    if (isNone(songJson))
+        return std::nullopt;
+    return PlayerQueueItem::fromJson(songJson);
 }
 
 // Keeps isPlayItemFnProcessing set for the length of a command, also when it fails.
@@ -99,10 +71,9 @@ struct PlayItemProcessing {
     ~PlayItemProcessing() { MusicPlayState::instance().setIsPlayItemFnProcessing(false); }
 };
 
-QJsonArray concatenated(QJsonArray first, const QJsonArray &second)
+PlayerQueue concatenated(PlayerQueue first, const PlayerQueue &second)
 {
-    for (const QJsonValue &item : second)
-        first.append(item);
+    first.append(second);
     return first;
 }
 
@@ -114,8 +85,8 @@ void PlayerActions::clearPlayQueuesAndQueueStates(bool clearActiveQueues)
 {
     MusicPlayState &state = MusicPlayState::instance();
     if (clearActiveQueues) {
-        state.setUnshuffledPlayerQueue(QJsonArray());
-        state.setActivePlayerQueue(QJsonArray());
+        state.setUnshuffledPlayerQueue(PlayerQueue());
+        state.setActivePlayerQueue(PlayerQueue());
         state.setActivePlayerQueueIndex(0);
         state.setActiveQueueNonPlayQueueSongCount(0);
     }
@@ -142,20 +113,20 @@ void PlayerActions::resetPlayStates()
     state.setSongListenStartPosted(false);
     state.setSongListenEndPosted(false);
     state.setListenId(QJsonValue::Null);
-    state.setListenSongId(QJsonValue::Null);
+    state.setListenSongId(QString());
     state.setLastWebSocketSentPositionWithoutNotice(PlayerDuration(0));
 }
 
 void PlayerActions::forgetUserPlayData()
 {
     MusicPlayState &state = MusicPlayState::instance();
-    state.setUserPlayQueue(QJsonArray());
+    state.setUserPlayQueue(PlayerQueue());
     state.setPlayEntityId(QJsonValue::Null);
     state.setPlayEntityType(std::nullopt);
     state.setOriginalPlayEntityId(QJsonValue::Null);
     state.setOriginalPlayEntityType(std::nullopt);
     state.setLoadMoreMusicForPlayPageFn(nullptr);
-    state.setPlayerBgColorSongId(QJsonValue::Null);
+    state.setPlayerBgColorSongId(std::nullopt);
     state.setPlayerBackgroundPrimaryColor(MusicPlayState::defaultPlayerBackgroundColor());
 }
 
@@ -167,19 +138,15 @@ void PlayerActions::preloadPlayData()
 void PlayerActions::shuffleUnshuffleActivePlayerQueue()
 {
     MusicPlayState &state = MusicPlayState::instance();
-    const QJsonArray unshuffled = state.unshuffledPlayerQueue();
+    const PlayerQueue unshuffled = state.unshuffledPlayerQueue();
     if (!state.shuffle()) {
         state.setActivePlayerQueue(unshuffled);
         return;
     }
     // Only the entity's songs move; the user play queue behind them keeps its order.
     const qsizetype c = std::clamp<qsizetype>(state.activeQueueNonPlayQueueSongCount(), 0, unshuffled.size());
-    QJsonArray entitySongs;
-    for (qsizetype i = 0; i < c; ++i)
-        entitySongs.append(unshuffled.at(i));
-    QJsonArray active = PlaylistFunctions::shuffle(entitySongs);
-    for (qsizetype i = c; i < unshuffled.size(); ++i)
-        active.append(unshuffled.at(i));
+    PlayerQueue active = PlaylistFunctions::shuffle(unshuffled.mid(0, c));
+    active.append(unshuffled.mid(c));
     state.setActivePlayerQueue(active);
 }
 
@@ -206,13 +173,13 @@ void PlayerActions::muteUnmute()
 
 // ---- handing a queue to the player ----
 
-QCoro::Task<void> PlayerActions::setActiveQueueAndPlay(QJsonArray list, bool playImmediately, PlayerDuration position,
+QCoro::Task<void> PlayerActions::setActiveQueueAndPlay(PlayerQueue list, bool playImmediately, PlayerDuration position,
                                                        bool appendToExistingPlayQueue, std::optional<int> startIndex)
 {
     MusicPlayState &state = MusicPlayState::instance();
     int index = startIndex.value_or(0);
     if (appendToExistingPlayQueue) {
-        const QJsonArray existing = state.activePlayerQueue();
+        const PlayerQueue existing = state.activePlayerQueue();
         index += int(existing.size());
         list = concatenated(existing, list);
     }
@@ -231,23 +198,18 @@ QCoro::Task<void> PlayerActions::playSongsOnActiveQueue(bool playImmediately, Pl
 
 QCoro::Task<void> PlayerActions::playSingleSongItem(QJsonValue songJson, bool playImmediately, PlayerDuration position)
 {
-    if (!passesSongGate(songJson))
+    const std::optional<PlayerQueueItem> item = itemOf(songJson);
+    if (!passesSongGate(item))
         co_return;
-    QJsonArray single;
-    single.append(asQueueItem(songJson));
+    PlayerQueue single;
+    single.append(*item);
     co_await setActiveQueueAndPlay(single, playImmediately, position);
 }
 
-QCoro::Task<void> PlayerActions::playSongOnListAt(QJsonValue songId, QJsonArray list)
+QCoro::Task<void> PlayerActions::playSongOnListAt(QString songId, PlayerQueue list)
 {
-    int index = 0;
-    for (int i = 0; i < list.size(); ++i) {
-        if (PlaylistFunctions::entityIdOf(list.at(i)) == songId) {
-            index = i;
-            break;
-        }
-    }
-    co_await setActiveQueueAndPlay(list, true, PlayerDuration(0), false, index);
+    co_await setActiveQueueAndPlay(list, true, PlayerDuration(0), false,
+                                   std::max(0, PlayerQueues::indexOf(list, songId)));
 }
 
 // ---- play commands ----
@@ -272,7 +234,7 @@ QCoro::Task<void> PlayerActions::playItemBody(QJsonValue entityId, QJsonValue en
     state.setOriginalPlayEntityId(entityId);
     state.setPlayEntityType(entityType);
     state.setOriginalPlayEntityType(entityType);
-    QJsonArray queue;
+    PlayerQueue queue;
 
     if (entityType == QLatin1String("song")) {
         // Alone, a song must say it is not gated. In front of the queue only a
@@ -282,9 +244,10 @@ QCoro::Task<void> PlayerActions::playItemBody(QJsonValue entityId, QJsonValue en
             co_await playSingleSongItem(entityJson, playImmediately, songPlayStartSeconds);
             co_return;
         }
-        if (isExplicitlyDenied(entityJson) && !passesSongGate(entityJson))
+        const std::optional<PlayerQueueItem> item = itemOf(entityJson);
+        if ((!item || item->explicitlyDenied) && !passesSongGate(item))
             co_return;
-        state.insertIntoUserPlayQueue(0, asQueueItem(entityJson));
+        state.insertIntoUserPlayQueue(0, *item);
         state.setPlayEntityId(QJsonValue::Null);
         state.setOriginalPlayEntityId(QJsonValue::Null);
         state.setPlayEntityType(QStringLiteral("playQueue"));
@@ -314,9 +277,8 @@ QCoro::Task<void> PlayerActions::playItemBody(QJsonValue entityId, QJsonValue en
         state.setDeleteSongFromUserPlayQueueAfterPlay(true);
     }
 
-    const QJsonArray list = PlaylistFunctions::normalizeSongsToPlay(queue);
-    if (!list.isEmpty())
-        co_await setActiveQueueAndPlay(list, playImmediately, songPlayStartSeconds, appendToExistingPlayQueue);
+    if (!queue.isEmpty())
+        co_await setActiveQueueAndPlay(queue, playImmediately, songPlayStartSeconds, appendToExistingPlayQueue);
 }
 
 QCoro::Task<void> PlayerActions::playSongOnList(QJsonValue entityId, QJsonValue entityJson, QString entityType,
@@ -324,24 +286,25 @@ QCoro::Task<void> PlayerActions::playSongOnList(QJsonValue entityId, QJsonValue 
 {
     PlayItemProcessing processing;
     MusicPlayState &state = MusicPlayState::instance();
-    const bool hasSongItem = !songItem.isNull() && !songItem.isUndefined();
-    QJsonValue songId = hasSongItem ? PlaylistFunctions::entityIdOf(songItem) : QJsonValue(QJsonValue::Null);
+    const std::optional<PlayerQueueItem> givenItem = itemOf(songItem);
+    const bool hasSongItem = givenItem.has_value();
+    QString songId = givenItem ? givenItem->id() : QString();
 
     clearPlayQueuesAndQueueStates();
     preloadPlayData();
 
-    const QJsonArray userQueue = state.userPlayQueue();
+    const PlayerQueue userQueue = state.userPlayQueue();
     ListingSongs listing;
     if (isEntityWithSongs(entityType))
         listing = listingSongsOf(entityJson);
     bool allSongsIncluded = listing.allSongsIncluded;
 
-    QJsonArray songs;
+    PlayerQueue songs;
     int count = 0;
     if (listing.songs.size() <= 1 && allSongsIncluded && !userQueue.isEmpty()
         && entityType != QLatin1String("playQueue") && hasSongItem) {
         // A list of one song: it plays in front of the user play queue.
-        state.insertIntoUserPlayQueue(0, songItem);
+        state.insertIntoUserPlayQueue(0, *givenItem);
         state.setPlayEntityId(QJsonValue::Null);
         state.setOriginalPlayEntityId(QJsonValue::Null);
         state.setPlayEntityType(QStringLiteral("playQueue"));
@@ -368,23 +331,23 @@ QCoro::Task<void> PlayerActions::playSongOnList(QJsonValue entityId, QJsonValue 
         }
     }
 
-    QJsonArray list = PlaylistFunctions::normalizeSongsToPlay(songs);
+    PlayerQueue list = songs;
     if (!list.isEmpty()) {
         state.setActiveQueueNonPlayQueueSongCount(count);
         state.setDeleteSongFromUserPlayQueueAfterPlay(entityType == QLatin1String("playQueue"));
-        QJsonValue item = songItem;
-        if (songId.isNull() || songId.isUndefined()) {
+        PlayerQueueItem item = givenItem ? *givenItem : list.first();
+        if (!givenItem || songId.isEmpty()) {
             item = list.first();
-            songId = PlaylistFunctions::entityIdOf(item);
+            songId = item.id();
         }
-        if (!allSongsIncluded && !PlaylistFunctions::isSongInPlayQueue(songId, list))
-            list.append(asQueueItem(item));
+        if (!allSongsIncluded && !PlayerQueues::contains(list, songId))
+            list.append(item);
         co_await playSongOnListAt(songId, list);
         if (!allSongsIncluded && isEntityWithSongs(entityType)) {
             FirebaseUtils::runDetached(PlaylistFunctions::lazyLoadAdditionalEntitySongs(entityId, entityType),
                                        "entity songs load");
         }
-    } else if (!songId.isNull() && !songId.isUndefined()) {
+    } else if (!songId.isEmpty()) {
         co_await playItemBody(songId, songItem, QStringLiteral("song"), false, true, PlayerDuration(0));
     }
 }
@@ -408,11 +371,11 @@ QCoro::Task<void> PlayerActions::playPageSongs(QJsonArray playableEntities, Musi
 }
 
 namespace {
-QJsonArray songsOfPlayPageEntity(const QJsonObject &entity)
+PlayerQueue songsOfPlayPageEntity(const QJsonObject &entity)
 {
     if (entity.value(QLatin1String("entity_type")) == QJsonValue(QStringLiteral("song")))
-        return PlaylistFunctions::normalizeSongsToPlay(QJsonArray{entity.value(QLatin1String("song"))});
-    return PlaylistFunctions::normalizeSongsToPlay(entity.value(QLatin1String("songs")));
+        return PlayerQueues::fromJson(QJsonArray{entity.value(QLatin1String("song"))});
+    return PlayerQueues::fromJson(entity.value(QLatin1String("songs")));
 }
 } // namespace
 
@@ -428,7 +391,7 @@ QCoro::Task<void> PlayerActions::playSongsOnPlayableEntityForPlayPage(int index)
     state.setOriginalPlayEntityType(type.isString() ? std::optional(type.toString()) : std::nullopt);
     state.setDeleteSongFromUserPlayQueueAfterPlay(false);
 
-    const QJsonArray songs = songsOfPlayPageEntity(entity);
+    const PlayerQueue songs = songsOfPlayPageEntity(entity);
     if (songs.isEmpty())
         co_return;
 
@@ -441,31 +404,34 @@ QCoro::Task<void> PlayerActions::playSongsOnPlayableEntityForPlayPage(int index)
     }
 
     // The queue grows entity by entity.
-    const QJsonArray list = index == 0 ? songs : concatenated(state.unshuffledPlayerQueue(), songs);
+    const PlayerQueue list = index == 0 ? songs : concatenated(state.unshuffledPlayerQueue(), songs);
     state.setActiveQueueNonPlayQueueSongCount(int(list.size()));
-    co_await playSongOnListAt(PlaylistFunctions::entityIdOf(songs.first()), list);
+    co_await playSongOnListAt(songs.first().id(), list);
 }
 
-QJsonValue PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage()
+std::optional<PlayerQueueItem> PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage()
 {
     const MusicPlayState &state = MusicPlayState::instance();
     const QJsonArray entities = state.playPagePlayableEntitiesList();
     const int next = state.playPagePlayableEntitiesCurrentIndex() + 1;
     if (next >= entities.size())
-        return QJsonValue::Null;
-    const QJsonArray songs = songsOfPlayPageEntity(entities.at(next).toObject());
-    return songs.isEmpty() ? QJsonValue(QJsonValue::Null) : songs.first();
+        return std::nullopt;
+    const PlayerQueue songs = songsOfPlayPageEntity(entities.at(next).toObject());
+    if (songs.isEmpty())
+        return std::nullopt;
+    return songs.first();
 }
 
 QCoro::Task<void> PlayerActions::playOrPauseSong()
 {
     MusicPlayState &state = MusicPlayState::instance();
     if (!state.hasCurrentSong()) {
-        const QJsonArray queue = state.userPlayQueue();
+        const PlayerQueue queue = state.userPlayQueue();
         if (queue.isEmpty())
             co_await playItem(QJsonValue::Null, QJsonValue::Null, QStringLiteral("radio"));
         else
-            co_await playSongOnList(QJsonValue::Null, QJsonValue::Null, QStringLiteral("playQueue"), queue.first());
+            co_await playSongOnList(QJsonValue::Null, QJsonValue::Null, QStringLiteral("playQueue"),
+                                    queue.first().json);
         co_return;
     }
     if (state.isPlaying()) {
@@ -596,9 +562,9 @@ void PlayerActions::removeSongThatJustPlayedFromPlaylist()
     FirebaseUtils::runDetached(checkIfSongInUserPlayQueueAndRemove(state.currentSongId()), "play queue removal");
 }
 
-QCoro::Task<void> PlayerActions::checkIfSongInUserPlayQueueAndRemove(QJsonValue songId)
+QCoro::Task<void> PlayerActions::checkIfSongInUserPlayQueueAndRemove(QString songId)
 {
-    if (!PlaylistFunctions::isSongInPlayQueue(songId, MusicPlayState::instance().userPlayQueue()))
+    if (!PlayerQueues::contains(MusicPlayState::instance().userPlayQueue(), songId))
         co_return;
     if (!AppState::instance().deviceHasInternetConnection())
         co_return;
@@ -617,12 +583,12 @@ QCoro::Task<QJsonArray> PlayerActions::getListOfSongsToPlayOfflineForAnEntity(QJ
 {
     if (entityType == QLatin1String("song")) {
         QJsonArray single;
-        single.append(asQueueItem(entityJson));
+        single.append(PlayerQueueItem::fromJson(entityJson).json);
         co_return single;
     }
     if (getFullListViaAPIRequest)
-        co_return co_await PlaylistFunctions::getAllPlayableSongsForEntity(entityId, entityType);
+        co_return PlayerQueues::toJson(co_await PlaylistFunctions::getAllPlayableSongsForEntity(entityId, entityType));
     if (isEntityWithSongs(entityType))
-        co_return listingSongsOf(entityJson).songs;
+        co_return PlayerQueues::toJson(listingSongsOf(entityJson).songs);
     co_return QJsonArray();
 }

@@ -68,16 +68,16 @@ public:
     // play queue, the playing entity, the play page's loader, the cover's
     // colour) back to none, so the next user of the process starts clean.
     static void forgetUserPlayData();
-    // The first queue item of the play page's next entity, or null.
-    static QJsonValue getFirstSongOnNextPlayableEntityForPlayPage();
+    // The first queue item of the play page's next entity, or none.
+    static std::optional<PlayerQueueItem> getFirstSongOnNextPlayableEntityForPlayPage();
 
     // ---- playability (player_playability.cpp) ----
 
     // Clears the refusal flag and starts the song-play-data request of `song`.
-    static void resetSongPlayabilityStates(QJsonValue song);
+    static void resetSongPlayabilityStates(const Song &song);
     // A refusal explained by the platform marks the song refused; a failed
     // request lets it play.
-    static QCoro::Task<void> getSongPlayabilityData(QJsonValue songId);
+    static QCoro::Task<void> getSongPlayabilityData(QString songId);
 
     // ---- listen records (player_listen_records.cpp) ----
 
@@ -118,18 +118,18 @@ public:
                                                                          bool getFullListViaAPIRequest = false);
 
 private:
-    static QCoro::Task<void> setActiveQueueAndPlay(QJsonArray list, bool playImmediately, PlayerDuration position,
+    static QCoro::Task<void> setActiveQueueAndPlay(PlayerQueue list, bool playImmediately, PlayerDuration position,
                                                    bool appendToExistingPlayQueue = false,
                                                    std::optional<int> startIndex = std::nullopt);
     static QCoro::Task<void> playSongsOnActiveQueue(bool playImmediately, PlayerDuration position, int index);
     static QCoro::Task<void> playSingleSongItem(QJsonValue songJson, bool playImmediately, PlayerDuration position);
     static QCoro::Task<void> playSongsOnPlayableEntityForPlayPage(int index);
-    static QCoro::Task<void> playSongOnListAt(QJsonValue songId, QJsonArray list);
+    static QCoro::Task<void> playSongOnListAt(QString songId, PlayerQueue list);
     static void preloadPlayData();
     static QCoro::Task<void> restartSongPlayback();
     static void shuffleUnshuffleActivePlayerQueue();
     static void removeSongThatJustPlayedFromPlaylist();
-    static QCoro::Task<void> checkIfSongInUserPlayQueueAndRemove(QJsonValue songId);
+    static QCoro::Task<void> checkIfSongInUserPlayQueueAndRemove(QString songId);
     static QCoro::Task<void> playItemBody(QJsonValue entityId, QJsonValue entityJson, QString entityType,
                                           bool appendToExistingPlayQueue, bool playImmediately,
                                           PlayerDuration songPlayStartSeconds);

@@ -82,10 +82,10 @@ QCoro::Task<void> PlayerActions::recordListenStart()
         co_return;
     // Set before the request: a failed start is not tried again for this song.
     state.setSongListenStartPosted(true);
-    const QJsonValue id = state.currentSongId();
+    const QString id = state.currentSongId();
     ApiMap body;
     body.set(QStringLiteral("entity_type"), QStringLiteral("song"));
-    body.set(QStringLiteral("entity_id"), ApiValue(id));
+    body.set(QStringLiteral("entity_id"), id);
     const ApiReply reply(
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayStart(), true, body));
     // A reply for a song that is no longer loaded opens nothing.
@@ -129,7 +129,7 @@ QCoro::Task<void> PlayerActions::recordSongListenEnd()
     // Everything is read before the first wait: callers reset the per-song
     // state right after starting this.
     const QJsonObject record =
-        buildListenEndRecord(state.currentSongId(), seconds, state.listenId(), std::chrono::system_clock::now());
+        buildListenEndRecord(state.currentItem().idAsSent(), seconds, state.listenId(), std::chrono::system_clock::now());
     if (AppState::instance().deviceHasInternetConnection()) {
         if (!co_await recordListenEndViaAPI(record))
             co_await recordListenEndToOfflineStorage(record);

@@ -10,20 +10,20 @@
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 
-void PlayerActions::resetSongPlayabilityStates(QJsonValue song)
+void PlayerActions::resetSongPlayabilityStates(const Song &song)
 {
     MusicPlayState &state = MusicPlayState::instance();
     // The message of an earlier refusal stays until the next one.
     state.setSongPlayabilityCallReturnedError(false);
-    FirebaseUtils::runDetached(getSongPlayabilityData(song.toObject().value(QLatin1String("id"))), "song play data");
+    FirebaseUtils::runDetached(getSongPlayabilityData(song.id), "song play data");
 }
 
-QCoro::Task<void> PlayerActions::getSongPlayabilityData(QJsonValue songId)
+QCoro::Task<void> PlayerActions::getSongPlayabilityData(QString songId)
 {
     // The rate is fresh for the balance checks of this song.
     co_await GlobalAPIActions::getPLIMRate();
     ApiMap query;
-    query.set(QStringLiteral("songid"), ApiValue(songId));
+    query.set(QStringLiteral("songid"), songId);
     const ApiReply reply(co_await APIService::getRequest(PlayerEndpoints::getSongPlayData(), true, query));
     MusicPlayState &state = MusicPlayState::instance();
     // Another song was loaded meanwhile: this answer is not about it.

@@ -258,9 +258,8 @@ QCoro::Task<void> PlayerStateSyncWebSocketService::sendPlayerStateDataToServerVi
     QPointer<PlayerStateSyncWebSocketService> self(this);
     if (m_isConnected) {
         MusicPlayState &state = MusicPlayState::instance();
-        const QJsonValue song = state.currentSong();
-        if (song.isObject() && state.isPlaying() && !state.listenId().isNull()
-            && state.listenSongId() == song.toObject().value(QLatin1String("id"))) {
+        if (state.hasCurrentSong() && state.isPlaying() && !state.listenId().isNull()
+            && state.listenSongId() == state.currentSongId()) {
             if (m_socket) {
                 const QJsonObject frame{{QStringLiteral("listen_id"), state.listenId()},
                                         {QStringLiteral("current_play_seconds"), PlayerTime::wholeSeconds(state.listenedDuration())}};

@@ -1,6 +1,7 @@
 #include "common/player/playlist_functions.h"
 
 #include "common/firebase/firebase_utils.h"
+#include "common/models/json_fields.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/api_reply.h"
@@ -21,60 +22,40 @@ const QLatin1String kQueueItemEntity("entity");
 
 bool online() { return AppState::instance().deviceHasInternetConnection(); }
 
-QString idKey(const QJsonValue &id)
+PlayerQueue slice(const PlayerQueue &list, qsizetype from, qsizetype to)
 {
-    // Ids are compared as JSON values: their compact JSON text is one key per value.
-    return QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
+    from = std::max<qsizetype>(0, from);
+    to = std::min(to, list.size());
+    return from < to ? list.mid(from, to - from) : PlayerQueue();
 }
 
-QJsonArray slice(const QJsonArray &list, qsizetype from, qsizetype to)
-{
-    QJsonArray part;
-    for (qsizetype i = std::max<qsizetype>(0, from); i < std::min(to, list.size()); ++i)
-        part.append(list.at(i));
-    return part;
-}
-
-// Index of the first item whose entity id equals `id`; -1 when none.
-int indexOfSong(const QJsonArray &queue, const QJsonValue &id)
-{
-    for (int i = 0; i < queue.size(); ++i) {
-        if (PlaylistFunctions::entityIdOf(queue.at(i)) == id)
-            return i;
-    }
-    return -1;
-}
-
-// The entity id of the active queue's current item; null outside the queue.
-QJsonValue currentQueueSongId()
+// The song id of the active queue's current item; "" outside the queue.
+QString currentQueueSongId()
 {
     const MusicPlayState &state = MusicPlayState::instance();
-    const QJsonArray active = state.activePlayerQueue();
+    const PlayerQueue &active = state.activePlayerQueue();
     const int index = state.activePlayerQueueIndex();
-    if (index < 0 || index >= active.size() || active.at(index).isNull())
-        return QJsonValue::Null;
-    return PlaylistFunctions::entityIdOf(active.at(index));
+    if (index < 0 || index >= active.size())
+        return QString();
+    return active.at(index).id();
 }
 
 // `items` shuffled, with the item of `currentId` (when among them) put first.
-QJsonArray shuffledWithCurrentFirst(const QJsonArray &items, const QJsonValue &currentId)
+PlayerQueue shuffledWithCurrentFirst(const PlayerQueue &items, const QString &currentId)
 {
-    QJsonArray others;
-    QJsonValue current;
-    bool found = false;
-    for (const QJsonValue &item : items) {
-        if (!found && PlaylistFunctions::entityIdOf(item) == currentId && !currentId.isNull()) {
-            current = item;
-            found = true;
+    PlayerQueue others;
+    std::optional<PlayerQueueItem> current;
+    for (const PlayerQueueItem &item : items) {
+        if (!currentId.isEmpty() && item.id() == currentId) {
+            if (!current)
+                current = item;
             continue;
         }
-        if (PlaylistFunctions::entityIdOf(item) == currentId && !currentId.isNull())
-            continue;
         others.append(item);
     }
-    QJsonArray result = PlaylistFunctions::shuffle(others);
-    if (found)
-        result.prepend(current);
+    PlayerQueue result = PlaylistFunctions::shuffle(others);
+    if (current)
+        result.prepend(*current);
     return result;
 }
 
@@ -95,21 +76,21 @@ QString playableSongsEndpoint(const QString &type, QString *param)
     return {};
 }
 
-QCoro::Task<QJsonArray> playableSongs(QString url, std::optional<ApiMap> params)
+QCoro::Task<PlayerQueue> playableSongs(QString url, std::optional<ApiMap> params)
 {
     if (!online())
-        co_return QJsonArray();
+        co_return PlayerQueue();
     const ApiReply reply(co_await APIService::getRequest(url, true, std::move(params)));
     if (!reply.success())
-        co_return QJsonArray();
-    co_return reply.value(QLatin1String("songs")).toArray();
+        co_return PlayerQueue();
+    co_return PlayerQueues::fromJson(reply.value(QLatin1String("songs")));
 }
 
 } // namespace
 
 // ---- the play queue ----
 
-QCoro::Task<std::optional<QJsonArray>> PlaylistFunctions::fetchPlayQueue()
+QCoro::Task<std::optional<PlayerQueue>> PlaylistFunctions::fetchPlayQueue()
 {
     if (!online())
         co_return std::nullopt;
@@ -124,17 +105,17 @@ QCoro::Task<std::optional<QJsonArray>> PlaylistFunctions::fetchPlayQueue()
     QJsonArray songs;
     for (qsizetype i = entries.size() - 1; i >= 0; --i)
         songs.append(entries.at(i).toObject().value(QLatin1String("song")));
-    const QJsonArray queue = normalizeSongsToPlay(songs);
+    const PlayerQueue queue = PlayerQueues::fromJson(songs);
     MusicPlayState::instance().setUserPlayQueue(queue);
     co_return queue;
 }
 
-QCoro::Task<QJsonArray> PlaylistFunctions::getPlayQueue(bool retrieveFromStateCache)
+QCoro::Task<PlayerQueue> PlaylistFunctions::getPlayQueue(bool retrieveFromStateCache)
 {
     if (retrieveFromStateCache)
         co_return MusicPlayState::instance().userPlayQueue();
-    const std::optional<QJsonArray> fetched = co_await fetchPlayQueue();
-    co_return fetched.value_or(QJsonArray());
+    const std::optional<PlayerQueue> fetched = co_await fetchPlayQueue();
+    co_return fetched.value_or(PlayerQueue());
 }
 
 QCoro::Task<void> PlaylistFunctions::refreshUserPlayQueue()
@@ -145,34 +126,34 @@ QCoro::Task<void> PlaylistFunctions::refreshUserPlayQueue()
 
 // ---- playable songs ----
 
-QCoro::Task<QJsonArray> PlaylistFunctions::getPlayableAlbumSongs(QJsonValue albumId)
+QCoro::Task<PlayerQueue> PlaylistFunctions::getPlayableAlbumSongs(QJsonValue albumId)
 {
     return playableSongs(PlayerEndpoints::getPlayableAlbumSongs(), ApiMap{{QStringLiteral("albumid"), ApiValue(albumId)}});
 }
 
-QCoro::Task<QJsonArray> PlaylistFunctions::getPlayableProfileSongs(QJsonValue profileId)
+QCoro::Task<PlayerQueue> PlaylistFunctions::getPlayableProfileSongs(QJsonValue profileId)
 {
     return playableSongs(PlayerEndpoints::getPlayableProfileSongs(),
                          ApiMap{{QStringLiteral("profileid"), ApiValue(profileId)}});
 }
 
-QCoro::Task<QJsonArray> PlaylistFunctions::getPlayablePlaylistSongs(QJsonValue playlistId)
+QCoro::Task<PlayerQueue> PlaylistFunctions::getPlayablePlaylistSongs(QJsonValue playlistId)
 {
     return playableSongs(PlayerEndpoints::getPlayablePlaylistSongs(),
                          ApiMap{{QStringLiteral("playlistid"), ApiValue(playlistId)}});
 }
 
-QCoro::Task<QJsonArray> PlaylistFunctions::getPlayableRadioSongs()
+QCoro::Task<PlayerQueue> PlaylistFunctions::getPlayableRadioSongs()
 {
     return playableSongs(PlayerEndpoints::getPlayableRadioSongs(), std::nullopt);
 }
 
-QCoro::Task<QJsonArray> PlaylistFunctions::getPlayableEntitySongs(QString entityType, QJsonValue entityId)
+QCoro::Task<PlayerQueue> PlaylistFunctions::getPlayableEntitySongs(QString entityType, QJsonValue entityId)
 {
     QString param;
     const QString url = playableSongsEndpoint(entityType, &param);
     if (url.isEmpty())
-        co_return QJsonArray();
+        co_return PlayerQueue();
     ApiMap query;
     query.set(param, ApiValue(entityId));
     co_return co_await playableSongs(url, query);
@@ -181,7 +162,7 @@ QCoro::Task<QJsonArray> PlaylistFunctions::getPlayableEntitySongs(QString entity
 // ---- entity songs ----
 
 QCoro::Task<SongsToPlay> PlaylistFunctions::getAlbumSongsOrAddToPlayQueue(QJsonValue entityId, bool addToPlayQueue,
-                                                                          bool allSongsIncluded, QJsonArray entitySongs,
+                                                                          bool allSongsIncluded, PlayerQueue entitySongs,
                                                                           bool useStateCache)
 {
     return getEntitySongsOrAddToPlayQueue(QStringLiteral("album"), std::move(entityId), addToPlayQueue,
@@ -190,7 +171,7 @@ QCoro::Task<SongsToPlay> PlaylistFunctions::getAlbumSongsOrAddToPlayQueue(QJsonV
 
 QCoro::Task<SongsToPlay> PlaylistFunctions::getProfileSongsOrAddToPlayQueue(QJsonValue entityId, bool addToPlayQueue,
                                                                             bool allSongsIncluded,
-                                                                            QJsonArray entitySongs, bool useStateCache)
+                                                                            PlayerQueue entitySongs, bool useStateCache)
 {
     return getEntitySongsOrAddToPlayQueue(QStringLiteral("profile"), std::move(entityId), addToPlayQueue,
                                           allSongsIncluded, std::move(entitySongs), useStateCache);
@@ -199,7 +180,7 @@ QCoro::Task<SongsToPlay> PlaylistFunctions::getProfileSongsOrAddToPlayQueue(QJso
 QCoro::Task<SongsToPlay> PlaylistFunctions::getPlaylistSongsOrAddToPlayQueue(QJsonValue entityId,
                                                                              bool addToPlayQueue,
                                                                              bool allSongsIncluded,
-                                                                             QJsonArray entitySongs, bool useStateCache)
+                                                                             PlayerQueue entitySongs, bool useStateCache)
 {
     return getEntitySongsOrAddToPlayQueue(QStringLiteral("playlist"), std::move(entityId), addToPlayQueue,
                                           allSongsIncluded, std::move(entitySongs), useStateCache);
@@ -207,14 +188,14 @@ QCoro::Task<SongsToPlay> PlaylistFunctions::getPlaylistSongsOrAddToPlayQueue(QJs
 
 QCoro::Task<SongsToPlay> PlaylistFunctions::getEntitySongsOrAddToPlayQueue(QString entityType, QJsonValue entityId,
                                                                            bool addToPlayQueue, bool allSongsIncluded,
-                                                                           QJsonArray entitySongs, bool useStateCache)
+                                                                           PlayerQueue entitySongs, bool useStateCache)
 {
-    QJsonArray songs;
+    PlayerQueue songs;
     bool complete = true;
     if (allSongsIncluded) {
         songs = entitySongs;
     } else if (!useStateCache || entitySongs.isEmpty()) {
-        songs = normalizeSongsToPlay(co_await getPlayableEntitySongs(entityType, entityId));
+        songs = co_await getPlayableEntitySongs(entityType, entityId);
     } else {
         songs = entitySongs;
         complete = false;
@@ -223,7 +204,7 @@ QCoro::Task<SongsToPlay> PlaylistFunctions::getEntitySongsOrAddToPlayQueue(QStri
     if (addToPlayQueue) {
         co_await addEntityToPlayQueueAndUpdateQueueOrdering(entityId, entityType, songs, allSongsIncluded,
                                                             useStateCache, false);
-        const QJsonArray queue = co_await getPlayQueue(useStateCache);
+        const PlayerQueue queue = co_await getPlayQueue(useStateCache);
         SongsToPlay result;
         result.songs = queue;
         result.count = int(songs.size());
@@ -240,7 +221,7 @@ QCoro::Task<SongsToPlay> PlaylistFunctions::getEntitySongsOrAddToPlayQueue(QStri
 }
 
 QCoro::Task<void> PlaylistFunctions::addEntityToPlayQueueAndUpdateQueueOrdering(QJsonValue entityId, QString type,
-                                                                                QJsonArray songs,
+                                                                                PlayerQueue songs,
                                                                                 bool allSongsIncluded,
                                                                                 bool useStateCache,
                                                                                 bool isRerunOfAsynchronousCall)
@@ -258,17 +239,10 @@ QCoro::Task<void> PlaylistFunctions::addEntityToPlayQueueAndUpdateQueueOrdering(
         FirebaseUtils::runDetached(lazyLoadAdditionalEntitySongsFromLatestPlayQueue(), "play queue songs load");
 }
 
-QCoro::Task<void> PlaylistFunctions::addEntityToPlayQueue(QJsonValue entityId, QString type, QJsonArray songs,
+QCoro::Task<void> PlaylistFunctions::addEntityToPlayQueue(QJsonValue entityId, QString type, PlayerQueue songs,
                                                           bool useStateCache)
 {
-    bool vidovor7 = false;
-    if (!songs.isEmpty()) {
-        const QJsonObject first = songs.first().toObject();
-        if (first.value(QLatin1String("vidovor7")) == QJsonValue(true))
-            vidovor7 = true;
-        else if (first.value(kQueueItemEntity).isObject())
-            vidovor7 = first.value(kQueueItemEntity).toObject().value(QLatin1String("vidovor7")) == QJsonValue(true);
-    }
+    const bool vidovor7 = !songs.isEmpty() && songs.first().vidovor7;
     if (useStateCache || !online())
         co_return;
     // The reply changes nothing: the queue is read back next.
@@ -279,20 +253,20 @@ QCoro::Task<void> PlaylistFunctions::addEntityToPlayQueue(QJsonValue entityId, Q
     co_await APIService::postRequest(PlaylistEndpoints::addItemToPlayQueue(), true, body);
 }
 
-QCoro::Task<void> PlaylistFunctions::updatePlayQueueOrdering(QJsonArray songs, bool allSongsIncluded,
+QCoro::Task<void> PlaylistFunctions::updatePlayQueueOrdering(PlayerQueue songs, bool allSongsIncluded,
                                                              bool useStateCache)
 {
-    const QJsonArray queue = co_await getPlayQueue(useStateCache);
+    const PlayerQueue queue = co_await getPlayQueue(useStateCache);
     // Fetched (not from the cache), the server's queue is already stored.
     if (!useStateCache)
         co_return;
     if (allSongsIncluded && !queue.isEmpty()) {
         QSet<QString> songIds;
-        for (const QJsonValue &song : songs)
-            songIds.insert(idKey(entityIdOf(song)));
-        QJsonArray ordered = songs;
-        for (const QJsonValue &item : queue) {
-            if (!songIds.contains(idKey(entityIdOf(item))))
+        for (const PlayerQueueItem &song : songs)
+            songIds.insert(song.id());
+        PlayerQueue ordered = songs;
+        for (const PlayerQueueItem &item : queue) {
+            if (!songIds.contains(item.id()))
                 ordered.append(item);
         }
         MusicPlayState::instance().setUserPlayQueue(ordered);
@@ -303,20 +277,20 @@ QCoro::Task<void> PlaylistFunctions::updatePlayQueueOrdering(QJsonArray songs, b
 
 QCoro::Task<void> PlaylistFunctions::lazyLoadAdditionalEntitySongs(QJsonValue entityId, QString entityType)
 {
-    const QJsonArray all = normalizeSongsToPlay(co_await getPlayableEntitySongs(entityType, entityId));
+    const PlayerQueue all = co_await getPlayableEntitySongs(entityType, entityId);
     if (all.isEmpty())
         co_return;
     MusicPlayState &state = MusicPlayState::instance();
     // Read after the wait: a newer command may have changed the queue.
-    const QJsonValue currentId = currentQueueSongId();
-    QJsonArray newQueue;
+    const QString currentId = currentQueueSongId();
+    PlayerQueue newQueue;
     int index = state.activePlayerQueueIndex();
     if (state.shuffle()) {
         newQueue = shuffledWithCurrentFirst(all, currentId);
         index = 0;
     } else {
         newQueue = all;
-        const int at = indexOfSong(all, currentId);
+        const int at = PlayerQueues::indexOf(all, currentId);
         if (at >= 0)
             index = at;
     }
@@ -326,19 +300,19 @@ QCoro::Task<void> PlaylistFunctions::lazyLoadAdditionalEntitySongs(QJsonValue en
 
 QCoro::Task<void> PlaylistFunctions::lazyLoadAdditionalEntitySongsFromLatestPlayQueue()
 {
-    const std::optional<QJsonArray> fetched = co_await fetchPlayQueue();
+    const std::optional<PlayerQueue> fetched = co_await fetchPlayQueue();
     if (!fetched || fetched->isEmpty())
         co_return;
-    const QJsonArray queue = *fetched;
+    const PlayerQueue queue = *fetched;
     MusicPlayState &state = MusicPlayState::instance();
-    const QJsonValue currentId = currentQueueSongId();
+    const QString currentId = currentQueueSongId();
     // The user-queue items behind the entity's songs in the active queue; the
     // entity's songs lead the server's queue, the rest follow.
     qsizetype c = state.activePlayerQueue().size() - state.activeQueueNonPlayQueueSongCount();
     if (c < 0 || c > queue.size())
         c = 0;
     const qsizetype d = queue.size() - c;
-    QJsonArray newQueue;
+    PlayerQueue newQueue;
     int index = state.activePlayerQueueIndex();
     if (state.shuffle()) {
         newQueue = shuffledWithCurrentFirst(slice(queue, 0, d), currentId);
@@ -349,14 +323,14 @@ QCoro::Task<void> PlaylistFunctions::lazyLoadAdditionalEntitySongsFromLatestPlay
             state.setActiveQueueNonPlayQueueSongCount(int(d));
     } else {
         newQueue = queue;
-        const int at = indexOfSong(queue, currentId);
+        const int at = PlayerQueues::indexOf(queue, currentId);
         if (at >= 0)
             index = at;
     }
     updatePlayerQueue(index, newQueue, queue);
 }
 
-void PlaylistFunctions::updatePlayerQueue(int index, const QJsonArray &newQueue, const QJsonArray &unshuffled)
+void PlaylistFunctions::updatePlayerQueue(int index, const PlayerQueue &newQueue, const PlayerQueue &unshuffled)
 {
     MusicPlayState &state = MusicPlayState::instance();
     state.setUnshuffledPlayerQueue(unshuffled);
@@ -365,17 +339,17 @@ void PlaylistFunctions::updatePlayerQueue(int index, const QJsonArray &newQueue,
         state.setActivePlayerQueueIndex(index);
 }
 
-QCoro::Task<QJsonArray> PlaylistFunctions::getAllPlayableSongsForEntity(QJsonValue entityId, QString entityType)
+QCoro::Task<PlayerQueue> PlaylistFunctions::getAllPlayableSongsForEntity(QJsonValue entityId, QString entityType)
 {
     if (entityType == QLatin1String("album") || entityType == QLatin1String("profile")
         || entityType == QLatin1String("playlist")) {
         const SongsToPlay songs =
-            co_await getEntitySongsOrAddToPlayQueue(entityType, entityId, false, false, QJsonArray(), false);
+            co_await getEntitySongsOrAddToPlayQueue(entityType, entityId, false, false, PlayerQueue(), false);
         co_return songs.songs;
     }
     if (entityType == QLatin1String("radio"))
-        co_return normalizeSongsToPlay(co_await getPlayableRadioSongs());
-    co_return QJsonArray();
+        co_return co_await getPlayableRadioSongs();
+    co_return PlayerQueue();
 }
 
 // ---- list helpers ----
@@ -400,27 +374,21 @@ QJsonValue PlaylistFunctions::entityIdOf(const QJsonValue &queueItem)
     return item.value(kQueueItemEntity).toObject().value(QLatin1String("id"));
 }
 
-bool PlaylistFunctions::isSongInPlayQueue(const QJsonValue &songId, const QJsonArray &playQueue)
+bool PlaylistFunctions::isSongInPlayQueue(const QJsonValue &songId, const PlayerQueue &playQueue)
 {
-    for (const QJsonValue &item : playQueue) {
-        if (item.toObject().contains(kQueueItemEntity) && entityIdOf(item) == songId)
-            return true;
-    }
-    return false;
+    return PlayerQueues::contains(playQueue, JsonFields::idText(songId));
 }
 
-bool PlaylistFunctions::areAllSongsInPlayQueue(const QJsonArray &songIds, const QJsonArray &playQueue)
+bool PlaylistFunctions::areAllSongsInPlayQueue(const QJsonArray &songIds, const PlayerQueue &playQueue)
 {
-    QSet<QString> queued;
-    for (const QJsonValue &item : playQueue) {
-        if (item.toObject().contains(kQueueItemEntity))
-            queued.insert(idKey(entityIdOf(item)));
-    }
+    QStringList ids;
     for (const QJsonValue &id : songIds) {
-        if (!queued.contains(idKey(id)))
+        // An id that is none is in no queue.
+        if (!JsonFields::id(id))
             return false;
+        ids << JsonFields::idText(id);
     }
-    return true;
+    return PlayerQueues::containsAll(playQueue, ids);
 }
 
 QList<int> PlaylistFunctions::shuffledOrder(int n)
@@ -441,10 +409,3 @@ QList<int> PlaylistFunctions::shuffledOrder(int n)
     return order;
 }
 
-QJsonArray PlaylistFunctions::shuffle(const QJsonArray &list)
-{
-    QJsonArray result;
-    for (int index : shuffledOrder(int(list.size())))
-        result.append(list.at(index));
-    return result;
-}

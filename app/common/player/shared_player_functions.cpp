@@ -192,12 +192,12 @@ QCoro::Task<void> SharedPlayerFunctions::confirmUserHasAdequatePLIMToContinuePla
         co_return;
 
     // Owners listen free, free songs are free, and only paid streams stop.
-    const QJsonObject song = state.currentSong().toObject();
-    if (song.value(QLatin1String("is_part_owner")) == QJsonValue(true))
+    const Song &song = state.currentSong();
+    if (song.isPartOwner == true)
         co_return;
-    if (song.value(QLatin1String("download_type")) == QJsonValue(QStringLiteral("free")))
+    if (song.downloadType == QLatin1String("free"))
         co_return;
-    if (song.value(QLatin1String("first_stream_options")) != QJsonValue(QStringLiteral("paid")))
+    if (song.firstStreamOptions != QLatin1String("paid"))
         co_return;
 
     Utils::showBottomSnackbar(PlimBalanceCheck::stopMessage(unpaid->units()), 10000);

@@ -95,10 +95,7 @@ void WindowsAudioPlayer::onMediaInfo()
     Q_EMIT positionDataChanged(positionData());
 }
 
-QString WindowsAudioPlayer::streamAddressOf(const QJsonValue &song)
-{
-    return Formatters::mediaPathToURL(song.toObject().value(QLatin1String("path")).toString());
-}
+QString WindowsAudioPlayer::streamAddressOf(const Song &song) { return Formatters::mediaPathToURL(song.path); }
 
 QCoro::Task<void> WindowsAudioPlayer::loadAndPlaySongOnWindowsPlayer(bool playImmediately, PlayerDuration start,
                                                                      int index)
@@ -110,15 +107,16 @@ QCoro::Task<void> WindowsAudioPlayer::loadAndPlaySongOnWindowsPlayer(bool playIm
     state.setCurrentSongDuration(PlayerDuration(0));
     state.setNextSongOnQueuePreloaded(false);
 
-    const QJsonArray queue = state.activePlayerQueue();
+    const PlayerQueue queue = state.activePlayerQueue();
     if (index < 0 || index >= queue.size())
         co_return;
     state.setShowBottomPlayer(true);
-    const QJsonValue song = queue.at(index).toObject().value(QLatin1String("entity"));
+    const PlayerQueueItem item = queue.at(index);
+    const Song &song = item.song;
     PlayerActions::resetSongPlayabilityStates(song);
-    state.setCurrentSong(song);
+    state.setCurrentSong(item);
 
-    const QString address = song.toObject().value(QLatin1String("path")).toString();
+    const QString address = song.path;
     QString cached;
     if (!address.isEmpty()) {
         // The previous song stops while the cache answers, so none of its

@@ -82,7 +82,7 @@ public:
 
     // The audio address a song opens: its "path", made absolute on the
     // platform origin when it is relative; empty without one.
-    static QString streamAddressOf(const QJsonValue &song);
+    static QString streamAddressOf(const Song &song);
 
 Q_SIGNALS:
     // Every reported position.

@@ -155,7 +155,7 @@ QCoro::Task<void> deletePlayer()
     state.setShowBottomPlayer(false);
     state.setMobileBottomPlayerPositionY(state.initialMobileBottomPlayerPositionY());
     co_await waitAtLeast(SessionTimings::currentSongClearDelayMs());
-    MusicPlayState::instance().setCurrentSong(QJsonValue::Null);
+    MusicPlayState::instance().clearCurrentSong();
 }
 
 } // namespace Utils

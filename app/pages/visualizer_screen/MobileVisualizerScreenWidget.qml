@@ -14,7 +14,7 @@ Item {
     objectName: "mobileVisualizerScreen"
 
     readonly property MobileVisualizerScreenModel model: screenModel
-    readonly property var song: MusicPlayState.currentSong
+    readonly property var song: MusicPlayState.hasCurrentSong ? MusicPlayState.currentSong : null
     readonly property real windowWidth: Window.window ? Window.width : width
     readonly property real windowHeight: Window.window ? Window.height : height
 

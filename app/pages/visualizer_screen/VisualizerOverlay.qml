@@ -12,7 +12,10 @@ Item {
     objectName: "visualizerOverlay"
 
     property MobileVisualizerScreenModel screenModel: null
+    // The playing song, or null.
     property var song: null
+    // The tiles' song while there is no model.
+    property song noSong
 
     readonly property bool hasSong: song !== null && song !== undefined && typeof song === "object"
     readonly property color grey: FFTheme.tertiaryLighter
@@ -247,8 +250,8 @@ Item {
             PreviousSongWidget {
                 objectName: "visualizerPreviousTile"
                 Layout.fillWidth: true
-                visible: item !== null
-                item: root.screenModel !== null ? root.screenModel.previousItem : null
+                visible: root.screenModel !== null && root.screenModel.hasPreviousItem
+                item: root.screenModel !== null ? root.screenModel.previousItem : root.noSong
             }
             FFIcon {
                 objectName: "visualizerQueue"
@@ -258,8 +261,8 @@ Item {
             NextSongWidget {
                 objectName: "visualizerNextTile"
                 Layout.fillWidth: true
-                visible: item !== null
-                item: root.screenModel !== null ? root.screenModel.nextItem : null
+                visible: root.screenModel !== null && root.screenModel.hasNextItem
+                item: root.screenModel !== null ? root.screenModel.nextItem : root.noSong
             }
         }
     }

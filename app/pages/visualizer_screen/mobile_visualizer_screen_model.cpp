@@ -69,19 +69,14 @@ QString MobileVisualizerScreenModel::pageUrl() const
     return PlayerEndpoints::mobileAppVisualizerPage();
 }
 
-QJsonValue MobileVisualizerScreenModel::previousItem() const
-{
-    const QJsonValue item = SongTiles::previousItem();
-    return item.isObject() ? item : QJsonValue(QJsonValue::Null);
-}
+std::optional<Song> MobileVisualizerScreenModel::previousSong() const { return SongTiles::previousItem(); }
 
-QJsonValue MobileVisualizerScreenModel::nextItem() const
+std::optional<Song> MobileVisualizerScreenModel::nextSong() const
 {
     // Nothing playing: no neighbours.
     if (MusicPlayState::instance().activePlayerQueueIndex() < 0)
-        return QJsonValue::Null;
-    const QJsonValue item = SongTiles::nextItem();
-    return item.isObject() ? item : QJsonValue(QJsonValue::Null);
+        return std::nullopt;
+    return SongTiles::nextItem();
 }
 
 int MobileVisualizerScreenModel::pendingWaits() const
@@ -167,9 +162,8 @@ void MobileVisualizerScreenModel::syncWithPlayer()
     // A new song's address goes to the page; the same address is not sent again.
     // The page fetches the audio itself: a platform-relative path is given
     // as its address on the platform, as the player streams it.
-    const QJsonValue path = state.currentSong().toObject().value(QLatin1String("path"));
-    const QString url = path.isString() && !path.toString().isEmpty() ? Formatters::mediaPathToURL(path.toString())
-                                                                      : QString();
+    const QString path = state.currentSong().path;
+    const QString url = !path.isEmpty() ? Formatters::mediaPathToURL(path) : QString();
     if (state.hasCurrentSong() && !url.isEmpty() && url != m_songUrl) {
         m_isSongUrlSet = false;
         m_songUrlRetryCount = 0;
@@ -356,8 +350,7 @@ void MobileVisualizerScreenModel::openPlayerActions(QObject *context)
 void MobileVisualizerScreenModel::openArtistProfile()
 {
     HapticFeedback::instance().lightImpact();
-    const QJsonValue keyword = MusicPlayState::instance().currentSong().toObject().value(QLatin1String("artistKeyword"));
-    NavRequest::profile(keyword.toVariant().toString()).push();
+    NavRequest::profile(MusicPlayState::instance().currentSong().artistKeyword).push();
 }
 
 void MobileVisualizerScreenModel::openPlayQueue()

@@ -6,6 +6,7 @@
 // seeks, and switches its presets. Every wait and the position feed end with
 // the screen: nothing reaches the page after it went.
 
+#include "common/models/media_values.h"
 #include "ff/ff_model.h"
 #include "pages/visualizer_screen/visualizer_page_bridge.h"
 
@@ -38,9 +39,11 @@ class MobileVisualizerScreenModel : public FFModel {
     Q_PROPERTY(bool screenWidgetsVisible READ screenWidgetsVisible NOTIFY changed)
     // The neighbour tiles: the queue items before and after the current one
     // (after the last, the first song of the next playable entity), as the
-    // player's tiles take them; null when none.
-    Q_PROPERTY(QJsonValue previousItem READ previousItem NOTIFY neighboursChanged)
-    Q_PROPERTY(QJsonValue nextItem READ nextItem NOTIFY neighboursChanged)
+    // player's tiles take them; an empty song when none.
+    Q_PROPERTY(Song previousItem READ previousItem NOTIFY neighboursChanged)
+    Q_PROPERTY(Song nextItem READ nextItem NOTIFY neighboursChanged)
+    Q_PROPERTY(bool hasPreviousItem READ hasPreviousItem NOTIFY neighboursChanged)
+    Q_PROPERTY(bool hasNextItem READ hasNextItem NOTIFY neighboursChanged)
 
 public:
     static constexpr int kMaxSongUrlRetries = 20;
@@ -66,8 +69,12 @@ public:
     bool isListeningToPositionData() const { return m_isListeningToPositionData; }
     bool isLikeInProgress() const;
     bool screenWidgetsVisible() const { return m_screenWidgetsVisible; }
-    QJsonValue previousItem() const;
-    QJsonValue nextItem() const;
+    Song previousItem() const { return previousSong().value_or(Song()); }
+    Song nextItem() const { return nextSong().value_or(Song()); }
+    bool hasPreviousItem() const { return previousSong().has_value(); }
+    bool hasNextItem() const { return nextSong().has_value(); }
+    std::optional<Song> previousSong() const;
+    std::optional<Song> nextSong() const;
     // Waits and re-checks still to come (zero once the screen went).
     int pendingWaits() const;
 

@@ -36,12 +36,22 @@ const std::vector<Setter> &setters()
         {"repeat", "repeatChanged()", [](S &s, int v) { s.setRepeat(v == 2); }},
         {"currentVolume", "currentVolumeChanged()", [](S &s, int v) { s.setCurrentVolume(v / 4.0); }},
         {"currentSongDuration", "currentSongDurationChanged()", [](S &s, int v) { s.setCurrentSongDuration(PlayerTime::fromSeconds(v)); }},
+        {"currentSong", "currentSongChanged()", [](S &s, int v) { s.setCurrentSong(QJsonObject{{"id", v}, {"title", "Song"}}); }},
+        // The same song again with its map read afresh: equal, so nobody is told.
+        {"currentSongFromAnEqualMap", "currentSongChanged()", [](S &s, int v) {
+             s.setCurrentSong(PlayerQueueItem::fromJson(QJsonObject{{"entity", QJsonObject{{"id", v}}}}));
+         }},
+        {"currentSongFanned", "currentSongChanged()", [](S &s, int v) {
+             if (s.currentSongId() != QStringLiteral("4"))
+                 s.setCurrentSong(QJsonObject{{"id", 4}});
+             s.setCurrentSongFanned(v == 2);
+         }},
         {"playEntityId", "playEntityIdChanged()", [](S &s, int v) { s.setPlayEntityId(v); }},
         {"playEntityType", "playEntityTypeChanged()", [](S &s, int v) { s.setPlayEntityType(QStringLiteral("album%1").arg(v)); }},
         {"playPageType", "playPageTypeChanged()", [](S &s, int v) { s.setPlayPageType(v == 1 ? std::nullopt : std::optional<QString>(QStringLiteral("discover"))); }},
-        {"activePlayerQueue", "activePlayerQueueChanged()", [](S &s, int v) { s.setActivePlayerQueue(QJsonArray{QJsonObject{{"id", v}}}); }},
+        {"activePlayerQueue", "activePlayerQueueChanged()", [](S &s, int v) { s.setActivePlayerQueue(PlayerQueues::fromJson(QJsonArray{QJsonObject{{"id", v}}})); }},
         {"activePlayerQueueIndex", "activePlayerQueueIndexChanged()", [](S &s, int v) { s.setActivePlayerQueueIndex(v); }},
-        {"userPlayQueue", "userPlayQueueChanged()", [](S &s, int v) { s.setUserPlayQueue(QJsonArray{v}); }},
+        {"userPlayQueue", "userPlayQueueChanged()", [](S &s, int v) { s.setUserPlayQueue(PlayerQueues::fromJson(QJsonArray{v})); }},
         {"listenId", "listenIdChanged()", [](S &s, int v) { s.setListenId(QStringLiteral("listen-%1").arg(v)); }},
         {"songPlayabilityCallErrorMessage", "songPlayabilityCallErrorMessageChanged()", [](S &s, int v) { s.setSongPlayabilityCallErrorMessage(QString::number(v)); }},
         {"playerBackgroundPrimaryColor", "playerBackgroundPrimaryColorChanged()", [](S &s, int v) { s.setPlayerBackgroundPrimaryColor(QColor(v, 0, 0)); }},
@@ -87,7 +97,10 @@ private slots:
         const bool was = player.showMobileFloatingPlayer();
         QSignalSpy told(&player, &MusicPlayState::showMobileFloatingPlayerChanged);
         player.setShowBottomPlayer(showBottomPlayer);
-        player.setCurrentSong(song ? QJsonValue(QJsonObject{{"id", 3}}) : QJsonValue(QJsonValue::Null));
+        if (song)
+            player.setCurrentSong(QJsonObject{{"id", 3}});
+        else
+            player.clearCurrentSong();
         // The window's size is one of its inputs: the notice follows the window's.
         WindowMetrics::instance().setWindowSize(QSizeF(width, 700));
         FrameScheduler::flush();

@@ -59,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(start.field("entity_type"), QStringLiteral("song"));
         QCOMPARE(start.field("entity_id"), QStringLiteral("1"));
         const QString listenId = QString::number(MusicPlayState::instance().listenId().toInteger());
-        QCOMPARE(MusicPlayState::instance().listenSongId(), QJsonValue(1));
+        QCOMPARE(MusicPlayState::instance().listenSongId(), QStringLiteral("1"));
 
         out->reportIntervalMs = 100;
         out->advance(30000);
@@ -132,7 +132,7 @@ private Q_SLOTS:
         m.platform.releaseHeld();
         QVERIFY(m.settle());
         QVERIFY(MusicPlayState::instance().listenId().isNull());
-        QVERIFY(MusicPlayState::instance().listenSongId().isNull());
+        QVERIFY(MusicPlayState::instance().listenSongId().isEmpty());
     }
 
     // A refused end while online goes to the offline store.

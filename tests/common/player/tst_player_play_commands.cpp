@@ -73,7 +73,7 @@ private Q_SLOTS:
         QFETCH(QString, playType);
 
         MusicPlayState &state = MusicPlayState::instance();
-        state.setUserPlayQueue(items(userQueue));
+        state.setUserPlayQueue(PlayerQueues::fromJson(items(userQueue)));
         m.data.serverQueue = IdList(userQueue.rbegin(), userQueue.rend());
         AppState::instance().setDeviceHasInternetConnection(online);
 
@@ -155,7 +155,7 @@ private Q_SLOTS:
     void loneSongOfAListPlaysBeforeTheQueue()
     {
         MusicPlayState &state = MusicPlayState::instance();
-        state.setUserPlayQueue(items({7, 8}));
+        state.setUserPlayQueue(PlayerQueues::fromJson(items({7, 8})));
         const QJsonObject single{{"id", 40}, {"songs", QJsonArray{m.data.songs.value(5)}}, {"all_songs_included", true}};
         await(PlayerActions::playSongOnList(40, single, "album", m.data.itemOf(5)));
         QCOMPARE(songIds(state.activePlayerQueue()), (IdList{5, 7, 8}));
@@ -188,7 +188,8 @@ private Q_SLOTS:
         // Near the end of the page, the page was asked for more.
         QCOMPARE(loadMoreCalls, 1);
         QCOMPARE(state.playPagePlayableEntitiesList().size(), 3);
-        QCOMPARE(PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage(), QJsonValue(m.data.itemOf(4)));
+        QCOMPARE(PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage(),
+                 std::optional<PlayerQueueItem>(PlayerQueueItem::fromJson(m.data.itemOf(4))));
 
         await(PlayerActions::skip(SkipDirection::Next));
         QCOMPARE(songIds(state.activePlayerQueue()), (IdList{2, 4, 5}));
@@ -200,7 +201,7 @@ private Q_SLOTS:
         await(PlayerActions::skip(SkipDirection::Next));
         QCOMPARE(currentSongId(), qint64(6));
         QCOMPARE(songIds(state.activePlayerQueue()), (IdList{2, 4, 5, 6}));
-        QVERIFY(PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage().isNull());
+        QVERIFY(!PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage());
         QVERIFY(!state.isSkippingToNextSong());
     }
 
@@ -231,12 +232,12 @@ private Q_SLOTS:
         QFETCH(bool, plays);
         MusicPlayState &state = MusicPlayState::instance();
         if (queueFilled)
-            state.setUserPlayQueue(items({7}));
+            state.setUserPlayQueue(PlayerQueues::fromJson(items({7})));
         await(PlayerActions::playItem(50, song, "song"));
         FrameScheduler::flush();
         const ToastPresenter &toast = ToastPresenter::instance();
         if (plays) {
-            QCOMPARE(state.currentSongId(), QJsonValue(50));
+            QCOMPARE(state.currentSongId(), QStringLiteral("50"));
             QCOMPARE(m.backend()->source(), QStringLiteral("https://media.test/secret.wav"));
             QVERIFY(!toast.isVisible());
             return;
@@ -287,7 +288,7 @@ private Q_SLOTS:
     {
         m.data.albums.insert(60, {1, 2, 3, 4, 5});
         MusicPlayState &state = MusicPlayState::instance();
-        state.setUserPlayQueue(items({6, 7, 8}));
+        state.setUserPlayQueue(PlayerQueues::fromJson(items({6, 7, 8})));
         m.data.serverQueue = {8, 7, 6};
         QJsonArray songs;
         for (qint64 id : {1, 2, 3, 4, 5})
@@ -343,7 +344,7 @@ private Q_SLOTS:
         QFETCH(IdList, userQueue);
         QFETCH(qint64, plays);
         MusicPlayState &state = MusicPlayState::instance();
-        state.setUserPlayQueue(items(userQueue));
+        state.setUserPlayQueue(PlayerQueues::fromJson(items(userQueue)));
         m.data.serverQueue = IdList(userQueue.rbegin(), userQueue.rend());
         await(PlayerActions::playOrPauseSong());
         QCOMPARE(currentSongId(), plays);

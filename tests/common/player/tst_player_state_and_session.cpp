@@ -77,7 +77,10 @@ private Q_SLOTS:
         WindowMetrics::instance().setWindowSize(QSizeF(width, 700));
         FrameScheduler::flush();
         state.setShowBottomPlayer(show);
-        state.setCurrentSong(song ? QJsonValue(m.data.songs.value(1)) : QJsonValue(QJsonValue::Null));
+        if (song)
+            state.setCurrentSong(m.data.songs.value(1));
+        else
+            state.clearCurrentSong();
         QCOMPARE(state.showDesktopBottomPlayer(), desktop);
         QCOMPARE(state.showMobileFloatingPlayer(), floating);
         WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
@@ -136,7 +139,7 @@ private Q_SLOTS:
         state.setCurrentSong(m.data.songs.value(2));
         await(state.retrievePlayerSongImageColors(m.platform.origin() + "/media/missing.png"));
         QVERIFY(!state.hasCoverColor());
-        QCOMPARE(state.playerBgColorSongId(), QJsonValue(2));
+        QCOMPARE(state.playerBgColorSongId(), std::optional<QString>(QStringLiteral("2")));
     }
 
     // Play and seek made before the source loaded apply once it has.
@@ -206,7 +209,7 @@ private Q_SLOTS:
         SessionTimings::setCurrentSongClearDelayMs(1);
         ScriptedAudioPlayerBackend *out = m.backend();
         MusicPlayState &state = MusicPlayState::instance();
-        state.setUserPlayQueue(QJsonArray{m.data.itemOf(3)});
+        state.setUserPlayQueue(PlayerQueues::fromJson(QJsonArray{m.data.itemOf(3)}));
         await(PlayerActions::playItem(1, m.data.songs.value(1), "song"));
         QVERIFY(waitUntilPlaying(1));
         out->advance(12000);

@@ -126,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(openAndRestore(true));
 
         QCOMPARE(m_socket->lastStateRequests(), 1);
-        QCOMPARE(state().currentSongId(), QJsonValue(702));
+        QCOMPARE(state().currentSongId(), QStringLiteral("702"));
         QVERIFY(!state().isPlaying());
         QCOMPARE(player()->source(), m_fx.data.songs.value(702).value("path").toString());
         QTRY_COMPARE(player()->positionMs(), qint64(42000));
@@ -197,7 +197,7 @@ private Q_SLOTS:
         m_fx.platform.releaseHeld();
         QVERIFY(handled.wait(5000));
         QCOMPARE(handled.first().first().toBool(), false);
-        QCOMPARE(state().currentSongId(), QJsonValue(703));
+        QCOMPARE(state().currentSongId(), QStringLiteral("703"));
         QVERIFY(!player()->hasSource());
     }
 

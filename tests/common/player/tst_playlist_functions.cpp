@@ -38,7 +38,7 @@ private Q_SLOTS:
     {
         m.data.addSongs({1, 2, 3});
         m.data.serverQueue = {1, 2, 3};
-        const QJsonArray queue = await(PlaylistFunctions::getPlayQueue());
+        const PlayerQueue queue = await(PlaylistFunctions::getPlayQueue());
         QCOMPARE(songIds(queue), (QList<qint64>{3, 2, 1}));
         QCOMPARE(songIds(MusicPlayState::instance().userPlayQueue()), (QList<qint64>{3, 2, 1}));
         // From the state cache nothing is fetched.
@@ -72,7 +72,7 @@ private Q_SLOTS:
         m.data.addSongs({1});
         m.data.serverQueue = {1};
         m.data.albums.insert(10, {1});
-        MusicPlayState::instance().setUserPlayQueue(itemsOf(m.data, {1}));
+        MusicPlayState::instance().setUserPlayQueue(PlayerQueues::fromJson(itemsOf(m.data, {1})));
         AppState::instance().setDeviceHasInternetConnection(false);
         QVERIFY(await(PlaylistFunctions::getPlayQueue()).isEmpty());
         QVERIFY(await(PlaylistFunctions::getPlayableAlbumSongs(10)).isEmpty());
@@ -95,7 +95,7 @@ private Q_SLOTS:
         await(PlaylistFunctions::refreshUserPlayQueue());
 
         const SongsToPlay songs = await(PlaylistFunctions::getAlbumSongsOrAddToPlayQueue(
-            10, true, true, itemsOf(m.data, {1, 2, 3}), true));
+            10, true, true, PlayerQueues::fromJson(itemsOf(m.data, {1, 2, 3})), true));
         QCOMPARE(songIds(songs.songs), (QList<qint64>{1, 2, 3, 9}));
         QCOMPARE(songs.count, 3);
         QVERIFY(songs.allSongsIncluded);
@@ -115,7 +115,7 @@ private Q_SLOTS:
         m.data.addSongs({4, 5});
         m.data.profiles.insert(20, {4, 5});
         const SongsToPlay songs =
-            await(PlaylistFunctions::getProfileSongsOrAddToPlayQueue(20, false, false, QJsonArray(), true));
+            await(PlaylistFunctions::getProfileSongsOrAddToPlayQueue(20, false, false, PlayerQueue(), true));
         QCOMPARE(songIds(songs.songs), (QList<qint64>{4, 5}));
         QCOMPARE(songs.count, 2);
         QVERIFY(songs.allSongsIncluded);
@@ -136,8 +136,8 @@ private Q_SLOTS:
         m.data.addSongs({1, 2, 3, 4, 5});
         m.data.playlists.insert(30, {1, 2, 3, 4, 5});
         MusicPlayState &state = MusicPlayState::instance();
-        state.setActivePlayerQueue(itemsOf(m.data, {3}));
-        state.setUnshuffledPlayerQueue(itemsOf(m.data, {3}));
+        state.setActivePlayerQueue(PlayerQueues::fromJson(itemsOf(m.data, {3})));
+        state.setUnshuffledPlayerQueue(PlayerQueues::fromJson(itemsOf(m.data, {3})));
         state.setActivePlayerQueueIndex(0);
         state.setShuffle(shuffle);
 
@@ -166,8 +166,10 @@ private Q_SLOTS:
                                QJsonObject{{"entity", QJsonObject{{"id", "3"}}}}};
         QTest::newRow("no ids") << queue << QJsonArray() << true;
         QTest::newRow("queued") << queue << QJsonArray{1, "3"} << true;
-        QTest::newRow("item without entity") << queue << QJsonArray{2} << false;
-        QTest::newRow("ids compared as values") << queue << QJsonArray{3} << false;
+        QTest::newRow("a bare song is its own item") << queue << QJsonArray{2} << true;
+        QTest::newRow("ids compared as text") << queue << QJsonArray{3, 1.0} << true;
+        QTest::newRow("not queued") << queue << QJsonArray{1, 4} << false;
+        QTest::newRow("no id") << queue << QJsonArray{QJsonValue::Null} << false;
     }
 
     void queueMembership()
@@ -175,9 +177,9 @@ private Q_SLOTS:
         QFETCH(QJsonArray, queue);
         QFETCH(QJsonArray, ids);
         QFETCH(bool, all);
-        QCOMPARE(PlaylistFunctions::areAllSongsInPlayQueue(ids, queue), all);
+        QCOMPARE(PlaylistFunctions::areAllSongsInPlayQueue(ids, PlayerQueues::fromJson(queue)), all);
         if (ids.size() == 1)
-            QCOMPARE(PlaylistFunctions::isSongInPlayQueue(ids.first(), queue), all);
+            QCOMPARE(PlaylistFunctions::isSongInPlayQueue(ids.first(), PlayerQueues::fromJson(queue)), all);
     }
 
     // Every place but the last holds a song that did not start there, and

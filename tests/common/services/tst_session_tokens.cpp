@@ -288,8 +288,8 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
     MusicPlayState &player = MusicPlayState::instance();
     player.setIsPlaying(true);
     player.setListenId(44);
-    player.setActivePlayerQueue(QJsonArray{QJsonObject{{"entity", QJsonObject{{"id", 5}}}}});
-    player.setUserPlayQueue(QJsonArray{QJsonObject{{"entity", QJsonObject{{"id", 6}}}}});
+    player.setActivePlayerQueue(PlayerQueues::fromJson(QJsonArray{QJsonObject{{"entity", QJsonObject{{"id", 5}}}}}));
+    player.setUserPlayQueue(PlayerQueues::fromJson(QJsonArray{QJsonObject{{"entity", QJsonObject{{"id", 6}}}}}));
     player.setShowBottomPlayer(true);
     player.setMobileBottomPlayerPositionY(player.initialMobileBottomPlayerPositionY() + 40);
     player.setCurrentSong(QJsonObject{{"id", 5}});
@@ -394,7 +394,7 @@ void TestSessionTokens::logoutOnOnboardingRouteChangesNothing()
     out->clearLog();
     const QJsonArray queue{QJsonObject{{"entity", QJsonObject{{"id", 5}}}}};
     MusicPlayState &player = MusicPlayState::instance();
-    player.setActivePlayerQueue(queue);
+    player.setActivePlayerQueue(PlayerQueues::fromJson(queue));
     player.setShowBottomPlayer(true);
     const QString before = screen.location();
     QSignalSpy moves(screen.router(), &AppRouter::navigationChanged);
@@ -403,7 +403,7 @@ void TestSessionTokens::logoutOnOnboardingRouteChangesNothing()
     QCOMPARE(screen.location(), before);
     // The player plays on as it was.
     QVERIFY(out->calls.isEmpty());
-    QCOMPARE(player.activePlayerQueue(), queue);
+    QCOMPARE(player.activePlayerQueue(), PlayerQueues::fromJson(queue));
     QVERIFY(player.showBottomPlayer());
     QCOMPARE(m_platform.requestCount(kLogoutPath), 0);
     QVERIFY(stored("jwtRefreshToken").has_value());

@@ -428,7 +428,7 @@ private Q_SLOTS:
             entity.insert("song_ids", songIds);
         profile.insert("entity", entity);
         servePublic(profile);
-        MusicPlayState::instance().setUserPlayQueue(QJsonArray{song(1, "One"), song(2, "Two")});
+        MusicPlayState::instance().setUserPlayQueue(PlayerQueues::fromJson(QJsonArray{song(1, "One"), song(2, "Two")}));
         ProfileScreenModel page;
         page.setProfileKeyword("harbor");
         page.init(nullptr);
@@ -445,7 +445,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!page.queueBusy());
         QTRY_COMPARE(m_platform.requestCount(pathOf(PlaylistEndpoints::getPlayQueue())), 1);
         QTRY_VERIFY(MusicPlayState::instance().userPlayQueue().isEmpty());
-        MusicPlayState::instance().setUserPlayQueue(QJsonArray{});
+        MusicPlayState::instance().setUserPlayQueue(PlayerQueue());
     }
 
     void thePageDrawsInBothLayouts_data()

@@ -17,7 +17,7 @@ Listing::PlayerSnapshot snapshot()
     Listing::PlayerSnapshot s;
     s.isPlaying = player.isPlaying();
     s.isLoading = player.isLoading();
-    s.currentSongId = player.hasCurrentSong() ? player.currentSongId() : QJsonValue(QJsonValue::Undefined);
+    s.currentSongId = player.hasCurrentSong() ? QJsonValue(player.currentSongId()) : QJsonValue(QJsonValue::Undefined);
     s.playEntityType = player.playEntityType();
     s.playEntityId = player.playEntityId();
     s.playPageType = player.playPageType();
@@ -26,11 +26,11 @@ Listing::PlayerSnapshot snapshot()
 
 bool isCurrentSong(const QJsonValue &id) { return Listing::sameId(snapshot().currentSongId, id); }
 
-QJsonArray userPlayQueue() { return MusicPlayState::instance().userPlayQueue(); }
+QJsonArray userPlayQueue() { return PlayerQueues::toJson(MusicPlayState::instance().userPlayQueue()); }
 
 bool areAllSongsInPlayQueue(const QJsonArray &songIds, const QJsonArray &queue)
 {
-    return PlaylistFunctions::areAllSongsInPlayQueue(songIds, queue);
+    return PlaylistFunctions::areAllSongsInPlayQueue(songIds, PlayerQueues::fromJson(queue));
 }
 
 QCoro::Task<void> playOrPauseSong() { co_await PlayerActions::playOrPauseSong(); }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Ondrix.Common
 import Ondrix.Components
 import Ondrix.Kit
 
@@ -8,14 +9,14 @@ Item {
     id: root
     objectName: "previousSongTile"
 
-    // A queue item: a map whose "entity" is the song.
-    property var item: null
+    // The tile's song.
+    property song item
     readonly property alias tile: tileModel
 
     implicitWidth: 160
     implicitHeight: column.implicitHeight
 
-    SongTileModel { id: tileModel; item: root.item }
+    SongTileModel { id: tileModel; song: root.item }
 
     ColumnLayout {
         id: column

@@ -43,7 +43,7 @@ void DesktopBottomPlayerModel::initState(QObject *)
     getWalletDetails();
 }
 
-QJsonValue DesktopBottomPlayerModel::currentSong() const
+const Song &DesktopBottomPlayerModel::currentSong() const
 {
     return MusicPlayState::instance().currentSong();
 }
@@ -63,19 +63,16 @@ bool DesktopBottomPlayerModel::hasSong() const { return MusicPlayState::instance
 bool DesktopBottomPlayerModel::showSeekRow() const { return MusicPlayState::instance().showBottomPlayer(); }
 QString DesktopBottomPlayerModel::title() const
 {
-    return currentSong().toObject().value(QStringLiteral("title")).toString();
+    return currentSong().title;
 }
 QString DesktopBottomPlayerModel::artistName() const
 {
-    return currentSong().toObject().value(QStringLiteral("artistName")).toString();
+    return currentSong().artistName;
 }
 
-QString DesktopBottomPlayerModel::artworkUrlOf(const QJsonValue &song)
+QString DesktopBottomPlayerModel::artworkUrlOf(const Song &song)
 {
-    const QJsonObject map = song.toObject();
-    const QJsonValue art = map.contains(QStringLiteral("player_artwork")) ? map.value(QStringLiteral("player_artwork"))
-                                                                           : map.value(QStringLiteral("artwork"));
-    const QString path = art.toString();
+    const QString path = song.hasPlayerArtwork ? song.playerArtwork : song.artwork;
     if (path.isEmpty())
         return {};
     return Formatters::imagePathToURL(path);
@@ -104,8 +101,7 @@ double DesktopBottomPlayerModel::currentVolume() const { return MusicPlayState::
 
 bool DesktopBottomPlayerModel::showReviews() const
 {
-    const QJsonObject song = currentSong().toObject();
-    return hasSong() && !song.value(QStringLiteral("is_part_owner")).toBool();
+    return hasSong() && currentSong().isPartOwner != true;
 }
 
 QString DesktopBottomPlayerModel::volumeIconFor(double v)
@@ -242,15 +238,15 @@ void DesktopBottomPlayerModel::openWalletSheet()
 
 void DesktopBottomPlayerModel::openArtistProfile()
 {
-    NavRequest::profile(currentSong().toObject().value(QStringLiteral("artistKeyword")).toVariant().toString()).push();
+    NavRequest::profile(currentSong().artistKeyword).push();
 }
 
 void DesktopBottomPlayerModel::openReviews()
 {
     if (!hasSong())
         return;
-    const QJsonObject song = currentSong().toObject();
-    NavRequest::reviews(QStringLiteral("song"), song.value(QStringLiteral("id")), song).push();
+    const MusicPlayState &state = MusicPlayState::instance();
+    NavRequest::reviews(QStringLiteral("song"), state.currentItem().idAsSent(), state.currentSongJson()).push();
 }
 
 // The like every player view shares: the icon is the song's own "fanned".

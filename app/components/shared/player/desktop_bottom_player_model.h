@@ -5,6 +5,7 @@
 // MusicPlayState and AppState; the commands go to PlayerActions and
 // SharedPlayerFunctions.
 
+#include "common/models/media_values.h"
 #include "common/utils/money.h"
 #include "ff/ff_model.h"
 
@@ -79,7 +80,7 @@ public:
     static QString dollarTextFor(const std::optional<Money> &balance, const std::optional<Money> &price);
     // The absolute artwork address of a song ("player_artwork" before
     // "artwork"); empty without one.
-    static QString artworkUrlOf(const QJsonValue &song);
+    static QString artworkUrlOf(const Song &song);
 
     // "mm:ss" of a time in milliseconds, in whole seconds.
     Q_INVOKABLE QString songLength(qint64 ms) const;
@@ -117,7 +118,7 @@ protected:
 private:
     void onPlayStateChanged();
     double currentVolume() const;
-    QJsonValue currentSong() const;
+    const Song &currentSong() const;
     QCoro::Task<void> playPauseTask();
     QCoro::Task<void> getWalletDetails();
 

@@ -23,7 +23,7 @@ QColor topColor()
 namespace {
 QString videoArtworkOfCurrentSong()
 {
-    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("video_artwork")).toString();
+    return MusicPlayState::instance().currentSong().videoArtwork;
 }
 } // namespace
 

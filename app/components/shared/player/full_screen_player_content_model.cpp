@@ -50,14 +50,14 @@ void FullScreenPlayerContentModel::onPlayStateChanged()
     // The artwork and the video follow the song only while a full-screen
     // player shows; otherwise they keep what was last shown.
     if ((state.showingFullScreenPlayerDesktop() || state.showingFullScreenPlayerMobile()) && state.hasCurrentSong()) {
-        const QJsonObject song = state.currentSong().toObject();
+        const Song &song = state.currentSong();
         const QString url = DesktopBottomPlayerModel::artworkUrlOf(song);
         if (url != m_artworkUrl) {
             m_artworkUrl = url;
             if (!url.isEmpty())
                 state.retrievePlayerSongImageColorsFromView(url);
         }
-        m_videoArtworkUrl = song.value(QStringLiteral("video_artwork")).toString();
+        m_videoArtworkUrl = song.videoArtwork;
     }
     m_previousItem = SongTiles::previousItem();
     m_nextItem = SongTiles::nextItem();
@@ -68,12 +68,12 @@ bool FullScreenPlayerContentModel::hasSong() const { return MusicPlayState::inst
 
 QString FullScreenPlayerContentModel::title() const
 {
-    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("title")).toString();
+    return MusicPlayState::instance().currentSong().title;
 }
 
 QString FullScreenPlayerContentModel::artistName() const
 {
-    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artistName")).toString();
+    return MusicPlayState::instance().currentSong().artistName;
 }
 
 bool FullScreenPlayerContentModel::isSongLiked() const { return PlayerSongLike::isCurrentSongLiked(); }
@@ -211,7 +211,7 @@ void FullScreenPlayerContentModel::openArtistProfile()
     if (GlobalConstants::isLargeScreen())
         MusicPlayState::instance().setShowingFullScreenPlayerDesktop(false);
     NavRequest::profile(
-        MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("artistKeyword")).toVariant().toString())
+        MusicPlayState::instance().currentSong().artistKeyword)
         .push();
 }
 

@@ -6,6 +6,7 @@
 // commands go to PlayerActions and SharedPlayerFunctions. Position reports
 // reach only the seek row (bound to the audio player), never this model.
 
+#include "common/models/media_values.h"
 #include "ff/ff_model.h"
 
 #include <QJsonValue>
@@ -37,9 +38,9 @@ class FullScreenPlayerContentModel : public FFModel {
     Q_PROPERTY(QString volumeIcon READ volumeIcon NOTIFY changed)
     Q_PROPERTY(bool showVisualizer READ showVisualizer NOTIFY changed)
     Q_PROPERTY(bool showQueueIcon READ showQueueIcon NOTIFY changed)
-    // The neighbour tiles' items (queue item maps), or null for the empty tile.
-    Q_PROPERTY(QVariant previousItem READ previousItem NOTIFY changed)
-    Q_PROPERTY(QVariant nextItem READ nextItem NOTIFY changed)
+    // The neighbour tiles' songs (an empty song for the empty tile).
+    Q_PROPERTY(Song previousItem READ previousItem NOTIFY changed)
+    Q_PROPERTY(Song nextItem READ nextItem NOTIFY changed)
     Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY changed)
     Q_PROPERTY(bool hasNext READ hasNext NOTIFY changed)
 
@@ -67,10 +68,10 @@ public:
     QString volumeIcon() const;
     bool showVisualizer() const;
     bool showQueueIcon() const;
-    QVariant previousItem() const { return m_previousItem.toVariant(); }
-    QVariant nextItem() const { return m_nextItem.toVariant(); }
-    bool hasPrevious() const { return m_previousItem.isObject(); }
-    bool hasNext() const { return m_nextItem.isObject(); }
+    Song previousItem() const { return m_previousItem.value_or(Song()); }
+    Song nextItem() const { return m_nextItem.value_or(Song()); }
+    bool hasPrevious() const { return m_previousItem.has_value(); }
+    bool hasNext() const { return m_nextItem.has_value(); }
 
     Q_INVOKABLE QString songLength(qint64 ms) const;
     Q_INVOKABLE void likeSong();
@@ -105,6 +106,6 @@ private:
     bool m_isDesktopPlayer = false;
     QString m_artworkUrl;
     QString m_videoArtworkUrl;
-    QJsonValue m_previousItem;
-    QJsonValue m_nextItem;
+    std::optional<Song> m_previousItem;
+    std::optional<Song> m_nextItem;
 };

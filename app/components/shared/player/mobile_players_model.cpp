@@ -22,7 +22,7 @@
 
 namespace {
 
-QJsonObject mobilePlayerSong() { return MusicPlayState::instance().currentSong().toObject(); }
+const Song &mobilePlayerSong() { return MusicPlayState::instance().currentSong(); }
 
 QString mobilePlayerArtworkSource()
 {
@@ -98,10 +98,10 @@ void MobileBottomPlayerModel::onPlayStateChanged()
 
 bool MobileBottomPlayerModel::hasSong() const { return MusicPlayState::instance().hasCurrentSong(); }
 bool MobileBottomPlayerModel::dismissed() const { return MusicPlayState::instance().mobileBottomPlayerDismissedFromView(); }
-QString MobileBottomPlayerModel::title() const { return mobilePlayerSong().value(QStringLiteral("title")).toString(); }
+QString MobileBottomPlayerModel::title() const { return mobilePlayerSong().title; }
 QString MobileBottomPlayerModel::artistName() const
 {
-    return mobilePlayerSong().value(QStringLiteral("artistName")).toString();
+    return mobilePlayerSong().artistName;
 }
 QString MobileBottomPlayerModel::artworkSource() const { return mobilePlayerArtworkSource(); }
 QString MobileBottomPlayerModel::defaultArtwork() const { return DesktopBottomPlayerModel::kDefaultArtwork; }

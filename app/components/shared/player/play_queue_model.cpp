@@ -45,7 +45,7 @@ void PlayQueueModel::setIsSideSheet(bool value)
     Q_EMIT changed();
 }
 
-QJsonArray PlayQueueModel::queue() const { return MusicPlayState::instance().userPlayQueue(); }
+const PlayerQueue &PlayQueueModel::queue() const { return MusicPlayState::instance().userPlayQueue(); }
 
 QString PlayQueueModel::emptyText() const
 {
@@ -55,13 +55,11 @@ QString PlayQueueModel::emptyText() const
 bool PlayQueueModel::currentSongOutsideQueue()
 {
     const MusicPlayState &state = MusicPlayState::instance();
-    const QJsonObject current = state.currentSong().toObject();
-    if (current.isEmpty())
+    if (!state.hasCurrentSong())
         return false;
     // Ids are compared as text: the player and the queue may send 5 and "5".
-    const QString id = Song::fromJson(current).id;
-    for (const QJsonValue &item : state.userPlayQueue()) {
-        if (Song::fromJson(item.toObject().value(QStringLiteral("entity")).toObject()).id == id)
+    for (const PlayerQueueItem &item : state.userPlayQueue()) {
+        if (item.id() == state.currentSongId())
             return false;
     }
     return true;
@@ -80,7 +78,7 @@ QString artworkUrl(const Song &song)
                                   : Formatters::imagePathToURL(song.artwork);
 }
 
-Song currentSong() { return Song::fromJson(MusicPlayState::instance().currentSong().toObject()); }
+const Song &currentSong() { return MusicPlayState::instance().currentSong(); }
 
 } // namespace
 
@@ -90,31 +88,27 @@ QString PlayQueueModel::currentArtist() const { return currentSong().artistName;
 
 QString PlayQueueModel::currentArtwork() const { return artworkUrl(currentSong()); }
 
-QString PlayQueueModel::reorderQueueIds(const QList<QJsonValue> &ids)
+QString PlayQueueModel::reorderQueueIds(const QStringList &ids)
 {
     QStringList parts;
-    for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
-        const QJsonValue &id = *it;
-        parts << (id.isDouble() ? QString::number(id.toInteger()) : id.toVariant().toString());
-    }
+    for (auto it = ids.crbegin(); it != ids.crend(); ++it)
+        parts << *it;
     return parts.join(QLatin1Char(','));
 }
 
 QList<PlayQueueRow> PlayQueueModel::rows() const
 {
     QList<PlayQueueRow> out;
-    for (const QJsonValue &item : queue()) {
-        const Song song = Song::fromJson(item.toObject().value(QStringLiteral("entity")).toObject());
-        out << PlayQueueRow{song.title, song.artistName, artworkUrl(song)};
-    }
+    for (const PlayerQueueItem &item : queue())
+        out << PlayQueueRow{item.song.title, item.song.artistName, artworkUrl(item.song)};
     return out;
 }
 
 void PlayQueueModel::rebuildIds()
 {
     m_ids.clear();
-    for (const QJsonValue &item : queue())
-        m_ids << item.toObject().value(QStringLiteral("entity")).toObject().value(QStringLiteral("id"));
+    for (const PlayerQueueItem &item : queue())
+        m_ids << item.id();
 }
 
 void PlayQueueModel::reload(bool showLoader) { getPlayQueue(showLoader); }
@@ -158,13 +152,12 @@ QCoro::Task<void> PlayQueueModel::getOwnProfile()
 
 void PlayQueueModel::move(int from, int to)
 {
-    QJsonArray list = queue();
+    PlayerQueue list = queue();
     if (from < 0 || from >= list.size() || to < 0 || to >= list.size() || from == to)
         return;
     if (m_ids.size() != list.size())
         rebuildIds();
-    const QJsonValue item = list.takeAt(from);
-    list.insert(to, item);
+    list.move(from, to);
     m_ids.move(from, to);
     MusicPlayState::instance().setUserPlayQueue(list);
     Q_EMIT changed();
@@ -204,11 +197,10 @@ QCoro::Task<void> PlayQueueModel::reorderPlayQueue()
 
 void PlayQueueModel::removeAt(int index)
 {
-    QJsonArray list = queue();
+    PlayerQueue list = queue();
     if (index < 0 || index >= list.size())
         return;
-    const QJsonValue songId =
-        list.at(index).toObject().value(QStringLiteral("entity")).toObject().value(QStringLiteral("id"));
+    const QString songId = list.at(index).id();
     list.removeAt(index);
     if (index < m_ids.size())
         m_ids.removeAt(index);
@@ -217,12 +209,11 @@ void PlayQueueModel::removeAt(int index)
     removeTask(songId);
 }
 
-QCoro::Task<void> PlayQueueModel::removeTask(QJsonValue songId)
+QCoro::Task<void> PlayQueueModel::removeTask(QString songId)
 {
     QPointer<PlayQueueModel> self(this);
-    const QString id = songId.isDouble() ? QString::number(songId.toInteger()) : songId.toVariant().toString();
     ApiMap fields;
-    fields.set(QStringLiteral("songid"), id);
+    fields.set(QStringLiteral("songid"), songId);
     const ApiReply reply(co_await APIService::postRequest(PlaylistEndpoints::removeSongFromPlayQueue(), true, fields));
     if (!self)
         co_return;
@@ -233,11 +224,12 @@ QCoro::Task<void> PlayQueueModel::removeTask(QJsonValue songId)
 
 void PlayQueueModel::play(int index)
 {
-    const QJsonArray list = queue();
+    const PlayerQueue list = queue();
     if (index < 0 || index >= list.size())
         return;
-    PlayerActions::playSongOnList(QJsonValue::Null, QJsonObject{{"entity", QJsonObject{{"songs", list}}}},
-                                  QStringLiteral("playQueue"), list.at(index));
+    PlayerActions::playSongOnList(QJsonValue::Null,
+                                  QJsonObject{{"entity", QJsonObject{{"songs", PlayerQueues::toJson(list)}}}},
+                                  QStringLiteral("playQueue"), list.at(index).json);
 }
 
 QCoro::Task<void> PlayQueueModel::clearPlayQueue()
@@ -247,7 +239,7 @@ QCoro::Task<void> PlayQueueModel::clearPlayQueue()
     if (!self)
         co_return;
     if (reply.success()) {
-        MusicPlayState::instance().setUserPlayQueue(QJsonArray());
+        MusicPlayState::instance().setUserPlayQueue(PlayerQueue());
         rebuildIds();
     } else {
         reply.showErrorToast(5000);
@@ -278,7 +270,7 @@ void PlayQueueModel::openSaveSheet()
     };
     DropupUtils::showDropup(
         DropupWidget::named(SavePlayQueueAsPlaylistDropupModel::view(),
-                            {{QStringLiteral("playQueueSongs"), queue().toVariantList()},
+                            {{QStringLiteral("playQueueSongs"), PlayerQueues::toJson(queue()).toVariantList()},
                              {QStringLiteral("savedCallback"), DropupCallback::wrap(clear, this)}}),
         view() ? view() : this, 0.6 * WindowMetrics::instance().windowSize().height());
 }

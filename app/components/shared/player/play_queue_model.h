@@ -8,6 +8,7 @@
 // sent once. A refused reorder reloads the server's queue, so the list never
 // shows an order the server does not hold.
 
+#include "common/models/player_queue_item.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
@@ -61,7 +62,7 @@ public:
     bool isSideSheet() const { return m_isSideSheet; }
     void setIsSideSheet(bool value);
     bool loading() const { return m_loading; }
-    QJsonArray queue() const;
+    const PlayerQueue &queue() const;
     int count() const { return int(queue().size()); }
     QList<PlayQueueRow> rows() const;
     bool ownProfileKnown() const { return m_ownProfile.isObject(); }
@@ -77,10 +78,10 @@ public:
     // The queue's length, plus one for a current song it does not hold.
     static int shownSongCount();
     // The entity ids in queue order, as the last edit left them.
-    QList<QJsonValue> idList() const { return m_ids; }
+    QStringList idList() const { return m_ids; }
 
     // "queue_ids" of a reorder: the ids from the last to the first, by ",".
-    static QString reorderQueueIds(const QList<QJsonValue> &ids);
+    static QString reorderQueueIds(const QStringList &ids);
 
 
     // Fetches the queue; the loading state only for an empty queue.
@@ -109,12 +110,12 @@ protected:
 private:
     void rebuildIds();
     QCoro::Task<void> getOwnProfile();
-    QCoro::Task<void> removeTask(QJsonValue songId);
+    QCoro::Task<void> removeTask(QString songId);
 
     bool m_isSideSheet = false;
     bool m_loading = false;
     QJsonValue m_ownProfile;
-    QList<QJsonValue> m_ids;
+    QStringList m_ids;
     bool m_reorderInFlight = false;
     bool m_reorderPending = false;
 };

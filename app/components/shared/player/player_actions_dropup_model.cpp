@@ -13,9 +13,10 @@ using namespace MediaSheet;
 
 PlayerActionsDropupModel::PlayerActionsDropupModel(QObject *parent) : MediaActionsDropupModel(parent)
 {
-    const QJsonValue song = MusicPlayState::instance().currentSong();
-    if (song.isObject())
-        setListing(QJsonObject{{QStringLiteral("entity"), song}});
+    // The sheet takes the song's map as it came.
+    const MusicPlayState &state = MusicPlayState::instance();
+    if (state.hasCurrentSong())
+        setListing(QJsonObject{{QStringLiteral("entity"), state.currentSongJson()}});
     watchPlayer();
 }
 

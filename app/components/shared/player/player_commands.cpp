@@ -52,12 +52,12 @@ void openVisualizer(QObject *context)
     const MusicPlayState &state = MusicPlayState::instance();
     if (!state.hasCurrentSong())
         return;
-    const QJsonObject song = state.currentSong().toObject();
+    const Song &song = state.currentSong();
     Utils::LaunchOptions options;
-    options.title = QStringLiteral("Visualizer - ") + song.value(QStringLiteral("title")).toString();
+    options.title = QStringLiteral("Visualizer - ") + song.title;
     // Started, not awaited: the window opens on its own.
     Utils::launchUrlOnExternalApplication(
-        context, Utils::constructDesktopAppVisualizerUrl(song.value(QStringLiteral("path")).toString()), options);
+        context, Utils::constructDesktopAppVisualizerUrl(song.path), options);
 }
 
 } // namespace PlayerCommands

@@ -16,22 +16,22 @@ PlayerSongLike &PlayerSongLike::instance()
 
 bool PlayerSongLike::isCurrentSongLiked()
 {
-    return MusicPlayState::instance().currentSong().toObject().value(QStringLiteral("fanned")).toBool();
+    return MusicPlayState::instance().currentSong().isFanned();
 }
 
 bool PlayerSongLike::isLikeInProgress() const
 {
     const MusicPlayState &state = MusicPlayState::instance();
-    return !m_songInProgress.isUndefined() && state.hasCurrentSong() && state.currentSongId() == m_songInProgress;
+    return m_songInProgress && state.hasCurrentSong() && state.currentSongId() == *m_songInProgress;
 }
 
 void PlayerSongLike::likeCurrentSong(QPointer<QObject> owner)
 {
     const MusicPlayState &state = MusicPlayState::instance();
-    if (!m_songInProgress.isUndefined() || !state.hasCurrentSong())
+    if (m_songInProgress || !state.hasCurrentSong())
         return;
     HapticFeedback::instance().lightImpact();
-    FirebaseUtils::runDetached(likeCurrentSongTask(state.currentSong().toObject(), std::move(owner)), "player like");
+    FirebaseUtils::runDetached(likeCurrentSongTask(state.currentSongJson(), std::move(owner)), "player like");
 }
 
 QCoro::Task<void> PlayerSongLike::likeCurrentSongTask(QJsonObject song, QPointer<QObject> owner)
@@ -41,14 +41,15 @@ QCoro::Task<void> PlayerSongLike::likeCurrentSongTask(QJsonObject song, QPointer
 
 QCoro::Task<std::optional<bool>> PlayerSongLike::likeSong(QJsonObject song, QPointer<QObject> owner)
 {
-    if (!m_songInProgress.isUndefined())
+    if (m_songInProgress)
         co_return std::nullopt;
-    const QJsonValue id = song.value(QStringLiteral("id"));
-    const bool fanned = song.value(QStringLiteral("fanned")).toBool();
+    const Song typed = Song::fromJson(song);
+    const QString id = typed.id;
     m_songInProgress = id;
     Q_EMIT changed();
-    const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(id, song, QStringLiteral("song"), fanned));
-    m_songInProgress = QJsonValue(QJsonValue::Undefined);
+    const ApiReply reply(
+        co_await GlobalAPIActions::likeUnlikeItem(id, song, QStringLiteral("song"), typed.isFanned()));
+    m_songInProgress.reset();
     if (!reply.success()) {
         Q_EMIT changed();
         if (owner)
@@ -59,11 +60,8 @@ QCoro::Task<std::optional<bool>> PlayerSongLike::likeSong(QJsonObject song, QPoi
     MusicPlayState &state = MusicPlayState::instance();
     // Only the song the player still holds is stored again; its other fields
     // are the player's own, newer than the copy the caller took.
-    if (state.hasCurrentSong() && state.currentSongId() == id) {
-        QJsonObject current = state.currentSong().toObject();
-        current.insert(QStringLiteral("fanned"), liked);
-        state.setCurrentSong(current);
-    }
+    if (state.hasCurrentSong() && state.currentSongId() == id)
+        state.setCurrentSongFanned(liked);
     Q_EMIT changed();
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("description"), QStringLiteral("like_action")}, {QStringLiteral("entity_type"), QStringLiteral("song")}});

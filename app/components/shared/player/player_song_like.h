@@ -42,6 +42,6 @@ private:
     PlayerSongLike() = default;
     QCoro::Task<void> likeCurrentSongTask(QJsonObject song, QPointer<QObject> owner);
 
-    // Id of the song whose like runs; undefined when none.
-    QJsonValue m_songInProgress = QJsonValue(QJsonValue::Undefined);
+    // Id of the song whose like runs; none when none runs.
+    std::optional<QString> m_songInProgress;
 };

@@ -12,57 +12,45 @@
 
 namespace SongTiles {
 
-QJsonValue previousItem()
+std::optional<Song> previousItem()
 {
     const MusicPlayState &state = MusicPlayState::instance();
     const int i = state.activePlayerQueueIndex();
-    const QJsonArray queue = state.activePlayerQueue();
-    if (i - 1 < 0 || i - 1 >= queue.size())
-        return QJsonValue();
-    return queue.at(i - 1);
+    const PlayerQueue &queue = state.activePlayerQueue();
+    if (i - 1 < 0 || i - 1 >= queue.size() || !queue.at(i - 1).hasSong())
+        return std::nullopt;
+    return queue.at(i - 1).song;
 }
 
-QJsonValue nextItem()
+std::optional<Song> nextItem()
 {
     const MusicPlayState &state = MusicPlayState::instance();
     const int i = state.activePlayerQueueIndex();
-    const QJsonArray queue = state.activePlayerQueue();
+    const PlayerQueue &queue = state.activePlayerQueue();
     if (i + 1 >= 0 && i + 1 < queue.size())
-        return queue.at(i + 1);
-    const QJsonValue next = PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage();
-    return next.isObject() ? next : QJsonValue();
+        return queue.at(i + 1).hasSong() ? std::optional<Song>(queue.at(i + 1).song) : std::nullopt;
+    const std::optional<PlayerQueueItem> next = PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage();
+    if (!next || !next->hasSong())
+        return std::nullopt;
+    return next->song;
 }
 
 } // namespace SongTiles
 
-void SongTileModel::setItem(const QVariant &item) { setItem(QJsonValue::fromVariant(item)); }
-
-void SongTileModel::setItem(const QJsonValue &item)
+void SongTileModel::setSong(const Song &song)
 {
-    const QByteArray text = item.isObject() ? QJsonDocument(item.toObject()).toJson(QJsonDocument::Compact)
-                                            : QByteArray();
-    if (text == m_itemText && m_lookups > 0)
+    if (song == m_song && m_lookups > 0)
         return;
-    m_item = item;
-    m_itemText = text;
-    const QJsonObject song = item.toObject().value(QStringLiteral("entity")).toObject();
-    const QJsonValue art = song.contains(QStringLiteral("player_artwork")) ? song.value(QStringLiteral("player_artwork"))
-                                                                           : song.value(QStringLiteral("artwork"));
-    const QString path = art.toString();
+    m_song = song;
+    const QString path = song.hasPlayerArtwork ? song.playerArtwork : song.artwork;
     m_artworkUrl = path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
     ++m_lookups;
     Q_EMIT changed();
 }
 
-QString SongTileModel::title() const
-{
-    return m_item.toObject().value(QStringLiteral("entity")).toObject().value(QStringLiteral("title")).toString();
-}
+QString SongTileModel::title() const { return m_song.title; }
 
-QString SongTileModel::artistName() const
-{
-    return m_item.toObject().value(QStringLiteral("entity")).toObject().value(QStringLiteral("artistName")).toString();
-}
+QString SongTileModel::artistName() const { return m_song.artistName; }
 
 QString SongTileModel::artworkSource() const
 {

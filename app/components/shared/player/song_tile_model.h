@@ -2,26 +2,28 @@
 // The "PREVIOUS" and "UP NEXT" tiles under the full-screen transport: which
 // queue item each neighbour is, and what one tile shows of its item.
 
-#include <QJsonValue>
+#include "common/models/media_values.h"
+
 #include <QObject>
 #include <QString>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace SongTiles {
-// The item before the playing one in the active queue (its current,
+// The song before the playing one in the active queue (its current,
 // possibly shuffled, order); none at the first item.
-QJsonValue previousItem();
-// The item after it; at the end of the queue the first song of the next
+std::optional<Song> previousItem();
+// The song after it; at the end of the queue the first song of the next
 // play-page entity; none when there is neither.
-QJsonValue nextItem();
+std::optional<Song> nextItem();
 } // namespace SongTiles
 
 class SongTileModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // A queue item: a map whose "entity" is the song.
-    Q_PROPERTY(QVariant item READ item WRITE setItem NOTIFY changed)
+    // The tile's song.
+    Q_PROPERTY(Song song READ song WRITE setSong NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString artistName READ artistName NOTIFY changed)
     // The image to draw: the artwork, or the default listing picture.
@@ -31,10 +33,9 @@ class SongTileModel : public QObject {
 public:
     explicit SongTileModel(QObject *parent = nullptr) : QObject(parent) {}
 
-    QVariant item() const { return m_item.toVariant(); }
-    // Looks the image up again only when the item's JSON text changed.
-    void setItem(const QVariant &item);
-    void setItem(const QJsonValue &item);
+    Song song() const { return m_song; }
+    // Looks the image up again only when the song changed.
+    void setSong(const Song &song);
     QString title() const;
     QString artistName() const;
     QString artworkUrl() const { return m_artworkUrl; }
@@ -47,8 +48,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QJsonValue m_item;
-    QByteArray m_itemText;
+    Song m_song;
     QString m_artworkUrl;
     int m_lookups = 0;
 };

@@ -496,7 +496,7 @@ void VectorMapScreenModel::playButtonTapped()
         return;
     HapticFeedback::instance().lightImpact();
     MusicPlayState &player = MusicPlayState::instance();
-    const bool hasSong = !player.currentSong().isUndefined() && !player.currentSong().isNull();
+    const bool hasSong = player.hasCurrentSong();
     if (hasSong && player.playPageType() == QStringLiteral("discover")) {
         PlayerActions::playOrPauseSong();
         return;

@@ -209,7 +209,7 @@ void TestGlobalAPIActions::init()
     m_sheetRequest.reset();
     GlobalAPIActionHooks::instance() = GlobalAPIActionHooks{};
     // The user's server play queue: one song.
-    MusicPlayState::instance().setUserPlayQueue(QJsonArray());
+    MusicPlayState::instance().setUserPlayQueue(PlayerQueue());
     m_platform.on("GET", pathOf(PlaylistEndpoints::getPlayQueue()),
                   ScriptedReply::json(obj(R"({"success": true, "queue": [{"id": 3, "song": {"id": 77, "title": "Kept"}}]})")));
     m_platform.on("GET", "/api/v1/test/barrier", ScriptedReply::json(QJsonObject{{"success", true}}));
@@ -697,8 +697,7 @@ void TestGlobalAPIActions::playQueue()
     // After a change the player reads the server's queue back and keeps it.
     if (success) {
         QTRY_COMPARE(MusicPlayState::instance().userPlayQueue().size(), 1);
-        QCOMPARE(MusicPlayState::instance().userPlayQueue().at(0).toObject().value("entity").toObject().value("id"),
-                 QJsonValue(77));
+        QCOMPARE(MusicPlayState::instance().userPlayQueue().at(0).id(), QStringLiteral("77"));
     }
     QCOMPARE(queueReadsSettled(), success ? 1 : 0);
 }

@@ -164,9 +164,9 @@ private Q_SLOTS:
         MediaActionViews::install();
         QuickViewDropups::install();
         MusicPlayState &player = MusicPlayState::instance();
-        player.setCurrentSong(QJsonValue::Null);
+        player.clearCurrentSong();
         player.setIsPlaying(false);
-        player.setUserPlayQueue({});
+        player.setUserPlayQueue(PlayerQueue());
         player.setPlayEntityType(std::nullopt);
         player.setPlayEntityId(QJsonValue::Null);
         player.setListenId(QJsonValue::Null);
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QCOMPARE(rowLabel("play"), QStringLiteral("Play song"));
         tap("like");
         QTRY_COMPARE(rowLabel("like"), QStringLiteral("Like song"));
-        QCOMPARE(MusicPlayState::instance().currentSong().toObject().value("fanned"), QJsonValue(false));
+        QCOMPARE(MusicPlayState::instance().currentSong().fanned, std::optional<bool>(false));
     }
 
     // ---- the play queue ----

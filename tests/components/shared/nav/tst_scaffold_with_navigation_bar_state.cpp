@@ -276,7 +276,10 @@ private slots:
         QFETCH(bool, bubble);
 
         MusicPlayState &music = MusicPlayState::instance();
-        music.setCurrentSong(song ? QJsonValue(QJsonObject{{"id", 1}}) : QJsonValue(QJsonValue::Null));
+        if (song)
+            music.setCurrentSong(QJsonObject{{"id", 1}});
+        else
+            music.clearCurrentSong();
         music.setShowBottomPlayer(shown);
         music.setMobileMobileBottomPlayerDismissedFromView(dismissed);
         music.addRouteToListOfScreensToHideMobileBottomPlayer(QStringLiteral("/WalletScreen"));

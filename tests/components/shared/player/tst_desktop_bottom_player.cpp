@@ -262,7 +262,7 @@ private Q_SLOTS:
             QVERIFY(!from.running());
             QCOMPARE(seen.liked(), likedAfter);
             QCOMPARE(from.liked(), likedAfter);
-            QCOMPARE(MusicPlayState::instance().currentSong().toObject().value("fanned").toBool(), likedAfter);
+            QCOMPARE(MusicPlayState::instance().currentSong().isFanned(), likedAfter);
         }
         // Two likes in all: the taps made while one ran sent nothing.
         QCOMPARE(m.requests(MusicEndpoints::likeItem()), 2);

@@ -6,6 +6,8 @@
 #include "support/test_registry.h"
 #include "common/notifiers/user_session.h"
 #include "common/services/endpoints.h"
+#include "common/player/player_actions.h"
+#include "common/player/playlist_functions.h"
 #include "components/shared/player/play_queue_model.h"
 #include "components/shared/player/save_play_queue_as_playlist_dropup_model.h"
 #include "common/notifiers/music_play_state.h"
@@ -87,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(m.requests(PlaylistEndpoints::getPlayQueue()), fetches + 1);
         QCOMPARE(shown(), (IdList{4, 3, 2, 1}));
         QCOMPARE(model.idList().size(), 4);
-        QCOMPARE(model.idList().first().toInteger(), qint64(4));
+        QCOMPARE(model.idList().first(), QStringLiteral("4"));
     }
 
     void theCurrentSongShowsAboveAQueueWithoutIt_data()
@@ -121,7 +123,7 @@ private Q_SLOTS:
             QVERIFY(row.artwork.startsWith("qrc:/"));
         }
         QCOMPARE(titles, (QStringList{"Song 4", "Song 3", "Song 2", "Song 1"}));
-        MusicPlayState::instance().setCurrentSong(QJsonValue());
+        MusicPlayState::instance().clearCurrentSong();
     }
 
     void removeAndClear()
@@ -198,7 +200,7 @@ private Q_SLOTS:
 
     void reorderIdsText()
     {
-        QCOMPARE(PlayQueueModel::reorderQueueIds({QJsonValue(7), QJsonValue(8), QJsonValue("x9")}),
+        QCOMPARE(PlayQueueModel::reorderQueueIds({QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("x9")}),
                  QStringLiteral("x9,8,7"));
         QCOMPARE(PlayQueueModel::reorderQueueIds({}), QString());
     }
@@ -227,7 +229,7 @@ private Q_SLOTS:
         PlayQueueModel queueModel;
         await(queueModel.getPlayQueue());
         SavePlayQueueAsPlaylistDropupModel sheet;
-        sheet.setPlayQueueSongs(MusicPlayState::instance().userPlayQueue());
+        sheet.setPlayQueueSongs(PlayerQueues::toJson(MusicPlayState::instance().userPlayQueue()));
 
         // A blank name sends nothing.
         sheet.setPlaylistName(QStringLiteral("   "));
@@ -244,6 +246,24 @@ private Q_SLOTS:
         QCOMPARE(m.data.savedQueues.value(QStringLiteral("Mixed")), QStringLiteral("[4,3,2,1]"));
         QVERIFY(!sheet.saving());
         QCOMPARE(SavePlayQueueAsPlaylistDropupModel::songIdsText({}), QStringLiteral("[]"));
+    }
+
+    // Radio's songs come as bare songs; in the play queue they are items like
+    // the server's, so the sheet names them and the save request lists their ids.
+    void radioSongsJoinTheQueueAsItems()
+    {
+        m.data.serverQueue = {};
+        m.data.radio = {2, 3};
+        await(PlaylistFunctions::refreshUserPlayQueue());
+        await(PlayerActions::playItem(QJsonValue(), QJsonValue(), QStringLiteral("radio")));
+        QCOMPARE(shown(), (IdList{2, 3}));
+        PlayQueueModel model;
+        QCOMPARE(model.rows().size(), 2);
+        QCOMPARE(model.rows().at(0).title, QStringLiteral("Song 2"));
+        QCOMPARE(model.rows().at(1).title, QStringLiteral("Song 3"));
+        QCOMPARE(SavePlayQueueAsPlaylistDropupModel::songIdsText(
+                     PlayerQueues::toJson(MusicPlayState::instance().userPlayQueue())),
+                 QStringLiteral("[2,3]"));
     }
 
 private:

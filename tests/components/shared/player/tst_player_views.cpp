@@ -366,15 +366,15 @@ ListView {
         QCOMPARE(m.platform.lastRequest(likePath).field("target"), "song");
         QCOMPARE(m.platform.lastRequest(likePath).field("unfan"), "f");
         QCOMPARE(sheet.row("like")->label, "Unlike song");
-        QVERIFY(s.currentSong().toObject().value("fanned").toBool());
+        QVERIFY(s.currentSong().isFanned());
         // After the player moved on only the sheet's copy changes.
         s.setCurrentSong(QJsonObject{{"id", 3}, {"title", "Three"}, {"fanned", false}});
         await(sheet.runRow("like"));
         QCOMPARE(m.platform.lastRequest(likePath).field("unfan"), "t");
         QCOMPARE(sheet.row("like")->label, "Like song");
         QCOMPARE(sheet.title(), "One");
-        QVERIFY(!s.currentSong().toObject().value("fanned").toBool());
-        QCOMPARE(s.currentSong().toObject().value("id"), QJsonValue(3));
+        QVERIFY(!s.currentSong().isFanned());
+        QCOMPARE(s.currentSong().id, QStringLiteral("3"));
 
         // The link is the web origin followed by the song's path.
         await(sheet.runRow("copyLink"));
@@ -418,14 +418,14 @@ ListView {
     {
         SongTileModel tile;
         const auto item = [](const QJsonObject &song) { return QJsonObject{{"entity", song}}; };
-        tile.setItem(QJsonValue(item({{"title", "A"}, {"artwork", "media/a.jpg"}, {"player_artwork", "media/p.png"}})));
+        tile.setSong(PlayerQueueItem::fromJson(item({{"title", "A"}, {"artwork", "media/a.jpg"}, {"player_artwork", "media/p.png"}})).song);
         QVERIFY(tile.artworkSource().endsWith("/media/p.png"));
         QVERIFY(tile.artworkUrl().startsWith("http"));
-        tile.setItem(QJsonValue(item({{"title", "A"}, {"artwork", "media/a.jpg"}, {"player_artwork", ""}})));
+        tile.setSong(PlayerQueueItem::fromJson(item({{"title", "A"}, {"artwork", "media/a.jpg"}, {"player_artwork", ""}})).song);
         QCOMPARE(tile.artworkSource(), tile.defaultArtwork());
         QCOMPARE(tile.lookups(), 2);
         // The same JSON text is not looked up again.
-        tile.setItem(QJsonValue(item({{"title", "A"}, {"artwork", "media/a.jpg"}, {"player_artwork", ""}})));
+        tile.setSong(PlayerQueueItem::fromJson(item({{"title", "A"}, {"artwork", "media/a.jpg"}, {"player_artwork", ""}})).song);
         QCOMPARE(tile.lookups(), 2);
         QCOMPARE(tile.title(), "A");
     }
@@ -593,9 +593,11 @@ private:
             songs.append(m.data.songs.value(id));
         return QJsonObject{{"id", 10}, {"songs", songs}, {"all_songs_included", true}};
     }
-    static qint64 entityId(const QVariant &item)
+    static qint64 entityId(const Song &song)
     {
-        return QJsonValue::fromVariant(item).toObject().value("entity").toObject().value("id").toInteger(-1);
+        bool ok = false;
+        const qint64 id = song.id.toLongLong(&ok);
+        return ok ? id : -1;
     }
 
     PlayerFixture m;

@@ -17,7 +17,11 @@
 
 namespace MediaPlayerBridge {
 
-QJsonValue currentSong() { return MusicPlayState::instance().currentSong(); }
+QJsonValue currentSong()
+{
+    const MusicPlayState &state = MusicPlayState::instance();
+    return state.hasCurrentSong() ? QJsonValue(state.currentSongJson()) : QJsonValue(QJsonValue::Null);
+}
 
 QString currentItemType()
 {
@@ -34,7 +38,7 @@ bool currentItemIs(const QString &type, const QJsonValue &id)
 {
     if (!MusicPlayState::instance().hasCurrentSong())
         return false;
-    return currentItemType() == type && MediaSheet::sameId(MusicPlayState::instance().currentSongId(), id);
+    return currentItemType() == type && MediaSheet::sameId(QJsonValue(MusicPlayState::instance().currentSongId()), id);
 }
 
 bool isPlayingSong(const QJsonValue &songId)
@@ -56,20 +60,12 @@ bool isPlayingEntity(const QString &type, const QJsonValue &id)
 
 void setCurrentItemLiked(bool liked)
 {
-    MusicPlayState &state = MusicPlayState::instance();
-    QJsonObject song = state.currentSong().toObject();
-    song.insert(QStringLiteral("fanned"), liked);
-    state.setCurrentSong(song);
+    MusicPlayState::instance().setCurrentSongFanned(liked);
 }
 
 bool isSongInPlayQueue(const QJsonValue &songId)
 {
-    const QJsonArray queue = MusicPlayState::instance().userPlayQueue();
-    for (const QJsonValue &item : queue) {
-        if (MediaSheet::sameId(PlaylistFunctions::entityIdOf(item), songId))
-            return true;
-    }
-    return false;
+    return PlaylistFunctions::isSongInPlayQueue(songId, MusicPlayState::instance().userPlayQueue());
 }
 
 bool areAllSongsInPlayQueue(const QJsonArray &songIds)

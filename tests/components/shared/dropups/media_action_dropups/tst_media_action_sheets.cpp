@@ -126,9 +126,9 @@ private Q_SLOTS:
         GlobalAPIActionHooks::instance() = GlobalAPIActionHooks{};
         MediaActionViews::install();
         MusicPlayState &player = MusicPlayState::instance();
-        player.setCurrentSong(QJsonValue::Null);
+        player.clearCurrentSong();
         player.setIsPlaying(false);
-        player.setUserPlayQueue({});
+        player.setUserPlayQueue(PlayerQueue());
         player.setPlayEntityType(std::nullopt);
         player.setPlayEntityId(QJsonValue::Null);
         player.setListenId(QJsonValue::Null);
@@ -356,7 +356,7 @@ private Q_SLOTS:
         QCOMPARE(rowLabel("like"), label);
         tap("like");
         QTRY_VERIFY(rowLabel("like") != label);
-        QCOMPARE(MusicPlayState::instance().currentSong().toObject().value("fanned").toBool(),
+        QCOMPARE(MusicPlayState::instance().currentSong().isFanned(),
                  currentUpdated ? label.startsWith("Like") : true);
     }
 
