@@ -15,7 +15,6 @@ CustomPageScaffold {
 
     pageKey: routeName
     pageName: routeName
-    showBottomNavigationBar: !screenModel.isSwipeableMediaViewShowing
     forwardSwipeActionCallback: () => screenModel.forwardSwipe()
     onTap: unfocusNode.forceActiveFocus()
 

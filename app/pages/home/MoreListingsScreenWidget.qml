@@ -19,7 +19,6 @@ CustomPageScaffold {
 
     pageKey: routeName
     pageName: routeName
-    showBottomNavigationBar: !screenModel.isSwipeableMediaViewShowing
     dismissBottomPlayer: false
     appBar: appBarItem
     onTap: unfocusNode.forceActiveFocus()

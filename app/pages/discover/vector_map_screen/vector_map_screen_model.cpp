@@ -137,8 +137,6 @@ void VectorMapScreenModel::initState(QObject *context)
     }, this);
 }
 
-void VectorMapScreenModel::disposeState() { ArtistsMapState::disposeState(); }
-
 void VectorMapScreenModel::startCoordinatesLoad() { getMapCoordinates(); }
 
 QCoro::Task<void> VectorMapScreenModel::getMapCoordinates()
