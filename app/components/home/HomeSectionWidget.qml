@@ -80,12 +80,13 @@ Item {
         spacing: 8
         model: sectionModel.hasListings ? 0 : Math.max(1, Utils.calculateDefaultListingsCountForGrid())
         delegate: ListingCardPlaceholderWidget {
+            id: placeholder
             width: GlobalConstants.standardListingCardWidth
-            height: placeholders.height
+            height: placeholder.ListView.view ? placeholder.ListView.view.height : 0
         }
     }
 
-    ListView {
+    HomeSectionCards {
         id: cards
         objectName: "homeSectionRow"
         anchors.top: heading.bottom
@@ -98,15 +99,17 @@ Item {
         rightMargin: GlobalConstants.pageLeftRightPadding
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
-        model: sectionModel.listings
+        listings: sectionModel.listings
+        model: cards.listings
         delegate: Item {
             id: cell
             required property int index
+            readonly property HomeSectionCards row: cell.ListView.view as HomeSectionCards
             width: GlobalConstants.standardListingCardWidth
-            height: cards.height
+            height: cell.row ? cell.row.height : 0
             ListingCardWidget {
                 anchors.fill: parent
-                listings: sectionModel.listings
+                listings: cell.row?.listings ?? null
                 index: cell.index
             }
         }

@@ -39,9 +39,10 @@ Item {
         Item { width: 1; height: 16 }
     }
 
-    ListView {
+    SwitchProfileRows {
         id: rows
         objectName: "switchProfileRows"
+        sheet: sheetModel
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         width: parent.width
@@ -51,9 +52,11 @@ Item {
         delegate: Item {
             id: row
             required property switchProfileRow modelData
-            readonly property bool switchingThis: sheetModel.isSwitching && sheetModel.switchingId === modelData.id
+            readonly property SwitchProfileDropupModel sheet: (row.ListView.view as SwitchProfileRows)?.sheet ?? null
+            readonly property bool switching: row.sheet?.isSwitching ?? false
+            readonly property bool switchingThis: row.switching && row.sheet?.switchingId === row.modelData.id
             objectName: "switchProfileRow"
-            width: ListView.view ? ListView.view.width : 0
+            width: row.ListView.view ? row.ListView.view.width : 0
             height: 50
 
             Row {
@@ -75,7 +78,7 @@ Item {
                         id: picture
                         anchors.fill: parent
                         fillMode: Image.PreserveAspectCrop
-                        sourceSize: Qt.size(70, 70)
+                        sourceSize.width: 70; sourceSize.height: 70
                         asynchronous: true
                         source: row.modelData.showPicture ? row.modelData.pictureUrl
                                                           : "qrc:/ondrix/images/default_music_listing.svg"
@@ -107,14 +110,14 @@ Item {
                         objectName: "switchProfileRowSwitch"
                         anchors.centerIn: parent
                         visible: !row.switchingThis
-                        opacity: sheetModel.isSwitching ? 0.4 : 1
+                        opacity: row.switching ? 0.4 : 1
                         name: "ri-exchange-line"
                         size: 22
                         color: "white"
                     }
                     TapHandler {
-                        enabled: !sheetModel.isSwitching
-                        onTapped: sheetModel.switchToProfile(row.modelData.id)
+                        enabled: !row.switching
+                        onTapped: row.sheet?.switchToProfile(row.modelData.id)
                     }
                 }
             }

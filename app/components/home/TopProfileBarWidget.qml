@@ -118,7 +118,7 @@ Item {
                     id: photo
                     anchors.fill: parent
                     fillMode: Image.PreserveAspectCrop
-                    sourceSize: Qt.size(72, 72)
+                    sourceSize.width: 72; sourceSize.height: 72
                     asynchronous: true
                     visible: status === Image.Ready
                     source: root.model && root.model.showPhoto ? root.model.photoUrl : ""

@@ -29,8 +29,9 @@ Item {
         delegate: Item {
             id: cell
             required property var modelData
-            width: grid.cellWidth
-            height: grid.cellHeight
+            readonly property GridView view: cell.GridView.view as GridView
+            width: cell.view ? cell.view.cellWidth : 0
+            height: cell.view ? cell.view.cellHeight : 0
             NFTListingCardWidget {
                 anchors.fill: parent
                 anchors.margins: 3.5

@@ -46,9 +46,10 @@ Item {
         }
     }
 
-    ListView {
+    WalletTokensList {
         id: list
         objectName: "walletTokensList"
+        tokens: tokensModel
         anchors.fill: parent
         anchors.topMargin: 45
         clip: true
@@ -60,7 +61,7 @@ Item {
             required property walletTokenRow modelData
             required property int index
             objectName: "tokenRow"
-            width: ListView.view.width
+            width: row.ListView.view ? row.ListView.view.width : 0
             height: 92
             radius: 45
             color: FFTheme.background19
@@ -81,7 +82,7 @@ Item {
                     width: parent.width - 47
                     height: 40
                     focusable: row.modelData.hasLink
-                    onActivated: tokensModel.openToken(row.index)
+                    onActivated: (row.ListView.view as WalletTokensList)?.tokens?.openToken(row.index)
                     Column {
                         width: parent.width
                         spacing: 8
@@ -110,7 +111,7 @@ Item {
         visible: tokensModel.isLoading
         Repeater {
             model: 8
-            delegate: Rectangle { width: root.width; height: 120; radius: 45; color: FFTheme.background19Transparent }
+            delegate: Rectangle { width: parent ? parent.width : 0; height: 120; radius: 45; color: FFTheme.background19Transparent }
         }
     }
 

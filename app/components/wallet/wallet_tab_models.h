@@ -79,7 +79,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> toggle();
@@ -123,7 +122,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     Pager m_pager{Pager::Kind::Cursor, 12};
@@ -169,7 +167,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> start();

@@ -19,12 +19,9 @@ class BuyTokenScreenModel : public FiatTradeModel {
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
     Q_PROPERTY(QVariant buyPlatformsJSON READ buyPlatformsJSON WRITE setBuyPlatformsJSON NOTIFY changed)
     Q_PROPERTY(QVariant defaultPLIMToBuy READ defaultPLIMToBuy WRITE setDefaultPLIMToBuy NOTIFY changed)
-    Q_PROPERTY(bool isStripe READ isStripe NOTIFY changed)
-    Q_PROPERTY(bool isKnownProvider READ isKnownProvider NOTIFY changed)
     Q_PROPERTY(QStringList supportedCoins READ supportedCoins NOTIFY changed)
     Q_PROPERTY(bool showTokenPicker READ showTokenPicker NOTIFY changed)
     Q_PROPERTY(bool showAmount READ showAmount NOTIFY changed)
-    Q_PROPERTY(bool isFiatAmount READ isFiatAmount NOTIFY changed)
     Q_PROPERTY(QString amountPrompt READ amountPrompt NOTIFY changed)
     Q_PROPERTY(QString amountUnit READ amountUnit NOTIFY changed)
     Q_PROPERTY(QStringList countries READ countries NOTIFY changed)
@@ -48,7 +45,6 @@ public:
     QStringList supportedCoins() const { return m_coins; }
     bool showTokenPicker() const;
     bool showAmount() const;
-    bool isFiatAmount() const { return m_fiatMode; }
     QString amountPrompt() const;
     QString amountUnit() const;
     QString limitText() const override;

@@ -30,7 +30,6 @@ class FiatTradeModel : public FFModel {
     Q_PROPERTY(QString currency READ currency NOTIFY changed)
     Q_PROPERTY(QStringList paymentMethodNames READ paymentMethodNames NOTIFY changed)
     Q_PROPERTY(QString paymentMethodName READ paymentMethodName NOTIFY changed)
-    Q_PROPERTY(bool hasPaymentMethod READ hasPaymentMethod NOTIFY changed)
     Q_PROPERTY(bool loadingPaymentMethods READ loadingPaymentMethods NOTIFY changed)
     Q_PROPERTY(bool loadingQuote READ loadingQuote NOTIFY changed)
     Q_PROPERTY(QString token READ token NOTIFY changed)
@@ -53,7 +52,6 @@ public:
     QString currency() const { return m_currency; }
     QStringList paymentMethodNames() const;
     QString paymentMethodName() const { return m_methodName; }
-    bool hasPaymentMethod() const { return m_method.has_value(); }
     bool loadingPaymentMethods() const { return m_loadingMethods > 0; }
     bool loadingQuote() const { return m_loadingQuote; }
     QString token() const { return m_token; }

@@ -15,7 +15,6 @@ CustomPageScaffold {
 
     pageKey: routeName
     pageName: routeName
-    showBottomNavigationBar: !screenModel.isSwipeableMediaViewShowing
     forwardSwipeActionCallback: () => screenModel.forwardSwipe()
     onTap: unfocusNode.forceActiveFocus()
 
@@ -51,9 +50,10 @@ CustomPageScaffold {
             }
         }
 
-        Loader {
+        HomeContentLoader {
             id: content
             objectName: "homeContent"
+            screen: screenModel
             width: parent.width
             height: parent.height - topBar.height - (screenModel.isLoading ? 40 : 0)
             active: screenModel.showContent
@@ -74,10 +74,12 @@ CustomPageScaffold {
 
     Component {
         id: contentComponent
-        Item {
+        HomeContentItem {
             id: contentRoot
             readonly property alias flickable: scroller
-            readonly property Item mapSection: mapLoader.item
+            // Handed down by the loader that made the content.
+            readonly property HomeScreenModel screen: (contentRoot.parent as HomeContentLoader)?.screen ?? null
+            mapSection: mapLoader.item as Item
 
             AsyncActionRunner {
                 id: refreshRunner
@@ -93,7 +95,7 @@ CustomPageScaffold {
                 speedFactor: 1
                 borderWidth: 2
                 fadeChild: false
-                onRefresh: refreshRunner.run(() => screenModel.handlePullToRefresh())
+                onRefresh: refreshRunner.run(() => contentRoot.screen?.handlePullToRefresh())
 
                 Flickable {
                     id: scroller
@@ -112,18 +114,21 @@ CustomPageScaffold {
                         width: scroller.width
                         sourceComponent: Component { HomeMapSectionWidget {} }
                     }
-                    Column {
+                    HomeSectionsColumn {
                         id: sections
+                        screen: contentRoot.screen
                         y: mapLoader.y + mapLoader.height + 15
                         width: scroller.width
                         spacing: GlobalConstants.isLargeScreen ? 10 : 0
                         Repeater {
-                            model: screenModel.shownSectionsModel
+                            model: contentRoot.screen?.shownSectionsModel ?? null
                             delegate: HomeSectionWidget {
+                                id: sectionItem
                                 required property int index
-                                width: sections.width
-                                section: screenModel.sectionAt(index)
-                                onSectionLoaded: screenModel.onHomeSectionLoaded(index)
+                                readonly property HomeScreenModel screen: (sectionItem.parent as HomeSectionsColumn)?.screen ?? null
+                                width: parent ? parent.width : 0
+                                section: sectionItem.screen?.sectionAt(sectionItem.index) ?? null
+                                onSectionLoaded: sectionItem.screen?.onHomeSectionLoaded(sectionItem.index)
                             }
                         }
                     }
@@ -159,7 +164,7 @@ CustomPageScaffold {
 
     // The map section's own buttons, when the loaded section offers them.
     function mapSectionButton(name) {
-        const map = content.item ? content.item.mapSection : null
+        const map = content.mapSection
         return map && map[name] !== undefined ? map[name] : null
     }
 }

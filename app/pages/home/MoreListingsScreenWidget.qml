@@ -14,12 +14,11 @@ CustomPageScaffold {
     property var sectionJSON: null
     property var sectionTitle: null
     readonly property MoreListingsScreenModel model: screenModel
-    readonly property Flickable listingsView: content.item
+    readonly property Flickable listingsView: content.item as Flickable
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
 
     pageKey: routeName
     pageName: routeName
-    showBottomNavigationBar: !screenModel.isSwipeableMediaViewShowing
     dismissBottomPlayer: false
     appBar: appBarItem
     onTap: unfocusNode.forceActiveFocus()
@@ -37,17 +36,22 @@ CustomPageScaffold {
         id: appBarItem
         title: screenModel.title
         actionWidget: Component {
-            GridListToggleButtonItemWidget {
-                objectName: "moreListingsGridListToggle"
-                isListView: screenModel.isListViewSelected
-                onToggle: screenModel.toggleListingsViewStyle()
-            }
+            GridListToggleButtonItemWidget { objectName: "moreListingsGridListToggle" }
         }
+        // The toggle is made in the bar's loader, which cannot name the screen.
+        readonly property GridListToggleButtonItemWidget toggle: appBarItem.actionItem.item as GridListToggleButtonItemWidget
     }
 
-    function reachedEnd(view) {
-        if (ScrollUtils.isReadyForInfiniteScroll(view))
-            screenModel.loadMoreData()
+    Binding {
+        when: appBarItem.toggle !== null
+        target: appBarItem.toggle
+        property: "isListView"
+        value: screenModel.isListViewSelected
+    }
+
+    Connections {
+        target: appBarItem.toggle
+        function onToggle() { screenModel.toggleListingsViewStyle() }
     }
 
     AsyncActionRunner {
@@ -59,12 +63,13 @@ CustomPageScaffold {
         id: pull
         anchors.fill: parent
         visible: !screenModel.showEmptyState
-        flickable: content.item
+        flickable: content.item as Flickable
         refreshHeight: 70
         onRefresh: refreshRunner.run(() => screenModel.handlePullToRefresh())
 
-        Loader {
+        MoreListingsLoader {
             id: content
+            screen: screenModel
             anchors.fill: parent
             anchors.leftMargin: page.sidePadding
             anchors.rightMargin: page.sidePadding
@@ -84,51 +89,43 @@ CustomPageScaffold {
     }
 
     Component {
-        id: mintRow
-        Item {
-            width: parent ? parent.width : 0
-            height: screenModel.isNFTSection ? 66 : 20
-            Loader {
-                objectName: "moreListingsMintButton"
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                active: screenModel.isNFTSection
-                sourceComponent: Component { MintNewDropButtonWidget {} }
-            }
-        }
-    }
-
-    Component {
         id: listComponent
         ListView {
             id: list
             objectName: "moreListingsListView"
-            model: screenModel.listings
+            // The loader that made the list, while the list is loaded.
+            readonly property MoreListingsLoader loader: list.parent as MoreListingsLoader
+            model: list.loader?.screen?.listings ?? null
             spacing: 10
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            onContentYChanged: page.reachedEnd(list)
-            header: Loader { width: list.width; sourceComponent: mintRow }
+            onContentYChanged: list.loader?.reachedEnd(list)
+            header: MoreListingsHead {}
             delegate: Item {
                 id: row
                 required property int index
-                width: ListView.view ? ListView.view.width : 0
+                readonly property MoreListingsScreenModel screen: (row.ListView.view?.parent as MoreListingsLoader)?.screen ?? null
+                width: row.ListView.view ? row.ListView.view.width : 0
                 height: 70
                 ListingTileWidget {
                     anchors.fill: parent
-                    listings: screenModel.listings
+                    listings: row.screen?.listings ?? null
                     index: row.index
                 }
             }
             footer: Column {
-                width: list.width
-                topPadding: screenModel.placeholderCount > 0 ? 15 : 0
+                id: listFooter
+                // The footer sits in the list's content item; the list, in the loader.
+                readonly property Item view: listFooter.parent ? listFooter.parent.parent : null
+                readonly property int placeholders: (listFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount ?? 0
+                width: listFooter.view ? listFooter.view.width : 0
+                topPadding: listFooter.placeholders > 0 ? 15 : 0
                 bottomPadding: topPadding
                 spacing: 10
                 Repeater {
-                    model: screenModel.placeholderCount
-                    delegate: ListingTilePlaceholderWidget { width: list.width }
+                    model: listFooter.placeholders
+                    delegate: ListingTilePlaceholderWidget { width: parent ? parent.width : 0 }
                 }
             }
         }
@@ -139,34 +136,44 @@ CustomPageScaffold {
         GridView {
             id: grid
             objectName: "moreListingsGridView"
-            readonly property int columns: Math.max(1, screenModel.gridColumns)
-            model: screenModel.listings
+            // The loader that made the grid, while the grid is loaded.
+            readonly property MoreListingsLoader loader: grid.parent as MoreListingsLoader
+            readonly property MoreListingsScreenModel screen: grid.loader?.screen ?? null
+            readonly property int columns: Math.max(1, grid.screen?.gridColumns ?? 1)
+            model: grid.screen?.listings ?? null
             cellWidth: width / columns
-            cellHeight: cellWidth / screenModel.gridChildAspectRatio
+            cellHeight: cellWidth / (grid.screen?.gridChildAspectRatio ?? 1)
             reuseItems: true
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            onContentYChanged: page.reachedEnd(grid)
-            header: Loader { width: grid.width; sourceComponent: mintRow }
+            onContentYChanged: grid.loader?.reachedEnd(grid)
+            header: MoreListingsHead {}
             delegate: Item {
                 id: cell
                 required property int index
-                width: grid.cellWidth
-                height: grid.cellHeight
+                readonly property GridView view: cell.GridView.view as GridView
+                width: cell.view ? cell.view.cellWidth : 0
+                height: cell.view ? cell.view.cellHeight : 0
                 ListingCardWidget {
                     anchors.fill: parent
                     anchors.margins: 3.5
-                    listings: screenModel.listings
+                    listings: (cell.view?.parent as MoreListingsLoader)?.screen?.listings ?? null
                     index: cell.index
                 }
             }
             footer: Flow {
-                width: grid.width
+                id: gridFooter
+                // The footer sits in the grid's content item; the grid, in the loader.
+                readonly property GridView view: (gridFooter.parent ? gridFooter.parent.parent : null) as GridView
+                width: gridFooter.view ? gridFooter.view.width : 0
                 Repeater {
-                    model: screenModel.placeholderCount
+                    model: (gridFooter.view?.parent as MoreListingsLoader)?.screen?.placeholderCount ?? 0
                     delegate: Item {
-                        width: grid.cellWidth
-                        height: grid.cellHeight
+                        id: placeholder
+                        // In the footer, in the grid's content item, in the grid.
+                        readonly property GridView view: placeholder.parent?.parent?.parent as GridView
+                        width: placeholder.view ? placeholder.view.cellWidth : 0
+                        height: placeholder.view ? placeholder.view.cellHeight : 0
                         ListingCardPlaceholderWidget { anchors.fill: parent; anchors.margins: 3.5 }
                     }
                 }

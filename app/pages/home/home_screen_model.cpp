@@ -193,17 +193,6 @@ QCoro::Task<void> HomeScreenModel::refresh()
     co_await getHomeSections();
 }
 
-void HomeScreenModel::setSwipeableMediaViewShowing(bool showing)
-{
-    QPointer<HomeScreenModel> self(this);
-    FrameScheduler::afterFrame([self, showing] {
-        if (!self || self->m_swipeable == showing)
-            return;
-        self->m_swipeable = showing;
-        Q_EMIT self->stateChanged();
-    }, this);
-}
-
 void HomeScreenModel::forwardSwipe()
 {
     if (GlobalConstants::isLargeScreen())

@@ -31,7 +31,6 @@ class HomeScreenModel : public FFModel {
     // The tour's steps in order: the anchor each lights (the view maps it to
     // its item), the text and where the text sits.
     Q_PROPERTY(QVariantList tourSteps READ tourSteps CONSTANT)
-    Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY stateChanged)
 
 public:
     explicit HomeScreenModel(QObject *parent = nullptr);
@@ -50,7 +49,6 @@ public:
     bool showErrorBlock() const { return !m_isLoading && !m_hasSectionList; }
     bool tourKeysOn() const { return m_tourKeysOn; }
     static QVariantList tourSteps();
-    bool isSwipeableMediaViewShowing() const { return m_swipeable; }
     bool tourChecked() const { return m_tourChecked; }
 
     QCoro::Task<void> getHomeSections();
@@ -60,7 +58,6 @@ public:
     Q_INVOKABLE void onHomeSectionLoaded(int index);
     Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
     Q_INVOKABLE void tourFinished();
-    Q_INVOKABLE void setSwipeableMediaViewShowing(bool showing);
     // A swipe towards discover on a narrow window.
     Q_INVOKABLE void forwardSwipe();
 
@@ -94,7 +91,6 @@ private:
     bool m_isLoading = false;
     bool m_tourKeysOn = false;
     bool m_tourChecked = false;
-    bool m_swipeable = false;
     bool m_started = false;
     bool m_lastShowContent = false;
 };

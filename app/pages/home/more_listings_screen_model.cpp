@@ -248,17 +248,6 @@ void MoreListingsScreenModel::toggleListingsViewStyle()
     Utils::setListingMode(m_isListViewSelected);
 }
 
-void MoreListingsScreenModel::setSwipeableMediaViewShowing(bool showing)
-{
-    QPointer<MoreListingsScreenModel> self(this);
-    FrameScheduler::afterFrame([self, showing] {
-        if (!self || self->m_swipeable == showing)
-            return;
-        self->m_swipeable = showing;
-        Q_EMIT self->stateChanged();
-    }, this);
-}
-
 void MoreListingsScreenModel::onDeviceOrientationChange()
 {
     const int orientation = int(WindowMetrics::instance().deviceOrientation());

@@ -36,7 +36,6 @@ class MoreListingsScreenModel : public FFModel {
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY stateChanged)
     Q_PROPERTY(int placeholderCount READ placeholderCount NOTIFY stateChanged)
     Q_PROPERTY(bool isListViewSelected READ isListViewSelected NOTIFY stateChanged)
-    Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY stateChanged)
     Q_PROPERTY(int gridColumns READ gridColumns NOTIFY layoutChanged)
     Q_PROPERTY(double gridChildAspectRatio READ gridChildAspectRatio NOTIFY layoutChanged)
 
@@ -62,7 +61,6 @@ public:
     QString emptyText() const;
     int placeholderCount() const;
     bool isListViewSelected() const { return m_isListViewSelected; }
-    bool isSwipeableMediaViewShowing() const { return m_swipeable; }
     int gridColumns() const;
     double gridChildAspectRatio() const;
 
@@ -71,7 +69,6 @@ public:
     Q_INVOKABLE void loadMoreData();
     Q_INVOKABLE QCoro::QmlTask handlePullToRefresh();
     Q_INVOKABLE void toggleListingsViewStyle();
-    Q_INVOKABLE void setSwipeableMediaViewShowing(bool showing);
 
 Q_SIGNALS:
     void routeChanged();
@@ -98,7 +95,6 @@ private:
     // The last load failed (or no section could be found).
     bool m_failed = false;
     bool m_isListViewSelected = false;
-    bool m_swipeable = false;
     bool m_initialised = false;
     bool m_initScheduled = false;
     int m_deviceOrientation = 0;

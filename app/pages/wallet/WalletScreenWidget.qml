@@ -75,8 +75,9 @@ CustomPageScaffold {
             strokeWidth: 2
         }
 
-        Row {
+        WalletTabHeaders {
             id: tabs
+            screen: screenModel
             visible: !screenModel.isLoading && screenModel.walletLoaded
             anchors.top: titleRow.bottom
             anchors.topMargin: 30
@@ -89,18 +90,19 @@ CustomPageScaffold {
                     id: header
                     required property string modelData
                     required property int index
+                    readonly property bool selected: (header.parent as WalletTabHeaders)?.screen?.selectedTabIndex === header.index
                     objectName: "walletTab" + modelData
                     width: headerText.implicitWidth
                     height: 43
-                    onActivated: screenModel.selectTab(index)
+                    onActivated: (header.parent as WalletTabHeaders)?.screen?.selectTab(header.index)
                     Text {
                         id: headerText
                         text: header.modelData
                         font.family: "RocGrotesk"; font.pixelSize: 20; font.weight: 300
-                        color: screenModel.selectedTabIndex === header.index ? "white" : FFTheme.tertiary
+                        color: header.selected ? "white" : FFTheme.tertiary
                     }
                     Rectangle {
-                        visible: screenModel.selectedTabIndex === header.index
+                        visible: header.selected
                         anchors.top: headerText.bottom
                         anchors.topMargin: 10
                         width: 70; height: 2; radius: 1
@@ -110,9 +112,10 @@ CustomPageScaffold {
             }
         }
 
-        Loader {
+        WalletTabLoader {
             id: content
             objectName: "walletTabContent"
+            screen: screenModel
             active: !screenModel.isLoading && screenModel.walletLoaded
             anchors.top: tabs.bottom
             anchors.topMargin: 10
@@ -172,8 +175,8 @@ CustomPageScaffold {
         }
     }
 
-    Component { id: tokensTab; WalletTokensWidget { refreshFlag: screenModel.refreshTokens } }
-    Component { id: nftsTab; WalletNFTsWidget { refreshFlag: screenModel.refreshNfts } }
+    Component { id: tokensTab; WalletTokensWidget { refreshFlag: (parent as WalletTabLoader)?.screen?.refreshTokens ?? 0 } }
+    Component { id: nftsTab; WalletNFTsWidget { refreshFlag: (parent as WalletTabLoader)?.screen?.refreshNfts ?? 0 } }
     Component { id: historyTab; WalletTransactionsWidget {} }
 
     AppTourOverlay {

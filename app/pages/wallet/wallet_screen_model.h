@@ -63,7 +63,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     QCoro::Task<void> checkTour();

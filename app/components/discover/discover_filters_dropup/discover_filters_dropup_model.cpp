@@ -233,21 +233,15 @@ QStringList DiscoverFiltersDropupModel::prefixMatches(const QStringList &all, co
 
 QStringList DiscoverFiltersDropupModel::searchLocation(const QString &text)
 {
-    m_locationOptions = prefixMatches(DiscoverState::instance().allLocationsList(), text);
-    Q_EMIT optionsChanged();
-    return m_locationOptions;
+    return prefixMatches(DiscoverState::instance().allLocationsList(), text);
 }
 
 QStringList DiscoverFiltersDropupModel::searchGenre(const QString &text)
 {
-    m_genreOptions = prefixMatches(DiscoverState::instance().allGenresList(), text);
-    Q_EMIT optionsChanged();
-    return m_genreOptions;
+    return prefixMatches(DiscoverState::instance().allGenresList(), text);
 }
 
 QStringList DiscoverFiltersDropupModel::searchInstrument(const QString &text)
 {
-    m_instrumentOptions = prefixMatches(DiscoverState::instance().allInstrumentsList(), text);
-    Q_EMIT optionsChanged();
-    return m_instrumentOptions;
+    return prefixMatches(DiscoverState::instance().allInstrumentsList(), text);
 }

@@ -39,9 +39,6 @@ class DiscoverFiltersDropupModel : public FFModel {
     Q_PROPERTY(QStringList subNouns READ subNouns NOTIFY listsChanged)
     Q_PROPERTY(bool showOtherFilters READ showOtherFilters NOTIFY listsChanged)
     Q_PROPERTY(bool loadingDropupFilters READ loadingDropupFilters NOTIFY listsChanged)
-    Q_PROPERTY(QStringList locationOptions READ locationOptions NOTIFY optionsChanged)
-    Q_PROPERTY(QStringList genreOptions READ genreOptions NOTIFY optionsChanged)
-    Q_PROPERTY(QStringList instrumentOptions READ instrumentOptions NOTIFY optionsChanged)
     Q_PROPERTY(FormFieldController *dropDownValueController READ dropDownValueController CONSTANT)
     Q_PROPERTY(TextEditingController *locationController READ locationController CONSTANT)
     Q_PROPERTY(TextEditingController *genreController READ genreController CONSTANT)
@@ -68,9 +65,6 @@ public:
     QStringList subNouns() const;
     bool showOtherFilters() const;
     bool loadingDropupFilters() const;
-    QStringList locationOptions() const { return m_locationOptions; }
-    QStringList genreOptions() const { return m_genreOptions; }
-    QStringList instrumentOptions() const { return m_instrumentOptions; }
     FormFieldController *dropDownValueController() const { return m_dropDown; }
     TextEditingController *locationController() const { return m_location; }
     TextEditingController *genreController() const { return m_genre; }
@@ -102,7 +96,6 @@ Q_SIGNALS:
     void configChanged();
     void changed();
     void listsChanged();
-    void optionsChanged();
 
 protected:
     void initState(QObject *context) override;
@@ -125,9 +118,6 @@ private:
     QString m_selectedInstrument;
     QString m_selectedSubNoun;
     bool m_enforceHasMusic = true;
-    QStringList m_locationOptions;
-    QStringList m_genreOptions;
-    QStringList m_instrumentOptions;
     FormFieldController *m_dropDown = nullptr;
     TextEditingController *m_location = nullptr;
     TextEditingController *m_genre = nullptr;

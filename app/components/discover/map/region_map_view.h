@@ -41,10 +41,6 @@ class RegionMapView : public QQuickPaintedItem {
     Q_PROPERTY(double mapRotation READ mapRotation NOTIFY cameraChanged)
     // The zoom the camera starts at (before the first camera move).
     Q_PROPERTY(double initialZoom READ initialZoom WRITE setInitialZoom NOTIFY initialZoomChanged)
-    // Latitudes (south, north) the camera starts on: until the camera first
-    // moves, every size the item takes fits them into its height, at most at
-    // the initial zoom. Unset (south >= north): the initial centre and zoom.
-    Q_PROPERTY(QPointF initialLatitudes READ initialLatitudes WRITE setInitialLatitudes NOTIFY initialZoomChanged)
     Q_PROPERTY(bool regionsVisible READ regionsVisible WRITE setRegionsVisible NOTIFY styleChanged)
     Q_PROPERTY(double regionOpacity READ regionOpacity WRITE setRegionOpacity NOTIFY styleChanged)
     // Above 0: the regions fade in over this many milliseconds when they first show.
@@ -99,7 +95,9 @@ public:
     double mapRotation() const { return m_rotation; }
     double initialZoom() const { return m_initialZoom; }
     void setInitialZoom(double zoom);
-    QPointF initialLatitudes() const { return m_initialLatitudes; }
+    // Latitudes (south, north) the camera starts on: until the camera first
+    // moves, every size the item takes fits them into its height, at most at
+    // the initial zoom. Unset (south >= north): the initial centre and zoom.
     void setInitialLatitudes(QPointF southNorth);
     bool regionsVisible() const { return m_regionsVisible; }
     void setRegionsVisible(bool v);

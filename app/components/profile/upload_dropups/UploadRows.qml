@@ -14,17 +14,20 @@ Column {
     Repeater {
         model: root.rows
         UploadItemWidget {
+            id: row
             // The row's own figures come in under the model's names; the
             // widget's like-named properties are bound to them, not redeclared.
             required property var model
             objectName: "uploadRow_" + model.uploadIndex
-            width: root.width
+            // Repeated into the list, which holds the rows' model.
+            readonly property UploadRows list: row.parent as UploadRows
+            width: row.list ? row.list.width : 0
             fileName: model.label
             uploadProgress: model.uploadProgress
             uploadFailed: model.uploadFailed
             statusText: model.statusText
             cancellable: model.cancellable
-            onCancel: root.rows.cancel(model.uploadIndex)
+            onCancel: row.list?.rows?.cancel(row.model.uploadIndex)
         }
     }
 }

@@ -261,7 +261,11 @@ Item {
                         elevation: 8
                     }
 
-                    contentItem: Column {
+                    contentItem: DesktopHeaderMenuColumn {
+                        onChosen: text => {
+                            accountMenu.close()
+                            headerState.chooseMenuItem(text)
+                        }
                         Repeater {
                             model: headerState.menuRows
 
@@ -307,10 +311,7 @@ Item {
                                     objectName: "menuItemTapArea"
                                     anchors.fill: parent
                                     enabled: !menuRow.modelData.divider
-                                    onActivated: {
-                                        accountMenu.close()
-                                        headerState.chooseMenuItem(menuRow.modelData.text)
-                                    }
+                                    onActivated: (menuRow.parent as DesktopHeaderMenuColumn)?.chosen(menuRow.modelData.text)
                                 }
                             }
                         }

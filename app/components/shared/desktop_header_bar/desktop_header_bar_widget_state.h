@@ -79,8 +79,6 @@ public:
     // awaited), then the greeting.
     QCoro::Task<void> initCoreAppData();
 
-    // While this state lives: currentRoute becomes the router's location.
-    Q_INVOKABLE void getCurrentRoute();
     // The discover search over the header's text: after 1200 ms without a
     // further call, or at once.
     Q_INVOKABLE void runSearch(bool runImmediately = false);
@@ -99,6 +97,8 @@ Q_SIGNALS:
 
 private:
     void init();
+    // While this state lives: currentRoute becomes the router's location.
+    void getCurrentRoute();
 
     QPointer<DesktopHeaderBarModel> m_model;
     QString m_currentRoute{QStringLiteral("")};

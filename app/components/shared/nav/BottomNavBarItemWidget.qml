@@ -3,7 +3,7 @@ import Ondrix.Kit
 import Ondrix.Components
 
 // One item of the bottom navigation bar: its icon above its label. A tap
-// runs `tapAction` and then brings back a player that leaving a page had
+// sends `tapped` and then brings back a player that leaving a page had
 // dismissed.
 Item {
     id: root
@@ -12,8 +12,8 @@ Item {
     property string iconName: ""
     property color iconColor: FFTheme.primaryText
     property bool isSelected: false
-    // Runs on a tap; may return a promise, which is awaited.
-    property var tapAction: null
+    // On a tap, before the player comes back.
+    signal tapped()
 
     implicitWidth: Math.max(icon.width, labelText.implicitWidth)
     implicitHeight: icon.height + 10 + labelText.implicitHeight
@@ -22,11 +22,8 @@ Item {
 
     function tap() {
         itemModel.beforeTap()
-        const pending = root.tapAction ? root.tapAction() : undefined
-        if (pending && typeof pending.then === "function")
-            pending.then(function () { itemModel.afterTap() })
-        else
-            itemModel.afterTap()
+        root.tapped()
+        itemModel.afterTap()
     }
 
     Column {

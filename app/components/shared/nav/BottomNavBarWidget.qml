@@ -61,7 +61,7 @@ Item {
                 iconName: item.modelData.iconName
                 iconColor: selected ? FFTheme.primary : FFTheme.primaryText
                 isSelected: selected
-                tapAction: function () { item.bar?.model.runItemAction(item.index) }
+                onTapped: item.bar?.model.runItemAction(item.index)
                 onImplicitWidthChanged: item.bar?.measureItems()
                 Component.onCompleted: item.bar?.measureItems()
             }

@@ -51,7 +51,7 @@ Item {
                 y: 16
                 width: 50
                 height: 50
-                sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+                sourceSize.width: Math.ceil(width * Screen.devicePixelRatio); sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
                 source: "qrc:/ondrix/images/app_launcher_icon_simple.png"
                 fillMode: Image.PreserveAspectFit
                 smooth: true
@@ -64,7 +64,7 @@ Item {
                 y: 16
                 width: 170
                 height: 100
-                sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio), Math.ceil(height * Screen.devicePixelRatio))
+                sourceSize.width: Math.ceil(width * Screen.devicePixelRatio); sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
                 source: "qrc:/ondrix/images/ondrixlogo.png"
                 fillMode: Image.PreserveAspectFit
                 horizontalAlignment: Image.AlignLeft

@@ -31,9 +31,6 @@ public:
     int selectedIndex() const;
     Q_INVOKABLE bool isItemSelected(int index) const;
 
-    // After the current frame, while this model lives: the router's location
-    // becomes currentRoute.
-    Q_INVOKABLE void getCurrentRoute();
     // One light haptic impact, the library's extra step, then the switch to
     // the item's branch; the current branch's item returns it to its first page.
     Q_INVOKABLE void runItemAction(int index);
@@ -46,6 +43,9 @@ protected:
     void disposeState() override;
 
 private:
+    // After the current frame, while this model lives: the router's location
+    // becomes currentRoute.
+    void getCurrentRoute();
     void setCurrentRoute(const QString &route);
 
     QString m_currentRoute{QStringLiteral("")};

@@ -138,8 +138,6 @@ void VectorMapScreenModel::initState(QObject *context)
     }, this);
 }
 
-void VectorMapScreenModel::disposeState() { ArtistsMapState::disposeState(); }
-
 void VectorMapScreenModel::startCoordinatesLoad() { getMapCoordinates(); }
 
 QCoro::Task<void> VectorMapScreenModel::getMapCoordinates()

@@ -110,7 +110,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *context) override;
-    void disposeState() override;
     void mapReadyHook() override;
     void startCoordinatesLoad() override;
 

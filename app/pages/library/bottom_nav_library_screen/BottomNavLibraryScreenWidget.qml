@@ -22,7 +22,7 @@ Item {
         anchors.fill: parent
         active: !screenModel.isRebuildingContent
         sourceComponent: LibraryScreenContentWidget {
-            pageName: root.routeName
+            pageName: RouteNames.bottomNavLibrary
         }
     }
 }

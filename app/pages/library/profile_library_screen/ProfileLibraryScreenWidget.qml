@@ -19,13 +19,14 @@ Item {
         ownPath: RouteNames.path(root.routeName)
     }
 
-    Loader {
+    ProfileLibraryLoader {
         id: loader
+        profileJSON: root.profileJSON
         anchors.fill: parent
         active: !screenModel.isRebuildingContent
         sourceComponent: LibraryScreenContentWidget {
-            pageName: root.routeName
-            profileJSON: root.profileJSON
+            pageName: RouteNames.profileLibrary
+            profileJSON: (parent as ProfileLibraryLoader)?.profileJSON ?? null
         }
     }
 }

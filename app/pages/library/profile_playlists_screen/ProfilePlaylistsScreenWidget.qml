@@ -35,12 +35,22 @@ CustomPageScaffold {
         title: "Playlists"
         subtitle: screenModel.profileTitle
         actionWidget: Component {
-            GridListToggleButtonItemWidget {
-                objectName: "playlistsGridListToggle"
-                isListView: screenModel.isListViewSelected
-                onToggle: screenModel.toggleListingsViewStyle()
-            }
+            GridListToggleButtonItemWidget { objectName: "playlistsGridListToggle" }
         }
+        // The toggle is made in the bar's loader, which cannot name the screen.
+        readonly property GridListToggleButtonItemWidget toggle: appBarItem.actionItem.item as GridListToggleButtonItemWidget
+    }
+
+    Binding {
+        when: appBarItem.toggle !== null
+        target: appBarItem.toggle
+        property: "isListView"
+        value: screenModel.isListViewSelected
+    }
+
+    Connections {
+        target: appBarItem.toggle
+        function onToggle() { screenModel.toggleListingsViewStyle() }
     }
 
     AsyncActionRunner {

@@ -1,0 +1,8 @@
+import QtQuick
+import Ondrix.Components
+
+// The row of a home section's cards; each card, made by the row, reads the
+// section's listings from it.
+ListView {
+    property ListingsModel listings: null
+}
