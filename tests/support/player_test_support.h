@@ -9,6 +9,7 @@
 #include "common/notifiers/music_play_state.h"
 #include "common/player/player_actions.h"
 #include "common/player/player_hooks.h"
+#include "common/player/player_state_sync_websocket_service.h"
 #include "common/player/shared_player_functions.h"
 #include "common/player/windows_audio_player.h"
 #include "common/services/api_service.h"
@@ -17,6 +18,7 @@
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/toast_presenter.h"
 #include "support/api_test_support.h"
+#include "support/fake_player_socket.h"
 #include "support/player_test_platform.h"
 #include "support/scripted_audio_player_backend.h"
 #include "support/test_views.h"
@@ -89,6 +91,8 @@ class PlayerFixture {
 public:
     FakePlatform platform;
     PlayerTestPlatform data{platform};
+    // The platform's player socket, which the player's progress reports open.
+    std::unique_ptr<FakePlayerSocket> playerSocket;
 
     // In initTestCase.
     bool start()
@@ -112,6 +116,7 @@ public:
         platform.on("GET", QStringLiteral("/logout"), ScriptedReply::json(QJsonObject{{"success", true}}));
         data.clear();
         data.install();
+        playerSocket = std::make_unique<FakePlayerSocket>(platform);
         TestViews::setRootNavigatorShown(true);
         TestViews::setToastHostShown(true);
         WindowMetrics::instance().setWindowSize(QSizeF(1280, 800));
@@ -129,6 +134,8 @@ public:
         QVERIFY(settle());
         resetPlayer();
         ToastPresenter::instance().dismiss();
+        // Each test opens its own connection, if any.
+        QCoro::waitFor(PlayerStateSyncWebSocketService::instance().closeWebSocketConnection());
     }
 
     // AppState's balance, unpaid amount and rate, as the platform's loaders leave them.

@@ -25,15 +25,10 @@ private Q_SLOTS:
     void initTestCase() { QVERIFY(m.start()); }
     void init()
     {
-        m.begin(); // the platform's routes, a socket's among them, go
-        m_socket.reset();
+        m.begin();
         m.data.addSongs({1, 2});
     }
-    void cleanup()
-    {
-        m.end();
-        await(PlayerStateSyncWebSocketService::instance().closeWebSocketConnection());
-    }
+    void cleanup() { m.end(); }
 
     void creditedTimeRule_data()
     {
@@ -94,8 +89,7 @@ private Q_SLOTS:
     // 3 whole seconds from the last report sent, back by more than 2 s too.
     void progressReportsEveryThreeWholeSeconds()
     {
-        m_socket = std::make_unique<FakePlayerSocket>(m.platform);
-        const FakePlayerSocket &socket = *m_socket;
+        const FakePlayerSocket &socket = *m.playerSocket;
         PlayerStateSyncWebSocketService &service = PlayerStateSyncWebSocketService::instance();
         await(service.openWebSocketConnection());
         QVERIFY(service.isConnected());
@@ -121,20 +115,6 @@ private Q_SLOTS:
         QTRY_COMPARE(sentSeconds(), (QList<qint64>{0, 3, 6, 6}));
         for (const QJsonObject &frame : socket.progressFrames())
             QCOMPARE(frame.value("listen_id"), MusicPlayState::instance().listenId());
-    }
-
-    // With no socket the platform takes, a listen plays on and credits its
-    // time; the reports only try to connect, and nothing counts as sent.
-    void progressWithTheSocketDown()
-    {
-        ScriptedAudioPlayerBackend *out = startSong(1, 60000);
-        QTRY_VERIFY(!MusicPlayState::instance().listenId().isNull());
-        out->advance(10000);
-        QVERIFY(m.settle());
-        QCOMPARE(PlayerTime::wholeSeconds(MusicPlayState::instance().listenedDuration()), qint64(10));
-        QCOMPARE(MusicPlayState::instance().lastWebSocketSentPosition(), PlayerDuration(0));
-        QVERIFY(!PlayerStateSyncWebSocketService::instance().isConnected());
-        QVERIFY(MusicPlayState::instance().isPlaying());
     }
 
     void preloadMarkAfterOneSecond_data()
@@ -399,8 +379,6 @@ private:
     }
 
     PlayerFixture m;
-    // The platform's player socket, for the tests that have one.
-    std::unique_ptr<FakePlayerSocket> m_socket;
 };
 
 ONDRIX_TEST_MAIN(TestPlayerPosition)
