@@ -44,7 +44,8 @@ class VectorMapScreenModel : public ArtistsMapState {
     Q_PROPERTY(QString locationName READ locationName NOTIFY filtersChanged)
     Q_PROPERTY(QString filtersLine READ filtersLine NOTIFY filtersChanged)
     Q_PROPERTY(QString subNoun READ subNoun NOTIFY filtersChanged)
-    Q_PROPERTY(QStringList subNouns READ subNouns NOTIFY listingsStateChanged)
+    // Each chip as {name}.
+    Q_PROPERTY(QVariantList subNouns READ subNouns NOTIFY listingsStateChanged)
     Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
     Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY listingsStateChanged)
@@ -72,7 +73,7 @@ public:
     QString locationName() const;
     QString filtersLine() const;
     QString subNoun() const { return m_filters.subNoun.value_or(QString()); }
-    QStringList subNouns() const { return m_subNouns; }
+    QVariantList subNouns() const;
     ListingsModel *listings() const { return m_listings; }
     ListingPageContext *pageContext() const { return m_pageContext; }
     bool isLoading() const { return m_isLoading; }
