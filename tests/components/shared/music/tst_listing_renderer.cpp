@@ -160,6 +160,41 @@ private slots:
             QVERIFY(card.visualUrl().startsWith(m_platform.origin()));
     }
 
+    // The rows are read once; what the views read stays with its row through
+    // every change of the list, and a row's JSON comes back as it was given.
+    void theRowsTextsFollowTheirRows()
+    {
+        ListingsModel rows;
+        const auto titles = [&] {
+            QStringList out;
+            for (int i = 0; i < rows.rowCount(); ++i)
+                out << rows.data(rows.index(i), ListingsModel::TitleRole).toString() + QLatin1Char('/')
+                           + rows.data(rows.index(i), ListingsModel::EntityTypeRole).toString();
+            return out;
+        };
+        rows.setItems({listing("song", 1), listing("album", 2)});
+        rows.append({listing("playlist", 3)});
+        rows.insertAt(0, listing("profile", 4));
+        QCOMPARE(titles(), (QStringList{"profile 4/profile", "song 1/song", "album 2/album", "playlist 3/playlist"}));
+        rows.move(0, 3);
+        rows.removeAt(0);
+        QCOMPARE(titles(), (QStringList{"album 2/album", "playlist 3/playlist", "profile 4/profile"}));
+        QJsonObject renamed = rows.at(1);
+        renamed.insert("title", "Road trip");
+        rows.setSilently(1, renamed);
+        QCOMPARE(titles().at(1), QStringLiteral("Road trip/playlist"));
+        QCOMPARE(rows.at(1), renamed);
+        QCOMPARE(rows.items().at(1).toObject(), renamed);
+        // An owned collectible's row.
+        rows.setItems({QJsonObject{{"token_id", "0.0.9"}, {"serial_number", 4},
+                                   {"metadata", QJsonObject{{"name", "Gold"}, {"image", "media/g.png"}}}}});
+        const QModelIndex first = rows.index(0);
+        QCOMPARE(rows.data(first, ListingsModel::NftTokenIdRole).toString(), QStringLiteral("0.0.9"));
+        QCOMPARE(rows.data(first, ListingsModel::NftSerialRole).toString(), QStringLiteral("4"));
+        QCOMPARE(rows.data(first, ListingsModel::NftNameRole).toString(), QStringLiteral("Gold"));
+        QVERIFY(rows.data(first, ListingsModel::NftImageRole).toString().endsWith("/media/g.png"));
+    }
+
     void aReusedRendererNeverShowsTheOldItem()
     {
         ListingsModel rows;
