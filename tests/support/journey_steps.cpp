@@ -1,5 +1,6 @@
 #include "support/journey_steps.h"
 
+#include "components/shared/nav/navigation_entries.h"
 #include "ff/nav/app_router.h"
 #include "support/quick_items.h"
 
@@ -446,7 +447,7 @@ bool goToBranch(JourneyFixture &f, const QString &label, const QString &path)
     const auto find = [&] {
         for (int i = 0; !entry && i < 8; ++i) {
             QQuickItem *item = f.shown(QStringLiteral("sidebarEntry%1").arg(i));
-            if (item && item->property("modelData").toMap().value(QStringLiteral("label")).toString() == label)
+            if (item && item->property("modelData").value<NavigationEntryRow>().label == label)
                 entry = item;
             item = f.shown(QStringLiteral("bottomNavItem%1").arg(i));
             if (item && item->property("label").toString() == label)

@@ -127,7 +127,12 @@ CustomPageScaffold {
                                 required property int index
                                 readonly property HomeScreenModel screen: (sectionItem.parent as HomeSectionsColumn)?.screen ?? null
                                 width: parent ? parent.width : 0
-                                section: sectionItem.screen?.sectionAt(sectionItem.index) ?? null
+                                // Only while the column holds the row: a row being made or
+                                // let go of has no screen, and a section cannot be null.
+                                Binding on section {
+                                    when: sectionItem.screen !== null
+                                    value: sectionItem.screen?.sectionAt(sectionItem.index)
+                                }
                                 onSectionLoaded: sectionItem.screen?.onHomeSectionLoaded(sectionItem.index)
                             }
                         }
