@@ -30,20 +30,6 @@ AppState::AppState()
         m_shellPageIndex.insert(page, int(page));
 }
 
-QVariant AppState::currentPatchVersionValue() const
-{
-    return m_currentPatchVersion ? QVariant(*m_currentPatchVersion) : QVariant();
-}
-
-QVariantMap AppState::shellPageIndexMap() const
-{
-    const QMetaEnum e = QMetaEnum::fromType<NavigationShellPages>();
-    QVariantMap map;
-    for (auto it = m_shellPageIndex.cbegin(); it != m_shellPageIndex.cend(); ++it)
-        map.insert(QString::fromLatin1(e.valueToKey(int(it.key()))), it.value());
-    return map;
-}
-
 using StateSetter::assign;
 
 void AppState::announceAfterFrame(Signal signal)

@@ -37,12 +37,10 @@ class AppState : public QObject {
     Q_PROPERTY(bool splashScreenLoadCompleted READ splashScreenLoadCompleted NOTIFY splashScreenLoadCompletedChanged)
     Q_PROPERTY(bool deviceHasInternetConnection READ deviceHasInternetConnection NOTIFY deviceHasInternetConnectionChanged)
     Q_PROPERTY(bool firebaseAppCheckEnabled READ firebaseAppCheckEnabled NOTIFY firebaseAppCheckEnabledChanged)
-    Q_PROPERTY(QVariant currentPatchVersion READ currentPatchVersionValue NOTIFY currentPatchVersionChanged)
     Q_PROPERTY(bool songPlayabilityCheckInProgress READ songPlayabilityCheckInProgress)
     Q_PROPERTY(bool showingMobileDropup READ showingMobileDropup NOTIFY showingMobileDropupChanged)
     // The collectible constants; all fields empty until loaded.
     Q_PROPERTY(CollectibleConstants nftConstants READ nftConstantsValue NOTIFY nftConstantsChanged)
-    Q_PROPERTY(QVariantMap shellPageIndex READ shellPageIndexMap CONSTANT)
     Q_PROPERTY(QString currentRouterLocation READ currentRouterLocation NOTIFY currentRouterLocationChanged)
 
 public:
@@ -57,7 +55,6 @@ public:
     bool deviceHasInternetConnection() const { return m_deviceHasInternetConnection; }
     bool firebaseAppCheckEnabled() const { return m_firebaseAppCheckEnabled; }
     std::optional<int> currentPatchVersion() const { return m_currentPatchVersion; }
-    QVariant currentPatchVersionValue() const;
     bool songPlayabilityCheckInProgress() const { return m_songPlayabilityCheckInProgress; }
     bool showingMobileDropup() const { return m_showingMobileDropup; }
     // None until the platform's reply was read.
@@ -65,7 +62,6 @@ public:
     CollectibleConstants nftConstantsValue() const { return m_nftConstants.value_or(CollectibleConstants{}); }
     int shellPageIndex(NavigationShellPages page) const { return m_shellPageIndex.value(page, -1); }
     QMap<NavigationShellPages, int> shellPageIndexTable() const { return m_shellPageIndex; }
-    QVariantMap shellPageIndexMap() const;
     QString currentRouterLocation() const { return m_currentRouterLocation; }
 
     // --- notify at once ---

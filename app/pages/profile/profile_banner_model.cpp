@@ -149,50 +149,50 @@ QCoro::Task<void> ProfileBannerModel::loadOwnVisuals()
     Q_EMIT changed();
 }
 
-QCoro::Task<void> ProfileBannerModel::loadPhotos(bool resetOffset)
+QCoro::Task<void> ProfileBannerModel::loadPhotos(bool restart)
 {
     QPointer<ProfileBannerModel> self(this);
-    if (resetOffset)
-        m_offset = 0;
-    const int offset = m_offset;
+    // A restart (new visuals) drops whatever page the earlier list had on its way.
+    if (restart)
+        m_photosPager.reset();
+    const std::optional<Pager::Page> page = m_photosPager.next();
+    if (!page)
+        co_return;
     m_photosLoading = true;
     Q_EMIT changed();
-    const QString keyword = m_profile.keyword;
     const ApiMap query{{QStringLiteral("gallery_type"), QStringLiteral("photos")},
-                       {QStringLiteral("keyword"), keyword},
-                       {QStringLiteral("offset"), offset},
-                       {QStringLiteral("count"), kPageSize}};
+                       {QStringLiteral("keyword"), m_profile.keyword},
+                       {QStringLiteral("offset"), page->offset},
+                       {QStringLiteral("count"), page->pageSize}};
     const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileGallery(), true, query));
-    if (!self || self->isDisposed())
+    if (!self || self->isDisposed() || !m_photosPager.isCurrent(*page))
         co_return;
     m_photosLoading = false;
-    // A failed page is silent and leaves the list as it was.
-    if (reply.success()) {
-        QList<QString> urls;
-        if (offset == 0)
-            urls.append(pictureUrl());
-        else
-            urls = m_photos;
-        for (const GalleryItem &photo : GalleryPage::fromJson(reply.map()).items) {
-            const QString url = Formatters::imagePathToURL(photo.path);
-            // A page that overlaps the one before adds no photo twice.
-            if (!url.isEmpty() && !urls.contains(url))
-                urls.append(url);
+    // A failed page is silent: the list stays and the same page is asked for next.
+    if (!reply.success()) {
+        m_photosPager.fail(*page);
+        Q_EMIT changed();
+        co_return;
+    }
+    QStringList urls;
+    for (const GalleryItem &photo : GalleryPage::fromJson(reply.map()).items)
+        urls.append(Formatters::imagePathToURL(photo.path));
+    if (const std::optional<Pager::Applied> applied = m_photosPager.accept(*page, urls)) {
+        if (applied->replaces)
+            m_photos = {pictureUrl()};
+        // A page that overlaps the one before adds no photo twice.
+        for (const qsizetype index : applied->fresh) {
+            const QString &url = urls.at(index);
+            if (!url.isEmpty() && !m_photos.contains(url))
+                m_photos.append(url);
         }
-        m_photos = urls;
     }
     Q_EMIT changed();
 }
 
 QCoro::QmlTask ProfileBannerModel::loadMorePhotos() { return loadMore(); }
 
-QCoro::Task<void> ProfileBannerModel::loadMore()
-{
-    if (m_photosLoading)
-        co_return;
-    m_offset += kPageSize;
-    co_await loadPhotos(false);
-}
+QCoro::Task<void> ProfileBannerModel::loadMore() { co_await loadPhotos(false); }
 
 bool ProfileBannerModel::isImageFile(const SelectedFile &file)
 {

@@ -9,6 +9,7 @@
 
 #include "common/models/profile_values.h"
 #include "common/upload/upload_data.h"
+#include "common/utils/pager.h"
 #include "ff/ff_model.h"
 
 #include <QJsonObject>
@@ -58,7 +59,7 @@ public:
     bool visualsLoading() const { return m_visualsLoading; }
     QList<GalleryItem> photos() const;
     bool photosLoading() const { return m_photosLoading; }
-    int offset() const { return m_offset; }
+    bool photosAtEnd() const { return m_photosPager.atEnd(); }
     std::optional<qint64> pictureId() const { return m_pictureId; }
 
     // Whether a picked file may become the picture or the banner: PNG, JPEG
@@ -72,7 +73,8 @@ public:
     Q_INVOKABLE void confirmDeletePicture(QObject *context);
     // The banner image did not load: it is not shown, and cannot be deleted or viewed.
     Q_INVOKABLE void bannerFailed();
-    // The viewer's load-more: the next 12 photos unless a page is on its way.
+    // The viewer's load-more: the next 12 photos unless a page is on its way
+    // or the gallery has no more.
     Q_INVOKABLE QCoro::QmlTask loadMorePhotos();
 
     QCoro::Task<void> uploadPicture(SelectedFile file);
@@ -80,7 +82,7 @@ public:
     QCoro::Task<void> deleteBanner();
     QCoro::Task<void> deletePicture();
     QCoro::Task<void> loadOwnVisuals();
-    QCoro::Task<void> loadPhotos(bool resetOffset);
+    QCoro::Task<void> loadPhotos(bool restart);
     QCoro::Task<void> loadMore();
 
 Q_SIGNALS:
@@ -118,6 +120,6 @@ private:
     bool m_pictureBusy = false;
     bool m_visualsLoading = false;
     bool m_photosLoading = false;
-    int m_offset = 0;
+    Pager m_photosPager{Pager::Kind::Offset, kPageSize};
     QList<QString> m_photos;
 };

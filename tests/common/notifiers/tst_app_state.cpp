@@ -88,7 +88,7 @@ const std::vector<SetterCase> &setterCases()
         {"deviceHasInternetConnection", Notice::AfterFrame, &app, SIGNAL(deviceHasInternetConnectionChanged()),
          [&](int v) { app.setDeviceHasInternetConnection(v % 2 == 0); }, [&] { return QVariant(app.deviceHasInternetConnection()); }},
         {"currentPatchVersion", Notice::AfterFrame, &app, SIGNAL(currentPatchVersionChanged()),
-         [&](int v) { app.setCurrentPatchVersion(v); }, [&] { return app.currentPatchVersionValue(); }},
+         [&](int v) { app.setCurrentPatchVersion(v); }, [&] { return QVariant(app.currentPatchVersion().value_or(-1)); }},
     };
     return cases;
 }
@@ -123,7 +123,7 @@ private Q_SLOTS:
         for (NavigationShellPages page : kAllNavigationShellPages)
             QCOMPARE(s.shellPageIndex(page), int(page));
         QCOMPARE(s.shellPageIndex(NavigationShellPages::fanmail), 5);
-        QCOMPARE(s.shellPageIndexMap().value(QStringLiteral("wallet")).toInt(), 3);
+        QCOMPARE(s.shellPageIndex(NavigationShellPages::wallet), 3);
         QCOMPARE(navigationShellPagesText(NavigationShellPages::library), QStringLiteral("NavigationShellPages.library"));
     }
 
@@ -334,7 +334,6 @@ private Q_SLOTS:
                 property real width: WindowMetrics.windowSize.width
                 property bool online: AppState.deviceHasInternetConnection
                 property string keyword: UserSession.profileKeyword
-                property int walletBranch: AppState.shellPageIndex.wallet
             })", QUrl());
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
@@ -346,7 +345,6 @@ private Q_SLOTS:
 
         UserSession::instance().setUserProfile(profile(42));
         QCOMPARE(object->property("keyword").toString(), QStringLiteral("user42"));
-        QCOMPARE(object->property("walletBranch").toInt(), 3);
         UserSession::instance().setUserProfile(QJsonValue::Null);
         QCOMPARE(object->property("keyword").toString(), QString());
     }

@@ -172,24 +172,33 @@ private Q_SLOTS:
         QTRY_VERIFY(banner->isOwner() && banner->hasPicture());
     }
 
-    // The picture leads the first page; later pages add only photos not there yet.
+    // The picture leads the first page; later pages add only photos not there
+    // yet; a failed page is asked for again, and a short page is the last.
     void thePhotosPageInBehindThePicture()
     {
+        const QString gallery = pathOf(ProfileEndpoints::getProfileGallery());
+        m_platform.on("GET", gallery, ScriptedReply::json(bannerPhotosPage(1, 12)));
         ProfileBannerModel banner;
         banner.setProfileJSON(QVariant::fromValue(QJsonValue(bannerProfile(false, "/media/me.png"))));
         banner.init(nullptr);
-        QTRY_COMPARE(banner.photos().size(), 4);
+        QTRY_COMPARE(banner.photos().size(), 13);
         QVERIFY(banner.photos().first().url().endsWith("/media/me.png"));
-        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(bannerPhotosPage(3, 3)));
+        QVERIFY(!banner.photosAtEnd());
+        // A failed page leaves the list as it was, silently.
+        m_platform.on("GET", gallery, ScriptedReply::json(QJsonObject{{"success", false}}, 500));
         QCoro::waitFor(banner.loadMore());
-        QCOMPARE(banner.offset(), 12);
-        QCOMPARE(banner.photos().size(), 6);
-        QCOMPARE(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("offset"), "12");
-        // A failed page leaves the list as it was.
-        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(QJsonObject{{"success", false}}, 500));
-        QCoro::waitFor(banner.loadMore());
-        QCOMPARE(banner.photos().size(), 6);
+        QCOMPARE(m_platform.lastRequest(gallery).queryValue("offset"), "12");
+        QCOMPARE(banner.photos().size(), 13);
         QCOMPARE(m_toasts.count(), 0);
+        // The same page again; photo 12 came already.
+        m_platform.on("GET", gallery, ScriptedReply::json(bannerPhotosPage(12, 3)));
+        QCoro::waitFor(banner.loadMore());
+        QCOMPARE(m_platform.lastRequest(gallery).queryValue("offset"), "12");
+        QCOMPARE(banner.photos().size(), 15);
+        QVERIFY(banner.photosAtEnd());
+        const int asked = m_platform.requestCount(gallery);
+        QCoro::waitFor(banner.loadMore());
+        QCOMPARE(m_platform.requestCount(gallery), asked);
     }
 
     // The outcome is that of the banner's own delete.

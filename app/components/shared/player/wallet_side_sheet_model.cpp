@@ -12,15 +12,26 @@
 #include "ff/nav/navigation_shell_pages.h"
 
 #include <QJsonDocument>
+#include <QSet>
 #include <QJsonObject>
 #include <QPointer>
 
 namespace {
 
-// Rows are told apart, and paged, by the wallet's one transaction value.
-QString walletRowIdentity(const QJsonObject &row) { return WalletTransaction::identityOf(row); }
+// The cursor is the last row's timestamp and how many rows held carry it.
+struct SheetCursor {
+    QString timestamp = QStringLiteral("0");
+    int held = 0;
 
-QString walletRowTimestamp(const QJsonObject &row) { return WalletTransaction::fromJson(row).timestamp; }
+    static SheetCursor of(const QString &cursor)
+    {
+        const qsizetype hash = cursor.indexOf(QLatin1Char('#'));
+        if (hash < 0)
+            return {};
+        return {cursor.left(hash), cursor.mid(hash + 1).toInt()};
+    }
+    QString text() const { return timestamp + QLatin1Char('#') + QString::number(held); }
+};
 
 } // namespace
 
@@ -86,60 +97,80 @@ QCoro::Task<void> WalletSideSheetModel::getWallet()
 
 void WalletSideSheetModel::loadMoreData()
 {
-    if (m_loading || !m_hasMore || !walletLoaded())
+    if (m_loading || !hasMore() || !walletLoaded())
         return;
     getWalletTransactions();
 }
 
+QString WalletSideSheetModel::startTimestamp() const { return SheetCursor::of(m_cursor).timestamp; }
+
 QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
 {
     QPointer<WalletSideSheetModel> self(this);
+    const std::optional<Pager::Page> page = m_pager.next();
+    if (!page)
+        co_return;
     setLoading(true);
-    const QString cursor = m_startTimestamp;
-    const bool firstPage = cursor == QLatin1String("0");
+    const SheetCursor cursor = SheetCursor::of(page->cursor);
     ApiMap fields;
     fields.set(QStringLiteral("account_id"),
                ApiValue(WalletState::instance().wallet().hederaAccountId));
-    fields.set(QStringLiteral("start_timestamp"), ApiValue(cursor));
+    fields.set(QStringLiteral("start_timestamp"), ApiValue(cursor.timestamp));
     // The rows held at the cursor come again first; ask for a full page more.
-    fields.set(QStringLiteral("count"), ApiValue(kPageSize + (firstPage ? 0 : m_heldAtCursor)));
+    fields.set(QStringLiteral("count"), ApiValue(kPageSize + cursor.held));
     const ApiReply reply(co_await APIService::postRequest(WalletEndpoints::getWalletTransactions(), true, std::move(fields)));
-    if (!self || !self->mounted())
+    if (!self)
         co_return;
+    if (!self->mounted()) {
+        m_pager.fail(*page);
+        co_return;
+    }
     if (!reply.success()) {
-        reply.showErrorToast(5000);
-        self->setLoading(false);
+        if (m_pager.fail(*page)) {
+            reply.showErrorToast(5000);
+            setLoading(false);
+        }
         co_return;
     }
-    const QJsonArray page = reply.value(QStringLiteral("transactions")).toArray();
-    if (firstPage) {
-        m_transactions = {};
-        m_seen.clear();
-        m_heldAtCursor = 0;
+    const QJsonArray items = WalletTransactionsPage::fromJson(reply.map()).transactions;
+    QStringList ids;
+    for (const QJsonValue &value : items)
+        ids << WalletTransaction::identityOf(value.toObject());
+    // The next cursor: the last row now held, and how many held rows share
+    // its timestamp. A page of rows held already leaves it where it was, which
+    // ends the paging.
+    QJsonArray held = page->first ? QJsonArray() : m_transactions;
+    QSet<QString> heldIds;
+    for (const QJsonValue &value : std::as_const(held))
+        heldIds.insert(WalletTransaction::identityOf(value.toObject()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (!heldIds.contains(ids.at(i))) {
+            heldIds.insert(ids.at(i));
+            held.append(items.at(i));
+        }
+    SheetCursor next = page->first ? SheetCursor() : cursor;
+    if (!held.isEmpty()) {
+        next.timestamp = WalletTransaction::fromJson(held.last().toObject()).timestamp;
+        next.held = 0;
+        for (const QJsonValue &value : std::as_const(held))
+            if (WalletTransaction::fromJson(value.toObject()).timestamp == next.timestamp)
+                ++next.held;
     }
+    const QString nextCursor = items.isEmpty() ? page->cursor : next.text();
+    const std::optional<Pager::Applied> applied = m_pager.accept(*page, ids, false, nextCursor);
+    if (!applied)
+        co_return;
+    m_cursor = nextCursor;
     QJsonArray fresh;
-    for (const QJsonValue &value : page) {
-        const QJsonObject row = value.toObject();
-        const QString identity = walletRowIdentity(row);
-        if (m_seen.contains(identity))
-            continue;
-        m_seen.insert(identity);
-        m_transactions.append(row);
-        fresh.append(row);
-    }
-    const int added = int(fresh.size());
-    if (firstPage)
+    for (const qsizetype index : applied->fresh)
+        fresh.append(items.at(index));
+    if (applied->replaces) {
+        m_transactions = fresh;
         m_rows.reset(m_transactions);
-    else
-        m_rows.append(fresh);
-    if (added == 0) {
-        m_hasMore = false;
     } else {
-        m_startTimestamp = walletRowTimestamp(m_transactions.last().toObject());
-        m_heldAtCursor = 0;
-        for (const QJsonValue &value : std::as_const(m_transactions))
-            if (walletRowTimestamp(value.toObject()) == m_startTimestamp)
-                ++m_heldAtCursor;
+        for (const QJsonValue &row : std::as_const(fresh))
+            m_transactions.append(row);
+        m_rows.append(fresh);
     }
     setLoading(false);
 }

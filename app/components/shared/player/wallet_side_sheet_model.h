@@ -9,12 +9,12 @@
 // rows it already holds are dropped. Nothing at a shared timestamp is skipped
 // or shown twice, and a page that brings nothing new ends the paging.
 
+#include "common/utils/pager.h"
 #include "components/wallet/transaction_item_model.h"
 #include "ff/ff_model.h"
 
 #include <QAbstractListModel>
 #include <QJsonArray>
-#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -41,12 +41,12 @@ public:
     explicit WalletSideSheetModel(QObject *parent = nullptr);
 
     bool loading() const { return m_loading; }
-    bool hasMore() const { return m_hasMore; }
+    bool hasMore() const { return m_pager.hasMore(); }
     QJsonArray transactions() const { return m_transactions; }
     int count() const { return int(m_transactions.size()); }
     WalletTransactionRows *rows() { return &m_rows; }
     QString message() const { return m_message; }
-    QString startTimestamp() const { return m_startTimestamp; }
+    QString startTimestamp() const;
     bool walletLoaded() const;
     QString emptyText() const;
     bool showBottomBar() const { return !m_loading && walletLoaded(); }
@@ -70,13 +70,10 @@ private:
     void setLoading(bool value);
 
     bool m_loading = false;
-    bool m_hasMore = true;
-    QString m_startTimestamp = QStringLiteral("0");
+    // Cursor "timestamp#held"; none asks from "0".
+    Pager m_pager{Pager::Kind::Cursor, kPageSize};
+    QString m_cursor;
     QJsonArray m_transactions;
     QString m_message;
-    // The identities of the rows held, and how many of them carry the
-    // cursor's timestamp.
-    QSet<QString> m_seen;
     WalletTransactionRows m_rows;
-    int m_heldAtCursor = 0;
 };
