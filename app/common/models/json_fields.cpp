@@ -50,6 +50,24 @@ std::optional<qint64> whole(const QJsonValue &value)
     return std::nullopt;
 }
 
+std::optional<double> number(const QJsonValue &value)
+{
+    double d = 0;
+    if (value.isDouble()) {
+        d = value.toDouble();
+    } else if (value.isString()) {
+        bool ok = false;
+        d = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
 std::optional<QString> id(const QJsonValue &value)
 {
     if (value.isString()) {

@@ -29,6 +29,8 @@ QString textOrNumber(const QJsonValue &value);
 std::optional<bool> flag(const QJsonValue &value);
 // A whole number, from a number or a numeric text without a fraction.
 std::optional<qint64> whole(const QJsonValue &value);
+// A finite number, or its decimal digits as text ("4.5"); none for anything else.
+std::optional<double> number(const QJsonValue &value);
 // An id: a text as it is (not empty), a whole number in decimal digits.
 std::optional<QString> id(const QJsonValue &value);
 // The same id as text, "" when there is none (a path segment, a comparison).

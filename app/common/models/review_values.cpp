@@ -2,15 +2,6 @@
 
 #include "common/models/json_fields.h"
 
-namespace {
-
-std::optional<double> numberOf(const QJsonValue &value)
-{
-    return value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt;
-}
-
-} // namespace
-
 Review Review::fromJson(const QJsonObject &map)
 {
     Review r;
@@ -24,7 +15,7 @@ Review Review::fromJson(const QJsonObject &map)
     r.reviewedType = JsonFields::textOr(reviewed.value(QLatin1String("type")));
     const QJsonValue title = reviewed.value(QLatin1String("title"));
     r.reviewedName = JsonFields::textOr(title.isNull() || title.isUndefined() ? reviewed.value(QLatin1String("name")) : title);
-    r.stars = numberOf(map.value(QLatin1String("stars")));
+    r.stars = JsonFields::number(map.value(QLatin1String("stars")));
     r.date = JsonFields::textOr(map.value(QLatin1String("date")));
     r.text = JsonFields::textOr(map.value(QLatin1String("review")));
     r.isYourProfile = JsonFields::flag(map.value(QLatin1String("isYourProfile"))).value_or(false);
@@ -46,7 +37,7 @@ ReviewsPage ReviewsPage::fromJson(const QJsonObject &reply)
     p.artistName = JsonFields::textOr(artist.value(QLatin1String("name")));
     p.artistKeyword = JsonFields::textOr(artist.value(QLatin1String("keyword")));
     p.artistAccountType = JsonFields::textOr(artist.value(QLatin1String("account_type")));
-    p.averageRating = numberOf(reply.value(QLatin1String("avg_rating")));
+    p.averageRating = JsonFields::number(reply.value(QLatin1String("avg_rating")));
     p.totalReviews = JsonFields::whole(reply.value(QLatin1String("total_reviews")));
     return p;
 }

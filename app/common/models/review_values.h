@@ -19,7 +19,7 @@ struct Review {
     bool hasReviewedEntity = false;
     QString reviewedType;
     QString reviewedName;
-    // None when absent or not a number.
+    // None when absent or not a number (a number sent as text reads as the number).
     std::optional<double> stars;
     QString date;
     QString text;

@@ -38,10 +38,12 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 } // namespace
 
 using OptText = std::optional<QString>;
+using OptNumber = std::optional<double>;
 using OptDate = std::optional<QDateTime>;
 using OptMoney = std::optional<Money>;
 using OptFlag = std::optional<bool>;
 Q_DECLARE_METATYPE(OptText)
+Q_DECLARE_METATYPE(OptNumber)
 Q_DECLARE_METATYPE(OptDate)
 Q_DECLARE_METATYPE(OptMoney)
 Q_DECLARE_METATYPE(OptFlag)
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void sessionValues();
     void ids_data();
     void ids();
+    void numbers_data();
+    void numbers();
     void dates_data();
     void dates();
     void songFromQueueItem_data();
@@ -130,6 +134,27 @@ void TestTypedValues::ids()
     QFETCH(QString, json);
     QFETCH(OptText, expected);
     QCOMPARE(JsonFields::id(field(json.toUtf8().constData())), expected);
+}
+
+void TestTypedValues::numbers_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<OptNumber>("expected");
+    QTest::newRow("whole") << R"({"v": 4})" << OptNumber(4.0);
+    QTest::newRow("fraction") << R"({"v": 4.5})" << OptNumber(4.5);
+    QTest::newRow("as text") << R"({"v": " 3.5 "})" << OptNumber(3.5);
+    QTest::newRow("words") << R"({"v": "four"})" << OptNumber();
+    QTest::newRow("empty text") << R"({"v": ""})" << OptNumber();
+    QTest::newRow("null") << R"({"v": null})" << OptNumber();
+    QTest::newRow("absent") << R"({})" << OptNumber();
+    QTest::newRow("boolean") << R"({"v": true})" << OptNumber();
+}
+
+void TestTypedValues::numbers()
+{
+    QFETCH(QString, json);
+    QFETCH(OptNumber, expected);
+    QCOMPARE(JsonFields::number(field(json.toUtf8().constData())), expected);
 }
 
 void TestTypedValues::dates_data()
