@@ -229,16 +229,22 @@ QCoro::Task<bool> GalleryScreenModel::deleteAt(int index)
     const ApiReply reply(co_await APIService::deleteRequest(url));
     if (!self || self->isDisposed())
         co_return reply.success();
-    if (!reply.success()) {
-        reply.showErrorToast(5000);
-        co_return false;
-    }
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
-    selectTab(m_tab);
-    co_return true;
+    co_return ownerEditLanded(reply);
 }
 
 QCoro::QmlTask GalleryScreenModel::deleteItem(int index) { return deleteAt(index); }
+
+// An owner's delete or retitle: its error, or its confirmation and the tab read afresh.
+bool GalleryScreenModel::ownerEditLanded(const ApiReply &reply)
+{
+    if (!reply.success()) {
+        reply.showErrorToast(5000);
+        return false;
+    }
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+    selectTab(m_tab);
+    return true;
+}
 
 QCoro::Task<bool> GalleryScreenModel::retitleAt(int index, QString title)
 {
@@ -257,13 +263,7 @@ QCoro::Task<bool> GalleryScreenModel::retitleAt(int index, QString title)
     const ApiReply reply(co_await APIService::postRequest(url, true, form));
     if (!self || self->isDisposed())
         co_return reply.success();
-    if (!reply.success()) {
-        reply.showErrorToast(5000);
-        co_return false;
-    }
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
-    selectTab(m_tab);
-    co_return true;
+    co_return ownerEditLanded(reply);
 }
 
 QCoro::QmlTask GalleryScreenModel::retitleVideo(int index, const QString &title) { return retitleAt(index, title); }

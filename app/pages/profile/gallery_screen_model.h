@@ -8,6 +8,8 @@
 #include "common/utils/paged_json_list.h"
 #include "ff/ff_model.h"
 
+class ApiReply;
+
 #include <QAbstractListModel>
 #include <QJsonObject>
 #include <QVariantList>
@@ -116,6 +118,7 @@ protected:
 private:
     QCoro::Task<void> start();
     std::optional<GalleryItem> itemAt(int index) const;
+    bool ownerEditLanded(const ApiReply &reply);
 
     QVariant m_routeMap;
     QString m_routeKeyword;
