@@ -210,13 +210,9 @@ QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::selectVideoTask()
 {
     HapticFeedback::instance().lightImpact();
     QPointer<SongAndAlbumCoverUploadDropupModel> self(this);
-    const QList<SelectedFile> files =
-        co_await UploadData::selectMedia(dialogRequester(), MediaSource::videoGallery, true);
-    if (!self || files.isEmpty())
-        co_return;
-    if (!UploadData::validateFileFormat(files.first()))
-        co_return;
-    uploadVideo(files.first()); // started, not awaited
+    const std::optional<SelectedFile> file = co_await pickVideo();
+    if (self && file)
+        uploadVideo(*file); // started, not awaited
 }
 
 QCoro::Task<void> SongAndAlbumCoverUploadDropupModel::uploadVideo(SelectedFile file)
@@ -458,13 +454,9 @@ QCoro::QmlTask GalleryVideosUploadDropupModel::selectVideo() { return selectVide
 QCoro::Task<void> GalleryVideosUploadDropupModel::selectVideoTask()
 {
     QPointer<GalleryVideosUploadDropupModel> self(this);
-    const QList<SelectedFile> files =
-        co_await UploadData::selectMedia(dialogRequester(), MediaSource::videoGallery, true);
-    if (!self || files.isEmpty())
-        co_return;
-    if (!UploadData::validateFileFormat(files.first()))
-        co_return;
-    uploadVideo(files.first()); // started, not awaited
+    const std::optional<SelectedFile> file = co_await pickVideo();
+    if (self && file)
+        uploadVideo(*file); // started, not awaited
 }
 
 QCoro::Task<void> GalleryVideosUploadDropupModel::uploadVideo(SelectedFile file)

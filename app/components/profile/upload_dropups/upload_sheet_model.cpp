@@ -1,6 +1,7 @@
 #include "components/profile/upload_dropups/upload_sheet_model.h"
 
 #include "common/services/endpoints.h"
+#include "common/upload/upload_data.h"
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_links.h"
 
@@ -53,6 +54,14 @@ void UploadSheetModel::setLoading(bool loading)
 }
 
 QObject *UploadSheetModel::dialogRequester() const { return view() ? view() : const_cast<UploadSheetModel *>(this); }
+
+QCoro::Task<std::optional<SelectedFile>> UploadSheetModel::pickVideo()
+{
+    const QList<SelectedFile> files = co_await UploadData::selectMedia(dialogRequester(), MediaSource::videoGallery, true);
+    if (files.isEmpty() || !UploadData::validateFileFormat(files.first()))
+        co_return std::nullopt;
+    co_return files.first();
+}
 
 void UploadSheetModel::errorToast(const QString &title, const QVariant &message, int durationMs) const
 {

@@ -9,12 +9,14 @@
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
+#include <QCoroTask>
 #include <QHash>
 #include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 class UploadSheetModel : public FFModel {
     Q_OBJECT
@@ -59,6 +61,9 @@ protected:
     // Cancels whatever runs behind a row; the presigned uploads are handled here.
     virtual void cancelRow(int uploadIndex);
     QObject *dialogRequester() const;
+    // One video from the gallery, or none when nothing was picked or its
+    // format is refused (the refusal says so itself).
+    QCoro::Task<std::optional<SelectedFile>> pickVideo();
 
 private:
     UploadProgressListModel *m_list;
