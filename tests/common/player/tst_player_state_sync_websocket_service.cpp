@@ -220,8 +220,8 @@ private Q_SLOTS:
         m_socket->setLastState(FakePlayerSocket::lastStateReply(702, 42));
         QVERIFY(openAndRestore(true));
         QTRY_COMPARE(player()->positionMs(), qint64(42000));
-        QTRY_VERIFY(!state().listenId().isNull());
-        const QJsonValue listenId = state().listenId();
+        QTRY_VERIFY(!state().listenId().isEmpty());
+        const QJsonValue listenId = state().listenId().asSent;
         QVERIFY(m_socket->progressFrames().isEmpty()); // the listen start while paused sends nothing
 
         // Paused: nothing is sent and the last sent position stays.
@@ -270,7 +270,7 @@ private Q_SLOTS:
     {
         m_socket->setLastState(FakePlayerSocket::lastStateReply(702, 42));
         QVERIFY(openAndRestore(true));
-        QTRY_VERIFY(!state().listenId().isNull());
+        QTRY_VERIFY(!state().listenId().isEmpty());
         await(SharedPlayerFunctions::play());
         await(service().closeWebSocketConnection());
         QTRY_VERIFY(m_fx.platform.sockets(FakePlayerSocket::kPath).isEmpty());

@@ -16,7 +16,7 @@ PlayerActionsDropupModel::PlayerActionsDropupModel(QObject *parent) : MediaActio
     // The sheet takes the song's map as it came.
     const MusicPlayState &state = MusicPlayState::instance();
     if (state.hasCurrentSong())
-        setListing(QJsonObject{{QStringLiteral("entity"), state.currentSongJson()}});
+        setListing(QJsonObject{{QStringLiteral("entity"), state.currentItem().entity()}});
     watchPlayer();
 }
 

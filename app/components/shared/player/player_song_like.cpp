@@ -31,7 +31,7 @@ void PlayerSongLike::likeCurrentSong(QPointer<QObject> owner)
     if (m_songInProgress || !state.hasCurrentSong())
         return;
     HapticFeedback::instance().lightImpact();
-    FirebaseUtils::runDetached(likeCurrentSongTask(state.currentSongJson(), std::move(owner)), "player like");
+    FirebaseUtils::runDetached(likeCurrentSongTask(state.currentItem().entity(), std::move(owner)), "player like");
 }
 
 QCoro::Task<void> PlayerSongLike::likeCurrentSongTask(QJsonObject song, QPointer<QObject> owner)
