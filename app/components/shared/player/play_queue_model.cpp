@@ -270,8 +270,7 @@ void PlayQueueModel::openSaveSheet()
     };
     DropupUtils::showDropup(
         DropupWidget::named(SavePlayQueueAsPlaylistDropupModel::view(),
-                            {{QStringLiteral("playQueueSongs"), PlayerQueues::toJson(queue()).toVariantList()},
-                             {QStringLiteral("savedCallback"), DropupCallback::wrap(clear, this)}}),
+                            {{QStringLiteral("savedCallback"), DropupCallback::wrap(clear, this)}}),
         view() ? view() : this, 0.6 * WindowMetrics::instance().windowSize().height());
 }
 

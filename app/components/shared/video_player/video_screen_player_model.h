@@ -24,8 +24,10 @@ class VideoScreenPlayerModel : public FFModel {
     // Null until the first notification of the player, then its playing state.
     Q_PROPERTY(QVariant isPlaying READ isPlayingValue NOTIFY stateChanged)
     Q_PROPERTY(bool hasController READ hasController NOTIFY stateChanged)
-    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
-    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY positionChanged)
+    // Milliseconds as the views' numbers (a double holds every whole
+    // millisecond up to 2^53).
+    Q_PROPERTY(double positionMs READ viewPositionMs NOTIFY positionChanged)
+    Q_PROPERTY(double durationMs READ viewDurationMs NOTIFY positionChanged)
     Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY positionChanged)
     Q_PROPERTY(bool isFullScreen READ isFullScreen NOTIFY fullScreenChanged)
@@ -44,6 +46,8 @@ public:
     bool hasController() const { return m_player != nullptr; }
     qint64 positionMs() const { return m_positionMs; }
     qint64 durationMs() const { return m_durationMs; }
+    double viewPositionMs() const { return double(m_positionMs); }
+    double viewDurationMs() const { return double(m_durationMs); }
     bool isFullScreen() const { return m_isFullScreen; }
     QString positionText() const;
     QString durationText() const;
