@@ -67,6 +67,16 @@ SongPlayDataReply SongPlayDataReply::fromJson(const QJsonObject &reply)
     return r;
 }
 
+ListenStartReply ListenStartReply::fromJson(const QJsonObject &reply)
+{
+    return {ListenId::fromJson(reply.value(QLatin1String("listen_id")))};
+}
+
+ListenEndReply ListenEndReply::fromJson(const QJsonObject &reply)
+{
+    return {reply.value(QLatin1String("balance"))};
+}
+
 LastPlayerStateMessage LastPlayerStateMessage::fromJson(const QJsonObject &message)
 {
     LastPlayerStateMessage m;

@@ -1,8 +1,8 @@
 #pragma once
 // What the player reads of the platform besides its queue items: a play
 // page's entities, the id of an open listen record, the songs a listing
-// carries, the playable-songs and play-queue replies, the song-play-data
-// reply and the last player state the player socket sends.
+// carries, the playable-songs, play-queue, song-play-data and listen-record
+// replies and the last player state the player socket sends.
 
 #include "common/models/player_queue_item.h"
 
@@ -80,6 +80,19 @@ struct SongPlayDataReply {
     // The listener's balance in PLIM units as sent, for the wallet to read.
     QJsonValue walletBalance;
     static SongPlayDataReply fromJson(const QJsonObject &reply);
+};
+
+// The reply that opens a listen (or video play) record.
+struct ListenStartReply {
+    ListenId listenId;
+    static ListenStartReply fromJson(const QJsonObject &reply);
+};
+
+// The reply that closes a listen (or video play) record.
+struct ListenEndReply {
+    // The listener's new balance in PLIM units as sent, for the wallet to read.
+    QJsonValue balance;
+    static ListenEndReply fromJson(const QJsonObject &reply);
 };
 
 // The last player state the player socket sends after it connects.

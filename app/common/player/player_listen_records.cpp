@@ -91,7 +91,7 @@ QCoro::Task<void> PlayerActions::recordListenStart()
     // A reply for a song that is no longer loaded opens nothing.
     if (!reply.success() || !state.hasCurrentSong() || state.currentSongId() != id)
         co_return;
-    state.setListenId(ListenId::fromJson(reply.value(kListenId)));
+    state.setListenId(ListenStartReply::fromJson(reply.map()).listenId);
     state.setListenSongId(id);
     PlayerStateSyncWebSocketService::reportListenProgress();
 }
@@ -144,7 +144,7 @@ QCoro::Task<bool> PlayerActions::recordListenEndViaAPI(QJsonObject record)
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayEnd(), true, endRecordPayload(record)));
     if (!reply.success())
         co_return false;
-    WalletState::instance().setPLIMBalance(reply.value(QLatin1String("balance")));
+    WalletState::instance().setPLIMBalance(ListenEndReply::fromJson(reply.map()).balance);
     co_return true;
 }
 

@@ -38,7 +38,7 @@ QCoro::Task<void> PlayerActions::getSongPlayabilityData(QString songId)
             state.setSongPlayabilityCallReturnedError(false);
         } else {
             state.setSongPlayabilityCallReturnedError(true);
-            state.setSongPlayabilityCallErrorMessage(reply.value(QLatin1String("message")).toVariant().toString());
+            state.setSongPlayabilityCallErrorMessage(reply.message().toString());
         }
     } else {
         state.setSongPlayabilityCallReturnedError(false);

@@ -143,7 +143,7 @@ QCoro::Task<void> PlayQueueModel::getOwnProfile()
     if (!self)
         co_return;
     if (reply.success()) {
-        m_ownProfile = reply.value(QStringLiteral("profile"));
+        m_ownProfile = ProfileReply::fromJson(reply.map()).profile;
         Q_EMIT changed();
     } else {
         reply.showErrorToast(5000);
@@ -278,5 +278,5 @@ void PlayQueueModel::openSavedPlaylists()
 {
     if (!ownProfileKnown())
         return;
-    NavRequest::profilePlaylists(m_ownProfile.toObject()).push();
+    NavRequest::profilePlaylists(m_ownProfile->json).push();
 }

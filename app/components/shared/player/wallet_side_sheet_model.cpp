@@ -111,7 +111,7 @@ QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
         self->setLoading(false);
         co_return;
     }
-    const QJsonArray page = reply.value(QStringLiteral("transactions")).toArray();
+    const QJsonArray page = WalletTransactionsPage::fromJson(reply.map()).transactions;
     if (firstPage) {
         m_transactions = {};
         m_seen.clear();

@@ -214,7 +214,7 @@ QCoro::Task<void> GalleryVideoPlayerModel::recordVideoPlayStart()
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayStart(), true, body));
     if (!self || record != m_record || !reply.success())
         co_return;
-    m_listenId = ListenId::fromJson(reply.value(QLatin1String("listen_id")));
+    m_listenId = ListenStartReply::fromJson(reply.map()).listenId;
     Q_EMIT recordChanged();
 }
 
@@ -256,5 +256,5 @@ QCoro::Task<void> GalleryVideoPlayerModel::recordVideoPlayEnd()
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayEnd(), true, body));
     // No offline store for video plays: a refused end is not sent again.
     if (reply.success())
-        WalletState::instance().setPLIMBalance(reply.value(QLatin1String("balance")));
+        WalletState::instance().setPLIMBalance(ListenEndReply::fromJson(reply.map()).balance);
 }
