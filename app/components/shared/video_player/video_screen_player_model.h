@@ -21,8 +21,8 @@ class VideoScreenPlayerModel : public FFModel {
     Q_PROPERTY(QString videoUrl READ videoUrl WRITE setVideoUrl NOTIFY videoUrlChanged)
     Q_PROPERTY(QObject *videoOutput READ videoOutput WRITE setVideoOutput NOTIFY videoOutputChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    // Null until the first notification of the player, then its playing state.
-    Q_PROPERTY(QVariant isPlaying READ isPlayingValue NOTIFY stateChanged)
+    // The views show a video as playing only once the player said so.
+    Q_PROPERTY(bool isPlaying READ isShownPlaying NOTIFY stateChanged)
     Q_PROPERTY(bool hasController READ hasController NOTIFY stateChanged)
     // Milliseconds as the views' numbers (a double holds every whole
     // millisecond up to 2^53).
@@ -41,8 +41,9 @@ public:
     QObject *videoOutput() const { return m_videoOutput; }
     void setVideoOutput(QObject *output);
     bool isLoading() const { return m_isLoading; }
-    QVariant isPlayingValue() const { return m_isPlaying ? QVariant(*m_isPlaying) : QVariant(); }
+    // None until the first notification of the player, then its playing state.
     std::optional<bool> isPlaying() const { return m_isPlaying; }
+    bool isShownPlaying() const { return m_isPlaying.value_or(false); }
     bool hasController() const { return m_player != nullptr; }
     qint64 positionMs() const { return m_positionMs; }
     qint64 durationMs() const { return m_durationMs; }
