@@ -120,9 +120,18 @@ private Q_SLOTS:
 
     // ---- the last state ----
 
+    // The socket may write the song's id in any of its forms: one song.
+    void restoresTheLastSongPausedAtItsPosition_data()
+    {
+        QTest::addColumn<QJsonValue>("songId");
+        QTest::newRow("a number") << QJsonValue(702);
+        QTest::newRow("with a fraction part") << QJsonValue(702.0);
+        QTest::newRow("text") << QJsonValue(QStringLiteral("702"));
+    }
     void restoresTheLastSongPausedAtItsPosition()
     {
-        m_socket->setLastState(FakePlayerSocket::lastStateReply(702, 42));
+        QFETCH(QJsonValue, songId);
+        m_socket->setLastState(FakePlayerSocket::lastStateReply(songId, 42));
         QVERIFY(openAndRestore(true));
 
         QCOMPARE(m_socket->lastStateRequests(), 1);
