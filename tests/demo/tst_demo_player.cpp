@@ -105,7 +105,7 @@ void TestDemoPlayer::listenerPlaysTheQueueAndIsCharged()
     await(PlayerActions::playOrPauseSong());
     QVERIFY(waitUntilPlaying(701));
     QCOMPARE(scriptedBackend()->source(), m_platform.origin() + "/media/demo/first-light.wav");
-    QTRY_VERIFY(!MusicPlayState::instance().listenId().isNull());
+    QTRY_VERIFY(!MusicPlayState::instance().listenId().isEmpty());
     scriptedBackend()->advance(20000);
     await(PlayerActions::skip(SkipDirection::Next));
     QVERIFY(waitUntilPlaying(704));
@@ -256,7 +256,7 @@ void TestDemoPlayer::queueSheetShowsASongPlayedFromAPageAboveTheQueue()
     QVERIFY(!queued.isEmpty());
     QVERIFY(!queued.contains(705));
     const QJsonArray page{QJsonObject{{"entity_type", "song"}, {"entity_id", 705}, {"song", QJsonObject{{"entity", song(705)}}}}};
-    await(PlayerActions::playPageSongs(page, nullptr, "home"));
+    await(PlayerActions::playPageSongs(PlayPages::fromJson(page), nullptr, "home"));
     QVERIFY(waitUntilPlaying(705));
     QVERIFY(PlayerFixture::settle());
 

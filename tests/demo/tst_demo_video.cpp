@@ -7,6 +7,7 @@
 // Without a GStreamer pipeline that plays the clip, the playing steps are
 // skipped and say why.
 #include "support/test_registry.h"
+#include "common/models/json_fields.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/api_service.h"
 #include "components/shared/video_player/gallery_video_player_model.h"
@@ -95,13 +96,13 @@ private Q_SLOTS:
         };
         const qint64 before = balanceOf();
         auto player = std::make_unique<GalleryVideoPlayerModel>();
-        player->setVideoId(video().value("id"));
+        player->setVideoId(JsonFields::idText(video().value("id")));
         player->setVideoUrl(video().value("s3_video_url").toString());
         player->init(nullptr);
         ScriptedVideoPlayback *clip = videos.last();
         QVERIFY(clip);
         clip->setPlaying(true);
-        QTRY_VERIFY(!player->listenId().isNull());
+        QTRY_VERIFY(!player->listenId().isEmpty());
         for (qint64 at = 0; at <= 30000; at += 1000)
             clip->setPosition(at);
         player->dispose();

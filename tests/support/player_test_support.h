@@ -70,9 +70,9 @@ inline void resetPlayer()
     s.setIsMusicPlayEndedFnProcessing(false);
     s.setIsSkippingToNextSong(false);
     s.setDeleteSongFromUserPlayQueueAfterPlay(false);
-    s.setPlayEntityId(QJsonValue::Null);
+    s.setPlayEntityId(QString());
     s.setPlayEntityType(std::nullopt);
-    s.setOriginalPlayEntityId(QJsonValue::Null);
+    s.setOriginalPlayEntityId(QString());
     s.setOriginalPlayEntityType(std::nullopt);
     s.setLoadMoreMusicForPlayPageFn(nullptr);
     s.setSongPlayabilityCallReturnedError(false);

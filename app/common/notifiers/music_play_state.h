@@ -13,10 +13,11 @@
 //
 // Queues are lists of typed queue items (PlayerQueueItem: the song and the
 // item's map as it came); the loaded song is the item it was loaded from.
-// Song ids are text (5, 5.0 and "5" are one song). Lists are values here: a
-// writer that changes a queue stores the changed list.
+// Song, entity and listen ids are text (5, 5.0 and "5" are one id); the play
+// page is its typed entities. Lists are values here: a writer that changes a
+// queue stores the changed list.
 
-#include "common/models/player_queue_item.h"
+#include "common/models/player_values.h"
 
 #include <QColor>
 #include <QJsonArray>
@@ -74,7 +75,6 @@ class MusicPlayState : public QObject {
     Q_PROPERTY(double currentVolume READ currentVolume NOTIFY currentVolumeChanged)
     Q_PROPERTY(bool shuffle READ shuffle NOTIFY shuffleChanged)
     Q_PROPERTY(bool repeat READ repeat NOTIFY repeatChanged)
-    Q_PROPERTY(qint64 currentSongDurationMs READ currentSongDurationMs NOTIFY currentSongDurationChanged)
     Q_PROPERTY(qint64 visualizerPositionAfterSeekMs READ visualizerPositionAfterSeekMs NOTIFY visualizerPositionAfterSeekChanged)
     // What plays: the play page and where play is in the queue (the entity,
     // the queues and the listen's id are read from C++ only).
@@ -96,7 +96,7 @@ class MusicPlayState : public QObject {
 
 public:
     // The page callback that returns a longer list of play-page entities.
-    using LoadMoreFn = std::function<QCoro::Task<QJsonArray>()>;
+    using LoadMoreFn = std::function<QCoro::Task<PlayPage>()>;
 
     static MusicPlayState &instance();
     static MusicPlayState *create(QQmlEngine *, QJSEngine *);
@@ -115,25 +115,24 @@ public:
     bool isMusicPlayEndedFnProcessing() const { return m_isMusicPlayEndedFnProcessing; }
     std::optional<QString> playPageType() const { return m_playPageType; }
     std::optional<QString> originalPlayPageType() const { return m_originalPlayPageType; }
-    QJsonValue playEntityId() const { return m_playEntityId; }
+    // "" while no entity (or the user play queue) plays.
+    QString playEntityId() const { return m_playEntityId; }
     std::optional<QString> playEntityType() const { return m_playEntityType; }
-    QJsonValue originalPlayEntityId() const { return m_originalPlayEntityId; }
+    QString originalPlayEntityId() const { return m_originalPlayEntityId; }
     std::optional<QString> originalPlayEntityType() const { return m_originalPlayEntityType; }
     // An empty song while none is loaded.
     const Song &currentSong() const { return m_currentItem.song; }
     bool hasCurrentSong() const { return m_hasCurrentSong; }
-    // The queue item the song was loaded from.
+    // The queue item the song was loaded from (its map as it came goes on
+    // to the media sheets and the records sent back to the platform); an
+    // empty item without a song.
     const PlayerQueueItem &currentItem() const { return m_currentItem; }
-    // The song's map as it came, for the media sheets and the records sent
-    // back to the platform; empty without a song.
-    QJsonObject currentSongJson() const { return m_hasCurrentSong ? m_currentItem.entity() : QJsonObject(); }
     // "" without a song.
     QString currentSongId() const { return m_currentItem.song.id; }
     double currentVolume() const { return m_currentVolume; }
     bool shuffle() const { return m_shuffle; }
     bool repeat() const { return m_repeat; }
     PlayerDuration currentSongDuration() const { return m_currentSongDuration; }
-    qint64 currentSongDurationMs() const { return PlayerTime::milliseconds(m_currentSongDuration); }
     PlayerDuration listenedDuration() const { return m_listenedDuration; }
     bool seekPerformed() const { return m_seekPerformed; }
     PlayerDuration lastPlayerPosition() const { return m_lastPlayerPosition; }
@@ -144,7 +143,8 @@ public:
     PlayerDuration visualizerPositionAfterSeek() const { return m_visualizerPositionAfterSeek; }
     qint64 visualizerPositionAfterSeekMs() const { return PlayerTime::milliseconds(m_visualizerPositionAfterSeek); }
     bool songListenStartPosted() const { return m_songListenStartPosted; }
-    QJsonValue listenId() const { return m_listenId; }
+    // Empty while no listen record is open.
+    const ListenId &listenId() const { return m_listenId; }
     // The song the open listen record is for; "" when none.
     QString listenSongId() const { return m_listenSongId; }
     bool songListenEndPosted() const { return m_songListenEndPosted; }
@@ -153,7 +153,7 @@ public:
     const PlayerQueue &unshuffledPlayerQueue() const { return m_unshuffledPlayerQueue; }
     int activePlayerQueueIndex() const { return m_activePlayerQueueIndex; }
     int activeQueueNonPlayQueueSongCount() const { return m_activeQueueNonPlayQueueSongCount; }
-    QJsonArray playPagePlayableEntitiesList() const { return m_playPagePlayableEntitiesList; }
+    const PlayPage &playPagePlayableEntitiesList() const { return m_playPagePlayableEntitiesList; }
     int playPagePlayableEntitiesCurrentIndex() const { return m_playPagePlayableEntitiesCurrentIndex; }
     bool isSkippingToNextSong() const { return m_isSkippingToNextSong; }
     const PlayerQueue &userPlayQueue() const { return m_userPlayQueue; }
@@ -199,9 +199,9 @@ public:
     void setIsMusicPlayEndedFnProcessing(bool value);
     void setPlayPageType(std::optional<QString> value);
     void setOriginalPlayPageType(std::optional<QString> value);
-    void setPlayEntityId(const QJsonValue &value);
+    void setPlayEntityId(const QString &value);
     void setPlayEntityType(std::optional<QString> value);
-    void setOriginalPlayEntityId(const QJsonValue &value);
+    void setOriginalPlayEntityId(const QString &value);
     void setOriginalPlayEntityType(std::optional<QString> value);
     void setCurrentSong(const PlayerQueueItem &item);
     // The song of its own map (read once here).
@@ -219,12 +219,12 @@ public:
     void setVisualizerPositionAfterSeek(PlayerDuration value, bool callNotifyListeners = false);
     void setSongListenStartPosted(bool value);
     void setSongListenEndPosted(bool value);
-    void setListenId(const QJsonValue &value);
+    void setListenId(const ListenId &value);
     void setListenSongId(const QString &value);
     void setActivePlayerQueue(const PlayerQueue &value);
     void setUnshuffledPlayerQueue(const PlayerQueue &value);
     void setUserPlayQueue(const PlayerQueue &value);
-    void setPlayPagePlayableEntitiesList(const QJsonArray &value);
+    void setPlayPagePlayableEntitiesList(const PlayPage &value);
     void setActivePlayerQueueIndex(int value);
     void setActiveQueueNonPlayQueueSongCount(int value);
     void setPlayPagePlayableEntitiesCurrentIndex(int value);
@@ -325,9 +325,9 @@ private:
     bool m_isMusicPlayEndedFnProcessing = false;
     std::optional<QString> m_playPageType;
     std::optional<QString> m_originalPlayPageType;
-    QJsonValue m_playEntityId{QJsonValue::Null};
+    QString m_playEntityId;
     std::optional<QString> m_playEntityType;
-    QJsonValue m_originalPlayEntityId{QJsonValue::Null};
+    QString m_originalPlayEntityId;
     std::optional<QString> m_originalPlayEntityType;
     PlayerQueueItem m_currentItem;
     bool m_hasCurrentSong = false;
@@ -342,7 +342,7 @@ private:
     bool m_seekTargetPending = false;
     PlayerDuration m_visualizerPositionAfterSeek{0};
     bool m_songListenStartPosted = false;
-    QJsonValue m_listenId{QJsonValue::Null};
+    ListenId m_listenId;
     QString m_listenSongId;
     bool m_songListenEndPosted = false;
     PlayerDuration m_lastWebSocketSentPosition{0};
@@ -350,7 +350,7 @@ private:
     PlayerQueue m_unshuffledPlayerQueue;
     int m_activePlayerQueueIndex = 0;
     int m_activeQueueNonPlayQueueSongCount = 0;
-    QJsonArray m_playPagePlayableEntitiesList;
+    PlayPage m_playPagePlayableEntitiesList;
     int m_playPagePlayableEntitiesCurrentIndex = 0;
     bool m_isSkippingToNextSong = false;
     PlayerQueue m_userPlayQueue;

@@ -3,6 +3,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_utils.h"
+#include "common/models/json_fields.h"
 #include "common/notifiers/app_state.h"
 #include "common/player/playlist_functions.h"
 #include "common/player/shared_player_functions.h"
@@ -15,27 +16,13 @@
 
 namespace {
 
-const QLatin1String kSongOfItem("entity");
-
 bool isEntityWithSongs(const QString &type)
 {
     return type == QLatin1String("album") || type == QLatin1String("profile") || type == QLatin1String("playlist");
 }
 
-// The listing's own song list and whether it is complete; the listing is the
-// JSON itself or its "entity".
-struct ListingSongs {
-    PlayerQueue songs;
-    bool allSongsIncluded = false;
-};
-ListingSongs listingSongsOf(const QJsonValue &entityJson)
-{
-    QJsonObject json = entityJson.toObject();
-    if (json.contains(kSongOfItem))
-        json = json.value(kSongOfItem).toObject();
-    return {PlayerQueues::fromJson(json.value(QLatin1String("songs"))),
-            json.value(QLatin1String("all_songs_included")) == QJsonValue(true)};
-}
+// The listing's own song list and whether it is complete.
+ListingSongList listingSongsOf(const QJsonValue &entityJson) { return ListingSongList::fromJson(entityJson.toObject()); }
 
 bool isNone(const QJsonValue &value) { return value.isNull() || value.isUndefined(); }
 
@@ -93,7 +80,7 @@ void PlayerActions::clearPlayQueuesAndQueueStates(bool clearActiveQueues)
     state.setPlayPageType(std::nullopt);
     state.setOriginalPlayPageType(std::nullopt);
     if (clearActiveQueues) {
-        state.setPlayPagePlayableEntitiesList(QJsonArray());
+        state.setPlayPagePlayableEntitiesList(PlayPage());
         state.setPlayPagePlayableEntitiesCurrentIndex(0);
     }
     if (state.shuffle())
@@ -112,7 +99,7 @@ void PlayerActions::resetPlayStates()
     state.setListenedDurationWithoutNotice(PlayerDuration(0));
     state.setSongListenStartPosted(false);
     state.setSongListenEndPosted(false);
-    state.setListenId(QJsonValue::Null);
+    state.setListenId(ListenId());
     state.setListenSongId(QString());
     state.setLastWebSocketSentPositionWithoutNotice(PlayerDuration(0));
 }
@@ -121,9 +108,9 @@ void PlayerActions::forgetUserPlayData()
 {
     MusicPlayState &state = MusicPlayState::instance();
     state.setUserPlayQueue(PlayerQueue());
-    state.setPlayEntityId(QJsonValue::Null);
+    state.setPlayEntityId(QString());
     state.setPlayEntityType(std::nullopt);
-    state.setOriginalPlayEntityId(QJsonValue::Null);
+    state.setOriginalPlayEntityId(QString());
     state.setOriginalPlayEntityType(std::nullopt);
     state.setLoadMoreMusicForPlayPageFn(nullptr);
     state.setPlayerBgColorSongId(std::nullopt);
@@ -230,8 +217,8 @@ QCoro::Task<void> PlayerActions::playItemBody(QJsonValue entityId, QJsonValue en
     MusicPlayState &state = MusicPlayState::instance();
     clearPlayQueuesAndQueueStates(!appendToExistingPlayQueue);
     preloadPlayData();
-    state.setPlayEntityId(entityId);
-    state.setOriginalPlayEntityId(entityId);
+    state.setPlayEntityId(JsonFields::idText(entityId));
+    state.setOriginalPlayEntityId(JsonFields::idText(entityId));
     state.setPlayEntityType(entityType);
     state.setOriginalPlayEntityType(entityType);
     PlayerQueue queue;
@@ -248,13 +235,13 @@ QCoro::Task<void> PlayerActions::playItemBody(QJsonValue entityId, QJsonValue en
         if ((!item || item->explicitlyDenied) && !passesSongGate(item))
             co_return;
         state.insertIntoUserPlayQueue(0, *item);
-        state.setPlayEntityId(QJsonValue::Null);
-        state.setOriginalPlayEntityId(QJsonValue::Null);
+        state.setPlayEntityId(QString());
+        state.setOriginalPlayEntityId(QString());
         state.setPlayEntityType(QStringLiteral("playQueue"));
         state.setOriginalPlayEntityType(QStringLiteral("playQueue"));
         queue = state.userPlayQueue();
     } else {
-        ListingSongs listing;
+        ListingSongList listing;
         if (isEntityWithSongs(entityType))
             listing = listingSongsOf(entityJson);
         int count = 0;
@@ -294,7 +281,7 @@ QCoro::Task<void> PlayerActions::playSongOnList(QJsonValue entityId, QJsonValue 
     preloadPlayData();
 
     const PlayerQueue userQueue = state.userPlayQueue();
-    ListingSongs listing;
+    ListingSongList listing;
     if (isEntityWithSongs(entityType))
         listing = listingSongsOf(entityJson);
     bool allSongsIncluded = listing.allSongsIncluded;
@@ -305,16 +292,16 @@ QCoro::Task<void> PlayerActions::playSongOnList(QJsonValue entityId, QJsonValue 
         && entityType != QLatin1String("playQueue") && hasSongItem) {
         // A list of one song: it plays in front of the user play queue.
         state.insertIntoUserPlayQueue(0, *givenItem);
-        state.setPlayEntityId(QJsonValue::Null);
-        state.setOriginalPlayEntityId(QJsonValue::Null);
+        state.setPlayEntityId(QString());
+        state.setOriginalPlayEntityId(QString());
         state.setPlayEntityType(QStringLiteral("playQueue"));
         state.setOriginalPlayEntityType(QStringLiteral("playQueue"));
         state.setDeleteSongFromUserPlayQueueAfterPlay(true);
         songs = state.userPlayQueue();
         count = 1;
     } else {
-        state.setPlayEntityId(entityId);
-        state.setOriginalPlayEntityId(entityId);
+        state.setPlayEntityId(JsonFields::idText(entityId));
+        state.setOriginalPlayEntityId(JsonFields::idText(entityId));
         state.setPlayEntityType(entityType);
         state.setOriginalPlayEntityType(entityType);
         if (isEntityWithSongs(entityType)) {
@@ -352,7 +339,7 @@ QCoro::Task<void> PlayerActions::playSongOnList(QJsonValue entityId, QJsonValue 
     }
 }
 
-QCoro::Task<void> PlayerActions::playPageSongs(QJsonArray playableEntities, MusicPlayState::LoadMoreFn loadMoreFn,
+QCoro::Task<void> PlayerActions::playPageSongs(PlayPage playableEntities, MusicPlayState::LoadMoreFn loadMoreFn,
                                                QString pageType, int startIndex)
 {
     PlayItemProcessing processing;
@@ -370,35 +357,26 @@ QCoro::Task<void> PlayerActions::playPageSongs(QJsonArray playableEntities, Musi
         co_await playSongsOnPlayableEntityForPlayPage(startIndex);
 }
 
-namespace {
-PlayerQueue songsOfPlayPageEntity(const QJsonObject &entity)
-{
-    if (entity.value(QLatin1String("entity_type")) == QJsonValue(QStringLiteral("song")))
-        return PlayerQueues::fromJson(QJsonArray{entity.value(QLatin1String("song"))});
-    return PlayerQueues::fromJson(entity.value(QLatin1String("songs")));
-}
-} // namespace
-
 QCoro::Task<void> PlayerActions::playSongsOnPlayableEntityForPlayPage(int index)
 {
     MusicPlayState &state = MusicPlayState::instance();
     state.setPlayPagePlayableEntitiesCurrentIndex(index);
-    const QJsonObject entity = state.playPagePlayableEntitiesList().at(index).toObject();
-    state.setPlayEntityId(entity.value(QLatin1String("entity_id")));
-    state.setOriginalPlayEntityId(entity.value(QLatin1String("entity_id")));
-    const QJsonValue type = entity.value(QLatin1String("entity_type"));
-    state.setPlayEntityType(type.isString() ? std::optional(type.toString()) : std::nullopt);
-    state.setOriginalPlayEntityType(type.isString() ? std::optional(type.toString()) : std::nullopt);
+    // A copy: the list may grow below while this entity plays.
+    const PlayPageEntity entity = state.playPagePlayableEntitiesList().value(index);
+    state.setPlayEntityId(entity.entityId);
+    state.setOriginalPlayEntityId(entity.entityId);
+    state.setPlayEntityType(entity.entityType);
+    state.setOriginalPlayEntityType(entity.entityType);
     state.setDeleteSongFromUserPlayQueueAfterPlay(false);
 
-    const PlayerQueue songs = songsOfPlayPageEntity(entity);
+    const PlayerQueue &songs = entity.songs;
     if (songs.isEmpty())
         co_return;
 
     // Near the end of the page's entities, the page is asked for more.
     if (index + 2 >= state.playPagePlayableEntitiesList().size() && state.loadMoreMusicForPlayPageFn()) {
         const MusicPlayState::LoadMoreFn loadMore = state.loadMoreMusicForPlayPageFn();
-        const QJsonArray longer = co_await loadMore();
+        const PlayPage longer = co_await loadMore();
         if (index < longer.size())
             state.setPlayPagePlayableEntitiesList(longer);
     }
@@ -412,11 +390,11 @@ QCoro::Task<void> PlayerActions::playSongsOnPlayableEntityForPlayPage(int index)
 std::optional<PlayerQueueItem> PlayerActions::getFirstSongOnNextPlayableEntityForPlayPage()
 {
     const MusicPlayState &state = MusicPlayState::instance();
-    const QJsonArray entities = state.playPagePlayableEntitiesList();
+    const PlayPage &entities = state.playPagePlayableEntitiesList();
     const int next = state.playPagePlayableEntitiesCurrentIndex() + 1;
-    if (next >= entities.size())
+    if (next < 0 || next >= entities.size())
         return std::nullopt;
-    const PlayerQueue songs = songsOfPlayPageEntity(entities.at(next).toObject());
+    const PlayerQueue &songs = entities.at(next).songs;
     if (songs.isEmpty())
         return std::nullopt;
     return songs.first();
@@ -500,7 +478,7 @@ QCoro::Task<void> PlayerActions::skip(SkipDirection direction)
         co_await SharedPlayerFunctions::loadAndPlaySong(target);
         if (state.activePlayerQueueIndex() >= state.activeQueueNonPlayQueueSongCount()) {
             state.setPlayPageType(std::nullopt);
-            state.setPlayEntityId(QJsonValue::Null);
+            state.setPlayEntityId(QString());
             state.setPlayEntityType(QStringLiteral("playQueue"));
         } else {
             state.setPlayPageType(state.originalPlayPageType());

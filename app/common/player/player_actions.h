@@ -45,10 +45,9 @@ public:
     // its place in that list; a null songItem plays the list's first song.
     static QCoro::Task<void> playSongOnList(QJsonValue entityId, QJsonValue entityJson, QString entityType,
                                             QJsonValue songItem);
-    // Plays a page of entities ({"entity_id", "entity_type", "song" or
-    // "songs"}) one after another from `startIndex`; `loadMoreFn` gives a
+    // Plays a page of entities one after another from `startIndex`; `loadMoreFn` gives a
     // longer list when play nears the end of it.
-    static QCoro::Task<void> playPageSongs(QJsonArray playableEntities, MusicPlayState::LoadMoreFn loadMoreFn,
+    static QCoro::Task<void> playPageSongs(PlayPage playableEntities, MusicPlayState::LoadMoreFn loadMoreFn,
                                            QString pageType, int startIndex = 0);
     // Without a song: the play queue's first song, or radio when it is empty.
     static QCoro::Task<void> playOrPauseSong();

@@ -91,28 +91,28 @@ QCoro::Task<void> PlayerActions::recordListenStart()
     // A reply for a song that is no longer loaded opens nothing.
     if (!reply.success() || !state.hasCurrentSong() || state.currentSongId() != id)
         co_return;
-    state.setListenId(reply.value(kListenId));
+    state.setListenId(ListenStartReply::fromJson(reply.map()).listenId);
     state.setListenSongId(id);
     PlayerStateSyncWebSocketService::reportListenProgress();
 }
 
 QCoro::Task<void> PlayerActions::recordListenPause()
 {
-    const QJsonValue listenId = MusicPlayState::instance().listenId();
-    if (listenId.isNull() || listenId.isUndefined())
+    const ListenId listenId = MusicPlayState::instance().listenId();
+    if (listenId.isEmpty())
         co_return;
     ApiMap body;
-    body.set(QStringLiteral("listen_id"), ApiValue(listenId));
+    body.set(QStringLiteral("listen_id"), ApiValue(listenId.asSent));
     co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayPause(), true, body);
 }
 
 QCoro::Task<void> PlayerActions::recordListenResumptionAfterPause()
 {
-    const QJsonValue listenId = MusicPlayState::instance().listenId();
-    if (listenId.isNull() || listenId.isUndefined())
+    const ListenId listenId = MusicPlayState::instance().listenId();
+    if (listenId.isEmpty())
         co_return;
     ApiMap body;
-    body.set(QStringLiteral("listen_id"), ApiValue(listenId));
+    body.set(QStringLiteral("listen_id"), ApiValue(listenId.asSent));
     co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayResumption(), true, body);
 }
 
@@ -129,7 +129,7 @@ QCoro::Task<void> PlayerActions::recordSongListenEnd()
     // Everything is read before the first wait: callers reset the per-song
     // state right after starting this.
     const QJsonObject record =
-        buildListenEndRecord(state.currentItem().idAsSent(), seconds, state.listenId(), std::chrono::system_clock::now());
+        buildListenEndRecord(state.currentItem().idAsSent(), seconds, state.listenId().asSent, std::chrono::system_clock::now());
     if (AppState::instance().deviceHasInternetConnection()) {
         if (!co_await recordListenEndViaAPI(record))
             co_await recordListenEndToOfflineStorage(record);
@@ -144,7 +144,7 @@ QCoro::Task<bool> PlayerActions::recordListenEndViaAPI(QJsonObject record)
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayEnd(), true, endRecordPayload(record)));
     if (!reply.success())
         co_return false;
-    WalletState::instance().setPLIMBalance(reply.value(QLatin1String("balance")));
+    WalletState::instance().setPLIMBalance(ListenEndReply::fromJson(reply.map()).balance);
     co_return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_utils.h"
+#include "common/models/player_values.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -30,15 +31,14 @@ QCoro::Task<void> PlayerActions::getSongPlayabilityData(QString songId)
     if (!state.hasCurrentSong() || state.currentSongId() != songId)
         co_return;
     if (reply.success()) {
-        WalletState::instance().setPLIMBalance(
-            reply.value(QLatin1String("song")).toObject().value(QLatin1String("wallet_balance")));
+        WalletState::instance().setPLIMBalance(SongPlayDataReply::fromJson(reply.map()).walletBalance);
         state.setSongPlayabilityCallReturnedError(false);
     } else if (reply.map().contains(QLatin1String("isUnknownError"))) {
         if (reply.isUnknownError()) {
             state.setSongPlayabilityCallReturnedError(false);
         } else {
             state.setSongPlayabilityCallReturnedError(true);
-            state.setSongPlayabilityCallErrorMessage(reply.value(QLatin1String("message")).toVariant().toString());
+            state.setSongPlayabilityCallErrorMessage(reply.message().toString());
         }
     } else {
         state.setSongPlayabilityCallReturnedError(false);

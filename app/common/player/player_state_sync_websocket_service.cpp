@@ -258,10 +258,10 @@ QCoro::Task<void> PlayerStateSyncWebSocketService::sendPlayerStateDataToServerVi
     QPointer<PlayerStateSyncWebSocketService> self(this);
     if (m_isConnected) {
         MusicPlayState &state = MusicPlayState::instance();
-        if (state.hasCurrentSong() && state.isPlaying() && !state.listenId().isNull()
+        if (state.hasCurrentSong() && state.isPlaying() && !state.listenId().isEmpty()
             && state.listenSongId() == state.currentSongId()) {
             if (m_socket) {
-                const QJsonObject frame{{QStringLiteral("listen_id"), state.listenId()},
+                const QJsonObject frame{{QStringLiteral("listen_id"), state.listenId().asSent},
                                         {QStringLiteral("current_play_seconds"), PlayerTime::wholeSeconds(state.listenedDuration())}};
                 m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
             }
@@ -299,31 +299,23 @@ void PlayerStateSyncWebSocketService::onFrame(const QString &text)
 
 void PlayerStateSyncWebSocketService::processLastPlayerStateData(const QJsonObject &message)
 {
-    if (message.value(QLatin1String("is_player_state_message")) != QJsonValue(true)
-        || !ApiReply(message).success()) {
+    const LastPlayerStateMessage state = LastPlayerStateMessage::fromJson(message);
+    if (!state.isPlayerState || !ApiReply(message).success() || !state.hasListen || !state.lastProgressSeconds) {
         Q_EMIT lastPlayerStateHandled(false);
         return;
     }
-    const QJsonValue listenData = message.value(QLatin1String("listen_data"));
-    const QJsonValue seconds =
-        message.value(QLatin1String("player_state_data")).toObject().value(QLatin1String("last_progress_seconds"));
-    if (!listenData.isObject() || !seconds.isDouble()) {
-        Q_EMIT lastPlayerStateHandled(false);
-        return;
-    }
-    FirebaseUtils::runDetached(showLastPlayingSongOnPlayer(seconds, listenData.toObject()), "last player state");
+    FirebaseUtils::runDetached(showLastPlayingSongOnPlayer(state), "last player state");
 }
 
-QCoro::Task<void> PlayerStateSyncWebSocketService::showLastPlayingSongOnPlayer(QJsonValue seconds,
-                                                                               QJsonObject listenData)
+QCoro::Task<void> PlayerStateSyncWebSocketService::showLastPlayingSongOnPlayer(LastPlayerStateMessage state)
 {
     QPointer<PlayerStateSyncWebSocketService> self(this);
-    if (listenData.value(QLatin1String("entity_type")) != QJsonValue(QStringLiteral("song"))) {
+    if (state.listenEntityType != QLatin1String("song") || state.listenEntityId.isEmpty()) {
         Q_EMIT lastPlayerStateHandled(false);
         co_return;
     }
     const quint64 generation = SessionState::generation();
-    const QJsonValue songId = listenData.value(QLatin1String("entity_id"));
+    const QJsonValue songId(state.listenEntityId);
     const QJsonValue song = co_await getSongPlayData(songId);
     if (!self)
         co_return;
@@ -332,7 +324,7 @@ QCoro::Task<void> PlayerStateSyncWebSocketService::showLastPlayingSongOnPlayer(Q
         Q_EMIT lastPlayerStateHandled(false);
         co_return;
     }
-    const PlayerDuration start = PlayerTime::fromSeconds(qint64(seconds.toDouble()));
+    const PlayerDuration start = PlayerTime::fromSeconds(qint64(*state.lastProgressSeconds));
     co_await PlayerActions::playItem(songId, song, QStringLiteral("song"), false, false, start);
     if (self)
         Q_EMIT lastPlayerStateHandled(true);
@@ -343,8 +335,6 @@ QCoro::Task<QJsonValue> PlayerStateSyncWebSocketService::getSongPlayData(QJsonVa
     ApiMap query{{QStringLiteral("songid"), ApiValue(songId)}};
     const QJsonValue raw = co_await APIService::getRequest(PlayerEndpoints::getSongPlayData(), true, std::move(query));
     const ApiReply reply(raw);
-    QJsonValue song = reply.success() ? reply.value(QStringLiteral("song")) : QJsonValue();
-    if (!song.isObject())
-        song = QJsonValue(QJsonValue::Null);
-    co_return song;
+    const std::optional<QJsonObject> song = reply.success() ? SongPlayDataReply::fromJson(reply.map()).song : std::nullopt;
+    co_return song ? QJsonValue(*song) : QJsonValue(QJsonValue::Null);
 }

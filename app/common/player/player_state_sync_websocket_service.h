@@ -16,6 +16,8 @@
 //
 // All on the UI thread; a lazy singleton that lives for the process.
 
+#include "common/models/player_values.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
@@ -77,7 +79,7 @@ private:
     void reconnectIfStillDown();
     void onFrame(const QString &text);
     void processLastPlayerStateData(const QJsonObject &message);
-    QCoro::Task<void> showLastPlayingSongOnPlayer(QJsonValue seconds, QJsonObject listenData);
+    QCoro::Task<void> showLastPlayingSongOnPlayer(LastPlayerStateMessage state);
     void releaseSocket(QWebSocket *socket);
     void onSessionChanged();
     void onAccessTokenChanged();

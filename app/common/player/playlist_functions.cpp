@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -83,7 +85,7 @@ QCoro::Task<PlayerQueue> playableSongs(QString url, std::optional<ApiMap> params
     const ApiReply reply(co_await APIService::getRequest(url, true, std::move(params)));
     if (!reply.success())
         co_return PlayerQueue();
-    co_return PlayerQueues::fromJson(reply.value(QLatin1String("songs")));
+    co_return PlayableSongsReply::fromJson(reply.map()).songs;
 }
 
 } // namespace
@@ -101,11 +103,9 @@ QCoro::Task<std::optional<PlayerQueue>> PlaylistFunctions::fetchPlayQueue()
             reply.showErrorToast(5000);
         co_return std::nullopt;
     }
-    const QJsonArray entries = reply.value(QLatin1String("queue")).toArray();
-    QJsonArray songs;
-    for (qsizetype i = entries.size() - 1; i >= 0; --i)
-        songs.append(entries.at(i).toObject().value(QLatin1String("song")));
-    const PlayerQueue queue = PlayerQueues::fromJson(songs);
+    // The queue holds the entries in the reverse of the reply's order.
+    PlayerQueue queue = PlayQueueReply::fromJson(reply.map()).songs;
+    std::reverse(queue.begin(), queue.end());
     MusicPlayState::instance().setUserPlayQueue(queue);
     co_return queue;
 }
@@ -371,7 +371,7 @@ QJsonValue PlaylistFunctions::entityIdOf(const QJsonValue &queueItem)
     const QJsonObject item = queueItem.toObject();
     if (!item.contains(kQueueItemEntity))
         return QJsonValue(QJsonValue::Undefined);
-    return item.value(kQueueItemEntity).toObject().value(QLatin1String("id"));
+    return PlayerQueueItem::fromJson(item).idAsSent();
 }
 
 bool PlaylistFunctions::isSongInPlayQueue(const QJsonValue &songId, const PlayerQueue &playQueue)

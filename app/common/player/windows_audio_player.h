@@ -39,8 +39,10 @@ class WindowsAudioPlayer : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(PositionData positionData READ positionData NOTIFY positionDataChanged)
-    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionDataChanged)
-    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY positionDataChanged)
+    // Milliseconds as the views' numbers: a double holds every whole
+    // millisecond up to 2^53, where an int ends after 24 days.
+    Q_PROPERTY(double positionMs READ viewPositionMs NOTIFY positionDataChanged)
+    Q_PROPERTY(double durationMs READ viewDurationMs NOTIFY positionDataChanged)
 
 public:
     static WindowsAudioPlayer &instance();
@@ -78,7 +80,9 @@ public:
     // The latest values.
     PositionData positionData() const { return {m_position, m_duration}; }
     qint64 positionMs() const { return PlayerTime::milliseconds(m_position); }
+    double viewPositionMs() const { return double(positionMs()); }
     qint64 durationMs() const { return PlayerTime::milliseconds(m_duration); }
+    double viewDurationMs() const { return double(durationMs()); }
 
     // The audio address a song opens: its "path", made absolute on the
     // platform origin when it is relative; empty without one.

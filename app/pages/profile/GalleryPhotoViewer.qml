@@ -98,7 +98,7 @@ FocusScope {
     Binding { target: video.item; property: "isYouTubeVideo"; value: viewer.current ? !viewer.current.isStoredVideo : false; when: video.item !== null }
     Binding { target: video.item; property: "videoUrl"; value: viewer.current ? viewer.current.videoUrl : ""; when: video.item !== null }
     // The id last: a new id makes the player open the address it then holds.
-    Binding { target: video.item; property: "videoId"; value: viewer.current ? viewer.current.id : null; when: video.item !== null }
+    Binding { target: video.item; property: "videoId"; value: viewer.current ? String(viewer.current.id) : ""; when: video.item !== null }
 
     FFTapArea {
         objectName: "galleryViewerClose"

@@ -30,7 +30,7 @@ Item {
 
             GalleryVideoPlayerWidget {
                 anchors.fill: parent
-                videoId: page.videoId
+                videoId: page.videoId === undefined || page.videoId === null ? "" : String(page.videoId)
                 isOwnVideo: page.isOwnVideo
                 isYouTubeVideo: page.isYouTubeVideo
                 videoUrl: page.videoUrl

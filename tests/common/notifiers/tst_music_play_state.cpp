@@ -46,13 +46,25 @@ const std::vector<Setter> &setters()
                  s.setCurrentSong(QJsonObject{{"id", 4}});
              s.setCurrentSongFanned(v == 2);
          }},
-        {"playEntityId", "playEntityIdChanged()", [](S &s, int v) { s.setPlayEntityId(v); }},
+        {"playEntityId", "playEntityIdChanged()", [](S &s, int v) { s.setPlayEntityId(QString::number(v)); }},
         {"playEntityType", "playEntityTypeChanged()", [](S &s, int v) { s.setPlayEntityType(QStringLiteral("album%1").arg(v)); }},
         {"playPageType", "playPageTypeChanged()", [](S &s, int v) { s.setPlayPageType(v == 1 ? std::nullopt : std::optional<QString>(QStringLiteral("discover"))); }},
         {"activePlayerQueue", "activePlayerQueueChanged()", [](S &s, int v) { s.setActivePlayerQueue(PlayerQueues::fromJson(QJsonArray{QJsonObject{{"id", v}}})); }},
         {"activePlayerQueueIndex", "activePlayerQueueIndexChanged()", [](S &s, int v) { s.setActivePlayerQueueIndex(v); }},
         {"userPlayQueue", "userPlayQueueChanged()", [](S &s, int v) { s.setUserPlayQueue(PlayerQueues::fromJson(QJsonArray{v})); }},
-        {"listenId", "listenIdChanged()", [](S &s, int v) { s.setListenId(QStringLiteral("listen-%1").arg(v)); }},
+        {"listenId", "listenIdChanged()", [](S &s, int v) { s.setListenId(ListenId::fromJson(QStringLiteral("listen-%1").arg(v))); }},
+        // The platform writes one id as 5, 5.0 or "5": each call sends the
+        // next form, and only another id is a change.
+        {"listenIdInAnyForm", "listenIdChanged()", [](S &s, int v) {
+             static int call = 0;
+             const QJsonValue forms[] = {QJsonValue(v), QJsonValue(double(v)), QJsonValue(QString::number(v))};
+             s.setListenId(ListenId::fromJson(forms[call++ % 3]));
+         }},
+        {"playPagePlayableEntitiesList", "playPagePlayableEntitiesListChanged()", [](S &s, int v) {
+             s.setPlayPagePlayableEntitiesList(PlayPages::fromJson(QJsonArray{
+                 QJsonObject{{"entity_id", v}, {"entity_type", "album"}, {"songs", QJsonArray{QJsonObject{{"id", v}}}}}}));
+         }},
+        {"playPagePlayableEntitiesCurrentIndex", "playPagePlayableEntitiesCurrentIndexChanged()", [](S &s, int v) { s.setPlayPagePlayableEntitiesCurrentIndex(v); }},
         {"songPlayabilityCallErrorMessage", "songPlayabilityCallErrorMessageChanged()", [](S &s, int v) { s.setSongPlayabilityCallErrorMessage(QString::number(v)); }},
         {"playerBackgroundPrimaryColor", "playerBackgroundPrimaryColorChanged()", [](S &s, int v) { s.setPlayerBackgroundPrimaryColor(QColor(v, 0, 0)); }},
         {"mobileBottomPlayerPositionY", "mobileBottomPlayerPositionYChanged()", [](S &s, int v) { s.setMobileBottomPlayerPositionY(10.0 * v); }},
@@ -171,6 +183,50 @@ private slots:
             const bool own = spy->signal() == QByteArray(c.signal);
             QVERIFY2(spy->count() == (own ? 1 : 0), spy->signal().constData());
         }
+    }
+
+    // A play page's entity as the player reads it once: its id as text, its
+    // type, and the songs it queues.
+    void playPageEntityOfItsMap_data()
+    {
+        QTest::addColumn<QJsonValue>("element");
+        QTest::addColumn<QString>("entityId");
+        QTest::addColumn<QString>("entityType"); // "-" for none
+        QTest::addColumn<QStringList>("songIds");
+
+        const QJsonObject song{{"id", 7}, {"title", "Seven"}};
+        QTest::newRow("song") << QJsonValue(QJsonObject{{"entity_id", 7}, {"entity_type", "song"}, {"song", song}})
+                              << "7" << "song" << QStringList{"7"};
+        // A song entity queues its one item, also when the map has no song.
+        QTest::newRow("song without its map") << QJsonValue(QJsonObject{{"entity_id", "7"}, {"entity_type", "song"}})
+                                              << "7" << "song" << QStringList{""};
+        QTest::newRow("album, id with a fraction part")
+            << QJsonValue(QJsonObject{{"entity_id", 12.0},
+                                      {"entity_type", "album"},
+                                      {"songs", QJsonArray{QJsonObject{{"entity", song}}, QJsonObject{{"id", "8"}}}}})
+            << "12" << "album" << QStringList{"7", "8"};
+        QTest::newRow("no type") << QJsonValue(QJsonObject{{"entity_id", 3}, {"songs", QJsonArray{song}}}) << "3"
+                                 << "-" << QStringList{"7"};
+        // Not a map: an empty entity that keeps its place.
+        QTest::newRow("not a map") << QJsonValue(5) << "" << "-" << QStringList();
+    }
+
+    void playPageEntityOfItsMap()
+    {
+        QFETCH(QJsonValue, element);
+        QFETCH(QString, entityId);
+        QFETCH(QString, entityType);
+        QFETCH(QStringList, songIds);
+
+        const PlayPage page = PlayPages::fromJson(QJsonArray{QJsonObject{{"entity_id", 1}}, element});
+        QCOMPARE(page.size(), 2);
+        const PlayPageEntity &entity = page.at(1);
+        QCOMPARE(entity.entityId, entityId);
+        QCOMPARE(entity.entityType.value_or(QStringLiteral("-")), entityType);
+        QStringList ids;
+        for (const PlayerQueueItem &item : entity.songs)
+            ids << item.id();
+        QCOMPARE(ids, songIds);
     }
 
     void removingThePlayerHidesAndEmptiesIt()

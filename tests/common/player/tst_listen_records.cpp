@@ -53,12 +53,12 @@ private Q_SLOTS:
     {
         m.backend()->defaultDurationMs = 120000;
         ScriptedAudioPlayerBackend *out = startSong(1);
-        QTRY_VERIFY(!MusicPlayState::instance().listenId().isNull());
+        QTRY_VERIFY(!MusicPlayState::instance().listenId().isEmpty());
         const RecordedRequest start = m.lastRequest(PlayerEndpoints::recordSongListenOrVideoPlayStart());
         QCOMPARE(start.fieldNames(), (QStringList{"entity_type", "entity_id", "is_mobile_app"}));
         QCOMPARE(start.field("entity_type"), QStringLiteral("song"));
         QCOMPARE(start.field("entity_id"), QStringLiteral("1"));
-        const QString listenId = QString::number(MusicPlayState::instance().listenId().toInteger());
+        const QString listenId = MusicPlayState::instance().listenId().text;
         QCOMPARE(MusicPlayState::instance().listenSongId(), QStringLiteral("1"));
 
         out->reportIntervalMs = 100;
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(m.waitForRequest(PlayerEndpoints::recordSongListenOrVideoPlayStart(), 2));
         m.platform.releaseHeld();
         QVERIFY(m.settle());
-        QVERIFY(MusicPlayState::instance().listenId().isNull());
+        QVERIFY(MusicPlayState::instance().listenId().isEmpty());
         QVERIFY(MusicPlayState::instance().listenSongId().isEmpty());
     }
 

@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(songIds(state.activePlayerQueue()), (IdList{5, 7, 8}));
         QCOMPARE(state.activeQueueNonPlayQueueSongCount(), 1);
         QCOMPARE(state.playEntityType(), std::optional<QString>("playQueue"));
-        QCOMPARE(state.playEntityId(), QJsonValue(QJsonValue::Null));
+        QCOMPARE(state.playEntityId(), QString());
     }
 
     void playPagePlaysEntityAfterEntity()
@@ -176,12 +176,12 @@ private Q_SLOTS:
             all.append(QJsonObject{{"entity_id", 30}, {"entity_type", "playlist"}, {"songs", items({6})}});
             return all;
         }();
-        MusicPlayState::LoadMoreFn loadMore = [&loadMoreCalls, longer]() -> QCoro::Task<QJsonArray> {
+        MusicPlayState::LoadMoreFn loadMore = [&loadMoreCalls, longer]() -> QCoro::Task<PlayPage> {
             ++loadMoreCalls;
-            co_return longer;
+            co_return PlayPages::fromJson(longer);
         };
         MusicPlayState &state = MusicPlayState::instance();
-        await(PlayerActions::playPageSongs(entities, loadMore, "discover"));
+        await(PlayerActions::playPageSongs(PlayPages::fromJson(entities), loadMore, "discover"));
         QCOMPARE(songIds(state.activePlayerQueue()), IdList{2});
         QCOMPARE(state.playPageType(), std::optional<QString>("discover"));
         QCOMPARE(state.playEntityType(), std::optional<QString>("song"));
@@ -351,7 +351,7 @@ private Q_SLOTS:
         QVERIFY(waitUntilPlaying(plays));
 
         // Then it pauses and resumes, each recorded against the listen.
-        QTRY_VERIFY(!state.listenId().isNull());
+        QTRY_VERIFY(!state.listenId().isEmpty());
         await(PlayerActions::playOrPauseSong());
         QVERIFY(!state.isPlaying());
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayPause()), 1);
@@ -359,7 +359,7 @@ private Q_SLOTS:
         QVERIFY(state.isPlaying());
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayResumption()), 1);
         QCOMPARE(m.lastRequest(PlayerEndpoints::recordSongListenOrVideoPlayResumption()).field("listen_id"),
-                 QString::number(state.listenId().toInteger()));
+                 state.listenId().text);
     }
 
 private:

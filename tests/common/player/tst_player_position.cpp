@@ -101,7 +101,7 @@ private Q_SLOTS:
         };
 
         ScriptedAudioPlayerBackend *out = startSong(1, 60000);
-        QTRY_VERIFY(!MusicPlayState::instance().listenId().isNull());
+        QTRY_VERIFY(!MusicPlayState::instance().listenId().isEmpty());
         QTRY_COMPARE(sentSeconds(), QList<qint64>{0}); // the listen start reports once
         out->reportIntervalMs = 100;
         out->advance(2900);
@@ -114,7 +114,7 @@ private Q_SLOTS:
         await(SharedPlayerFunctions::seek(1s));
         QTRY_COMPARE(sentSeconds(), (QList<qint64>{0, 3, 6, 6}));
         for (const QJsonObject &frame : socket.progressFrames())
-            QCOMPARE(frame.value("listen_id"), MusicPlayState::instance().listenId());
+            QCOMPARE(frame.value("listen_id"), MusicPlayState::instance().listenId().asSent);
     }
 
     void preloadMarkAfterOneSecond_data()
@@ -257,7 +257,7 @@ private Q_SLOTS:
         m.data.plimPerMinute = 1.0;
         PlayerFixture::setAmounts(100000000, 50000000, 1.0);
         ScriptedAudioPlayerBackend *out = startSong(1, 120000);
-        QTRY_VERIFY(!MusicPlayState::instance().listenId().isNull());
+        QTRY_VERIFY(!MusicPlayState::instance().listenId().isEmpty());
         QVERIFY(m.settle());
         PlayerFixture::setAmounts(100000000, 50000000, 1.0); // as the song's play data left it
         out->reportIntervalMs = 1000;
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(out->playbackState(), AudioPlayerBackend::PlaybackState::Paused);
         QCOMPARE(out->positionMs(), qint64(0));
         QCOMPARE(state.listenedDuration(), PlayerDuration(0));
-        QVERIFY(state.listenId().isNull());
+        QVERIFY(state.listenId().isEmpty());
         QCOMPARE(currentSongId(), qint64(1));
         const ToastPresenter &toast = ToastPresenter::instance();
         QVERIFY(toast.isVisible());
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QFETCH(bool, stops);
         m.platform.on("GET", PlayerTestPlatform::path(PlayerEndpoints::getSongPlayData()), reply);
         ScriptedAudioPlayerBackend *out = startSong(1, 60000);
-        QTRY_VERIFY(!MusicPlayState::instance().listenId().isNull());
+        QTRY_VERIFY(!MusicPlayState::instance().listenId().isEmpty());
         QVERIFY(m.settle());
         MusicPlayState &state = MusicPlayState::instance();
         QCOMPARE(state.songPlayabilityCallReturnedError(), stops);

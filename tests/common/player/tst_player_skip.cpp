@@ -97,7 +97,7 @@ private Q_SLOTS:
                 QJsonObject{{"entity_id", 3}, {"entity_type", "song"}, {"song", m.data.itemOf(3)}},
                 QJsonObject{{"entity_id", 40}, {"entity_type", "album"}, {"songs", QJsonArray{m.data.itemOf(21), m.data.itemOf(22)}}},
             };
-            await(PlayerActions::playPageSongs(entities, nullptr, "library"));
+            await(PlayerActions::playPageSongs(PlayPages::fromJson(entities), nullptr, "library"));
         } else if (setUp == "radio") {
             await(PlayerActions::playItem(QJsonValue(), QJsonValue(), "radio"));
             await(PlayerActions::skip(SkipDirection::Next));

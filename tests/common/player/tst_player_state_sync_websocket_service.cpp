@@ -120,9 +120,18 @@ private Q_SLOTS:
 
     // ---- the last state ----
 
+    // The socket may write the song's id in any of its forms: one song.
+    void restoresTheLastSongPausedAtItsPosition_data()
+    {
+        QTest::addColumn<QJsonValue>("songId");
+        QTest::newRow("a number") << QJsonValue(702);
+        QTest::newRow("with a fraction part") << QJsonValue(702.0);
+        QTest::newRow("text") << QJsonValue(QStringLiteral("702"));
+    }
     void restoresTheLastSongPausedAtItsPosition()
     {
-        m_socket->setLastState(FakePlayerSocket::lastStateReply(702, 42));
+        QFETCH(QJsonValue, songId);
+        m_socket->setLastState(FakePlayerSocket::lastStateReply(songId, 42));
         QVERIFY(openAndRestore(true));
 
         QCOMPARE(m_socket->lastStateRequests(), 1);
@@ -220,8 +229,8 @@ private Q_SLOTS:
         m_socket->setLastState(FakePlayerSocket::lastStateReply(702, 42));
         QVERIFY(openAndRestore(true));
         QTRY_COMPARE(player()->positionMs(), qint64(42000));
-        QTRY_VERIFY(!state().listenId().isNull());
-        const QJsonValue listenId = state().listenId();
+        QTRY_VERIFY(!state().listenId().isEmpty());
+        const QJsonValue listenId = state().listenId().asSent;
         QVERIFY(m_socket->progressFrames().isEmpty()); // the listen start while paused sends nothing
 
         // Paused: nothing is sent and the last sent position stays.
@@ -270,7 +279,7 @@ private Q_SLOTS:
     {
         m_socket->setLastState(FakePlayerSocket::lastStateReply(702, 42));
         QVERIFY(openAndRestore(true));
-        QTRY_VERIFY(!state().listenId().isNull());
+        QTRY_VERIFY(!state().listenId().isEmpty());
         await(SharedPlayerFunctions::play());
         await(service().closeWebSocketConnection());
         QTRY_VERIFY(m_fx.platform.sockets(FakePlayerSocket::kPath).isEmpty());

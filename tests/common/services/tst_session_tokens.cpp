@@ -287,7 +287,7 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
     out->clearLog();
     MusicPlayState &player = MusicPlayState::instance();
     player.setIsPlaying(true);
-    player.setListenId(44);
+    player.setListenId(ListenId::fromJson(44));
     player.setActivePlayerQueue(PlayerQueues::fromJson(QJsonArray{QJsonObject{{"entity", QJsonObject{{"id", 5}}}}}));
     player.setUserPlayQueue(PlayerQueues::fromJson(QJsonArray{QJsonObject{{"entity", QJsonObject{{"id", 6}}}}}));
     player.setShowBottomPlayer(true);
@@ -301,7 +301,7 @@ void TestSessionTokens::logoutRunsItsStepsInOrder()
         }
     });
     QObject::connect(&player, &MusicPlayState::listenIdChanged, &watcher, [&] {
-        if (player.listenId().isNull())
+        if (player.listenId().isEmpty())
             steps << "resetPlayStates";
     });
     QObject::connect(&player, &MusicPlayState::activePlayerQueueChanged, &watcher, [&] {

@@ -19,7 +19,7 @@ Listing::PlayerSnapshot snapshot()
     s.isLoading = player.isLoading();
     s.currentSongId = player.hasCurrentSong() ? QJsonValue(player.currentSongId()) : QJsonValue(QJsonValue::Undefined);
     s.playEntityType = player.playEntityType();
-    s.playEntityId = player.playEntityId();
+    s.playEntityId = player.playEntityId().isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(player.playEntityId());
     s.playPageType = player.playPageType();
     return s;
 }
@@ -38,7 +38,14 @@ QCoro::Task<void> playOrPauseSong() { co_await PlayerActions::playOrPauseSong();
 QCoro::Task<void> playPageSongs(QJsonArray entities, std::function<QCoro::Task<QJsonArray>()> loadMore,
                                 QString pageType, int startIndex)
 {
-    co_await PlayerActions::playPageSongs(entities, std::move(loadMore), pageType, startIndex);
+    // The page's entities are read once here, where they reach the player.
+    MusicPlayState::LoadMoreFn typedLoadMore;
+    if (loadMore) {
+        typedLoadMore = [loadMore = std::move(loadMore)]() -> QCoro::Task<PlayPage> {
+            co_return PlayPages::fromJson(co_await loadMore());
+        };
+    }
+    co_await PlayerActions::playPageSongs(PlayPages::fromJson(entities), std::move(typedLoadMore), pageType, startIndex);
 }
 
 QCoro::Task<void> playItem(QJsonValue id, QJsonObject json, QString type)

@@ -274,12 +274,18 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignBottom
-                    implicitHeight: previousTile.item ? (previousTile.item as Item).implicitHeight : 0
-                    Loader {
+                    implicitHeight: contentModel.hasPrevious ? previousTile.implicitHeight : noPreviousTile.implicitHeight
+                    // Both tiles are made once; the one that applies shows.
+                    PreviousSongWidget {
                         id: previousTile
-                        objectName: "previousTileSlot"
                         width: parent.width
-                        sourceComponent: contentModel.hasPrevious ? previousSong : noPreviousSong
+                        visible: contentModel.hasPrevious
+                        item: contentModel.previousItem
+                    }
+                    NoPreviousSongWidget {
+                        id: noPreviousTile
+                        width: parent.width
+                        visible: !contentModel.hasPrevious
                     }
                     FFTapArea {
                         anchors.fill: parent
@@ -301,12 +307,17 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignBottom
-                    implicitHeight: nextTile.item ? (nextTile.item as Item).implicitHeight : 0
-                    Loader {
+                    implicitHeight: contentModel.hasNext ? nextTile.implicitHeight : noNextTile.implicitHeight
+                    NextSongWidget {
                         id: nextTile
-                        objectName: "nextTileSlot"
                         width: parent.width
-                        sourceComponent: contentModel.hasNext ? nextSong : noNextSong
+                        visible: contentModel.hasNext
+                        item: contentModel.nextItem
+                    }
+                    NoNextSongWidget {
+                        id: noNextTile
+                        width: parent.width
+                        visible: !contentModel.hasNext
                     }
                     FFTapArea {
                         anchors.fill: parent
@@ -317,9 +328,4 @@ FocusScope {
             }
         }
     }
-
-    Component { id: previousSong; PreviousSongWidget { item: contentModel.previousItem } }
-    Component { id: noPreviousSong; NoPreviousSongWidget {} }
-    Component { id: nextSong; NextSongWidget { item: contentModel.nextItem } }
-    Component { id: noNextSong; NoNextSongWidget {} }
 }

@@ -42,22 +42,25 @@ Item {
             }
         }
 
-        Column {
-            id: rows
+        MediaActionRowsColumn {
             objectName: "actionRows"
+            sheetModel: root.model
             width: parent.width
             spacing: 10
             Repeater {
                 model: sheetModel.hasContent ? sheetModel.rowKeys : []
                 delegate: DropupActionListItemWidget {
+                    id: actionRow
                     required property string modelData
-                    readonly property var info: sheetModel.rows[modelData] ?? ({})
-                    objectName: "row_" + modelData
-                    width: rows.width
+                    // The repeater puts the rows into the column.
+                    readonly property MediaActionsDropupModel sheetModel: (actionRow.parent as MediaActionRowsColumn)?.sheetModel ?? null
+                    readonly property var info: actionRow.sheetModel?.rows[actionRow.modelData] ?? ({})
+                    objectName: "row_" + actionRow.modelData
+                    width: actionRow.parent ? actionRow.parent.width : 0
                     label: info.label ?? ""
                     iconName: info.icon ?? ""
                     iconSize: info.iconSize ?? 24
-                    action: () => new Promise(done => sheetModel.runRowTask(modelData).then(done))
+                    action: () => new Promise(done => actionRow.sheetModel.runRowTask(actionRow.modelData).then(done))
                 }
             }
         }

@@ -8,15 +8,19 @@ import Ondrix.Components
 Item {
     id: root
 
-    property int positionMs: 0
-    property int durationMs: 0
+    property real positionMs: 0
+    property real durationMs: 0
     property color inactiveColor: FFTheme.accent4
     property real trackHeight: 4
 
-    signal seek(int positionMs)
+    signal seek(real positionMs)
 
     implicitWidth: 200
     implicitHeight: 24
+
+    // Where the played part ends, from the track's left edge.
+    readonly property real thumbX: seekModel.maximum > 0
+                                   ? seekModel.sliderValue / seekModel.maximum * slider.availableWidth : 0
 
     PositionSeekModel {
         id: seekModel
@@ -53,12 +57,10 @@ Item {
             width: slider.availableWidth
             height: slider.height
 
-            readonly property real thumbX: seekModel.maximum > 0 ? seekModel.sliderValue / seekModel.maximum * width : 0
-
             // Overlay while the user interacts.
             Rectangle {
                 visible: slider.pressed
-                x: parent.thumbX - 12
+                x: root.thumbX - 12
                 y: parent.height / 2 - 12
                 width: 24; height: 24; radius: 12
                 color: FFTheme.seekThumbHalo
@@ -66,7 +68,7 @@ Item {
             // The rest, starting under the played part's rounded end.
             Rectangle {
                 visible: root.trackHeight > 0
-                x: parent.thumbX - 2
+                x: root.thumbX - 2
                 y: (parent.height - height) / 2
                 width: Math.max(0, parent.width - x)
                 height: root.trackHeight
@@ -77,32 +79,34 @@ Item {
                 objectName: "positionSeekActiveTrack"
                 visible: root.trackHeight > 0
                 y: (parent.height - height) / 2
-                width: parent.thumbX
+                width: root.thumbX
                 height: root.trackHeight
                 radius: 2
                 color: FFTheme.primary
             }
-            // The value bubble.
-            Rectangle {
-                objectName: "positionSeekBubble"
-                visible: slider.pressed && seekModel.isDragging && seekModel.label.length > 0
-                x: parent.thumbX - width / 2
-                y: -height - 4
-                width: bubbleText.implicitWidth + 12
-                height: bubbleText.implicitHeight + 8
-                radius: height / 2
-                color: FFTheme.primary
-                Text {
-                    id: bubbleText
-                    anchors.centerIn: parent
-                    text: seekModel.label
-                    textFormat: Text.PlainText
-                    font.family: "RocGrotesk"
-                    font.pixelSize: 10
-                    font.weight: 300
-                    color: "white"
-                }
-            }
+        }
+    }
+
+    // The value bubble (outside the slider's deferred background, so its
+    // text may have an id).
+    Rectangle {
+        objectName: "positionSeekBubble"
+        visible: slider.pressed && seekModel.isDragging && seekModel.label.length > 0
+        x: slider.x + slider.leftPadding + root.thumbX - width / 2
+        y: slider.y - height - 4
+        width: bubbleText.implicitWidth + 12
+        height: bubbleText.implicitHeight + 8
+        radius: height / 2
+        color: FFTheme.primary
+        Text {
+            id: bubbleText
+            anchors.centerIn: parent
+            text: seekModel.label
+            textFormat: Text.PlainText
+            font.family: "RocGrotesk"
+            font.pixelSize: 10
+            font.weight: 300
+            color: "white"
         }
     }
 }

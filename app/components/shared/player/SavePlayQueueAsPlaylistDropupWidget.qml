@@ -8,12 +8,10 @@ import Ondrix.Components
 Item {
     id: root
 
-    property var playQueueSongs: []
     property var savedCallback: null
 
     SavePlayQueueAsPlaylistDropupModel {
         id: saveModel
-        playQueueSongs: root.playQueueSongs
         savedCallback: root.savedCallback
     }
 
@@ -58,25 +56,27 @@ Item {
             height: visible ? suggestions.implicitHeight + 16 : 0
             radius: 16
             color: FFTheme.background20
-            Column {
+            PlaylistSuggestionsColumn {
                 id: suggestions
                 x: 16; y: 8
                 width: parent.width - 32
+                onPicked: name => { nameField.focus = false; saveModel.pick(name) }
                 Repeater {
                     model: saveModel.matchingPlaylistNames
                     delegate: Text {
+                        id: suggestion
                         required property string modelData
-                        width: suggestions.width
+                        width: suggestion.parent ? suggestion.parent.width : 0
                         height: 32
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                         textFormat: Text.PlainText
-                        text: modelData
+                        text: suggestion.modelData
                         color: "white"
                         font.pixelSize: 13
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: { nameField.focus = false; saveModel.pick(parent.modelData) }
+                            onClicked: (suggestion.parent as PlaylistSuggestionsColumn)?.picked(suggestion.modelData)
                         }
                     }
                 }

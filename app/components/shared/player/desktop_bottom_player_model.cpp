@@ -246,7 +246,7 @@ void DesktopBottomPlayerModel::openReviews()
     if (!hasSong())
         return;
     const MusicPlayState &state = MusicPlayState::instance();
-    NavRequest::reviews(QStringLiteral("song"), state.currentItem().idAsSent(), state.currentSongJson()).push();
+    NavRequest::reviews(QStringLiteral("song"), state.currentItem().idAsSent(), state.currentItem().entity()).push();
 }
 
 // The like every player view shares: the icon is the song's own "fanned".

@@ -143,7 +143,7 @@ QCoro::Task<void> PlayQueueModel::getOwnProfile()
     if (!self)
         co_return;
     if (reply.success()) {
-        m_ownProfile = reply.value(QStringLiteral("profile"));
+        m_ownProfile = ProfileReply::fromJson(reply.map()).profile;
         Q_EMIT changed();
     } else {
         reply.showErrorToast(5000);
@@ -270,8 +270,7 @@ void PlayQueueModel::openSaveSheet()
     };
     DropupUtils::showDropup(
         DropupWidget::named(SavePlayQueueAsPlaylistDropupModel::view(),
-                            {{QStringLiteral("playQueueSongs"), PlayerQueues::toJson(queue()).toVariantList()},
-                             {QStringLiteral("savedCallback"), DropupCallback::wrap(clear, this)}}),
+                            {{QStringLiteral("savedCallback"), DropupCallback::wrap(clear, this)}}),
         view() ? view() : this, 0.6 * WindowMetrics::instance().windowSize().height());
 }
 
@@ -279,5 +278,5 @@ void PlayQueueModel::openSavedPlaylists()
 {
     if (!ownProfileKnown())
         return;
-    NavRequest::profilePlaylists(m_ownProfile.toObject()).push();
+    NavRequest::profilePlaylists(m_ownProfile->json).push();
 }

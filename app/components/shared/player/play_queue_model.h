@@ -9,6 +9,7 @@
 // shows an order the server does not hold.
 
 #include "common/models/player_queue_item.h"
+#include "common/models/profile_values.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
@@ -17,6 +18,8 @@
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 #include <QCoroTask>
 
@@ -65,7 +68,7 @@ public:
     const PlayerQueue &queue() const;
     int count() const { return int(queue().size()); }
     QList<PlayQueueRow> rows() const;
-    bool ownProfileKnown() const { return m_ownProfile.isObject(); }
+    bool ownProfileKnown() const { return m_ownProfile.has_value(); }
     bool reorderInFlight() const { return m_reorderInFlight; }
     QString emptyText() const;
     bool showsCurrentSong() const { return currentSongOutsideQueue(); }
@@ -114,7 +117,7 @@ private:
 
     bool m_isSideSheet = false;
     bool m_loading = false;
-    QJsonValue m_ownProfile;
+    std::optional<ProfilePage> m_ownProfile;
     QStringList m_ids;
     bool m_reorderInFlight = false;
     bool m_reorderPending = false;

@@ -16,7 +16,7 @@ PlayerActionsDropupModel::PlayerActionsDropupModel(QObject *parent) : MediaActio
     // The sheet takes the song's map as it came.
     const MusicPlayState &state = MusicPlayState::instance();
     if (state.hasCurrentSong())
-        setListing(QJsonObject{{QStringLiteral("entity"), state.currentSongJson()}});
+        setListing(QJsonObject{{QStringLiteral("entity"), state.currentItem().entity()}});
     watchPlayer();
 }
 
@@ -42,7 +42,7 @@ QList<MediaActionRow> PlayerActionsDropupModel::buildRows() const
     if (!isTrue(entity(), QStringLiteral("is_part_owner")))
         rows.append({QStringLiteral("reviews"), QStringLiteral("Review"), QStringLiteral("ri-chat-quote-line")});
     rows.append({QStringLiteral("saveToPlaylist"), QStringLiteral("Save to playlist"), QStringLiteral("ri-play-list-add-line"), 22});
-    const bool queued = MediaPlayerBridge::isSongInPlayQueue(entity().value(QLatin1String("id")));
+    const bool queued = MediaPlayerBridge::isSongInPlayQueue(QJsonValue(Song::fromJson(entity()).id));
     rows.append({QStringLiteral("playQueue"), queued ? QStringLiteral("Remove from play queue") : QStringLiteral("Add to play queue"),
                  queued ? QStringLiteral("ri-indeterminate-circle-line") : QStringLiteral("ri-add-circle-line"), 22});
     rows.append({QStringLiteral("copyLink"), QStringLiteral("Copy song link"), QStringLiteral("ri-links-line")});
@@ -53,7 +53,7 @@ QList<MediaActionRow> PlayerActionsDropupModel::buildRows() const
 QCoro::Task<void> PlayerActionsDropupModel::runAction(QString key)
 {
     const QJsonObject song = entity();
-    const QJsonValue id = song.value(QLatin1String("id"));
+    const QJsonValue id(Song::fromJson(song).id);
     QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
     if (key == QLatin1String("like")) {
         co_await like();

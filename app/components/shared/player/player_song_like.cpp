@@ -4,6 +4,7 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/firebase/firebase_utils.h"
+#include "common/models/reply_values.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/utils/snack_bar_helper.h"
 #include "ff/haptic_feedback.h"
@@ -31,7 +32,7 @@ void PlayerSongLike::likeCurrentSong(QPointer<QObject> owner)
     if (m_songInProgress || !state.hasCurrentSong())
         return;
     HapticFeedback::instance().lightImpact();
-    FirebaseUtils::runDetached(likeCurrentSongTask(state.currentSongJson(), std::move(owner)), "player like");
+    FirebaseUtils::runDetached(likeCurrentSongTask(state.currentItem().entity(), std::move(owner)), "player like");
 }
 
 QCoro::Task<void> PlayerSongLike::likeCurrentSongTask(QJsonObject song, QPointer<QObject> owner)
@@ -56,7 +57,7 @@ QCoro::Task<std::optional<bool>> PlayerSongLike::likeSong(QJsonObject song, QPoi
             reply.showErrorToast(5000);
         co_return std::nullopt;
     }
-    const bool liked = reply.value(QStringLiteral("isLiked")).toBool();
+    const bool liked = LikeReply::fromJson(reply.map()).isLiked.value_or(false);
     MusicPlayState &state = MusicPlayState::instance();
     // Only the song the player still holds is stored again; its other fields
     // are the player's own, newer than the copy the caller took.

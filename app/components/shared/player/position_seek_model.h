@@ -11,9 +11,11 @@
 class PositionSeekModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 positionMs READ positionMs WRITE setPositionMs NOTIFY positionMsChanged)
-    Q_PROPERTY(qint64 durationMs READ durationMs WRITE setDurationMs NOTIFY changed)
-    Q_PROPERTY(qint64 visibleValueMs READ visibleValueMs NOTIFY changed)
+    // Milliseconds as the views' numbers (a double holds every whole
+    // millisecond up to 2^53); whole milliseconds inside.
+    Q_PROPERTY(double positionMs READ viewPositionMs WRITE setViewPositionMs NOTIFY positionMsChanged)
+    Q_PROPERTY(double durationMs READ viewDurationMs WRITE setViewDurationMs NOTIFY changed)
+    Q_PROPERTY(double visibleValueMs READ viewVisibleValueMs NOTIFY changed)
     Q_PROPERTY(bool isDragging READ isDragging NOTIFY changed)
     Q_PROPERTY(QString label READ label NOTIFY changed)
     Q_PROPERTY(double percent READ percent NOTIFY changed)
@@ -29,6 +31,11 @@ public:
     qint64 durationMs() const { return m_durationMs; }
     void setDurationMs(qint64 value);
     qint64 visibleValueMs() const { return m_visibleValueMs; }
+    double viewPositionMs() const { return double(m_positionMs); }
+    void setViewPositionMs(double value) { setPositionMs(qRound64(value)); }
+    double viewDurationMs() const { return double(m_durationMs); }
+    void setViewDurationMs(double value) { setDurationMs(qRound64(value)); }
+    double viewVisibleValueMs() const { return double(m_visibleValueMs); }
     bool isDragging() const { return m_isDragging; }
     QString label() const { return m_label; }
     double percent() const;

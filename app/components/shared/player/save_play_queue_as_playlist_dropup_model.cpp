@@ -2,22 +2,24 @@
 #include "common/services/api_reply.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/notifiers/music_play_state.h"
 #include "common/notifiers/user_session.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/utils/snack_bar_helper.h"
 #include "components/shared/dropups/dropup_actions.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 void SavePlayQueueAsPlaylistDropupModel::initState(QObject *)
 {
+    setPlayQueue(MusicPlayState::instance().userPlayQueue());
     // The names already held serve at once; the fresh list replaces them.
     GlobalAPIActions::getExistingUserPlaylists();
 }
 
-void SavePlayQueueAsPlaylistDropupModel::setPlayQueueSongs(const QJsonArray &songs)
+void SavePlayQueueAsPlaylistDropupModel::setPlayQueue(const PlayerQueue &songs)
 {
     m_songs = songs;
     Q_EMIT changed();
@@ -55,11 +57,11 @@ QStringList SavePlayQueueAsPlaylistDropupModel::matchingNames(const QStringList 
     return out;
 }
 
-QString SavePlayQueueAsPlaylistDropupModel::songIdsText(const QJsonArray &queue)
+QString SavePlayQueueAsPlaylistDropupModel::songIdsText(const PlayerQueue &queue)
 {
     QJsonArray ids;
-    for (const QJsonValue &item : queue)
-        ids.append(item.toObject().value(QStringLiteral("entity")).toObject().value(QStringLiteral("id")));
+    for (const PlayerQueueItem &item : queue)
+        ids.append(item.idAsSent());
     return QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
 }
 

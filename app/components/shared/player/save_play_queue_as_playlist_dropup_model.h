@@ -2,11 +2,12 @@
 // The sheet that saves the play queue as a playlist: a name typed or picked
 // from the user's playlists (a prefix match, ignoring case, on the names
 // AppState holds), and one request that stores the queue's songs under it;
-// the server creates or updates the playlist by its name.
+// the server creates or updates the playlist by its name. The queue saved is
+// the user's play queue as it is when the sheet opens.
 
+#include "common/models/player_queue_item.h"
 #include "ff/ff_model.h"
 
-#include <QJsonArray>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -18,7 +19,6 @@
 class SavePlayQueueAsPlaylistDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonArray playQueueSongs READ playQueueSongs WRITE setPlayQueueSongs NOTIFY changed)
     // Awaited after a successful save (a DropupCallback or a JS function).
     Q_PROPERTY(QVariant savedCallback READ savedCallback WRITE setSavedCallback NOTIFY changed)
     Q_PROPERTY(QString playlistName READ playlistName WRITE setPlaylistName NOTIFY changed)
@@ -31,8 +31,8 @@ public:
 
     explicit SavePlayQueueAsPlaylistDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    QJsonArray playQueueSongs() const { return m_songs; }
-    void setPlayQueueSongs(const QJsonArray &songs);
+    const PlayerQueue &playQueue() const { return m_songs; }
+    void setPlayQueue(const PlayerQueue &songs);
     QVariant savedCallback() const { return m_onSaved; }
     void setSavedCallback(const QVariant &callback);
     QString playlistName() const { return m_name; }
@@ -44,8 +44,9 @@ public:
     // Every name of `names`, in their order, that starts with `text` ignoring
     // case; none for a blank text.
     static QStringList matchingNames(const QStringList &names, const QString &text);
-    // "song_ids": the entity ids of the queue items, in queue order, as a JSON array text.
-    static QString songIdsText(const QJsonArray &queue);
+    // "song_ids": the songs' ids as the platform wrote them, in queue order,
+    // as a JSON array text.
+    static QString songIdsText(const PlayerQueue &queue);
 
     // The name typed: recomputes the suggestions (a blank name keeps them
     // and the picked state as they were).
@@ -62,7 +63,7 @@ protected:
     void initState(QObject *) override;
 
 private:
-    QJsonArray m_songs;
+    PlayerQueue m_songs;
     QVariant m_onSaved;
     QString m_name;
     QStringList m_matches;

@@ -12,7 +12,8 @@ Item {
     id: root
     objectName: "galleryVideoPlayer"
 
-    property var videoId: null
+    // The video's id as text.
+    property string videoId
     property bool isOwnVideo: false
     property bool isYouTubeVideo: false
     property string videoUrl

@@ -11,7 +11,7 @@ Item {
 
     property VideoScreenPlayerModel playerModel: null
 
-    readonly property bool playing: playerModel !== null && playerModel.isPlaying === true
+    readonly property bool playing: playerModel !== null && playerModel.isPlaying
     height: 48
 
     Rectangle {

@@ -16,11 +16,6 @@
 
 namespace {
 
-bool galleryAmountUnknown(const QJsonValue &value)
-{
-    return value.isNull() || value.isUndefined();
-}
-
 QString galleryStopMessage(qint64 unpaidUnits)
 {
     if (unpaidUnits > 0) {
@@ -40,7 +35,7 @@ QString GalleryVideoPlayerModel::youTubeUnsupportedText()
     return QStringLiteral("Youtube videos unsupported on the Windows app");
 }
 
-void GalleryVideoPlayerModel::setVideoId(const QJsonValue &id)
+void GalleryVideoPlayerModel::setVideoId(const QString &id)
 {
     if (m_videoId == id)
         return;
@@ -108,7 +103,7 @@ QCoro::Task<void> GalleryVideoPlayerModel::onVideoChanged()
     // A new video is a new play record, opened at its first play.
     ++m_record;
     m_videoPlayStartPosted = false;
-    m_listenId = QJsonValue::Null;
+    m_listenId = ListenId();
     setPlaying(std::nullopt);
     Q_EMIT recordChanged();
     co_await loadVideo();
@@ -219,25 +214,25 @@ QCoro::Task<void> GalleryVideoPlayerModel::recordVideoPlayStart()
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayStart(), true, body));
     if (!self || record != m_record || !reply.success())
         co_return;
-    m_listenId = reply.value(QLatin1String("listen_id"));
+    m_listenId = ListenStartReply::fromJson(reply.map()).listenId;
     Q_EMIT recordChanged();
 }
 
 QCoro::Task<void> GalleryVideoPlayerModel::recordVideoPlayPause()
 {
-    if (galleryAmountUnknown(m_listenId))
+    if (m_listenId.isEmpty())
         co_return;
     ApiMap body;
-    body.set(QStringLiteral("listen_id"), ApiValue(m_listenId));
+    body.set(QStringLiteral("listen_id"), ApiValue(m_listenId.asSent));
     co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayPause(), true, body);
 }
 
 QCoro::Task<void> GalleryVideoPlayerModel::recordVideoPlayResumptionAfterPause()
 {
-    if (galleryAmountUnknown(m_listenId))
+    if (m_listenId.isEmpty())
         co_return;
     ApiMap body;
-    body.set(QStringLiteral("listen_id"), ApiValue(m_listenId));
+    body.set(QStringLiteral("listen_id"), ApiValue(m_listenId.asSent));
     co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayResumption(), true, body);
 }
 
@@ -255,11 +250,11 @@ QCoro::Task<void> GalleryVideoPlayerModel::recordVideoPlayEnd()
     body.set(QStringLiteral("video_id"), ApiValue(m_recordVideoId));
     body.set(QStringLiteral("seconds"), seconds);
     body.set(QStringLiteral("listen_id"),
-             galleryAmountUnknown(m_listenId) ? ApiValue(QString()) : ApiValue(m_listenId));
+             m_listenId.isEmpty() ? ApiValue(QString()) : ApiValue(m_listenId.asSent));
     body.set(QStringLiteral("is_mobile_app"), true);
     const ApiReply reply(
         co_await APIService::postRequest(PlayerEndpoints::recordSongListenOrVideoPlayEnd(), true, body));
     // No offline store for video plays: a refused end is not sent again.
     if (reply.success())
-        WalletState::instance().setPLIMBalance(reply.value(QLatin1String("balance")));
+        WalletState::instance().setPLIMBalance(ListenEndReply::fromJson(reply.map()).balance);
 }

@@ -8,16 +8,17 @@
 // video is the user's own; otherwise it stops and the page closes. Video-service
 // videos are not played here.
 
+#include "common/models/player_values.h"
 #include "components/shared/video_player/video_screen_player_model.h"
 
 #include <QCoroTask>
-#include <QJsonValue>
 #include <QtQml/qqmlregistration.h>
 
 class GalleryVideoPlayerModel : public VideoScreenPlayerModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue videoId READ videoId WRITE setVideoId NOTIFY videoIdChanged)
+    // The video's id as text (5, 5.0 and "5" are one video); "" for none.
+    Q_PROPERTY(QString videoId READ videoId WRITE setVideoId NOTIFY videoIdChanged)
     Q_PROPERTY(bool isOwnVideo READ isOwnVideo WRITE setIsOwnVideo NOTIFY flagsChanged)
     Q_PROPERTY(bool isYouTubeVideo READ isYouTubeVideo WRITE setIsYouTubeVideo NOTIFY flagsChanged)
     Q_PROPERTY(bool videoPlayStartPosted READ videoPlayStartPosted NOTIFY recordChanged)
@@ -29,14 +30,15 @@ public:
 
     static QString youTubeUnsupportedText();
 
-    QJsonValue videoId() const { return m_videoId; }
-    void setVideoId(const QJsonValue &id);
+    QString videoId() const { return m_videoId; }
+    void setVideoId(const QString &id);
     bool isOwnVideo() const { return m_isOwnVideo; }
     void setIsOwnVideo(bool own);
     bool isYouTubeVideo() const { return m_isYouTubeVideo; }
     void setIsYouTubeVideo(bool youTube);
 
-    QJsonValue listenId() const { return m_listenId; }
+    // Empty while no play record is open.
+    const ListenId &listenId() const { return m_listenId; }
     bool videoPlayStartPosted() const { return m_videoPlayStartPosted; }
     bool videoPlayEndPosted() const { return m_videoPlayEndPosted; }
     qint64 playedSeconds() const { return m_playedMs / 1000; }
@@ -65,9 +67,9 @@ private:
     QCoro::Task<void> onVideoChanged();
     void calculateVideoPlayDuration(qint64 positionMs);
 
-    QJsonValue m_videoId;
+    QString m_videoId;
     // The video of the play record: the one loaded last.
-    QJsonValue m_recordVideoId;
+    QString m_recordVideoId;
     bool m_isOwnVideo = false;
     bool m_isYouTubeVideo = false;
 
@@ -76,7 +78,7 @@ private:
     bool m_seekPerformed = false;
     qint64 m_seekStartPositionMs = 0;
     bool m_balanceCheckInProgress = false;
-    QJsonValue m_listenId{QJsonValue::Null};
+    ListenId m_listenId;
     bool m_videoPlayStartPosted = false;
     bool m_videoPlayEndPosted = false;
     // One per play record: a reply that comes back after the video changed

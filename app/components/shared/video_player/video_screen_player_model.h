@@ -21,11 +21,13 @@ class VideoScreenPlayerModel : public FFModel {
     Q_PROPERTY(QString videoUrl READ videoUrl WRITE setVideoUrl NOTIFY videoUrlChanged)
     Q_PROPERTY(QObject *videoOutput READ videoOutput WRITE setVideoOutput NOTIFY videoOutputChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    // Null until the first notification of the player, then its playing state.
-    Q_PROPERTY(QVariant isPlaying READ isPlayingValue NOTIFY stateChanged)
+    // The views show a video as playing only once the player said so.
+    Q_PROPERTY(bool isPlaying READ isShownPlaying NOTIFY stateChanged)
     Q_PROPERTY(bool hasController READ hasController NOTIFY stateChanged)
-    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
-    Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY positionChanged)
+    // Milliseconds as the views' numbers (a double holds every whole
+    // millisecond up to 2^53).
+    Q_PROPERTY(double positionMs READ viewPositionMs NOTIFY positionChanged)
+    Q_PROPERTY(double durationMs READ viewDurationMs NOTIFY positionChanged)
     Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY positionChanged)
     Q_PROPERTY(bool isFullScreen READ isFullScreen NOTIFY fullScreenChanged)
@@ -39,11 +41,14 @@ public:
     QObject *videoOutput() const { return m_videoOutput; }
     void setVideoOutput(QObject *output);
     bool isLoading() const { return m_isLoading; }
-    QVariant isPlayingValue() const { return m_isPlaying ? QVariant(*m_isPlaying) : QVariant(); }
+    // None until the first notification of the player, then its playing state.
     std::optional<bool> isPlaying() const { return m_isPlaying; }
+    bool isShownPlaying() const { return m_isPlaying.value_or(false); }
     bool hasController() const { return m_player != nullptr; }
     qint64 positionMs() const { return m_positionMs; }
     qint64 durationMs() const { return m_durationMs; }
+    double viewPositionMs() const { return double(m_positionMs); }
+    double viewDurationMs() const { return double(m_durationMs); }
     bool isFullScreen() const { return m_isFullScreen; }
     QString positionText() const;
     QString durationText() const;

@@ -510,12 +510,13 @@ void VectorMapScreenModel::playButtonTapped()
     [](QPointer<VectorMapScreenModel> self) -> QCoro::Task<void> {
         self->m_startingPlayback = true;
         Q_EMIT self->listingsStateChanged();
-        MusicPlayState::LoadMoreFn more = [self]() -> QCoro::Task<QJsonArray> {
+        MusicPlayState::LoadMoreFn more = [self]() -> QCoro::Task<PlayPage> {
             if (!self)
-                co_return QJsonArray();
-            co_return co_await self->loadMoreDataForPlayer();
+                co_return PlayPage();
+            co_return PlayPages::fromJson(co_await self->loadMoreDataForPlayer());
         };
-        co_await PlayerActions::playPageSongs(self->m_paged.playable(), more, QStringLiteral("discover"));
+        co_await PlayerActions::playPageSongs(PlayPages::fromJson(self->m_paged.playable()), more,
+                                              QStringLiteral("discover"));
         if (!self)
             co_return;
         self->m_startingPlayback = false;

@@ -168,8 +168,8 @@ private Q_SLOTS:
         player.setIsPlaying(false);
         player.setUserPlayQueue(PlayerQueue());
         player.setPlayEntityType(std::nullopt);
-        player.setPlayEntityId(QJsonValue::Null);
-        player.setListenId(QJsonValue::Null);
+        player.setPlayEntityId(QString());
+        player.setListenId(ListenId());
         m_media.reset();
         m_media.install(m_platform);
         signInAs(MediaPlatform::kLena, QStringLiteral("lena-listener"));
@@ -749,11 +749,11 @@ private Q_SLOTS:
         tap("play");
         if (page) {
             QTRY_COMPARE(MusicPlayState::instance().playPageType(), std::optional<QString>("discover"));
-            QCOMPARE(MusicPlayState::instance().playPagePlayableEntitiesList(), entities);
+            QCOMPARE(MusicPlayState::instance().playPagePlayableEntitiesList(), PlayPages::fromJson(entities));
             QVERIFY(SheetPresenter::instance().anyOpen());
         } else {
             QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
-            QCOMPARE(MusicPlayState::instance().playEntityId().toInteger(), 951);
+            QCOMPARE(MusicPlayState::instance().playEntityId(), QStringLiteral("951"));
             QCOMPARE(MusicPlayState::instance().playEntityType(), std::optional<QString>("album"));
         }
     }
@@ -775,8 +775,8 @@ private Q_SLOTS:
         MusicPlayState &player = MusicPlayState::instance();
         player.setCurrentSong(QJsonObject{{"id", 901}, {"type", "song"}});
         player.setPlayEntityType(kind);
-        player.setPlayEntityId(id);
-        player.setListenId(55);
+        player.setPlayEntityId(QString::number(id));
+        player.setListenId(ListenId::fromJson(55));
         player.setIsPlaying(true);
         QVERIFY(open<MediaActionsDropupModel>(widgetFor(kind, listingFor(kind, id, "lena-listener"))));
         QCOMPARE(rowItem("play")->property("iconName").toString(), QStringLiteral("ri-pause-fill"));

@@ -236,7 +236,7 @@ private slots:
         MusicPlayState &player = MusicPlayState::instance();
         player.setCurrentSong(QJsonObject{{"id", 9}});
         player.setPlayEntityType(QStringLiteral("playlist"));
-        player.setPlayEntityId(5);
+        player.setPlayEntityId(QStringLiteral("5"));
         player.setIsPlaying(true);
         QVERIFY(playlist.isPlaying());
         QVERIFY(!album.isPlaying());

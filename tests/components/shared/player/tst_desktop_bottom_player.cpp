@@ -12,6 +12,7 @@
 #include "components/shared/player/position_seek_model.h"
 #include "ff/icons.h"
 #include "support/player_test_support.h"
+#include "support/qml_harness.h"
 
 #include <QJsonArray>
 #include <QScopeGuard>
@@ -78,6 +79,29 @@ private Q_SLOTS:
         // Idle again: the next position moves it.
         seek.setPositionMs(positionMs + 1000);
         QCOMPARE(seek.visibleValueMs(), positionMs + 1000);
+    }
+
+    // The bar takes positions as the views' numbers: past the 24 days an int
+    // holds, a position and a duration arrive whole and the seek reports the
+    // millisecond dragged to.
+    void longPositionsReachTheBarWhole()
+    {
+        QmlHarness h;
+        QObject *bar = h.create("import QtQuick\nimport Ondrix.Components\n"
+                                "PositionSeekWidget { positionMs: 3000000001; durationMs: 4000000000 }");
+        QVERIFY2(bar, qPrintable(testsupport::joined(h.messages())));
+        auto *seek = bar->findChild<PositionSeekModel *>();
+        QVERIFY(seek);
+        QCOMPARE(seek->positionMs(), qint64(3000000001));
+        QCOMPARE(seek->durationMs(), qint64(4000000000));
+        QCOMPARE(seek->visibleValueMs(), qint64(3000000001));
+        QSignalSpy told(bar, SIGNAL(seek(double)));
+        seek->dragStarted();
+        seek->valueChangedTo(3500000000.4);
+        seek->dragEnded();
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0).toDouble(), 3500000000.0);
+        QVERIFY2(h.messages().isEmpty(), qPrintable(testsupport::joined(h.messages())));
     }
 
     void volumeGlyphs_data()

@@ -229,7 +229,7 @@ private Q_SLOTS:
         PlayQueueModel queueModel;
         await(queueModel.getPlayQueue());
         SavePlayQueueAsPlaylistDropupModel sheet;
-        sheet.setPlayQueueSongs(PlayerQueues::toJson(MusicPlayState::instance().userPlayQueue()));
+        sheet.setPlayQueue(MusicPlayState::instance().userPlayQueue());
 
         // A blank name sends nothing.
         sheet.setPlaylistName(QStringLiteral("   "));
@@ -261,8 +261,7 @@ private Q_SLOTS:
         QCOMPARE(model.rows().size(), 2);
         QCOMPARE(model.rows().at(0).title, QStringLiteral("Song 2"));
         QCOMPARE(model.rows().at(1).title, QStringLiteral("Song 3"));
-        QCOMPARE(SavePlayQueueAsPlaylistDropupModel::songIdsText(
-                     PlayerQueues::toJson(MusicPlayState::instance().userPlayQueue())),
+        QCOMPARE(SavePlayQueueAsPlaylistDropupModel::songIdsText(MusicPlayState::instance().userPlayQueue()),
                  QStringLiteral("[2,3]"));
     }
 

@@ -401,15 +401,15 @@ ListView {
 
         // At the end of the queue the next play-page entity's first song is next.
         MusicPlayState &s = MusicPlayState::instance();
-        s.setPlayPagePlayableEntitiesList(QJsonArray{
+        s.setPlayPagePlayableEntitiesList(PlayPages::fromJson(QJsonArray{
             QJsonObject{{"entity_type", "album"}, {"songs", QJsonArray{}}},
-            QJsonObject{{"entity_type", "song"}, {"song", m.data.itemOf(1)}}});
+            QJsonObject{{"entity_type", "song"}, {"song", m.data.itemOf(1)}}}));
         s.setPlayPagePlayableEntitiesCurrentIndex(0);
         QTRY_COMPARE(entityId(content.nextItem()), 1);
         s.setPlayPagePlayableEntitiesCurrentIndex(1);
         QTRY_VERIFY(!content.hasNext());
-        s.setPlayPagePlayableEntitiesList(QJsonArray{QJsonObject{{"entity_type", "album"}, {"songs", QJsonArray{}}},
-                                                     QJsonObject{{"entity_type", "album"}, {"songs", QJsonArray{}}}});
+        s.setPlayPagePlayableEntitiesList(PlayPages::fromJson(QJsonArray{QJsonObject{{"entity_type", "album"}, {"songs", QJsonArray{}}},
+                                                     QJsonObject{{"entity_type", "album"}, {"songs", QJsonArray{}}}}));
         s.setPlayPagePlayableEntitiesCurrentIndex(0);
         QVERIFY(!content.hasNext());
     }

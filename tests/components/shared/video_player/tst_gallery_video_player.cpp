@@ -27,7 +27,7 @@ constexpr qint64 kOtherVideo = 8;
 std::unique_ptr<GalleryVideoPlayerModel> showVideo(qint64 videoId, bool own = false, bool youTube = false)
 {
     auto model = std::make_unique<GalleryVideoPlayerModel>();
-    model->setVideoId(videoId);
+    model->setVideoId(QString::number(videoId));
     model->setIsOwnVideo(own);
     model->setIsYouTubeVideo(youTube);
     model->setVideoUrl(QStringLiteral("https://cdn.test/videos/%1.mp4").arg(videoId));
@@ -74,11 +74,11 @@ private Q_SLOTS:
         QVERIFY(!player->isLoading());
 
         video->setPlaying(true);
-        QTRY_VERIFY(!player->listenId().isNull());
+        QTRY_VERIFY(!player->listenId().isEmpty());
         const RecordedRequest start = m.lastRequest(PlayerEndpoints::recordSongListenOrVideoPlayStart());
         QCOMPARE(start.field("entity_type"), QStringLiteral("video"));
         QCOMPARE(start.field("entity_id"), QStringLiteral("7"));
-        const QString listenId = QString::number(player->listenId().toInteger());
+        const QString listenId = player->listenId().text;
 
         watch(video, 0, 6000);
         video->pause();
@@ -118,7 +118,7 @@ private Q_SLOTS:
         video->setPlaying(false);
         video->setPlaying(true);
         watch(video, 0, 3000);
-        QTRY_VERIFY(!player->listenId().isNull());
+        QTRY_VERIFY(!player->listenId().isEmpty());
         QVERIFY(PlayerFixture::settle());
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayStart()), 1);
 
@@ -139,11 +139,11 @@ private Q_SLOTS:
         auto player = showVideo(kVideo);
         QPointer<ScriptedVideoPlayback> first = videos->last();
         first->setPlaying(true);
-        QTRY_VERIFY(!player->listenId().isNull());
-        const QString firstListen = QString::number(player->listenId().toInteger());
+        QTRY_VERIFY(!player->listenId().isEmpty());
+        const QString firstListen = player->listenId().text;
         watch(first, 0, 5000);
 
-        player->setVideoId(kOtherVideo);
+        player->setVideoId(QString::number(kOtherVideo));
         player->setVideoUrl(QStringLiteral("https://cdn.test/videos/8.mp4"));
         QTRY_COMPARE(videos->made.size(), 2);
         // The old video's record is closed with its own seconds, before its player ends.
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(m.data.acceptedVideoPlayEnds.first().value("seconds").toString(), QStringLiteral("5"));
         QCOMPARE(m.data.acceptedVideoPlayEnds.first().value("listen_id").toString(), firstListen);
         QVERIFY(first.isNull() || first->disposed);
-        QVERIFY(player->listenId().isNull());
+        QVERIFY(player->listenId().isEmpty());
         QVERIFY(!player->videoPlayStartPosted());
         QVERIFY(!player->videoPlayEndPosted());
         QVERIFY(!player->isPlaying().has_value());
@@ -160,13 +160,13 @@ private Q_SLOTS:
 
         ScriptedVideoPlayback *second = videos->last();
         second->setPlaying(true);
-        QTRY_VERIFY(!player->listenId().isNull());
+        QTRY_VERIFY(!player->listenId().isEmpty());
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayStart()), 2);
         QCOMPARE(m.lastRequest(PlayerEndpoints::recordSongListenOrVideoPlayStart()).field("entity_id"),
                  QStringLiteral("8"));
         // Its first play is a start, never a resumption of the record before.
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayResumption()), 0);
-        const QString secondListen = QString::number(player->listenId().toInteger());
+        const QString secondListen = player->listenId().text;
         QVERIFY(secondListen != firstListen);
         watch(second, 0, 3000);
         player->dispose();
@@ -255,7 +255,7 @@ private Q_SLOTS:
         video->pause();
         video->play();
         QVERIFY(PlayerFixture::settle());
-        QVERIFY(player->listenId().isNull());
+        QVERIFY(player->listenId().isEmpty());
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayPause()), 0);
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayResumption()), 0);
         player->dispose();
@@ -275,7 +275,7 @@ private Q_SLOTS:
         auto brief = showVideo(kVideo);
         videos->last()->setPlaying(true);
         videos->last()->setPosition(800);
-        QTRY_VERIFY(!brief->listenId().isNull());
+        QTRY_VERIFY(!brief->listenId().isEmpty());
         brief->dispose();
         QVERIFY(PlayerFixture::settle());
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayEnd()), 0);

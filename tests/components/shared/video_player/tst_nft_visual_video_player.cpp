@@ -34,7 +34,7 @@ private Q_SLOTS:
         ScriptedVideoPlaybacks videos;
         QCoro::waitFor(PlayerActions::playItem(1, m.data.songs.value(1), "song"));
         QTRY_VERIFY(MusicPlayState::instance().isPlaying());
-        QTRY_VERIFY(!MusicPlayState::instance().listenId().isNull());
+        QTRY_VERIFY(!MusicPlayState::instance().listenId().isEmpty());
 
         AppState::instance().setCurrentRouterLocation(QStringLiteral("/NFTVisualVideoPlayerScreen"));
         auto screen = std::make_unique<NFTVisualVideoPlayerScreenModel>();

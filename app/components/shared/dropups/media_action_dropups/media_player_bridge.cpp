@@ -20,7 +20,7 @@ namespace MediaPlayerBridge {
 QJsonValue currentSong()
 {
     const MusicPlayState &state = MusicPlayState::instance();
-    return state.hasCurrentSong() ? QJsonValue(state.currentSongJson()) : QJsonValue(QJsonValue::Null);
+    return state.hasCurrentSong() ? QJsonValue(state.currentItem().entity()) : QJsonValue(QJsonValue::Null);
 }
 
 QString currentItemType()
@@ -49,13 +49,13 @@ bool isPlayingSong(const QJsonValue &songId)
 bool isCurrentEntity(const QString &type, const QJsonValue &id)
 {
     const MusicPlayState &state = MusicPlayState::instance();
-    return state.hasCurrentSong() && state.playEntityType() == type && MediaSheet::sameId(state.playEntityId(), id);
+    return state.hasCurrentSong() && state.playEntityType() == type && MediaSheet::sameId(QJsonValue(state.playEntityId()), id);
 }
 
 bool isPlayingEntity(const QString &type, const QJsonValue &id)
 {
     const MusicPlayState &state = MusicPlayState::instance();
-    return state.isPlaying() && state.playEntityType() == type && MediaSheet::sameId(state.playEntityId(), id);
+    return state.isPlaying() && state.playEntityType() == type && MediaSheet::sameId(QJsonValue(state.playEntityId()), id);
 }
 
 void setCurrentItemLiked(bool liked)
@@ -77,9 +77,9 @@ bool areAllSongsInPlayQueue(const QJsonArray &songIds)
 // their own holds the arguments.)
 QCoro::Task<void> playOrPauseSong() { return PlayerActions::playOrPauseSong(); }
 
-QCoro::Task<void> playPageSongs(QJsonArray playableEntities, LoadMoreFn loadMore, QString pageType, int startIndex)
+QCoro::Task<void> playPageSongs(const QJsonArray &playableEntities, LoadMoreFn loadMore, QString pageType, int startIndex)
 {
-    return PlayerActions::playPageSongs(std::move(playableEntities), std::move(loadMore), std::move(pageType),
+    return PlayerActions::playPageSongs(PlayPages::fromJson(playableEntities), std::move(loadMore), std::move(pageType),
                                         startIndex);
 }
 
@@ -149,9 +149,9 @@ LoadMoreFn loadMoreFrom(QObject *context, const QVariant &callback)
         return {};
     QPointer<QObject> guard(context);
     const QJSValue function = callback.value<QJSValue>();
-    return [guard, function]() -> QCoro::Task<QJsonArray> {
+    return [guard, function]() -> QCoro::Task<PlayPage> {
         const QJsonValue more = co_await callForValue(guard, function);
-        co_return more.toArray();
+        co_return PlayPages::fromJson(more);
     };
 }
 

@@ -3,6 +3,8 @@
 // item, what plays, the user's play queue, and the play commands. One place
 // for the sheets' questions, so every sheet asks them the same way.
 
+#include "common/models/player_values.h"
+
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -15,7 +17,8 @@
 
 namespace MediaPlayerBridge {
 
-using LoadMoreFn = std::function<QCoro::Task<QJsonArray>()>;
+// The page's longer list, read once as it arrives from the view.
+using LoadMoreFn = std::function<QCoro::Task<PlayPage>()>;
 
 // The player's current item, null while nothing is loaded.
 QJsonValue currentSong();
@@ -40,7 +43,8 @@ bool isSongInPlayQueue(const QJsonValue &songId);
 bool areAllSongsInPlayQueue(const QJsonArray &songIds);
 
 QCoro::Task<void> playOrPauseSong();
-QCoro::Task<void> playPageSongs(QJsonArray playableEntities, LoadMoreFn loadMore, QString pageType, int startIndex);
+// The page's entities as the view handed them.
+QCoro::Task<void> playPageSongs(const QJsonArray &playableEntities, LoadMoreFn loadMore, QString pageType, int startIndex);
 QCoro::Task<void> playItem(QJsonValue entityId, QJsonValue entityJson, QString entityType);
 
 // A page's load-more action from an opener's callback (a view's function

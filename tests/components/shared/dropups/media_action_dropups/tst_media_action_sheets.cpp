@@ -130,8 +130,8 @@ private Q_SLOTS:
         player.setIsPlaying(false);
         player.setUserPlayQueue(PlayerQueue());
         player.setPlayEntityType(std::nullopt);
-        player.setPlayEntityId(QJsonValue::Null);
-        player.setListenId(QJsonValue::Null);
+        player.setPlayEntityId(QString());
+        player.setListenId(ListenId());
         m_media.reset();
         m_media.install(m_platform);
         signInAs(MediaPlatform::kLena, QStringLiteral("lena-listener"));
@@ -403,9 +403,9 @@ private Q_SLOTS:
         QVERIFY(open<AlbumActionsDropupModel>(DropupWidget::named(AlbumActionsDropupModel::view(), properties)));
         tap("play");
         QTRY_COMPARE(MusicPlayState::instance().playPageType(), std::optional<QString>("library"));
-        QCOMPARE(MusicPlayState::instance().playPagePlayableEntitiesList(), page);
+        QCOMPARE(MusicPlayState::instance().playPagePlayableEntitiesList(), PlayPages::fromJson(page));
         QCOMPARE(MusicPlayState::instance().playPagePlayableEntitiesCurrentIndex(), 1);
-        QCOMPARE(MusicPlayState::instance().playEntityId().toInteger(), 951);
+        QCOMPARE(MusicPlayState::instance().playEntityId(), QStringLiteral("951"));
         QVERIFY(SheetPresenter::instance().anyOpen());
     }
 
@@ -425,8 +425,8 @@ private Q_SLOTS:
         MusicPlayState &player = MusicPlayState::instance();
         player.setCurrentSong(QJsonObject{{"id", 901}, {"type", "song"}});
         player.setPlayEntityType(kind);
-        player.setPlayEntityId(id);
-        player.setListenId(55);
+        player.setPlayEntityId(QString::number(id));
+        player.setListenId(ListenId::fromJson(55));
         player.setIsPlaying(true);
         const QJsonObject listing = listingFor(kind, id, "lena-listener");
         QVERIFY(open<MediaActionsDropupModel>(kind == "song"    ? SongActionsDropupModel::widget(listing)
