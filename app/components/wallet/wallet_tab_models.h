@@ -100,11 +100,13 @@ struct WalletCollectibleRow {
     Q_GADGET
     QML_VALUE_TYPE(walletCollectibleRow)
     Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QJsonObject nft MEMBER nft CONSTANT)
+    Q_PROPERTY(QVariantMap nft READ nftValue CONSTANT)
 
 public:
     QString id;
     QJsonObject nft;
+
+    QVariantMap nftValue() const { return nft.toVariantMap(); }
     bool operator==(const WalletCollectibleRow &) const = default;
 };
 

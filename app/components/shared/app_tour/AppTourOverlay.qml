@@ -48,7 +48,8 @@ Item {
         current = -1
         next()
     }
-    function targetOf(s: appTourStep): Item {
+    // `resolveTarget` is the page's callback.
+    function targetOf(s) {
         return s.anchor && root.resolveTarget ? root.resolveTarget(s.anchor) : null
     }
     function next() {
