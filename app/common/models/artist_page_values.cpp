@@ -73,6 +73,16 @@ PageMembersReply PageMembersReply::fromJson(const QJsonObject &reply)
                             PageMember::listFromJson(reply.value(QLatin1String("pending")))};
 }
 
+QStringList PageLocations::suggestionsOf(const QJsonObject &reply)
+{
+    const QJsonArray locations = reply.value(QLatin1String("locations")).toArray();
+    QStringList names;
+    for (const QJsonValue &v : locations.isEmpty() ? QJsonArray() : locations.first().toArray())
+        if (v.isString())
+            names.append(v.toString());
+    return names;
+}
+
 QList<PageInvitee> PageInvitee::searchResultsFromJson(const QJsonObject &reply)
 {
     return listFromJson(reply.value(QLatin1String("people")));

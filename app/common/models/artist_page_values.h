@@ -82,6 +82,12 @@ struct PageMembersReply {
     static PageMembersReply fromJson(const QJsonObject &reply);
 };
 
+namespace PageLocations {
+// The place names a location search's reply suggests (its first list of
+// names), in order; anything that is no text is skipped.
+QStringList suggestionsOf(const QJsonObject &reply);
+} // namespace PageLocations
+
 // A profile the invite search found, not in the page yet.
 struct PageInvitee {
     QString id; // sent by the invitation
