@@ -32,7 +32,7 @@ Item {
     implicitWidth: 200
     height: list.height
 
-    onHighlightedIndexChanged: Qt.callLater(root.revealHighlighted)
+    onHighlightedIndexChanged: FFUtil.afterFrame(root, () => root.revealHighlighted())
     function revealHighlighted() {
         if (highlightedIndex >= 0 && highlightedIndex < list.count)
             list.positionViewAtIndex(highlightedIndex, ListView.Center)

@@ -178,7 +178,8 @@ Item {
             elevation: root.elevation
         }
 
-        contentItem: Column {
+        // Made outside the deferred contentItem, so the ids inside resolve at once.
+        readonly property Column body: Column {
             Item {
                 visible: root.isSearchable
                 width: menu.width
@@ -265,5 +266,6 @@ Item {
                 }
             }
         }
+        contentItem: menu.body
     }
 }

@@ -1,5 +1,6 @@
 #include "ff/ff_util.h"
 
+#include "ff/frame_scheduler.h"
 #include "ff/text_editing_controller.h"
 #include "ff/window_metrics.h"
 
@@ -318,6 +319,17 @@ RouteObserver &routeObserver()
 {
     static RouteObserver *observer = new RouteObserver;
     return *observer;
+}
+
+void FFUtil::afterFrame(QObject *guard, const QJSValue &fn) const
+{
+    if (!fn.isCallable())
+        return;
+    FrameScheduler::afterFrame([fn]() mutable {
+        const QJSValue result = fn.call();
+        if (result.isError())
+            qWarning("%s", qPrintable(result.toString()));
+    }, guard);
 }
 
 QString FFUtil::dateTimeFormat(const QString &format, const QDateTime &dateTime) const

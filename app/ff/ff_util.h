@@ -3,6 +3,7 @@
 // an optional controller, date and number texts and the narrow-width test.
 
 #include <QDateTime>
+#include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -161,6 +162,9 @@ public:
     Q_INVOKABLE QString formatNumber(const QVariant &value) const;
     Q_INVOKABLE QString valueOrDefault(const QString &value, const QString &defaultValue) const;
     Q_INVOKABLE bool isMobileWidth() const { return ::isMobileWidth(); }
+    // Calls `fn` once the current frame is drawn (FrameScheduler), unless
+    // `guard` is gone by then; an error it throws is a warning.
+    Q_INVOKABLE void afterFrame(QObject *guard, const QJSValue &fn) const;
 
 private:
     FFUtil() = default;

@@ -91,6 +91,10 @@ QVariantMap initialPropertiesFor(const QString &file, AppRouter *router, QObject
         return {{"controller", QVariant::fromValue(webViewWindow)}};
     if (file == QLatin1String("Kit/nav/PageStackView.qml"))
         return {{"stack", QVariant::fromValue<QObject *>(router->branchStack(0))}};
+    // One row of a stack, making the router's stand-in page.
+    if (file == QLatin1String("Kit/nav/PageStackEntry.qml"))
+        return {{"index", 0}, {"view", "RoutePlaceholderPage"}, {"pageProperties", QVariantMap()},
+                {"isShell", false}, {"framed", false}};
     return plain.value(file);
 }
 

@@ -27,7 +27,7 @@ Item {
     // splash screen's backdrop): the background under it would only be overdrawn.
     property bool bodyCoversPage: false
     // The page paints every pixel of itself, so the frame behind it need not.
-    readonly property bool paintsWholePage: true
+    FFPage.paintsWholePage: true
 
     readonly property CustomPageScaffoldState scaffoldState: pageState
     readonly property alias bodyItem: bodyArea

@@ -56,6 +56,38 @@ ArtistPage ArtistPage::fromJson(const QJsonObject &json)
 
 QList<ArtistPage> ArtistPage::listFromJson(const QJsonValue &value) { return listOf<ArtistPage>(value); }
 
+ArtistPagesReply ArtistPagesReply::fromJson(const QJsonObject &reply)
+{
+    ArtistPagesReply pages;
+    pages.actingProfileId =
+        JsonFields::id(reply.value(QLatin1String("profile")).toObject().value(QLatin1String("id"))).value_or(QString());
+    pages.active = ArtistPage::listFromJson(reply.value(QLatin1String("groups")));
+    pages.pending = ArtistPage::listFromJson(reply.value(QLatin1String("pending_groups")));
+    return pages;
+}
+
+PageMembersReply PageMembersReply::fromJson(const QJsonObject &reply)
+{
+    return PageMembersReply{PageMember::listFromJson(reply.value(QLatin1String("admins"))),
+                            PageMember::listFromJson(reply.value(QLatin1String("members"))),
+                            PageMember::listFromJson(reply.value(QLatin1String("pending")))};
+}
+
+QStringList PageLocations::suggestionsOf(const QJsonObject &reply)
+{
+    const QJsonArray locations = reply.value(QLatin1String("locations")).toArray();
+    QStringList names;
+    for (const QJsonValue &v : locations.isEmpty() ? QJsonArray() : locations.first().toArray())
+        if (v.isString())
+            names.append(v.toString());
+    return names;
+}
+
+QList<PageInvitee> PageInvitee::searchResultsFromJson(const QJsonObject &reply)
+{
+    return listFromJson(reply.value(QLatin1String("people")));
+}
+
 QString ArtistPage::roleLine(const QString &actingProfileId) const
 {
     return capitalised(accountType) + QLatin1Char(' ')

@@ -17,6 +17,11 @@
 
 // One page of the dashboard's "Active" or "Pending Invites" list.
 struct ArtistPage {
+    Q_GADGET
+    QML_VALUE_TYPE(artistPage)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+
+public:
     QString id;      // the page's profile id
     QString groupId; // names the page in every page request
     QString name;
@@ -40,6 +45,15 @@ struct ArtistPage {
     QString roleLine(const QString &actingProfileId) const;
 };
 
+// The user's pages as the dashboard reads them, and the profile the user acts as.
+struct ArtistPagesReply {
+    QString actingProfileId;
+    QList<ArtistPage> active;
+    QList<ArtistPage> pending;
+
+    static ArtistPagesReply fromJson(const QJsonObject &reply);
+};
+
 // One member of a page: an admin, a member or a pending invitee.
 struct PageMember {
     QString id;       // profile id, sent by the role and removal requests
@@ -59,6 +73,21 @@ struct PageMember {
     bool isViewer() const { return !id.isEmpty() && id == viewerId; }
 };
 
+// A page's members reply: its three sections.
+struct PageMembersReply {
+    QList<PageMember> admins;
+    QList<PageMember> members;
+    QList<PageMember> pending;
+
+    static PageMembersReply fromJson(const QJsonObject &reply);
+};
+
+namespace PageLocations {
+// The place names a location search's reply suggests (its first list of
+// names), in order; anything that is no text is skipped.
+QStringList suggestionsOf(const QJsonObject &reply);
+} // namespace PageLocations
+
 // A profile the invite search found, not in the page yet.
 struct PageInvitee {
     QString id; // sent by the invitation
@@ -67,6 +96,8 @@ struct PageInvitee {
 
     static PageInvitee fromJson(const QJsonObject &json);
     static QList<PageInvitee> listFromJson(const QJsonValue &value);
+    // The people of an invite search's reply.
+    static QList<PageInvitee> searchResultsFromJson(const QJsonObject &reply);
 };
 
 // Which controls a member's row offers. Only admins change splits and

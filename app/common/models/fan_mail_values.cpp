@@ -105,6 +105,15 @@ FanMailChat FanMailChat::fromJson(const QJsonObject &map)
                        FanMailMessage::fromJson(map.value(QLatin1String("message")).toObject())};
 }
 
+QList<FanMailProfile> FanMailProfile::searchResultsFromJson(const QJsonObject &reply)
+{
+    QList<FanMailProfile> profiles;
+    for (const QJsonValue &item : reply.value(QLatin1String("users")).toArray())
+        if (item.isObject())
+            profiles.append(fromJson(item.toObject()));
+    return profiles;
+}
+
 QList<FanMailChat> FanMailChat::listFromJson(const QJsonValue &list)
 {
     QList<FanMailChat> chats;

@@ -44,6 +44,9 @@ public:
     bool isEmpty() const { return json.isEmpty(); }
 
     static FanMailProfile fromJson(const QJsonObject &map);
+    // The profiles of a profile search's reply ("users") in order;
+    // elements that are no map are skipped.
+    static QList<FanMailProfile> searchResultsFromJson(const QJsonObject &reply);
     bool operator==(const FanMailProfile &) const = default;
 };
 

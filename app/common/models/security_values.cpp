@@ -48,3 +48,26 @@ AuthenticatorSetup AuthenticatorSetup::fromJson(const QJsonObject &reply)
     s.deviceId = JsonFields::idText(reply.value(QLatin1String("device_id")));
     return s;
 }
+
+KycStatus KycStatus::fromJson(const QJsonObject &data)
+{
+    const QJsonValue status = data.value(QLatin1String("kyc_status"));
+    return KycStatus{data.value(QLatin1String("kyc_level")).toInt(0),
+                     status.isString() ? status.toString() : QStringLiteral("NOTREQUESTED")};
+}
+
+namespace SecurityValues {
+
+std::optional<bool> twoFactorEnabled(const QJsonObject &reply)
+{
+    const QJsonValue status = reply.value(QLatin1String("two_factor_auth"));
+    return status.isBool() ? std::optional<bool>(status.toBool()) : std::nullopt;
+}
+
+std::optional<QString> kycAccessToken(const QJsonObject &reply)
+{
+    const QJsonValue token = reply.value(QLatin1String("accessToken"));
+    return token.isString() ? std::optional<QString>(token.toString()) : std::nullopt;
+}
+
+} // namespace SecurityValues

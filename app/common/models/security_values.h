@@ -48,3 +48,20 @@ struct AuthenticatorSetup {
 
     static AuthenticatorSetup fromJson(const QJsonObject &reply);
 };
+
+// The identity check as the settings' data tells it.
+struct KycStatus {
+    // 0 (not verified) when the data has no level.
+    int level = 0;
+    // "NOTREQUESTED" when the data has no status text.
+    QString status;
+
+    static KycStatus fromJson(const QJsonObject &data);
+};
+
+namespace SecurityValues {
+// The two-factor status of a status reply; none when it holds no boolean.
+std::optional<bool> twoFactorEnabled(const QJsonObject &reply);
+// The access token of the identity check's start reply; none when it holds no text.
+std::optional<QString> kycAccessToken(const QJsonObject &reply);
+} // namespace SecurityValues

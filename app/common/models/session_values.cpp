@@ -4,6 +4,11 @@
 
 #include <QJsonArray>
 
+SessionProfile SessionProfile::ofReply(const QJsonObject &reply)
+{
+    return fromJson(reply.value(QLatin1String("profile")));
+}
+
 SessionProfile SessionProfile::fromJson(const QJsonValue &value)
 {
     SessionProfile p;

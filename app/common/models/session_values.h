@@ -28,6 +28,8 @@ struct SessionProfile {
     // A profile was read: a map with something in it.
     bool isValid() const { return !json.isEmpty(); }
     static SessionProfile fromJson(const QJsonValue &value);
+    // The profile of a reply that carries one ("profile").
+    static SessionProfile ofReply(const QJsonObject &reply);
     // The maps of a list, anything else skipped.
     static QList<SessionProfile> listFromJson(const QJsonValue &value);
     bool operator==(const SessionProfile &other) const { return json == other.json; }

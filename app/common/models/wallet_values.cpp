@@ -67,6 +67,14 @@ std::optional<Money> parseTypedAmount(const QString &text, int decimals)
     return Money::parse(text, decimals);
 }
 
+QStringList serialNumbersOf(const QJsonObject &reply)
+{
+    QStringList serials;
+    for (const QJsonValue &serial : reply.value(QLatin1String("serial_numbers")).toArray())
+        serials << (serial.isString() ? serial.toString() : serial.toVariant().toString());
+    return serials;
+}
+
 } // namespace WalletValues
 
 ExchangeToken ExchangeToken::fromJson(const QJsonObject &map)

@@ -27,6 +27,8 @@ std::optional<Money> parseTypedAmount(const QString &text, int decimals);
 // A rate that can be computed with: above zero. An unknown or zero rate is
 // never divided or multiplied by.
 std::optional<Money> usableRate(const std::optional<Money> &rate);
+// The serial numbers of a serials reply, each as text (5 and "5" are one serial).
+QStringList serialNumbersOf(const QJsonObject &reply);
 } // namespace WalletValues
 
 // One entry of the exchange's token list.

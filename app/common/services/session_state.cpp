@@ -32,15 +32,6 @@ StoreLock::StoreLock(QSharedPointer<AsyncEvent> released) : m_released(std::move
 
 StoreLock::StoreLock(StoreLock &&other) noexcept : m_released(std::move(other.m_released)) {}
 
-StoreLock &StoreLock::operator=(StoreLock &&other) noexcept
-{
-    if (this != &other) {
-        release();
-        m_released = std::move(other.m_released);
-    }
-    return *this;
-}
-
 StoreLock::~StoreLock() { release(); }
 
 void StoreLock::release()

@@ -41,10 +41,9 @@ void setLoggingOut(bool loggingOut);
 // order they were asked for, so a clear never overtakes a newer write.
 class StoreLock {
 public:
-    StoreLock() = default;
     explicit StoreLock(QSharedPointer<AsyncEvent> released);
     StoreLock(StoreLock &&other) noexcept;
-    StoreLock &operator=(StoreLock &&other) noexcept;
+    StoreLock &operator=(StoreLock &&other) = delete;
     StoreLock(const StoreLock &) = delete;
     StoreLock &operator=(const StoreLock &) = delete;
     ~StoreLock();

@@ -28,14 +28,14 @@ Item {
         model: nftsModel.nfts
         delegate: Item {
             id: cell
-            required property var modelData
+            required property walletCollectibleRow modelData
             readonly property GridView view: cell.GridView.view as GridView
             width: cell.view ? cell.view.cellWidth : 0
             height: cell.view ? cell.view.cellHeight : 0
             NFTListingCardWidget {
                 anchors.fill: parent
                 anchors.margins: 3.5
-                nft: cell.modelData
+                nft: cell.modelData.nft
             }
         }
         onContentYChanged: {

@@ -18,11 +18,6 @@
 
 namespace {
 
-double transactionRowSeconds(const QJsonValue &value)
-{
-    return value.isString() ? value.toString().toDouble() : value.toDouble();
-}
-
 QString transactionRowAvatar(const QString &path)
 {
     return path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
@@ -46,7 +41,7 @@ WalletTransactionRow WalletTransactionRow::derive(const QJsonObject &map, const 
     r.transaction = WalletTransaction::fromJson(map);
     const WalletTransaction &t = r.transaction;
     r.isSender = !ownAccountId.isEmpty() && !t.sender.isEmpty() && t.sender == ownAccountId;
-    r.transactionDateText = Formatters::timestampToDateAndTime(transactionRowSeconds(map.value(QLatin1String("timestamp"))));
+    r.transactionDateText = Formatters::timestampToDateAndTime(t.timestamp.toDouble());
     if (t.listenOrPlay) {
         const WalletListenOrPlay &play = *t.listenOrPlay;
         r.isVideo = play.isVideo;

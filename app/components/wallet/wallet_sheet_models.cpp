@@ -1,6 +1,7 @@
 #include "components/wallet/wallet_sheet_models.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
+#include "common/models/security_values.h"
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "common/actions/api/global_api_actions.h"
@@ -349,8 +350,7 @@ QCoro::Task<void> SendDropupModel::readSerials(quint64 generation, QString token
     if (!self || self->isDisposed() || generation != self->m_serialGeneration)
         co_return; // another token was chosen meanwhile
     if (reply.success()) {
-        for (const QJsonValue &serial : reply.value(QLatin1String("serial_numbers")).toArray())
-            m_serials << (serial.isString() ? serial.toString() : serial.toVariant().toString());
+        m_serials << WalletValues::serialNumbersOf(reply.map());
         if (m_serials.size() == 1)
             m_serial = m_serials.first();
     } else if (shown()) {
@@ -395,7 +395,7 @@ QCoro::Task<void> SendDropupModel::lookUp(quint64 generation, QString id, bool t
     const ApiReply reply(co_await APIService::getRequest(ProfileEndpoints::getProfileByWalletId(), true, query));
     if (!self || self->isDisposed() || generation != self->m_lookupGeneration || !reply.success())
         co_return;
-    (toAccount ? m_toProfile : m_fromProfile) = SessionProfile::fromJson(reply.value(QLatin1String("profile")));
+    (toAccount ? m_toProfile : m_fromProfile) = SessionProfile::ofReply(reply.map());
     Q_EMIT changed();
 }
 
@@ -447,7 +447,7 @@ QCoro::Task<void> SendDropupModel::readTwoFactor()
     const ApiReply reply(co_await APIService::getRequest(SettingsEndpoints::get2FAStatus()));
     if (!self || self->isDisposed() || !reply.success())
         co_return;
-    m_twoFactor = reply.value(QLatin1String("two_factor_auth")) == QJsonValue(true);
+    m_twoFactor = SecurityValues::twoFactorEnabled(reply.map()).value_or(false);
     Q_EMIT changed();
 }
 

@@ -163,8 +163,15 @@ void WalletNFTsModel::initState(QObject *)
     const std::optional<Pager::Page> page = m_pager.next();
     if (page)
         m_pager.accept(*page, preload->ids, !preload->hasMore, preload->ids.isEmpty() ? QStringLiteral("0 0") : preload->ids.last());
-    m_nfts = preload->nfts;
+    m_nfts.clear();
+    for (qsizetype i = 0; i < preload->nfts.size(); ++i)
+        append(*preload, i);
     Q_EMIT changed();
+}
+
+void WalletNFTsModel::append(const WalletCollectiblesPage &page, qsizetype index)
+{
+    m_nfts.append(WalletCollectibleRow{page.ids.value(index), page.nfts.at(index).toObject()});
 }
 
 void WalletNFTsModel::loadMore()
@@ -216,10 +223,10 @@ QCoro::Task<void> WalletNFTsModel::loadPage(bool showLoader)
         *page, received.ids, !received.hasMore, received.ids.isEmpty() ? page->cursor : received.ids.last());
     if (!applied)
         co_return; // an earlier generation's page
-    QJsonArray next = applied->replaces ? QJsonArray() : m_nfts;
+    if (applied->replaces)
+        m_nfts.clear();
     for (qsizetype index : applied->fresh)
-        next.append(received.nfts.at(index));
-    m_nfts = next;
+        append(received, index);
     if (applied->replaces)
         WalletState::instance().setPreloadedUserWalletNFTDetails(reply.map());
     if (showLoader)

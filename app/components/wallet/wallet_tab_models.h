@@ -11,6 +11,8 @@
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -91,11 +93,28 @@ private:
     QList<WalletToken> m_tokens;
 };
 
+// One collectible of the grid: its "<token id> <serial>" and the collectible
+// as the platform sent it, which the shared collectible card takes and hands
+// on to the minted collectible's page.
+struct WalletCollectibleRow {
+    Q_GADGET
+    QML_VALUE_TYPE(walletCollectibleRow)
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QVariantMap nft READ nftValue CONSTANT)
+
+public:
+    QString id;
+    QJsonObject nft;
+
+    QVariantMap nftValue() const { return nft.toVariantMap(); }
+    bool operator==(const WalletCollectibleRow &) const = default;
+};
+
 // The collectibles the account holds, by the platform's token-and-serial cursor.
 class WalletNFTsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList nfts READ nfts NOTIFY changed)
+    Q_PROPERTY(QList<WalletCollectibleRow> nfts READ nfts NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY changed)
@@ -104,7 +123,7 @@ class WalletNFTsModel : public FFModel {
 public:
     explicit WalletNFTsModel(QObject *parent = nullptr);
 
-    QVariantList nfts() const { return m_nfts.toVariantList(); }
+    QList<WalletCollectibleRow> nfts() const { return m_nfts; }
     int count() const { return int(m_nfts.size()); }
     bool isLoading() const { return m_loading; }
     bool hasMore() const { return m_pager.hasMore(); }
@@ -124,8 +143,10 @@ protected:
     void initState(QObject *) override;
 
 private:
+    void append(const WalletCollectiblesPage &page, qsizetype index);
+
     Pager m_pager{Pager::Kind::Cursor, 12};
-    QJsonArray m_nfts;
+    QList<WalletCollectibleRow> m_nfts;
     bool m_loading = false;
 };
 

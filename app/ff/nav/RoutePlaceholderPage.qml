@@ -13,7 +13,7 @@ Rectangle {
     // [{ name, value }] in the screen's parameter order, values as text.
     property var parameters: []
     // It paints all of itself.
-    readonly property bool paintsWholePage: true
+    FFPage.paintsWholePage: true
     readonly property AppRouter router: CurrentRouter.router
     readonly property alias backButton: backButton
 

@@ -207,7 +207,6 @@ public:
     Q_INVOKABLE bool goRoute(const QString &name, const QVariantMap &params = {});
     Q_INVOKABLE bool pushRoute(const QString &name, const QVariantMap &params = {});
     Q_INVOKABLE bool replaceRoute(const QString &name, const QVariantMap &params = {});
-    Q_INVOKABLE void goLocation(const QString &location) { go(location); }
     Q_INVOKABLE RouteStackModel *branchStackAt(int index) const { return branchStack(index); }
 
 signals:

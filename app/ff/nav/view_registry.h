@@ -4,6 +4,7 @@
 // by its name and never knows where the view's file lives. A view is made from
 // its module and type name, once per engine.
 
+#include "ff/nav/ff_page.h"
 #include "ff/qml_module.h"
 
 #include <QHash>
@@ -55,6 +56,8 @@ public:
     QQmlComponent *component(QQmlEngine *engine, const QString &name);
     // As component(), for the engine of `requester` (a QML object).
     Q_INVOKABLE QQmlComponent *componentFor(const QString &name, QObject *requester);
+    // What a page made from a view tells its stack (FFPage), none for no page.
+    Q_INVOKABLE FFPageTraits *pageTraits(QObject *page) const { return FFPage::traitsOf(page); }
     // Makes view `name` with `properties` as its initial values and, for an
     // item, `parentItem` as its visual parent before its bindings run. Null,
     // reported as well, when the view is refused or cannot be made.

@@ -8,7 +8,7 @@ import Ondrix.Pages.FanMail
 Item {
     id: root
 
-    property var profile: ({})
+    property fanMailProfile profile
     readonly property alias deleteButton: remove
 
     DeleteConversationDropupModel { id: sheetModel; view: root; profile: root.profile }

@@ -13,7 +13,8 @@ Item {
     id: root
 
     // Wide windows: the chosen conversation, for the pane beside the list.
-    signal openConversation(var counterpartyProfileJSON, var ownProfileJSON)
+    // Both are fanMailProfile values; `own` is empty while unknown.
+    signal openConversation(var counterparty, var own)
 
     readonly property FanmailChatHistoryPageContentModel model: listModel
     readonly property alias chatList: list

@@ -12,8 +12,8 @@ CustomPageScaffold {
 
     readonly property string routeName: FanMailFormat.historyRoute
     // The conversation the narrow list last reported, for the wide layout.
-    property var storedCounterparty: null
-    property var storedOwn: null
+    property fanMailProfile storedCounterparty
+    property fanMailProfile storedOwn
     readonly property alias bodyLoader: body
 
     pageKey: routeName

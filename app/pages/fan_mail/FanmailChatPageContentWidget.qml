@@ -13,8 +13,9 @@ import Ondrix.Pages.FanMail
 Item {
     id: root
 
-    property var counterpartyProfile: null
-    property var ownProfile: null
+    // Both sides; an empty counterparty: no open conversation.
+    property fanMailProfile counterpartyProfile
+    property fanMailProfile ownProfile
     // Shown as the conversation route's page rather than in a pane.
     property bool standalone: false
 
@@ -27,8 +28,8 @@ Item {
     signal conversationDeleted()
 
     // Read once for the whole list, not per message.
-    readonly property string ownAvatar: FanMailFormat.avatar(root.ownProfile)
-    readonly property string counterpartyAvatar: FanMailFormat.avatar(root.counterpartyProfile)
+    readonly property string ownAvatar: root.ownProfile.avatarUrl
+    readonly property string counterpartyAvatar: root.counterpartyProfile.avatarUrl
 
     function messageActions(messageId) { chatModel.showMessageActions(messageId) }
     function linkTapped(link) { chatModel.openLink(link) }
@@ -75,10 +76,10 @@ Item {
             id: appBar
             objectName: "fanmailChatAppBar"
             width: parent.width
-            profile: chatModel.counterpartyProfile ?? ({})
+            profile: chatModel.counterpartyProfile
             isTyping: chatModel.isCounterpartyTyping
             hideBackButton: GlobalConstants.isLargeScreen
-            moreActionsTapCallback: () => chatModel.showConversationActions()
+            onMoreActionsTapped: chatModel.showConversationActions()
         }
 
         Item {

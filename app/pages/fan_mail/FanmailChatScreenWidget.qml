@@ -11,6 +11,7 @@ CustomPageScaffold {
     objectName: "fanmailChatScreen"
 
     readonly property string routeName: FanMailFormat.chatRoute
+    // The route's parameters: both sides as the platform sent them.
     property var counterpartyProfileJSON: null
     property var ownProfileJSON: null
     readonly property alias conversation: conversation
@@ -26,7 +27,7 @@ CustomPageScaffold {
         id: conversation
         anchors.fill: parent
         standalone: true
-        counterpartyProfile: page.counterpartyProfileJSON
-        ownProfile: page.ownProfileJSON
+        counterpartyProfile: FanMailFormat.profile(page.counterpartyProfileJSON)
+        ownProfile: FanMailFormat.profile(page.ownProfileJSON)
     }
 }

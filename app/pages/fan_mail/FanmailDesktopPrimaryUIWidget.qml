@@ -11,11 +11,13 @@ Item {
     id: root
 
     // The conversation to show first.
-    property var counterpartyProfile: null
-    property var ownProfile: null
+    property fanMailProfile counterpartyProfile
+    property fanMailProfile ownProfile
 
-    property var openCounterparty: counterpartyProfile
-    property var openOwn: ownProfile
+    property fanMailProfile openCounterparty: counterpartyProfile
+    property fanMailProfile openOwn: ownProfile
+    // No conversation: the pane shows none.
+    property fanMailProfile noProfile
 
     readonly property alias listPane: listPane
     readonly property alias conversationPane: conversationPane
@@ -23,7 +25,7 @@ Item {
     // The own profile first: the conversation opens once, with both sides.
     onCounterpartyProfileChanged: { openOwn = ownProfile; openCounterparty = counterpartyProfile }
 
-    function openDesktopConversation(counterparty, own) {
+    function openDesktopConversation(counterparty: fanMailProfile, own: fanMailProfile) {
         openOwn = own
         openCounterparty = counterparty
     }
@@ -37,7 +39,7 @@ Item {
     }
     Connections {
         target: listPane.model
-        function onSelectedChatDeleted() { root.openCounterparty = null }
+        function onSelectedChatDeleted() { root.openCounterparty = root.noProfile }
     }
 
     Rectangle {
@@ -56,7 +58,7 @@ Item {
         counterpartyProfile: root.openCounterparty
         ownProfile: root.openOwn
         onConversationDeleted: {
-            root.openCounterparty = null
+            root.openCounterparty = root.noProfile
             listPane.model.refreshChats()
         }
     }

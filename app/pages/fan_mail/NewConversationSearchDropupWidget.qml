@@ -11,7 +11,6 @@ import Ondrix.Pages.FanMail
 Item {
     id: root
 
-    property var ownProfile: null
     // The conversation list that opens the chosen conversation.
     property QtObject opener: null
 
@@ -19,7 +18,7 @@ Item {
     readonly property alias searchField: field
     readonly property alias resultList: results
 
-    NewConversationSearchDropupModel { id: sheetModel; view: root; ownProfile: root.ownProfile; opener: root.opener }
+    NewConversationSearchDropupModel { id: sheetModel; view: root; opener: root.opener }
 
     DropupSheetFrame {
         FFText {

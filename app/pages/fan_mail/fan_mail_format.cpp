@@ -13,9 +13,9 @@ FanMailFormat *FanMailFormat::create(QQmlEngine *, QJSEngine *)
     return instance;
 }
 
-QString FanMailFormat::avatar(const QVariant &profile)
+FanMailProfile FanMailFormat::profile(const QVariant &json)
 {
-    return FanMailValues::avatarUrl(FanMailValues::objectFromVariant(profile).value(QLatin1String("image")).toString());
+    return FanMailProfile::fromJson(FanMailValues::objectFromVariant(json));
 }
 
 QString FanMailFormat::linkedText(const QString &body, const QString &linkColor)

@@ -1,6 +1,8 @@
 #pragma once
-// What the fan-mail views draw from a profile map or a message: avatar
-// addresses and the linked message text.
+// What the fan-mail views need beside their models: a route's profile map
+// as a typed profile, and the linked message text.
+
+#include "common/models/fan_mail_values.h"
 
 #include <QObject>
 #include <QVariant>
@@ -22,8 +24,9 @@ public:
     static QString chatRoute();
     static FanMailFormat *create(QQmlEngine *, QJSEngine *);
 
-    // The profile map's avatar; empty for the shipped picture.
-    Q_INVOKABLE static QString avatar(const QVariant &profile);
+    // A profile handed over as the platform sent it (a route's parameter);
+    // empty for none.
+    Q_INVOKABLE static FanMailProfile profile(const QVariant &json);
     Q_INVOKABLE static QString linkedText(const QString &body, const QString &linkColor);
 
 private:

@@ -52,8 +52,7 @@ QCoro::Task<void> NewConversationSearchDropupModel::search(QString text, quint64
         co_return;
     m_loading = false;
     if (reply.success()) {
-        for (const QJsonValue &user : reply.value(QLatin1String("users")).toArray())
-            m_users.append(FanMailProfile::fromJson(user.toObject()));
+        m_users = FanMailProfile::searchResultsFromJson(reply.map());
     }
     else
         reply.showErrorToast(5000);
@@ -67,7 +66,7 @@ void NewConversationSearchDropupModel::choose(int index, QObject *content)
     auto *list = qobject_cast<FanmailChatHistoryPageContentModel *>(m_opener.data());
     if (!list)
         return;
-    list->openConversation(QVariant(m_users.at(index).json), true);
+    list->openConversation(m_users.at(index), true);
     // Narrow windows keep the sheet under the pushed conversation.
     if (WindowMetrics::instance().windowSize().width() >= 1080)
         DropupActions::close(DropupActions::routeOf(content));
@@ -84,7 +83,7 @@ QCoro::Task<bool> DeleteConversationDropupModel::deleteConversationTask(QObject 
 {
     QPointer<DeleteConversationDropupModel> self(this);
     const QPointer<DropupRoute> sheet = DropupActions::routeOf(content);
-    const QString keyword = FanMailValues::keywordOf(FanMailValues::objectFromVariant(m_profile));
+    const QString keyword = m_profile.keyword;
     const ApiReply reply = co_await FanMailRequests::deleteConversation(keyword);
     if (!self || self->isDisposed() || !DropupActions::isOpen(sheet))
         co_return reply.success();

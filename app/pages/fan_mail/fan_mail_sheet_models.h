@@ -9,7 +9,6 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QTimer>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 class FanmailChatHistoryPageContentModel;
@@ -22,7 +21,6 @@ class NewConversationSearchDropupModel : public FFModel {
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QList<FanMailProfile> users READ users NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    Q_PROPERTY(QVariant ownProfile MEMBER m_ownProfile NOTIFY stateChanged)
     // The list that opens the chosen conversation.
     Q_PROPERTY(QObject *opener MEMBER m_opener NOTIFY stateChanged)
 
@@ -56,7 +54,6 @@ private:
     QString m_searchText;
     QList<FanMailProfile> m_users;
     bool m_loading = false;
-    QVariant m_ownProfile;
     QPointer<QObject> m_opener;
     quint64 m_generation = 0;
     QTimer m_timer;
@@ -67,7 +64,7 @@ private:
 class DeleteConversationDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant profile MEMBER m_profile NOTIFY profileChanged)
+    Q_PROPERTY(FanMailProfile profile MEMBER m_profile NOTIFY profileChanged)
 
 public:
     static inline const QString kDeletedResult = QStringLiteral("navigateBackAndRefreshChats");
@@ -85,5 +82,5 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QVariant m_profile;
+    FanMailProfile m_profile;
 };

@@ -55,11 +55,6 @@ QString FanmailChatHistoryPageContentModel::emptyText() const
     return m_searching ? QStringLiteral("No chats matching search") : QStringLiteral("No chat history");
 }
 
-QVariant FanmailChatHistoryPageContentModel::ownProfileValue() const
-{
-    return m_hasOwn ? QVariant(m_own.toVariantMap()) : QVariant();
-}
-
 void FanmailChatHistoryPageContentModel::initState(QObject *)
 {
     if (const std::optional<Pager::Page> page = m_pager.next())
@@ -104,8 +99,7 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::loadPage(Pager::Page page,
     if (applied->replaces)
         m_chats.clear();
     appendFresh(m_chats, list, applied->fresh);
-    m_hasOwn = chats.ownProfile.has_value();
-    m_own = chats.ownProfile ? chats.ownProfile->json : QJsonObject();
+    m_own = chats.ownProfile;
     Q_EMIT stateChanged();
     if (!m_searching)
         Q_EMIT chatsChanged();
@@ -143,8 +137,6 @@ void FanmailChatHistoryPageContentModel::refreshChats()
     if (const std::optional<Pager::Page> page = m_pager.next())
         FirebaseUtils::runDetached(loadPage(*page, true), "fan mail list");
 }
-
-QCoro::QmlTask FanmailChatHistoryPageContentModel::checkForNewChats() { return pollOnce(); }
 
 QCoro::Task<void> FanmailChatHistoryPageContentModel::pollOnce()
 {
@@ -257,37 +249,37 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::openChatTask(int index)
     }
     m_selected = chat.keyword();
     Q_EMIT selectionChanged();
-    const QJsonObject counterparty = chat.profile.json;
+    const FanMailProfile counterparty = chat.profile;
     if (GlobalConstants::isLargeScreen()) {
-        Q_EMIT openConversationRequested(counterparty.toVariantMap(), ownProfileValue());
+        Q_EMIT openConversationRequested(counterparty, ownOrEmpty());
         co_return;
     }
     co_await pushConversation(counterparty);
 }
 
-QCoro::Task<void> FanmailChatHistoryPageContentModel::pushConversation(QJsonObject counterparty)
+QCoro::Task<void> FanmailChatHistoryPageContentModel::pushConversation(FanMailProfile counterparty)
 {
     QPointer<FanmailChatHistoryPageContentModel> self(this);
     AppRouter *router = AppRouter::current();
     if (!router)
         co_return;
-    const NavRequest request = NavRequest::fanmailChat(counterparty, m_hasOwn ? QJsonValue(m_own) : QJsonValue());
+    // The route carries both sides as the platform sent them.
+    const NavRequest request = NavRequest::fanmailChat(counterparty.json, m_own ? QJsonValue(m_own->json) : QJsonValue());
     const QVariant result = co_await router->pushForResult(request);
     if (self && self->alive() && result.toString() == QLatin1String("refreshChats"))
         refreshChats();
 }
 
-void FanmailChatHistoryPageContentModel::openConversation(const QVariant &counterparty, bool fromSheet)
+void FanmailChatHistoryPageContentModel::openConversation(const FanMailProfile &counterparty, bool fromSheet)
 {
-    const QJsonObject profile = FanMailValues::objectFromVariant(counterparty);
     if (!fromSheet) {
-        m_selected = FanMailValues::keywordOf(profile);
+        m_selected = counterparty.keyword;
         Q_EMIT selectionChanged();
     }
     if (GlobalConstants::isLargeScreen())
-        Q_EMIT openConversationRequested(profile.toVariantMap(), ownProfileValue());
+        Q_EMIT openConversationRequested(counterparty, ownOrEmpty());
     else
-        FirebaseUtils::runDetached(pushConversation(profile), "fan mail conversation");
+        FirebaseUtils::runDetached(pushConversation(counterparty), "fan mail conversation");
 }
 
 QCoro::QmlTask FanmailChatHistoryPageContentModel::deleteChat(int index) { return deleteChatTask(index); }
@@ -300,7 +292,7 @@ QCoro::Task<void> FanmailChatHistoryPageContentModel::deleteChatTask(int index)
     QPointer<FanmailChatHistoryPageContentModel> self(this);
     const QString keyword = m_chats.at(index).keyword();
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("DeleteConversationDropupWidget"),
-                                                   {{"profile", m_chats.at(index).profile.json.toVariantMap()}});
+                                                   {{"profile", QVariant::fromValue(m_chats.at(index).profile)}});
     const QVariant result =
         co_await DropupUtils::showDropup(sheet, this, 0.7 * WindowMetrics::instance().windowSize().height());
     if (!self || !self->alive() || result.toString() != QLatin1String("navigateBackAndRefreshChats"))
@@ -319,8 +311,7 @@ QCoro::QmlTask FanmailChatHistoryPageContentModel::openNewConversation()
     return [](FanmailChatHistoryPageContentModel *self) -> QCoro::Task<void> {
         HapticFeedback::instance().lightImpact();
         const DropupWidget sheet = DropupWidget::named(QStringLiteral("NewConversationSearchDropupWidget"),
-                                                       {{"ownProfile", self->ownProfileValue()},
-                                                        {"opener", QVariant::fromValue<QObject *>(self)}});
+                                                       {{"opener", QVariant::fromValue<QObject *>(self)}});
         co_await DropupUtils::showDropup(sheet, self, 0.7 * WindowMetrics::instance().windowSize().height());
     }(this);
 }

@@ -19,8 +19,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QTimer>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class FanmailChatHistoryPageContentModel : public FFModel {
     Q_OBJECT
@@ -47,9 +48,9 @@ public:
     bool isLoading() const { return m_loading; }
     bool isSearching() const { return m_searching; }
     QString emptyText() const;
-    QJsonObject ownProfile() const { return m_own; }
-    QVariant ownProfileValue() const;
-    bool hasOwnProfile() const { return m_hasOwn; }
+    // The user's own profile as the list's first page gave it; none before.
+    const std::optional<FanMailProfile> &ownProfile() const { return m_own; }
+    bool hasOwnProfile() const { return m_own.has_value(); }
     QString selectedKeyword() const { return m_selected; }
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
@@ -61,7 +62,6 @@ public:
     // The first page again, with the spinner.
     Q_INVOKABLE void refreshChats();
     // One poll tick.
-    Q_INVOKABLE QCoro::QmlTask checkForNewChats();
     QCoro::Task<void> pollOnce();
     // The search delay ran out (tests call it at once).
     Q_INVOKABLE void runSearchNow();
@@ -73,7 +73,7 @@ public:
     Q_INVOKABLE QCoro::QmlTask openNewConversation();
     // Opens a conversation with `counterparty` as a row tap does, without
     // changing the selected row (the new-conversation sheet's choice).
-    Q_INVOKABLE void openConversation(const QVariant &counterparty, bool fromSheet);
+    void openConversation(const FanMailProfile &counterparty, bool fromSheet);
 
     QCoro::Task<void> loadPage(Pager::Page page, bool showLoader);
 
@@ -83,7 +83,8 @@ Q_SIGNALS:
     void selectionChanged();
     void searchTextChanged();
     // Wide windows: the host shows this conversation beside the list.
-    void openConversationRequested(const QVariant &counterpartyProfileJSON, const QVariant &ownProfileJSON);
+    // `own` is empty while the own profile is unknown.
+    void openConversationRequested(const FanMailProfile &counterparty, const FanMailProfile &own);
     // Wide windows: the conversation open beside the list was deleted from its row.
     void selectedChatDeleted();
 
@@ -96,7 +97,8 @@ private:
     QCoro::Task<void> searchPage(Pager::Page page);
     QCoro::Task<void> openChatTask(int index);
     QCoro::Task<void> deleteChatTask(int index);
-    QCoro::Task<void> pushConversation(QJsonObject counterparty);
+    QCoro::Task<void> pushConversation(FanMailProfile counterparty);
+    FanMailProfile ownOrEmpty() const { return m_own.value_or(FanMailProfile()); }
     void setLoading(bool loading);
     bool alive() const { return isInitialized() && !isDisposed(); }
 
@@ -104,8 +106,7 @@ private:
     QList<FanMailChat> m_searched;
     Pager m_pager{Pager::Kind::Offset, kPageSize};
     Pager m_searchPager{Pager::Kind::Offset, kPageSize};
-    QJsonObject m_own;
-    bool m_hasOwn = false;
+    std::optional<FanMailProfile> m_own;
     bool m_loading = false;
     bool m_searching = false;
     QString m_searchText;

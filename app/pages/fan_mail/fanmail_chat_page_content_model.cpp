@@ -24,8 +24,6 @@
 
 namespace {
 
-QJsonObject objectOf(const QVariant &value) { return FanMailValues::objectFromVariant(value); }
-
 QString jsonText(const QJsonObject &object)
 {
     return object.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -73,28 +71,21 @@ FanmailChatPageContentModel::FanmailChatPageContentModel(QObject *parent) : FFMo
 
 FanmailChatPageContentModel::~FanmailChatPageContentModel() = default;
 
-QVariant FanmailChatPageContentModel::counterpartyProfileValue() const
+void FanmailChatPageContentModel::setCounterpartyProfile(const FanMailProfile &profile)
 {
-    return m_counterparty.isEmpty() ? QVariant() : QVariant(m_counterparty.json.toVariantMap());
-}
-
-void FanmailChatPageContentModel::setCounterpartyProfile(const QVariant &profile)
-{
-    const QJsonObject next = objectOf(profile);
-    if (jsonText(next) == jsonText(m_counterparty.json))
+    if (profile.json == m_counterparty.json)
         return;
-    m_counterparty = FanMailProfile::fromJson(next);
+    m_counterparty = profile;
     Q_EMIT conversationChanged();
     if (alive())
         openConversation();
 }
 
-void FanmailChatPageContentModel::setOwnProfile(const QVariant &profile)
+void FanmailChatPageContentModel::setOwnProfile(const FanMailProfile &profile)
 {
-    const QJsonObject next = objectOf(profile);
-    if (next == m_own.json)
+    if (profile.json == m_own.json)
         return;
-    m_own = FanMailProfile::fromJson(next);
+    m_own = profile;
     Q_EMIT conversationChanged();
     // The room is named by both sides: a conversation opened before the own
     // profile came is opened again with it.
@@ -217,8 +208,6 @@ void FanmailChatPageContentModel::loadMoreData()
     if (const std::optional<Pager::Page> page = m_pager.next())
         FirebaseUtils::runDetached(getChatMessages(*page, true), "fan mail older messages");
 }
-
-QCoro::QmlTask FanmailChatPageContentModel::checkForNewMessages() { return pollOnce(); }
 
 QCoro::Task<void> FanmailChatPageContentModel::pollOnce()
 {
@@ -468,7 +457,7 @@ QCoro::Task<void> FanmailChatPageContentModel::runConversationDeletion()
 {
     QPointer<FanmailChatPageContentModel> self(this);
     const DropupWidget sheet = DropupWidget::named(QStringLiteral("DeleteConversationDropupWidget"),
-                                                   {{"profile", m_counterparty.json.toVariantMap()}});
+                                                   {{"profile", QVariant::fromValue(m_counterparty)}});
     const QVariant result = co_await DropupUtils::showDropup(sheet, this, sheetHeight(0.7));
     if (!self || !self->alive() || result.toString() != QLatin1String("navigateBackAndRefreshChats"))
         co_return;

@@ -22,25 +22,23 @@
 #include <QJsonObject>
 #include <QHash>
 #include <QTimer>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 class FanmailChatPageContentModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant counterpartyProfile READ counterpartyProfileValue WRITE setCounterpartyProfile
+    // Both sides as handed over; empty: none.
+    Q_PROPERTY(FanMailProfile counterpartyProfile READ counterpartyProfile WRITE setCounterpartyProfile
                    NOTIFY conversationChanged)
-    Q_PROPERTY(QVariant ownProfile READ ownProfileValue WRITE setOwnProfile NOTIFY conversationChanged)
+    Q_PROPERTY(FanMailProfile ownProfile READ ownProfile WRITE setOwnProfile NOTIFY conversationChanged)
     // Shown as its own page (the conversation route) rather than in a pane.
     Q_PROPERTY(bool standalone MEMBER m_standalone NOTIFY conversationChanged)
     Q_PROPERTY(bool hasCounterparty READ hasCounterparty NOTIFY conversationChanged)
-    Q_PROPERTY(QString counterpartyName READ counterpartyName NOTIFY conversationChanged)
     Q_PROPERTY(FanMailMessageList *messages READ messages CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool hasLoadedMessages READ hasLoadedMessages NOTIFY stateChanged)
     Q_PROPERTY(bool showLoadMore READ showLoadMore NOTIFY stateChanged)
     Q_PROPERTY(bool isBlockedByYou READ isBlockedByYou NOTIFY stateChanged)
-    Q_PROPERTY(bool isBlockedByCounterparty READ isBlockedByCounterparty NOTIFY stateChanged)
     Q_PROPERTY(bool showComposer READ showComposer NOTIFY stateChanged)
     Q_PROPERTY(QString blockedNotice READ blockedNotice NOTIFY stateChanged)
     Q_PROPERTY(bool isCounterpartyTyping READ isCounterpartyTyping NOTIFY typingChanged)
@@ -55,12 +53,10 @@ public:
     explicit FanmailChatPageContentModel(QObject *parent = nullptr);
     ~FanmailChatPageContentModel() override;
 
-    QJsonObject counterpartyProfile() const { return m_counterparty.json; }
-    QVariant counterpartyProfileValue() const;
-    void setCounterpartyProfile(const QVariant &profile);
-    QJsonObject ownProfile() const { return m_own.json; }
-    QVariant ownProfileValue() const { return m_own.json.toVariantMap(); }
-    void setOwnProfile(const QVariant &profile);
+    FanMailProfile counterpartyProfile() const { return m_counterparty; }
+    void setCounterpartyProfile(const FanMailProfile &profile);
+    FanMailProfile ownProfile() const { return m_own; }
+    void setOwnProfile(const FanMailProfile &profile);
 
     bool hasCounterparty() const { return !m_counterparty.isEmpty(); }
     QString counterpartyName() const;
@@ -69,7 +65,6 @@ public:
     bool hasLoadedMessages() const { return m_hasLoadedMessages; }
     bool showLoadMore() const { return m_showLoadMore; }
     bool isBlockedByYou() const { return m_blockedByYou; }
-    bool isBlockedByCounterparty() const { return m_blockedByCounterparty; }
     bool showComposer() const { return m_hasLoadedMessages && !m_blockedByYou && !m_blockedByCounterparty; }
     QString blockedNotice() const;
     bool isCounterpartyTyping() const { return m_typing; }
@@ -82,7 +77,6 @@ public:
     // The list reached its top (the oldest message): the next older page.
     Q_INVOKABLE void loadMoreData();
     // One poll tick: newer messages, or the first page while none are shown.
-    Q_INVOKABLE QCoro::QmlTask checkForNewMessages();
     QCoro::Task<void> pollOnce();
     // The send button and Enter: sends the composer's text over the channel.
     // False when nothing was sent (empty text, channel down); the text stays.

@@ -153,14 +153,10 @@ QCoro::Task<void> HomeScreenModel::checkPageTutorial()
     });
 }
 
-QVariantList HomeScreenModel::tourSteps()
+QList<AppTourStep> HomeScreenModel::tourSteps()
 {
     auto homeTourStep = [](const char *anchor, const char *text, double top) {
-        return QVariantMap{{QStringLiteral("anchor"), QString::fromLatin1(anchor)},
-                           {QStringLiteral("text"), QString::fromLatin1(text)},
-                           {QStringLiteral("top"), top},
-                           {QStringLiteral("contentAlign"), QStringLiteral("end")},
-                           {QStringLiteral("textAlign"), QStringLiteral("end")}};
+        return AppTourStep::at(QString::fromLatin1(anchor), QString::fromLatin1(text), top, Qt::AlignRight);
     };
     return {homeTourStep("profileButton", "Manage your profile and music", 140),
             homeTourStep("settingsButton", "Access additional app features and modify platform settings", 140),

@@ -4,6 +4,7 @@
 // pull to refresh and the guided tour, checked once per page. It owns the
 // model of the top profile bar, whose creation starts the session.
 
+#include "common/app_tour/app_tour_step.h"
 #include "common/models/home_values.h"
 #include "components/home/top_profile_bar_model.h"
 #include "components/shared/music/listings_model.h"
@@ -30,7 +31,7 @@ class HomeScreenModel : public FFModel {
     Q_PROPERTY(bool tourKeysOn READ tourKeysOn NOTIFY tourChanged)
     // The tour's steps in order: the anchor each lights (the view maps it to
     // its item), the text and where the text sits.
-    Q_PROPERTY(QVariantList tourSteps READ tourSteps CONSTANT)
+    Q_PROPERTY(QList<AppTourStep> tourSteps READ tourSteps CONSTANT)
 
 public:
     explicit HomeScreenModel(QObject *parent = nullptr);
@@ -48,7 +49,7 @@ public:
     bool showContent() const { return m_hasSectionList && !m_shownSections.isEmpty(); }
     bool showErrorBlock() const { return !m_isLoading && !m_hasSectionList; }
     bool tourKeysOn() const { return m_tourKeysOn; }
-    static QVariantList tourSteps();
+    static QList<AppTourStep> tourSteps();
     bool tourChecked() const { return m_tourChecked; }
 
     QCoro::Task<void> getHomeSections();

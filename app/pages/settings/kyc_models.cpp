@@ -1,5 +1,6 @@
 #include "pages/settings/kyc_models.h"
 
+#include "common/models/security_values.h"
 #include "common/actions/api/global_api_actions.h"
 #include "common/notifiers/user_session.h"
 #include "common/services/api_payload.h"
@@ -95,9 +96,9 @@ QList<KycLevelRow> KYCLevelSelectionScreenContentModel::rowsFor(const QJsonObjec
 {
     // Without a level the user counts as not verified; without a status, as
     // not requested.
-    const int level = data.value(QLatin1String("kyc_level")).toInt(0);
-    const QJsonValue statusValue = data.value(QLatin1String("kyc_status"));
-    const QString status = statusValue.isString() ? statusValue.toString() : QStringLiteral("NOTREQUESTED");
+    const KycStatus kyc = KycStatus::fromJson(data);
+    const int level = kyc.level;
+    const QString &status = kyc.status;
 
     KycLevelRow email;
     email.key = QStringLiteral("email");
@@ -615,11 +616,11 @@ QCoro::Task<void> KYCLevel3ScreenModel::start(QObject *context)
                                               QStringLiteral("Error initializing. Please try again later"), 5000);
         co_return;
     }
-    const QJsonValue token = reply.value(QLatin1String("accessToken"));
-    if (!token.isString() || token.toString().isEmpty())
+    const std::optional<QString> token = SecurityValues::kycAccessToken(reply.map());
+    if (!token || token->isEmpty())
         co_return;
     // The window is titled, so neither its title nor a failure shows the token.
-    const QString url = verificationUrl(token.toString());
+    const QString url = verificationUrl(*token);
     const QString title = QStringLiteral("Identity Verification");
     co_await m_open(opener.data(), url, title);
 }

@@ -1,5 +1,6 @@
 #include "pages/settings/security_settings_model.h"
 
+#include "common/models/security_values.h"
 #include "common/services/api_payload.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
@@ -49,9 +50,9 @@ QCoro::Task<void> SecuritySettingsScreenContentModel::get2FAStatus()
     if (!self || self->isDisposed())
         co_return;
     // A good reply without a boolean status is read as a failed one.
-    const QJsonValue status = reply.value(QLatin1String("two_factor_auth"));
-    if (reply.success() && status.isBool())
-        m_status = status.toBool() ? QStringLiteral("Enabled") : QStringLiteral("Disabled");
+    const std::optional<bool> enabled = reply.success() ? SecurityValues::twoFactorEnabled(reply.map()) : std::nullopt;
+    if (enabled)
+        m_status = *enabled ? QStringLiteral("Enabled") : QStringLiteral("Disabled");
     m_loading = false;
     Q_EMIT changed();
 }

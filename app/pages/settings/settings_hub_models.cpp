@@ -167,16 +167,12 @@ QCoro::Task<void> SettingsScreenModel::askTour()
     });
 }
 
-QVariantList SettingsScreenModel::tourSteps() const
+QList<AppTourStep> SettingsScreenModel::tourSteps() const
 {
     auto step = [](const char *anchor, const char *text, double top) {
-        return QVariantMap{{QStringLiteral("anchor"), QString::fromLatin1(anchor)},
-                           {QStringLiteral("text"), QString::fromLatin1(text)},
-                           {QStringLiteral("top"), top},
-                           {QStringLiteral("contentAlign"), QStringLiteral("start")},
-                           {QStringLiteral("textAlign"), QStringLiteral("start")}};
+        return AppTourStep::at(QString::fromLatin1(anchor), QString::fromLatin1(text), top, Qt::AlignLeft);
     };
-    QVariantList steps;
+    QList<AppTourStep> steps;
     if (Utils::userIsKYCApproved())
         steps << step("buySell", "Buy, sell and swap credits", 250);
     else

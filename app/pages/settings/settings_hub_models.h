@@ -3,6 +3,7 @@
 // the page shown in its right pane on a large window, the privacy options,
 // the legal links, the referral link and the support message.
 
+#include "common/app_tour/app_tour_step.h"
 #include "ff/ff_model.h"
 #include "pages/settings/settings_loading_model.h"
 
@@ -74,7 +75,7 @@ class SettingsScreenModel : public FFModel {
     Q_PROPERTY(QString routeName READ routeName CONSTANT)
     // While the tour is due, its steps: {anchor (a row's key), text, top}.
     Q_PROPERTY(bool tourKeysOn READ tourKeysOn NOTIFY tourChanged)
-    Q_PROPERTY(QVariantList tourSteps READ tourSteps NOTIFY tourChanged)
+    Q_PROPERTY(QList<AppTourStep> tourSteps READ tourSteps NOTIFY tourChanged)
 
 public:
     explicit SettingsScreenModel(QObject *parent = nullptr);
@@ -97,7 +98,7 @@ public:
     Q_INVOKABLE void openKycLevels();
 
     bool tourKeysOn() const { return m_tourKeysOn; }
-    QVariantList tourSteps() const;
+    QList<AppTourStep> tourSteps() const;
     Q_INVOKABLE void tourFinished();
 
 Q_SIGNALS:

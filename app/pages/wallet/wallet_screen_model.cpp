@@ -100,34 +100,32 @@ QCoro::Task<void> WalletScreenModel::askTour()
         });
 }
 
-QVariantList WalletScreenModel::tourSteps() const
+QList<AppTourStep> WalletScreenModel::tourSteps() const
 {
     const bool large = GlobalConstants::isLargeScreen();
     const bool approved = kycApproved();
-    auto step = [](const char *anchor, const QString &text, double top, const char *align) {
-        return QVariantMap{{QStringLiteral("anchor"), QString::fromLatin1(anchor)},
-                           {QStringLiteral("text"), text},
-                           {QStringLiteral("top"), top},
-                           {QStringLiteral("contentAlign"), QString::fromLatin1(align)},
-                           {QStringLiteral("textAlign"), QString::fromLatin1(align)}};
+    auto step = [](const char *anchor, const QString &text, double top, Qt::Alignment align) {
+        return AppTourStep::at(QString::fromLatin1(anchor), text, top, align);
     };
     const double height = WindowMetrics::instance().windowSize().height();
-    QVariantList steps;
+    QList<AppTourStep> steps;
     if (!m_loading && walletLoaded())
-        steps << step("keysButton", QStringLiteral("Download your wallet keys"), 150, "end");
-    steps << step("creditsTab", QStringLiteral("Manage your credits. Send, receive and buy"), 250, "start");
-    steps << step("collectiblesTab", QStringLiteral("Access collectibles you own"), 250, large ? "start" : "center");
+        steps << step("keysButton", QStringLiteral("Download your wallet keys"), 150, Qt::AlignRight);
+    steps << step("creditsTab", QStringLiteral("Manage your credits. Send, receive and buy"), 250, Qt::AlignLeft);
+    steps << step("collectiblesTab", QStringLiteral("Access collectibles you own"), 250,
+                  large ? Qt::AlignLeft : Qt::AlignHCenter);
     steps << step("historyTab", QStringLiteral("Access your streaming history and credits transaction history"), 250,
-                  large ? "start" : "end");
+                  large ? Qt::AlignLeft : Qt::AlignRight);
     if (approved) {
-        steps << step("sendButton", QStringLiteral("Send credits or collectibles"), 0.7 * height, large ? "end" : "start");
+        steps << step("sendButton", QStringLiteral("Send credits or collectibles"), 0.7 * height,
+                      large ? Qt::AlignRight : Qt::AlignLeft);
         steps << step("receiveButton", QStringLiteral("Receive credits or collectibles"), 0.7 * height,
-                      large ? "end" : "center");
+                      large ? Qt::AlignRight : Qt::AlignHCenter);
     }
     steps << step("buyButton",
                   approved ? QStringLiteral("Buy or sell credits")
                            : QStringLiteral("Verify your ID to get PLIM credits and for additional security"),
-                  0.65 * height, "end");
+                  0.65 * height, Qt::AlignRight);
     return steps;
 }
 

@@ -3,6 +3,7 @@
 // switches its three tabs by header or swipe, asks the shown list to reload
 // after a sheet that moves value closes, and runs its tour once per user.
 
+#include "common/app_tour/app_tour_step.h"
 #include "ff/ff_model.h"
 
 #include <QVariantList>
@@ -24,7 +25,7 @@ class WalletScreenModel : public FFModel {
     Q_PROPERTY(int refreshNfts READ refreshNfts NOTIFY changed)
     Q_PROPERTY(bool kycApproved READ kycApproved NOTIFY changed)
     Q_PROPERTY(bool tourKeysOn READ tourKeysOn NOTIFY changed)
-    Q_PROPERTY(QVariantList tourSteps READ tourSteps NOTIFY changed)
+    Q_PROPERTY(QList<AppTourStep> tourSteps READ tourSteps NOTIFY changed)
 
 public:
     static constexpr int kTabCount = 3;
@@ -39,7 +40,7 @@ public:
     int refreshNfts() const { return m_refreshNfts; }
     bool kycApproved() const;
     bool tourKeysOn() const { return m_tourKeysOn; }
-    QVariantList tourSteps() const;
+    QList<AppTourStep> tourSteps() const;
 
     Q_INVOKABLE void selectTab(int index);
     // A horizontal swipe over the content: negative velocity goes forward.

@@ -2,6 +2,7 @@
 // app bar over the body on the application's background, holds the page
 // context while it is on screen, and routes taps nothing inside takes.
 
+#include "ff/nav/ff_page.h"
 #include "support/test_registry.h"
 #include "ff/window_metrics.h"
 #include "common/notifiers/music_play_state.h"
@@ -145,11 +146,11 @@ private Q_SLOTS:
         QQuickItem *root = make(page(), 1280);
         QQuickItem *frame = frameOf(root);
         auto *background = frame->findChild<QQuickItem *>(QStringLiteral("pageBackground"));
-        QVERIFY(frame->property("paintsWholePage").toBool());
+        QVERIFY(FFPage::traitsOf(frame)->paintsWholePage());
         QVERIFY(background->isVisible());
         QVERIFY(frame->setProperty("bodyCoversPage", true));
         QVERIFY(!background->isVisible());
-        QVERIFY(frame->property("paintsWholePage").toBool());
+        QVERIFY(FFPage::traitsOf(frame)->paintsWholePage());
     }
 
     // On screen, the frame holds the page context; the frame is the element.

@@ -22,6 +22,7 @@
 
 #include <QJsonArray>
 #include <QQuickItem>
+#include <QQmlContext>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -150,8 +151,8 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         seed("101");
         PageActionsDropupModel model;
-        model.setPageJSON(cedarEntry(admin, admin ? 101 : 102));
-        model.setProfileJSON(QJsonObject{{"id", acting}});
+        model.setPage(ArtistPage::fromJson(cedarEntry(admin, admin ? 101 : 102)));
+        model.setActingProfileId(acting);
         QStringList got;
         for (const PageAction &a : model.actions())
             got << a.key;
@@ -175,7 +176,10 @@ private Q_SLOTS:
         QFETCH(int, removable);
         QFETCH(int, splits);
         seed(viewer);
-        QQuickItem *root = show("PageMembersDropupWidget", "pageJSON: ({ id: 6003, group_id: 301, name: \"Cedar Choir\" })", size);
+        m_qml->engine().rootContext()->setContextProperty(
+            QStringLiteral("cedarPage"),
+            QVariant::fromValue(ArtistPage::fromJson({{"id", 6003}, {"group_id", 301}, {"name", "Cedar Choir"}})));
+        QQuickItem *root = show("PageMembersDropupWidget", "page: cedarPage", size);
         QVERIFY(root);
         auto *model = child<PageMembersModel>(root, nullptr);
         QVERIFY(model);
@@ -200,7 +204,7 @@ private Q_SLOTS:
         seed("101");
         int changes = 0;
         PageMembersModel model;
-        model.setPageJSON(cedarEntry(true, 101));
+        model.setPage(ArtistPage::fromJson(cedarEntry(true, 101)));
         model.setChangeCallback(DropupCallback::wrap([&changes]() -> QCoro::Task<void> {
             ++changes;
             co_return;

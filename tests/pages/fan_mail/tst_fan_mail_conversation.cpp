@@ -56,8 +56,8 @@ class TestFanMailConversation : public QObject {
     FanmailChatPageContentModel *open(const QJsonObject &counterparty = kAria)
     {
         m_model = std::make_unique<FanmailChatPageContentModel>();
-        m_model->setOwnProfile(kNova.toVariantMap());
-        m_model->setCounterpartyProfile(counterparty.toVariantMap());
+        m_model->setOwnProfile(FanMailProfile::fromJson(kNova));
+        m_model->setCounterpartyProfile(FanMailProfile::fromJson(counterparty));
         m_model->init(m_model.get());
         return m_model.get();
     }
@@ -513,7 +513,7 @@ private Q_SLOTS:
         QVERIFY(model);
         model->loadMoreData();
         QTRY_COMPARE(model->messages()->count(), 14);
-        model->setCounterpartyProfile(kai.toVariantMap());
+        model->setCounterpartyProfile(FanMailProfile::fromJson(kai));
         QTRY_COMPARE(model->messages()->count(), 1);
         QTRY_VERIFY(model->isConnected());
         QCOMPARE(m_platform.lastRequest(kHistory).queryValue("offset"), QString("0"));
@@ -531,9 +531,9 @@ private Q_SLOTS:
     void theRoomIsNamedByBothSides()
     {
         m_model = std::make_unique<FanmailChatPageContentModel>();
-        m_model->setCounterpartyProfile(kAria.toVariantMap());
+        m_model->setCounterpartyProfile(FanMailProfile::fromJson(kAria));
         m_model->init(m_model.get());
-        m_model->setOwnProfile(kNova.toVariantMap());
+        m_model->setOwnProfile(FanMailProfile::fromJson(kNova));
         QTRY_VERIFY(m_model->isConnected());
         QCOMPARE(m_fanMail->connectionRooms().last(), QString("aria_nova"));
         m_model->setComposerText("hello");
@@ -549,12 +549,12 @@ private Q_SLOTS:
         FanmailChatPageContentModel *model = openConnected();
         QVERIFY(model);
         model->setComposerText("for Aria");
-        model->setCounterpartyProfile(kai.toVariantMap());
+        model->setCounterpartyProfile(FanMailProfile::fromJson(kai));
         QCOMPARE(model->composerText(), QString());
         model->setComposerText("for Kai");
-        model->setCounterpartyProfile(kAria.toVariantMap());
+        model->setCounterpartyProfile(FanMailProfile::fromJson(kAria));
         QCOMPARE(model->composerText(), QString("for Aria"));
-        model->setCounterpartyProfile(kai.toVariantMap());
+        model->setCounterpartyProfile(FanMailProfile::fromJson(kai));
         QCOMPARE(model->composerText(), QString("for Kai"));
     }
 

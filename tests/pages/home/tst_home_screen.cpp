@@ -465,6 +465,10 @@ private slots:
             QVERIFY2(expected, qPrintable(lit.at(i).first));
             QTRY_COMPARE(tour->property("currentTarget").value<QQuickItem *>(), expected);
             QCOMPARE(findItem(tour, "tourText")->property("text").toString(), lit.at(i).second);
+            // The home tour's texts sit at the right, their lines aligned so.
+            QQuickItem *text = findItem(tour, "tourText");
+            QCOMPARE(text->property("horizontalAlignment").toInt(), int(Qt::AlignRight));
+            QCOMPARE(text->x(), text->parentItem()->width() - 20 - text->width());
             const QRectF target = expected->mapRectToItem(tour, QRectF(0, 0, expected->width(), expected->height()));
             QTRY_VERIFY(highlight->mapRectToItem(tour, QRectF(0, 0, highlight->width(), highlight->height())).contains(target));
             QVERIFY(QRectF(-0.5, -0.5, tour->width() + 1, tour->height() + 1).contains(target));

@@ -275,14 +275,13 @@ private slots:
             QQuickItem *expected = expectedTourTarget(page, anchor);
             QVERIFY2(expected, qPrintable(anchor));
             QTRY_COMPARE(overlay->property("currentTarget").value<QQuickItem *>(), expected);
-            const QVariantMap step = tour->steps().value(overlay->property("current").toInt()).toMap();
-            QCOMPARE(step.value("anchor").toString(), anchor);
-            QCOMPARE(findItem(overlay, "tourText")->property("text").toString(), step.value("text").toString());
+            const CollectiblePageTour::Step step = tour->steps().value(overlay->property("current").toInt());
+            QCOMPARE(step.anchor, anchor);
+            QCOMPARE(findItem(overlay, "tourText")->property("text").toString(), step.text);
             // The text block: at its top (a fraction of the window height, or
             // pixels), between the page's side margins less 6.
             QQuickItem *content = findItem(overlay, "tourContent");
-            const double top = step.contains("topFraction") ? step.value("topFraction").toDouble() * 800
-                                                            : step.value("top").toDouble();
+            const double top = step.topFraction >= 0 ? step.topFraction * 800 : step.top;
             QCOMPARE(content->y(), qMin(top, overlay->height() - content->height() - 60));
             QCOMPARE(content->x(), GlobalConstants::pageLeftRightPadding() - 6);
             QCOMPARE(content->width(), overlay->width() - 2 * (GlobalConstants::pageLeftRightPadding() - 6));

@@ -130,6 +130,54 @@ private Q_SLOTS:
         QCOMPARE(m_toasts.last().message, "Wallet service down");
     }
 
+    // The tour's steps follow the wallet, the identity check and the layout:
+    // the keys only with a wallet, send and receive only when verified, and
+    // where each text sits (its block and its lines alike).
+    void tourStepsFollowTheWalletAndTheLayout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("approved");
+        QTest::addColumn<QStringList>("anchors");
+        QTest::addColumn<QList<int>>("aligns");
+        const int l = Qt::AlignLeft, c = Qt::AlignHCenter, r = Qt::AlignRight;
+        const QStringList all{"keysButton", "creditsTab", "collectiblesTab", "historyTab",
+                              "sendButton", "receiveButton", "buyButton"};
+        QTest::newRow("wide, verified") << 1280 << true << all << QList<int>{r, l, l, l, r, r, r};
+        QTest::newRow("narrow, verified") << 820 << true << all << QList<int>{r, l, c, r, l, c, r};
+        QTest::newRow("narrow, not verified")
+            << 820 << false << QStringList{"keysButton", "creditsTab", "collectiblesTab", "historyTab", "buyButton"}
+            << QList<int>{r, l, c, r, r};
+    }
+    void tourStepsFollowTheWalletAndTheLayout()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, approved);
+        QFETCH(QStringList, anchors);
+        QFETCH(QList<int>, aligns);
+        serveWallet("0.0.4801");
+        WindowMetrics::instance().setWindowSize(QSizeF(width, 800));
+        UserSession::instance().setUserKYCData(QJsonObject{{"kyc_approved", approved}});
+        WalletScreenModel page;
+        QVERIFY(!page.tourSteps().isEmpty() && page.tourSteps().first().anchor == QStringLiteral("creditsTab"));
+        page.init(nullptr);
+        QTRY_VERIFY(!page.isLoading() && page.walletLoaded());
+        const QList<AppTourStep> steps = page.tourSteps();
+        QStringList gotAnchors;
+        QList<int> gotAligns;
+        for (const AppTourStep &step : steps) {
+            gotAnchors << step.anchor;
+            gotAligns << step.contentAlignValue();
+            QCOMPARE(step.textAlignValue(), step.contentAlignValue());
+        }
+        QCOMPARE(gotAnchors, anchors);
+        QCOMPARE(gotAligns, aligns);
+        // The buttons' texts sit by the window's height, the rest at fixed tops.
+        QCOMPARE(steps.first().topIn(800), 150.0);
+        QCOMPARE(steps.last().topIn(800), 0.65 * 800);
+        QCOMPARE(steps.last().text, approved ? QStringLiteral("Buy or sell credits")
+                                             : QStringLiteral("Verify your ID to get PLIM credits and for additional security"));
+    }
+
     void pageDrawsEachTabInBothLayouts_data()
     {
         QTest::addColumn<int>("width");

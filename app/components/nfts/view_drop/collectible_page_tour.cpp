@@ -4,37 +4,6 @@
 #include "common/utils/ui_timing.h"
 
 #include <QTimer>
-#include <QVariantMap>
-
-namespace {
-
-QString collectibleTourAlignName(Qt::Alignment align)
-{
-    if (align & Qt::AlignRight)
-        return QStringLiteral("end");
-    if (align & Qt::AlignHCenter)
-        return QStringLiteral("center");
-    return QStringLiteral("start");
-}
-
-} // namespace
-
-QVariantList CollectiblePageTour::steps() const
-{
-    QVariantList list;
-    for (const Step &step : m_steps) {
-        QVariantMap map{{QStringLiteral("anchor"), step.anchor},
-                        {QStringLiteral("text"), step.text},
-                        {QStringLiteral("contentAlign"), collectibleTourAlignName(step.contentAlign)},
-                        {QStringLiteral("textAlign"), collectibleTourAlignName(step.textAlign)}};
-        if (step.topFraction >= 0)
-            map.insert(QStringLiteral("topFraction"), step.topFraction);
-        else
-            map.insert(QStringLiteral("top"), step.top);
-        list.append(map);
-    }
-    return list;
-}
 
 QCoro::Task<void> CollectiblePageTour::start(QString flag, QList<Step> steps)
 {

@@ -5,12 +5,13 @@
 // its anchors (`active`); the view maps each anchor name to the item that
 // carries it and the shared tour overlay lights them one by one.
 
+#include "common/app_tour/app_tour_step.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class CollectiblePageTour : public QObject {
@@ -19,7 +20,7 @@ class CollectiblePageTour : public QObject {
     QML_UNCREATABLE("Made by the collectible pages")
     Q_PROPERTY(bool active READ isActive NOTIFY changed)
     Q_PROPERTY(bool decided READ isDecided NOTIFY changed)
-    Q_PROPERTY(QVariantList steps READ steps NOTIFY changed)
+    Q_PROPERTY(QList<AppTourStep> steps READ steps NOTIFY changed)
     Q_PROPERTY(double shadowOpacity READ shadowOpacity CONSTANT)
 
 public:
@@ -33,25 +34,15 @@ public:
     // The overlay is shown this long after the anchors are attached.
     static constexpr int kShowDelayMs = 100;
 
-    struct Step {
-        QString anchor;
-        QString text;
-        // The text block's top: a fraction of the window height, or, when
-        // `topFraction` is negative, `top` logical pixels.
-        double topFraction = -1;
-        double top = 0;
-        Qt::Alignment contentAlign = Qt::AlignLeft;
-        Qt::Alignment textAlign = Qt::AlignLeft;
-    };
+    using Step = AppTourStep;
 
     explicit CollectiblePageTour(QObject *parent = nullptr) : QObject(parent) {}
 
     bool isActive() const { return m_active; }
     bool isDecided() const { return m_decided; }
-    QVariantList steps() const;
+    QList<Step> steps() const { return m_steps; }
     double shadowOpacity() const { return 0.5; }
     bool hasRun() const { return m_asked; }
-    QList<Step> stepList() const { return m_steps; }
 
     // Asks once whether the tour of `flag` is due; when it is, attaches the
     // anchors and, a moment later, asks the view to show `steps`.

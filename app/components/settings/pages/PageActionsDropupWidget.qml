@@ -9,15 +9,16 @@ import Ondrix.Components
 Item {
     id: root
 
-    property var pageJSON: ({})
-    property var profileJSON: ({})
+    property artistPage page
+    // The id of the profile the user acts as.
+    property string actingProfileId
     property var refreshCallback: null
 
     PageActionsDropupModel {
         id: actions
         view: root
-        pageJSON: root.pageJSON
-        profileJSON: root.profileJSON
+        page: root.page
+        actingProfileId: root.actingProfileId
         refreshCallback: root.refreshCallback
     }
 

@@ -11,13 +11,13 @@ import Ondrix.Components
 Item {
     id: root
 
-    property var pageJSON: ({})
+    property artistPage page
     property var changeCallback: null
 
     PageMembersModel {
         id: members
         view: root
-        pageJSON: root.pageJSON
+        page: root.page
         changeCallback: root.changeCallback
     }
 

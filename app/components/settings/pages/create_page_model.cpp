@@ -88,12 +88,7 @@ QCoro::Task<void> CreatePageScreenModel::suggest(QString text)
     // The suggestions of the text the field holds now, not of an earlier one.
     if (!self || self->isDisposed() || generation != self->m_suggestGeneration || !reply.success())
         co_return;
-    const QJsonArray locations = reply.value(QLatin1String("locations")).toArray();
-    QStringList names;
-    for (const QJsonValue &v : locations.isEmpty() ? QJsonArray() : locations.first().toArray())
-        if (v.isString())
-            names.append(v.toString());
-    m_suggestions = names;
+    m_suggestions = PageLocations::suggestionsOf(reply.map());
     Q_EMIT changed();
 }
 

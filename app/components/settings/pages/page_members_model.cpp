@@ -28,9 +28,9 @@ PageMembersModel::PageMembersModel(QObject *parent) : FFModel(parent)
     connect(&m_searchTimer, &QTimer::timeout, this, [this] { search(m_query); });
 }
 
-void PageMembersModel::setPageJSON(const QJsonObject &json)
+void PageMembersModel::setPage(const ArtistPage &page)
 {
-    m_page = ArtistPage::fromJson(json);
+    m_page = page;
     Q_EMIT changed();
 }
 
@@ -88,9 +88,10 @@ QCoro::Task<bool> PageMembersModel::load()
     if (!self || self->isDisposed())
         co_return false;
     if (reply.success()) {
-        m_admins = PageMember::listFromJson(reply.value(QLatin1String("admins")));
-        m_members = PageMember::listFromJson(reply.value(QLatin1String("members")));
-        m_pending = PageMember::listFromJson(reply.value(QLatin1String("pending")));
+        PageMembersReply sections = PageMembersReply::fromJson(reply.map());
+        m_admins = std::move(sections.admins);
+        m_members = std::move(sections.members);
+        m_pending = std::move(sections.pending);
     } else {
         reply.showErrorToast(5000);
     }
@@ -127,7 +128,7 @@ QCoro::Task<void> PageMembersModel::search(QString query)
         co_return;
     m_searching = false;
     if (reply.success()) {
-        for (const PageInvitee &person : PageInvitee::listFromJson(reply.value(QLatin1String("people"))))
+        for (const PageInvitee &person : PageInvitee::searchResultsFromJson(reply.map()))
             m_suggestions.append(
                 PageInviteSuggestion{person.id, person.name, ArtistPageViews::pictureUrl(person.imagePath)});
     } else {

@@ -83,7 +83,7 @@ public:
 class PageMembersModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant pageJSON READ pageJSONValue WRITE setPageJSONValue NOTIFY changed)
+    Q_PROPERTY(ArtistPage page READ page WRITE setPage NOTIFY changed)
     Q_PROPERTY(QVariant changeCallback READ changeCallback WRITE setChangeCallback NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QList<PageMemberSection> sections READ sections NOTIFY changed)
@@ -99,11 +99,8 @@ public:
     static int searchDelayMs();
     static void setSearchDelayMs(int ms);
 
-    QJsonObject pageJSON() const { return m_page.json; }
-    void setPageJSON(const QJsonObject &json);
-    // The same for the views, which hand the page over as a JS object.
-    QVariant pageJSONValue() const { return QVariant(pageJSON().toVariantMap()); }
-    void setPageJSONValue(const QVariant &json) { setPageJSON(QJsonObject::fromVariantMap(json.toMap())); }
+    ArtistPage page() const { return m_page; }
+    void setPage(const ArtistPage &page);
     QVariant changeCallback() const { return m_onChange; }
     void setChangeCallback(const QVariant &callback) { m_onChange = callback; }
     QString name() const { return m_page.name; }

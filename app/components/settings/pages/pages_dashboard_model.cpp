@@ -79,9 +79,10 @@ QCoro::Task<bool> PagesDashboardModel::load(bool showLoader)
     if (!self || self->isDisposed() || generation != self->m_generation)
         co_return false;
     if (reply.success()) {
-        m_actingId = JsonFields::id(reply.value(QLatin1String("profile")).toObject().value(QLatin1String("id"))).value_or(QString());
-        m_active = ArtistPage::listFromJson(reply.value(QLatin1String("groups")));
-        m_pending = ArtistPage::listFromJson(reply.value(QLatin1String("pending_groups")));
+        ArtistPagesReply pages = ArtistPagesReply::fromJson(reply.map());
+        m_actingId = pages.actingProfileId;
+        m_active = std::move(pages.active);
+        m_pending = std::move(pages.pending);
     } else {
         reply.showErrorToast(5000);
     }
@@ -132,7 +133,7 @@ QCoro::QmlTask PagesDashboardModel::openMembers(int index)
         }, self.data());
         const DropupWidget sheet = DropupWidget::named(
             QStringLiteral("PageMembersDropupWidget"),
-            {{QStringLiteral("pageJSON"), page->json}, {QStringLiteral("changeCallback"), onChange}});
+            {{QStringLiteral("page"), QVariant::fromValue(*page)}, {QStringLiteral("changeCallback"), onChange}});
         co_await DropupUtils::showDropup(sheet, self.data(), 0.9 * windowHeight());
         if (self && *changedMembers)
             co_await self->load(true);
@@ -150,10 +151,9 @@ QCoro::QmlTask PagesDashboardModel::openActions(int index)
             if (self)
                 co_await self->load(true);
         }, self.data());
-        const QJsonObject profile{{QStringLiteral("id"), self->m_actingId}};
         const DropupWidget sheet = DropupWidget::named(PageActionsDropupModel::view(),
-                                                       {{QStringLiteral("pageJSON"), page->json},
-                                                        {QStringLiteral("profileJSON"), profile},
+                                                       {{QStringLiteral("page"), QVariant::fromValue(*page)},
+                                                        {QStringLiteral("actingProfileId"), self->m_actingId},
                                                         {QStringLiteral("refreshCallback"), onRefresh}});
         co_await DropupUtils::showDropup(sheet, self.data(), 0.6 * windowHeight());
     }(this, index);
@@ -175,15 +175,15 @@ QCoro::QmlTask PagesDashboardModel::createPage()
 
 // ---- the actions sheet ----
 
-void PageActionsDropupModel::setPageJSON(const QJsonObject &json)
+void PageActionsDropupModel::setPage(const ArtistPage &page)
 {
-    m_page = ArtistPage::fromJson(json);
+    m_page = page;
     Q_EMIT changed();
 }
 
-void PageActionsDropupModel::setProfileJSON(const QJsonObject &json)
+void PageActionsDropupModel::setActingProfileId(const QString &id)
 {
-    m_profile = json;
+    m_actingId = id;
     Q_EMIT changed();
 }
 
@@ -197,7 +197,7 @@ void PageActionsDropupModel::initState(QObject *) {}
 
 QList<PageAction> PageActionsDropupModel::actions() const
 {
-    const QString acting = JsonFields::id(m_profile.value(QLatin1String("id"))).value_or(QString());
+    const QString &acting = m_actingId;
     QList<PageAction> out;
     const auto add = [&](const char *key, const char *title, const char *icon) {
         out.append(PageAction{QLatin1String(key), QLatin1String(title), QLatin1String(icon)});

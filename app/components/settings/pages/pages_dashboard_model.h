@@ -125,8 +125,9 @@ private:
 class PageActionsDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant pageJSON READ pageJSONValue WRITE setPageJSONValue NOTIFY changed)
-    Q_PROPERTY(QVariant profileJSON READ profileJSONValue WRITE setProfileJSONValue NOTIFY changed)
+    Q_PROPERTY(ArtistPage page READ page WRITE setPage NOTIFY changed)
+    // The id of the profile the user acts as.
+    Q_PROPERTY(QString actingProfileId READ actingProfileId WRITE setActingProfileId NOTIFY changed)
     Q_PROPERTY(QVariant refreshCallback READ refreshCallback WRITE setRefreshCallback NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QList<PageAction> actions READ actions NOTIFY changed)
@@ -136,15 +137,10 @@ public:
     explicit PageActionsDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
     static QString view() { return QStringLiteral("PageActionsDropupWidget"); }
 
-    QJsonObject pageJSON() const { return m_page.json; }
-    void setPageJSON(const QJsonObject &json);
-    QJsonObject profileJSON() const { return m_profile; }
-    void setProfileJSON(const QJsonObject &json);
-    // The same for the views, which hand the maps over as JS objects.
-    QVariant pageJSONValue() const { return QVariant(pageJSON().toVariantMap()); }
-    void setPageJSONValue(const QVariant &json) { setPageJSON(QJsonObject::fromVariantMap(json.toMap())); }
-    QVariant profileJSONValue() const { return QVariant(profileJSON().toVariantMap()); }
-    void setProfileJSONValue(const QVariant &json) { setProfileJSON(QJsonObject::fromVariantMap(json.toMap())); }
+    ArtistPage page() const { return m_page; }
+    void setPage(const ArtistPage &page);
+    QString actingProfileId() const { return m_actingId; }
+    void setActingProfileId(const QString &id);
     QVariant refreshCallback() const { return m_onRefresh; }
     void setRefreshCallback(const QVariant &callback);
     QString name() const { return m_page.name; }
@@ -164,7 +160,7 @@ private:
     QCoro::Task<void> runTask(QPointer<QObject> content, QString key);
 
     ArtistPage m_page;
-    QJsonObject m_profile;
+    QString m_actingId;
     QVariant m_onRefresh;
     QString m_busy;
 };

@@ -4,20 +4,21 @@ import Ondrix.Components
 
 // The bar of the two minting screens: the back button and the title (18,
 // shrinking to 12), and, with showActionButton, a round action with a label
-// at the right whose tap awaits actionTapCallback.
+// at the right whose tap emits actionTapped().
 AppBarFrame {
     id: root
 
     property string title
     property Component actionIcon: null
     property string actionText
-    property var actionTapCallback: null
     property bool showActionButton: false
     property ActionButtonAppBarModel model: null
 
     // The action's column, for the guided tour to point at.
     readonly property Item actionButtonKey: action
     readonly property alias backButton: back
+
+    signal actionTapped()
     readonly property alias titleText: titleLabel
 
     preferredHeight: 78
@@ -95,7 +96,7 @@ AppBarFrame {
             anchors.fill: action
             enabled: action.visible
             cursorShape: Qt.PointingHandCursor
-            onActivated: if (typeof root.actionTapCallback === "function") root.actionTapCallback()
+            onActivated: root.actionTapped()
         }
     }
 }

@@ -21,7 +21,7 @@ Item {
     // A bar hands its model down when it completes, which may come after the
     // button: the model is taken once everything here is complete. Without
     // one handed down the button makes its own, which starts and ends with it.
-    Component.onCompleted: Qt.callLater(() => { if (root) root.resolveModel() })
+    Component.onCompleted: FFUtil.afterFrame(root, () => root.resolveModel())
     function resolveModel() {
         if (!model)
             model = FFModels.providedModel(root, "BackButtonModel") ?? ownModel.createObject(root)

@@ -10,9 +10,8 @@ AppBarFrame {
     id: root
 
     // The other party of the conversation.
-    property var profile: ({})
+    property fanMailProfile profile
     property bool isTyping: false
-    property var moreActionsTapCallback: null
     property bool hideBackButton: false
     property FanmailAppBarModel model: null
 
@@ -20,6 +19,8 @@ AppBarFrame {
     readonly property Item moreActionsButtonKey: moreActions
     readonly property alias barState: fanmail
     readonly property alias backButton: back
+
+    signal moreActionsTapped()
 
     narrowToolbarHeight: 66
     contentHeight: 50
@@ -134,7 +135,7 @@ AppBarFrame {
 
             FFTapArea {
                 anchors.fill: parent
-                onActivated: if (typeof root.moreActionsTapCallback === "function") root.moreActionsTapCallback()
+                onActivated: root.moreActionsTapped()
             }
         }
     }

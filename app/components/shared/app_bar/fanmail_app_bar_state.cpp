@@ -6,46 +6,22 @@
 #include "ff/nav/app_router.h"
 #include "ff/nav/serialization_util.h"
 
-#include <QJSValue>
-#include <QJsonDocument>
-
-namespace {
-
-QJsonObject objectOf(const QVariant &value)
+void FanmailAppBarState::setProfile(const FanMailProfile &profile)
 {
-    QVariant v = value;
-    if (v.metaType() == QMetaType::fromType<QJSValue>())
-        v = v.value<QJSValue>().toVariant();
-    if (v.metaType() == QMetaType::fromType<QJsonObject>())
-        return v.toJsonObject();
-    if (v.metaType() == QMetaType::fromType<QJsonValue>())
-        return v.value<QJsonValue>().toObject();
-    return QJsonObject::fromVariantMap(v.toMap());
-}
-
-QByteArray jsonText(const QJsonObject &o)
-{
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
-}
-
-} // namespace
-
-void FanmailAppBarState::setProfile(const QVariant &profile)
-{
-    update(objectOf(profile), m_isTypingParameter);
+    update(profile, m_isTypingParameter);
 }
 
 void FanmailAppBarState::setIsTypingParameter(bool value)
 {
-    update(m_profile.json, value);
+    update(m_profile, value);
 }
 
-void FanmailAppBarState::update(const QJsonObject &profile, bool isTyping)
+void FanmailAppBarState::update(const FanMailProfile &profile, bool isTyping)
 {
-    // Same JSON text and the same flag: nothing to work out again.
-    if (m_hasData && jsonText(profile) == jsonText(m_profile.json) && isTyping == m_isTypingParameter)
+    // The same profile and the same flag: nothing to work out again.
+    if (m_hasData && profile.json == m_profile.json && isTyping == m_isTypingParameter)
         return;
-    m_profile = FanMailProfile::fromJson(profile);
+    m_profile = profile;
     m_isTypingParameter = isTyping;
     initData();
 }

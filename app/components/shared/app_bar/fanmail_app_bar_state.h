@@ -3,22 +3,17 @@
 // picture's address and form, the name, and the status line ("typing..."
 // while the other party types, otherwise the capitalised account type and
 // the location's name). A tap on the profile block opens that profile.
-//
-// Keys of `profile` read: "name", "account_type", "location" {"name"},
-// "image" (a media path, "" without a picture), "keyword".
 
 #include "common/models/fan_mail_values.h"
 
-#include <QJsonObject>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 class FanmailAppBarState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant profile READ profile WRITE setProfile NOTIFY changed)
+    Q_PROPERTY(FanMailProfile profile READ profile WRITE setProfile NOTIFY changed)
     Q_PROPERTY(bool isTypingParameter READ isTypingParameter WRITE setIsTypingParameter NOTIFY changed)
 
     // Empty for none.
@@ -44,12 +39,12 @@ public:
 
     explicit FanmailAppBarState(QObject *parent = nullptr) : QObject(parent) {}
 
-    QVariant profile() const { return m_profile.json.toVariantMap(); }
-    void setProfile(const QVariant &profile);
+    FanMailProfile profile() const { return m_profile; }
+    void setProfile(const FanMailProfile &profile);
     bool isTypingParameter() const { return m_isTypingParameter; }
     void setIsTypingParameter(bool value);
     // Both parameters at once, as one rebuild.
-    void update(const QJsonObject &profile, bool isTyping);
+    void update(const FanMailProfile &profile, bool isTyping);
 
     QString imageUrl() const { return m_imageUrl; }
     AvatarKind avatarKind() const;
@@ -71,7 +66,6 @@ Q_SIGNALS:
 private:
     void initData();
 
-    // The profile as handed over; its map is handed on as it came.
     FanMailProfile m_profile;
     bool m_isTypingParameter = false;
     bool m_hasData = false;

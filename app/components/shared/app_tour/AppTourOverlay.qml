@@ -6,11 +6,10 @@ import Ondrix.Components
 // A guided tour over a page: one target at a time is lit through a shaded,
 // blurred overlay with its text; a tap on the target or on the overlay moves
 // on (the next target is scrolled into view first), "SKIP TUTORIAL" ends it.
-// `steps`: a list of { target: Item or anchor: string, text, top or
-// topFraction (of the window height), contentAlign, textAlign } with the
-// alignments "start", "center" or "end". A step whose target is absent when
-// its turn comes is passed over. `resolveTarget(anchor)` maps an anchor name
-// to the item carrying it.
+// `steps`: the screen's typed tour steps (appTourStep: the anchor, the text,
+// its top and alignments). A step whose target is absent when its turn comes
+// is passed over. `resolveTarget(anchor)` maps an anchor name to the item
+// carrying it.
 Item {
     id: root
 
@@ -24,7 +23,9 @@ Item {
 
     property int current: -1
     readonly property bool running: current >= 0 && current < steps.length
-    readonly property var step: running ? steps[current] : null
+    // The step shown; a blank one while no step runs.
+    property appTourStep blankStep
+    readonly property appTourStep step: running ? steps[current] : blankStep
     property Item currentTarget: null
     property rect targetRect: Qt.rect(0, 0, 0, 0)
     readonly property real sideInset: GlobalConstants.pageLeftRightPadding - 6
@@ -47,11 +48,8 @@ Item {
         current = -1
         next()
     }
+    // `resolveTarget` is the page's callback.
     function targetOf(s) {
-        if (!s)
-            return null
-        if (s.target)
-            return s.target
         return s.anchor && root.resolveTarget ? root.resolveTarget(s.anchor) : null
     }
     function next() {
@@ -170,24 +168,18 @@ Item {
         x: root.sideInset
         width: root.width - 2 * root.sideInset
         height: tourText.implicitHeight + 40
-        y: {
-            const s = root.step
-            const top = !s ? 0 : s.topFraction !== undefined ? s.topFraction * root.windowHeight : (s.top || 0)
-            return Math.max(0, Math.min(top, root.height - height - 60))
-        }
+        y: Math.max(0, Math.min(root.running ? root.step.topIn(root.windowHeight) : 0, root.height - height - 60))
         Text {
             id: tourText
             objectName: "tourText"
-            readonly property string contentAlign: root.step && root.step.contentAlign ? root.step.contentAlign : "start"
-            readonly property string textAlign: root.step && root.step.textAlign ? root.step.textAlign : "start"
+            readonly property int contentAlign: root.step.contentAlign
             y: 20
             width: Math.min(implicitWidth, parent.width - 40)
-            x: contentAlign === "end" ? parent.width - 20 - width
-               : contentAlign === "center" ? (parent.width - width) / 2 : 20
-            horizontalAlignment: textAlign === "end" ? Text.AlignRight
-                                 : textAlign === "center" ? Text.AlignHCenter : Text.AlignLeft
+            x: contentAlign === Qt.AlignRight ? parent.width - 20 - width
+               : contentAlign === Qt.AlignHCenter ? (parent.width - width) / 2 : 20
+            horizontalAlignment: root.step.textAlign
             wrapMode: Text.Wrap
-            text: root.step ? root.step.text : ""
+            text: root.step.text
             font.family: "RocGrotesk"
             font.pixelSize: 16
             font.weight: Font.Light

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -269,55 +270,58 @@ Item {
                         Repeater {
                             model: headerState.menuRows
 
-                            delegate: Item {
-                                id: menuRow
-                                required property headerMenuRow modelData
-                                objectName: menuRow.modelData.divider ? "menuDivider" : "menuItem_" + menuRow.modelData.text
-                                width: 200
-                                height: menuRow.modelData.divider ? 8 : 48
-
-                                Rectangle {
-                                    visible: menuRow.modelData.divider
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    width: parent.width
-                                    height: 1
-                                    color: FFTheme.menuDivider
-                                }
-
-                                Row {
-                                    visible: !menuRow.modelData.divider
-                                    x: 16
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    spacing: 10
-                                    opacity: 0.7
-
-                                    FFIcon {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        name: menuRow.modelData.icon
-                                        size: 14
-                                        color: "white"
-                                    }
-                                    Text {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: menuRow.modelData.text
-                                        font.family: "RocGrotesk"
-                                        font.pixelSize: 14
-                                        font.weight: 300
-                                        color: "white"
-                                    }
-                                }
-
-                                FFTapArea {
-                                    objectName: "menuItemTapArea"
-                                    anchors.fill: parent
-                                    enabled: !menuRow.modelData.divider
-                                    onActivated: (menuRow.parent as DesktopHeaderMenuColumn)?.chosen(menuRow.modelData.text)
-                                }
-                            }
+                            delegate: HeaderMenuRow {}
                         }
                     }
                 }
             }
+        }
+    }
+
+    // One row of the account menu (a divider or an entry).
+    component HeaderMenuRow: Item {
+        id: menuRow
+        required property headerMenuRow modelData
+        objectName: menuRow.modelData.divider ? "menuDivider" : "menuItem_" + menuRow.modelData.text
+        width: 200
+        height: menuRow.modelData.divider ? 8 : 48
+
+        Rectangle {
+            visible: menuRow.modelData.divider
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            height: 1
+            color: FFTheme.menuDivider
+        }
+
+        Row {
+            visible: !menuRow.modelData.divider
+            x: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
+            opacity: 0.7
+
+            FFIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: menuRow.modelData.icon
+                size: 14
+                color: "white"
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: menuRow.modelData.text
+                font.family: "RocGrotesk"
+                font.pixelSize: 14
+                font.weight: 300
+                color: "white"
+            }
+        }
+
+        FFTapArea {
+            objectName: "menuItemTapArea"
+            anchors.fill: parent
+            enabled: !menuRow.modelData.divider
+            onActivated: (menuRow.parent as DesktopHeaderMenuColumn)?.chosen(menuRow.modelData.text)
         }
     }
 }

@@ -14,7 +14,6 @@ QCoro::Task<void> LogoutDropupModel::logout(QPointer<DropupRoute> sheet, std::fu
         co_return;
     QPointer<LogoutDropupModel> self(this);
     m_loggingOut = true;
-    Q_EMIT loggingOutChanged();
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("description"), QStringLiteral("logout_action")}});
     co_await logout();
     // The logout's navigation may have taken the sheet (and this model) away.
@@ -22,7 +21,6 @@ QCoro::Task<void> LogoutDropupModel::logout(QPointer<DropupRoute> sheet, std::fu
     if (!self)
         co_return;
     m_loggingOut = false;
-    Q_EMIT loggingOutChanged();
 }
 
 QCoro::QmlTask LogoutDropupModel::logout(QObject *content)

@@ -19,8 +19,6 @@
 class LogoutDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    // A logout is running; further presses do nothing meanwhile.
-    Q_PROPERTY(bool loggingOut READ loggingOut NOTIFY loggingOutChanged)
 
 public:
     explicit LogoutDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
@@ -29,8 +27,6 @@ public:
     static QString view();
     static DropupWidget widget();
 
-    bool loggingOut() const { return m_loggingOut; }
-
     // Runs the logout and then closes `sheet` if it is still open (the
     // logout's own navigation may have removed it). A press while one runs
     // does nothing. `logout` is the session's logout (Utils::logoutUser).
@@ -38,12 +34,10 @@ public:
     // For the view: `content` is the sheet's content item.
     Q_INVOKABLE QCoro::QmlTask logout(QObject *content);
 
-Q_SIGNALS:
-    void loggingOutChanged();
-
 protected:
     void initState(QObject *) override {}
 
 private:
+    // A logout is running; further presses do nothing meanwhile.
     bool m_loggingOut = false;
 };

@@ -35,17 +35,20 @@ Item {
             required property int index
             // The repeater puts the layers into the container.
             readonly property AnimatedStatefulShellBranchContainer host: branchLayer.parent as AnimatedStatefulShellBranchContainer
-            readonly property var look: branchLayer.host?.transition.layers[branchLayer.index] || ({})
+            // Until the layer is in the container: hidden, idle.
+            property shellBranchLayer idleLook
+            readonly property shellBranchLayer look: branchLayer.host && branchLayer.index < branchLayer.host.transition.layers.length
+                                                ? branchLayer.host.transition.layers[branchLayer.index] : branchLayer.idleLook
             readonly property alias navigator: navigator
 
             objectName: "branchLayer" + index
             width: branchLayer.host?.width ?? 0
             height: branchLayer.host?.height ?? 0
-            x: (look.slideX || 0) * width
-            opacity: look.fade === undefined ? 1 : look.fade
+            x: branchLayer.look.slideX * width
+            opacity: branchLayer.look.fade
             // Only the entering and the leaving branch can be seen.
-            visible: look.shown === true
-            enabled: look.acceptsInput === true
+            visible: branchLayer.look.shown
+            enabled: branchLayer.look.acceptsInput
 
             PageStackView {
                 id: navigator

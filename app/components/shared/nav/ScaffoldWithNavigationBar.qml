@@ -22,11 +22,11 @@ Item {
     readonly property alias headerBar: headerBar
     readonly property alias bottomNavigationBar: bottomNavigationBar
     // Where the root navigator puts a top-level page shown inside the frame.
-    readonly property alias framedPageHost: framedPageHost
-    // Such a page is on top: it takes the branch area's place.
-    property bool framedPageShown: false
+    FFPage.framedPageHost: framedPageHost
+    // Such a page is on top (the root navigator says): it takes the branch area's place.
+    readonly property bool framedPageShown: FFPage.framedPageShown
     // Its background fills the frame: the application frame need not paint behind it.
-    readonly property bool paintsWholePage: true
+    FFPage.paintsWholePage: true
 
     ScaffoldWithNavigationBarState {
         id: frameState

@@ -9,7 +9,6 @@
 #include <QPointF>
 #include <QPointer>
 #include <QTimer>
-#include <QVariantMap>
 
 namespace {
 const QEasingCurve &easeInOut()
@@ -93,17 +92,12 @@ AnimatedStatefulShellBranchContainerState::Layer AnimatedStatefulShellBranchCont
     return layer;
 }
 
-QVariantList AnimatedStatefulShellBranchContainerState::layers() const
+QList<BranchLayer> AnimatedStatefulShellBranchContainerState::layers() const
 {
-    QVariantList list;
-    for (int i = 0; i < m_branchCount; ++i) {
-        const Layer l = layerAt(i);
-        list.append(QVariantMap{{QStringLiteral("slideX"), l.slideX},
-                                {QStringLiteral("fade"), l.fade},
-                                {QStringLiteral("shown"), l.shown},
-                                {QStringLiteral("acceptsInput"), l.acceptsInput},
-                                {QStringLiteral("tickersEnabled"), l.tickersEnabled}});
-    }
+    QList<BranchLayer> list;
+    list.reserve(m_branchCount);
+    for (int i = 0; i < m_branchCount; ++i)
+        list.append(layerAt(i));
     return list;
 }
 

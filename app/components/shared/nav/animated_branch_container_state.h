@@ -6,9 +6,28 @@
 
 #include "common/utils/animation_channel.h"
 
+#include <QList>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+// How one branch's layer is drawn at a moment of the transition.
+struct BranchLayer {
+    Q_GADGET
+    QML_VALUE_TYPE(shellBranchLayer)
+    // A fraction of the container's width.
+    Q_PROPERTY(double slideX MEMBER slideX CONSTANT)
+    Q_PROPERTY(double fade MEMBER fade CONSTANT)
+    Q_PROPERTY(bool shown MEMBER shown CONSTANT)
+    Q_PROPERTY(bool acceptsInput MEMBER acceptsInput CONSTANT)
+    Q_PROPERTY(bool tickersEnabled MEMBER tickersEnabled CONSTANT)
+
+public:
+    double slideX = 0;
+    double fade = 1;
+    bool shown = false;
+    bool acceptsInput = false;
+    bool tickersEnabled = false;
+};
 
 class AnimatedStatefulShellBranchContainerState : public QObject {
     Q_OBJECT
@@ -21,20 +40,13 @@ class AnimatedStatefulShellBranchContainerState : public QObject {
     Q_PROPERTY(int previousIndex READ previousIndex NOTIFY layersChanged)
     Q_PROPERTY(bool transitionRunning READ transitionRunning NOTIFY layersChanged)
     Q_PROPERTY(double progress READ progress NOTIFY layersChanged)
-    // One map per branch: slideX (fraction of the width), fade, shown,
-    // acceptsInput, tickersEnabled.
-    Q_PROPERTY(QVariantList layers READ layers NOTIFY layersChanged)
+    // One per branch, in branch order.
+    Q_PROPERTY(QList<BranchLayer> layers READ layers NOTIFY layersChanged)
 
 public:
     static constexpr int kTransitionMs = 550;
 
-    struct Layer {
-        double slideX = 0;
-        double fade = 1;
-        bool shown = false;
-        bool acceptsInput = false;
-        bool tickersEnabled = false;
-    };
+    using Layer = BranchLayer;
 
     // `skipAnimation` from the window's size now, as the container starts.
     explicit AnimatedStatefulShellBranchContainerState(QObject *parent = nullptr);
@@ -53,7 +65,7 @@ public:
     int durationMs() const;
 
     Layer layerAt(int index) const;
-    QVariantList layers() const;
+    QList<BranchLayer> layers() const;
 
     // The branch area's size, handed to the application state after the frame.
     Q_INVOKABLE void reportBranchSize(double width, double height);

@@ -38,7 +38,7 @@ CustomPageScaffold {
         title: "Mint Collectible Drop"
         showActionButton: screenModel.hasSavedDrafts
         actionText: "SAVED DROPS"
-        actionTapCallback: () => screenModel.showSavedDrops()
+        onActionTapped: screenModel.showSavedDrops()
     }
 
     readonly property var headingStyle: FFTheme.overrideStyle(FFTheme.titleSmall(), FFTheme.fontFamily, { "fontSize": 16, "color": FFTheme.primaryText })

@@ -2,6 +2,7 @@
 // QML warning, takes the height its kind asks for, places its parts as the
 // kind says, and its back button and action taps do what they promise.
 
+#include "common/models/fan_mail_values.h"
 #include "support/test_registry.h"
 #include "ff/window_metrics.h"
 #include "ff/frame_scheduler.h"
@@ -16,6 +17,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QJsonObject>
 #include <QtTest>
 
 using testsupport::joined;
@@ -113,7 +115,7 @@ private Q_SLOTS:
         QTest::newRow("subtitle with action, large") << subtitleAction << 1280 << 62.0;
         QTest::newRow("centered, narrow") << centered << 800 << 56.0;
         QTest::newRow("centered, large") << centered << 1280 << 62.0;
-        const QByteArray fanmail = "FanmailAppBarWidget { objectName: \"bar\"; profile: ({ name: \"Nova\", image: \"\" }) }";
+        const QByteArray fanmail = "FanmailAppBarWidget { objectName: \"bar\" }";
         const QByteArray onboarding = "OnboardingAppBarWidget { objectName: \"bar\" }";
         QTest::newRow("fan-mail, large") << fanmail << 1280 << 70.0;
         QTest::newRow("fan-mail, narrow") << fanmail << 800 << 66.0;
@@ -150,7 +152,7 @@ private Q_SLOTS:
         QFETCH(double, toolbar);
         QQuickItem *root = make("ActionButtonAppBarWidget { objectName: \"bar\"; title: \"Mint\"; actionText: \"Save\";"
                                 " showActionButton: " + QByteArray(show ? "true" : "false") +
-                                "; actionTapCallback: () => host.calls++ }", 800);
+                                "; onActionTapped: host.calls++ }", 800);
         QQuickItem *b = bar(root);
         QQuickItem *strip = b->findChild<QQuickItem *>(QStringLiteral("appBarToolbar"));
         QCOMPARE(strip->height(), toolbar);
@@ -234,25 +236,28 @@ private Q_SLOTS:
 
     void fanmailStatus_data()
     {
-        QTest::addColumn<QByteArray>("profile");
+        QTest::addColumn<QJsonObject>("profile");
         QTest::addColumn<bool>("typing");
         QTest::addColumn<QString>("status");
-        const QByteArray nova = "name: \"Nova Lumen\", account_type: \"artist\", keyword: \"nova\", image: \"\"";
-        QTest::newRow("type and place") << nova + ", location: { name: \"Lisbon\" }" << false
-                                        << QString::fromUtf8("Artist \u00B7 Lisbon");
-        QTest::newRow("typing") << nova + ", location: { name: \"Lisbon\" }" << true << "typing...";
-        QTest::newRow("empty place name") << nova + ", location: { name: \"\" }" << false << "Artist";
+        const auto nova = [](const QString &place) {
+            return QJsonObject{{"name", "Nova Lumen"}, {"account_type", "artist"}, {"keyword", "nova"}, {"image", ""},
+                               {"location", QJsonObject{{"name", place}}}};
+        };
+        QTest::newRow("type and place") << nova("Lisbon") << false << QString::fromUtf8("Artist \u00B7 Lisbon");
+        QTest::newRow("typing") << nova("Lisbon") << true << "typing...";
+        QTest::newRow("empty place name") << nova("") << false << "Artist";
     }
 
     void fanmailStatus()
     {
-        QFETCH(QByteArray, profile);
+        QFETCH(QJsonObject, profile);
         QFETCH(bool, typing);
         QFETCH(QString, status);
-        QQuickItem *root = make("FanmailAppBarWidget { objectName: \"bar\"; profile: ({ " + profile + " }); isTyping: "
+        QQuickItem *root = make("FanmailAppBarWidget { objectName: \"bar\"; isTyping: "
                                 + QByteArray(typing ? "true" : "false") + " }", 1280);
         QVERIFY2(root, qPrintable(joined(m_h->messages())));
         QQuickItem *b = bar(root);
+        QVERIFY(b->setProperty("profile", QVariant::fromValue(FanMailProfile::fromJson(profile))));
         QCOMPARE(b->findChild<QQuickItem *>(QStringLiteral("fanmailName"))->property("text").toString(),
                  QStringLiteral("Nova Lumen"));
         auto *line = b->findChild<QQuickItem *>(QStringLiteral("fanmailStatus"));
@@ -276,8 +281,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, image);
         QFETCH(bool, loads);
-        QQuickItem *root = make("FanmailAppBarWidget { objectName: \"bar\"; profile: ({ name: \"Nova\", image: \""
-                                + image + "\" }) }", 1280);
+        QQuickItem *root = make("FanmailAppBarWidget { objectName: \"bar\" }", 1280);
+        QVERIFY(bar(root)->setProperty("profile", QVariant::fromValue(FanMailProfile::fromJson(
+                                                      {{"name", "Nova"}, {"image", QString::fromLatin1(image)}}))));
         auto *picture = bar(root)->findChild<QQuickItem *>(QStringLiteral("fanmailPicture"));
         QTRY_COMPARE(picture->property("status").toInt(), 1);
         const QString shown = picture->property("source").toUrl().toString();
@@ -307,9 +313,10 @@ private Q_SLOTS:
         m_router->goNamed(QStringLiteral("FanmailChatHistoryScreen"));
         QQuickItem *root = make("FanmailAppBarWidget { objectName: \"bar\"; hideBackButton: "
                                 + QByteArray(hideBackButton ? "true" : "false")
-                                + "; moreActionsTapCallback: () => host.calls++\n"
-                                  " profile: ({ name: \"Nova\", keyword: \"nova-lumen\", image: \"\" }) }", width);
+                                + "; onMoreActionsTapped: host.calls++ }", width);
         QQuickItem *b = bar(root);
+        QVERIFY(b->setProperty("profile", QVariant::fromValue(FanMailProfile::fromJson(
+                                              {{"name", "Nova"}, {"keyword", "nova-lumen"}, {"image", ""}}))));
         auto *block = b->findChild<QQuickItem *>(QStringLiteral("fanmailProfileBlock"));
         QCOMPARE(block->mapToScene(QPointF()).x(), blockX);
         QCOMPARE(part(b, "backButton")->isVisible(), !hideBackButton);

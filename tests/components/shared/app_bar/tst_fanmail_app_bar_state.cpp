@@ -57,7 +57,7 @@ private Q_SLOTS:
         QFETCH(bool, typing);
         QFETCH(QString, line);
         FanmailAppBarState state;
-        state.update(profile, typing);
+        state.update(FanMailProfile::fromJson(profile), typing);
         QCOMPARE(state.statusLine(), line);
         QCOMPARE(state.name(), QStringLiteral("Nova Lumen"));
     }
@@ -89,7 +89,7 @@ private Q_SLOTS:
         else
             p.insert("image", image);
         FanmailAppBarState state;
-        state.update(p, false);
+        state.update(FanMailProfile::fromJson(p), false);
         QCOMPARE(state.imageUrl(), url);
         QCOMPARE(state.avatarKind(), kind);
         QCOMPARE(state.avatarSource(), kind == FanmailAppBarState::AvatarKind::DefaultAsset
@@ -100,14 +100,14 @@ private Q_SLOTS:
     void rebuildWithEqualProfile()
     {
         FanmailAppBarState state;
-        state.update(profile(), false);
+        state.update(FanMailProfile::fromJson(profile()), false);
         QCOMPARE(state.initDataCount(), 1);
-        state.update(QJsonObject(profile()), false);
+        state.update(FanMailProfile::fromJson(QJsonObject(profile())), false);
         QCOMPARE(state.initDataCount(), 1);
-        state.update(profile(), true);
+        state.update(FanMailProfile::fromJson(profile()), true);
         QCOMPARE(state.initDataCount(), 2);
         QCOMPARE(state.statusLine(), QStringLiteral("typing..."));
-        state.update(profile({{"name", "Other"}}), true);
+        state.update(FanMailProfile::fromJson(profile({{"name", "Other"}})), true);
         QCOMPARE(state.initDataCount(), 3);
     }
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, location);
         m_router->goNamed(QStringLiteral("FanmailChatHistoryScreen"));
         FanmailAppBarState state;
-        state.update(profile({{"keyword", keyword}}), false);
+        state.update(FanMailProfile::fromJson(profile({{"keyword", keyword}})), false);
         state.openProfile();
         QCOMPARE(m_router->currentLocation(), location);
         m_router->safePop();
