@@ -6,18 +6,18 @@ import Ondrix.Components
 
 // One large visual of a collectible (or the drop's cover image): a
 // placeholder while its kind is decided, then the image, an inline video that
-// plays while fully on screen, or the default picture. A tap runs `tapAction`
+// plays while fully on screen, or the default picture. A tap sends `tapped`
 // and opens the visual full screen.
 Item {
     id: root
 
     property collectibleVisual visual
-    property var tapAction: null
     property real offeredWidth: WindowMetrics.windowSize.width
     property real offeredHeight: 280
     property string defaultImage: ""
 
     readonly property DropVisualItemModel model: itemModel
+    signal tapped()
     readonly property real boxWidth: GlobalConstants.isLargeScreen ? 350 : 0.92 * offeredWidth
 
     width: boxWidth
@@ -51,7 +51,8 @@ Item {
             visible: !itemModel.isLoading && itemModel.isImage
             asynchronous: true
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
+            sourceSize.width: Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio))
+            sourceSize.height: Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio))
             source: visible ? itemModel.mediaUrl : ""
         }
         Loader {
@@ -77,8 +78,7 @@ Item {
         enabled: !itemModel.isLoading
         cursorShape: Qt.PointingHandCursor
         onClicked: {
-            if (root.tapAction)
-                root.tapAction()
+            root.tapped()
             if (itemModel.isVideo) {
                 NavIntents.openVisualVideo(itemModel.mediaUrl)
             } else {

@@ -54,7 +54,8 @@ Item {
             visible: !thumbModel.isLoading && !thumbModel.isVideo
             asynchronous: true
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(160, 160)
+            sourceSize.width: 160
+            sourceSize.height: 160
             source: !visible ? ""
                 : (thumbModel.isImage ? thumbModel.mediaUrl : "qrc:/ondrix/images/default_music_listing.svg")
         }

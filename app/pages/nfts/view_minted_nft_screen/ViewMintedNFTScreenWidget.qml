@@ -57,9 +57,9 @@ CustomPageScaffold {
                     objectName: "mintedBreadcrumbs"
                     width: parent.width
                     spacing: 5
-                    BreadCrumbTextWidget { id: firstBreadCrumb; objectName: "firstBreadCrumb"; title: screenModel.dropTitle; textColor: FFTheme.textTurquoise; tapAction: () => screenModel.openDrop() }
+                    BreadCrumbTextWidget { id: firstBreadCrumb; objectName: "firstBreadCrumb"; title: screenModel.dropTitle; textColor: FFTheme.textTurquoise; linked: true; onActivated: screenModel.openDrop() }
                     BreadCrumbNextIconWidget {}
-                    BreadCrumbTextWidget { title: screenModel.title; textColor: FFTheme.textTurquoise; tapAction: () => screenModel.openCollectible() }
+                    BreadCrumbTextWidget { title: screenModel.title; textColor: FFTheme.textTurquoise; linked: true; onActivated: screenModel.openCollectible() }
                     BreadCrumbNextIconWidget {}
                     BreadCrumbTextWidget { title: screenModel.tokenIdWithSerial }
                 }
@@ -83,7 +83,8 @@ CustomPageScaffold {
                             anchors.fill: parent
                             asynchronous: true
                             fillMode: Image.PreserveAspectCrop
-                            sourceSize: Qt.size(100, 100)
+                            sourceSize.width: 100
+                            sourceSize.height: 100
                             source: screenModel.ownerPhotoKind === 0 ? "qrc:/ondrix/images/default_music_listing.svg" : screenModel.ownerPhotoUrl
                         }
                     }
@@ -134,7 +135,7 @@ CustomPageScaffold {
                 FFSpinner { visible: screenModel.isLoadingSongs; anchors.horizontalCenter: parent.horizontalCenter }
                 NFTAudioDetailsWidget {
                     width: parent.width
-                    visible: !screenModel.isLoadingSongs && screenModel.songs.length > 0
+                    visible: !screenModel.isLoadingSongs && screenModel.songs.count > 0
                     songs: screenModel.songs
                     mutedLine: true
                 }
