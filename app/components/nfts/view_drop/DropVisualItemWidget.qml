@@ -23,6 +23,12 @@ Item {
     width: boxWidth
     height: offeredHeight
 
+    // Loads the inline video, which reads what it plays from here.
+    component VideoLoader: Loader {
+        property url mediaUrl
+        property bool paused: true
+    }
+
     DropVisualItemModel {
         id: itemModel
         view: root
@@ -55,14 +61,18 @@ Item {
             sourceSize.height: Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio))
             source: visible ? itemModel.mediaUrl : ""
         }
-        Loader {
+        VideoLoader {
             anchors.fill: parent
             active: !itemModel.isLoading && itemModel.isVideo
+            mediaUrl: itemModel.mediaUrl
+            paused: visibility.visibleFraction < 1
             sourceComponent: ListingInlineVideo {
-                source: itemModel.mediaUrl
+                id: video
+                readonly property VideoLoader host: video.parent as VideoLoader
+                source: video.host ? video.host.mediaUrl : ""
                 autoplay: true
                 looping: true
-                paused: visibility.visibleFraction < 1
+                paused: video.host ? video.host.paused : true
             }
         }
         Image {

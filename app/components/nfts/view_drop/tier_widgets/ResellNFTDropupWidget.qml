@@ -131,7 +131,7 @@ Item {
                     delegate: ResellFeeItemWidget {
                         id: feeRow
                         required property resaleFeeRow modelData
-                        width: feesColumn.width
+                        width: feeRow.parent ? feeRow.parent.width : 0
                         row: feeRow.modelData
                     }
                 }
