@@ -14,6 +14,7 @@
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "components/nfts/view_drop/auction_item_models.h"
+#include "components/nfts/view_drop/collectible_songs_model.h"
 #include "components/nfts/view_drop/collectible_market.h"
 #include "components/nfts/view_drop/collectible_market_views.h"
 #include "components/nfts/view_drop/view_drop_views.h"
@@ -22,6 +23,7 @@
 #include "components/nfts/view_drop/market_paged_tab_model.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_views.h"
+#include "components/shared/music/song_item_model.h"
 #include "components/shared/nfts/nft_listing_card_model.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/view_registry.h"
@@ -879,6 +881,30 @@ private Q_SLOTS:
         QTRY_COMPARE(auctionsModel->count(), 3);
         QTRY_COMPARE(listingsModel->count(), 3);
         QTRY_VERIFY(!detailsModel->isLoadingPerks() && detailsModel->unlockables().size() == 2);
+        // The tab's songs reach its token details: a metadata row a song.
+        QTRY_COMPARE(detailsModel->songs()->count(), 2);
+        QQuickItem *tokenSection = testsupport::findItem(details, "tokenDetailsSection");
+        QVERIFY(tokenSection);
+        QTRY_VERIFY(tokenSection->property("item").value<QQuickItem *>());
+        auto *tokenModel = tokenSection->property("item").value<QQuickItem *>()->property("model").value<TokenDetailsModel *>();
+        QVERIFY(tokenModel);
+        QStringList tokenLabels;
+        for (const TokenDetailRow &row : tokenModel->rows())
+            tokenLabels << row.label;
+        QVERIFY2(tokenLabels.contains("Audio Metadata - Night Tide") && tokenLabels.contains("Audio Metadata - Lantern Row"),
+                 qPrintable(tokenLabels.join(", ")));
+        // The audio section shows a song row a song, each row reading its listing from the list.
+        CollectibleSongsModel songs;
+        songs.setSongs(CollectibleSong::listFromJson(m_market.market().value("songs").toObject().value("0.0.7102")));
+        QQuickItem *audio = embed("NFTAudioDetailsWidget", {{"songs", QVariant::fromValue<QObject *>(&songs)}});
+        QVERIFY(audio);
+        QStringList titles;
+        QTRY_VERIFY(testsupport::findItem(audio, "audioRows"));
+        for (QQuickItem *child : testsupport::findItem(audio, "audioRows")->childItems()) {
+            if (auto *row = child->property("model").value<SongItemModel *>())
+                titles << row->title();
+        }
+        QCOMPARE(titles, (QStringList{"Night Tide", "Lantern Row"}));
         QTRY_VERIFY(testsupport::findItem(auctions, "auctionItems") != nullptr);
         // The hosting page reaches its end: the tabs ask for page 2.
         flick->setProperty("contentY", 4000 - flick->height());
