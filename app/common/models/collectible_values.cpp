@@ -32,23 +32,18 @@ QList<CollectibleVisual> CollectibleVisual::listFromJson(const QJsonValue &list)
     return visuals;
 }
 
-QVariantList CollectibleVisual::toVariantList(const QList<CollectibleVisual> &visuals)
+CollectibleSong CollectibleSong::fromJson(const QJsonObject &json)
 {
-    QVariantList values;
-    values.reserve(visuals.size());
-    for (const CollectibleVisual &visual : visuals)
-        values.append(QVariant::fromValue(visual));
-    return values;
+    CollectibleSong s;
+    s.listing = JsonFields::object(json.value(QLatin1String("song"))).value_or(QJsonObject());
+    s.song = Song::fromJson(JsonFields::object(s.listing.value(QLatin1String("entity"))).value_or(QJsonObject()));
+    s.metadataUrl = JsonFields::textOr(json.value(QLatin1String("song_metadata_url")));
+    return s;
 }
 
-QList<CollectibleVisual> CollectibleVisual::fromVariantList(const QVariantList &values)
+QList<CollectibleSong> CollectibleSong::listFromJson(const QJsonValue &list)
 {
-    QList<CollectibleVisual> visuals;
-    for (const QVariant &value : values) {
-        if (value.canConvert<CollectibleVisual>())
-            visuals.append(value.value<CollectibleVisual>());
-    }
-    return visuals;
+    return JsonFields::mapsOf(list, [](const QJsonObject &json) { return std::optional(fromJson(json)); });
 }
 
 CollectiblePerk CollectiblePerk::fromJson(const QJsonObject &json)
@@ -68,11 +63,11 @@ CollectiblePerk CollectiblePerk::fromJson(const QJsonObject &json)
     return p;
 }
 
-QVariantList CollectiblePerk::variantListFromJson(const QJsonValue &list)
+QList<CollectiblePerk> CollectiblePerk::listFromJson(const QJsonValue &list)
 {
-    QVariantList perks;
+    QList<CollectiblePerk> perks;
     for (const QJsonValue &value : list.toArray())
-        perks.append(QVariant::fromValue(fromJson(value.toObject())));
+        perks.append(fromJson(value.toObject()));
     return perks;
 }
 

@@ -4,6 +4,7 @@
 // sale. Token ids name a collectible; "<token id>/<serial>" one serial of it.
 // PLIM amounts are Money at 8 decimals, dollars Money at kUsdDecimals.
 
+#include "common/models/media_values.h"
 #include "common/utils/money.h"
 
 #include <QDateTime>
@@ -55,9 +56,20 @@ public:
     static CollectibleVisual fromJson(const QJsonObject &json);
     // The maps of a list; none for anything else.
     static QList<CollectibleVisual> listFromJson(const QJsonValue &list);
-    // For a view's Repeater: the visuals as collectibleVisual values.
-    static QVariantList toVariantList(const QList<CollectibleVisual> &visuals);
-    static QList<CollectibleVisual> fromVariantList(const QVariantList &values);
+};
+
+// One song of a collectible (the songs reply): {song: <listing>, song_metadata_url}.
+struct CollectibleSong {
+    // The song's listing as it came: the song row shows and plays it.
+    QJsonObject listing;
+    // The listing's entity.
+    Song song;
+    QString metadataUrl;
+
+    bool operator==(const CollectibleSong &) const = default;
+    static CollectibleSong fromJson(const QJsonObject &json);
+    // The maps of a list; none for anything else.
+    static QList<CollectibleSong> listFromJson(const QJsonValue &list);
 };
 
 // One unlockable perk of a collectible (the unlockables reply).
@@ -84,8 +96,8 @@ public:
 
     bool operator==(const CollectiblePerk &) const = default;
     static CollectiblePerk fromJson(const QJsonObject &json);
-    // For a view's Repeater: the perks of a reply's list as collectiblePerk values.
-    static QVariantList variantListFromJson(const QJsonValue &list);
+    // The maps of a list; none for anything else.
+    static QList<CollectiblePerk> listFromJson(const QJsonValue &list);
 };
 
 // One serial in someone's wallet (the owned-collectibles reply).
@@ -98,6 +110,7 @@ struct CollectibleToken {
 
     QString tokenIdWithSerial() const { return tokenId + QLatin1Char('/') + serialNumber; }
     bool isValid() const { return !tokenId.isEmpty() && !serialNumber.isEmpty(); }
+    bool operator==(const CollectibleToken &) const = default;
     static CollectibleToken fromJson(const QJsonObject &json);
 };
 

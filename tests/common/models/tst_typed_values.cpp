@@ -69,6 +69,7 @@ private Q_SLOTS:
     void collectiblePerk_data();
     void collectiblePerk();
     void visualsOfAReply();
+    void songsOfAReply();
     void tierOfUnmintedTier();
     void auctionWinner_data();
     void auctionWinner();
@@ -384,8 +385,27 @@ void TestTypedValues::visualsOfAReply()
     QCOMPARE(visuals.at(0).metadataUrl, QStringLiteral("ipfs://a"));
     QCOMPARE(visuals.at(1).thumbnailUrl, QString());
     QVERIFY(CollectibleVisual::listFromJson(field(R"({"v": {"visual_url": "x"}})")).isEmpty());
-    // Through a view and back they are the same values.
-    QCOMPARE(CollectibleVisual::fromVariantList(CollectibleVisual::toVariantList(visuals)), visuals);
+}
+
+void TestTypedValues::songsOfAReply()
+{
+    // Each entry carries its song's listing: the listing is kept as it came
+    // for the song row, its entity read as the song; entries that are no map
+    // are skipped, an entry without a listing keeps an empty one.
+    const QList<CollectibleSong> songs = CollectibleSong::listFromJson(field(R"({"v": [
+        {"song": {"entity": {"id": 9501, "type": "song", "title": "Night Tide"}, "title": "Listing title"},
+         "song_metadata_url": "https://ipfs.example/night-tide.json"},
+        7,
+        {"song": "not a listing", "song_metadata_url": null}]})"));
+    QCOMPARE(songs.size(), 2);
+    QCOMPARE(songs.at(0).song.id, QStringLiteral("9501"));
+    QCOMPARE(songs.at(0).song.title, QStringLiteral("Night Tide"));
+    QCOMPARE(songs.at(0).metadataUrl, QStringLiteral("https://ipfs.example/night-tide.json"));
+    QCOMPARE(songs.at(0).listing.value(QLatin1String("title")).toString(), QStringLiteral("Listing title"));
+    QVERIFY(songs.at(1).listing.isEmpty());
+    QVERIFY(!songs.at(1).song.isValid());
+    QCOMPARE(songs.at(1).metadataUrl, QString());
+    QVERIFY(CollectibleSong::listFromJson(field(R"({"v": {"song": {}}})")).isEmpty());
 }
 
 void TestTypedValues::tierOfUnmintedTier()

@@ -14,6 +14,7 @@
 #include "common/notifiers/user_session.h"
 #include "common/notifiers/wallet_state.h"
 #include "components/nfts/view_drop/auction_item_models.h"
+#include "components/nfts/view_drop/collectible_songs_model.h"
 #include "components/nfts/view_drop/collectible_market.h"
 #include "components/nfts/view_drop/collectible_market_views.h"
 #include "components/nfts/view_drop/view_drop_views.h"
@@ -22,6 +23,7 @@
 #include "components/nfts/view_drop/market_paged_tab_model.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_views.h"
+#include "components/shared/music/song_item_model.h"
 #include "components/shared/nfts/nft_listing_card_model.h"
 #include "ff/frame_scheduler.h"
 #include "ff/nav/view_registry.h"
@@ -474,17 +476,17 @@ private Q_SLOTS:
         QVERIFY(replies.waitFor(kAuctions));
         QCOMPARE(tab.count(), 3);
         QVERIFY(!tab.isLoading());
-        for (const QVariant &row : tab.items())
-            QVERIFY(row.value<Auction>().id != QStringLiteral("987654"));
+        for (const Auction &row : tab.items())
+            QVERIFY(row.id != QStringLiteral("987654"));
 
-        const QString shown = tab.items().first().value<Auction>().id;
+        const QString shown = tab.items().first().id;
         m_platform.on("GET", kAuctions,
                       ScriptedReply::json(QJsonObject{{"success", true},
                                                       {"total_pages", 2},
                                                       {"results", QJsonArray{QJsonObject{{"id", shown}}, QJsonObject{{"id", 55555}}}}}));
         QCoro::waitFor(tab.loadMoreTask());
         QCOMPARE(tab.count(), 4);
-        QCOMPARE(tab.items().last().value<Auction>().id, QStringLiteral("55555"));
+        QCOMPARE(tab.items().last().id, QStringLiteral("55555"));
         // Page 2 of 2 was the last.
         const int asked = m_platform.requestCount(kAuctions);
         QCoro::waitFor(tab.loadMoreTask());
@@ -627,8 +629,8 @@ private Q_SLOTS:
         QCOMPARE(marketRequestCount(m_platform, "GET", kListingsPage), 1);
         QCOMPARE(marketRequestCount(m_platform, "POST", kDelist), confirm ? 1 : 0);
         bool present = false;
-        for (const QVariant &l : tab.items())
-            present |= l.value<MarketListing>().id == QStringLiteral("9101");
+        for (const MarketListing &l : tab.items())
+            present |= l.id == QStringLiteral("9101");
         QCOMPARE(present, !removed);
     }
 
@@ -683,10 +685,10 @@ private Q_SLOTS:
         tab.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
         tab.init(nullptr);
         FrameScheduler::flush();
-        QTRY_VERIFY(!tab.isLoadingPerks() && tab.unlockables().size() == 2 && tab.songs().size() == 2);
+        QTRY_VERIFY(!tab.isLoadingPerks() && tab.unlockables().size() == 2 && tab.songs()->count() == 2);
         // Nova owns only the second perk's content.
-        QVERIFY(!tab.unlockables().at(0).value<CollectiblePerk>().lockedContent);
-        QVERIFY(tab.unlockables().at(1).value<CollectiblePerk>().lockedContent);
+        QVERIFY(!tab.unlockables().at(0).lockedContent);
+        QVERIFY(tab.unlockables().at(1).lockedContent);
         const QList<RecordedRequest> requests = m_platform.requests();
         const auto perks = std::find_if(requests.begin(), requests.end(),
                                         [](const RecordedRequest &r) { return r.path == "/api/v1/nft/nft-unlockables"; });
@@ -744,11 +746,11 @@ private Q_SLOTS:
         QVERIFY(perk.revealed());
         perk.viewUnlockedContent();
         QVERIFY(!perk.revealed());
-        const QVariantList required = perk.requiredNfts();
+        const QList<RequiredCollectibleRow> required = perk.requiredNfts();
         QCOMPARE(required.size(), 3);
-        QVERIFY(required.at(0).toMap().value("isThisCollectible").toBool());
-        QVERIFY(!required.at(1).toMap().value("hideLink").toBool());
-        QVERIFY(required.at(2).toMap().value("hideLink").toBool());
+        QVERIFY(required.at(0).isThisCollectible);
+        QVERIFY(!required.at(1).hideLink);
+        QVERIFY(required.at(2).hideLink);
         perk.openRequired(1);
         QCOMPARE(m_routes.topRoute(), QStringLiteral("ViewNFTScreen"));
         QCOMPARE(m_routes.topQuery("nftTokenId"), QStringLiteral("0.0.7205"));
@@ -764,24 +766,28 @@ private Q_SLOTS:
     {
         TokenDetailsModel details;
         details.setNft(Tier::fromJson(CollectibleMarketPlatform::listingTier()));
-        details.setSongs(m_market.market().value("songs").toObject().value("0.0.7102").toArray().toVariantList());
-        details.setVisuals(CollectibleVisual::toVariantList(
-            {CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "https://ipfs.example/v1.json"}}),
-             CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "javascript:alert(1)"}})}));
+        CollectibleSongsModel songs;
+        details.setSongs(&songs);
+        QSignalSpy rowsChanged(&details, &TokenDetailsModel::rowsChanged);
+        // The rows follow the songs once they came.
+        songs.setSongs(CollectibleSong::listFromJson(m_market.market().value("songs").toObject().value("0.0.7102")));
+        QCOMPARE(rowsChanged.size(), 1);
+        details.setVisuals({CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "https://ipfs.example/v1.json"}}),
+                            CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "javascript:alert(1)"}})});
         QStringList labels;
-        for (const QVariant &row : details.rows())
-            labels << row.toMap().value("label").toString();
+        for (const TokenDetailRow &row : details.rows())
+            labels << row.label;
         QCOMPARE(labels, (QStringList{"Token ID", "Mint Date", "Mint Address", "Metadata", "Audio Metadata - Night Tide",
                                       "Audio Metadata - Lantern Row", "Visual Metadata - 1", "Visual Metadata - 2"}));
         const QString local = QLocale(QLocale::English).toString(
             QDateTime(QDate(2024, 1, 5), QTime(10, 20, 30), QTimeZone::utc()).toLocalTime(), "MMM dd yyyy HH:mm:ss");
-        QCOMPARE(details.rows().at(1).toMap().value("value").toString(), local);
-        QVERIFY(details.rows().at(0).toMap().value("showLinkIcon").toBool());
+        QCOMPARE(details.rows().at(1).value, local);
+        QVERIFY(details.rows().at(0).showLinkIcon);
         details.tapRow(0);
         QCOMPARE(m_routes.topRoute(), QStringLiteral("ViewNFTScreen"));
         QCOMPARE(m_routes.topQuery("nftTokenId"), QStringLiteral("0.0.7102"));
         details.setHideLinks(true);
-        QVERIFY(!details.rows().at(0).toMap().value("showLinkIcon").toBool());
+        QVERIFY(!details.rows().at(0).showLinkIcon);
     }
 
     void onlyWebLinksOpen_data()
@@ -857,12 +863,12 @@ private Q_SLOTS:
         QQuickItem *auctions = embed("AuctionsTabWidget", auctionTier);
         QQuickItem *listings = embed("ListingsTabWidget", listingTier);
         QQuickItem *details = embed("DetailsTabWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
-                                                         {"visuals", CollectibleVisual::toVariantList({CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "https://ipfs.example/v"}})})},
+                                                         {"visuals", QVariant::fromValue(QList<CollectibleVisual>{CollectibleVisual::fromJson(QJsonObject{{"visual_metadata_url", "https://ipfs.example/v"}})})},
                                                          {"hideLinks", false}});
         QQuickItem *token = embed("TokenDetailsWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
-                                                         {"visuals", QVariantList{}}, {"songs", QVariantList{}}, {"hideLinks", true}});
+                                                         {"visuals", QVariant::fromValue(QList<CollectibleVisual>{})}, {"hideLinks", true}});
         QQuickItem *perks = embed("NFTUnlockablesWidget", {{"nft", QVariant::fromValue(Tier::fromJson(CollectibleMarketPlatform::listingTier()))},
-                                                           {"unlockables", CollectiblePerk::variantListFromJson(m_market.market().value("unlockables").toObject().value("0.0.7102"))}});
+                                                           {"unlockables", QVariant::fromValue(CollectiblePerk::listFromJson(m_market.market().value("unlockables").toObject().value("0.0.7102")))}});
         QQuickItem *card = embed("NFTListingCardWidget", {{"nft", QVariantMap{{"token_id", "0.0.7102"}, {"serial_number", 3},
                                                                                {"metadata", QVariantMap{{"name", "Lantern Row #3"}, {"image", QVariant()}}}}}});
         QQuickItem *tile = embed("NFTListingTileWidget", {{"nft", QVariantMap{{"token_id", "0.0.7102"}, {"serial_number", 3}}}});
@@ -875,6 +881,30 @@ private Q_SLOTS:
         QTRY_COMPARE(auctionsModel->count(), 3);
         QTRY_COMPARE(listingsModel->count(), 3);
         QTRY_VERIFY(!detailsModel->isLoadingPerks() && detailsModel->unlockables().size() == 2);
+        // The tab's songs reach its token details: a metadata row a song.
+        QTRY_COMPARE(detailsModel->songs()->count(), 2);
+        QQuickItem *tokenSection = testsupport::findItem(details, "tokenDetailsSection");
+        QVERIFY(tokenSection);
+        QTRY_VERIFY(tokenSection->property("item").value<QQuickItem *>());
+        auto *tokenModel = tokenSection->property("item").value<QQuickItem *>()->property("model").value<TokenDetailsModel *>();
+        QVERIFY(tokenModel);
+        QStringList tokenLabels;
+        for (const TokenDetailRow &row : tokenModel->rows())
+            tokenLabels << row.label;
+        QVERIFY2(tokenLabels.contains("Audio Metadata - Night Tide") && tokenLabels.contains("Audio Metadata - Lantern Row"),
+                 qPrintable(tokenLabels.join(", ")));
+        // The audio section shows a song row a song, each row reading its listing from the list.
+        CollectibleSongsModel songs;
+        songs.setSongs(CollectibleSong::listFromJson(m_market.market().value("songs").toObject().value("0.0.7102")));
+        QQuickItem *audio = embed("NFTAudioDetailsWidget", {{"songs", QVariant::fromValue<QObject *>(&songs)}});
+        QVERIFY(audio);
+        QStringList titles;
+        QTRY_VERIFY(testsupport::findItem(audio, "audioRows"));
+        for (QQuickItem *child : testsupport::findItem(audio, "audioRows")->childItems()) {
+            if (auto *row = child->property("model").value<SongItemModel *>())
+                titles << row->title();
+        }
+        QCOMPARE(titles, (QStringList{"Night Tide", "Lantern Row"}));
         QTRY_VERIFY(testsupport::findItem(auctions, "auctionItems") != nullptr);
         // The hosting page reaches its end: the tabs ask for page 2.
         flick->setProperty("contentY", 4000 - flick->height());

@@ -198,15 +198,15 @@ private Q_SLOTS:
         const auto fees = lastResaleRequest(m_platform, ResaleRoutes::kFees);
         QCOMPARE(fees->queryValue("nft_type"), QStringLiteral("FIXED_PRICE"));
         QCOMPARE(fees->queryValue("supply"), QStringLiteral("1"));
-        const QVariantList rows = sheet->feeRows();
+        const QList<ResaleFeeRow> rows = sheet->feeRows();
         QCOMPARE(rows.size(), 3);
         QStringList tokens;
-        for (const QVariant &row : rows)
-            tokens << row.toMap().value("tokenText").toString();
+        for (const ResaleFeeRow &row : rows)
+            tokens << row.tokenText;
         QCOMPARE(tokens, (QStringList{"0.0.7101/2", "0.0.7101/3", "0.0.7101/7"}));
         // 1.75 HBAR at 0.071 is 0.12425 dollars a serial; three are 0.37275,
         // which at 0.0125 a PLIM is 29.82 PLIM.
-        QCOMPARE(rows.first().toMap().value("usdText").toString(), QStringLiteral("0.1243"));
+        QCOMPARE(rows.first().usdText, QStringLiteral("0.1243"));
         QCOMPARE(sheet->totalUsdText(), QStringLiteral("$ 0.3728"));
         QCOMPARE(sheet->totalPlimText(), QStringLiteral("~Ᵽ 29.8200"));
         QVERIFY(sheet->balanceSufficient());
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QTRY_COMPARE(resaleRequests(m_platform, "GET", ResaleRoutes::kFees), 2);
         QCoreApplication::processEvents();
         QCOMPARE(sheet->feeHbarPerCopy(), std::optional<Money>(Money::plim(175000000)));
-        QCOMPARE(sheet->feeRows().first().toMap().value("saleTypeLabel").toString(), QStringLiteral("Fixed price"));
+        QCOMPARE(sheet->feeRows().first().saleTypeLabel, QStringLiteral("Fixed price"));
         QVERIFY(!sheet->isLoadingFee());
     }
 
@@ -255,7 +255,7 @@ private Q_SLOTS:
         ResellNFTDropupModel *sheet = openSheet(tier(QStringLiteral("0.0.7101")), QStringLiteral("0.0.7101/3"), false);
         QTRY_VERIFY(sheet->feeHbarPerCopy().has_value());
         QCOMPARE(sheet->totalPlimText(), QStringLiteral("~Ᵽ unknown"));
-        QCOMPARE(sheet->feeRows().first().toMap().value("plimText").toString(), QStringLiteral("unknown"));
+        QCOMPARE(sheet->feeRows().first().plimText, QStringLiteral("unknown"));
         QCOMPARE(sheet->priceUsd(), QStringLiteral("$ unknown"));
         // An unknown fee is never called more than the balance.
         QVERIFY(sheet->balanceSufficient());
@@ -493,8 +493,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_platform.heldCount(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(owners.count(), 3);
-        for (const QVariant &row : owners.owners())
-            QVERIFY(row.toMap().value("tokenId").toString().startsWith(QLatin1String("0.0.7101/")));
+        for (const NFTOwnerRow &row : owners.owners())
+            QVERIFY(row.tokenId.startsWith(QLatin1String("0.0.7101/")));
         // The same record again does not reload.
         const QJsonObject again = tier(QStringLiteral("0.0.7101"));
         owners.setNft(Tier::fromJson(again));
@@ -542,9 +542,9 @@ private Q_SLOTS:
         QTRY_COMPARE(owners.count(), 3);
         UserSession::instance().setUserProfile(profile);
         QStringList own;
-        for (const QVariant &row : owners.owners())
-            if (row.toMap().value("isMine").toBool())
-                own << row.toMap().value("tokenId").toString();
+        for (const NFTOwnerRow &row : owners.owners())
+            if (row.isMine)
+                own << row.tokenId;
         QCOMPARE(own, mine);
     }
 

@@ -239,7 +239,7 @@ private slots:
         QTRY_VERIFY(model->hasSavedDrafts());
         await(model->selectDraft(0));
         QTRY_COMPARE(m_platform.requestCount(QStringLiteral("/api/v1/nft/fees")), 2);
-        QTRY_COMPARE(model->tiers().at(1).toMap().value("feeUsd").toString() != QStringLiteral("0.0000"), true);
+        QTRY_COMPARE(model->tiers().at(1).feeUsd != QStringLiteral("0.0000"), true);
         std::function<bool(drop_draft::Drop &)> rename = [](drop_draft::Drop &d) {
             d.tiers[0]->tierName = QStringLiteral("Backstage pass");
             return true;
@@ -276,7 +276,7 @@ private slots:
         auto *model = page->property("model").value<AddNFTTierScreenModel *>();
         QTRY_VERIFY(model->hasTier());
         QTRY_VERIFY(findItem(page, "tierDetailsSection")->isVisible());
-        QCOMPARE(model->initial().value("tierName").toString(), QStringLiteral("Gold"));
+        QCOMPARE(model->initial().tierName, QStringLiteral("Gold"));
 
         model->setTierName(QStringLiteral("  Gold edition "));
         model->setSupplyText(QStringLiteral("1.5"));
@@ -411,9 +411,9 @@ private slots:
         model.addExistingSong(0);
         model.addExistingSong(1);
         await(model.searchSplits(QStringLiteral("i")));
-        const QVariantList found = model.splitSearchResults();
+        const QList<SplitCandidate> found = model.splitSearchResults();
         QCOMPARE(found.size(), 2);
-        QCOMPARE(found.at(0).value<SplitCandidate>().photo(), Formatters::imagePathToURL(QStringLiteral("/media/iris.png")));
+        QCOMPARE(found.at(0).photo(), Formatters::imagePathToURL(QStringLiteral("/media/iris.png")));
         model.addSplitUser(0);
         await(model.searchSplits(QStringLiteral("o")));
         model.addSplitUser(1);
@@ -582,7 +582,7 @@ private slots:
         UnlockablePerkEditDropupModel sheet;
         sheet.setTierIndex(1);
         sheet.init(&sheet);
-        QCOMPARE(sheet.gatedTierIndices(), (QVariantList{1}));
+        QCOMPARE(sheet.gatedTierIndices(), (QList<int>{1}));
         QString replaced;
         connect(&sheet, &UnlockablePerkEditDropupModel::lockedContentReplaced, this, [&](const QString &t) { replaced = t; });
         sheet.setLockedText(QStringLiteral("  Backstage code: 4711  "));
@@ -608,7 +608,7 @@ private slots:
 
         // Gating from the gating sheet: the own tier stays first.
         sheet.takeGating(PerkGating{{2, 1}, {QStringLiteral("0.0.1234")}});
-        QCOMPARE(sheet.gatedTierIndices(), (QVariantList{1, 2}));
+        QCOMPARE(sheet.gatedTierIndices(), (QList<int>{1, 2}));
         sheet.dispose();
     }
 
@@ -643,7 +643,7 @@ private slots:
         sheet.init(&sheet);
         QCOMPARE(sheet.initialTitle(), QStringLiteral("Backstage pass"));
         QCOMPARE(sheet.lockedFileUrl(), QStringLiteral("ipfs://bafkpass"));
-        QCOMPARE(sheet.gatedTierIndices(), (QVariantList{1, 0}));
+        QCOMPARE(sheet.gatedTierIndices(), (QList<int>{1, 0}));
         QCOMPARE(sheet.gatedExternalTokenIds(), (QStringList{"0.0.1234", "0.0.99"}));
         const QVariant saved = sheet.save(nullptr, sheet.initialTitle(), sheet.initialDescription(), sheet.initialLockedContent());
         QVERIFY(saved.canConvert<PerkEdit>());
@@ -689,11 +689,11 @@ private slots:
         UnlockablePerkGatingDropupModel gating;
         gating.setGatedTierIndices({2});
         gating.setCurrentTierIndex(1);
-        QCOMPARE(gating.gatedTierIndices(), (QVariantList{1, 2}));
+        QCOMPARE(gating.gatedTierIndices(), (QList<int>{1, 2}));
         gating.toggleTier(1);
         gating.toggleTier(0);
         gating.toggleTier(2);
-        QCOMPARE(gating.gatedTierIndices(), (QVariantList{1, 0}));
+        QCOMPARE(gating.gatedTierIndices(), (QList<int>{1, 0}));
         QVERIFY(gating.addToken(QStringLiteral("0.0.5")));
         QVERIFY(gating.addToken(QStringLiteral("0.0.6")));
         QCOMPARE(gating.shownTokenIds(), (QStringList{"0.0.6", "0.0.5"}));
@@ -782,10 +782,10 @@ private slots:
         QVERIFY(findItem(saved, "savedDropSelected")->isVisible());
         QVERIFY(!findItem(saved, "savedDropDelete")->isVisible());
 
-        QQuickItem *perk = show("UnlockablePerkEditDropupWidget { tierIndex: 0; tiers: [({ index: 0, name: \"Backstage\" }), ({ index: 1, name: \"Gold\" })] }", width);
+        QQuickItem *perk = show("UnlockablePerkEditDropupWidget { tierIndex: 0; tiers: [\"Backstage\", \"Gold\"] }", width);
         QVERIFY(findItem(perk, "savePerkButton"));
         QQuickItem *gating = show("UnlockablePerkGatingDropupWidget { currentTierIndex: 0; gatedTierIndices: [0]; "
-                                  "tiers: [({ index: 0, name: \"Backstage\" }), ({ index: 1, name: \"Gold\" })] }", width);
+                                  "tiers: [\"Backstage\", \"Gold\"] }", width);
         QCOMPARE(itemsNamed(gating, "gatingTierRow").size(), 2);
         QQuickItem *editorPage = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
                                           + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 0 }", width);

@@ -190,9 +190,9 @@ private slots:
         QVERIFY(grab);
         QTRY_VERIFY(!grab->image().isNull());
         QCOMPARE(QrCode::decode(grab->image()), std::optional<QString>(QStringLiteral("OX-TICKET-7103-2-A9F2")));
-        const QVariantList tickets = model->tickets();
-        QCOMPARE(tickets.at(0).value<EventTicket>().scannedText(), QStringLiteral("Not scanned"));
-        QCOMPARE(tickets.at(1).value<EventTicket>().scannedText(), QStringLiteral("Dec 12 2026 20:14"));
+        const QList<EventTicket> tickets = model->tickets();
+        QCOMPARE(tickets.at(0).scannedText(), QStringLiteral("Not scanned"));
+        QCOMPARE(tickets.at(1).scannedText(), QStringLiteral("Dec 12 2026 20:14"));
         QCOMPARE(findItem(page, "ticketScanned")->property("value").toString(), QStringLiteral("Not scanned"));
         CHECK_NO_MESSAGES(*m_harness);
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
@@ -23,6 +24,7 @@ Item {
     }
 
     component PriceHalf: Column {
+        id: half
         property string caption
         property string plim
         property string usd
@@ -31,9 +33,9 @@ Item {
         spacing: 4
         Repeater {
             model: [
-                { text: caption, size: 13, color: FFTheme.tertiary },
-                { text: plim, size: 18, color: FFTheme.amountGreen },
-                { text: usd, size: 13, color: FFTheme.tertiary }
+                { text: half.caption, size: 13, color: FFTheme.tertiary },
+                { text: half.plim, size: 18, color: FFTheme.amountGreen },
+                { text: half.usd, size: 13, color: FFTheme.tertiary }
             ]
             delegate: Text {
                 required property var modelData

@@ -48,11 +48,12 @@ Column {
         objectName: "auctionItems"
         model: tabModel.items
         delegate: TokenAuctionItemWidget {
-            required property var modelData
+            id: auctionRow
+            required property marketAuction modelData
             required property int index
             width: root.width
-            auction: modelData
-            auctionIndex: index
+            auction: auctionRow.modelData
+            auctionIndex: auctionRow.index
             nft: root.nft
         }
     }

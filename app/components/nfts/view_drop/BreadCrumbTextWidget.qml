@@ -1,13 +1,15 @@
 import QtQuick
 import Ondrix.Kit
 
-// One step of a breadcrumb trail; grey without a colour, a link with a tap action.
+// One step of a breadcrumb trail; grey without a colour, a link that sends
+// `activated` when `linked`.
 Text {
     id: root
 
     property string title
     property color textColor: FFTheme.tertiary
-    property var tapAction: null
+    property bool linked: false
+    signal activated()
 
     text: title
     color: textColor
@@ -19,11 +21,11 @@ Text {
 
     MouseArea {
         anchors.fill: parent
-        enabled: root.tapAction !== null
+        enabled: root.linked
         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         onClicked: {
             HapticFeedback.lightImpact()
-            root.tapAction()
+            root.activated()
         }
     }
 }

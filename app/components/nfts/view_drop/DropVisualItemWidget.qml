@@ -6,22 +6,28 @@ import Ondrix.Components
 
 // One large visual of a collectible (or the drop's cover image): a
 // placeholder while its kind is decided, then the image, an inline video that
-// plays while fully on screen, or the default picture. A tap runs `tapAction`
+// plays while fully on screen, or the default picture. A tap sends `tapped`
 // and opens the visual full screen.
 Item {
     id: root
 
     property collectibleVisual visual
-    property var tapAction: null
     property real offeredWidth: WindowMetrics.windowSize.width
     property real offeredHeight: 280
     property string defaultImage: ""
 
     readonly property DropVisualItemModel model: itemModel
+    signal tapped()
     readonly property real boxWidth: GlobalConstants.isLargeScreen ? 350 : 0.92 * offeredWidth
 
     width: boxWidth
     height: offeredHeight
+
+    // Loads the inline video, which reads what it plays from here.
+    component VideoLoader: Loader {
+        property url mediaUrl
+        property bool paused: true
+    }
 
     DropVisualItemModel {
         id: itemModel
@@ -51,17 +57,22 @@ Item {
             visible: !itemModel.isLoading && itemModel.isImage
             asynchronous: true
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio)))
+            sourceSize.width: Math.max(1, Math.ceil(root.width * Screen.devicePixelRatio))
+            sourceSize.height: Math.max(1, Math.ceil(root.height * Screen.devicePixelRatio))
             source: visible ? itemModel.mediaUrl : ""
         }
-        Loader {
+        VideoLoader {
             anchors.fill: parent
             active: !itemModel.isLoading && itemModel.isVideo
+            mediaUrl: itemModel.mediaUrl
+            paused: visibility.visibleFraction < 1
             sourceComponent: ListingInlineVideo {
-                source: itemModel.mediaUrl
+                id: video
+                readonly property VideoLoader host: video.parent as VideoLoader
+                source: video.host ? video.host.mediaUrl : ""
                 autoplay: true
                 looping: true
-                paused: visibility.visibleFraction < 1
+                paused: video.host ? video.host.paused : true
             }
         }
         Image {
@@ -77,8 +88,7 @@ Item {
         enabled: !itemModel.isLoading
         cursorShape: Qt.PointingHandCursor
         onClicked: {
-            if (root.tapAction)
-                root.tapAction()
+            root.tapped()
             if (itemModel.isVideo) {
                 NavIntents.openVisualVideo(itemModel.mediaUrl)
             } else {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
@@ -31,11 +32,12 @@ Column {
         objectName: "listingItems"
         model: listingsModel.items
         delegate: ListingItemWidget {
-            required property var modelData
+            id: listingRow
+            required property marketListing modelData
             required property int index
             width: root.width
-            listing: modelData
-            listingIndex: index
+            listing: listingRow.modelData
+            listingIndex: listingRow.index
             nft: root.nft
             tabModel: listingsModel
         }

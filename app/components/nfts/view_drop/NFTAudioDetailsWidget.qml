@@ -1,11 +1,12 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Components
 
-// The AUDIO section of a collectible: one song row per song entry.
+// The AUDIO section of a collectible: one song row per song.
 Column {
     id: root
 
-    property var songs: []
+    property CollectibleSongsModel songs: null
     property bool mutedLine: false
 
     width: parent ? parent.width : implicitWidth
@@ -20,9 +21,9 @@ Column {
         Repeater {
             model: root.songs
             delegate: SongItemWidget {
-                required property var modelData
+                required index
                 width: parent ? parent.width : 0
-                song: modelData && modelData.song ? modelData.song : ({})
+                songs: root.songs
                 showPlayButton: true
             }
         }

@@ -128,7 +128,8 @@ Column {
                     anchors.fill: parent
                     asynchronous: true
                     fillMode: Image.PreserveAspectCrop
-                    sourceSize: Qt.size(100, 100)
+                    sourceSize.width: 100
+                    sourceSize.height: 100
                     source: detailsModel.creatorImageKind === 0 ? "qrc:/ondrix/images/default_music_listing.svg"
                                                                 : detailsModel.creatorImageUrl
                 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Common
 import Ondrix.Components
@@ -37,7 +38,9 @@ Column {
         }
     }
 
-    Component.onCompleted: if (count > 0) Qt.callLater(() => root.selectVisual(0, false))
+    // The first visual is selected once the strips are laid out.
+    Component.onCompleted: if (root.count > 0) firstSelection.start()
+    Timer { id: firstSelection; interval: 0; onTriggered: root.selectVisual(0, false) }
 
     NumberAnimation { id: largeAnimation; target: large; property: "contentX"; duration: 1000; easing.type: Easing.InOutQuad }
     NumberAnimation { id: thumbAnimation; target: thumbs; property: "contentX"; duration: 1000; easing.type: Easing.InOutQuad }
@@ -52,11 +55,12 @@ Column {
         boundsBehavior: Flickable.StopAtBounds
         model: root.count
         delegate: DropVisualItemWidget {
+            id: largeVisual
             required property int index
-            visual: root.visuals[index]
+            visual: root.visuals[largeVisual.index]
             offeredWidth: root.viewWidth
             offeredHeight: 280
-            tapAction: () => root.selectVisual(index, false)
+            onTapped: root.selectVisual(largeVisual.index, false)
         }
     }
 
@@ -71,10 +75,11 @@ Column {
         boundsBehavior: Flickable.StopAtBounds
         model: visible ? root.count : 0
         delegate: VisualThumbnailItemWidget {
+            id: thumbnail
             required property int index
-            visual: root.visuals[index]
-            isSelected: index === root.selectedVisualIndex
-            onTap: root.selectVisual(index, true)
+            visual: root.visuals[thumbnail.index]
+            isSelected: thumbnail.index === root.selectedVisualIndex
+            onTap: root.selectVisual(thumbnail.index, true)
         }
     }
 }

@@ -102,7 +102,7 @@ Column {
             FFSpinner { visible: tier.isLoadingSongs; anchors.horizontalCenter: parent.horizontalCenter }
             NFTAudioDetailsWidget {
                 width: parent.width
-                visible: !tier.isLoadingSongs && tier.songs.length > 0
+                visible: !tier.isLoadingSongs && tier.songs.count > 0
                 songs: tier.songs
                 mutedLine: true
             }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
@@ -51,14 +52,15 @@ Rectangle {
             Repeater {
                 model: perkModel.requiredNfts
                 delegate: TierUnlockableRequiredNFTItemWidget {
-                    required property var modelData
+                    id: requiredRow
+                    required property requiredCollectibleRow modelData
                     required property int index
                     width: parent ? parent.width : 0
-                    name: modelData.name
-                    tokenId: modelData.tokenId
-                    isThisCollectible: modelData.isThisCollectible
-                    hideLink: modelData.hideLink
-                    onTapped: perkModel.openRequired(index)
+                    name: requiredRow.modelData.name
+                    tokenId: requiredRow.modelData.tokenId
+                    isThisCollectible: requiredRow.modelData.isThisCollectible
+                    hideLink: requiredRow.modelData.hideLink
+                    onTapped: perkModel.openRequired(requiredRow.index)
                 }
             }
         }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
@@ -10,7 +11,7 @@ Column {
 
     property collectibleTier nft
     property var visuals: []
-    property var songs: []
+    property CollectibleSongsModel songs: null
     property bool hideLinks: false
     readonly property alias model: detailsModel
 
@@ -21,7 +22,7 @@ Column {
         id: detailsModel
         nft: root.nft
         visuals: root.visuals ?? []
-        songs: root.songs ?? []
+        songs: root.songs
         hideLinks: root.hideLinks
     }
 
@@ -32,7 +33,7 @@ Column {
         model: detailsModel.rows
         delegate: Item {
             id: row
-            required property var modelData
+            required property tokenDetailRow modelData
             required property int index
             width: root.width
             height: 22

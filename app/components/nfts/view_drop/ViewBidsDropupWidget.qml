@@ -30,9 +30,10 @@ Item {
             Repeater {
                 model: bidsModel.bids
                 delegate: BidItemWidget {
-                    required property var modelData
+                    id: bidRow
+                    required property marketBid modelData
                     width: parent ? parent.width : 0
-                    bid: modelData
+                    bid: bidRow.modelData
                 }
             }
         }

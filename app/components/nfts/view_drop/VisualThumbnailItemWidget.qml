@@ -16,6 +16,11 @@ Item {
     width: 80
     height: 80
 
+    // Loads the video, which reads what it plays from here.
+    component VideoLoader: Loader {
+        property url mediaUrl
+    }
+
     DropVisualItemModel {
         id: thumbModel
         view: root
@@ -37,12 +42,15 @@ Item {
             borderRadius: 20
             visible: thumbModel.isLoading
         }
-        Loader {
+        VideoLoader {
             anchors.fill: parent
             anchors.margins: frame.border.width
             active: !thumbModel.isLoading && thumbModel.isVideo
+            mediaUrl: thumbModel.mediaUrl
             sourceComponent: ListingInlineVideo {
-                source: thumbModel.mediaUrl
+                id: video
+                readonly property VideoLoader host: video.parent as VideoLoader
+                source: video.host ? video.host.mediaUrl : ""
                 autoplay: false
                 looping: false
             }
@@ -54,7 +62,8 @@ Item {
             visible: !thumbModel.isLoading && !thumbModel.isVideo
             asynchronous: true
             fillMode: Image.PreserveAspectCrop
-            sourceSize: Qt.size(160, 160)
+            sourceSize.width: 160
+            sourceSize.height: 160
             source: !visible ? ""
                 : (thumbModel.isImage ? thumbModel.mediaUrl : "qrc:/ondrix/images/default_music_listing.svg")
         }

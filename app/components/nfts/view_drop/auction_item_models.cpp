@@ -203,15 +203,6 @@ void ViewBidsDropupModel::setAuction(const Auction &auction)
         initState(nullptr);
 }
 
-QVariantList ViewBidsDropupModel::bids() const
-{
-    QVariantList rows;
-    rows.reserve(m_bids.size());
-    for (const Bid &bid : m_bids)
-        rows.append(QVariant::fromValue(bid));
-    return rows;
-}
-
 QString ViewBidsDropupModel::emptyText() const
 {
     if (m_loading || !m_bids.isEmpty())

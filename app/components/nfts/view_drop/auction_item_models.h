@@ -126,8 +126,8 @@ private:
 class ViewBidsDropupModel : public AuctionSerialModel {
     Q_OBJECT
     QML_ELEMENT
-    // A Repeater's model: the bids shown, each a marketBid for its row.
-    Q_PROPERTY(QVariantList bids READ bids NOTIFY bidsChanged)
+    // The bids shown, each a marketBid for its row.
+    Q_PROPERTY(QList<Bid> bids READ bidList NOTIFY bidsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY bidsChanged)
     // "" while loading or with bids; else "No bids yet" and its suffix.
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY bidsChanged)
@@ -137,7 +137,6 @@ public:
     static QString view() { return QStringLiteral("ViewBidsDropupWidget"); }
 
     void setAuction(const Auction &auction) override;
-    QVariantList bids() const;
     QList<Bid> bidList() const { return m_bids; }
     bool isLoading() const { return m_loading; }
     QString emptyText() const;

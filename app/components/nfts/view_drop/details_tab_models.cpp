@@ -18,12 +18,6 @@ using namespace CollectibleMarket;
 
 namespace {
 
-QString detailsText(const QJsonObject &map, const char *key)
-{
-    const QJsonValue value = map.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
-}
-
 // A percentage above zero as "10%" or "2.5%"; "" otherwise.
 QString detailsPercent(const std::optional<Money> &value)
 {
@@ -37,7 +31,7 @@ QString detailsPercent(const std::optional<Money> &value)
 
 // ---- DetailsTabModel
 
-DetailsTabModel::DetailsTabModel(QObject *parent) : FFModel(parent) {}
+DetailsTabModel::DetailsTabModel(QObject *parent) : FFModel(parent), m_songs(new CollectibleSongsModel(this)) {}
 
 void DetailsTabModel::setNft(const Tier &nft)
 {
@@ -76,8 +70,7 @@ QCoro::Task<void> DetailsTabModel::getNFTSongs()
     if (!self || self->isDisposed() || self->m_generation != generation)
         co_return;
     if (reply.success()) {
-        m_songs = reply.value(QLatin1String("songs")).toArray();
-        Q_EMIT songsChanged();
+        m_songs->setSongs(CollectibleSong::listFromJson(reply.value(QLatin1String("songs"))));
     } else {
         reply.showErrorToast(5000);
     }
@@ -99,7 +92,7 @@ QCoro::Task<void> DetailsTabModel::getNFTUnlockables()
     if (!self || self->isDisposed() || self->m_generation != generation)
         co_return;
     if (reply.success())
-        m_unlockables = CollectiblePerk::variantListFromJson(reply.value(QLatin1String("unlockables")));
+        m_unlockables = CollectiblePerk::listFromJson(reply.value(QLatin1String("unlockables")));
     else
         reply.showErrorToast(5000);
     m_loadingPerks = false;
@@ -139,15 +132,21 @@ void TokenDetailsModel::setNft(const Tier &nft)
     Q_EMIT rowsChanged();
 }
 
-void TokenDetailsModel::setVisuals(const QVariantList &visuals)
+void TokenDetailsModel::setVisuals(const QList<CollectibleVisual> &visuals)
 {
-    m_visuals = CollectibleVisual::fromVariantList(visuals);
+    m_visuals = visuals;
     Q_EMIT rowsChanged();
 }
 
-void TokenDetailsModel::setSongs(const QVariantList &songs)
+void TokenDetailsModel::setSongs(CollectibleSongsModel *songs)
 {
-    m_songs = QJsonArray::fromVariantList(songs);
+    if (m_songs == songs)
+        return;
+    if (m_songs)
+        disconnect(m_songs, nullptr, this, nullptr);
+    m_songs = songs;
+    if (m_songs)
+        connect(m_songs, &QAbstractItemModel::modelReset, this, &TokenDetailsModel::rowsChanged);
     Q_EMIT rowsChanged();
 }
 
@@ -172,12 +171,9 @@ QList<TokenDetailsModel::Row> TokenDetailsModel::buildRows() const
     rows.append({QStringLiteral("Mint Date"), m_mintDate ? displayTime(*m_mintDate) : QString(), false, {}, {}});
     rows.append({QStringLiteral("Mint Address"), m_tier.mintAddress, false, m_tier.mintAddressUrl, {}});
     rows.append({QStringLiteral("Metadata"), QStringLiteral("IPFS"), false, m_tier.metadataUrl, {}});
-    for (const QJsonValue &entry : m_songs) {
-        const QJsonObject song = entry.toObject();
-        const QString title =
-            song.value(QLatin1String("song")).toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("title")).toString();
-        rows.append({QStringLiteral("Audio Metadata - ") + title, QStringLiteral("IPFS"), false,
-                     detailsText(song, "song_metadata_url"), {}});
+    for (const CollectibleSong &song : m_songs ? m_songs->songs() : QList<CollectibleSong>()) {
+        rows.append({QStringLiteral("Audio Metadata - ") + song.song.title, QStringLiteral("IPFS"), false,
+                     song.metadataUrl, {}});
     }
     for (qsizetype i = 0; i < m_visuals.size(); ++i) {
         rows.append({QStringLiteral("Visual Metadata - ") + QString::number(i + 1), QStringLiteral("IPFS"), false,
@@ -186,13 +182,11 @@ QList<TokenDetailsModel::Row> TokenDetailsModel::buildRows() const
     return rows;
 }
 
-QVariantList TokenDetailsModel::rows() const
+QList<TokenDetailRow> TokenDetailsModel::rows() const
 {
-    QVariantList list;
+    QList<TokenDetailRow> list;
     for (const Row &row : buildRows())
-        list.append(QVariantMap{{QStringLiteral("label"), row.label},
-                                {QStringLiteral("value"), row.value},
-                                {QStringLiteral("showLinkIcon"), row.showLinkIcon}});
+        list.append({row.label, row.value, row.showLinkIcon});
     return list;
 }
 
@@ -244,16 +238,12 @@ bool TierUnlockableItemModel::isUnlocked() const { return m_unlockable.lockedCon
 
 QString TierUnlockableItemModel::lockedContent() const { return m_unlockable.lockedContent.value_or(QString()); }
 
-QVariantList TierUnlockableItemModel::requiredNfts() const
+QList<RequiredCollectibleRow> TierUnlockableItemModel::requiredNfts() const
 {
-    QVariantList list;
+    QList<RequiredCollectibleRow> list;
     const QString own = m_tier.tokenId.value_or(QString());
-    for (const CollectiblePerk::Requirement &entry : m_unlockable.requirements) {
-        list.append(QVariantMap{{QStringLiteral("name"), entry.name},
-                                {QStringLiteral("tokenId"), entry.tokenId},
-                                {QStringLiteral("isThisCollectible"), !own.isEmpty() && entry.tokenId == own},
-                                {QStringLiteral("hideLink"), !entry.hasLink}});
-    }
+    for (const CollectiblePerk::Requirement &entry : m_unlockable.requirements)
+        list.append({entry.name, entry.tokenId, !own.isEmpty() && entry.tokenId == own, !entry.hasLink});
     return list;
 }
 

@@ -6,11 +6,13 @@
 // worked out here too; the overview and supply box read the tier map directly.
 
 #include "common/models/drop_values.h"
+#include "components/nfts/view_drop/collectible_songs_model.h"
 #include "ff/ff_model.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,14 +20,44 @@
 
 #include <optional>
 
+// One row of the token details: a label, its value, and whether a link icon follows.
+struct TokenDetailRow {
+    Q_GADGET
+    QML_VALUE_TYPE(tokenDetailRow)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(QString value MEMBER value CONSTANT)
+    Q_PROPERTY(bool showLinkIcon MEMBER showLinkIcon CONSTANT)
+
+public:
+    QString label;
+    QString value;
+    bool showLinkIcon = false;
+};
+
+// A collectible an unlockable perk requires, as its row shows it.
+struct RequiredCollectibleRow {
+    Q_GADGET
+    QML_VALUE_TYPE(requiredCollectibleRow)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString tokenId MEMBER tokenId CONSTANT)
+    Q_PROPERTY(bool isThisCollectible MEMBER isThisCollectible CONSTANT)
+    Q_PROPERTY(bool hideLink MEMBER hideLink CONSTANT)
+
+public:
+    QString name;
+    QString tokenId;
+    // The perk's own collectible.
+    bool isThisCollectible = false;
+    bool hideLink = false;
+};
+
 class DetailsTabModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(bool hasToken READ hasToken NOTIFY nftChanged)
-    Q_PROPERTY(QVariantList songs READ songs NOTIFY songsChanged)
-    // A Repeater's model: collectiblePerk values.
-    Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY unlockablesChanged)
+    Q_PROPERTY(CollectibleSongsModel *songs READ songs CONSTANT)
+    Q_PROPERTY(QList<CollectiblePerk> unlockables READ unlockables NOTIFY unlockablesChanged)
     Q_PROPERTY(bool isLoadingPerks READ isLoadingPerks NOTIFY unlockablesChanged)
 
 public:
@@ -35,8 +67,8 @@ public:
     Tier nft() const { return m_tier; }
     void setNft(const Tier &nft);
     bool hasToken() const;
-    QVariantList songs() const { return m_songs.toVariantList(); }
-    QVariantList unlockables() const { return m_unlockables; }
+    CollectibleSongsModel *songs() const { return m_songs; }
+    QList<CollectiblePerk> unlockables() const { return m_unlockables; }
     bool isLoadingPerks() const { return m_loadingPerks; }
 
     QCoro::Task<void> getNFTSongs();
@@ -44,7 +76,6 @@ public:
 
 Q_SIGNALS:
     void nftChanged();
-    void songsChanged();
     void unlockablesChanged();
 
 protected:
@@ -53,8 +84,8 @@ protected:
 private:
     void scheduleLoad();
     Tier m_tier;
-    QJsonArray m_songs;
-    QVariantList m_unlockables;
+    CollectibleSongsModel *m_songs;
+    QList<CollectiblePerk> m_unlockables;
     bool m_loadingPerks = false;
     quint64 m_generation = 0;
 };
@@ -95,12 +126,13 @@ class TokenDetailsModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY rowsChanged)
-    // collectibleVisual values, as the tier panel has them.
-    Q_PROPERTY(QVariantList visuals READ visuals WRITE setVisuals NOTIFY rowsChanged)
-    Q_PROPERTY(QVariantList songs READ songs WRITE setSongs NOTIFY rowsChanged)
+    // As the tier panel has them.
+    Q_PROPERTY(QList<CollectibleVisual> visuals READ visuals WRITE setVisuals NOTIFY rowsChanged)
+    // The tier's songs, read by the audio metadata rows; none: no such rows.
+    Q_PROPERTY(CollectibleSongsModel *songs READ songs WRITE setSongs NOTIFY rowsChanged)
     Q_PROPERTY(bool hideLinks READ hideLinks WRITE setHideLinks NOTIFY rowsChanged)
-    // [{label, value, showLinkIcon}] in display order.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // In display order.
+    Q_PROPERTY(QList<TokenDetailRow> rows READ rows NOTIFY rowsChanged)
 
 public:
     explicit TokenDetailsModel(QObject *parent = nullptr) : FFModel(parent) {}
@@ -108,13 +140,13 @@ public:
 
     Tier nft() const { return m_tier; }
     void setNft(const Tier &nft);
-    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
-    void setVisuals(const QVariantList &visuals);
-    QVariantList songs() const { return m_songs.toVariantList(); }
-    void setSongs(const QVariantList &songs);
+    QList<CollectibleVisual> visuals() const { return m_visuals; }
+    void setVisuals(const QList<CollectibleVisual> &visuals);
+    CollectibleSongsModel *songs() const { return m_songs; }
+    void setSongs(CollectibleSongsModel *songs);
     bool hideLinks() const { return m_hideLinks; }
     void setHideLinks(bool hide);
-    QVariantList rows() const;
+    QList<TokenDetailRow> rows() const;
     // The mint time in local time; none when `created_at` does not read.
     std::optional<QDateTime> mintDate() const { return m_mintDate; }
 
@@ -140,7 +172,7 @@ private:
 
     Tier m_tier;
     QList<CollectibleVisual> m_visuals;
-    QJsonArray m_songs;
+    QPointer<CollectibleSongsModel> m_songs;
     bool m_hideLinks = false;
     std::optional<QDateTime> m_mintDate;
 };
@@ -155,8 +187,7 @@ class TierUnlockableItemModel : public FFModel {
     Q_PROPERTY(bool isUnlocked READ isUnlocked NOTIFY changed)
     Q_PROPERTY(QString lockedContent READ lockedContent NOTIFY changed)
     Q_PROPERTY(bool revealed READ revealed NOTIFY changed)
-    // [{name, tokenId, isThisCollectible, hideLink}]
-    Q_PROPERTY(QVariantList requiredNfts READ requiredNfts NOTIFY changed)
+    Q_PROPERTY(QList<RequiredCollectibleRow> requiredNfts READ requiredNfts NOTIFY changed)
 
 public:
     explicit TierUnlockableItemModel(QObject *parent = nullptr) : FFModel(parent) {}
@@ -171,7 +202,7 @@ public:
     bool isUnlocked() const;
     QString lockedContent() const;
     bool revealed() const { return m_revealed; }
-    QVariantList requiredNfts() const;
+    QList<RequiredCollectibleRow> requiredNfts() const;
 
     // The "View Unlocked Content" button.
     Q_INVOKABLE void viewUnlockedContent();

@@ -23,7 +23,7 @@ void MarketPagedTabModel::setNft(const Tier &nft)
     m_tier = nft;
     m_tierSet = true;
     m_pager.reset();
-    m_items.clear();
+    clearRows();
     m_totalPages = 1;
     m_loading = false;
     Q_EMIT nftChanged();
@@ -52,7 +52,7 @@ void MarketPagedTabModel::scheduleFirstLoad()
 
 QString MarketPagedTabModel::emptyText() const
 {
-    return m_items.isEmpty() && !m_loading ? noItemsText() : QString();
+    return count() == 0 && !m_loading ? noItemsText() : QString();
 }
 
 QCoro::Task<void> MarketPagedTabModel::loadPage(Pager::Page page)
@@ -71,20 +71,12 @@ QCoro::Task<void> MarketPagedTabModel::loadPage(Pager::Page page)
         reply.hasData() ? MarketPage::fromJson(reply.data().toObject()) : std::nullopt;
     if (received) {
         const int total = int(std::min<qint64>(received->totalPages, std::numeric_limits<int>::max()));
-        QList<Row> rows;
-        QStringList ids;
-        for (const QJsonValue &item : received->results) {
-            rows.append(readRow(item.toObject()));
-            ids.append(rows.last().id);
-        }
+        const QStringList ids = readRows(received->results);
         // A stale reply leaves the list and the loader to the request that replaced it.
         const std::optional<Pager::Applied> applied = m_pager.accept(page, ids, page.pageNumber >= total);
         if (!applied)
             co_return;
-        if (applied->replaces)
-            m_items.clear();
-        for (qsizetype i : applied->fresh)
-            m_items.append(rows.at(i).value);
+        takeRows(applied->replaces, applied->fresh);
         m_totalPages = total;
     } else {
         if (!m_pager.fail(page))
@@ -119,18 +111,6 @@ QCoro::Task<void> MarketPagedTabModel::refresh()
 }
 
 QString AuctionsTabModel::endpoint() const { return NFTEndpoints::getNFTAuctions(); }
-
-MarketPagedTabModel::Row AuctionsTabModel::readRow(const QJsonObject &json) const
-{
-    const Auction auction = Auction::fromJson(json);
-    return {auction.id, QVariant::fromValue(auction)};
-}
-
-MarketPagedTabModel::Row ListingsTabModel::readRow(const QJsonObject &json) const
-{
-    const MarketListing listing = MarketListing::fromJson(json);
-    return {listing.id, QVariant::fromValue(listing)};
-}
 
 QString ListingsTabModel::endpoint() const { return NFTEndpoints::getNFTListingsByNFTId(); }
 

@@ -7,13 +7,13 @@
 // empties the list and a refresh starts from page 1; replies
 // asked for before either are dropped, and a row already shown is not added twice.
 
+#include "common/models/collectible_values.h"
 #include "common/models/drop_values.h"
 #include "common/utils/pager.h"
 #include "ff/ff_model.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroQmlTask>
@@ -24,9 +24,7 @@ class MarketPagedTabModel : public FFModel {
     QML_ELEMENT
     QML_UNCREATABLE("AuctionsTabModel or ListingsTabModel")
     Q_PROPERTY(Tier nft READ tier WRITE setNft NOTIFY nftChanged)
-    // A Repeater's model: the rows as typed values (a marketAuction or a
-    // marketListing each), handed to the row's item model as they are.
-    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+    // The rows (`items`, typed by the tab) are handed to the row's item model as they are.
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
     Q_PROPERTY(int page READ page NOTIFY loadingChanged)
@@ -40,8 +38,7 @@ public:
     const Tier &tier() const { return m_tier; }
     void setNft(const Tier &nft);
 
-    QVariantList items() const { return m_items; }
-    int count() const { return int(m_items.size()); }
+    virtual int count() const = 0;
     bool isLoading() const { return m_loading; }
     // The last page that landed (0 before the first).
     int page() const { return m_pager.pagesLoaded(); }
@@ -62,12 +59,11 @@ Q_SIGNALS:
 protected:
     virtual QString endpoint() const = 0;
     virtual QString noItemsText() const = 0;
-    // One row of the reply as its typed value, and the id it is told apart by.
-    struct Row {
-        QString id;
-        QVariant value;
-    };
-    virtual Row readRow(const QJsonObject &json) const = 0;
+    // Reads a reply's rows into typed values kept aside, and gives their ids.
+    virtual QStringList readRows(const QJsonArray &results) = 0;
+    // Adds the rows kept aside at `fresh` (after emptying the list when the page `replaces` it).
+    virtual void takeRows(bool replaces, const QList<qsizetype> &fresh) = 0;
+    virtual void clearRows() = 0;
     void initState(QObject *) override;
 
 private:
@@ -78,19 +74,51 @@ private:
     bool m_tierSet = false;
     // The platform chooses the page size: only its end flag or an empty page ends the list.
     Pager m_pager{Pager::Kind::PageNumber, 1};
-    QVariantList m_items;
     bool m_loading = false;
     int m_totalPages = 1;
+};
+
+// The rows of a tab as values of one type, read once from the reply's maps.
+template<typename Value>
+class MarketRows {
+public:
+    const QList<Value> &values() const { return m_values; }
+    QStringList read(const QJsonArray &results)
+    {
+        m_received.clear();
+        QStringList ids;
+        for (const QJsonValue &item : results) {
+            m_received.append(Value::fromJson(item.toObject()));
+            ids.append(m_received.last().id);
+        }
+        return ids;
+    }
+    void take(bool replaces, const QList<qsizetype> &fresh)
+    {
+        if (replaces)
+            m_values.clear();
+        for (qsizetype i : fresh)
+            m_values.append(m_received.at(i));
+        m_received.clear();
+    }
+    void clear() { m_values.clear(); }
+
+private:
+    QList<Value> m_values;
+    QList<Value> m_received;
 };
 
 class AuctionsTabModel : public MarketPagedTabModel {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(QList<Auction> items READ items NOTIFY itemsChanged)
     // The tier has auction terms: the price panel shows.
     Q_PROPERTY(bool hasAuctionTerms READ hasAuctionTerms NOTIFY nftChanged)
 
 public:
     explicit AuctionsTabModel(QObject *parent = nullptr) : MarketPagedTabModel(parent) {}
+    QList<Auction> items() const { return m_rows.values(); }
+    int count() const override { return int(m_rows.values().size()); }
     bool hasAuctionTerms() const { return tier().hasAuctionTerms; }
 
     static QString view() { return QStringLiteral("AuctionsTabWidget"); }
@@ -98,22 +126,35 @@ public:
 protected:
     QString endpoint() const override;
     QString noItemsText() const override { return QStringLiteral("No auctions found"); }
-    Row readRow(const QJsonObject &json) const override;
+    QStringList readRows(const QJsonArray &results) override { return m_rows.read(results); }
+    void takeRows(bool replaces, const QList<qsizetype> &fresh) override { m_rows.take(replaces, fresh); }
+    void clearRows() override { m_rows.clear(); }
+
+private:
+    MarketRows<Auction> m_rows;
 };
 
 class ListingsTabModel : public MarketPagedTabModel {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(QList<MarketListing> items READ items NOTIFY itemsChanged)
 
 public:
     explicit ListingsTabModel(QObject *parent = nullptr) : MarketPagedTabModel(parent) {}
+    QList<MarketListing> items() const { return m_rows.values(); }
+    int count() const override { return int(m_rows.values().size()); }
 
     static QString view() { return QStringLiteral("ListingsTabWidget"); }
 
 protected:
     QString endpoint() const override;
     QString noItemsText() const override;
-    Row readRow(const QJsonObject &json) const override;
+    QStringList readRows(const QJsonArray &results) override { return m_rows.read(results); }
+    void takeRows(bool replaces, const QList<qsizetype> &fresh) override { m_rows.take(replaces, fresh); }
+    void clearRows() override { m_rows.clear(); }
+
+private:
+    MarketRows<MarketListing> m_rows;
 };
 
 // The auction terms of a tier: reserve price and minimum increase, in PLIM

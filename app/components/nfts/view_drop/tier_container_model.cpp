@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-TierContainerModel::TierContainerModel(QObject *parent) : FFModel(parent) {}
+TierContainerModel::TierContainerModel(QObject *parent) : FFModel(parent), m_songs(new CollectibleSongsModel(this)) {}
 
 void TierContainerModel::initState(QObject *)
 {
@@ -178,7 +178,7 @@ QCoro::Task<void> TierContainerModel::getNFTSongs()
     if (!self || self->isDisposed() || request != self->m_songsRequest)
         co_return;
     if (reply.success())
-        self->m_songs = reply.value(QLatin1String("songs")).toArray();
+        self->m_songs->setSongs(CollectibleSong::listFromJson(reply.value(QLatin1String("songs"))));
     else
         reply.showErrorToast(5000);
     self->m_isLoadingSongs = false;

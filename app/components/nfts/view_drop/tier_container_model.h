@@ -10,11 +10,11 @@
 // visible loads its media again. A reply for an earlier tier is dropped.
 
 #include "common/models/drop_values.h"
+#include "components/nfts/view_drop/collectible_songs_model.h"
 #include "ff/ff_model.h"
 
 #include <QColor>
 #include <QCoroTask>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -40,10 +40,9 @@ class TierContainerModel : public FFModel {
     Q_PROPERTY(bool hasListingsTab READ hasListingsTab NOTIFY nftChanged)
     Q_PROPERTY(bool hasAuctionsTab READ hasAuctionsTab NOTIFY nftChanged)
 
-    // A Repeater's model: collectibleVisual values.
-    Q_PROPERTY(QVariantList visuals READ visuals NOTIFY mediaChanged)
+    Q_PROPERTY(QList<CollectibleVisual> visuals READ visuals NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY mediaChanged)
-    Q_PROPERTY(QJsonArray songs READ songs NOTIFY mediaChanged)
+    Q_PROPERTY(CollectibleSongsModel *songs READ songs CONSTANT)
     Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY mediaChanged)
 
     Q_PROPERTY(QString selectedTierInfoTab READ selectedTierInfoTab NOTIFY tabChanged)
@@ -79,10 +78,10 @@ public:
     bool hasListingsTab() const;
     bool hasAuctionsTab() const;
 
-    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
+    QList<CollectibleVisual> visuals() const { return m_visuals; }
     const QList<CollectibleVisual> &visualList() const { return m_visuals; }
     bool isLoadingVisuals() const { return m_isLoadingVisuals; }
-    QJsonArray songs() const { return m_songs; }
+    CollectibleSongsModel *songs() const { return m_songs; }
     bool isLoadingSongs() const { return m_isLoadingSongs; }
 
     QString selectedTierInfoTab() const { return m_selectedTab; }
@@ -116,7 +115,7 @@ private:
     bool m_accessDenied = false;
     bool m_started = false;
     QList<CollectibleVisual> m_visuals;
-    QJsonArray m_songs;
+    CollectibleSongsModel *m_songs;
     bool m_isLoadingVisuals = false;
     bool m_isLoadingSongs = false;
     int m_visualsRequest = 0;

@@ -12,6 +12,11 @@ Item {
     property NFTListingCardModel model: null
     property real radius: 14
 
+    // A picture that failed to load: the model is told once its handler has
+    // returned (the picture goes with the box it is in).
+    function pictureFailed() { failure.start() }
+    Timer { id: failure; interval: 0; onTriggered: if (root.model) root.model.mediaFailed() }
+
     ListingCardGradientBox {
         anchors.fill: parent
         visible: root.model !== null && !root.model.hasMedia
@@ -50,7 +55,7 @@ Item {
                 radius: frame.box?.radius ?? 0
                 sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
                 source: frame.box?.model?.mediaUrl ?? ""
-                onStatusChanged: if (status === Image.Error) Qt.callLater(() => { if (frame.box?.model) frame.box.model.mediaFailed() })
+                onStatusChanged: if (picture.status === Image.Error && frame.box) frame.box.pictureFailed()
             }
         }
     }

@@ -5,7 +5,6 @@
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "ff/frame_scheduler.h"
 
-#include <QJsonDocument>
 #include <QPointer>
 #include <QUrl>
 
@@ -17,41 +16,27 @@ void NFTListingCardModel::setNft(const QVariant &nft) { setNft(MediaSheet::toObj
 
 void NFTListingCardModel::setNft(const QJsonObject &nft)
 {
-    if (QJsonDocument(nft).toJson(QJsonDocument::Compact) == QJsonDocument(m_nft).toJson(QJsonDocument::Compact))
-        return;
+    CollectibleToken token = CollectibleToken::fromJson(nft);
     m_nft = nft;
+    if (token == m_token)
+        return;
+    m_token = std::move(token);
     ++m_generation;
-    initTokenDetails();
     Q_EMIT nftChanged();
     if (isInitialized())
         scheduleMedia();
 }
 
-void NFTListingCardModel::initTokenDetails()
+std::optional<QString> NFTListingCardModel::tokenIdWithSerial() const
 {
-    const QJsonValue token = m_nft.value(QLatin1String("token_id"));
-    const QJsonValue serial = m_nft.value(QLatin1String("serial_number"));
-    if (token.isUndefined() || token.isNull() || serial.isUndefined() || serial.isNull()) {
-        m_tokenIdWithSerial.reset();
-        return;
-    }
-    const QString serialText = serial.isDouble() && serial.toDouble() == double(serial.toInteger())
-                                   ? QString::number(serial.toInteger())
-                                   : serial.toVariant().toString();
-    m_tokenIdWithSerial = token.toVariant().toString() + QLatin1Char('/') + serialText;
+    return m_token.isValid() ? std::optional<QString>(m_token.tokenIdWithSerial()) : std::nullopt;
 }
 
-QString NFTListingCardModel::title() const
+std::optional<QString> NFTListingCardModel::mediaAddressOf(const CollectibleToken &nft)
 {
-    return m_nft.value(QLatin1String("metadata")).toObject().value(QLatin1String("name")).toString();
-}
-
-std::optional<QString> NFTListingCardModel::mediaAddressOf(const QJsonObject &nft)
-{
-    const QJsonValue image = nft.value(QLatin1String("metadata")).toObject().value(QLatin1String("image"));
-    if (!image.isString() || image.toString().trimmed().isEmpty())
+    if (!nft.mediaUrl)
         return std::nullopt;
-    const QString text = image.toString().trimmed();
+    const QString text = nft.mediaUrl->trimmed();
     const QUrl url(text);
     const QString scheme = url.scheme().toLower();
     if (scheme.isEmpty())
@@ -77,7 +62,7 @@ QCoro::Task<void> NFTListingCardModel::initNFTMedia()
 {
     QPointer<NFTListingCardModel> self(this);
     const quint64 generation = m_generation;
-    const std::optional<QString> address = mediaAddressOf(m_nft);
+    const std::optional<QString> address = mediaAddressOf(m_token);
     const bool video = address ? co_await Utils::isVideoUrlHeaderCheck(*address) : false;
     if (!self || self->isDisposed() || self->m_generation != generation)
         co_return;
@@ -106,6 +91,6 @@ void NFTListingCardModel::setVisibleFraction(double fraction)
 
 void NFTListingCardModel::tap()
 {
-    if (m_tokenIdWithSerial)
-        NavRequest::mintedCollectible(*m_tokenIdWithSerial).push();
+    if (const std::optional<QString> serial = tokenIdWithSerial())
+        NavRequest::mintedCollectible(*serial).push();
 }

@@ -2,9 +2,11 @@
 // One owned collectible serial as a card or tile: its picture or looping
 // video (the listing gradient without media, or after the picture failed),
 // its name and its token id with serial; a tap opens the minted collectible.
-// The media is worked out again only when the collectible's JSON text
-// changes; an address whose scheme is neither http nor https is no media.
+// The collectible is read once into its typed value; the media is worked out
+// again only when that changes; an address whose scheme is neither http nor
+// https is no media.
 
+#include "common/models/collectible_values.h"
 #include "ff/ff_model.h"
 
 #include <QJsonObject>
@@ -18,6 +20,7 @@
 class NFTListingCardModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
+    // The owned-collectible map of a list row, as the list has it.
     Q_PROPERTY(QVariant nft READ nftValue WRITE setNft NOTIFY nftChanged)
     Q_PROPERTY(QString title READ title NOTIFY nftChanged)
     Q_PROPERTY(QString tokenIdWithSerial READ tokenIdWithSerialText NOTIFY nftChanged)
@@ -34,16 +37,17 @@ public:
     QVariant nftValue() const { return m_nft.toVariantMap(); }
     void setNft(const QVariant &nft);
     void setNft(const QJsonObject &nft);
-    QString title() const;
-    std::optional<QString> tokenIdWithSerial() const { return m_tokenIdWithSerial; }
-    QString tokenIdWithSerialText() const { return m_tokenIdWithSerial.value_or(QString()); }
+    QString title() const { return m_token.name.value_or(QString()); }
+    std::optional<QString> tokenIdWithSerial() const;
+    QString tokenIdWithSerialText() const { return tokenIdWithSerial().value_or(QString()); }
     QString mediaUrl() const { return m_mediaUrl; }
     bool isVideo() const { return m_isVideo; }
     bool hasMedia() const { return m_hasMedia; }
     bool isNotFullyVisible() const { return m_notFullyVisible; }
 
     // The address of the collectible's media, none without one.
-    static std::optional<QString> mediaAddressOf(const QJsonObject &nft);
+    static std::optional<QString> mediaAddressOf(const CollectibleToken &nft);
+    static std::optional<QString> mediaAddressOf(const QJsonObject &nft) { return mediaAddressOf(CollectibleToken::fromJson(nft)); }
 
     QCoro::Task<void> initNFTMedia();
     Q_INVOKABLE void mediaFailed();
@@ -59,11 +63,10 @@ protected:
     void initState(QObject *) override { scheduleMedia(); }
 
 private:
-    void initTokenDetails();
     void scheduleMedia();
 
     QJsonObject m_nft;
-    std::optional<QString> m_tokenIdWithSerial;
+    CollectibleToken m_token;
     QString m_mediaUrl;
     bool m_isVideo = false;
     bool m_hasMedia = false;

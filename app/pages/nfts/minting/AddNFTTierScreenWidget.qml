@@ -18,7 +18,7 @@ CustomPageScaffold {
     property int tierIndex: 0
 
     readonly property AddNFTTierScreenModel model: screenModel
-    readonly property var initial: screenModel.initial
+    readonly property tierEditorTexts initial: screenModel.initial
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
     readonly property var constants: MintingConstants.values
     readonly property alias scroller: flick
@@ -156,7 +156,7 @@ CustomPageScaffold {
                     objectName: "tierNameField"
                     label: "Tier Name"
                     hint: "Enter Tier Name (Ex. Gold, Ticket, etc)"
-                    initialText: page.initial.tierName ?? ""
+                    initialText: page.initial.tierName
                     onEdited: (t) => screenModel.setTierName(t)
                 }
                 Column {
@@ -204,14 +204,14 @@ CustomPageScaffold {
                     objectName: "nftNameField"
                     label: "Collectible Name"
                     hint: "Enter Collectible Name"
-                    initialText: page.initial.nftName ?? ""
+                    initialText: page.initial.nftName
                     onEdited: (t) => screenModel.setNftName(t)
                 }
                 MintTextField {
                     objectName: "supplyField"
                     label: "Amount of Tokens (Editions/Supply)"
                     hint: "Amount of Tokens (Editions/Supply)"
-                    initialText: page.initial.supply ?? ""
+                    initialText: page.initial.supply
                     warning: screenModel.supplyWarning
                     onEdited: (t) => screenModel.setSupplyText(t)
                 }
@@ -219,7 +219,7 @@ CustomPageScaffold {
                     objectName: "symbolField"
                     label: "Collectible Symbol"
                     hint: "Collectible Symbol (Ex. PLIM, ABC, Emoji, etc)"
-                    initialText: page.initial.nftSymbol ?? ""
+                    initialText: page.initial.nftSymbol
                     onEdited: (t) => screenModel.setNftSymbol(t)
                 }
                 MintTextField {
@@ -227,14 +227,14 @@ CustomPageScaffold {
                     label: page.constants.nftTierDescriptionFieldLabel ?? "Description"
                     hint: "Description"
                     multiLine: true
-                    initialText: page.initial.description ?? ""
+                    initialText: page.initial.description
                     onEdited: (t) => screenModel.setDescription(t)
                 }
                 MintTextField {
                     objectName: "memoField"
                     label: "Memo"
                     hint: "Memo (optional)"
-                    initialText: page.initial.memo ?? ""
+                    initialText: page.initial.memo
                     onEdited: (t) => screenModel.setMemo(t)
                 }
                 Note { text: "Limit Collectible Access to Non-US Citizens (Only non-US citizens can bid or buy in this tier)" }
@@ -306,7 +306,7 @@ CustomPageScaffold {
                             objectName: "priceField"
                             width: parent.width * 0.55
                             hint: screenModel.saleType === "FIXED_PRICE" ? "Enter price in " + (screenModel.usdEntry ? "USD" : "PLIM") : "Enter price in PLIM"
-                            initialText: page.initial.price ?? ""
+                            initialText: page.initial.price
                             onEdited: (t) => { const kept = screenModel.setPriceText(t); if (kept !== t) priceField.text = kept }
                             Connections { target: screenModel; function onPriceRefill(t) { priceField.text = t } }
                         }
@@ -357,7 +357,7 @@ CustomPageScaffold {
                             objectName: "minimumBidField"
                             width: parent.width * 0.55
                             hint: "Minimum bid increase"
-                            initialText: page.initial.minimumBid ?? ""
+                            initialText: page.initial.minimumBid
                             onEdited: (t) => { const kept = screenModel.setMinimumBidText(t); if (kept !== t) minimumField.text = kept }
                         }
                         FFText {
@@ -384,7 +384,7 @@ CustomPageScaffold {
                     id: streamingField
                     objectName: "streamingField"
                     hint: "Enter royalty percentage%"
-                    initialText: page.initial.streaming ?? ""
+                    initialText: page.initial.streaming
                     warning: screenModel.streamingError
                     onEdited: (t) => { const kept = screenModel.setStreamingText(t); if (kept !== t) streamingField.text = kept }
                 }
@@ -394,7 +394,7 @@ CustomPageScaffold {
                     id: creatorField
                     objectName: "creatorField"
                     hint: "Enter royalty percentage%"
-                    initialText: page.initial.creator ?? ""
+                    initialText: page.initial.creator
                     warning: screenModel.creatorError
                     onEdited: (t) => { const kept = screenModel.setCreatorText(t); if (kept !== t) creatorField.text = kept }
                 }
@@ -424,7 +424,7 @@ CustomPageScaffold {
                     model: screenModel.songs
                     delegate: Column {
                         id: songRow
-                        required property var modelData
+                        required property tierSongRow modelData
                         required property int index
                         width: parent ? parent.width : 0
                         spacing: 4
@@ -456,7 +456,7 @@ CustomPageScaffold {
                     model: screenModel.visuals
                     delegate: Column {
                         id: visualRow
-                        required property var modelData
+                        required property tierVisualRow modelData
                         required property int index
                         objectName: "visualRow"
                         width: parent ? parent.width : 0
@@ -548,7 +548,7 @@ CustomPageScaffold {
                     model: screenModel.perks
                     delegate: ListRow {
                         id: perkRow
-                        required property var modelData
+                        required property tierPerkRow modelData
                         required property int index
                         objectName: "perkRow"
                         title: perkRow.modelData.title

@@ -55,7 +55,7 @@ Item {
                 model: root.drafts
                 delegate: Rectangle {
                     id: row
-                    required property var modelData
+                    required property savedDraftRow modelData
                     required property int index
                     objectName: "savedDropRow"
                     width: parent ? parent.width : 0

@@ -123,7 +123,7 @@ CustomPageScaffold {
                     model: screenModel.tiers
                     delegate: RowBox {
                         id: tierRow
-                        required property var modelData
+                        required property mintTierRow modelData
                         objectName: "tierRow"
                         FFText {
                             anchors.verticalCenter: parent.verticalCenter
@@ -188,7 +188,7 @@ CustomPageScaffold {
                     model: screenModel.feesKnown ? screenModel.tiers : []
                     delegate: Rectangle {
                         id: feeRow
-                        required property var modelData
+                        required property mintTierRow modelData
                         objectName: "feeRow"
                         width: parent ? parent.width : 0
                         height: 76

@@ -42,7 +42,7 @@ Item {
             model: root.editor ? root.editor.splitSearchResults : []
             delegate: FFTapArea {
                 id: result
-                required property var modelData
+                required property splitCandidate modelData
                 required property int index
                 objectName: "splitSearchResult"
                 width: parent ? parent.width : 0
@@ -60,7 +60,7 @@ Item {
             model: root.editor ? root.editor.splits : []
             delegate: Rectangle {
                 id: split
-                required property var modelData
+                required property tierSplitRow modelData
                 required property int index
                 objectName: "splitRow"
                 width: parent ? parent.width : 0

@@ -44,25 +44,27 @@ Item {
             text: "Tick the checkboxes to make unlockable accessible only to those who own collectibles on all selected tiers"
         }
         Repeater {
+            // The tiers stay the model: a tick changes a row, not the rows.
             model: sheetModel.tiers
             delegate: Rectangle {
                 id: tierRow
-                required property var modelData
-                readonly property bool own: tierRow.modelData.index === sheetModel.currentTierIndex
+                required property int index
+                readonly property gatingTierRow row: sheetModel.rows[tierRow.index]
+                readonly property bool own: tierRow.row.own
                 objectName: "gatingTierRow"
                 width: parent ? parent.width : 0
                 height: 54
                 radius: 27
                 color: FFTheme.inputFieldBackground
-                FFText { x: 24; width: parent.width - 90; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; text: tierRow.modelData.name }
+                FFText { x: 24; width: parent.width - 90; anchors.verticalCenter: parent.verticalCenter; elide: Text.ElideRight; text: tierRow.row.name }
                 CheckBox {
                     objectName: "gatingTierCheck"
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: !tierRow.own
-                    checked: sheetModel.gatedTierIndices.indexOf(tierRow.modelData.index) >= 0
-                    onToggled: sheetModel.toggleTier(tierRow.modelData.index)
+                    checked: tierRow.row.gated
+                    onToggled: sheetModel.toggleTier(tierRow.index)
                     FFFocusRing { controlRadius: 6 }
                 }
             }

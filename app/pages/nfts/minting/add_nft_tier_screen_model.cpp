@@ -219,18 +219,8 @@ QCoro::Task<void> AddNFTTierScreenModel::loadDraft()
             royalties.creatorRoyalties = 0.0;
         m_priceText = price;
         m_usdEntry = false;
-        m_initial = QVariantMap{
-            {QStringLiteral("tierName"), t->tierName},
-            {QStringLiteral("nftName"), t->nftName},
-            {QStringLiteral("supply"), supply},
-            {QStringLiteral("nftSymbol"), t->nftSymbol},
-            {QStringLiteral("description"), t->description},
-            {QStringLiteral("memo"), t->memo},
-            {QStringLiteral("price"), price},
-            {QStringLiteral("minimumBid"), minimum},
-            {QStringLiteral("streaming"), streaming},
-            {QStringLiteral("creator"), creator},
-        };
+        m_initial = TierEditorTexts{t->tierName, t->nftName, supply,  t->nftSymbol, t->description,
+                                    t->memo,     price,      minimum, streaming,    creator};
         if (sale.type == QLatin1String(kFixedPrice)) {
             const bool peg = sale.isUSDPegged;
             FrameScheduler::afterFrame([self, peg] {
@@ -578,19 +568,16 @@ QString AddNFTTierScreenModel::creatorError() const
 
 // ---- visuals ----
 
-QVariantList AddNFTTierScreenModel::visuals() const
+QList<TierVisualRow> AddNFTTierScreenModel::visuals() const
 {
-    QVariantList rows;
+    QList<TierVisualRow> rows;
     if (const auto t = tier()) {
-        for (const auto &v : t->nftVisuals)
-            rows.append(QVariantMap{{QStringLiteral("title"), v->visualTitle},
-                                    {QStringLiteral("url"), v->visualUrl},
-                                    {QStringLiteral("fileType"), v->fileType},
-                                    {QStringLiteral("isDefault"), v->isDefaultVisual},
-                                    {QStringLiteral("isImage"), Utils::isImageUrlExtensionCheck(v->visualUrl)},
-                                    {QStringLiteral("thumbnail"), Utils::isImageUrlExtensionCheck(v->visualUrl)
-                                                                      ? Formatters::imagePathToURL(v->visualUrl)
-                                                                      : QStringLiteral("qrc:/ondrix/images/default_music_listing.svg")}});
+        for (const auto &v : t->nftVisuals) {
+            const bool image = Utils::isImageUrlExtensionCheck(v->visualUrl);
+            rows.append({v->visualTitle, v->visualUrl, v->fileType, v->isDefaultVisual, image,
+                         image ? Formatters::imagePathToURL(v->visualUrl)
+                               : QStringLiteral("qrc:/ondrix/images/default_music_listing.svg")});
+        }
     }
     return rows;
 }
@@ -707,15 +694,12 @@ void AddNFTTierScreenModel::deleteVisual(int index)
 
 // ---- audio ----
 
-QVariantList AddNFTTierScreenModel::songs() const
+QList<TierSongRow> AddNFTTierScreenModel::songs() const
 {
-    QVariantList rows;
+    QList<TierSongRow> rows;
     if (const auto t = tier()) {
         for (const auto &a : t->nftAudio)
-            rows.append(QVariantMap{{QStringLiteral("title"), a->songTitle},
-                                    {QStringLiteral("url"), a->songUrl},
-                                    {QStringLiteral("gated"), a->isNFTGated},
-                                    {QStringLiteral("existing"), a->songId.has_value()}});
+            rows.append({a->songTitle, a->songUrl, a->isNFTGated, a->songId.has_value()});
     }
     return rows;
 }
@@ -823,12 +807,12 @@ void AddNFTTierScreenModel::deleteSong(int index)
 
 // ---- perks ----
 
-QVariantList AddNFTTierScreenModel::perks() const
+QList<TierPerkRow> AddNFTTierScreenModel::perks() const
 {
-    QVariantList rows;
+    QList<TierPerkRow> rows;
     if (const auto t = tier()) {
         for (const auto &p : t->unlockableContent)
-            rows.append(QVariantMap{{QStringLiteral("title"), p->visibleTitle}});
+            rows.append({p->visibleTitle});
     }
     return rows;
 }
@@ -844,13 +828,10 @@ QCoro::Task<void> AddNFTTierScreenModel::openPerkSheet(std::optional<int> index)
     if (!t || (index && (*index < 0 || *index >= t->unlockableContent.size())))
         co_return;
     QPointer<AddNFTTierScreenModel> self(this);
-    QVariantList tiers;
+    QStringList tiers;
     for (qsizetype i = 0; i < m_drop->tiers.size(); ++i) {
         const auto &other = m_drop->tiers.at(i);
-        tiers.append(QVariantMap{{QStringLiteral("index"), int(i)},
-                                 {QStringLiteral("name"), other->tierName.isEmpty()
-                                                              ? QStringLiteral("Tier #%1").arg(i + 1)
-                                                              : other->tierName}});
+        tiers.append(other->tierName.isEmpty() ? QStringLiteral("Tier #%1").arg(i + 1) : other->tierName);
     }
     QVariantMap properties{{QStringLiteral("tierIndex"), m_index},
                            {QStringLiteral("perkIndex"), index ? *index : -1},
@@ -892,16 +873,13 @@ void AddNFTTierScreenModel::deletePerk(int index)
 
 // ---- revenue splits ----
 
-QVariantList AddNFTTierScreenModel::splits() const
+QList<TierSplitRow> AddNFTTierScreenModel::splits() const
 {
-    QVariantList rows;
+    QList<TierSplitRow> rows;
     if (const auto t = tier()) {
         for (const auto &s : t->nftCustomSplits)
-            rows.append(QVariantMap{{QStringLiteral("name"), s->profileName},
-                                    {QStringLiteral("keyword"), s->profileKeyword},
-                                    {QStringLiteral("photo"), Formatters::imagePathToURL(s->profilePhoto)},
-                                    {QStringLiteral("percentage"), s->revenueSplitPercentage.toPlainText()},
-                                    {QStringLiteral("isOwner"), s->isOwner}});
+            rows.append({s->profileName, s->profileKeyword, Formatters::imagePathToURL(s->profilePhoto),
+                         s->revenueSplitPercentage.toPlainText(), s->isOwner});
     }
     return rows;
 }
@@ -951,14 +929,6 @@ QCoro::Task<void> AddNFTTierScreenModel::searchSplits(QString text)
         errorToast(QStringLiteral("Oops"), reply.message());
     }
     Q_EMIT splitSearchChanged();
-}
-
-QVariantList AddNFTTierScreenModel::splitSearchResults() const
-{
-    QVariantList rows;
-    for (const SplitCandidate &c : m_splitResults)
-        rows.append(QVariant::fromValue(c));
-    return rows;
 }
 
 void AddNFTTierScreenModel::addSplitUser(int resultIndex)

@@ -24,6 +24,99 @@
 #include <memory>
 #include <optional>
 
+// The texts the tier editor's fields start with.
+struct TierEditorTexts {
+    Q_GADGET
+    QML_VALUE_TYPE(tierEditorTexts)
+    Q_PROPERTY(QString tierName MEMBER tierName CONSTANT)
+    Q_PROPERTY(QString nftName MEMBER nftName CONSTANT)
+    Q_PROPERTY(QString supply MEMBER supply CONSTANT)
+    Q_PROPERTY(QString nftSymbol MEMBER nftSymbol CONSTANT)
+    Q_PROPERTY(QString description MEMBER description CONSTANT)
+    Q_PROPERTY(QString memo MEMBER memo CONSTANT)
+    Q_PROPERTY(QString price MEMBER price CONSTANT)
+    Q_PROPERTY(QString minimumBid MEMBER minimumBid CONSTANT)
+    Q_PROPERTY(QString streaming MEMBER streaming CONSTANT)
+    Q_PROPERTY(QString creator MEMBER creator CONSTANT)
+
+public:
+    QString tierName;
+    QString nftName;
+    QString supply;
+    QString nftSymbol;
+    QString description;
+    QString memo;
+    QString price;
+    QString minimumBid;
+    QString streaming;
+    QString creator;
+};
+
+// One visual of the tier as its row shows it.
+struct TierVisualRow {
+    Q_GADGET
+    QML_VALUE_TYPE(tierVisualRow)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString url MEMBER url CONSTANT)
+    Q_PROPERTY(QString fileType MEMBER fileType CONSTANT)
+    Q_PROPERTY(bool isDefault MEMBER isDefault CONSTANT)
+    Q_PROPERTY(bool isImage MEMBER isImage CONSTANT)
+    // The picture's address, or the default listing picture for a video.
+    Q_PROPERTY(QString thumbnail MEMBER thumbnail CONSTANT)
+
+public:
+    QString title;
+    QString url;
+    QString fileType;
+    bool isDefault = false;
+    bool isImage = false;
+    QString thumbnail;
+};
+
+// One song of the tier: gated to holders, or one of the profile's songs.
+struct TierSongRow {
+    Q_GADGET
+    QML_VALUE_TYPE(tierSongRow)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString url MEMBER url CONSTANT)
+    Q_PROPERTY(bool gated MEMBER gated CONSTANT)
+    Q_PROPERTY(bool existing MEMBER existing CONSTANT)
+
+public:
+    QString title;
+    QString url;
+    bool gated = false;
+    bool existing = false;
+};
+
+// One unlockable perk of the tier.
+struct TierPerkRow {
+    Q_GADGET
+    QML_VALUE_TYPE(tierPerkRow)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+
+public:
+    QString title;
+};
+
+// One revenue split of the tier.
+struct TierSplitRow {
+    Q_GADGET
+    QML_VALUE_TYPE(tierSplitRow)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString keyword MEMBER keyword CONSTANT)
+    Q_PROPERTY(QString photo MEMBER photo CONSTANT)
+    Q_PROPERTY(QString percentage MEMBER percentage CONSTANT)
+    Q_PROPERTY(bool isOwner MEMBER isOwner CONSTANT)
+
+public:
+    QString name;
+    QString keyword;
+    QString photo;
+    QString percentage;
+    bool isOwner = false;
+};
+
 class AddNFTTierScreenModel : public UploadSheetModel {
     Q_OBJECT
     QML_ELEMENT
@@ -33,10 +126,8 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     Q_PROPERTY(int tierIndex READ tierIndex WRITE setTierIndex NOTIFY routeChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadedChanged)
     Q_PROPERTY(bool hasTier READ hasTier NOTIFY loadedChanged)
-    // The texts the fields start with, set once when the draft is read:
-    // tierName, nftName, supply, nftSymbol, description, memo, price,
-    // minimumBid, streaming, creator.
-    Q_PROPERTY(QVariantMap initial READ initial NOTIFY loadedChanged)
+    // The texts the fields start with, set once when the draft is read.
+    Q_PROPERTY(TierEditorTexts initial READ initial NOTIFY loadedChanged)
     // Details.
     Q_PROPERTY(QString supplyWarning READ supplyWarning NOTIFY tierChanged)
     Q_PROPERTY(QString tagColor READ tagColor NOTIFY tierChanged)
@@ -57,18 +148,15 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     // Royalties.
     Q_PROPERTY(QString streamingError READ streamingError NOTIFY tierChanged)
     Q_PROPERTY(QString creatorError READ creatorError NOTIFY tierChanged)
-    // Lists: visuals {title, url, fileType, isDefault, isImage, thumbnail}, songs
-    // {title, url, gated, existing}, perks {title}, splits {name, keyword,
-    // photo, percentage, isOwner}, the other tiers {index, name}.
-    Q_PROPERTY(QVariantList visuals READ visuals NOTIFY tierChanged)
-    Q_PROPERTY(QVariantList songs READ songs NOTIFY tierChanged)
-    Q_PROPERTY(QVariantList perks READ perks NOTIFY tierChanged)
-    Q_PROPERTY(QVariantList splits READ splits NOTIFY tierChanged)
+    Q_PROPERTY(QList<TierVisualRow> visuals READ visuals NOTIFY tierChanged)
+    Q_PROPERTY(QList<TierSongRow> songs READ songs NOTIFY tierChanged)
+    Q_PROPERTY(QList<TierPerkRow> perks READ perks NOTIFY tierChanged)
+    Q_PROPERTY(QList<TierSplitRow> splits READ splits NOTIFY tierChanged)
     Q_PROPERTY(QString nftName READ nftName NOTIFY tierChanged)
     // The profile's online songs as "1) Title" options.
     Q_PROPERTY(QStringList songOptions READ songOptions NOTIFY songOptionsChanged)
-    // The accounts found, as splitCandidate values.
-    Q_PROPERTY(QVariantList splitSearchResults READ splitSearchResults NOTIFY splitSearchChanged)
+    // The accounts found.
+    Q_PROPERTY(QList<SplitCandidate> splitSearchResults READ splitSearchResults NOTIFY splitSearchChanged)
     Q_PROPERTY(bool splitSearching READ splitSearching NOTIFY splitSearchChanged)
 
 public:
@@ -90,7 +178,7 @@ public:
 
     bool loading() const { return m_loading; }
     bool hasTier() const { return bool(tier()); }
-    QVariantMap initial() const { return m_initial; }
+    TierEditorTexts initial() const { return m_initial; }
     QString supplyWarning() const { return m_supplyWarning; }
     QString tagColor() const;
     static QStringList tagColorChoices();
@@ -106,13 +194,13 @@ public:
     QString minimumBidUsdText() const;
     QString streamingError() const;
     QString creatorError() const;
-    QVariantList visuals() const;
-    QVariantList songs() const;
-    QVariantList perks() const;
-    QVariantList splits() const;
+    QList<TierVisualRow> visuals() const;
+    QList<TierSongRow> songs() const;
+    QList<TierPerkRow> perks() const;
+    QList<TierSplitRow> splits() const;
     QString nftName() const;
     QStringList songOptions() const;
-    QVariantList splitSearchResults() const;
+    QList<SplitCandidate> splitSearchResults() const { return m_splitResults; }
     bool splitSearching() const { return m_splitSearching; }
 
     std::shared_ptr<drop_draft::Drop> draft() const { return m_drop; }
@@ -201,7 +289,7 @@ private:
     bool m_loading = false;
     bool m_started = false;
     std::shared_ptr<drop_draft::Drop> m_drop;
-    QVariantMap m_initial;
+    TierEditorTexts m_initial;
     QString m_supplyWarning;
     bool m_usdEntry = false;
     QString m_priceText;

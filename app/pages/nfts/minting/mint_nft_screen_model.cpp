@@ -104,9 +104,9 @@ QString MintNFTScreenModel::dropName() const
     return m_drop && m_drop->dropDetails ? m_drop->dropDetails->dropName : QString();
 }
 
-QVariantList MintNFTScreenModel::tiers() const
+QList<MintTierRow> MintNFTScreenModel::tiers() const
 {
-    QVariantList rows;
+    QList<MintTierRow> rows;
     if (!m_drop)
         return rows;
     const std::optional<Money> plimPrice = mintRate(WalletState::instance().plimPrice());
@@ -114,28 +114,21 @@ QVariantList MintNFTScreenModel::tiers() const
         const drop_draft::Tier &tier = *m_drop->tiers.at(i);
         const std::optional<Money> plim =
             plimPrice ? minting::dividedByRate(tier.mintingFeeUSD, *plimPrice, kAmountDecimals) : std::nullopt;
-        rows.append(QVariantMap{
-            {QStringLiteral("index"), int(i)},
-            {QStringLiteral("title"), tier.tierName + QStringLiteral(" - ") + tier.nftName},
-            {QStringLiteral("saleTypeLabel"), minting::saleTypeLabel(tier.saleType ? tier.saleType->type : QString())},
-            {QStringLiteral("supply"), tier.tokenAmount ? QString::number(*tier.tokenAmount) : QString()},
-            {QStringLiteral("feePlim"), QStringLiteral("~\u2C63 ") + mintAmountText(plim)},
-            {QStringLiteral("feeUsd"), mintAmountText(tier.mintingFeeUSD)},
-        });
+        rows.append({int(i), tier.tierName + QStringLiteral(" - ") + tier.nftName,
+                     minting::saleTypeLabel(tier.saleType ? tier.saleType->type : QString()),
+                     tier.tokenAmount ? QString::number(*tier.tokenAmount) : QString(),
+                     QStringLiteral("~\u2C63 ") + mintAmountText(plim), mintAmountText(tier.mintingFeeUSD)});
     }
     return rows;
 }
 
-QVariantList MintNFTScreenModel::savedDrafts() const
+QList<SavedDraftRow> MintNFTScreenModel::savedDrafts() const
 {
-    QVariantList rows;
+    QList<SavedDraftRow> rows;
     for (const DropDraftStore::Entry &entry : m_saved) {
         const auto &details = entry.drop->dropDetails;
-        rows.append(QVariantMap{
-            {QStringLiteral("name"), details ? details->dropName : QString()},
-            {QStringLiteral("description"), details ? details->dropDescription : QString()},
-            {QStringLiteral("selected"), !m_boxName.isEmpty() && entry.boxName == m_boxName},
-        });
+        rows.append({details ? details->dropName : QString(), details ? details->dropDescription : QString(),
+                     !m_boxName.isEmpty() && entry.boxName == m_boxName});
     }
     return rows;
 }

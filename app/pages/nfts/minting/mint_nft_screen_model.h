@@ -23,6 +23,42 @@
 #include <memory>
 #include <optional>
 
+// One tier of the draft as its row and its fee row show it.
+struct MintTierRow {
+    Q_GADGET
+    QML_VALUE_TYPE(mintTierRow)
+    Q_PROPERTY(int index MEMBER index CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString saleTypeLabel MEMBER saleTypeLabel CONSTANT)
+    Q_PROPERTY(QString supply MEMBER supply CONSTANT)
+    // "~Ᵽ 0.2000".
+    Q_PROPERTY(QString feePlim MEMBER feePlim CONSTANT)
+    Q_PROPERTY(QString feeUsd MEMBER feeUsd CONSTANT)
+
+public:
+    int index = 0;
+    QString title;
+    QString saleTypeLabel;
+    QString supply;
+    QString feePlim;
+    QString feeUsd;
+};
+
+// One saved draft as the saved drafts sheet lists it.
+struct SavedDraftRow {
+    Q_GADGET
+    QML_VALUE_TYPE(savedDraftRow)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString description MEMBER description CONSTANT)
+    // The draft the page has loaded.
+    Q_PROPERTY(bool selected MEMBER selected CONSTANT)
+
+public:
+    QString name;
+    QString description;
+    bool selected = false;
+};
+
 class MintNFTScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
@@ -31,10 +67,8 @@ class MintNFTScreenModel : public FFModel {
     Q_PROPERTY(bool hasSavedDrafts READ hasSavedDrafts NOTIFY stateChanged)
     Q_PROPERTY(bool hasDraft READ hasDraft NOTIFY draftChanged)
     Q_PROPERTY(QString dropName READ dropName NOTIFY draftChanged)
-    // One map a tier: index, title, saleTypeLabel, supply, feePlim ("~Ᵽ 0.2000"), feeUsd.
-    Q_PROPERTY(QVariantList tiers READ tiers NOTIFY draftChanged)
-    // One map a saved draft: name, description, selected.
-    Q_PROPERTY(QVariantList savedDrafts READ savedDrafts NOTIFY stateChanged)
+    Q_PROPERTY(QList<MintTierRow> tiers READ tiers NOTIFY draftChanged)
+    Q_PROPERTY(QList<SavedDraftRow> savedDrafts READ savedDrafts NOTIFY stateChanged)
     Q_PROPERTY(bool submitting READ submitting NOTIFY stateChanged)
     Q_PROPERTY(bool rateLoading READ rateLoading NOTIFY stateChanged)
     Q_PROPERTY(bool feesKnown READ feesKnown NOTIFY draftChanged)
@@ -55,8 +89,8 @@ public:
     bool hasSavedDrafts() const { return m_hasSavedDrafts; }
     bool hasDraft() const { return bool(m_drop); }
     QString dropName() const;
-    QVariantList tiers() const;
-    QVariantList savedDrafts() const;
+    QList<MintTierRow> tiers() const;
+    QList<SavedDraftRow> savedDrafts() const;
     bool submitting() const { return m_submitter.isBusy(); }
     bool rateLoading() const { return m_rateLoading; }
     bool feesKnown() const;

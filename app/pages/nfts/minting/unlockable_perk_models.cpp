@@ -16,20 +16,13 @@
 
 namespace {
 
-QVariantList perkToVariants(const QList<qint64> &list)
+// Each index once, in the order given.
+QList<int> distinctIndices(const QList<int> &list)
 {
-    QVariantList out;
-    for (qint64 v : list)
-        out.append(v);
-    return out;
-}
-
-QList<qint64> perkToIndices(const QVariantList &list)
-{
-    QList<qint64> out;
-    for (const QVariant &v : list)
-        if (!out.contains(v.toLongLong()))
-            out.append(v.toLongLong());
+    QList<int> out;
+    for (int v : list)
+        if (!out.contains(v))
+            out.append(v);
     return out;
 }
 
@@ -50,13 +43,13 @@ void UnlockablePerkEditDropupModel::reset()
     m_lockedFileUrl = m_perk ? m_perk->lockedFileUrl.value_or(QString()) : QString();
     m_lockedText = initialLockedContent();
     if (!m_perk) {
-        m_gatedTiers = {qint64(m_tierIndex)};
+        m_gatedTiers = {m_tierIndex};
         m_tokens.clear();
     } else {
         m_gatedTiers.clear();
         for (qint64 tier : m_perk->selectedUnlockableGatingTierIndices)
-            if (!m_gatedTiers.contains(tier))
-                m_gatedTiers.append(tier);
+            if (!m_gatedTiers.contains(int(tier)))
+                m_gatedTiers.append(int(tier));
         m_tokens = m_perk->selectedUnlockableGatingExternalTokenIds;
     }
     Q_EMIT formChanged();
@@ -86,13 +79,11 @@ void UnlockablePerkEditDropupModel::setPerkIndex(int index)
     Q_EMIT perkChanged();
 }
 
-void UnlockablePerkEditDropupModel::setTiers(const QVariantList &tiers)
+void UnlockablePerkEditDropupModel::setTiers(const QStringList &tiers)
 {
     m_tiers = tiers;
     Q_EMIT perkChanged();
 }
-
-QVariantList UnlockablePerkEditDropupModel::gatedTierIndices() const { return perkToVariants(m_gatedTiers); }
 
 QString UnlockablePerkEditDropupModel::withLockedLink(const QString &text, const QString &previousLink,
                                                       const QString &link)
@@ -167,7 +158,7 @@ QCoro::Task<void> UnlockablePerkEditDropupModel::openGatingSheet()
         QStringLiteral("UnlockablePerkGatingDropupWidget"),
         {{QStringLiteral("tiers"), m_tiers},
          {QStringLiteral("currentTierIndex"), m_tierIndex},
-         {QStringLiteral("gatedTierIndices"), gatedTierIndices()},
+         {QStringLiteral("gatedTierIndices"), QVariant::fromValue(gatedTierIndices())},
          {QStringLiteral("gatedExternalTokenIds"), m_tokens}});
     QObject *context = view() ? view() : this;
     const double height = 0.8 * WindowMetrics::instance().windowSize().height();
@@ -180,10 +171,10 @@ QCoro::Task<void> UnlockablePerkEditDropupModel::openGatingSheet()
 
 void UnlockablePerkEditDropupModel::takeGating(const PerkGating &result)
 {
-    QList<qint64> tiers;
+    QList<int> tiers;
     for (qint64 tier : result.tierIndices)
-        if (!tiers.contains(tier))
-            tiers.append(tier);
+        if (!tiers.contains(int(tier)))
+            tiers.append(int(tier));
     // The perk's own tier stays first.
     tiers.removeAll(m_tierIndex);
     tiers.prepend(m_tierIndex);
@@ -215,7 +206,8 @@ QVariant UnlockablePerkEditDropupModel::save(QObject *content, const QString &ti
     perk->lockedContent = l;
     if (!m_lockedFileUrl.isEmpty())
         perk->lockedFileUrl = m_lockedFileUrl;
-    perk->selectedUnlockableGatingTierIndices = m_gatedTiers;
+    for (int tier : m_gatedTiers)
+        perk->selectedUnlockableGatingTierIndices.append(tier);
     perk->selectedUnlockableGatingExternalTokenIds = m_tokens;
     const QVariant result = QVariant::fromValue(
         PerkEdit{m_perkIndex >= 0 ? std::optional<int>(m_perkIndex) : std::nullopt, perk});
@@ -225,7 +217,7 @@ QVariant UnlockablePerkEditDropupModel::save(QObject *content, const QString &ti
 
 // ---- gating sheet ----
 
-void UnlockablePerkGatingDropupModel::setTiers(const QVariantList &tiers)
+void UnlockablePerkGatingDropupModel::setTiers(const QStringList &tiers)
 {
     m_tiers = tiers;
     Q_EMIT changed();
@@ -237,19 +229,19 @@ void UnlockablePerkGatingDropupModel::setCurrentTierIndex(int index)
     Q_EMIT changed();
 }
 
-QVariantList UnlockablePerkGatingDropupModel::gatedTierIndices() const
+QList<int> UnlockablePerkGatingDropupModel::gatedTierIndices() const
 {
     // The perk's own tier first, whatever order the values were given in.
-    QList<qint64> gated{qint64(m_current)};
-    for (qint64 i : m_gated)
+    QList<int> gated{m_current};
+    for (int i : m_gated)
         if (i != m_current)
             gated.append(i);
-    return perkToVariants(gated);
+    return gated;
 }
 
-void UnlockablePerkGatingDropupModel::setGatedTierIndices(const QVariantList &list)
+void UnlockablePerkGatingDropupModel::setGatedTierIndices(const QList<int> &list)
 {
-    m_gated = perkToIndices(list);
+    m_gated = distinctIndices(list);
     Q_EMIT changed();
 }
 
@@ -257,6 +249,15 @@ void UnlockablePerkGatingDropupModel::setGatedExternalTokenIds(const QStringList
 {
     m_tokens = list;
     Q_EMIT changed();
+}
+
+QList<GatingTierRow> UnlockablePerkGatingDropupModel::rows() const
+{
+    const QList<int> gated = gatedTierIndices();
+    QList<GatingTierRow> rows;
+    for (qsizetype i = 0; i < m_tiers.size(); ++i)
+        rows.append({int(i), m_tiers.at(i), i == m_current, gated.contains(int(i))});
+    return rows;
 }
 
 QStringList UnlockablePerkGatingDropupModel::shownTokenIds() const
@@ -318,8 +319,8 @@ void UnlockablePerkGatingDropupModel::removeToken(const QString &tokenId)
 void UnlockablePerkGatingDropupModel::save(QObject *content)
 {
     QList<qint64> tiers;
-    for (const QVariant &tier : gatedTierIndices())
-        tiers.append(tier.toLongLong());
+    for (int tier : gatedTierIndices())
+        tiers.append(tier);
     DropupActions::close(QPointer<DropupRoute>(DropupActions::routeOf(content)),
                          QVariant::fromValue(PerkGating{tiers, m_tokens}));
 }

@@ -9,8 +9,7 @@
 #include "pages/nfts/minting/minting_sheet_values.h"
 
 #include <QStringList>
-#include <QVariantList>
-#include <QVariantMap>
+#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 class UnlockablePerkEditDropupModel : public UploadSheetModel {
@@ -20,14 +19,14 @@ class UnlockablePerkEditDropupModel : public UploadSheetModel {
     Q_PROPERTY(QVariant perk READ perkValue WRITE setPerkValue NOTIFY perkChanged)
     Q_PROPERTY(int tierIndex READ tierIndex WRITE setTierIndex NOTIFY perkChanged)
     Q_PROPERTY(int perkIndex READ perkIndex WRITE setPerkIndex NOTIFY perkChanged)
-    // The drop's tiers {index, name}, for the gating sheet.
-    Q_PROPERTY(QVariantList tiers READ tiers WRITE setTiers NOTIFY perkChanged)
+    // The names of the drop's tiers in order (a tier's index is its place), for the gating sheet.
+    Q_PROPERTY(QStringList tiers READ tiers WRITE setTiers NOTIFY perkChanged)
     Q_PROPERTY(QString initialTitle READ initialTitle NOTIFY perkChanged)
     Q_PROPERTY(QString initialDescription READ initialDescription NOTIFY perkChanged)
     Q_PROPERTY(QString initialLockedContent READ initialLockedContent NOTIFY perkChanged)
     Q_PROPERTY(QString lockedFileUrl READ lockedFileUrl NOTIFY formChanged)
     Q_PROPERTY(bool uploading READ uploading NOTIFY formChanged)
-    Q_PROPERTY(QVariantList gatedTierIndices READ gatedTierIndices NOTIFY formChanged)
+    Q_PROPERTY(QList<int> gatedTierIndices READ gatedTierIndices NOTIFY formChanged)
     Q_PROPERTY(QStringList gatedExternalTokenIds READ gatedExternalTokenIds NOTIFY formChanged)
 
 public:
@@ -41,14 +40,14 @@ public:
     void setTierIndex(int index);
     int perkIndex() const { return m_perkIndex; }
     void setPerkIndex(int index);
-    QVariantList tiers() const { return m_tiers; }
-    void setTiers(const QVariantList &tiers);
+    QStringList tiers() const { return m_tiers; }
+    void setTiers(const QStringList &tiers);
     QString initialTitle() const { return m_perk ? m_perk->visibleTitle : QString(); }
     QString initialDescription() const { return m_perk ? m_perk->visibleDescription : QString(); }
     QString initialLockedContent() const { return m_perk ? m_perk->lockedContent : QString(); }
     QString lockedFileUrl() const { return m_lockedFileUrl; }
     bool uploading() const { return m_uploading; }
-    QVariantList gatedTierIndices() const;
+    QList<int> gatedTierIndices() const { return m_gatedTiers; }
     QStringList gatedExternalTokenIds() const { return m_tokens; }
 
     // The locked content as the field holds it now; an upload's link is
@@ -85,38 +84,58 @@ private:
     PerkRecord m_perk;
     int m_tierIndex = 0;
     int m_perkIndex = -1;
-    QVariantList m_tiers;
+    QStringList m_tiers;
     QString m_lockedFileUrl;
     QString m_lockedText;
     bool m_uploading = false;
-    QList<qint64> m_gatedTiers;
+    QList<int> m_gatedTiers;
     QStringList m_tokens;
+};
+
+// One tier of the drop as the gating sheet lists it.
+struct GatingTierRow {
+    Q_GADGET
+    QML_VALUE_TYPE(gatingTierRow)
+    Q_PROPERTY(int index MEMBER index CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    // The perk's own tier: always gated.
+    Q_PROPERTY(bool own MEMBER own CONSTANT)
+    Q_PROPERTY(bool gated MEMBER gated CONSTANT)
+
+public:
+    int index = 0;
+    QString name;
+    bool own = false;
+    bool gated = false;
 };
 
 class UnlockablePerkGatingDropupModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList tiers READ tiers WRITE setTiers NOTIFY changed)
+    // The names of the drop's tiers in order.
+    Q_PROPERTY(QStringList tiers READ tiers WRITE setTiers NOTIFY changed)
     Q_PROPERTY(int currentTierIndex READ currentTierIndex WRITE setCurrentTierIndex NOTIFY changed)
-    Q_PROPERTY(QVariantList gatedTierIndices READ gatedTierIndices WRITE setGatedTierIndices NOTIFY changed)
+    Q_PROPERTY(QList<int> gatedTierIndices READ gatedTierIndices WRITE setGatedTierIndices NOTIFY changed)
     Q_PROPERTY(QStringList gatedExternalTokenIds READ gatedExternalTokenIds WRITE setGatedExternalTokenIds NOTIFY changed)
+    // The tiers' rows in order.
+    Q_PROPERTY(QList<GatingTierRow> rows READ rows NOTIFY changed)
     // The tokens newest first, as the sheet lists them.
     Q_PROPERTY(QStringList shownTokenIds READ shownTokenIds NOTIFY changed)
 
 public:
     explicit UnlockablePerkGatingDropupModel(QObject *parent = nullptr) : FFModel(parent) {}
 
-    QVariantList tiers() const { return m_tiers; }
-    void setTiers(const QVariantList &tiers);
+    QStringList tiers() const { return m_tiers; }
+    void setTiers(const QStringList &tiers);
     int currentTierIndex() const { return m_current; }
     void setCurrentTierIndex(int index);
-    QVariantList gatedTierIndices() const;
-    void setGatedTierIndices(const QVariantList &list);
+    QList<int> gatedTierIndices() const;
+    void setGatedTierIndices(const QList<int> &list);
     QStringList gatedExternalTokenIds() const { return m_tokens; }
     void setGatedExternalTokenIds(const QStringList &list);
     QStringList shownTokenIds() const;
+    QList<GatingTierRow> rows() const;
 
-    Q_INVOKABLE bool isGated(int tierIndex) const { return m_gated.contains(tierIndex); }
     // The perk's own tier stays ticked.
     Q_INVOKABLE void toggleTier(int tierIndex);
     // True when the id was added (the field then empties).
@@ -134,8 +153,8 @@ protected:
     void initState(QObject *) override {}
 
 private:
-    QVariantList m_tiers;
+    QStringList m_tiers;
     int m_current = 0;
-    QList<qint64> m_gated;
+    QList<int> m_gated;
     QStringList m_tokens;
 };

@@ -62,7 +62,7 @@ CustomPageScaffold {
                 model: screenModel.tickets
                 delegate: TicketItemWidget {
                     id: ticket
-                    required property var modelData
+                    required property eventTicket modelData
                     readonly property TicketList tickets: ticket.ListView.view as TicketList
                     width: ticket.tickets?.width ?? 0
                     tokenId: ticket.tickets?.tokenId ?? ""

@@ -30,14 +30,6 @@ void ViewNFTTicketsScreenModel::setTokenId(const QString &tokenId)
         load(true);
 }
 
-QVariantList ViewNFTTicketsScreenModel::tickets() const
-{
-    QVariantList rows;
-    for (const EventTicket &ticket : m_tickets)
-        rows.append(QVariant::fromValue(ticket));
-    return rows;
-}
-
 void ViewNFTTicketsScreenModel::initState(QObject *)
 {
     FirebaseAnalyticsUtils::instance().logScreenView({{QStringLiteral("screen_name"), RouteNames::viewNFTTickets()}});

@@ -41,8 +41,7 @@ class ViewNFTTicketsScreenModel : public FFModel {
     Q_PROPERTY(QString tokenName READ tokenName NOTIFY changed)
     Q_PROPERTY(QString attendeeName READ attendeeName NOTIFY changed)
     Q_PROPERTY(QString attendeeImage READ attendeeImage NOTIFY changed)
-    // eventTicket values.
-    Q_PROPERTY(QVariantList tickets READ tickets NOTIFY changed)
+    Q_PROPERTY(QList<EventTicket> tickets READ tickets NOTIFY changed)
 
 public:
     explicit ViewNFTTicketsScreenModel(QObject *parent = nullptr) : FFModel(parent) {}
@@ -56,7 +55,7 @@ public:
     QString tokenName() const { return m_tokenName; }
     QString attendeeName() const { return m_attendeeName; }
     QString attendeeImage() const { return m_attendeeImage; }
-    QVariantList tickets() const;
+    QList<EventTicket> tickets() const { return m_tickets; }
     int ticketCount() const { return int(m_tickets.size()); }
 
     QCoro::Task<void> load(bool showLoader);
@@ -68,7 +67,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     QString m_tokenId;

@@ -6,4 +6,6 @@ import Ondrix.Pages.Nfts
 Loader {
     property ViewDropScreenModel screenModel: null
     property real sidePadding: 0
+    // The loaded layout's tiers column, for the page's tour.
+    property DropTiersColumn tiers: null
 }

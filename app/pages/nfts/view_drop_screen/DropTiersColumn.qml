@@ -11,8 +11,8 @@ Column {
 
     property ViewDropScreenModel screenModel: null
     property var flick: null
-    readonly property Item strip: tierStrip
-    readonly property Item panel: panelLoader.item as Item
+    readonly property ListView strip: tierStrip
+    readonly property TierContainerWidget panel: panelLoader.item as TierContainerWidget
 
     spacing: 30
 

@@ -84,9 +84,12 @@ CustomPageScaffold {
             // The loader that made this layout, while it is loaded.
             readonly property DropLayoutLoader host: desktopRow.parent as DropLayoutLoader
             readonly property real sidePadding: desktopRow.host?.sidePadding ?? 0
-            readonly property Item tiers: rightColumn
             // Set once: the tiers' panel reads the model until it is gone itself.
-            Component.onCompleted: rightColumn.screenModel = desktopRow.host?.screenModel ?? null
+            Component.onCompleted: {
+                rightColumn.screenModel = desktopRow.host?.screenModel ?? null
+                if (desktopRow.host)
+                    desktopRow.host.tiers = rightColumn
+            }
             DesktopLeftSideViewDropUIWidget {
                 objectName: "dropLeftPane"
                 width: 0.3 * WindowMetrics.windowSize.width
@@ -122,9 +125,12 @@ CustomPageScaffold {
             // The loader that made this layout, while it is loaded.
             readonly property DropLayoutLoader host: mobileFlick.parent as DropLayoutLoader
             readonly property real sidePadding: mobileFlick.host?.sidePadding ?? 0
-            readonly property Item tiers: mobileTiers
             // Set once: the tiers' panel reads the model until it is gone itself.
-            Component.onCompleted: mobileTiers.screenModel = mobileFlick.host?.screenModel ?? null
+            Component.onCompleted: {
+                mobileTiers.screenModel = mobileFlick.host?.screenModel ?? null
+                if (mobileFlick.host)
+                    mobileFlick.host.tiers = mobileTiers
+            }
             contentWidth: width
             contentHeight: mobileColumn.implicitHeight + 40
             clip: true
@@ -154,7 +160,7 @@ CustomPageScaffold {
 
     // The item carrying a tour anchor; none while the tour does not run.
     function tourTarget(anchor) {
-        const tiers = layoutLoader.item ? layoutLoader.item.tiers : null
+        const tiers = layoutLoader.tiers
         if (!screenModel.tour.active || !tiers)
             return null
         if (anchor === "firstTierTab")

@@ -25,6 +25,11 @@ CustomPageScaffold {
 
     ViewMintedNFTScreenModel { id: screenModel; view: page; tokenIdWithSerial: page.tokenIdWithSerial }
 
+    // Loads the visuals' strip, which reads them from here.
+    component VisualsLoader: Loader {
+        property var visuals: []
+    }
+
     Item { id: unfocusNode; width: 0; height: 0 }
 
     SubtitleAppBarWidget { id: appBarItem; objectName: "mintedAppBar"; title: screenModel.title }
@@ -57,18 +62,22 @@ CustomPageScaffold {
                     objectName: "mintedBreadcrumbs"
                     width: parent.width
                     spacing: 5
-                    BreadCrumbTextWidget { id: firstBreadCrumb; objectName: "firstBreadCrumb"; title: screenModel.dropTitle; textColor: FFTheme.textTurquoise; tapAction: () => screenModel.openDrop() }
+                    BreadCrumbTextWidget { id: firstBreadCrumb; objectName: "firstBreadCrumb"; title: screenModel.dropTitle; textColor: FFTheme.textTurquoise; linked: true; onActivated: screenModel.openDrop() }
                     BreadCrumbNextIconWidget {}
-                    BreadCrumbTextWidget { title: screenModel.title; textColor: FFTheme.textTurquoise; tapAction: () => screenModel.openCollectible() }
+                    BreadCrumbTextWidget { title: screenModel.title; textColor: FFTheme.textTurquoise; linked: true; onActivated: screenModel.openCollectible() }
                     BreadCrumbNextIconWidget {}
                     BreadCrumbTextWidget { title: screenModel.tokenIdWithSerial }
                 }
                 FFSpinner { visible: screenModel.isLoadingVisuals; anchors.horizontalCenter: parent.horizontalCenter }
-                Loader {
+                VisualsLoader {
                     width: parent.width
                     active: !screenModel.isLoadingVisuals && screenModel.visuals.length > 0
                     visible: active
-                    sourceComponent: NFTVisualDetailsWidget { visuals: screenModel.visuals }
+                    visuals: screenModel.visuals
+                    sourceComponent: NFTVisualDetailsWidget {
+                        id: gallery
+                        visuals: (gallery.parent as VisualsLoader)?.visuals ?? []
+                    }
                 }
                 NFTDetailsWidget { nft: screenModel.nft; showDropTitle: true; hideLinks: false }
                 Item {
@@ -83,7 +92,8 @@ CustomPageScaffold {
                             anchors.fill: parent
                             asynchronous: true
                             fillMode: Image.PreserveAspectCrop
-                            sourceSize: Qt.size(100, 100)
+                            sourceSize.width: 100
+                            sourceSize.height: 100
                             source: screenModel.ownerPhotoKind === 0 ? "qrc:/ondrix/images/default_music_listing.svg" : screenModel.ownerPhotoUrl
                         }
                     }
@@ -134,7 +144,7 @@ CustomPageScaffold {
                 FFSpinner { visible: screenModel.isLoadingSongs; anchors.horizontalCenter: parent.horizontalCenter }
                 NFTAudioDetailsWidget {
                     width: parent.width
-                    visible: !screenModel.isLoadingSongs && screenModel.songs.length > 0
+                    visible: !screenModel.isLoadingSongs && screenModel.songs.count > 0
                     songs: screenModel.songs
                     mutedLine: true
                 }

@@ -25,7 +25,7 @@
 #include <QTimer>
 
 ViewMintedNFTScreenModel::ViewMintedNFTScreenModel(QObject *parent)
-    : FFModel(parent), m_tour(new CollectiblePageTour(this))
+    : FFModel(parent), m_songs(new CollectibleSongsModel(this)), m_tour(new CollectiblePageTour(this))
 {
     connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &ViewMintedNFTScreenModel::ownershipChanged);
 }
@@ -158,9 +158,9 @@ QCoro::Task<void> ViewMintedNFTScreenModel::getList(ListKind kind)
         if (kind == ListKind::Visuals)
             self->m_visuals = CollectibleVisual::listFromJson(reply.value(key));
         else if (kind == ListKind::Songs)
-            self->m_songs = reply.value(key).toArray();
+            self->m_songs->setSongs(CollectibleSong::listFromJson(reply.value(key)));
         else
-            self->m_unlockables = CollectiblePerk::variantListFromJson(reply.value(key));
+            self->m_unlockables = CollectiblePerk::listFromJson(reply.value(key));
         if (kind == ListKind::Visuals) {
             QTimer::singleShot(UiTiming::ms(300), self, [self] {
                 if (self && !self->isDisposed() && self->hasNft())

@@ -9,10 +9,10 @@
 #include "common/models/collectible_values.h"
 #include "common/models/drop_values.h"
 #include "components/nfts/view_drop/collectible_page_tour.h"
+#include "components/nfts/view_drop/collectible_songs_model.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -38,11 +38,9 @@ class ViewMintedNFTScreenModel : public FFModel {
     Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY listsChanged)
     Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY listsChanged)
     Q_PROPERTY(bool isLoadingUnlockables READ isLoadingUnlockables NOTIFY listsChanged)
-    // A Repeater's model: collectibleVisual values.
-    Q_PROPERTY(QVariantList visuals READ visuals NOTIFY listsChanged)
-    Q_PROPERTY(QJsonArray songs READ songs NOTIFY listsChanged)
-    // A Repeater's model: collectiblePerk values.
-    Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY listsChanged)
+    Q_PROPERTY(QList<CollectibleVisual> visuals READ visuals NOTIFY listsChanged)
+    Q_PROPERTY(CollectibleSongsModel *songs READ songs CONSTANT)
+    Q_PROPERTY(QList<CollectiblePerk> unlockables READ unlockables NOTIFY listsChanged)
     Q_PROPERTY(CollectiblePageTour *tour READ tour CONSTANT)
 
 public:
@@ -72,9 +70,9 @@ public:
     bool isLoadingVisuals() const { return m_loadingVisuals; }
     bool isLoadingSongs() const { return m_loadingSongs; }
     bool isLoadingUnlockables() const { return m_loadingUnlockables; }
-    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
-    QJsonArray songs() const { return m_songs; }
-    QVariantList unlockables() const { return m_unlockables; }
+    QList<CollectibleVisual> visuals() const { return m_visuals; }
+    CollectibleSongsModel *songs() const { return m_songs; }
+    QList<CollectiblePerk> unlockables() const { return m_unlockables; }
     CollectiblePageTour *tour() const { return m_tour; }
     std::optional<QString> myProfileKeyword() const { return m_myKeyword; }
 
@@ -116,7 +114,7 @@ private:
     bool m_loadingSongs = false;
     bool m_loadingUnlockables = false;
     QList<CollectibleVisual> m_visuals;
-    QJsonArray m_songs;
-    QVariantList m_unlockables;
+    CollectibleSongsModel *m_songs;
+    QList<CollectiblePerk> m_unlockables;
     CollectiblePageTour *m_tour;
 };

@@ -71,7 +71,8 @@ CustomPageScaffold {
                     BreadCrumbTextWidget {
                         title: screenModel.dropTitle
                         textColor: FFTheme.textTurquoise
-                        tapAction: () => screenModel.openDrop()
+                        linked: true
+                        onActivated: screenModel.openDrop()
                     }
                     BreadCrumbNextIconWidget {}
                     BreadCrumbTextWidget { title: screenModel.title }

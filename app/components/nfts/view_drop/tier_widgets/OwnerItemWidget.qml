@@ -9,11 +9,11 @@ import Ondrix.Components
 Column {
     id: root
 
-    property var owner: ({})
+    property nftOwnerRow owner
     property int ownerIndex: -1
     property OwnersTabModel tabModel: null
 
-    readonly property bool isMine: owner.isMine === true
+    readonly property bool isMine: root.owner.isMine
     readonly property alias sellButton: sell
 
     spacing: 12
@@ -29,11 +29,11 @@ Column {
                 width: 30
                 height: 30
                 anchors.verticalCenter: parent.verticalCenter
-                source: root.owner.photoUrl ?? ""
+                source: root.owner.photoUrl
                 isImage: source.length > 0 && Utils.isImageUrlExtensionCheck(source)
                 FFTapArea {
                     anchors.fill: parent
-                    focusable: (root.owner.profileKeyword ?? "").length > 0
+                    focusable: root.owner.profileKeyword.length > 0
                     ringRadius: 15
                     onActivated: root.tabModel.openProfile(root.ownerIndex)
                 }
@@ -45,7 +45,7 @@ Column {
                     objectName: "ownerName"
                     width: parent.width
                     elide: Text.ElideRight
-                    text: root.owner.profileName ?? ""
+                    text: root.owner.profileName
                     color: "white"
                     FFTapArea {
                         anchors.fill: parent
@@ -59,7 +59,7 @@ Column {
                     elide: Text.ElideRight
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 8
-                    text: root.owner.accountId ?? ""
+                    text: root.owner.accountId
                     color: FFTheme.secondaryText
                     font.family: FFTheme.fontFamily
                     font.pixelSize: 12
@@ -79,7 +79,7 @@ Column {
                 Row {
                     id: tokenRow
                     spacing: 4
-                    FFText { objectName: "ownerToken"; text: root.owner.tokenId ?? ""; color: "white" }
+                    FFText { objectName: "ownerToken"; text: root.owner.tokenId; color: "white" }
                     MusicGlyph { name: "material-open-in-new"; size: 18; color: FFTheme.secondaryText }
                 }
                 FFTapArea {

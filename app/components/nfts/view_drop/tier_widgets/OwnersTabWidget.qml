@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
@@ -32,11 +33,12 @@ Column {
         objectName: "ownerRows"
         model: ownersModel.owners
         delegate: OwnerItemWidget {
-            required property var modelData
+            id: ownerRow
+            required property nftOwnerRow modelData
             required property int index
             width: root.width
-            owner: modelData
-            ownerIndex: index
+            owner: ownerRow.modelData
+            ownerIndex: ownerRow.index
             tabModel: ownersModel
         }
     }

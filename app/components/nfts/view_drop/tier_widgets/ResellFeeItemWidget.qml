@@ -1,12 +1,13 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Components
 
 // One serial's listing fee: the title and sale type with the fee in PLIM,
 // the serial's token id with the fee in dollars.
 Rectangle {
     id: root
 
-    property var row: ({})
+    property resaleFeeRow row
 
     width: parent ? parent.width : implicitWidth
     height: content.implicitHeight + 24
@@ -27,14 +28,14 @@ Rectangle {
             Column {
                 id: titleColumn
                 width: parent.width - plim.width - 12
-                FFText { width: parent.width; elide: Text.ElideRight; text: root.row.title ?? ""; color: "white" }
-                Text { font.family: FFTheme.fontFamily; text: root.row.saleTypeLabel ?? ""; color: FFTheme.secondaryText; font.pixelSize: 12 }
+                FFText { width: parent.width; elide: Text.ElideRight; text: root.row.title; color: "white" }
+                Text { font.family: FFTheme.fontFamily; text: root.row.saleTypeLabel; color: FFTheme.secondaryText; font.pixelSize: 12 }
             }
             Row {
                 id: plim
                 anchors.right: parent.right
                 Text { text: "~Ᵽ "; color: FFTheme.amountGreen; font.family: "NotoSans"; font.pixelSize: 14 }
-                FFText { objectName: "feeRowPlim"; text: root.row.plimText ?? ""; color: FFTheme.amountGreen }
+                FFText { objectName: "feeRowPlim"; text: root.row.plimText; color: FFTheme.amountGreen }
             }
         }
         Item {
@@ -45,7 +46,7 @@ Rectangle {
                 objectName: "feeRowToken"
                 width: parent.width - usd.width - 12
                 elide: Text.ElideRight
-                text: "Token ID " + (root.row.tokenText ?? "")
+                text: "Token ID " + root.row.tokenText
                 color: FFTheme.secondaryText
                 font.family: FFTheme.fontFamily
                 font.pixelSize: 12
@@ -54,7 +55,7 @@ Rectangle {
                 id: usd
                 objectName: "feeRowUsd"
                 anchors.right: parent.right
-                text: "$ " + (root.row.usdText ?? "")
+                text: "$ " + root.row.usdText
                 color: FFTheme.secondaryText
             }
         }

@@ -95,8 +95,8 @@ Item {
             FFSpinner { visible: root.model !== null && root.model.isLoadingSongs; anchors.horizontalCenter: parent.horizontalCenter }
             NFTAudioDetailsWidget {
                 width: parent.width
-                visible: root.model !== null && !root.model.isLoadingSongs && root.model.songs.length > 0
-                songs: root.model ? root.model.songs : []
+                visible: root.model !== null && !root.model.isLoadingSongs && root.model.songs.count > 0
+                songs: root.model ? root.model.songs : null
             }
             OverviewDetailsWidget { width: parent.width; nft: root.nft }
             FFSpinner { visible: root.model !== null && root.model.isLoadingUnlockables; anchors.horizontalCenter: parent.horizontalCenter }
@@ -110,7 +110,7 @@ Item {
                 width: parent.width
                 nft: root.nft
                 visuals: root.model ? root.model.visuals : []
-                songs: root.model ? root.model.songs : []
+                songs: root.model ? root.model.songs : null
             }
 
             Column {
@@ -129,9 +129,10 @@ Item {
                     objectName: "resellFeeRows"
                     model: root.model ? root.model.feeRows : []
                     delegate: ResellFeeItemWidget {
-                        required property var modelData
-                        width: feesColumn.width
-                        row: modelData
+                        id: feeRow
+                        required property resaleFeeRow modelData
+                        width: feeRow.parent ? feeRow.parent.width : 0
+                        row: feeRow.modelData
                     }
                 }
                 Item {

@@ -52,13 +52,10 @@ NFTOwner NFTOwner::fromJson(const QJsonObject &json)
             textOf(json, "accountIdUrl"), textOf(json, "tokenId"),      textOf(json, "profileKeyword")};
 }
 
-QVariantMap NFTOwner::toVariant(bool isMine) const
+NFTOwnerRow NFTOwnerRow::of(const NFTOwner &owner, bool isMine)
 {
-    const QString photo = profilePhoto.isEmpty() ? QString() : Formatters::imagePathToURL(profilePhoto);
-    return {{QStringLiteral("profileName"), profileName},   {QStringLiteral("accountId"), accountId},
-            {QStringLiteral("accountIdUrl"), accountIdUrl}, {QStringLiteral("tokenId"), tokenId},
-            {QStringLiteral("profileKeyword"), profileKeyword}, {QStringLiteral("photoUrl"), photo},
-            {QStringLiteral("isMine"), isMine}};
+    const QString photo = owner.profilePhoto.isEmpty() ? QString() : Formatters::imagePathToURL(owner.profilePhoto);
+    return {owner.profileName, owner.accountId, owner.accountIdUrl, owner.tokenId, owner.profileKeyword, photo, isMine};
 }
 
 OwnersTabModel::OwnersTabModel(QObject *parent) : FFModel(parent)
@@ -83,12 +80,12 @@ void OwnersTabModel::setNft(const Tier &nft)
         scheduleFirstLoad();
 }
 
-QVariantList OwnersTabModel::owners() const
+QList<NFTOwnerRow> OwnersTabModel::owners() const
 {
     const QString mine = signedInAccount();
-    QVariantList rows;
+    QList<NFTOwnerRow> rows;
     for (const NFTOwner &owner : m_owners)
-        rows.append(owner.toVariant(!mine.isEmpty() && owner.accountId == mine));
+        rows.append(NFTOwnerRow::of(owner, !mine.isEmpty() && owner.accountId == mine));
     return rows;
 }
 

@@ -29,15 +29,39 @@ struct NFTOwner {
     QString tokenId;
     QString profileKeyword;
     static NFTOwner fromJson(const QJsonObject &json);
-    QVariantMap toVariant(bool isMine) const;
+};
+
+// One owner as its row shows it.
+struct NFTOwnerRow {
+    Q_GADGET
+    QML_VALUE_TYPE(nftOwnerRow)
+    Q_PROPERTY(QString profileName MEMBER profileName CONSTANT)
+    Q_PROPERTY(QString accountId MEMBER accountId CONSTANT)
+    Q_PROPERTY(QString accountIdUrl MEMBER accountIdUrl CONSTANT)
+    Q_PROPERTY(QString tokenId MEMBER tokenId CONSTANT)
+    Q_PROPERTY(QString profileKeyword MEMBER profileKeyword CONSTANT)
+    // The photo's address, "" without one.
+    Q_PROPERTY(QString photoUrl MEMBER photoUrl CONSTANT)
+    // The signed-in user's serial.
+    Q_PROPERTY(bool isMine MEMBER isMine CONSTANT)
+
+public:
+    QString profileName;
+    QString accountId;
+    QString accountIdUrl;
+    QString tokenId;
+    QString profileKeyword;
+    QString photoUrl;
+    bool isMine = false;
+
+    static NFTOwnerRow of(const NFTOwner &owner, bool isMine);
 };
 
 class OwnersTabModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Tier nft READ nft WRITE setNft NOTIFY nftChanged)
-    // [{profileName, accountId, accountIdUrl, tokenId, profileKeyword, photoUrl, isMine}]
-    Q_PROPERTY(QVariantList owners READ owners NOTIFY ownersChanged)
+    Q_PROPERTY(QList<NFTOwnerRow> owners READ owners NOTIFY ownersChanged)
     Q_PROPERTY(int count READ count NOTIFY ownersChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY ownersChanged)
@@ -50,7 +74,7 @@ public:
 
     Tier nft() const { return m_tier; }
     void setNft(const Tier &nft);
-    QVariantList owners() const;
+    QList<NFTOwnerRow> owners() const;
     int count() const { return int(m_owners.size()); }
     bool isLoading() const { return m_pager.loading(); }
     bool showEmpty() const { return m_owners.isEmpty() && !m_pager.loading(); }
@@ -111,7 +135,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override;
-    void disposeState() override {}
 
 private:
     Tier m_tier;
@@ -143,7 +166,6 @@ Q_SIGNALS:
 
 protected:
     void initState(QObject *) override {}
-    void disposeState() override {}
 
 private:
     Tier m_tier;

@@ -66,7 +66,7 @@ QCoro::Task<void> ResellNFTDropupModel::open(QPointer<QObject> context, Tier nft
                                      0.9 * WindowMetrics::instance().windowSize().height());
 }
 
-ResellNFTDropupModel::ResellNFTDropupModel(QObject *parent) : FFModel(parent)
+ResellNFTDropupModel::ResellNFTDropupModel(QObject *parent) : FFModel(parent), m_songs(new CollectibleSongsModel(this))
 {
     AppState &state = AppState::instance();
     connect(&state, &AppState::nftConstantsChanged, this, &ResellNFTDropupModel::constantsChanged);
@@ -218,22 +218,16 @@ QStringList ResellNFTDropupModel::serialTokens() const
     return tokens;
 }
 
-QVariantList ResellNFTDropupModel::feeRows() const
+QList<ResaleFeeRow> ResellNFTDropupModel::feeRows() const
 {
     const ResaleFees::Fee fee = m_feeHbar ? ResaleFees::convert(*m_feeHbar, WalletState::instance().hbarPrice(),
                                                                 WalletState::instance().plimPrice())
                                           : ResaleFees::Fee{};
     const QString label = m_saleType == kAuction ? QStringLiteral("Auction") : QStringLiteral("Fixed price");
-    QVariantList rows;
+    QList<ResaleFeeRow> rows;
     const QStringList tokens = serialTokens();
-    for (qsizetype i = 0; i < tokens.size(); ++i) {
-        rows.append(QVariantMap{{QStringLiteral("serialIndex"), int(i)},
-                                {QStringLiteral("tokenText"), tokens.at(i)},
-                                {QStringLiteral("title"), m_tier.title},
-                                {QStringLiteral("saleTypeLabel"), label},
-                                {QStringLiteral("plimText"), ResaleFees::text(fee.plim)},
-                                {QStringLiteral("usdText"), ResaleFees::text(fee.usd)}});
-    }
+    for (qsizetype i = 0; i < tokens.size(); ++i)
+        rows.append({int(i), tokens.at(i), m_tier.title, label, ResaleFees::text(fee.plim), ResaleFees::text(fee.usd)});
     return rows;
 }
 
@@ -333,9 +327,9 @@ void ResellNFTDropupModel::initState(QObject *)
     loadList(NFTEndpoints::getNFTVisuals(), QStringLiteral("visuals"),
              [this](const QJsonValue &list) { m_visuals = CollectibleVisual::listFromJson(list); }, &m_loadingVisuals);
     loadList(NFTEndpoints::getNFTSongs(), QStringLiteral("songs"),
-             [this](const QJsonValue &list) { m_songs = list.toArray(); }, &m_loadingSongs);
+             [this](const QJsonValue &list) { m_songs->setSongs(CollectibleSong::listFromJson(list)); }, &m_loadingSongs);
     loadList(NFTEndpoints::getNFTUnlockables(), QStringLiteral("unlockables"),
-             [this](const QJsonValue &list) { m_unlockables = CollectiblePerk::variantListFromJson(list); }, &m_loadingUnlockables);
+             [this](const QJsonValue &list) { m_unlockables = CollectiblePerk::listFromJson(list); }, &m_loadingUnlockables);
     fetchFee();
     FirebaseAnalyticsUtils::instance().logScreenView(
         {{QStringLiteral("drop_name"), m_tier.dropTitle}, {QStringLiteral("nft_name"), m_tier.title}});

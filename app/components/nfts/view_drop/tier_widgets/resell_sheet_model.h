@@ -9,6 +9,7 @@
 
 #include "common/utils/money.h"
 #include "common/models/drop_values.h"
+#include "components/nfts/view_drop/collectible_songs_model.h"
 #include "ff/ff_model.h"
 
 #include <QDateTime>
@@ -26,6 +27,26 @@
 
 class DropupRoute;
 struct DropupWidget;
+
+// One serial's listing fee as its row shows it.
+struct ResaleFeeRow {
+    Q_GADGET
+    QML_VALUE_TYPE(resaleFeeRow)
+    Q_PROPERTY(int serialIndex MEMBER serialIndex CONSTANT)
+    Q_PROPERTY(QString tokenText MEMBER tokenText CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString saleTypeLabel MEMBER saleTypeLabel CONSTANT)
+    Q_PROPERTY(QString plimText MEMBER plimText CONSTANT)
+    Q_PROPERTY(QString usdText MEMBER usdText CONSTANT)
+
+public:
+    int serialIndex = 0;
+    QString tokenText;
+    QString title;
+    QString saleTypeLabel;
+    QString plimText;
+    QString usdText;
+};
 
 class ResellNFTDropupModel : public FFModel {
     Q_OBJECT
@@ -56,17 +77,15 @@ class ResellNFTDropupModel : public FFModel {
     Q_PROPERTY(QDateTime startDateTime READ startDateTime NOTIFY datesChanged)
     Q_PROPERTY(QDateTime endDateTime READ endDateTime NOTIFY datesChanged)
 
-    // A Repeater's model: collectibleVisual values.
-    Q_PROPERTY(QVariantList visuals READ visuals NOTIFY mediaChanged)
-    Q_PROPERTY(QVariantList songs READ songs NOTIFY mediaChanged)
-    // A Repeater's model: collectiblePerk values.
-    Q_PROPERTY(QVariantList unlockables READ unlockables NOTIFY mediaChanged)
+    Q_PROPERTY(QList<CollectibleVisual> visuals READ visuals NOTIFY mediaChanged)
+    Q_PROPERTY(CollectibleSongsModel *songs READ songs CONSTANT)
+    Q_PROPERTY(QList<CollectiblePerk> unlockables READ unlockables NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingVisuals READ isLoadingVisuals NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingSongs READ isLoadingSongs NOTIFY mediaChanged)
     Q_PROPERTY(bool isLoadingUnlockables READ isLoadingUnlockables NOTIFY mediaChanged)
 
-    // Fees: [{serialIndex, tokenText, title, saleTypeLabel, plimText, usdText}].
-    Q_PROPERTY(QVariantList feeRows READ feeRows NOTIFY feesChanged)
+    // A fee row per serial.
+    Q_PROPERTY(QList<ResaleFeeRow> feeRows READ feeRows NOTIFY feesChanged)
     Q_PROPERTY(bool isLoadingFee READ isLoadingFee NOTIFY feesChanged)
     Q_PROPERTY(QString totalPlimText READ totalPlimText NOTIFY feesChanged)
     Q_PROPERTY(QString totalUsdText READ totalUsdText NOTIFY feesChanged)
@@ -129,16 +148,16 @@ public:
     Q_INVOKABLE QDate endPickerFirstDate() const { return QDate::currentDate(); }
     Q_INVOKABLE QDate endPickerLastDate() const { return QDate::currentDate().addDays(36500); }
 
-    QVariantList visuals() const { return CollectibleVisual::toVariantList(m_visuals); }
-    QVariantList songs() const { return m_songs.toVariantList(); }
-    QVariantList unlockables() const { return m_unlockables; }
+    QList<CollectibleVisual> visuals() const { return m_visuals; }
+    CollectibleSongsModel *songs() const { return m_songs; }
+    QList<CollectiblePerk> unlockables() const { return m_unlockables; }
     bool isLoadingVisuals() const { return m_loadingVisuals; }
     bool isLoadingSongs() const { return m_loadingSongs; }
     bool isLoadingUnlockables() const { return m_loadingUnlockables; }
 
     // The serials the sheet lists: the one serial, or those the user holds.
     QStringList serialTokens() const;
-    QVariantList feeRows() const;
+    QList<ResaleFeeRow> feeRows() const;
     bool isLoadingFee() const { return m_loadingFee; }
     // The fee of one copy at the current sale type; none until it came.
     std::optional<Money> feeHbarPerCopy() const { return m_feeHbar; }
@@ -190,8 +209,8 @@ private:
     QDateTime m_start;
     QDateTime m_end;
     QList<CollectibleVisual> m_visuals;
-    QJsonArray m_songs;
-    QVariantList m_unlockables;
+    CollectibleSongsModel *m_songs;
+    QList<CollectiblePerk> m_unlockables;
     bool m_loadingConstants = false;
     bool m_loadingVisuals = false;
     bool m_loadingSongs = false;
