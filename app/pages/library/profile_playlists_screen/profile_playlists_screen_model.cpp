@@ -1,5 +1,7 @@
 #include "pages/library/profile_playlists_screen/profile_playlists_screen_model.h"
 
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
 #include "common/firebase/firebase_analytics_utils.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
@@ -32,6 +34,8 @@ ProfilePlaylistsScreenModel::ProfilePlaylistsScreenModel(QObject *parent)
     m_deviceOrientation = int(WindowMetrics::instance().deviceOrientation());
     connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &ProfilePlaylistsScreenModel::onDeviceOrientationChange);
 }
+
+void ProfilePlaylistsScreenModel::setProfileJSONValue(const QVariant &value) { setProfileJSON(MediaSheet::toJson(value)); }
 
 void ProfilePlaylistsScreenModel::setProfileJSON(const QJsonValue &profileJSON)
 {

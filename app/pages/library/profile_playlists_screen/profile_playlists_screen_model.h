@@ -27,7 +27,7 @@ private:
 class ProfilePlaylistsScreenModel : public ProfileListingScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue profileJSON READ profileJSON WRITE setProfileJSON NOTIFY profileJSONChanged)
+    Q_PROPERTY(QVariant profileJSON READ profileJSONValue WRITE setProfileJSONValue NOTIFY profileJSONChanged)
     Q_PROPERTY(QString profileTitle READ profileTitle NOTIFY profileJSONChanged)
     Q_PROPERTY(int offset READ offset NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
@@ -38,6 +38,9 @@ public:
 
     QJsonValue profileJSON() const { return m_profileJSON; }
     void setProfileJSON(const QJsonValue &profileJSON);
+    // The route's value as the view has it.
+    QVariant profileJSONValue() const { return profileJSON().toVariant(); }
+    void setProfileJSONValue(const QVariant &value);
     QString profileKeyword() const;
     QString profileTitle() const;
     int offset() const { return paged().currentPage().offset; }

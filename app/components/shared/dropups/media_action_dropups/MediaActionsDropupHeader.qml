@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -29,7 +29,7 @@ Column {
     readonly property bool titleScrolls: titleMeasure.advanceWidth > Math.min(textBoxWidth, width)
     readonly property alias titleItem: titleText
     readonly property alias subtitleItem: subtitleText
-    readonly property Item visualItem: visualLoader.item
+    readonly property Item visualItem: visualLoader.item as Item
 
     width: parent ? parent.width : 400
     spacing: 12
@@ -56,14 +56,15 @@ Column {
                 anchors.fill: parent
                 enabled: root.visualOpensViewer
                 cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                onActivated: {
-                    HapticFeedback.lightImpact()
-                    // Over the whole window, above the sheets.
-                    viewer.parent = Overlay.overlay
-                    viewer.open()
-                }
+                onActivated: root.openViewer()
             }
         }
+    }
+    function openViewer() {
+        HapticFeedback.lightImpact()
+        // Over the whole window, above the sheets.
+        viewer.parent = T.Overlay.overlay
+        viewer.open()
     }
     MediaImageViewerPopup {
         id: viewer
