@@ -1,6 +1,7 @@
 #include "pages/library/profile_playlists_screen/profile_playlists_screen_model.h"
 
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "components/shared/music/listing.h"
 
 #include "common/firebase/firebase_analytics_utils.h"
 #include "ff/window_metrics.h"
@@ -42,17 +43,18 @@ void ProfilePlaylistsScreenModel::setProfileJSON(const QJsonValue &profileJSON)
     if (m_profileJSON == profileJSON)
         return;
     m_profileJSON = profileJSON;
+    m_profile = Listing(profileJSON.toObject());
     Q_EMIT profileJSONChanged();
 }
 
 QString ProfilePlaylistsScreenModel::profileKeyword() const
 {
-    return m_profileJSON.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("keyword")).toString();
+    return m_profile.entity().keyword;
 }
 
 QString ProfilePlaylistsScreenModel::profileTitle() const
 {
-    return m_profileJSON.toObject().value(QLatin1String("title")).toString();
+    return m_profile.title();
 }
 
 void ProfilePlaylistsScreenModel::initState(QObject *)

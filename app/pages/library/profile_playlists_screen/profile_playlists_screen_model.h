@@ -6,6 +6,7 @@
 // generation, so a page asked for before it is never appended after the new
 // first page; a failed page is asked for again; a short page ends the paging.
 
+#include "components/shared/music/listing.h"
 #include "components/shared/music/profile_listing_screen_model.h"
 
 #include <QCoroQmlTask>
@@ -64,5 +65,7 @@ private:
     void onDeviceOrientationChange();
 
     QJsonValue m_profileJSON;
+    // The profile's listing read once.
+    Listing m_profile;
     int m_deviceOrientation = 0;
 };

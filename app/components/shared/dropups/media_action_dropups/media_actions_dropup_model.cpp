@@ -43,8 +43,7 @@ void MediaActionsDropupModel::setListing(const QJsonObject &listing)
     m_entity = entityOf(listing);
     m_entityId = m_entity.value(QLatin1String("id"));
     m_entityType = text(m_entity, QStringLiteral("type"));
-    const QJsonValue songIds = m_entity.value(QLatin1String("song_ids"));
-    m_entitySongIds = songIds.isUndefined() ? std::nullopt : std::optional<QJsonArray>(songIds.toArray());
+    m_entitySongIds = m_entity.value(QLatin1String("song_ids"));
     deriveState();
     Q_EMIT listingChanged();
     refresh();
@@ -528,14 +527,14 @@ QCoro::Task<std::optional<bool>> MediaActionsDropupModel::sendLike(bool liked)
 
 bool MediaActionsDropupModel::entitySongsQueued() const
 {
-    return m_entitySongIds && MediaPlayerBridge::areAllSongsInPlayQueue(*m_entitySongIds);
+    return !m_entitySongIds.isUndefined() && MediaPlayerBridge::areAllSongsInPlayQueue(m_entitySongIds.toArray());
 }
 
 QCoro::Task<void> MediaActionsDropupModel::toggleEntityInPlayQueue()
 {
     QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
     if (entitySongsQueued()) {
-        co_await GlobalAPIActions::removeSongsFromPlayQueue(context, *m_entitySongIds);
+        co_await GlobalAPIActions::removeSongsFromPlayQueue(context, m_entitySongIds.toArray());
         co_return;
     }
     co_await GlobalAPIActions::addItemToPlayQueue(context, m_entityId, m_entity,

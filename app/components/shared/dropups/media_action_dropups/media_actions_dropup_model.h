@@ -71,6 +71,11 @@ public:
 
     QJsonObject listing() const { return m_listing; }
     QJsonObject entity() const { return m_entity; }
+    // The entity's fields its actions send, read once per listing: its id
+    // and type as sent, and its "song_ids" as sent (undefined when absent).
+    QJsonValue entityId() const { return m_entityId; }
+    QString entityType() const { return m_entityType; }
+    QJsonValue entitySongIds() const { return m_entitySongIds; }
     QVariant listingValue() const { return m_listing.toVariantMap(); }
     // Derives the sheet's values again only when the listing's JSON text changed.
     void setListing(const QVariant &listing);
@@ -258,7 +263,7 @@ private:
     // The entity's fields its actions send, read once per listing.
     QJsonValue m_entityId = QJsonValue::Undefined;
     QString m_entityType;
-    std::optional<QJsonArray> m_entitySongIds;
+    QJsonValue m_entitySongIds = QJsonValue::Undefined;
     QString m_visualUrl;
     QList<MediaActionRow> m_rows;
     bool m_isPlayPage = false;
