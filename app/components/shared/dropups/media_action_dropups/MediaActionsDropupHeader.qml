@@ -41,24 +41,37 @@ Column {
         width: 120
         height: 120
         sourceComponent: root.inlineVisualModel ? inlineVisual : artwork
+        // Over the artwork: a tap opens the image viewer.
+        FFTapArea {
+            id: visualTap
+            objectName: "visualTapArea"
+            anchors.fill: parent
+            z: 1
+            enabled: !root.inlineVisualModel && root.visualOpensViewer
+            cursorShape: visualTap.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onActivated: root.openViewer()
+        }
+    }
+    // The loaded visual shows this header's values.
+    Binding {
+        target: visualLoader.item
+        property: "sheetModel"
+        value: root.inlineVisualModel
+        when: root.inlineVisualModel !== null && visualLoader.item !== null
+    }
+    Binding {
+        target: visualLoader.item
+        property: "url"
+        value: root.visualUrl
+        when: root.inlineVisualModel === null && visualLoader.item !== null
     }
     Component {
         id: inlineVisual
-        InlineVisualBox { sheetModel: root.inlineVisualModel }
+        InlineVisualBox {}
     }
     Component {
         id: artwork
-        MediaArtworkVisual {
-            url: root.visualUrl
-            radius: 20
-            FFTapArea {
-                objectName: "visualTapArea"
-                anchors.fill: parent
-                enabled: root.visualOpensViewer
-                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                onActivated: root.openViewer()
-            }
-        }
+        MediaArtworkVisual { radius: 20 }
     }
     function openViewer() {
         HapticFeedback.lightImpact()
