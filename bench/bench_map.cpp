@@ -39,7 +39,7 @@ double benchMapThreadCpuMs()
 }
 
 // Markers where people live: around a few dozen cities, spread by a few degrees.
-QVariantList benchMapMarkers(int count)
+QList<MapMarker> benchMapMarkers(int count)
 {
     static const double cities[][2] = {{38.7, -9.1}, {52.5, 13.4}, {40.4, -3.7}, {48.9, 2.35}, {51.5, -0.1},
                                        {59.9, 10.7}, {50.1, 14.4}, {48.2, 16.4}, {40.7, -74.0}, {34.0, -118.2},
@@ -48,12 +48,12 @@ QVariantList benchMapMarkers(int count)
                                        {-33.9, 151.2}, {-37.8, 145.0}, {55.8, 37.6}, {41.0, 29.0}, {28.6, 77.2}};
     constexpr int n = sizeof(cities) / sizeof(cities[0]);
     QRandomGenerator random(42);
-    QVariantList markers;
+    QList<MapMarker> markers;
     for (int i = 0; i < count; ++i) {
         const auto &c = cities[i % n];
         const double lat = c[0] + (random.generateDouble() - 0.5) * 6;
         const double lng = c[1] + (random.generateDouble() - 0.5) * 8;
-        markers.append(QVariantMap{{"name", QStringLiteral("Place %1").arg(i)}, {"lat", lat}, {"lng", lng}});
+        markers.append(MapMarker{QStringLiteral("Place %1").arg(i), lat, lng});
     }
     return markers;
 }
@@ -92,12 +92,10 @@ int main(int argc, char **argv)
                 bestParse);
 
     // 2. Clustering of the markers at every zoom level, each from scratch.
-    const QVariantList markers = benchMapMarkers(markerCount);
+    const QList<MapMarker> markers = benchMapMarkers(markerCount);
     QList<QPointF> world;
-    for (const QVariant &m : markers) {
-        const QVariantMap e = m.toMap();
-        world.append(MapProjection::project(e.value("lat").toDouble(), e.value("lng").toDouble()));
-    }
+    for (const MapMarker &m : markers)
+        world.append(MapProjection::project(m.latitude, m.longitude));
     double worstStep = 0, totalSteps = 0;
     int steps = 0;
     for (int level = 0; level <= MarkerClusterer::kMaxLevel; ++level) {

@@ -16,6 +16,7 @@
 #include "demo/demo_routes.h"
 
 #include "common/models/drop_draft.h"
+#include "components/discover/map/region_map_view.h"
 #include "common/notifiers/app_state.h"
 #include "common/services/drop_draft_store.h"
 #include "common/utils/dropup_utils.h"
@@ -297,9 +298,9 @@ private Q_SLOTS:
         router()->pushNamed(QStringLiteral("VectorMapScreen"), {});
         const auto ready = [this] {
             QQuickItem *map = findItem(root(), QStringLiteral("vectorMap"));
-            QQuickItem *view = map ? findItem(map, QStringLiteral("regionMapView")) : nullptr;
-            return topRouteName(root()) == QStringLiteral("VectorMapScreen") && view && view->property("ready").toBool()
-                && view->property("markers").toList().size() > 0;
+            auto *view = map ? qobject_cast<RegionMapView *>(findItem(map, QStringLiteral("regionMapView"))) : nullptr;
+            return topRouteName(root()) == QStringLiteral("VectorMapScreen") && view && view->isReady()
+                && !view->markers().isEmpty();
         };
         QTRY_VERIFY_WITH_TIMEOUT(ready(), 20000);
         checkBothLayouts(ready);

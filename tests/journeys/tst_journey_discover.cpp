@@ -138,13 +138,13 @@ private Q_SLOTS:
                  qPrintable(f.error()));
 
         // A marker on its own: clicked where it is drawn, it lists its region's artists.
-        QVariantMap lone;
+        MapMarker lone;
         QVERIFY2(f.waitFor([&] {
                      for (const MapMarkerCluster &c : map->visibleClusters()) {
                          if (c.members.size() != 1)
                              continue;
-                         const QVariantMap m = map->markers().value(c.members.first()).toMap();
-                         const QPointF at = map->screenPoint(m.value("lat").toDouble(), m.value("lng").toDouble());
+                         const MapMarker m = map->markers().value(c.members.first());
+                         const QPointF at = map->screenPoint(m.latitude, m.longitude);
                          if (QRectF(0, 0, map->width(), map->height()).adjusted(20, 20, -20, -20).contains(at)) {
                              lone = m;
                              return true;
@@ -153,9 +153,9 @@ private Q_SLOTS:
                      return false;
                  }, QStringLiteral("a lone marker on the map")),
                  qPrintable(f.error()));
-        const QPointF at = map->mapToScene(map->screenPoint(lone.value("lat").toDouble(), lone.value("lng").toDouble()));
+        const QPointF at = map->mapToScene(map->screenPoint(lone.latitude, lone.longitude));
         QTest::mouseClick(f.window(), Qt::LeftButton, {}, at.toPoint());
-        const QString region = lone.value("name").toString();
+        const QString region = lone.name;
         QVERIFY2(f.waitFor([&] {
                      QQuickItem *location = f.shown(QStringLiteral("vectorMapLocation"));
                      QQuickItem *listings = f.shown(QStringLiteral("vectorMapListings"));

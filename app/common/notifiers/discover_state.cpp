@@ -18,7 +18,11 @@ DiscoverState *DiscoverState::create(QQmlEngine *, QJSEngine *)
     return s;
 }
 
-DiscoverState::DiscoverState() : m_selectedTab(DiscoverConstants::allTabs().first().toObject()) { restartPaging(); }
+DiscoverState::DiscoverState()
+{
+    setSelectedTab(DiscoverConstants::allTabs().first().toObject());
+    restartPaging();
+}
 
 void DiscoverState::setBuildContext(QObject *context)
 {
@@ -128,14 +132,10 @@ void DiscoverState::setSingleEntityViewAlreadyShown(bool value)
     Q_EMIT notified();
 }
 
-QString DiscoverState::selectedTabPathValue() const
-{
-    return m_selectedTab.value(QLatin1String("pathValue")).toString();
-}
-
 void DiscoverState::setSelectedTab(const QJsonObject &tab)
 {
     m_selectedTab = tab;
+    m_selectedTabValue = DiscoverTab::fromJson(tab);
     Q_EMIT notified();
 }
 
@@ -279,6 +279,7 @@ void DiscoverState::resetForLogout()
     m_isSingleEntityViewShowing = false;
     m_singleEntityViewAlreadyShown = false;
     m_selectedTab = DiscoverConstants::allTabs().first().toObject();
+    m_selectedTabValue = DiscoverTab::fromJson(m_selectedTab);
     m_pageTitle.clear();
     m_timeRankingTitle.clear();
     m_pageSubTitle.clear();

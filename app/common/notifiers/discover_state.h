@@ -9,6 +9,7 @@
 // not to (the same value notifies again). It sends no request.
 
 #include "common/models/discover_filters_model.h"
+#include "common/models/discover_values.h"
 #include "common/notifiers/discover_screen_model.h"
 #include "common/utils/paged_listings.h"
 
@@ -29,24 +30,6 @@ class DiscoverState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(int offset READ offset NOTIFY notified)
-    Q_PROPERTY(bool listingsEnded READ listingsEnded NOTIFY notified)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY notified)
-    Q_PROPERTY(bool isLoadingPlayableEntities READ isLoadingPlayableEntities NOTIFY notified)
-    Q_PROPERTY(bool isShowingSearchResults READ isShowingSearchResults NOTIFY notified)
-    Q_PROPERTY(int defaultListingsCount READ defaultListingsCount NOTIFY notified)
-    Q_PROPERTY(int listingsCount READ listingsCount NOTIFY notified)
-    Q_PROPERTY(int playableEntitiesCount READ playableEntitiesCount NOTIFY notified)
-    Q_PROPERTY(QJsonObject selectedTab READ selectedTab NOTIFY notified)
-    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY notified)
-    Q_PROPERTY(QString timeRankingTitle READ timeRankingTitle NOTIFY notified)
-    Q_PROPERTY(QString pageSubTitle READ pageSubTitle NOTIFY notified)
-    Q_PROPERTY(bool loadingDropupFilters READ loadingDropupFilters NOTIFY notified)
-    Q_PROPERTY(QStringList topLocationsList READ topLocationsList NOTIFY notified)
-    Q_PROPERTY(QStringList topGenresList READ topGenresList NOTIFY notified)
-    Q_PROPERTY(QStringList topInstrumentsList READ topInstrumentsList NOTIFY notified)
-    Q_PROPERTY(bool showingAppLinkingDiscoverData READ showingAppLinkingDiscoverData NOTIFY notified)
-    Q_PROPERTY(bool showFilterButton READ showFilterButton NOTIFY notified)
 
 public:
     static constexpr int kStartListingsCount = 20;
@@ -116,7 +99,8 @@ public:
 
     // One of DiscoverConstants::allTabs (Artists at start).
     QJsonObject selectedTab() const { return m_selectedTab; }
-    QString selectedTabPathValue() const;
+    QString selectedTabTitle() const { return m_selectedTabValue.title; }
+    QString selectedTabPathValue() const { return m_selectedTabValue.pathValue; }
     void setSelectedTab(const QJsonObject &tab);
 
     QString pageTitle() const { return m_pageTitle; }
@@ -202,6 +186,8 @@ private:
     bool m_isSingleEntityViewShowing = false;
     bool m_singleEntityViewAlreadyShown = false;
     QJsonObject m_selectedTab;
+    // The selected tab read once.
+    DiscoverTab m_selectedTabValue;
     QString m_pageTitle;
     QString m_timeRankingTitle;
     QString m_pageSubTitle;

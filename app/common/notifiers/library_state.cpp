@@ -134,11 +134,6 @@ void LibraryState::setProfileTabs(const QJsonValue &tabs)
     Q_EMIT notified();
 }
 
-QVariant LibraryState::selectedLibrarySectionValue() const
-{
-    return m_selectedSection ? QVariant(*m_selectedSection) : QVariant();
-}
-
 void LibraryState::setSelectedLibrarySection(const std::optional<QString> &section)
 {
     if (section == m_selectedSection) {

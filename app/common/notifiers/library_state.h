@@ -30,20 +30,6 @@ class LibraryState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY notified)
-    Q_PROPERTY(int defaultListingsCount READ defaultListingsCount NOTIFY notified)
-    Q_PROPERTY(int listingsCount READ listingsCount NOTIFY notified)
-    Q_PROPERTY(int playableEntitiesCount READ playableEntitiesCount NOTIFY notified)
-    Q_PROPERTY(QJsonValue profileTabs READ profileTabs NOTIFY notified)
-    Q_PROPERTY(QVariant selectedLibrarySection READ selectedLibrarySectionValue NOTIFY notified)
-    Q_PROPERTY(int selectedLibraryTabIndex READ selectedLibraryTabIndex NOTIFY notified)
-    Q_PROPERTY(bool ownsCollectibles READ ownsCollectibles NOTIFY notified)
-    Q_PROPERTY(bool hasLibraryPageDataModel READ hasLibraryPageDataModel NOTIFY notified)
-    Q_PROPERTY(bool libraryIsOwn READ libraryIsOwn NOTIFY notified)
-    Q_PROPERTY(QString libraryProfileKeyword READ libraryProfileKeyword NOTIFY notified)
-    Q_PROPERTY(bool hasAppLinkingModel READ hasAppLinkingModel NOTIFY notified)
-    Q_PROPERTY(QString appLinkingProfileKeyword READ appLinkingProfileKeyword NOTIFY notified)
-    Q_PROPERTY(bool moreListingsAvailable READ moreListingsAvailable NOTIFY notified)
 
 public:
     static LibraryState &instance();
@@ -105,7 +91,6 @@ public:
     QJsonValue profileTabs() const { return m_profileTabs; }
     void setProfileTabs(const QJsonValue &tabs);
     std::optional<QString> selectedLibrarySection() const { return m_selectedSection; }
-    QVariant selectedLibrarySectionValue() const;
     // Another section starts a new list.
     void setSelectedLibrarySection(const std::optional<QString> &section);
     int selectedLibraryTabIndex() const { return m_selectedTabIndex; }

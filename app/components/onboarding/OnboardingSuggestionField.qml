@@ -40,7 +40,8 @@ Item {
         hint: root.hint
         centred: root.centred
         trailing: root.trailing
-        doneAction: function() { root.pickHighlighted() }
+        ownsDone: true
+        onDone: root.pickHighlighted()
         // Enter picks a shown suggestion and goes no further; with none shown it submits the form.
         returnAction: function() {
             if (!root.optionsShown)

@@ -17,9 +17,11 @@ TextFormFieldWrapper {
     property Item trailing: null
     property real fontSize: OnboardingUtils.scaledSize(7)
     property real hintFontSize: fontSize
-    // The done action; by default the field gives up the focus. The main Enter
-    // key then goes on to the form, which submits.
-    property var doneAction: null
+    // The done key: `done` when the field's user takes it (ownsDone); by
+    // default the field gives up the focus. The main Enter key then goes on
+    // to the form, which submits.
+    property bool ownsDone: false
+    signal done()
     // The main Enter key, for a suggestion list under the field: returns true
     // when it used the key, which then neither finishes the field nor submits.
     property var returnAction: null
@@ -91,8 +93,8 @@ TextFormFieldWrapper {
                 event.accepted = typeof root.returnAction === "function" && root.returnAction() === true
             }
             onAccepted: {
-                if (typeof root.doneAction === "function")
-                    root.doneAction()
+                if (root.ownsDone)
+                    root.done()
                 else
                     root.giveUpFocus()
             }

@@ -1,5 +1,7 @@
 #include "pages/home/more_listings_screen_model.h"
 
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
 #include "common/firebase/firebase_analytics_utils.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
@@ -37,6 +39,8 @@ MoreListingsScreenModel::MoreListingsScreenModel(QObject *parent)
     connect(&WindowMetrics::instance(), &WindowMetrics::pageContainerWidthChanged, this, &MoreListingsScreenModel::layoutChanged);
     connect(&WindowMetrics::instance(), &WindowMetrics::windowSizeChanged, this, &MoreListingsScreenModel::layoutChanged);
 }
+
+void MoreListingsScreenModel::setSectionJSONValue(const QVariant &value) { setSectionJSON(MediaSheet::toJson(value)); }
 
 void MoreListingsScreenModel::setSectionJSON(const QJsonValue &json)
 {

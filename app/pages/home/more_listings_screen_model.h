@@ -24,7 +24,7 @@
 class MoreListingsScreenModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue sectionJSON READ sectionJSON WRITE setSectionJSON NOTIFY routeChanged)
+    Q_PROPERTY(QVariant sectionJSON READ sectionJSONValue WRITE setSectionJSONValue NOTIFY routeChanged)
     Q_PROPERTY(QString sectionTitle READ sectionTitle WRITE setSectionTitle NOTIFY routeChanged)
     Q_PROPERTY(QString title READ title NOTIFY stateChanged)
     Q_PROPERTY(bool isNFTSection READ isNFTSection NOTIFY stateChanged)
@@ -47,6 +47,9 @@ public:
 
     QJsonValue sectionJSON() const { return m_sectionJSON; }
     void setSectionJSON(const QJsonValue &json);
+    // The route's value as the view has it.
+    QVariant sectionJSONValue() const { return sectionJSON().toVariant(); }
+    void setSectionJSONValue(const QVariant &value);
     QString sectionTitle() const { return m_sectionTitle; }
     void setSectionTitle(const QString &title);
     QString title() const;

@@ -16,6 +16,7 @@
 #include "components/discover/map/marker_clusterer.h"
 #include "components/discover/map/region_map_view.h"
 #include "components/home/home_map_section/home_map_section_model.h"
+#include "common/models/map_values.h"
 #include "common/services/shared_preference_utils.h"
 #include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
@@ -34,12 +35,12 @@ using namespace ApiTestSupport;
 
 namespace {
 
-QVariantList artistsMapMarkers(const QList<QPointF> &latLng)
+QList<MapMarker> artistsMapMarkers(const QList<QPointF> &latLng)
 {
-    QVariantList out;
+    QList<MapMarker> out;
     int i = 0;
     for (const QPointF &p : latLng)
-        out.append(QVariantMap{{"name", QStringLiteral("Place %1").arg(i++)}, {"lat", p.x()}, {"lng", p.y()}});
+        out.append(MapMarker{QStringLiteral("Place %1").arg(i++), p.x(), p.y()});
     return out;
 }
 
@@ -98,6 +99,31 @@ private slots:
 
     void cleanupTestCase() { GeoJsonAsset::setDirectoryOverride({}); }
 
+    // A coordinates entry is a marker only with a text name and numeric
+    // coordinates; the first of each name stands for it.
+    void markersOfTheCoordinatesReply()
+    {
+        const QJsonObject reply = QJsonDocument::fromJson(R"({"success": true, "coords_json": [
+            {"name": "Landia", "lat": -5, "lng": -15.5, "artists": 3},
+            {"name": 7, "lat": 1, "lng": 1},
+            {"lat": 1, "lng": 1},
+            {"name": "Textual", "lat": "1", "lng": 2},
+            {"name": "Nulled", "lat": null, "lng": 2},
+            {"name": "Statia", "lat": 2, "lng": 7},
+            {"name": "Landia", "lat": 8, "lng": 18},
+            "not a map"
+        ]})").object();
+        const QList<MapMarker> markers = MapCoordinatesReply::fromJson(reply).markers;
+        QCOMPARE(markers, (QList<MapMarker>{{"Landia", -5, -15.5}, {"Statia", 2, 7}}));
+        // It goes to the map page as the platform sent it.
+        QCOMPARE(markers.first().toJson(), (QJsonObject{{"name", "Landia"}, {"lat", -5}, {"lng", -15.5}}));
+        QVERIFY(MapCoordinatesReply::fromJson(QJsonObject{{"coords_json", "none"}}).markers.isEmpty());
+        // A starting point needs both numbers.
+        QVERIFY(MapPoint::fromJson(QJsonObject{{"latitude", 2.5}, {"longitude", -1}}) == (MapPoint{2.5, -1}));
+        QVERIFY(!MapPoint::fromJson(QJsonObject{{"latitude", 2.5}}));
+        QVERIFY(!MapPoint::fromJson(QJsonObject{{"latitude", "2"}, {"longitude", 1}}));
+    }
+
     void regionsInFileOrder()
     {
         QStringList problems;
@@ -110,7 +136,8 @@ private slots:
             names.append(r.name);
         QCOMPARE(names, (QStringList{"Landia", "Isles", "Isles", "", "Statia"}));
         QCOMPARE(set->regions().at(0).holes.size(), 1);
-        QCOMPARE(set->regions().at(1).properties, set->regions().at(2).properties);
+        QCOMPARE(set->regions().at(1).feature, set->regions().at(2).feature);
+        QVERIFY(set->regions().at(0).feature != set->regions().at(1).feature);
         QCOMPARE(set->lines().size(), 1);
     }
 
@@ -354,7 +381,7 @@ private slots:
         const QPointF centre = view.screenPoint(40, 60);
         view.tapAt(centre + RegionMapView::spreadOffsets(9).at(8));
         QCOMPARE(markerTaps.size(), 1);
-        QCOMPARE(markerTaps.at(0).at(0).toMap().value("name").toString(), QStringLiteral("Place 10"));
+        QCOMPARE(markerTaps.at(0).at(0).value<MapMarker>().name, QStringLiteral("Place 10"));
         view.tapAt(centre);
         QCOMPARE(view.spreadMarkerCount(), 0);
         QCOMPARE(mapTaps.size(), 0);
@@ -384,9 +411,9 @@ private slots:
         QVERIFY(model.coordinatesLoading());
         QTRY_VERIFY(!model.coordinatesLoading());
         QCOMPARE(model.coordinates().size(), 3);
-        const QVariantMap first = model.coordinates().first().toMap();
-        QCOMPARE(first.value("name").toString(), QStringLiteral("Landia"));
-        QCOMPARE(first.value("lat").toDouble(), -5.0);
+        const MapMarker first = model.coordinates().first();
+        QCOMPARE(first.name, QStringLiteral("Landia"));
+        QCOMPARE(first.latitude, -5.0);
         QCOMPARE(view.markers().size(), 3);
         QCOMPARE(m_platform.requestCount(MapRoutes::kCoordinates), 1);
         QVERIFY(m_platform.requests(MapRoutes::kCoordinates).first().header("Authorization").startsWith("Bearer "));
@@ -506,7 +533,7 @@ private slots:
         QTRY_VERIFY(!model.coordinatesLoading());
         artistsMapSettle();
         QCOMPARE(model.coordinates().size(), 1);
-        QCOMPARE(model.coordinates().first().toMap().value("name").toString(), QStringLiteral("Isles"));
+        QCOMPARE(model.coordinates().first().name, QStringLiteral("Isles"));
         model.dispose();
     }
 

@@ -39,12 +39,12 @@ QLineF mapGestureTurned(QPointF centre, double radius, double degrees)
     return QLineF(centre - d, centre + d);
 }
 
-QVariantList mapGestureMarkers(const QList<QPointF> &latLng)
+QList<MapMarker> mapGestureMarkers(const QList<QPointF> &latLng)
 {
-    QVariantList out;
+    QList<MapMarker> out;
     int i = 0;
     for (const QPointF &p : latLng)
-        out.append(QVariantMap{{"name", QStringLiteral("Spot %1").arg(i++)}, {"lat", p.x()}, {"lng", p.y()}});
+        out.append(MapMarker{QStringLiteral("Spot %1").arg(i++), p.x(), p.y()});
     return out;
 }
 
@@ -272,7 +272,7 @@ private slots:
         QSignalSpy markerTaps(m_view, &RegionMapView::markerTapped);
         m_view->tapAt(m_view->screenPoint(30, 40));
         QCOMPARE(markerTaps.size(), 1);
-        QCOMPARE(markerTaps.at(0).at(0).toMap().value("name").toString(), QStringLiteral("Spot 3"));
+        QCOMPARE(markerTaps.at(0).at(0).value<MapMarker>().name, QStringLiteral("Spot 3"));
     }
 
     void regionUnderATapOfATurnedMap()

@@ -243,7 +243,7 @@ private slots:
         m_map->coordinates = QJsonArray{QJsonObject{{"name", "North"}, {"lat", 1.0}, {"lng", 31.0}},
                                         QJsonObject{{"name", "South"}, {"lat", 0.5}, {"lng", 31.5}}};
         model->getMapCoordinates(false);
-        QTRY_COMPARE(model->coordinates().first().toMap().value("name").toString(), QStringLiteral("North"));
+        QTRY_COMPARE(model->coordinates().first().name, QStringLiteral("North"));
         view->moveCamera(1, 31, 1.5);
         QCOMPARE(view->visibleClusterSizes(), QList<int>{2});
         const QString before = m_router->topRoute();

@@ -200,7 +200,7 @@ private slots:
         QVERIFY(qAbs(ne.x() - sw.x() - view->width()) < 1e-6 || qAbs(sw.y() - ne.y() - view->height()) < 1e-6);
         // A marker changes the location but not the camera.
         const double zoom = view->zoom();
-        model->onMarkerTap(QVariantMap{{"name", "Isles"}, {"lat", 1.0}, {"lng", 31.0}});
+        model->onMarkerTap(MapMarker{"Isles", 1.0, 31.0});
         QTRY_COMPARE(model->locationName(), QStringLiteral("Isles"));
         QCOMPARE(view->zoom(), zoom);
         QTRY_COMPARE(listingTitles(model), QStringList{"DEE"});
@@ -282,9 +282,9 @@ private slots:
                 return std::move(reply).held();
             return reply;
         };
-        model->onMarkerTap(QVariantMap{{"name", "Statia"}, {"lat", 2.0}, {"lng", 7.0}});
+        model->onMarkerTap(MapMarker{"Statia", 2.0, 7.0});
         QTRY_COMPARE(m_platform.heldCount(), 1);
-        model->onMarkerTap(QVariantMap{{"name", "Isles"}, {"lat", 1.0}, {"lng", 31.0}});
+        model->onMarkerTap(MapMarker{"Isles", 1.0, 31.0});
         QTRY_COMPARE(listingTitles(model), QStringList{"DEE"});
         m_platform.releaseHeld();
         QTRY_COMPARE(m_platform.heldCount(), 0);

@@ -202,7 +202,6 @@ private slots:
         row.setSongs(model->songs());
         row.setIndex(2);
         row.setContextType("playlist");
-        row.setParentEntityId(QJsonValue(601));
         row.setEditable(true);
         row.setHolder(model->songRowHolder());
         QVERIFY(row.canSwipe());
@@ -227,7 +226,6 @@ private slots:
         row.setSongs(model->songs());
         row.setIndex(0);
         row.setContextType("playlist");
-        row.setParentEntityId(QJsonValue(601));
         row.setEditable(true);
         row.setHolder(model->songRowHolder());
         row.swipeRemove();

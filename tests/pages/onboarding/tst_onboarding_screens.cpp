@@ -479,6 +479,7 @@ void TestOnboardingScreens::accountTypesLoad()
     QCOMPARE(m_platform.lastRequest(kAccountTypes).header("Authorization"), QByteArray("None"));
     if (entries) {
         QTRY_COMPARE(model->accountTypes().size(), entries);
+        QCOMPARE(model->accountTypeTitles(), (QStringList{"Fan", "Artist"}));
         QCOMPARE(model->selectedIndex(), -1);
         model->selectAccountType(1);
         model->selectAccountType(1);
@@ -534,6 +535,7 @@ void TestOnboardingScreens::specializationToggle()
                                                  QJsonObject{{"value", "is_vocalist"}, {"title", "Vocalist"}}}));
     auto model = screen<SpecializationSelectionScreenModel>();
     QTRY_COMPARE(model->specializations().size(), 2);
+    QCOMPARE(model->specializationTitles(), (QStringList{"DJ", "Vocalist"}));
     model->toggleSpecializationSelection(1);
     model->toggleSpecializationSelection(0);
     model->toggleSpecializationSelection(1);

@@ -1,5 +1,8 @@
 #include "common/actions/discover/discover_actions.h"
 
+#include "common/models/discover_values.h"
+#include "common/models/reply_values.h"
+
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/constants/constants.h"
 #include "common/firebase/firebase_utils.h"
@@ -25,43 +28,21 @@ namespace {
 
 QString discoverLoadsText(const std::optional<QString> &value) { return value.value_or(QString()); }
 
-QString discoverLoadsLocationText(const QJsonValue &location)
+// The preset of today's hottest, as the filter sets hold it; absent when there is none.
+QJsonValue discoverLoadsTodayFilter()
 {
-    if (location.isString())
-        return location.toString();
-    if (location.isObject())
-        return location.toObject().value(QLatin1String("name")).toString();
-    return QString();
-}
-
-QJsonObject discoverLoadsTodayFilter()
-{
-    for (const QJsonValue &f : DiscoverConstants::dropDownFilters())
-        if (f.toObject().value(QLatin1String("time")) == QJsonValue(QStringLiteral("today")))
-            return f.toObject();
-    return {};
-}
-
-// The suggestion values of one autocomplete list, each once, in first-seen order.
-QStringList discoverLoadsDistinct(const QJsonValue &list)
-{
-    QStringList out;
-    QSet<QString> seen;
-    for (const QJsonValue &v : list.toArray()) {
-        const QString text = v.isObject() ? v.toObject().value(QLatin1String("name")).toString() : v.toString();
-        if (text.isEmpty() || seen.contains(text))
-            continue;
-        seen.insert(text);
-        out.append(text);
+    for (const DiscoverPreset::Entry &entry : DiscoverPreset::all()) {
+        if (entry.preset.time == QLatin1String("today"))
+            return entry.json;
     }
-    return out;
+    return QJsonValue::Undefined;
 }
 
 // The location, genre and instrument in force, those that are set, joined by " · ".
 QString discoverLoadsSubTitle(const DiscoverFiltersModel &filters)
 {
     QStringList parts;
-    const QStringList all{discoverLoadsLocationText(filters.locationFilter), discoverLoadsText(filters.genreFilter),
+    const QStringList all{discoverLocationName(filters.locationFilter), discoverLoadsText(filters.genreFilter),
                           discoverLoadsText(filters.instrumentFilter)};
     for (const QString &part : all)
         if (!part.isEmpty())
@@ -195,8 +176,7 @@ void DiscoverActions::startSearchLoads()
     MusicPlayState::instance().setPlayPageType(std::nullopt);
     DiscoverFiltersModel filters = filtersInForce();
     filters.requestInitiatedFromSelectingTab = false;
-    const QJsonObject today = discoverLoadsTodayFilter();
-    filters.standardFilter = today.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(today);
+    filters.standardFilter = discoverLoadsTodayFilter();
     s.setLocalDiscoverFiltersModel(filters);
     FiltersState::instance().setGlobalDiscoverFiltersModel(filters);
     getDiscoverListingsData(s.discoverScreenModel());
@@ -231,19 +211,16 @@ ApiMap DiscoverActions::standardParameters(const QString &searchText) const
     const DiscoverState &s = discoverState();
     const DiscoverFiltersModel filters = s.localDiscoverFiltersModel().value_or(DiscoverFiltersModel{});
     ApiMap params{{QStringLiteral("enforce_has_music"), filters.enforceHasMusic}};
-    const QJsonObject standard = filters.standardFilter.toObject();
-    if (filters.standardFilter.isObject()) {
-        const QJsonValue ranking = standard.value(QLatin1String("ranking"));
-        if (ranking.isString() && !ranking.toString().isEmpty())
-            params.set(QStringLiteral("ranking"), ranking.toString());
-        const QJsonValue time = standard.value(QLatin1String("time"));
-        if (time.isString() && !time.toString().isEmpty())
-            params.set(QStringLiteral("time"), time.toString());
-        if (standard.value(QLatin1String("includeFreeSongs")).toBool())
+    if (const std::optional<DiscoverPreset> preset = DiscoverPreset::fromJson(filters.standardFilter)) {
+        if (preset->ranking)
+            params.set(QStringLiteral("ranking"), *preset->ranking);
+        if (preset->time)
+            params.set(QStringLiteral("time"), *preset->time);
+        if (preset->includeFreeSongs)
             params.set(QStringLiteral("has_free_songs"), true);
-        if (standard.value(QLatin1String("includePromotedSongs")).toBool())
+        if (preset->includePromotedSongs)
             params.set(QStringLiteral("has_promoted_songs"), true);
-        if (standard.value(QLatin1String("includeNFTSongs")).toBool())
+        if (preset->includeNFTSongs)
             params.set(QStringLiteral("has_nft_songs"), true);
     }
     if (!searchText.isEmpty()) {
@@ -260,7 +237,7 @@ ApiMap DiscoverActions::pathLookupParameters(const QString &noun, bool applyFilt
     if (!applyFilters)
         return params;
     const DiscoverFiltersModel filters = discoverState().localDiscoverFiltersModel().value_or(DiscoverFiltersModel{});
-    const QString location = discoverLoadsLocationText(filters.locationFilter);
+    const QString location = discoverLocationName(filters.locationFilter);
     if (!location.isEmpty())
         params.set(QStringLiteral("location"), location);
     if (filters.genreFilter && !filters.genreFilter->isEmpty())
@@ -356,15 +333,7 @@ QCoro::Task<std::optional<QString>> DiscoverActions::lookUpPath(ApiMap params)
         showErrorWhenMounted(raw);
         co_return std::nullopt;
     }
-    const QJsonValue pathValue = reply.value(QLatin1String("path"));
-    if (!pathValue.isString())
-        co_return std::nullopt;
-    QString path = pathValue.toString();
-    if (path.startsWith(QLatin1Char('/')))
-        path.remove(0, 1);
-    if (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    co_return path;
+    co_return DiscoverPathReply::fromJson(reply.map()).path;
 }
 
 // ---- listings ----
@@ -390,7 +359,7 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
         s.setIsLoading(true);
     s.setSingleEntityViewShowing(false);
     s.setSingleEntityViewAlreadyShown(false);
-    const QString tabTitle = s.selectedTab().value(QLatin1String("title")).toString();
+    const QString tabTitle = s.selectedTabTitle();
     const QString plainTitle = subNoun.isEmpty() ? tabTitle : Formatters::capitalizeString(subNoun);
     // A further page of the same list keeps its titles (no flicker while it loads).
     if (page.first) {
@@ -428,9 +397,9 @@ QCoro::Task<void> DiscoverActions::getDiscoverListingsData(DiscoverScreenModel *
         } else {
             if (s.latestRequestKey() == key) {
                 QString ranking;
-                if (request.filtered && filters.standardFilter.isObject())
-                    ranking = Formatters::capitalizeString(
-                        filters.standardFilter.toObject().value(QLatin1String("title")).toString());
+                const std::optional<DiscoverPreset> preset = DiscoverPreset::fromJson(filters.standardFilter);
+                if (request.filtered && preset)
+                    ranking = Formatters::capitalizeString(preset->title);
                 s.setTimeRankingTitle(ranking);
             }
         }
@@ -625,9 +594,10 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
 
     const std::optional<QJsonObject> reply =
         co_await wantedReply(fetch, QStringLiteral("playable_entities"), storeDataInCache, offset, tab);
-    if (!reply || !reply->value(QLatin1String("playable_entities")).isArray())
+    const std::optional<QJsonArray> entities = reply ? PlayableEntitiesReply::fromJson(*reply).entities : std::nullopt;
+    if (!entities)
         co_return;
-    s.landPlayable(page, reply->value(QLatin1String("playable_entities")).toArray());
+    s.landPlayable(page, *entities);
 }
 
 // ---- sub-nouns, suggestions, defaults ----
@@ -635,9 +605,8 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
 void DiscoverActions::addSubNouns(bool isFirstPage, const QJsonObject &counts)
 {
     const QJsonArray old = FiltersState::instance().discoverSubNounsList();
-    QSet<QString> listed;
-    for (const QJsonValue &entry : old)
-        listed.insert(entry.toObject().value(QLatin1String("name")).toString());
+    const QStringList oldNames = discoverSubNounNames(old);
+    const QSet<QString> listed(oldNames.begin(), oldNames.end());
     QJsonArray added;
     // QJsonObject keeps its keys sorted: the names come in that order.
     for (auto it = counts.begin(); it != counts.end(); ++it) {
@@ -676,18 +645,17 @@ QCoro::Task<void> DiscoverActions::getDiscoverFilters(bool getDataFromCache, boo
     if (reply.success()) {
         if (storeDataInCache)
             co_await SharedPreferenceUtils::storeJSONDataInSharedPreferences(raw, kFiltersCacheKey);
-        const QJsonObject body = raw.toObject();
-        auto apply = [&body](const char *key, void (DiscoverState::*setAll)(const QStringList &),
-                             void (DiscoverState::*setTop)(const QStringList &)) {
-            if (!body.contains(QLatin1String(key)))
+        const DiscoverSuggestionsReply suggestions = DiscoverSuggestionsReply::fromJson(raw.toObject());
+        auto apply = [](const std::optional<QStringList> &all, void (DiscoverState::*setAll)(const QStringList &),
+                        void (DiscoverState::*setTop)(const QStringList &)) {
+            if (!all)
                 return;
-            const QStringList all = discoverLoadsDistinct(body.value(QLatin1String(key)));
-            (DiscoverState::instance().*setAll)(all);
-            (DiscoverState::instance().*setTop)(all.mid(0, 5));
+            (DiscoverState::instance().*setAll)(*all);
+            (DiscoverState::instance().*setTop)(all->mid(0, 5));
         };
-        apply("locations", &DiscoverState::setAllLocationsList, &DiscoverState::setTopLocationsList);
-        apply("genres", &DiscoverState::setAllGenresList, &DiscoverState::setTopGenresList);
-        apply("instruments", &DiscoverState::setAllInstrumentsList, &DiscoverState::setTopInstrumentsList);
+        apply(suggestions.locations, &DiscoverState::setAllLocationsList, &DiscoverState::setTopLocationsList);
+        apply(suggestions.genres, &DiscoverState::setAllGenresList, &DiscoverState::setTopGenresList);
+        apply(suggestions.instruments, &DiscoverState::setAllInstrumentsList, &DiscoverState::setTopInstrumentsList);
     } else if (reply.message().isValid() && s.isDiscoverScreenMounted()) {
         reply.showErrorToast(5000, QVariant(), QStringLiteral("Error"));
     }
@@ -697,9 +665,8 @@ QCoro::Task<void> DiscoverActions::getDiscoverFilters(bool getDataFromCache, boo
 void DiscoverActions::setDefaultFilters(bool shouldNotifyListeners)
 {
     DiscoverState &s = discoverState();
-    const QJsonObject today = discoverLoadsTodayFilter();
     DiscoverFiltersModel filters;
-    filters.standardFilter = today.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(today);
+    filters.standardFilter = discoverLoadsTodayFilter();
     filters.enforceHasMusic = true;
     filters.requestInitiatedFromSelectingTab = true;
     filters.hasAppLinkingSongOrAlbumFilters = false;

@@ -14,9 +14,10 @@ Column {
     property var chips: []
     property string selection
     property bool loading: false
-    // (text) -> list of suggestions
-    property var search: null
+    // What the field suggests for the text typed: the sheet sets it on `searched`.
+    property var suggestions: []
 
+    signal searched(string text)
     signal chosen(string value)
     signal chipTapped(string value)
 
@@ -44,7 +45,7 @@ Column {
 
             FFAutocompleteField {
                 id: complete
-                options: input.suggestions
+                options: root.suggestions
                 maxHeight: 200
                 elevation: 4
                 onSelected: (option) => {
@@ -55,7 +56,6 @@ Column {
                 TextField {
                     id: input
                     FFFocusRing {}
-                    property var suggestions: []
                     objectName: "filterField"
                     Component.onCompleted: text = root.controller ? root.controller.text : ""
                     placeholderText: root.label
@@ -66,7 +66,7 @@ Column {
                     background: null
                     verticalAlignment: TextInput.AlignVCenter
                     selectByMouse: true
-                    onTextEdited: suggestions = root.search ? root.search(text) : []
+                    onTextEdited: root.searched(input.text)
                 }
             }
         }
@@ -83,7 +83,7 @@ Column {
             TapHandler {
                 onTapped: {
                     HapticFeedback.lightImpact()
-                    input.suggestions = []
+                    root.suggestions = []
                     input.text = ""
                     root.chosen("")
                 }

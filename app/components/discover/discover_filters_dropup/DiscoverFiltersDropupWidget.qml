@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Ondrix.Kit
@@ -65,6 +66,7 @@ Item {
         }
 
         DiscoverFilterSearchBlock {
+            id: locationBlock
             objectName: "filtersLocation"
             width: parent.width
             label: "Filter by location"
@@ -72,12 +74,13 @@ Item {
             chips: sheetModel.topLocations
             selection: sheetModel.selectedLocation
             loading: sheetModel.loadingDropupFilters
-            search: (text) => sheetModel.searchLocation(text)
+            onSearched: (text) => { locationBlock.suggestions = sheetModel.searchLocation(text) }
             onChosen: (value) => sheetModel.setSelectedLocation(value)
             onChipTapped: (value) => sheetModel.tapLocationChip(value)
         }
 
         DiscoverFilterSearchBlock {
+            id: genreBlock
             objectName: "filtersGenre"
             width: parent.width
             label: "Filter by genre"
@@ -85,12 +88,13 @@ Item {
             chips: sheetModel.topGenres
             selection: sheetModel.selectedGenre
             loading: sheetModel.loadingDropupFilters
-            search: (text) => sheetModel.searchGenre(text)
+            onSearched: (text) => { genreBlock.suggestions = sheetModel.searchGenre(text) }
             onChosen: (value) => sheetModel.setSelectedGenre(value)
             onChipTapped: (value) => sheetModel.tapGenreChip(value)
         }
 
         DiscoverFilterSearchBlock {
+            id: instrumentBlock
             objectName: "filtersInstrument"
             width: parent.width
             label: "Filter by instrument"
@@ -98,7 +102,7 @@ Item {
             chips: sheetModel.topInstruments
             selection: sheetModel.selectedInstrument
             loading: sheetModel.loadingDropupFilters
-            search: (text) => sheetModel.searchInstrument(text)
+            onSearched: (text) => { instrumentBlock.suggestions = sheetModel.searchInstrument(text) }
             onChosen: (value) => sheetModel.setSelectedInstrument(value)
             onChipTapped: (value) => sheetModel.tapInstrumentChip(value)
         }

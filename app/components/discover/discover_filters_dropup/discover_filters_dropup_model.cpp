@@ -1,5 +1,6 @@
 #include "components/discover/discover_filters_dropup/discover_filters_dropup_model.h"
 
+#include "common/models/discover_values.h"
 #include "common/actions/discover/discover_actions.h"
 #include "common/constants/constants.h"
 #include "common/firebase/firebase_analytics_utils.h"
@@ -11,15 +12,6 @@
 #include <QPointer>
 
 namespace {
-
-QString discoverFiltersText(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isObject())
-        return value.toObject().value(QLatin1String("name")).toString();
-    return QString();
-}
 
 std::optional<QString> discoverFiltersOptional(const QString &text)
 {
@@ -59,7 +51,7 @@ void DiscoverFiltersDropupModel::initState(QObject *)
 {
     m_open = true;
     m_selectedStandardFilter = m_filtersModel.standardFilter;
-    m_selectedLocation = discoverFiltersText(m_filtersModel.locationFilter);
+    m_selectedLocation = discoverLocationName(m_filtersModel.locationFilter);
     m_selectedGenre = m_filtersModel.genreFilter.value_or(QString());
     m_selectedInstrument = m_filtersModel.instrumentFilter.value_or(QString());
     m_selectedSubNoun = m_filtersModel.subNoun.value_or(QString());
@@ -83,12 +75,12 @@ void DiscoverFiltersDropupModel::disposeState() { m_open = false; }
 void DiscoverFiltersDropupModel::populateStandardFiltersDropdown()
 {
     m_standardFilterTitles.clear();
-    const QString selectedTitle = m_selectedStandardFilter.toObject().value(QLatin1String("title")).toString();
-    for (const QJsonValue &preset : DiscoverConstants::dropDownFilters()) {
-        const QString title = preset.toObject().value(QLatin1String("title")).toString();
-        m_standardFilterTitles.append(title);
-        if (m_selectedStandardFilter.isObject() && title == selectedTitle)
-            m_selectedStandardFilter = preset;
+    const std::optional<DiscoverPreset> selected = DiscoverPreset::fromJson(m_selectedStandardFilter);
+    const QString selectedTitle = selected ? selected->title : QString();
+    for (const DiscoverPreset::Entry &entry : DiscoverPreset::all()) {
+        m_standardFilterTitles.append(entry.preset.title);
+        if (selected && entry.preset.title == selectedTitle)
+            m_selectedStandardFilter = entry.json;
     }
     if (m_dropDownValue.isEmpty())
         m_dropDownValue = selectedTitle;
@@ -137,8 +129,9 @@ void DiscoverFiltersDropupModel::updateDiscoverFiltersModel()
 void DiscoverFiltersDropupModel::setSelectedStandardFilter(const QString &title)
 {
     m_dropDownValue = title;
-    for (const QJsonValue &preset : DiscoverConstants::dropDownFilters()) {
-        if (preset.toObject().value(QLatin1String("title")).toString() == title) {
+    for (const DiscoverPreset::Entry &entry : DiscoverPreset::all()) {
+        if (entry.preset.title == title) {
+            const QJsonValue preset = entry.json;
             queue([this, preset] { m_selectedStandardFilter = preset; });
             updateDiscoverFiltersModel();
             return;
@@ -210,10 +203,7 @@ QStringList DiscoverFiltersDropupModel::topInstruments() const { return Discover
 
 QStringList DiscoverFiltersDropupModel::subNouns() const
 {
-    QStringList names;
-    for (const QJsonValue &entry : FiltersState::instance().discoverSubNounsList())
-        names.append(entry.toObject().value(QLatin1String("name")).toString());
-    return names;
+    return discoverSubNounNames(FiltersState::instance().discoverSubNounsList());
 }
 
 bool DiscoverFiltersDropupModel::showOtherFilters() const { return FiltersState::instance().discoverSubNounsList().size() > 1; }

@@ -8,7 +8,6 @@
 #include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
 
-#include <QSet>
 
 int &ArtistsMapState::regionPollIntervalMs()
 {
@@ -106,30 +105,11 @@ QCoro::Task<std::optional<QJsonObject>> ArtistsMapState::fetchCoordinates()
     co_return std::optional<QJsonObject>(reply.map());
 }
 
-QJsonArray ArtistsMapState::deduplicateCoordinates(const QJsonArray &entries)
-{
-    QJsonArray kept;
-    QSet<QString> names;
-    for (const QJsonValue &v : entries) {
-        const QJsonObject entry = v.toObject();
-        const QJsonValue name = entry.value(QLatin1String("name"));
-        if (!name.isString() || !entry.value(QLatin1String("lat")).isDouble()
-            || !entry.value(QLatin1String("lng")).isDouble())
-            continue;
-        if (names.contains(name.toString()))
-            continue;
-        names.insert(name.toString());
-        kept.append(entry);
-    }
-    return kept;
-}
-
 void ArtistsMapState::setMapData(const QJsonObject &reply)
 {
     if (!isLive())
         return;
-    m_coordinatesJson = deduplicateCoordinates(reply.value(QLatin1String("coords_json")).toArray());
-    m_coordinates = m_coordinatesJson.toVariantList();
+    m_coordinates = MapCoordinatesReply::fromJson(reply).markers;
     if (m_map)
         m_map->setMarkers(m_coordinates);
     Q_EMIT coordinatesChanged();

@@ -14,7 +14,6 @@
 #include <QPointF>
 #include <QPointer>
 #include <QTimer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -29,8 +28,6 @@ class ArtistsMapState : public FFModel {
     Q_PROPERTY(bool geoJsonLoading READ geoJsonLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool coordinatesLoading READ coordinatesLoading NOTIFY loadingChanged)
     Q_PROPERTY(double currentMapZoom READ currentMapZoom NOTIFY currentMapZoomChanged)
-    // The coordinates entries ({name, lat, lng}) the markers show, in order.
-    Q_PROPERTY(QVariantList coordinates READ coordinates NOTIFY coordinatesChanged)
     // The view's map; set by the view, which the state then drives.
     Q_PROPERTY(RegionMapView *mapView READ mapView WRITE setMapView NOTIFY mapViewChanged)
 
@@ -48,8 +45,8 @@ public:
     bool geoJsonLoading() const { return m_geoJsonLoading; }
     bool coordinatesLoading() const { return m_coordinatesLoading; }
     double currentMapZoom() const { return m_currentMapZoom; }
-    QVariantList coordinates() const { return m_coordinates; }
-    const QJsonArray &coordinatesJson() const { return m_coordinatesJson; }
+    // The markers of the coordinates, in order.
+    const QList<MapMarker> &coordinates() const { return m_coordinates; }
     RegionMapView *mapView() const { return m_map; }
     void setMapView(RegionMapView *map);
     std::optional<QPointF> resetCenter() const { return m_resetCenter; }
@@ -60,13 +57,9 @@ public:
 
     // The map view's callbacks.
     void onMapEvent(double cameraZoom);
-    Q_INVOKABLE void onMapReady();
-    Q_INVOKABLE virtual void onPolygonTap(double latitude, double longitude) = 0;
-    Q_INVOKABLE virtual void onMarkerTap(const QVariantMap &entry) = 0;
-
-    // The entries of a coordinates list in order, the first of each name
-    // kept; entries without a text name or numeric lat/lng are left out.
-    static QJsonArray deduplicateCoordinates(const QJsonArray &entries);
+    void onMapReady();
+    virtual void onPolygonTap(double latitude, double longitude) = 0;
+    virtual void onMarkerTap(const MapMarker &marker) = 0;
 
     // Finds the region under the point, waiting for the regions while they
     // load; a later search replaces one still waiting. On a find, after the
@@ -98,7 +91,7 @@ protected:
     // reply, a stale one, or a state gone meanwhile: check `alive`).
     QCoro::Task<std::optional<QJsonObject>> fetchCoordinates();
     void setCoordinatesLoading(bool loading);
-    // The coordinates list and the markers from a successful reply.
+    // The markers from a successful coordinates reply.
     void setMapData(const QJsonObject &reply);
     // Between the start of initState and dispose: the view is on screen.
     bool isLive() const { return m_started && !isDisposed(); }
@@ -115,8 +108,7 @@ private:
     bool m_coordinatesLoading = false;
     double m_currentMapZoom;
     QPointF m_initialLatitudes;
-    QVariantList m_coordinates;
-    QJsonArray m_coordinatesJson;
+    QList<MapMarker> m_coordinates;
     std::optional<QPointF> m_resetCenter; // latitude, longitude
     quint64 m_coordinatesGeneration = 0;
 

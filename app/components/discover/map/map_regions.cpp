@@ -171,7 +171,8 @@ bool MapRegionSet::appendGeoJson(const QByteArray &text, QString *error)
     for (const QJsonValue &f : features) {
         const int featureIndex = m_features++;
         const QJsonObject feature = f.toObject();
-        const QJsonObject properties = feature.value(QLatin1String("properties")).toObject();
+        const QJsonValue nameValue = feature.value(QLatin1String("properties")).toObject().value(QLatin1String("name"));
+        const QString name = nameValue.isString() ? nameValue.toString() : QString();
         const QJsonObject geometry = feature.value(QLatin1String("geometry")).toObject();
         const QString type = geometry.value(QLatin1String("type")).toString();
         const QJsonArray coordinates = geometry.value(QLatin1String("coordinates")).toArray();
@@ -179,9 +180,7 @@ bool MapRegionSet::appendGeoJson(const QByteArray &text, QString *error)
             if (rings.isEmpty())
                 return;
             MapRegion region;
-            region.properties = properties;
-            const QJsonValue name = properties.value(QLatin1String("name"));
-            region.name = name.isString() ? name.toString() : QString();
+            region.name = name;
             region.outer = mapRegionsReadRing(rings.at(0).toArray());
             if (region.outer.size() < 3)
                 return;

@@ -22,8 +22,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcMapRegions)
 
 // One filled outline: a polygon of a feature, or one part of a multi-polygon.
 struct MapRegion {
-    QJsonObject properties;
-    QString name; // the `name` property; empty when the feature has none
+    QString name; // the feature's `name` property; empty when it has none
     // Rings as (longitude, latitude) points; the hit test reads them as plane
     // coordinates.
     QList<QPointF> outer;

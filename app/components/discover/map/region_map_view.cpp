@@ -231,16 +231,13 @@ void RegionMapView::maybeFadeIn()
     m_fade.start();
 }
 
-void RegionMapView::setMarkers(const QVariantList &markers)
+void RegionMapView::setMarkers(const QList<MapMarker> &markers)
 {
     m_markers = markers;
     QList<QPointF> world;
     world.reserve(markers.size());
-    for (const QVariant &m : markers) {
-        const QVariantMap entry = m.toMap();
-        world.append(MapProjection::project(entry.value(QStringLiteral("lat")).toDouble(),
-                                            entry.value(QStringLiteral("lng")).toDouble()));
-    }
+    for (const MapMarker &marker : markers)
+        world.append(MapProjection::project(marker.latitude, marker.longitude));
     m_clusterer.setPoints(std::move(world));
     closeSpread();
     Q_EMIT markersChanged();
@@ -504,7 +501,7 @@ void RegionMapView::tapAt(QPointF position)
     const Hit hit = hitAt(position);
     switch (hit.kind) {
     case HitKind::Marker:
-        Q_EMIT markerTapped(m_markers.value(hit.marker).toMap());
+        Q_EMIT markerTapped(m_markers.value(hit.marker));
         return;
     case HitKind::SpreadCentre:
         closeSpread();
@@ -814,7 +811,7 @@ void RegionMapView::drawMarker(QPainter *painter, QPointF at, int marker)
     QRectF box(QPointF(), m_markerSize);
     box.moveCenter(at);
     const double pinSize = m_compact ? 10 : 15;
-    const QString name = m_labelled ? m_markers.value(marker).toMap().value(QStringLiteral("name")).toString() : QString();
+    const QString name = m_labelled ? m_markers.value(marker).name : QString();
     QFont font(m_fontFamily);
     font.setPixelSize(9);
     const QFontMetricsF fm(font);

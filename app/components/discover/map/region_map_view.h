@@ -16,6 +16,7 @@
 #include "components/discover/map/map_gesture_race.h"
 #include "components/discover/map/marker_clusterer.h"
 #include "components/discover/map/map_regions.h"
+#include "common/models/map_values.h"
 
 #include <QColor>
 #include <QPolygonF>
@@ -56,8 +57,6 @@ class RegionMapView : public QQuickPaintedItem {
     Q_PROPERTY(bool labelledMarkers READ labelledMarkers WRITE setLabelledMarkers NOTIFY styleChanged)
     Q_PROPERTY(int clusterTextSize READ clusterTextSize WRITE setClusterTextSize NOTIFY styleChanged)
     Q_PROPERTY(int clusterTextWeight READ clusterTextWeight WRITE setClusterTextWeight NOTIFY styleChanged)
-    // Coordinates entries ({name, lat, lng}), one marker each, in order.
-    Q_PROPERTY(QVariantList markers READ markers WRITE setMarkers NOTIFY markersChanged)
     Q_PROPERTY(bool ready READ isReady NOTIFY mapReady)
     Q_PROPERTY(int regionCount READ regionCount NOTIFY regionsChanged)
 
@@ -127,8 +126,9 @@ public:
     void setClusterTextSize(int v);
     int clusterTextWeight() const { return m_clusterTextWeight; }
     void setClusterTextWeight(int v);
-    QVariantList markers() const { return m_markers; }
-    void setMarkers(const QVariantList &markers);
+    // One marker each, in order.
+    const QList<MapMarker> &markers() const { return m_markers; }
+    void setMarkers(const QList<MapMarker> &markers);
     bool isReady() const { return m_ready; }
     int regionCount() const { return m_regions ? m_regions->size() : 0; }
     MapRegionSetPtr regionSet() const { return m_regions; }
@@ -180,7 +180,7 @@ Q_SIGNALS:
     // Once, after the first frame that showed the map.
     void mapReady();
     void mapTapped(double latitude, double longitude, QPointF position);
-    void markerTapped(const QVariantMap &entry);
+    void markerTapped(const MapMarker &marker);
     void initialZoomChanged();
     void styleChanged();
     void markersChanged();
@@ -249,7 +249,7 @@ private:
 
     MapRegionSetPtr m_regions;
     MarkerClusterer m_clusterer;
-    QVariantList m_markers;
+    QList<MapMarker> m_markers;
     QPointF m_center;
     double m_zoom = 2.0;
     double m_initialZoom = 2.0;

@@ -68,7 +68,12 @@ Item {
                 cache: true
                 source: frame.visual?.source ?? ""
                 // After the frame, as a state change of the sheet.
-                onStatusChanged: if (status === Image.Error) Qt.callLater(() => { if (frame.visual) frame.visual.imageFailed = true })
+                onStatusChanged: if (picture.status === Image.Error) failLater.start()
+            }
+            Timer {
+                id: failLater
+                interval: 0
+                onTriggered: if (frame.visual) frame.visual.imageFailed = true
             }
         }
     }

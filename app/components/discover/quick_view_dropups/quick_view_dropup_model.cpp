@@ -48,6 +48,5 @@ QuickViewBadge QuickViewDropupModel::badge(const QString &key, const QString &la
 QCoro::Task<void> QuickViewDropupModel::queueCollection()
 {
     QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
-    co_await GlobalAPIActions::addItemToPlayQueue(context, entity().value(QLatin1String("id")), entity(),
-                                                  MediaSheet::text(entity(), QStringLiteral("type")), listing());
+    co_await GlobalAPIActions::addItemToPlayQueue(context, entityId(), entity(), entityType(), listing());
 }

@@ -23,22 +23,21 @@ DropupWidget SingleAlbumViewDropupModel::widget(const QJsonObject &listing, cons
 
 std::optional<bool> SingleAlbumViewDropupModel::collectionQueued() const
 {
-    const QJsonArray ids = entity().value(QLatin1String("song_ids")).toArray();
+    const QJsonArray ids = entitySongIds().toArray();
     return !ids.isEmpty() && MediaPlayerBridge::areAllSongsInPlayQueue(ids);
 }
 
 QCoro::Task<void> SingleAlbumViewDropupModel::queueCollection()
 {
     QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
-    const QJsonValue songIds = entity().value(QLatin1String("song_ids"));
+    const QJsonValue songIds = entitySongIds();
     if (songIds.isArray() && songIds.toArray().isEmpty()) {
         // Nothing to queue or unqueue: no request, and no "Success".
         SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("This album has no songs yet"));
     } else if (collectionQueued().value_or(false)) {
         co_await GlobalAPIActions::removeSongsFromPlayQueue(context, songIds.toArray());
     } else {
-        co_await GlobalAPIActions::addItemToPlayQueue(context, entity().value(QLatin1String("id")), entity(),
-                                                      MediaSheet::text(entity(), QStringLiteral("type")), listing());
+        co_await GlobalAPIActions::addItemToPlayQueue(context, entityId(), entity(), entityType(), listing());
     }
 }
 

@@ -17,7 +17,7 @@ DropupWidget SinglePlaylistViewDropupModel::widget(const QJsonObject &listing, c
 
 void SinglePlaylistViewDropupModel::tapCover()
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
+    const QJsonValue id = entityId();
     if (!id.isUndefined() && !id.isNull())
         NavRequest::playlist(id).push();
 }

@@ -18,8 +18,8 @@ public:
     static QString view();
     static DropupWidget widget(const QJsonObject &listing, const QVariant &actionPerformed = {});
 
-    bool isLiked() const { return m_liked; }
-    bool isPrivate() const { return m_private; }
+    bool isLiked() const { return songLiked(); }
+    bool isPrivate() const { return songPrivate(); }
 
     bool hasContent() const override;
     QString title() const override;
@@ -33,14 +33,4 @@ protected:
     void deriveState() override;
     QList<MediaActionRow> buildRows() const override;
     QCoro::Task<void> runAction(QString key) override;
-
-private:
-    // "is_own_song" is present and true.
-    bool isOwn() const;
-    QCoro::Task<void> play();
-    QCoro::Task<void> like();
-    QCoro::Task<void> togglePrivate();
-
-    bool m_liked = false;
-    bool m_private = false;
 };

@@ -62,12 +62,11 @@ void HomeMapSectionModel::onPolygonTap(double latitude, double longitude)
     NavRequest::artistsMapAtPoint(latitude, longitude).push();
 }
 
-void HomeMapSectionModel::onMarkerTap(const QVariantMap &entry)
+void HomeMapSectionModel::onMarkerTap(const MapMarker &marker)
 {
-    if (!isLive() || !entry.value(QStringLiteral("name")).isValid()
-        || entry.value(QStringLiteral("name")).isNull())
+    if (!isLive())
         return;
-    NavRequest::artistsMapAtMarker(QJsonObject::fromVariantMap(entry)).push();
+    NavRequest::artistsMapAtMarker(marker.toJson()).push();
 }
 
 void HomeMapSectionModel::openMapScreen()

@@ -26,7 +26,7 @@ public:
     explicit HomeMapSectionModel(QObject *parent = nullptr);
 
     void onPolygonTap(double latitude, double longitude) override;
-    void onMarkerTap(const QVariantMap &entry) override;
+    void onMarkerTap(const MapMarker &marker) override;
     Q_INVOKABLE void openMapScreen();
     Q_INVOKABLE void openFilters();
 

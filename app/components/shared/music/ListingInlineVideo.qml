@@ -18,7 +18,7 @@ Item {
         source: root.source
         loops: root.looping ? MediaPlayer.Infinite : 1
         videoOutput: output
-        onSourceChanged: if (root.autoplay && !root.paused && source.toString().length > 0) play()
+        onSourceChanged: if (root.autoplay && !root.paused && String(root.source).length > 0) player.play()
     }
 
     VideoOutput {
@@ -28,11 +28,11 @@ Item {
     }
 
     onPausedChanged: {
-        if (paused && player.playbackState === MediaPlayer.PlayingState)
+        if (root.paused && player.playbackState === MediaPlayer.PlayingState)
             player.pause()
-        else if (!paused && player.playbackState === MediaPlayer.PausedState)
+        else if (!root.paused && player.playbackState === MediaPlayer.PausedState)
             player.play()
     }
 
-    Component.onCompleted: if (autoplay && !paused && source.toString().length > 0) player.play()
+    Component.onCompleted: if (root.autoplay && !root.paused && String(root.source).length > 0) player.play()
 }

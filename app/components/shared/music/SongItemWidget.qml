@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Common
@@ -15,8 +16,6 @@ Item {
     property ListingsModel songs: null
     property int index: -1
     property string contextType: ""
-    property var parentEntityId: null
-    property var parentEntityJSON: null
     property bool editable: false
     property bool compact: false
     property bool showPlayButton: false
@@ -48,8 +47,6 @@ Item {
         songs: root.songs
         index: root.index
         contextType: root.contextType
-        parentEntityId: root.parentEntityId ?? null
-        parentEntityJSON: root.parentEntityJSON ?? null
         editable: root.editable
         compact: root.compact
         showSongImage: root.showSongImage
@@ -96,7 +93,7 @@ Item {
             xAxis.maximum: 0
             yAxis.enabled: false
             onActiveChanged: {
-                if (active)
+                if (swipe.active)
                     return
                 if (row.x < -row.width * 0.4) {
                     row.x = -row.width
@@ -111,7 +108,7 @@ Item {
             id: tapArea
             property bool dragging: false
             anchors.fill: parent
-            drag.target: dragging ? root.dragTarget : null
+            drag.target: tapArea.dragging ? root.dragTarget : null
             drag.axis: Drag.YAxis
             onActivated: songModel.tap()
             onPressAndHold: {
@@ -119,14 +116,14 @@ Item {
                     songModel.openSongActions()
                 } else if (root.dragTarget) {
                     HapticFeedback.lightImpact()
-                    dragging = true
+                    tapArea.dragging = true
                     root.dragStarted()
                 }
             }
             onReleased: {
-                if (!dragging)
+                if (!tapArea.dragging)
                     return
-                dragging = false
+                tapArea.dragging = false
                 HapticFeedback.lightImpact()
                 root.dragEnded()
             }
@@ -168,12 +165,13 @@ Item {
                     height: songModel.imageHeight
                     asynchronous: true
                     fillMode: Image.PreserveAspectCrop
-                    sourceSize: Qt.size(Math.max(1, Math.ceil(width * Screen.devicePixelRatio)), Math.max(1, Math.ceil(height * Screen.devicePixelRatio)))
+                    sourceSize.width: Math.max(1, Math.ceil(artwork.width * Screen.devicePixelRatio))
+                    sourceSize.height: Math.max(1, Math.ceil(artwork.height * Screen.devicePixelRatio))
                     // The default artwork when there is none or it cannot be loaded.
                     property bool failed: false
-                    source: failed || songModel.artworkUrl.length === 0
+                    source: artwork.failed || songModel.artworkUrl.length === 0
                             ? "qrc:/ondrix/images/default_music_listing.svg" : songModel.artworkUrl
-                    onStatusChanged: if (status === Image.Error && !failed) failed = true
+                    onStatusChanged: if (artwork.status === Image.Error && !artwork.failed) artwork.failed = true
                     Connections {
                         target: songModel
                         function onSongChanged() { artwork.failed = false }

@@ -28,7 +28,7 @@ Item {
             delegate: Item {
                 id: bar
                 required property int index
-                property real level: 0
+                property real level
                 width: 3
                 height: root.height
 

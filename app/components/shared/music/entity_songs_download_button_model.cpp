@@ -1,5 +1,7 @@
 #include "components/shared/music/entity_songs_download_button_model.h"
 
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
 #include "common/notifiers/app_state.h"
 #include "common/services/api_error_messages.h"
 #include "common/utils/snack_bar_helper.h"
@@ -33,6 +35,15 @@ void EntitySongsDownloadButtonModel::setEntityJSON(const QJsonObject &json)
     m_entityJSON = json;
     Q_EMIT entityChanged();
 }
+
+void EntitySongsDownloadButtonModel::setEntityIdValue(const QVariant &id)
+{
+    const QJsonValue value = MediaSheet::toJson(id);
+    // null and absent are one: no entity yet.
+    setEntityId(value.isNull() ? QJsonValue(QJsonValue::Undefined) : value);
+}
+
+void EntitySongsDownloadButtonModel::setEntityJSONValue(const QVariant &json) { setEntityJSON(MediaSheet::toObject(json)); }
 
 double EntitySongsDownloadButtonModel::borderFactor() const
 {

@@ -18,8 +18,8 @@ class EntitySongsDownloadButtonModel : public FFModel {
     QML_ELEMENT
     // "playlist" or "profile", its id and its JSON as the screen holds it.
     Q_PROPERTY(QString entityType READ entityType WRITE setEntityType NOTIFY entityChanged)
-    Q_PROPERTY(QJsonValue entityId READ entityId WRITE setEntityId NOTIFY entityChanged)
-    Q_PROPERTY(QJsonObject entityJSON READ entityJSON WRITE setEntityJSON NOTIFY entityChanged)
+    Q_PROPERTY(QVariant entityId READ entityIdValue WRITE setEntityIdValue NOTIFY entityChanged)
+    Q_PROPERTY(QVariant entityJSON READ entityJSONValue WRITE setEntityJSONValue NOTIFY entityChanged)
     Q_PROPERTY(QString message READ message NOTIFY stateChanged)
     Q_PROPERTY(bool downloading READ downloading NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY stateChanged)
@@ -37,6 +37,11 @@ public:
     void setEntityId(const QJsonValue &id);
     QJsonObject entityJSON() const { return m_entityJSON; }
     void setEntityJSON(const QJsonObject &json);
+    // The view's values, as it has them.
+    QVariant entityIdValue() const { return m_entityId.toVariant(); }
+    void setEntityIdValue(const QVariant &id);
+    QVariant entityJSONValue() const { return m_entityJSON.toVariantMap(); }
+    void setEntityJSONValue(const QVariant &json);
 
     QString message() const { return m_message; }
     bool downloading() const { return m_downloading; }

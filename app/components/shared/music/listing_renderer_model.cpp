@@ -5,6 +5,7 @@
 #include "common/utils/dropup_utils.h"
 #include "common/utils/utils_media.h"
 #include "common/utils/utils_screens.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/music/listing_page_context.h"
 #include "components/shared/music/listing_playback.h"
 #include "components/shared/music/listings_model.h"
@@ -34,6 +35,8 @@ void ListingRendererModel::setListing(const QJsonObject &listing)
     m_directListing = listing;
     reload();
 }
+
+void ListingRendererModel::setListing(const QVariant &listing) { setListing(MediaSheet::toObject(listing)); }
 
 void ListingRendererModel::setListings(ListingsModel *listings)
 {

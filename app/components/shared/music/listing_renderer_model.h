@@ -28,7 +28,8 @@ class ListingRendererModel : public FFModel {
     QML_ELEMENT
     QML_UNCREATABLE("ListingCardModel or ListingTileModel")
     // Input: a listing, or a row of a listings model.
-    Q_PROPERTY(QJsonObject listing READ listing WRITE setListing NOTIFY listingChanged)
+    // The listing as the view has it, when it is not row `index` of `listings`.
+    Q_PROPERTY(QVariant listing READ listingValue WRITE setListing NOTIFY listingChanged)
     Q_PROPERTY(ListingsModel *listings READ listings WRITE setListings NOTIFY listingChanged)
     Q_PROPERTY(int index READ index WRITE setIndex NOTIFY listingChanged)
     // The page of the list, when it gives one.
@@ -80,6 +81,8 @@ public:
 
     QJsonObject listing() const { return m_listing.json(); }
     void setListing(const QJsonObject &listing);
+    QVariant listingValue() const { return listing().toVariantMap(); }
+    void setListing(const QVariant &listing);
     ListingsModel *listings() const { return m_listings; }
     void setListings(ListingsModel *listings);
     int index() const { return m_index; }

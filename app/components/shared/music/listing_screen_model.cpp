@@ -149,17 +149,6 @@ QCoro::Task<void> ListingScreenModel::playAllTask()
     Q_EMIT playerChanged();
 }
 
-void ListingScreenModel::setSwipeableMediaViewShowing(bool showing)
-{
-    QPointer<ListingScreenModel> self(this);
-    FrameScheduler::afterFrame([self, showing] {
-        if (!self || self->m_isSwipeableMediaViewShowing == showing)
-            return;
-        self->m_isSwipeableMediaViewShowing = showing;
-        Q_EMIT self->isSwipeableMediaViewShowingChanged();
-    }, this);
-}
-
 void ListingScreenModel::onDeviceOrientationChange()
 {
     const int orientation = int(WindowMetrics::instance().deviceOrientation());

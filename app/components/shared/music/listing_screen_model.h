@@ -26,7 +26,6 @@ class ListingScreenModel : public FFModel {
     Q_PROPERTY(bool playAllShowsPause READ playAllShowsPause NOTIFY playerChanged)
     Q_PROPERTY(bool isStartingPlayback READ isStartingPlayback NOTIFY playerChanged)
     Q_PROPERTY(bool isListViewSelected READ isListViewSelected NOTIFY isListViewSelectedChanged)
-    Q_PROPERTY(bool isSwipeableMediaViewShowing READ isSwipeableMediaViewShowing NOTIFY isSwipeableMediaViewShowingChanged)
     Q_PROPERTY(int gridColumns READ gridColumns NOTIFY layoutChanged)
     Q_PROPERTY(double gridChildAspectRatio READ gridChildAspectRatio NOTIFY layoutChanged)
 
@@ -40,7 +39,6 @@ public:
     bool playAllShowsPause() const;
     bool isStartingPlayback() const { return m_isStartingPlayback; }
     bool isListViewSelected() const { return m_isListViewSelected; }
-    bool isSwipeableMediaViewShowing() const { return m_isSwipeableMediaViewShowing; }
     int gridColumns() const;
     double gridChildAspectRatio() const;
 
@@ -53,13 +51,11 @@ public:
     Q_INVOKABLE void onPageForwardSwipeAction();
     // Plays the page's playable songs, or pauses and resumes them when they play.
     Q_INVOKABLE QCoro::QmlTask playAll();
-    Q_INVOKABLE void setSwipeableMediaViewShowing(bool showing);
 
 Q_SIGNALS:
     void stateChanged();
     void playerChanged();
     void isListViewSelectedChanged();
-    void isSwipeableMediaViewShowingChanged();
     void layoutChanged();
 
 protected:
@@ -99,5 +95,4 @@ private:
     int m_deviceOrientation = 0;
     bool m_isStartingPlayback = false;
     bool m_isListViewSelected = false;
-    bool m_isSwipeableMediaViewShowing = false;
 };

@@ -11,6 +11,7 @@
 #include "common/utils/utils_media.h"
 #include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/dropups/name_edit_dropup_model.h"
 #include "components/shared/music/listing_playback.h"
 #include "components/shared/music/listings_model.h"
@@ -40,6 +41,8 @@ SongItemModel::SongItemModel(QObject *parent)
     if (QObject *player = ListingPlayback::playerNotifier())
         connect(player, ListingPlayback::playerChangedSignal(), this, SIGNAL(playerChanged()));
 }
+
+void SongItemModel::setSong(const QVariant &song) { setSong(MediaSheet::toObject(song)); }
 
 void SongItemModel::setSong(const QJsonObject &song)
 {
@@ -80,8 +83,6 @@ void SongItemModel::setIndex(int index)
     }
 
 SONG_ITEM_SETTER(setContextType, m_contextType, const QString &)
-SONG_ITEM_SETTER(setParentEntityId, m_parentId, const QJsonValue &)
-SONG_ITEM_SETTER(setParentEntityJSON, m_parentJSON, const QJsonValue &)
 SONG_ITEM_SETTER(setEditable, m_editable, bool)
 SONG_ITEM_SETTER(setCompact, m_compact, bool)
 SONG_ITEM_SETTER(setShowSongImage, m_showSongImage, bool)
@@ -218,7 +219,11 @@ QCoro::Task<void> SongItemModel::tapTask()
     if (m_contextType.isEmpty())
         co_await ListingPlayback::playItem(id, m_song, QStringLiteral("song"));
     else
-        co_await ListingPlayback::playSongOnList(m_parentId, m_parentJSON.toObject(), m_contextType, m_song);
+    {
+        const QJsonValue parentId = m_holder ? m_holder->parentEntityId() : QJsonValue(QJsonValue::Undefined);
+        const QJsonObject parent = m_holder ? m_holder->parentEntity() : QJsonObject();
+        co_await ListingPlayback::playSongOnList(parentId, parent, m_contextType, m_song);
+    }
     if (!self || generation != m_generation)
         co_return;
     m_isLoading = false;
@@ -283,6 +288,7 @@ QCoro::Task<void> SongItemModel::removal(bool playQueue)
     const int index = m_index;
     const QJsonObject song = m_song;
     const QJsonValue id = m_entityId;
+    const QJsonValue parentId = holder ? holder->parentEntityId() : QJsonValue(QJsonValue::Undefined);
     if (holder)
         holder->removeSongOnIndex(index);
     QJsonValue raw;
@@ -292,7 +298,7 @@ QCoro::Task<void> SongItemModel::removal(bool playQueue)
                                                payload1);
     } else {
         raw = co_await APIService::deleteRequest(PlaylistEndpoints::playlistSong() + QLatin1Char('/') + songRowSegment(id)
-                                                 + QLatin1Char('/') + songRowSegment(m_parentId));
+                                                 + QLatin1Char('/') + songRowSegment(parentId));
     }
     const ApiReply reply(raw);
     if (reply.success()) {

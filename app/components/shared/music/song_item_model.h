@@ -26,17 +26,17 @@
 class SongItemModel : public FFModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonObject song READ song WRITE setSong NOTIFY songChanged)
+    // The song's listing as the view has it, when the row is not one of `songs`.
+    Q_PROPERTY(QVariant song READ songValue WRITE setSong NOTIFY songChanged)
     Q_PROPERTY(ListingsModel *songs READ songs WRITE setSongs NOTIFY songChanged)
     Q_PROPERTY(int index READ index WRITE setIndex NOTIFY songChanged)
     // "playQueue", "playlist", "album", "profile", or empty.
     Q_PROPERTY(QString contextType READ contextType WRITE setContextType NOTIFY configChanged)
-    Q_PROPERTY(QJsonValue parentEntityId READ parentEntityId WRITE setParentEntityId NOTIFY configChanged)
-    Q_PROPERTY(QJsonValue parentEntityJSON READ parentEntityJSON WRITE setParentEntityJSON NOTIFY configChanged)
     Q_PROPERTY(bool editable READ editable WRITE setEditable NOTIFY configChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY configChanged)
     Q_PROPERTY(bool showSongImage READ showSongImage WRITE setShowSongImage NOTIFY configChanged)
     Q_PROPERTY(bool showSongVideo READ showSongVideo WRITE setShowSongVideo NOTIFY configChanged)
+    // The list the row is in: its entity (the playlist) and its reload.
     Q_PROPERTY(SongRowHolder *holder READ holder WRITE setHolder NOTIFY configChanged)
 
     Q_PROPERTY(QString title READ title NOTIFY songChanged)
@@ -77,6 +77,8 @@ public:
     explicit SongItemModel(QObject *parent = nullptr);
 
     QJsonObject song() const { return m_song; }
+    QVariant songValue() const { return m_song.toVariantMap(); }
+    void setSong(const QVariant &song);
     void setSong(const QJsonObject &song);
     ListingsModel *songs() const { return m_songs; }
     void setSongs(ListingsModel *songs);
@@ -84,10 +86,6 @@ public:
     void setIndex(int index);
     QString contextType() const { return m_contextType; }
     void setContextType(const QString &type);
-    QJsonValue parentEntityId() const { return m_parentId; }
-    void setParentEntityId(const QJsonValue &id);
-    QJsonValue parentEntityJSON() const { return m_parentJSON; }
-    void setParentEntityJSON(const QJsonValue &json);
     bool editable() const { return m_editable; }
     void setEditable(bool value);
     bool compact() const { return m_compact; }
@@ -190,8 +188,6 @@ private:
     QJsonValue m_entityId;
     quint64 m_generation = 0;
     QString m_contextType;
-    QJsonValue m_parentId;
-    QJsonValue m_parentJSON;
     bool m_editable = false;
     bool m_compact = false;
     bool m_showSongImage = true;

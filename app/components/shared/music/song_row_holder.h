@@ -1,10 +1,11 @@
 #pragma once
-// What a list of song rows gives its rows: how it reloads, and how a row
+// What a list of song rows gives its rows: the entity it belongs to, how it reloads, and how a row
 // that is swiped away leaves the list at once and comes back when the
 // platform refused the removal. The playlist view and the play queue
 // implement it.
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,6 +19,10 @@ class SongRowHolder : public QObject {
 public:
     using QObject::QObject;
 
+    // The entity the list belongs to (a playlist), which a row's play and
+    // removal name: its id as it came, and its listing.
+    virtual QJsonValue parentEntityId() const { return QJsonValue::Undefined; }
+    virtual QJsonObject parentEntity() const { return {}; }
     // Reloads the list that holds the rows.
     virtual QCoro::Task<void> refreshParent() { co_return; }
     // The row at `index` leaves the list now (a removal was sent for it).

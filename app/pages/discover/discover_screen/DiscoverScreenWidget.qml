@@ -21,7 +21,6 @@ CustomPageScaffold {
 
     pageKey: pageName
     pageName: RouteNames.discover
-    showBottomNavigationBar: !discover.isSwipeableMediaViewShowing
     dismissBottomPlayer: false
     backSwipeActionCallback: () => discover.onPageBackSwipeAction()
     forwardSwipeActionCallback: () => discover.onPageForwardSwipeAction()

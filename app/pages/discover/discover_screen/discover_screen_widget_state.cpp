@@ -1,5 +1,7 @@
 #include "pages/discover/discover_screen/discover_screen_widget_state.h"
 
+#include "common/models/discover_values.h"
+#include "components/shared/music/listing.h"
 #include "common/actions/discover/discover_actions.h"
 #include "common/constants/constants.h"
 #include "common/notifiers/app_state.h"
@@ -36,18 +38,18 @@ QString discoverScreenHeaderText()
 
 int discoverScreenTabIndexOf(const QString &pathValue)
 {
-    const QJsonArray tabs = DiscoverConstants::allTabs();
+    const QList<DiscoverTab> tabs = DiscoverTab::all();
     for (int i = 0; i < tabs.size(); ++i)
-        if (tabs.at(i).toObject().value(QLatin1String("pathValue")).toString() == pathValue)
+        if (tabs.at(i).pathValue == pathValue)
             return i;
     return -1;
 }
 
 QJsonObject discoverScreenHottestToday()
 {
-    for (const QJsonValue &f : DiscoverConstants::dropDownFilters())
-        if (f.toObject().value(QLatin1String("title")).toString() == QLatin1String("Hottest Today"))
-            return f.toObject();
+    for (const DiscoverPreset::Entry &entry : DiscoverPreset::all())
+        if (entry.preset.title == QLatin1String("Hottest Today"))
+            return entry.json.toObject();
     return {};
 }
 
@@ -170,8 +172,8 @@ void DiscoverScreenWidgetState::discoverChanged()
 QStringList DiscoverScreenWidgetState::tabTitles() const
 {
     QStringList titles;
-    for (const QJsonValue &t : DiscoverConstants::allTabs())
-        titles.append(t.toObject().value(QLatin1String("title")).toString());
+    for (const DiscoverTab &tab : DiscoverTab::all())
+        titles.append(tab.title);
     return titles;
 }
 
@@ -189,10 +191,7 @@ int DiscoverScreenWidgetState::highlightedTabIndex() const
 
 QStringList DiscoverScreenWidgetState::subNouns() const
 {
-    QStringList names;
-    for (const QJsonValue &entry : FiltersState::instance().discoverSubNounsList())
-        names.append(entry.toObject().value(QLatin1String("name")).toString());
-    return names;
+    return discoverSubNounNames(FiltersState::instance().discoverSubNounsList());
 }
 
 bool DiscoverScreenWidgetState::showSubNouns() const
@@ -242,7 +241,7 @@ QString DiscoverScreenWidgetState::emptyText() const
 {
     const DiscoverState &s = discoverScreenState();
     const QString subNoun = selectedSubNoun();
-    const QString tabTitle = s.selectedTab().value(QLatin1String("title")).toString();
+    const QString tabTitle = s.selectedTabTitle();
     if (s.isShowingSearchResults()) {
         const std::optional<DiscoverFiltersModel> &filters = s.localDiscoverFiltersModel();
         const bool fromTab = filters && filters->requestInitiatedFromSelectingTab;
@@ -292,7 +291,7 @@ void DiscoverScreenWidgetState::selectTab(int index)
     // pending would replace the tab's results with every kind's.
     discoverScreenActions().cancelPendingSearch();
     resetDiscoverAppLinkingData();
-    const QString path = tabs.at(index).toObject().value(QLatin1String("pathValue")).toString();
+    const QString path = DiscoverTab::fromJson(tabs.at(index)).pathValue;
     const bool favorites = path == QLatin1String("favorites_feed_tab");
     if (!isListViewSelected() && favorites) {
         toggleListingsViewStyle();
@@ -387,7 +386,7 @@ void DiscoverScreenWidgetState::loadDataSpecificToAppLinkingUrl()
         self->m_screenModel->setSearchText(QString());
         if (link->selectedAppLinkingDiscoverTab.isObject() || link->selectedAppLinkingDiscoverTab.isString()) {
             QString path = link->selectedAppLinkingDiscoverTab.isObject()
-                ? link->selectedAppLinkingDiscoverTab.toObject().value(QLatin1String("pathValue")).toString()
+                ? DiscoverTab::fromJson(link->selectedAppLinkingDiscoverTab).pathValue
                 : link->selectedAppLinkingDiscoverTab.toString();
             if (path == QLatin1String("playlists"))
                 path = QStringLiteral("playlists_tab");
@@ -418,7 +417,7 @@ void DiscoverScreenWidgetState::showSingleEntityViewPageForSingleResult()
         s.setSingleEntityViewShowing(true);
         s.setSingleEntityViewAlreadyShown(true);
         const QJsonObject listing = s.listingsJSON().first().toObject();
-        const QString type = listing.value(QLatin1String("entity")).toObject().value(QLatin1String("type")).toString();
+        const QString type = Listing(listing).entityType();
         // A type without a quick view, or one whose view is not there, opens nothing.
         const std::optional<QString> sheet = Utils::singleEntityViewDropupView(type);
         if (!sheet || !ViewRegistry::instance().contains(*sheet)) {

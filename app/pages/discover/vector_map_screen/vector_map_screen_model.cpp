@@ -1,6 +1,8 @@
 #include "pages/discover/vector_map_screen/vector_map_screen_model.h"
 
 #include "common/constants/constants.h"
+#include "common/models/discover_values.h"
+#include "common/models/json_fields.h"
 #include "common/models/reply_values.h"
 #include "common/notifiers/filters_state.h"
 #include "ff/window_metrics.h"
@@ -15,6 +17,7 @@
 #include "common/utils/snack_bar_helper.h"
 #include "common/utils/utils_grids.h"
 #include "common/utils/utils_preferences.h"
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "components/shared/music/listings_model.h"
 #include "ff/frame_scheduler.h"
 #include "ff/haptic_feedback.h"
@@ -33,14 +36,6 @@ std::optional<QString> vectorMapNonEmpty(const std::optional<QString> &text)
     return std::nullopt;
 }
 
-QString vectorMapLocationText(const QJsonValue &location)
-{
-    if (location.isString())
-        return location.toString();
-    if (location.isObject())
-        return location.toObject().value(QLatin1String("name")).toString();
-    return {};
-}
 
 } // namespace
 
@@ -64,20 +59,29 @@ VectorMapScreenModel::VectorMapScreenModel(QObject *parent)
     connect(this, &VectorMapScreenModel::listingsStateChanged, m_pageContext, &ListingPageContext::playableEntitiesChanged);
 }
 
-void VectorMapScreenModel::setPreselectedMarkerJSON(const QJsonValue &v)
+void VectorMapScreenModel::setPreselectedMarkerJSON(const QVariant &v)
 {
-    if (v == m_preselectedMarker)
+    const QJsonValue marker = MediaSheet::toJson(v);
+    // A marker opens the listings of its name; one without a name opens nothing.
+    const std::optional<QString> name =
+        marker.isObject() ? std::optional<QString>(JsonFields::textOr(marker.toObject().value(QLatin1String("name"))))
+                          : std::nullopt;
+    if (name == m_preselectedMarkerName)
         return;
-    m_preselectedMarker = v;
+    m_preselectedMarkerParam = name ? QVariant(marker.toObject().toVariantMap()) : QVariant();
+    m_preselectedMarkerName = name;
     m_parametersDirty = isInitialized();
     Q_EMIT parametersChanged();
 }
 
-void VectorMapScreenModel::setPreselectedRegionLatLngJSON(const QJsonValue &v)
+void VectorMapScreenModel::setPreselectedRegionLatLngJSON(const QVariant &v)
 {
-    if (v == m_preselectedRegion)
+    const QJsonValue point = MediaSheet::toJson(v);
+    const std::optional<MapPoint> read = point.isObject() ? MapPoint::fromJson(point.toObject()) : std::nullopt;
+    if (read == m_preselectedPoint)
         return;
-    m_preselectedRegion = v;
+    m_preselectedRegionParam = read ? QVariant(point.toObject().toVariantMap()) : QVariant();
+    m_preselectedPoint = read;
     m_parametersDirty = isInitialized();
     Q_EMIT parametersChanged();
 }
@@ -97,14 +101,12 @@ QString VectorMapScreenModel::title() const
     return noun ? Formatters::capitalizeString(*noun) : QStringLiteral("Artists Map");
 }
 
-QString VectorMapScreenModel::locationName() const { return vectorMapLocationText(m_filters.locationFilter); }
+QString VectorMapScreenModel::locationName() const { return discoverLocationName(m_filters.locationFilter); }
 
 QString VectorMapScreenModel::filtersLine() const
 {
-    const QString preset = m_filters.standardFilter.isObject()
-                               ? Formatters::capitalizeString(
-                                     m_filters.standardFilter.toObject().value(QLatin1String("title")).toString())
-                               : QString();
+    const std::optional<DiscoverPreset> standard = DiscoverPreset::fromJson(m_filters.standardFilter);
+    const QString preset = standard ? Formatters::capitalizeString(standard->title) : QString();
     if (!preset.isEmpty() && !m_summary.isEmpty())
         return preset + QStringLiteral(" · ") + m_summary;
     return preset.isEmpty() ? m_summary : preset;
@@ -129,7 +131,7 @@ void VectorMapScreenModel::initState(QObject *context)
         if (!self || !self->isLive())
             return;
         self->m_defaultListingsCount = Utils::calculateDefaultListingsCountForGrid();
-        const bool noParameters = !self->m_preselectedMarker.isObject() && !self->m_preselectedRegion.isObject()
+        const bool noParameters = !self->m_preselectedMarkerName && !self->m_preselectedPoint
                                   && self->m_preselectedLocationParam.isEmpty();
         if (noParameters) {
             self->getDiscoverListingsData();
@@ -156,12 +158,10 @@ void VectorMapScreenModel::mapReadyHook() { applyPreselection(); }
 
 void VectorMapScreenModel::applyPreselection()
 {
-    if (m_preselectedMarker.isObject()) {
-        onMarkerTap(m_preselectedMarker.toObject().toVariantMap());
-    } else if (m_preselectedRegion.isObject()) {
-        const QJsonObject point = m_preselectedRegion.toObject();
-        onPolygonTap(point.value(QLatin1String("latitude")).toDouble(),
-                     point.value(QLatin1String("longitude")).toDouble());
+    if (m_preselectedMarkerName) {
+        openMarker(*m_preselectedMarkerName);
+    } else if (m_preselectedPoint) {
+        onPolygonTap(m_preselectedPoint->latitude, m_preselectedPoint->longitude);
     } else if (!m_preselectedLocationParam.isEmpty()) {
         m_preselectedLocationName = m_preselectedLocationParam;
         QPointer<VectorMapScreenModel> self(this);
@@ -204,9 +204,9 @@ DiscoverFiltersModel VectorMapScreenModel::tabSelectedCopy() const
 void VectorMapScreenModel::setDefaultFilters()
 {
     DiscoverFiltersModel defaults;
-    for (const QJsonValue &preset : DiscoverConstants::dropDownFilters()) {
-        if (preset.toObject().value(QLatin1String("time")).toString() == QLatin1String("today")) {
-            defaults.standardFilter = preset;
+    for (const DiscoverPreset::Entry &entry : DiscoverPreset::all()) {
+        if (entry.preset.time == QLatin1String("today")) {
+            defaults.standardFilter = entry.json;
             break;
         }
     }
@@ -244,12 +244,11 @@ void VectorMapScreenModel::loadLocationListings(const QString &name)
     }, this);
 }
 
-void VectorMapScreenModel::onMarkerTap(const QVariantMap &entry)
+void VectorMapScreenModel::onMarkerTap(const MapMarker &marker) { openMarker(marker.name); }
+
+void VectorMapScreenModel::openMarker(const QString &name)
 {
-    if (!isLive())
-        return;
-    const QString name = entry.value(QStringLiteral("name")).toString();
-    if (name.isEmpty())
+    if (!isLive() || name.isEmpty())
         return;
     HapticFeedback::instance().lightImpact();
     loadLocationListings(name);
@@ -272,7 +271,7 @@ void VectorMapScreenModel::setSelectedFilters(const DiscoverFiltersModel &next)
         return;
     const auto jsonText = [](const QJsonValue &v) { return QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact); };
     if (jsonText(next.standardFilter) == jsonText(m_filters.standardFilter)
-        && vectorMapLocationText(next.locationFilter) == vectorMapLocationText(m_filters.locationFilter)
+        && discoverLocationName(next.locationFilter) == discoverLocationName(m_filters.locationFilter)
         && next.genreFilter.value_or(QString()) == m_filters.genreFilter.value_or(QString())
         && next.instrumentFilter.value_or(QString()) == m_filters.instrumentFilter.value_or(QString())
         && next.subNoun.value_or(QString()) == m_filters.subNoun.value_or(QString())
@@ -332,13 +331,13 @@ QCoro::Task<std::optional<ApiMap>> VectorMapScreenModel::getDiscoverRequestParam
     if (!self || !path)
         co_return std::nullopt;
     ApiMap params;
-    const QJsonObject preset = filters.standardFilter.toObject();
     // Only the ranking and the time of the preset: the has-flags are discover's own.
     // A preset without one holds null there, which is no value to send.
-    for (const QString &key : {QStringLiteral("ranking"), QStringLiteral("time")}) {
-        const QJsonValue value = preset.value(key);
-        if (value.isString() && !value.toString().isEmpty())
-            params.set(key, value.toString());
+    if (const std::optional<DiscoverPreset> preset = DiscoverPreset::fromJson(filters.standardFilter)) {
+        if (preset->ranking)
+            params.set(QStringLiteral("ranking"), *preset->ranking);
+        if (preset->time)
+            params.set(QStringLiteral("time"), *preset->time);
     }
     params.set(QStringLiteral("enforce_has_music"), filters.enforceHasMusic);
     params.set(QStringLiteral("path"), QStringLiteral("/") + *path);

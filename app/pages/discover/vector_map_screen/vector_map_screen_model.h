@@ -7,6 +7,7 @@
 
 #include "common/utils/paged_listings.h"
 #include "common/models/discover_filters_model.h"
+#include "common/models/map_values.h"
 #include "common/services/api_payload.h"
 #include "components/discover/map/artists_map_state.h"
 #include "components/shared/music/listing_page_context.h"
@@ -37,8 +38,10 @@ private:
 class VectorMapScreenModel : public ArtistsMapState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue preselectedMarkerJSON READ preselectedMarkerJSON WRITE setPreselectedMarkerJSON NOTIFY parametersChanged)
-    Q_PROPERTY(QJsonValue preselectedRegionLatLngJSON READ preselectedRegionLatLngJSON WRITE setPreselectedRegionLatLngJSON NOTIFY parametersChanged)
+    // The route's parameters as they came: the marker ({name, ...}) or the
+    // point ({latitude, longitude}) the page starts on, read once.
+    Q_PROPERTY(QVariant preselectedMarkerJSON READ preselectedMarkerJSON WRITE setPreselectedMarkerJSON NOTIFY parametersChanged)
+    Q_PROPERTY(QVariant preselectedRegionLatLngJSON READ preselectedRegionLatLngJSON WRITE setPreselectedRegionLatLngJSON NOTIFY parametersChanged)
     Q_PROPERTY(QString preselectedLocationName READ preselectedLocationName WRITE setPreselectedLocationName NOTIFY parametersChanged)
     Q_PROPERTY(QString title READ title NOTIFY filtersChanged)
     Q_PROPERTY(QString locationName READ locationName NOTIFY filtersChanged)
@@ -62,10 +65,13 @@ public:
 
     explicit VectorMapScreenModel(QObject *parent = nullptr);
 
-    QJsonValue preselectedMarkerJSON() const { return m_preselectedMarker; }
-    void setPreselectedMarkerJSON(const QJsonValue &v);
-    QJsonValue preselectedRegionLatLngJSON() const { return m_preselectedRegion; }
-    void setPreselectedRegionLatLngJSON(const QJsonValue &v);
+    QVariant preselectedMarkerJSON() const { return m_preselectedMarkerParam; }
+    void setPreselectedMarkerJSON(const QVariant &v);
+    QVariant preselectedRegionLatLngJSON() const { return m_preselectedRegionParam; }
+    void setPreselectedRegionLatLngJSON(const QVariant &v);
+    // The marker's name and the point the page starts on, when the route gave them.
+    std::optional<QString> preselectedMarkerName() const { return m_preselectedMarkerName; }
+    std::optional<MapPoint> preselectedPoint() const { return m_preselectedPoint; }
     QString preselectedLocationName() const { return m_preselectedLocationParam; }
     void setPreselectedLocationName(const QString &v);
 
@@ -88,7 +94,7 @@ public:
     const DiscoverFiltersModel &filters() const { return m_filters; }
 
     void onPolygonTap(double latitude, double longitude) override;
-    void onMarkerTap(const QVariantMap &entry) override;
+    void onMarkerTap(const MapMarker &marker) override;
 
     Q_INVOKABLE void selectSubNoun(const QString &name);
     Q_INVOKABLE void toggleListingsViewStyle();
@@ -121,13 +127,17 @@ private:
     QCoro::Task<void> refresh();
     void applyPreselection();
     void loadLocationListings(const QString &name);
+    // A marker of that name was tapped or given by the route.
+    void openMarker(const QString &name);
     void setDefaultFilters();
     void loadListings();
     void addSubNouns(const QStringList &names, bool clearList);
     DiscoverFiltersModel tabSelectedCopy() const;
 
-    QJsonValue m_preselectedMarker = QJsonValue::Undefined;
-    QJsonValue m_preselectedRegion = QJsonValue::Undefined;
+    QVariant m_preselectedMarkerParam;
+    QVariant m_preselectedRegionParam;
+    std::optional<QString> m_preselectedMarkerName;
+    std::optional<MapPoint> m_preselectedPoint;
     QString m_preselectedLocationParam;
     bool m_parametersDirty = false;
 

@@ -1,5 +1,8 @@
 #include "pages/library/profile_playlists_screen/profile_playlists_screen_model.h"
 
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "components/shared/music/listing.h"
+
 #include "common/firebase/firebase_analytics_utils.h"
 #include "ff/window_metrics.h"
 #include "common/services/api_reply.h"
@@ -33,22 +36,25 @@ ProfilePlaylistsScreenModel::ProfilePlaylistsScreenModel(QObject *parent)
     connect(&WindowMetrics::instance(), &WindowMetrics::deviceOrientationChanged, this, &ProfilePlaylistsScreenModel::onDeviceOrientationChange);
 }
 
+void ProfilePlaylistsScreenModel::setProfileJSONValue(const QVariant &value) { setProfileJSON(MediaSheet::toJson(value)); }
+
 void ProfilePlaylistsScreenModel::setProfileJSON(const QJsonValue &profileJSON)
 {
     if (m_profileJSON == profileJSON)
         return;
     m_profileJSON = profileJSON;
+    m_profile = Listing(profileJSON.toObject());
     Q_EMIT profileJSONChanged();
 }
 
 QString ProfilePlaylistsScreenModel::profileKeyword() const
 {
-    return m_profileJSON.toObject().value(QLatin1String("entity")).toObject().value(QLatin1String("keyword")).toString();
+    return m_profile.entity().keyword;
 }
 
 QString ProfilePlaylistsScreenModel::profileTitle() const
 {
-    return m_profileJSON.toObject().value(QLatin1String("title")).toString();
+    return m_profile.title();
 }
 
 void ProfilePlaylistsScreenModel::initState(QObject *)

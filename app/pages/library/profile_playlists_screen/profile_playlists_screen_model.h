@@ -6,6 +6,7 @@
 // generation, so a page asked for before it is never appended after the new
 // first page; a failed page is asked for again; a short page ends the paging.
 
+#include "components/shared/music/listing.h"
 #include "components/shared/music/profile_listing_screen_model.h"
 
 #include <QCoroQmlTask>
@@ -27,7 +28,7 @@ private:
 class ProfilePlaylistsScreenModel : public ProfileListingScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QJsonValue profileJSON READ profileJSON WRITE setProfileJSON NOTIFY profileJSONChanged)
+    Q_PROPERTY(QVariant profileJSON READ profileJSONValue WRITE setProfileJSONValue NOTIFY profileJSONChanged)
     Q_PROPERTY(QString profileTitle READ profileTitle NOTIFY profileJSONChanged)
     Q_PROPERTY(int offset READ offset NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)
@@ -38,6 +39,9 @@ public:
 
     QJsonValue profileJSON() const { return m_profileJSON; }
     void setProfileJSON(const QJsonValue &profileJSON);
+    // The route's value as the view has it.
+    QVariant profileJSONValue() const { return profileJSON().toVariant(); }
+    void setProfileJSONValue(const QVariant &value);
     QString profileKeyword() const;
     QString profileTitle() const;
     int offset() const { return paged().currentPage().offset; }
@@ -61,5 +65,7 @@ private:
     void onDeviceOrientationChange();
 
     QJsonValue m_profileJSON;
+    // The profile's listing read once.
+    Listing m_profile;
     int m_deviceOrientation = 0;
 };

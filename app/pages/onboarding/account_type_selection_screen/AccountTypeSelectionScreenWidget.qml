@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Components
@@ -29,7 +30,9 @@ OnboardingFormFrame {
         height: 0
     }
 
-    readonly property bool loading: typeModel.accountTypes.length === 0
+    readonly property bool loading: typeModel.accountTypeTitles.length === 0
+    readonly property int selectedIndex: typeModel.selectedIndex
+    function selectAccountType(index: int) { typeModel.selectAccountType(index) }
 
     FFSpinner {
         objectName: "loadingSpinner"
@@ -39,14 +42,15 @@ OnboardingFormFrame {
         height: 23
     }
     Repeater {
-        model: page.loading && !page.large ? [] : typeModel.accountTypes
+        model: page.loading && !page.large ? [] : typeModel.accountTypeTitles
         delegate: OnboardingSelectionTile {
-            required property var modelData
+            id: tile
+            required property string modelData
             required property int index
             width: parent ? parent.width : 0
-            title: modelData.title !== undefined ? String(modelData.title) : ""
-            selected: index === typeModel.selectedIndex
-            onTapped: typeModel.selectAccountType(index)
+            title: tile.modelData
+            selected: tile.index === page.selectedIndex
+            onTapped: page.selectAccountType(tile.index)
         }
     }
     OnboardingPrimaryButton {

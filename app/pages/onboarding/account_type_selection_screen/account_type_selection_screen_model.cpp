@@ -16,12 +16,20 @@ int AccountTypeSelectionScreenModel::selectedIndex() const
 {
     if (!m_selected)
         return -1;
-    const QJsonValue value = m_selected->value(QStringLiteral("value"));
-    for (qsizetype i = 0; i < m_accountTypes.size(); ++i) {
-        if (m_accountTypes.at(i).toObject().value(QStringLiteral("value")) == value)
+    const QString value = AccountTypeOption::fromJson(*m_selected).value;
+    for (qsizetype i = 0; i < m_options.size(); ++i) {
+        if (m_options.at(i).value == value)
             return int(i);
     }
     return -1;
+}
+
+QStringList AccountTypeSelectionScreenModel::accountTypeTitles() const
+{
+    QStringList titles;
+    for (const AccountTypeOption &option : m_options)
+        titles.append(option.title);
+    return titles;
 }
 
 void AccountTypeSelectionScreenModel::selectAccountType(int index)
@@ -41,6 +49,9 @@ QCoro::Task<void> AccountTypeSelectionScreenModel::getAccountTypes()
         co_return;
     if (reply.raw().isArray()) {
         m_accountTypes = reply.raw().toArray();
+        m_options.clear();
+        for (const QJsonValue &entry : std::as_const(m_accountTypes))
+            m_options.append(AccountTypeOption::fromJson(entry.toObject()));
         Q_EMIT accountTypesChanged();
         Q_EMIT selectionChanged();
         co_return;

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ondrix.Kit
 import Ondrix.Components
@@ -29,7 +30,11 @@ OnboardingFormFrame {
         height: 0
     }
 
-    readonly property bool loading: specializationModel.specializations.length === 0
+    readonly property bool loading: specializationModel.specializationTitles.length === 0
+    // The picked values: a tile reads them again when they change.
+    readonly property var selectedValues: specializationModel.selectedValues
+    function isSelected(index: int): bool { return specializationModel.isSelected(index) }
+    function toggle(index: int) { specializationModel.toggleSpecializationSelection(index) }
 
     FFSpinner {
         objectName: "loadingSpinner"
@@ -39,14 +44,15 @@ OnboardingFormFrame {
         height: 23
     }
     Repeater {
-        model: specializationModel.specializations
+        model: specializationModel.specializationTitles
         delegate: OnboardingSelectionTile {
-            required property var modelData
+            id: tile
+            required property string modelData
             required property int index
             width: parent ? parent.width : 0
-            title: modelData.title !== undefined ? String(modelData.title) : ""
-            selected: specializationModel.selectedValues.length >= 0 && specializationModel.isSelected(index)
-            onTapped: specializationModel.toggleSpecializationSelection(index)
+            title: tile.modelData
+            selected: page.selectedValues.length >= 0 && page.isSelected(tile.index)
+            onTapped: page.toggle(tile.index)
         }
     }
     OnboardingPrimaryButton {

@@ -22,7 +22,15 @@ QString SpecializationSelectionScreenModel::valueAt(int index) const
 {
     if (index < 0 || index >= m_specializations.size())
         return {};
-    return scalarText(m_specializations.at(index).toObject().value(QStringLiteral("value"))).value_or(QString());
+    return m_specializations.at(index).value;
+}
+
+QStringList SpecializationSelectionScreenModel::specializationTitles() const
+{
+    QStringList titles;
+    for (const SpecializationOption &option : m_specializations)
+        titles.append(option.title);
+    return titles;
 }
 
 bool SpecializationSelectionScreenModel::isSelected(int index) const
@@ -51,7 +59,13 @@ QCoro::Task<void> SpecializationSelectionScreenModel::getSpecializations()
     if (!self || self->isDisposed())
         co_return;
     if (reply.raw().isArray()) {
-        m_specializations = reply.raw().toArray();
+        m_specializations.clear();
+        for (const QJsonValue &entry : reply.raw().toArray()) {
+            SpecializationOption option = SpecializationOption::fromJson(entry.toObject());
+            // A value sent as a number or a flag is picked as its text.
+            option.value = scalarText(entry.toObject().value(QLatin1String("value"))).value_or(QString());
+            m_specializations.append(option);
+        }
         Q_EMIT specializationsChanged();
         Q_EMIT selectionChanged();
         co_return;

@@ -1,25 +1,25 @@
 #pragma once
 // The specializations of a new account, any number of them.
 
+#include "common/models/profile_values.h"
 #include "pages/onboarding/registration_step_model.h"
 
-#include <QJsonArray>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class SpecializationSelectionScreenModel : public RegistrationStepModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList specializations READ specializationsForView NOTIFY specializationsChanged)
+    // The titles of the reply's specializations, in order.
+    Q_PROPERTY(QStringList specializationTitles READ specializationTitles NOTIFY specializationsChanged)
     // The selected values, in the order they were picked.
     Q_PROPERTY(QStringList selectedValues READ selectedValues NOTIFY selectionChanged)
 
 public:
     explicit SpecializationSelectionScreenModel(QObject *parent = nullptr);
 
-    QJsonArray specializations() const { return m_specializations; }
-    QVariantList specializationsForView() const { return m_specializations.toVariantList(); }
+    const QList<SpecializationOption> &specializations() const { return m_specializations; }
+    QStringList specializationTitles() const;
     QStringList selectedValues() const { return m_selected; }
 
     // Adds the entry's value, or removes it when it is already selected.
@@ -38,6 +38,6 @@ protected:
 private:
     QString valueAt(int index) const;
 
-    QJsonArray m_specializations;
+    QList<SpecializationOption> m_specializations;
     QStringList m_selected;
 };

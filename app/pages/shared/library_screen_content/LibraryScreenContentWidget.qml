@@ -20,7 +20,6 @@ CustomPageScaffold {
     readonly property real sidePadding: GlobalConstants.pageLeftRightPadding
 
     pageKey: pageName
-    showBottomNavigationBar: !contentModel.isSwipeableMediaViewShowing
     dismissBottomPlayer: false
     backSwipeActionCallback: () => contentModel.onPageBackSwipeAction()
     forwardSwipeActionCallback: () => contentModel.onPageForwardSwipeAction()

@@ -1,5 +1,7 @@
 #include "pages/shared/library_screen_content/library_screen_content_model.h"
 
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
 #include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "common/actions/api/global_api_actions.h"
@@ -103,6 +105,8 @@ void LibraryScreenContentModel::initState(QObject *)
 }
 
 void LibraryScreenContentModel::disposeState() { m_initialized = false; }
+
+void LibraryScreenContentModel::setProfileJSONValue(const QVariant &value) { setProfileJSON(MediaSheet::toJson(value)); }
 
 void LibraryScreenContentModel::setProfileJSON(const QJsonValue &profileJSON)
 {

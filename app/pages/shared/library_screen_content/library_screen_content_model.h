@@ -39,7 +39,7 @@ class LibraryScreenContentModel : public ListingScreenModel {
     QML_ELEMENT
     // Set by the view: the profile whose library is shown (none for the own
     // library or an app link) and the page name of the placing screen.
-    Q_PROPERTY(QJsonValue profileJSON READ profileJSON WRITE setProfileJSON NOTIFY profileJSONChanged)
+    Q_PROPERTY(QVariant profileJSON READ profileJSONValue WRITE setProfileJSONValue NOTIFY profileJSONChanged)
 
     Q_PROPERTY(QStringList libraryTabs READ libraryTabs NOTIFY stateChanged)
     Q_PROPERTY(QStringList libraryTabTitles READ libraryTabTitles NOTIFY stateChanged)
@@ -65,6 +65,9 @@ public:
 
     QJsonValue profileJSON() const { return m_profileJSON; }
     void setProfileJSON(const QJsonValue &profileJSON);
+    // The route's value as the view has it.
+    QVariant profileJSONValue() const { return profileJSON().toVariant(); }
+    void setProfileJSONValue(const QVariant &value);
 
     QStringList libraryTabs() const { return m_libraryTabs; }
     QStringList libraryTabTitles() const;

@@ -356,8 +356,6 @@ CustomPageScaffold {
                 songs: cell.screen?.songs ?? null
                 index: cell.index
                 contextType: "playlist"
-                parentEntityId: cell.screen?.playlistId ?? null
-                parentEntityJSON: cell.screen?.playlist ?? null
                 editable: cell.screen?.isOwnPlaylist ?? false
                 holder: cell.screen?.songRowHolder ?? null
                 dragTarget: cell.screen?.isOwnPlaylist ? row : null

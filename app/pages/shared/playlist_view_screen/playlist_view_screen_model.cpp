@@ -1,5 +1,7 @@
 #include "pages/shared/playlist_view_screen/playlist_view_screen_model.h"
 
+#include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+
 #include "common/actions/api/global_api_actions.h"
 #include "common/app_tour/app_tour_utils.h"
 #include "common/firebase/firebase_analytics_utils.h"
@@ -54,6 +56,10 @@ QJsonValue playlistViewIdValue(const QVariant &id)
 
 PlaylistSongRowHolder::PlaylistSongRowHolder(PlaylistViewScreenModel *screen) : SongRowHolder(screen), m_screen(screen) {}
 
+QJsonValue PlaylistSongRowHolder::parentEntityId() const { return playlistViewIdValue(m_screen->playlistId()); }
+
+QJsonObject PlaylistSongRowHolder::parentEntity() const { return m_screen->playlist(); }
+
 QCoro::Task<void> PlaylistSongRowHolder::refreshParent() { co_await m_screen->loadById(); }
 
 void PlaylistSongRowHolder::removeSongOnIndex(int index)
@@ -87,6 +93,8 @@ void PlaylistViewScreenModel::setRoutePlaylistId(const QVariant &id)
     m_routePlaylistId = id;
     Q_EMIT routeChanged();
 }
+
+void PlaylistViewScreenModel::setRoutePlaylistJSONValue(const QVariant &value) { setRoutePlaylistJSON(MediaSheet::toJson(value)); }
 
 void PlaylistViewScreenModel::setRoutePlaylistJSON(const QJsonValue &json)
 {

@@ -36,6 +36,8 @@ class PlaylistSongRowHolder : public SongRowHolder {
     Q_OBJECT
 public:
     explicit PlaylistSongRowHolder(PlaylistViewScreenModel *screen);
+    QJsonValue parentEntityId() const override;
+    QJsonObject parentEntity() const override;
     QCoro::Task<void> refreshParent() override;
     void removeSongOnIndex(int index) override;
     void restoreSongOnIndex(int index, const QJsonObject &song) override;
@@ -49,7 +51,7 @@ class PlaylistViewScreenModel : public FFModel {
     QML_ELEMENT
     // Route parameters, set by the view before the model starts.
     Q_PROPERTY(QVariant routePlaylistId READ routePlaylistId WRITE setRoutePlaylistId NOTIFY routeChanged)
-    Q_PROPERTY(QJsonValue routePlaylistJSON READ routePlaylistJSON WRITE setRoutePlaylistJSON NOTIFY routeChanged)
+    Q_PROPERTY(QVariant routePlaylistJSON READ routePlaylistJSONValue WRITE setRoutePlaylistJSONValue NOTIFY routeChanged)
     Q_PROPERTY(QString appLinkingPlaylistKeyword READ appLinkingPlaylistKeyword WRITE setAppLinkingPlaylistKeyword NOTIFY routeChanged)
     Q_PROPERTY(QString appLinkingPlaylistCreatorKeyword READ appLinkingPlaylistCreatorKeyword WRITE setAppLinkingPlaylistCreatorKeyword NOTIFY routeChanged)
 
@@ -92,6 +94,9 @@ public:
     void setRoutePlaylistId(const QVariant &id);
     QJsonValue routePlaylistJSON() const { return m_routePlaylistJSON; }
     void setRoutePlaylistJSON(const QJsonValue &json);
+    // The route's value as the view has it.
+    QVariant routePlaylistJSONValue() const { return routePlaylistJSON().toVariant(); }
+    void setRoutePlaylistJSONValue(const QVariant &value);
     QString appLinkingPlaylistKeyword() const { return m_playlistKeyword; }
     void setAppLinkingPlaylistKeyword(const QString &keyword);
     QString appLinkingPlaylistCreatorKeyword() const { return m_creatorKeyword; }

@@ -12,8 +12,6 @@ Item {
     property string source
     property bool paused: false
 
-    readonly property var player: playerLoader.item ? playerLoader.item.player : null
-
     clip: true
 
     Loader {
@@ -24,7 +22,6 @@ Item {
             id: holder
             // The loader's parent: the preview this player plays in.
             readonly property InlineVideoPreview preview: holder.parent ? holder.parent.parent as InlineVideoPreview : null
-            readonly property alias player: mediaPlayer
             MediaPlayer {
                 id: mediaPlayer
                 source: holder.preview?.source ?? ""
@@ -37,19 +34,20 @@ Item {
                 fillMode: VideoOutput.PreserveAspectCrop
             }
             Component.onCompleted: if (holder.preview && !holder.preview.paused) mediaPlayer.play()
+            Connections {
+                target: holder.preview
+                function onPausedChanged() {
+                    if (holder.preview.paused && mediaPlayer.playbackState === MediaPlayer.PlayingState)
+                        mediaPlayer.pause()
+                    else if (!holder.preview.paused && mediaPlayer.playbackState === MediaPlayer.PausedState)
+                        mediaPlayer.play()
+                }
+            }
             // The player lets go of its output before either goes.
             Component.onDestruction: {
                 mediaPlayer.stop()
                 mediaPlayer.videoOutput = null
             }
         }
-    }
-    onPausedChanged: {
-        if (!root.player)
-            return
-        if (paused && root.player.playbackState === MediaPlayer.PlayingState)
-            root.player.pause()
-        else if (!paused && root.player.playbackState === MediaPlayer.PausedState)
-            root.player.play()
     }
 }

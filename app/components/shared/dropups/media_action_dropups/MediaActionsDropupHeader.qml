@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Ondrix.Kit
 import Ondrix.Common
 import Ondrix.Components
@@ -29,7 +29,7 @@ Column {
     readonly property bool titleScrolls: titleMeasure.advanceWidth > Math.min(textBoxWidth, width)
     readonly property alias titleItem: titleText
     readonly property alias subtitleItem: subtitleText
-    readonly property Item visualItem: visualLoader.item
+    readonly property Item visualItem: visualLoader.item as Item
 
     width: parent ? parent.width : 400
     spacing: 12
@@ -41,29 +41,43 @@ Column {
         width: 120
         height: 120
         sourceComponent: root.inlineVisualModel ? inlineVisual : artwork
+        // Over the artwork: a tap opens the image viewer.
+        FFTapArea {
+            id: visualTap
+            objectName: "visualTapArea"
+            anchors.fill: parent
+            z: 1
+            enabled: !root.inlineVisualModel && root.visualOpensViewer
+            cursorShape: visualTap.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            onActivated: root.openViewer()
+        }
+    }
+    // The loaded visual shows this header's values.
+    Binding {
+        target: visualLoader.item
+        property: "sheetModel"
+        value: root.inlineVisualModel
+        when: root.inlineVisualModel !== null && visualLoader.item !== null
+    }
+    Binding {
+        target: visualLoader.item
+        property: "url"
+        value: root.visualUrl
+        when: root.inlineVisualModel === null && visualLoader.item !== null
     }
     Component {
         id: inlineVisual
-        InlineVisualBox { sheetModel: root.inlineVisualModel }
+        InlineVisualBox {}
     }
     Component {
         id: artwork
-        MediaArtworkVisual {
-            url: root.visualUrl
-            radius: 20
-            FFTapArea {
-                objectName: "visualTapArea"
-                anchors.fill: parent
-                enabled: root.visualOpensViewer
-                cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                onActivated: {
-                    HapticFeedback.lightImpact()
-                    // Over the whole window, above the sheets.
-                    viewer.parent = Overlay.overlay
-                    viewer.open()
-                }
-            }
-        }
+        MediaArtworkVisual { radius: 20 }
+    }
+    function openViewer() {
+        HapticFeedback.lightImpact()
+        // Over the whole window, above the sheets.
+        viewer.parent = T.Overlay.overlay
+        viewer.open()
     }
     MediaImageViewerPopup {
         id: viewer

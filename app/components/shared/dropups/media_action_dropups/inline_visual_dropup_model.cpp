@@ -90,7 +90,7 @@ QList<MediaActionRow> VideoActionsDropupModel::buildRows() const { return MediaA
 QCoro::Task<void> VideoActionsDropupModel::runAction(QString key)
 {
     QPointer<VideoActionsDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
+    const QJsonValue id = entityId();
     if (key == QLatin1String("like")) {
         const std::optional<bool> liked = co_await sendLike(m_isLiked);
         if (!liked)

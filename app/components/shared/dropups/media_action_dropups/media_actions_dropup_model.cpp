@@ -4,6 +4,7 @@
 #include "common/actions/api/global_api_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/music_play_state.h"
+#include "common/models/reply_values.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -21,6 +22,7 @@
 #include "ff/haptic_feedback.h"
 #include "ff/nav/nav_request.h"
 
+#include <QHash>
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QUrl>
@@ -39,6 +41,9 @@ void MediaActionsDropupModel::setListing(const QJsonObject &listing)
         return;
     m_listing = listing;
     m_entity = entityOf(listing);
+    m_entityId = m_entity.value(QLatin1String("id"));
+    m_entityType = text(m_entity, QStringLiteral("type"));
+    m_entitySongIds = m_entity.value(QLatin1String("song_ids"));
     deriveState();
     Q_EMIT listingChanged();
     refresh();
@@ -273,7 +278,7 @@ QCoro::Task<void> MediaActionsDropupModel::playPage()
 QCoro::Task<void> MediaActionsDropupModel::playEntity(QString entityType)
 {
     QPointer<MediaActionsDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
+    const QJsonValue id = m_entityId;
     const bool isSong = entityType == QLatin1String("song");
     if (isSong ? MediaPlayerBridge::isPlayingSong(id) : MediaPlayerBridge::isCurrentEntity(entityType, id)) {
         co_await MediaPlayerBridge::playOrPauseSong();
@@ -328,7 +333,7 @@ QCoro::Task<void> MediaActionsDropupModel::runCollectionAction(QString key, Coll
         };
         co_await likeEntity(m_collectionLiked, entityType, hooks.onLiked, apply, hooks.awaitLike);
     } else if (key == QLatin1String("reviews")) {
-        NavRequest::reviews(entityType, entity().value(QLatin1String("id")), entity(), listing()).push();
+        NavRequest::reviews(entityType, m_entityId, entity(), listing()).push();
     } else if (key == QLatin1String("saveToPlaylist")) {
         co_await saveToPlaylist();
     } else if (key == QLatin1String("playQueue")) {
@@ -363,7 +368,7 @@ QCoro::Task<void> MediaActionsDropupModel::deletePlaylist(CollectionHooks hooks)
             },
             this);
     }
-    const DropupWidget sheet = PlaylistDeleteDropupModel::widget(entity().value(QLatin1String("id")), tellOpener);
+    const DropupWidget sheet = PlaylistDeleteDropupModel::widget(m_entityId, tellOpener);
     const QVariant result = co_await DropupUtils::showDropup(sheet, FFModel::view(), 0.5 * windowHeight());
     // A deleted playlist has nothing left to act on.
     if (hooks.closeAfterPlaylistDelete && result.toString() == PlaylistDeleteDropupModel::deletedResult() && self
@@ -391,7 +396,7 @@ QCoro::Task<void> MediaActionsDropupModel::deleteEntity(QString endpoint, QVaria
     QPointer<QObject> context(FFModel::view());
     QPointer<DropupRoute> route(sheet());
     const QString url = endpoint + QLatin1Char('/')
-                        + QString::fromUtf8(QUrl::toPercentEncoding(idText(entity().value(QLatin1String("id")))));
+                        + QString::fromUtf8(QUrl::toPercentEncoding(idText(m_entityId)));
     const ApiReply reply(co_await APIService::deleteRequest(url));
     if (!reply.success()) {
         if (self && self->mounted())
@@ -410,11 +415,11 @@ QCoro::Task<void> MediaActionsDropupModel::deleteEntity(QString endpoint, QVaria
 QCoro::Task<void> MediaActionsDropupModel::toggleSongInPlayQueue()
 {
     QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
+    const QJsonValue id = m_entityId;
     if (MediaPlayerBridge::isSongInPlayQueue(id))
         co_await GlobalAPIActions::removeOneSongFromPlayQueue(context, id);
     else
-        co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), text(entity(), QStringLiteral("type")),
+        co_await GlobalAPIActions::addItemToPlayQueue(context, id, entity(), m_entityType,
                                                       listing());
 }
 
@@ -429,64 +434,118 @@ void MediaActionsDropupModel::copySongLink()
     }
 }
 
-QCoro::Task<void> MediaActionsDropupModel::toggleSongPrivacy(bool *isPrivate)
+QCoro::Task<void> MediaActionsDropupModel::toggleSongPrivacy()
 {
     QPointer<MediaActionsDropupModel> self(this);
-    const QJsonValue id = entity().value(QLatin1String("id"));
+    const QJsonValue id = m_entityId;
     const std::function<bool()> stillShown = [self] { return self && self->mounted(); };
     const std::optional<bool> result = co_await MediaActionSets::toggleSongPrivate(id, stillShown);
     if (!result || !self)
         co_return;
-    *isPrivate = *result;
+    self->m_songPrivate = *result;
     self->refresh();
 }
 
-QCoro::Task<void> MediaActionsDropupModel::likeSong(bool liked, QVariant onLiked, std::function<void(bool)> apply)
+QCoro::Task<void> MediaActionsDropupModel::likeSong(QVariant onLiked)
 {
-    const QJsonValue id = entity().value(QLatin1String("id"));
+    const QJsonValue id = m_entityId;
     const QString type = QStringLiteral("song");
-    const std::optional<bool> result = co_await likeEntity(liked, type, onLiked, apply);
+    // Named: a temporary made in a co_await expression is freed twice by this compiler.
+    const std::function<void(bool)> apply = [this](bool liked) {
+        m_songLiked = liked;
+        refresh();
+    };
+    const std::optional<bool> result = co_await likeEntity(m_songLiked, type, onLiked, apply);
     if (result)
         MediaActionSets::storeLikeInPlayer(MediaActionSets::Playable::Song, id, *result);
+}
+
+bool MediaActionsDropupModel::songIsOwn() const { return isTrue(m_entity, QStringLiteral("is_own_song")); }
+
+void MediaActionsDropupModel::deriveSongState()
+{
+    if (songIsOwn())
+        m_songPrivate = isTrue(m_entity, QStringLiteral("private"));
+    m_songLiked = MediaActionSets::playableLiked(MediaActionSets::Playable::Song, m_entity);
+}
+
+QCoro::Task<bool> MediaActionsDropupModel::runSongAction(QString key, SongHooks hooks)
+{
+    using Screen = NavRequest::SongScreen;
+    // The owner's screens, each with the song's listing.
+    static const QHash<QString, Screen> ownerScreens{
+        {QStringLiteral("promote"), Screen::Promotion},
+        {QStringLiteral("transactions"), Screen::TransactionsHistory},
+        {QStringLiteral("splits"), Screen::CustomSplits},
+        {QStringLiteral("metadata"), Screen::Metadata},
+    };
+    const QJsonObject song = listing();
+    if (key == QLatin1String("play")) {
+        co_await playEntity(QStringLiteral("song"));
+    } else if (key == QLatin1String("like")) {
+        co_await likeSong(hooks.onLiked);
+    } else if (key == QLatin1String("reviews")) {
+        closeSheet();
+        NavRequest::reviews(QStringLiteral("song"), m_entityId, entity(), song).push();
+    } else if (key == QLatin1String("saveToPlaylist")) {
+        co_await saveToPlaylist();
+    } else if (key == QLatin1String("playQueue")) {
+        co_await toggleSongInPlayQueue();
+    } else if (const auto screen = ownerScreens.constFind(key); screen != ownerScreens.cend()) {
+        // Sheets lie above every page: left open, this one would cover the
+        // screen it opens.
+        closeSheet();
+        NavRequest::songScreen(*screen, song).push();
+    } else if (key == QLatin1String("privacy")) {
+        co_await toggleSongPrivacy();
+    } else if (key == QLatin1String("copyLink")) {
+        copySongLink();
+    } else if (key == QLatin1String("share")) {
+        co_await share(QStringLiteral("song"), title() + QLatin1Char(' ') + subtitle(),
+                       text(entity(), QStringLiteral("absolute_url")), false);
+    } else if (key == QLatin1String("delete")) {
+        co_await confirmDelete(QStringLiteral("Delete Song?"), QStringLiteral("Delete Song"), MusicEndpoints::song(),
+                               hooks.onDeleted, hooks.deletedToast);
+    } else {
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<std::optional<bool>> MediaActionsDropupModel::sendLike(bool liked)
 {
     QPointer<MediaActionsDropupModel> self(this);
-    const QJsonObject entity = m_entity;
-    const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(entity.value(QLatin1String("id")), entity,
-                                                                  text(entity, QStringLiteral("type")), liked,
+    const ApiReply reply(co_await GlobalAPIActions::likeUnlikeItem(m_entityId, m_entity, m_entityType, liked,
                                                                   m_listing));
     if (!reply.success()) {
         if (self && self->mounted())
             reply.showErrorToast(5000);
         co_return std::nullopt;
     }
-    co_return reply.value(QLatin1String("isLiked")).toBool();
+    co_return LikeReply::fromJson(reply.map()).isLiked.value_or(false);
 }
 
 bool MediaActionsDropupModel::entitySongsQueued() const
 {
-    return m_entity.contains(QLatin1String("song_ids"))
-           && MediaPlayerBridge::areAllSongsInPlayQueue(m_entity.value(QLatin1String("song_ids")).toArray());
+    return !m_entitySongIds.isUndefined() && MediaPlayerBridge::areAllSongsInPlayQueue(m_entitySongIds.toArray());
 }
 
 QCoro::Task<void> MediaActionsDropupModel::toggleEntityInPlayQueue()
 {
     QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
     if (entitySongsQueued()) {
-        co_await GlobalAPIActions::removeSongsFromPlayQueue(context, m_entity.value(QLatin1String("song_ids")).toArray());
+        co_await GlobalAPIActions::removeSongsFromPlayQueue(context, m_entitySongIds.toArray());
         co_return;
     }
-    co_await GlobalAPIActions::addItemToPlayQueue(context, m_entity.value(QLatin1String("id")), m_entity,
-                                                  text(m_entity, QStringLiteral("type")), m_listing);
+    co_await GlobalAPIActions::addItemToPlayQueue(context, m_entityId, m_entity,
+                                                  m_entityType, m_listing);
 }
 
 QCoro::Task<void> MediaActionsDropupModel::saveToPlaylist()
 {
     QPointer<QObject> context(FFModel::view() ? FFModel::view() : this);
-    co_await GlobalAPIActions::saveItemToPlaylist(context, m_entity.value(QLatin1String("id")),
-                                                  text(m_entity, QStringLiteral("type")), QString(), false, false);
+    co_await GlobalAPIActions::saveItemToPlaylist(context, m_entityId,
+                                                  m_entityType, QString(), false, false);
 }
 
 QCoro::Task<void> MediaActionsDropupModel::confirm(QString title, QString confirmText, QVariant onConfirm)

@@ -71,6 +71,11 @@ public:
 
     QJsonObject listing() const { return m_listing; }
     QJsonObject entity() const { return m_entity; }
+    // The entity's fields its actions send, read once per listing: its id
+    // and type as sent, and its "song_ids" as sent (undefined when absent).
+    QJsonValue entityId() const { return m_entityId; }
+    QString entityType() const { return m_entityType; }
+    QJsonValue entitySongIds() const { return m_entitySongIds; }
     QVariant listingValue() const { return m_listing.toVariantMap(); }
     // Derives the sheet's values again only when the listing's JSON text changed.
     void setListing(const QVariant &listing);
@@ -169,6 +174,27 @@ protected:
     QCoro::Task<void> confirmDelete(QString title, QString confirmText, QString endpoint, QVariant onDeleted,
                                     DeletedToast toast = DeletedToast::WhileShown);
 
+    // The sheet or quick view of a song: its liked and private states come
+    // from the listing (deriveSongState) and its rows are the song set's
+    // (MediaActionSets::songRows), run alike by runSongAction.
+    void deriveSongState();
+    bool songLiked() const { return m_songLiked; }
+    bool songPrivate() const { return m_songPrivate; }
+    // "is_own_song" is present and true.
+    bool songIsOwn() const;
+    // What the opener of a song's view hears of its actions.
+    struct SongHooks {
+        // Started after a like or unlike.
+        QVariant onLiked = {};
+        // Awaited after a deletion, before the views close.
+        QVariant onDeleted = {};
+        DeletedToast deletedToast = DeletedToast::WhileShown;
+    };
+    // Runs the song set's row `key`: play, like, reviews, save to a playlist,
+    // the play queue, the owner's screens and privacy switch, the link copied
+    // or shared, and the owner's delete. False for a row the set does not hold.
+    QCoro::Task<bool> runSongAction(QString key, SongHooks hooks);
+
     void setVisualUrl(const QString &url);
     // A flag or value of the sheet changed: tell the view and recompute the rows.
     void refresh();
@@ -201,9 +227,6 @@ protected:
     // none after a failure.
     QCoro::Task<std::optional<bool>> likeEntity(bool liked, QString entityType, QVariant onLiked,
                                                 std::function<void(bool)> apply, bool awaitOpener = false);
-    // A song's like: as likeEntity, and the player's views follow when it
-    // holds this very song (not a video of the same id).
-    QCoro::Task<void> likeSong(bool liked, QVariant onLiked, std::function<void(bool)> apply);
     // The entity's songs into the user's play queue, or, when they all are
     // there already, out of it; the shared actions show the outcome.
     QCoro::Task<void> toggleEntityInPlayQueue();
@@ -218,9 +241,6 @@ protected:
     // A song's link (shareLink of its "absolute_url") to the clipboard; one
     // without a link says so.
     void copySongLink();
-    // A song made private or public again; `isPrivate` follows the platform's
-    // answer while the sheet is up.
-    QCoro::Task<void> toggleSongPrivacy(bool *isPrivate);
     // Asks with the confirmation sheet; `onConfirm` (a DropupCallback) runs while it is up.
     QCoro::Task<void> confirm(QString title, QString confirmText, QVariant onConfirm);
     // The page context allows playing the page: the opener lists a page of
@@ -232,9 +252,18 @@ private:
     void rebuildRows();
     QCoro::Task<void> deleteEntity(QString endpoint, QVariant onDeleted, DeletedToast toast);
     QCoro::Task<void> deletePlaylist(CollectionHooks hooks);
+    // A song's like: as likeEntity, and the player's views follow when it
+    // holds this very song (not a video of the same id).
+    QCoro::Task<void> likeSong(QVariant onLiked);
+    // The song made private or public again, as the platform answers, while the sheet is up.
+    QCoro::Task<void> toggleSongPrivacy();
 
     QJsonObject m_listing;
     QJsonObject m_entity;
+    // The entity's fields its actions send, read once per listing.
+    QJsonValue m_entityId = QJsonValue::Undefined;
+    QString m_entityType;
+    QJsonValue m_entitySongIds = QJsonValue::Undefined;
     QString m_visualUrl;
     QList<MediaActionRow> m_rows;
     bool m_isPlayPage = false;
@@ -245,4 +274,6 @@ private:
     bool m_watchingPlayer = false;
     std::optional<MediaActionSets::Collection> m_collection;
     bool m_collectionLiked = false;
+    bool m_songLiked = false;
+    bool m_songPrivate = false;
 };

@@ -40,8 +40,8 @@ public:
     void setOpenedFromPlaylist(bool value);
     bool openedFromPlayQueue() const { return m_fromPlayQueue; }
     void setOpenedFromPlayQueue(bool value);
-    bool isLiked() const { return m_liked; }
-    bool isPrivate() const { return m_private; }
+    bool isLiked() const { return songLiked(); }
+    bool isPrivate() const { return songPrivate(); }
 
     // The song sheet tests the entity's "title".
     bool hasContent() const override;
@@ -57,12 +57,8 @@ protected:
     QCoro::Task<void> runAction(QString key) override;
 
 private:
-    // "is_own_song" is present and true / present and not true.
-    bool isOwn() const;
+    // "is_own_song" is present and not true.
     bool isOthers() const;
-    QCoro::Task<void> play();
-    QCoro::Task<void> like();
-    QCoro::Task<void> togglePrivate();
     QCoro::Task<void> uploadProofOfRights();
 
     bool m_fromPlaylist = false;
@@ -70,6 +66,4 @@ private:
     QVariant m_parentRefresh;
     QVariant m_removeFromPlayQueue;
     QVariant m_removeFromPlaylist;
-    bool m_liked = false;
-    bool m_private = false;
 };
