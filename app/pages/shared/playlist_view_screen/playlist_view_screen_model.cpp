@@ -200,17 +200,25 @@ void PlaylistViewScreenModel::setPlaylistDetails(const QJsonObject &record)
 
 // ---- loading ----
 
-QCoro::Task<void> PlaylistViewScreenModel::loadById()
+// The route's record shows at once; offline, nothing is asked for.
+bool PlaylistViewScreenModel::beginLoad()
 {
-    QPointer<PlaylistViewScreenModel> self(this);
     if (m_routePlaylistJSON.isObject())
         setPlaylistDetails(m_routePlaylistJSON.toObject());
     if (!AppState::instance().deviceHasInternetConnection()) {
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Oops"),
                                               Utils::getDefaultDioExceptionErrorMessage(), 5000);
-        co_return;
+        return false;
     }
     setBusy(m_isLoading, true);
+    return true;
+}
+
+QCoro::Task<void> PlaylistViewScreenModel::loadById()
+{
+    QPointer<PlaylistViewScreenModel> self(this);
+    if (!beginLoad())
+        co_return;
     const ApiMap payload1{{QStringLiteral("playlist_id"), playlistViewIdValue(m_playlistId)}};
     const ApiReply reply(co_await APIService::getRequest(PlaylistEndpoints::getPlaylistDetails(), true,
                                                         payload1));
@@ -231,14 +239,8 @@ QCoro::Task<void> PlaylistViewScreenModel::loadById()
 QCoro::Task<void> PlaylistViewScreenModel::loadFromAppLink()
 {
     QPointer<PlaylistViewScreenModel> self(this);
-    if (m_routePlaylistJSON.isObject())
-        setPlaylistDetails(m_routePlaylistJSON.toObject());
-    if (!AppState::instance().deviceHasInternetConnection()) {
-        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Oops"),
-                                              Utils::getDefaultDioExceptionErrorMessage(), 5000);
+    if (!beginLoad())
         co_return;
-    }
-    setBusy(m_isLoading, true);
     const ApiMap payload2{{QStringLiteral("slug"), m_creatorKeyword},
                {QStringLiteral("section"), QStringLiteral("playlists")},
                {QStringLiteral("record_id"), m_playlistKeyword}};

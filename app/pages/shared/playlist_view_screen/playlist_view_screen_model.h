@@ -153,6 +153,7 @@ public:
     // The tour is over (closed or finished).
     Q_INVOKABLE void endPageTour();
 
+    bool beginLoad();
     QCoro::Task<void> loadById();
     QCoro::Task<void> loadFromAppLink();
     QCoro::Task<void> playTask();

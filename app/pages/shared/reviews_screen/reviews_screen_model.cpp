@@ -18,32 +18,6 @@
 
 using namespace MediaSheet;
 
-void ReviewsScreenModel::setEntityType(const QString &type)
-{
-    if (m_entityType == type)
-        return;
-    m_entityType = type;
-    Q_EMIT configurationChanged();
-}
-
-void ReviewsScreenModel::setEntityId(const QVariant &id)
-{
-    m_entityId = toJson(id);
-    Q_EMIT configurationChanged();
-}
-
-void ReviewsScreenModel::setEntityJson(const QVariant &json)
-{
-    m_entityJson = toJson(json);
-    Q_EMIT configurationChanged();
-}
-
-void ReviewsScreenModel::setEntityParentJSON(const QVariant &json)
-{
-    m_parentJson = toJson(json);
-    Q_EMIT configurationChanged();
-}
-
 QString ReviewsScreenModel::title() const
 {
     return Formatters::capitalizeString(m_entityType) + QStringLiteral(" Reviews");

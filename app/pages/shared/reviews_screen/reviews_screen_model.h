@@ -12,6 +12,7 @@
 
 #include "common/models/review_values.h"
 #include "common/utils/paged_json_list.h"
+#include "components/shared/review_item/review_subject_model.h"
 #include "ff/ff_model.h"
 
 #include <QCoroQmlTask>
@@ -22,15 +23,9 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-class ReviewsScreenModel : public FFModel {
+class ReviewsScreenModel : public ReviewSubjectModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString entityType READ entityType WRITE setEntityType NOTIFY configurationChanged)
-    Q_PROPERTY(QVariant entityId READ entityIdValue WRITE setEntityId NOTIFY configurationChanged)
-    // Handed on to the post-review sheet; either may be absent.
-    Q_PROPERTY(QVariant entityJson READ entityJsonValue WRITE setEntityJson NOTIFY configurationChanged)
-    Q_PROPERTY(QVariant entityParentJSON READ entityParentJSONValue WRITE setEntityParentJSON
-                   NOTIFY configurationChanged)
     Q_PROPERTY(QString title READ title NOTIFY configurationChanged)
     // A first page has come in.
     Q_PROPERTY(bool hasReply READ hasReply NOTIFY replyChanged)
@@ -46,17 +41,8 @@ class ReviewsScreenModel : public FFModel {
 public:
     static constexpr int kPageSize = 12;
 
-    explicit ReviewsScreenModel(QObject *parent = nullptr) : FFModel(parent) {}
+    explicit ReviewsScreenModel(QObject *parent = nullptr) : ReviewSubjectModel(parent) {}
 
-    QString entityType() const { return m_entityType; }
-    void setEntityType(const QString &type);
-    QJsonValue entityId() const { return m_entityId; }
-    QVariant entityIdValue() const { return m_entityId.toVariant(); }
-    void setEntityId(const QVariant &id);
-    QVariant entityJsonValue() const { return m_entityJson.toVariant(); }
-    void setEntityJson(const QVariant &json);
-    QVariant entityParentJSONValue() const { return m_parentJson.toVariant(); }
-    void setEntityParentJSON(const QVariant &json);
 
     // "Song Reviews", "Profile Reviews", ...
     QString title() const;
@@ -87,7 +73,6 @@ public:
     Q_INVOKABLE QCoro::QmlTask openPostReviewTask();
 
 Q_SIGNALS:
-    void configurationChanged();
     void replyChanged();
     void loadingChanged();
 
@@ -101,10 +86,6 @@ private:
     void setLoading(bool loading);
     QCoro::Task<void> getReviews(Pager::Page page);
 
-    QString m_entityType;
-    QJsonValue m_entityId;
-    QJsonValue m_entityJson;
-    QJsonValue m_parentJson;
     // The header of the last page shown.
     std::optional<ReviewsPage> m_lastPage;
     std::optional<QString> m_profileKeyword;

@@ -13,7 +13,7 @@
 using namespace MediaSheet;
 
 PostReviewDropupModel::PostReviewDropupModel(QObject *parent)
-    : FFModel(parent), m_review(new TextEditingController(this))
+    : ReviewSubjectModel(parent), m_review(new TextEditingController(this))
 {
 }
 
@@ -29,30 +29,6 @@ DropupWidget PostReviewDropupModel::widget(const QString &entityType, const QJso
     if (entityParentJSON.isObject())
         properties.insert(QStringLiteral("entityParentJSON"), entityParentJSON.toVariant());
     return DropupWidget::named(view(), properties);
-}
-
-void PostReviewDropupModel::setEntityType(const QString &type)
-{
-    m_entityType = type;
-    Q_EMIT configurationChanged();
-}
-
-void PostReviewDropupModel::setEntityId(const QVariant &id)
-{
-    m_entityId = toJson(id);
-    Q_EMIT configurationChanged();
-}
-
-void PostReviewDropupModel::setEntityJson(const QVariant &json)
-{
-    m_entityJson = toJson(json);
-    Q_EMIT configurationChanged();
-}
-
-void PostReviewDropupModel::setEntityParentJSON(const QVariant &json)
-{
-    m_parentJson = toJson(json);
-    Q_EMIT configurationChanged();
 }
 
 void PostReviewDropupModel::setRating(int stars)
