@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Ondrix.Kit
@@ -78,6 +80,7 @@ Item {
             Repeater {
                 model: root.model ? root.model.uploadedDocumentNames : []
                 Item {
+                    id: documentRow
                     required property string modelData
                     required property int index
                     width: parent.width
@@ -85,16 +88,16 @@ Item {
                     FFText {
                         anchors.verticalCenter: parent.verticalCenter
                         style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": "white" })
-                        text: parent.modelData
+                        text: documentRow.modelData
                     }
                     FFIcon {
-                        objectName: "deleteDocument_" + parent.index
+                        objectName: "deleteDocument_" + documentRow.index
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         name: "ri-close-line"
                         size: 16
                         color: FFTheme.primary
-                        FFTapArea { anchors.fill: parent; onActivated: root.model.deleteDocument(parent.parent.index) }
+                        FFTapArea { anchors.fill: parent; onActivated: root.model.deleteDocument(documentRow.index) }
                     }
                 }
             }

@@ -100,11 +100,10 @@ CustomPageScaffold {
             Loader {
                 anchors.fill: parent
                 active: screenModel.scanningQROn && screenModel.showScanner && screenModel.usesCamera
-                sourceComponent: VideoOutput {
-                    fillMode: VideoOutput.PreserveAspectCrop
-                    Component.onCompleted: screenModel.attachVideoSink(videoSink)
-                    Component.onDestruction: screenModel.attachVideoSink(null)
-                }
+                sourceComponent: VideoOutput { fillMode: VideoOutput.PreserveAspectCrop }
+                // The camera's frames go to the view while there is one.
+                onItemChanged: screenModel.attachVideoSink(item ? (item as VideoOutput).videoSink : null)
+                Component.onDestruction: screenModel.attachVideoSink(null)
             }
             Rectangle {
                 anchors.bottom: parent.bottom

@@ -31,7 +31,7 @@ Item {
         property alias text: input.text
         width: parent ? parent.width : 0
         spacing: 6
-        FFText { style: root.greyStyle; text: entry.label }
+        FFText { style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.secondaryText }); text: entry.label }
         TextField {
             id: input
             objectName: "agreementField_" + entry.label
@@ -82,7 +82,7 @@ Item {
                 required property string modelData
                 width: parent.width
                 wrapMode: Text.WordWrap
-                style: root.greyStyle
+                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 13, "color": FFTheme.secondaryText })
                 text: "• " + modelData
             }
         }
