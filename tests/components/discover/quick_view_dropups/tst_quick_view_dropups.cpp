@@ -180,6 +180,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        // What a case started in the background (a play's song fetch and
+        // listen start) ends before the next case sets the player up.
+        QVERIFY(PlayerTestSupport::PlayerFixture::settle());
         m_sheets->closeAll();
         // A toast left up covers the top right of the next case's sheet and
         // takes its taps.
