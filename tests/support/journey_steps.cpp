@@ -350,8 +350,14 @@ QQuickItem *dragDropPaneTo(JourneyFixture &f, const std::function<QQuickItem *()
     for (int i = 0; i < 60; ++i) {
         if (QQuickItem *item = found())
             return item;
-        if (pane->property(end).toBool())
-            break;
+        if (pane->property(end).toBool()) {
+            // At the end: the rest of the pane may still be on its way from
+            // the platform (a tab's first page), which shows it or makes the
+            // pane longer.
+            if (!QTest::qWaitFor([&] { return found() || !pane->property(end).toBool(); }, 10000))
+                break;
+            continue;
+        }
         const qreal before = pane->property("contentY").toReal();
         // A drag held still before it ends, so the pane stops where it is
         // let go (a fling would carry the item past the window); begun
