@@ -186,9 +186,9 @@ CustomPageScaffold {
                     spacing: 10
                     model: screenModel.subNouns
                     delegate: TagItemWidget {
-                        required property var modelData
-                        name: modelData.name
-                        selected: modelData.name === screenModel.subNoun
+                        required property string modelData
+                        name: modelData
+                        selected: modelData === screenModel.subNoun
                         onTap: (n) => screenModel.selectSubNoun(n)
                     }
                 }
