@@ -21,8 +21,12 @@ Review Review::fromJson(const QJsonObject &map)
     r.isYourProfile = JsonFields::flag(map.value(QLatin1String("isYourProfile"))).value_or(false);
     r.isYourReview = JsonFields::flag(map.value(QLatin1String("isYourReview"))).value_or(false);
     r.isYourSong = JsonFields::flag(map.value(QLatin1String("isYourSong"))).value_or(false);
-    r.json = map;
     return r;
+}
+
+QString Review::idText() const
+{
+    return JsonFields::idText(id);
 }
 
 ReviewsPage ReviewsPage::fromJson(const QJsonObject &reply)

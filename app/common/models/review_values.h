@@ -6,11 +6,25 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
+// One review as the review item reads it.
 struct Review {
-    // Sent back as it came with the removal.
+    Q_GADGET
+    // The id as text, as it goes into the removal's path.
+    Q_PROPERTY(QString id READ idText)
+    Q_PROPERTY(QString reviewerName MEMBER reviewerName)
+    Q_PROPERTY(QString reviewerKeyword MEMBER reviewerKeyword)
+    Q_PROPERTY(QString reviewerSquarePath MEMBER reviewerSquarePath)
+    Q_PROPERTY(QString reviewedType MEMBER reviewedType)
+    Q_PROPERTY(QString reviewedName MEMBER reviewedName)
+    Q_PROPERTY(QString date MEMBER date)
+    Q_PROPERTY(QString text MEMBER text)
+    QML_VALUE_TYPE(reviewRow)
+
+public:
     QJsonValue id;
     QString reviewerName;
     QString reviewerKeyword;
@@ -26,8 +40,10 @@ struct Review {
     bool isYourProfile = false;
     bool isYourReview = false;
     bool isYourSong = false;
-    // As the platform sent it.
-    QJsonObject json;
+
+    // 5, 5.0 and "5" are one id.
+    QString idText() const;
+    bool operator==(const Review &) const = default;
 
     static Review fromJson(const QJsonObject &map);
 };

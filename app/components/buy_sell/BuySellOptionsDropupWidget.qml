@@ -65,7 +65,7 @@ Item {
                 model: sheetModel.sections
                 delegate: Column {
                     id: section
-                    required property var modelData
+                    required property buySellSection modelData
                     objectName: "buySellSection_" + modelData.key
                     // Not the parent's: a section leaving with its sheet has none.
                     width: sections.width
@@ -90,7 +90,7 @@ Item {
                             model: section.modelData.tiles
                             delegate: BuySellSwapPlatformItemWidget {
                                 id: tile
-                                required property var modelData
+                                required property buySellTile modelData
                                 required property int index
                                 objectName: "buySellTile_" + section.modelData.key + "_" + tile.modelData.name
                                 name: tile.modelData.name

@@ -119,24 +119,20 @@ QCoro::Task<void> BuySellOptionsDropupModel::load()
     }
 }
 
-QVariantList BuySellOptionsDropupModel::tiles(const TradeServices &services) const
+QList<BuySellTile> BuySellOptionsDropupModel::tiles(const TradeServices &services) const
 {
-    QVariantList list;
+    QList<BuySellTile> list;
     for (const QString &name : services.services)
-        list.append(QVariantMap{{QStringLiteral("name"), name},
-                                {QStringLiteral("logoUrl"), logoUrl(services.logos.value(name))},
-                                {QStringLiteral("enabled"), true}});
+        list.append({name, logoUrl(services.logos.value(name)), true});
     return list;
 }
 
-QVariantList BuySellOptionsDropupModel::sections() const
+QList<BuySellSection> BuySellOptionsDropupModel::sections() const
 {
-    QVariantList list;
-    const auto section = [&](const char *key, const char *header, const char *subheader, const QVariantList &tiles) {
-        list.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
-                                {QStringLiteral("header"), QString::fromLatin1(header)},
-                                {QStringLiteral("subheader"), QString::fromLatin1(subheader).toUpper()},
-                                {QStringLiteral("tiles"), tiles}});
+    QList<BuySellSection> list;
+    const auto section = [&](const char *key, const char *header, const char *subheader, QList<BuySellTile> tiles) {
+        list.append({QString::fromLatin1(key), QString::fromLatin1(header), QString::fromLatin1(subheader).toUpper(),
+                     std::move(tiles)});
     };
     if (m_buy.loaded && !m_buy.services.isEmpty())
         section("buy", "BUY TOKENS", "Fiat On-Ramps", tiles(m_buy));
@@ -145,12 +141,10 @@ QVariantList BuySellOptionsDropupModel::sections() const
     if (m_swap.loaded && !m_swap.services.isEmpty())
         section("swap", "SWAP TOKENS", "DEXs", tiles(m_swap));
     if (!m_exchanges.isEmpty()) {
-        QVariantList exchangeTiles;
+        QList<BuySellTile> exchangeTiles;
         for (const TradeExchange &exchange : m_exchanges)
-            exchangeTiles.append(QVariantMap{{QStringLiteral("name"), exchange.name},
-                                             {QStringLiteral("logoUrl"), logoUrl(exchange.logo)},
-                                             {QStringLiteral("enabled"), exchange.enabled}});
-        section("exchanges", "EXCHANGES", "CEXs", exchangeTiles);
+            exchangeTiles.append({exchange.name, logoUrl(exchange.logo), exchange.enabled});
+        section("exchanges", "EXCHANGES", "CEXs", std::move(exchangeTiles));
     }
     return list;
 }

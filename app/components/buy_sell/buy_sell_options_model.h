@@ -8,12 +8,47 @@
 #include "common/models/trade_values.h"
 #include "ff/ff_model.h"
 
+#include <QList>
+#include <QString>
 #include <QVariant>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroQmlTask>
 #include <QCoroTask>
+
+// One service's or exchange's tile.
+struct BuySellTile {
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString logoUrl MEMBER logoUrl)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    QML_VALUE_TYPE(buySellTile)
+
+public:
+    QString name;
+    QString logoUrl;
+    bool enabled = true;
+
+    bool operator==(const BuySellTile &) const = default;
+};
+
+// One section of tiles; `key` is what a tap names ("buy", "sell", "swap", "exchanges").
+struct BuySellSection {
+    Q_GADGET
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(QString header MEMBER header)
+    Q_PROPERTY(QString subheader MEMBER subheader)
+    Q_PROPERTY(QList<BuySellTile> tiles MEMBER tiles)
+    QML_VALUE_TYPE(buySellSection)
+
+public:
+    QString key;
+    QString header;
+    QString subheader;
+    QList<BuySellTile> tiles;
+
+    bool operator==(const BuySellSection &) const = default;
+};
 
 class BuySellOptionsDropupModel : public FFModel {
     Q_OBJECT
@@ -24,8 +59,8 @@ class BuySellOptionsDropupModel : public FFModel {
     // A number of PLIM, or null for none.
     Q_PROPERTY(QVariant defaultAmountToBuy READ defaultAmountToBuy WRITE setDefaultAmountToBuy NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    // Each {key, header, subheader, tiles: [{name, logoUrl, enabled}]}, in display order.
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
+    // In display order.
+    Q_PROPERTY(QList<BuySellSection> sections READ sections NOTIFY changed)
 
 public:
     static QString view() { return QStringLiteral("BuySellOptionsDropupWidget"); }
@@ -40,7 +75,7 @@ public:
     QVariant defaultAmountToBuy() const { return m_defaultAmount; }
     void setDefaultAmountToBuy(const QVariant &amount);
     bool isLoading() const { return m_loading; }
-    QVariantList sections() const;
+    QList<BuySellSection> sections() const;
 
     const TradeServices &buyServices() const { return m_buy; }
     const TradeServices &sellServices() const { return m_sell; }
@@ -61,7 +96,7 @@ protected:
 private:
     bool shown() const;
     QCoro::Task<bool> read(QString endpoint);
-    QVariantList tiles(const TradeServices &services) const;
+    QList<BuySellTile> tiles(const TradeServices &services) const;
 
     QString m_title;
     QString m_subtitle;

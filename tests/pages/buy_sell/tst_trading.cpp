@@ -224,14 +224,14 @@ private Q_SLOTS:
             QTRY_VERIFY(!sheet.isLoading());
             QCOMPARE(m_platform.requestCount(path(TradePlimEndpoints::getSellPlatforms())), withSell ? 1 : 0);
             QStringList keys;
-            for (const QVariant &section : sheet.sections())
-                keys << section.toMap().value("key").toString();
+            for (const BuySellSection &section : sheet.sections())
+                keys << section.key;
             // The failed swap read shows its message and leaves no section; the rest still came.
             QCOMPARE(keys, withSell ? QStringList({"buy", "sell", "exchanges"}) : QStringList({"buy", "exchanges"}));
             QCOMPARE(m_toasts.last().message, "Swaps are paused");
-            const QVariantList tiles = sheet.sections().first().toMap().value("tiles").toList();
-            QVERIFY(tiles.at(0).toMap().value("logoUrl").toString().endsWith("/media/banxa.png"));
-            QCOMPARE(tiles.at(1).toMap().value("logoUrl").toString(), QString());
+            const QList<BuySellTile> tiles = sheet.sections().first().tiles;
+            QVERIFY(tiles.at(0).logoUrl.endsWith("/media/banxa.png"));
+            QCOMPARE(tiles.at(1).logoUrl, QString());
             // A disabled exchange opens nothing.
             QCoro::waitFor(sheet.tap("exchanges", 0));
             QCOMPARE(m_toasts.last().message, "Exchange disabled");

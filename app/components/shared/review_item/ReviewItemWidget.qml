@@ -1,5 +1,6 @@
 import QtQuick
 import Ondrix.Kit
+import Ondrix.Common
 import Ondrix.Components
 
 // One review: the reviewer's picture and name (a tap opens their profile),
@@ -10,7 +11,7 @@ Item {
 
     // The screen's entity type word.
     property string entityType
-    property var review
+    property reviewRow review
     // Called with the review's id; asks first and deletes.
     property var deleteAction: null
 

@@ -17,12 +17,11 @@ void ReviewItemModel::setEntityType(const QString &type)
     Q_EMIT reviewChanged();
 }
 
-void ReviewItemModel::setReview(const QVariant &review)
+void ReviewItemModel::setReview(const Review &review)
 {
-    const QJsonObject next = toObject(review);
-    if (next == m_review.json)
+    if (review == m_review)
         return;
-    m_review = Review::fromJson(next);
+    m_review = review;
     const QString &path = m_review.reviewerSquarePath;
     // No picture, or an empty path: the default artwork.
     m_avatarUrl = !path.isEmpty() ? Formatters::imagePathToURL(path) : QString();

@@ -9,8 +9,6 @@
 #include <QJSValue>
 #include "common/models/review_values.h"
 
-#include <QJsonObject>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 class ReviewItemModel : public FFModel {
@@ -18,8 +16,9 @@ class ReviewItemModel : public FFModel {
     QML_ELEMENT
     // The screen's entity type word.
     Q_PROPERTY(QString entityType READ entityType WRITE setEntityType NOTIFY reviewChanged)
-    Q_PROPERTY(QVariant review READ reviewValue WRITE setReview NOTIFY reviewChanged)
-    Q_PROPERTY(QVariant reviewId READ reviewId NOTIFY reviewChanged)
+    Q_PROPERTY(Review review READ review WRITE setReview NOTIFY reviewChanged)
+    // The id as text, as the removal's path takes it.
+    Q_PROPERTY(QString reviewId READ reviewId NOTIFY reviewChanged)
     Q_PROPERTY(QString avatarUrl READ avatarUrl NOTIFY reviewChanged)
     Q_PROPERTY(QString reviewerName READ reviewerName NOTIFY reviewChanged)
     // "Song · <title>" for a review of another kind of entity, else "".
@@ -36,9 +35,9 @@ public:
 
     QString entityType() const { return m_entityType; }
     void setEntityType(const QString &type);
-    QVariant reviewValue() const { return m_review.json.toVariantMap(); }
-    void setReview(const QVariant &review);
-    QVariant reviewId() const { return m_review.id.toVariant(); }
+    Review review() const { return m_review; }
+    void setReview(const Review &review);
+    QString reviewId() const { return m_review.idText(); }
 
     QString avatarUrl() const { return m_avatarUrl; }
     QString reviewerName() const;

@@ -177,20 +177,11 @@ CustomPageScaffold {
                     }
                 }
 
-                ListView {
+                VectorMapSubNounList {
                     objectName: "vectorMapSubNouns"
-                    visible: screenModel.subNouns.length >= 2
+                    screen: screenModel
                     Layout.fillWidth: true
                     Layout.preferredHeight: visible ? 25 : 0
-                    orientation: ListView.Horizontal
-                    spacing: 10
-                    model: screenModel.subNouns
-                    delegate: TagItemWidget {
-                        required property var modelData
-                        name: modelData.name
-                        selected: modelData.name === screenModel.subNoun
-                        onTap: (n) => screenModel.selectSubNoun(n)
-                    }
                 }
 
                 VectorMapListingsFlow {

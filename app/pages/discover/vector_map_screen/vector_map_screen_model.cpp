@@ -404,14 +404,6 @@ QCoro::Task<void> VectorMapScreenModel::getPlayableDiscoverSongs()
         Q_EMIT listingsStateChanged();
 }
 
-QVariantList VectorMapScreenModel::subNouns() const
-{
-    QVariantList chips;
-    for (const QString &name : m_subNouns)
-        chips.append(QVariantMap{{QStringLiteral("name"), name}});
-    return chips;
-}
-
 void VectorMapScreenModel::addSubNouns(const QStringList &names, bool clearList)
 {
     QStringList next = clearList ? QStringList() : m_subNouns;

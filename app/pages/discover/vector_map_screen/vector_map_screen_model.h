@@ -48,7 +48,7 @@ class VectorMapScreenModel : public ArtistsMapState {
     Q_PROPERTY(QString filtersLine READ filtersLine NOTIFY filtersChanged)
     Q_PROPERTY(QString subNoun READ subNoun NOTIFY filtersChanged)
     // Each chip as {name}.
-    Q_PROPERTY(QVariantList subNouns READ subNouns NOTIFY listingsStateChanged)
+    Q_PROPERTY(QStringList subNouns READ subNouns NOTIFY listingsStateChanged)
     Q_PROPERTY(ListingsModel *listings READ listings CONSTANT)
     Q_PROPERTY(ListingPageContext *pageContext READ pageContext CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY listingsStateChanged)
@@ -79,7 +79,7 @@ public:
     QString locationName() const;
     QString filtersLine() const;
     QString subNoun() const { return m_filters.subNoun.value_or(QString()); }
-    QVariantList subNouns() const;
+    QStringList subNouns() const { return m_subNouns; }
     ListingsModel *listings() const { return m_listings; }
     ListingPageContext *pageContext() const { return m_pageContext; }
     bool isLoading() const { return m_isLoading; }

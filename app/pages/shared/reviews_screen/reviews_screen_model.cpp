@@ -107,6 +107,9 @@ QCoro::Task<void> ReviewsScreenModel::getReviews(Pager::Page page)
     if (!m_list.land(page, landed.reviews.value_or(QJsonArray())))
         co_return;
     setLoading(false);
+    m_reviews.clear();
+    for (const QJsonValue &review : m_list.items())
+        m_reviews.append(Review::fromJson(review.toObject()));
     m_lastPage = std::move(landed);
     m_offset = page.offset;
     Q_EMIT replyChanged();
@@ -159,12 +162,12 @@ QCoro::Task<bool> ReviewsScreenModel::deleteReview(QJsonValue reviewId)
     co_return *deleted;
 }
 
-QCoro::QmlTask ReviewsScreenModel::deleteReviewTask(const QVariant &reviewId)
+QCoro::QmlTask ReviewsScreenModel::deleteReviewTask(const QString &reviewId)
 {
     return [](QPointer<ReviewsScreenModel> self, QJsonValue id) -> QCoro::Task<void> {
         if (self)
             co_await self->deleteReview(id);
-    }(this, toJson(reviewId));
+    }(this, QJsonValue(reviewId));
 }
 
 QCoro::Task<void> ReviewsScreenModel::openPostReview()

@@ -31,7 +31,7 @@ class ReviewsScreenModel : public ReviewSubjectModel {
     Q_PROPERTY(bool hasReply READ hasReply NOTIFY replyChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(int offset READ offset NOTIFY replyChanged)
-    Q_PROPERTY(QVariantList reviews READ reviews NOTIFY replyChanged)
+    Q_PROPERTY(QList<Review> reviews READ reviews NOTIFY replyChanged)
     Q_PROPERTY(QString entityName READ entityName NOTIFY replyChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY replyChanged)
     Q_PROPERTY(double rating READ rating NOTIFY replyChanged)
@@ -50,7 +50,7 @@ public:
     bool loading() const { return m_loading; }
     // The offset of the last page shown.
     int offset() const { return m_offset; }
-    QVariantList reviews() const { return m_list.items().toVariantList(); }
+    QList<Review> reviews() const { return m_reviews; }
     QJsonArray reviewList() const { return m_list.items(); }
     QString entityName() const;
     QString subtitle() const;
@@ -67,7 +67,7 @@ public:
     Q_INVOKABLE void refresh();
     // Asks, then deletes the review and reloads the first page.
     QCoro::Task<bool> deleteReview(QJsonValue reviewId);
-    Q_INVOKABLE QCoro::QmlTask deleteReviewTask(const QVariant &reviewId);
+    Q_INVOKABLE QCoro::QmlTask deleteReviewTask(const QString &reviewId);
     // The post-review sheet; the first page reloads when it closes.
     QCoro::Task<void> openPostReview();
     Q_INVOKABLE QCoro::QmlTask openPostReviewTask();
@@ -92,4 +92,6 @@ private:
     int m_offset = 0;
     bool m_loading = false;
     PagedJsonList m_list{Pager::Kind::Offset, kPageSize, &PagedJsonList::plainId};
+    // The list's reviews, read once per page that lands.
+    QList<Review> m_reviews;
 };

@@ -217,7 +217,7 @@ private Q_SLOTS:
         QHash<QString, ReviewItemModel *> byId;
         for (QQuickItem *review : reviewItems()) {
             auto *itemModel = review->property("model").value<ReviewItemModel *>();
-            byId.insert(itemModel->reviewId().toString(), itemModel);
+            byId.insert(itemModel->reviewId(), itemModel);
         }
         ReviewItemModel *ofSong = byId.value("22");
         QVERIFY(ofSong);
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QTRY_COMPARE(reviewItems().size(), 22);
         for (QQuickItem *review : reviewItems()) {
             auto *itemModel = review->property("model").value<ReviewItemModel *>();
-            const QString id = itemModel->reviewId().toString();
+            const QString id = itemModel->reviewId();
             if (id == "2") {
                 // The profile's own review: no entity line, and its blank text shows nothing.
                 QCOMPARE(itemModel->entityLine(), QString());
@@ -337,7 +337,7 @@ private Q_SLOTS:
         QVERIFY(model);
         QQuickItem *own = nullptr;
         for (QQuickItem *review : reviewItems()) {
-            if (review->property("model").value<ReviewItemModel *>()->reviewId().toString() == "22")
+            if (review->property("model").value<ReviewItemModel *>()->reviewId() == "22")
                 own = review;
         }
         QVERIFY(own);
