@@ -143,9 +143,11 @@ private Q_SLOTS:
             QTRY_COMPARE(root->property("status").toInt(), 3); // Image.Error
             delete root;
         }
-        // The engine tells of each picture that failed, as Image does; nothing else is said.
+        // The engine tells of each picture that failed, as Image does; nothing else is said
+        // but Qt's own note when a failed reply is cancelled again as its image goes.
         for (const QString &message : m_h->messages())
-            QVERIFY2(message.contains(QLatin1String("does not decode")) || message.contains(QLatin1String("Not Found")),
+            QVERIFY2(message.contains(QLatin1String("does not decode")) || message.contains(QLatin1String("Not Found"))
+                         || message.startsWith(QLatin1String("QNetworkReplyImplPrivate::error: Internal problem")),
                      qPrintable(message));
         m_h->clearMessages();
     }
