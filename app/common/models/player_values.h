@@ -24,8 +24,12 @@ struct PlayPageEntity {
     PlayerQueue songs;
 
     static PlayPageEntity fromJson(const QJsonObject &map);
+    // Its type and id as one text ("song:5"); "" without an id.
+    QString typedId() const;
     bool operator==(const PlayPageEntity &other) const = default;
 };
+
+Q_DECLARE_METATYPE(PlayPageEntity)
 
 // A play page's entities in order.
 using PlayPage = QList<PlayPageEntity>;
