@@ -86,7 +86,7 @@ QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPage
         properties.insert(QStringLiteral("playFromPageList"), playFromPageList);
         properties.insert(QStringLiteral("pageType"), QStringLiteral("discover"));
         properties.insert(QStringLiteral("index"), 0);
-        properties.insert(QStringLiteral("playableEntities"), QVariant::fromValue(playableEntities));
+        properties.insert(QStringLiteral("playableEntities"), QVariant::fromValue(PlayPageValue{playableEntities}));
         properties.insert(QStringLiteral("loadMoreCallback"), loadMoreCallback);
     }
     const std::function<void()> closed = std::move(onClosed);

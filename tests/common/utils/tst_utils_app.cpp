@@ -315,7 +315,7 @@ private Q_SLOTS:
             QCOMPARE(props.value("pageType"), QVariant(QStringLiteral("discover")));
             QCOMPARE(props.value("index"), QVariant(0));
             // The page as it was handed, not a list to read again.
-            QCOMPARE(props.value("playableEntities").value<PlayPage>(), playable);
+            QCOMPARE(props.value("playableEntities").value<PlayPageValue>().entities, playable);
             QCOMPARE(props.value("loadMoreCallback"), QVariant(QStringLiteral("more")));
         }
         QCOMPARE(closedCalls, 0);

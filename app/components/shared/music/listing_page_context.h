@@ -39,12 +39,12 @@ public:
     virtual std::function<void()> refreshPlaylistsAction() const { return {}; }
 
     // loadMoreForPlayer for views and sheets: completes with the list (a
-    // PlayPage, handed on to the sheets as it is).
+    // PlayPageValue, handed on to the sheets as it is).
     Q_INVOKABLE QCoro::QmlTask loadMoreForPlayerFromView() { return loadMoreList(); }
 
 Q_SIGNALS:
     void playableEntitiesChanged();
 
 private:
-    QCoro::Task<QVariant> loadMoreList() { co_return QVariant::fromValue(co_await loadMoreForPlayer()); }
+    QCoro::Task<QVariant> loadMoreList() { co_return QVariant::fromValue(PlayPageValue{co_await loadMoreForPlayer()}); }
 };

@@ -292,7 +292,7 @@ QCoro::Task<void> ListingRendererModel::showActionSheet()
         properties.insert(QStringLiteral("pageType"), m_pageContext ? m_pageContext->playPageType() : QString());
         properties.insert(QStringLiteral("pageIndex"), std::max(0, m_index));
         properties.insert(QStringLiteral("playableEntities"),
-                          QVariant::fromValue(m_pageContext ? m_pageContext->playableEntities() : PlayPage()));
+                          QVariant::fromValue(PlayPageValue{m_pageContext ? m_pageContext->playableEntities() : PlayPage()}));
         // The page's load-more, as the function a view would pass.
         if (playPage) {
             if (QJSEngine *engine = qjsEngine(this))

@@ -102,7 +102,7 @@ public:
     int pageIndex() const { return m_pageIndex; }
     void setPageIndex(int index);
     const PlayPage &playableEntities() const { return m_playableEntities; }
-    QVariant playableEntitiesValue() const { return QVariant::fromValue(m_playableEntities); }
+    QVariant playableEntitiesValue() const { return QVariant::fromValue(PlayPageValue{m_playableEntities}); }
     void setPlayableEntities(const QVariant &entities);
     QVariant loadMoreCallback() const { return m_loadMoreCallback; }
     void setLoadMoreCallback(const QVariant &callback);

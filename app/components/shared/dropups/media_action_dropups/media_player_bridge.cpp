@@ -79,8 +79,8 @@ QCoro::Task<void> playOrPauseSong() { return PlayerActions::playOrPauseSong(); }
 
 PlayPage playPageFrom(const QVariant &entities)
 {
-    if (entities.metaType() == QMetaType::fromType<PlayPage>())
-        return entities.value<PlayPage>();
+    if (entities.metaType() == QMetaType::fromType<PlayPageValue>())
+        return entities.value<PlayPageValue>().entities;
     return PlayPages::fromJson(MediaSheet::toJson(entities));
 }
 
@@ -130,7 +130,9 @@ QCoro::Task<QVariant> callForValue(QPointer<QObject> context, QJSValue function)
     const QJSValue result = function.call();
     if (result.isError() || !engine)
         co_return QVariant();
-    const QVariant asVariant = result.isVariant() ? result.toVariant() : QVariant();
+    // A task the view's function gave may come wrapped as a script object:
+    // its own then() takes one function.
+    const QVariant asVariant = result.toVariant();
     const bool isTask = asVariant.metaType() == QMetaType::fromType<QCoro::QmlTask>();
     const QJSValue then = result.isObject() ? result.property(QStringLiteral("then")) : QJSValue();
     if (!isTask && !then.isCallable())

@@ -43,7 +43,7 @@ bool isSongInPlayQueue(const QJsonValue &songId);
 bool areAllSongsInPlayQueue(const QJsonArray &songIds);
 
 QCoro::Task<void> playOrPauseSong();
-// A page's entities as an opener hands them: the page itself, or a view's
+// A page's entities as an opener hands them: the page (a PlayPageValue), or a view's
 // list of entity maps (read here, once); anything else is no entity.
 PlayPage playPageFrom(const QVariant &entities);
 QCoro::Task<void> playPageSongs(PlayPage playableEntities, LoadMoreFn loadMore, QString pageType, int startIndex);
