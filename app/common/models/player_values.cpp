@@ -16,6 +16,11 @@ PlayPageEntity PlayPageEntity::fromJson(const QJsonObject &map)
     return entity;
 }
 
+QString PlayPageEntity::typedId() const
+{
+    return entityId.isEmpty() ? QString() : entityType.value_or(QString()) + QLatin1Char(':') + entityId;
+}
+
 namespace PlayPages {
 
 PlayPage fromJson(const QJsonValue &list)

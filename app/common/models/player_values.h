@@ -7,6 +7,7 @@
 #include "common/models/player_queue_item.h"
 
 #include <QJsonObject>
+#include <QMetaType>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -24,11 +25,24 @@ struct PlayPageEntity {
     PlayerQueue songs;
 
     static PlayPageEntity fromJson(const QJsonObject &map);
+    // Its type and id as one text ("song:5"); "" without an id.
+    QString typedId() const;
     bool operator==(const PlayPageEntity &other) const = default;
 };
 
+Q_DECLARE_METATYPE(PlayPageEntity)
+
 // A play page's entities in order.
 using PlayPage = QList<PlayPageEntity>;
+
+// A play page as one value: what views and sheets hand on as it is (a bare
+// list would be turned into a script array on the way, a gadget rebuilt
+// from its properties; an opaque value comes back as it went).
+struct PlayPageValue {
+    PlayPage entities;
+    bool operator==(const PlayPageValue &other) const = default;
+};
+Q_DECLARE_METATYPE(PlayPageValue)
 
 namespace PlayPages {
 // Every element of the list, in order (one that is no map is an empty

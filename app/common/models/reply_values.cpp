@@ -41,7 +41,7 @@ PlayableEntitiesReply PlayableEntitiesReply::fromJson(const QJsonObject &reply)
     PlayableEntitiesReply r;
     const QJsonValue entities = reply.value(QLatin1String("playable_entities"));
     if (entities.isArray())
-        r.entities = entities.toArray();
+        r.entities = PlayPages::fromJson(entities);
     return r;
 }
 

@@ -3,6 +3,8 @@
 // flag the platform now holds, a path or id it made. A field the reply
 // leaves out (or sends as another type) is none.
 
+#include "common/models/player_values.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -54,7 +56,7 @@ struct DiscoverListingsReply {
 // The songs a page plays (discover, a library section), as they came; none
 // without a list.
 struct PlayableEntitiesReply {
-    std::optional<QJsonArray> entities;
+    std::optional<PlayPage> entities;
 
     static PlayableEntitiesReply fromJson(const QJsonObject &reply);
 };

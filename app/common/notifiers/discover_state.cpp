@@ -77,7 +77,7 @@ void DiscoverState::failListings(const Pager::Page &page)
         Q_EMIT notified();
 }
 
-bool DiscoverState::landPlayable(const Pager::Page &page, const QJsonArray &entities)
+bool DiscoverState::landPlayable(const Pager::Page &page, const PlayPage &entities)
 {
     if (!m_paged.landPlayable(page, entities))
         return false;

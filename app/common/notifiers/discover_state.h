@@ -74,7 +74,7 @@ public:
     // A listings load of `page` that brought no list: the page is asked for again.
     void failListings(const Pager::Page &page);
     // A songs reply of `page`: false when it is stale or that page's songs landed already.
-    bool landPlayable(const Pager::Page &page, const QJsonArray &entities);
+    bool landPlayable(const Pager::Page &page, const PlayPage &entities);
     // A songs load of `page` that ended without its songs: the songs of later
     // pages no longer wait for it.
     void failPlayable(const Pager::Page &page);
@@ -89,7 +89,7 @@ public:
 
     const QJsonArray &listingsJSON() const { return m_paged.listings(); }
     int listingsCount() const { return m_paged.listingsCount(); }
-    const QJsonArray &playableDiscoverEntities() const { return m_paged.playable(); }
+    const PlayPage &playableDiscoverEntities() const { return m_paged.playable(); }
     int playableEntitiesCount() const { return m_paged.playableCount(); }
 
     bool isSingleEntityViewShowing() const { return m_isSingleEntityViewShowing; }

@@ -96,7 +96,7 @@ void LibraryState::failListings(const Pager::Page &page)
         Q_EMIT notified();
 }
 
-bool LibraryState::landPlayable(const Pager::Page &page, const QJsonArray &entities)
+bool LibraryState::landPlayable(const Pager::Page &page, const PlayPage &entities)
 {
     if (!m_sections.landPlayable(page, entities))
         return false;

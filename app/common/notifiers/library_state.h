@@ -66,7 +66,7 @@ public:
     // A listings load of `page` that failed: the page is asked for again.
     void failListings(const Pager::Page &page);
     // A songs reply of `page`: false when it is stale or that page's songs landed already.
-    bool landPlayable(const Pager::Page &page, const QJsonArray &entities);
+    bool landPlayable(const Pager::Page &page, const PlayPage &entities);
     // A songs load of `page` that ended without its songs: the songs of later
     // pages no longer wait for it.
     void failPlayable(const Pager::Page &page);
@@ -80,7 +80,7 @@ public:
     // ---- listings and playable songs ----
     const QJsonArray &listingsJSON() const { return paged().listings(); }
     int listingsCount() const { return paged().listingsCount(); }
-    const QJsonArray &playableLibrarySectionEntities() const { return m_sections.playable(); }
+    const PlayPage &playableLibrarySectionEntities() const { return m_sections.playable(); }
     int playableEntitiesCount() const { return m_sections.playableCount(); }
     // Paging of the selected section's listings has not ended.
     bool moreListingsAvailable() const { return !paged().ended(); }

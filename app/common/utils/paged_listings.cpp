@@ -78,27 +78,27 @@ std::optional<PagedJsonList::Landed> PagedListings::landListings(const Pager::Pa
     return landed;
 }
 
-bool PagedListings::landPlayable(const Pager::Page &page, const QJsonArray &entities)
+bool PagedListings::landPlayable(const Pager::Page &page, const PlayPage &entities)
 {
     return resolvePlayable(page, entities);
 }
 
 bool PagedListings::failPlayable(const Pager::Page &page) { return resolvePlayable(page, std::nullopt); }
 
-bool PagedListings::resolvePlayable(const Pager::Page &page, std::optional<QJsonArray> entities)
+bool PagedListings::resolvePlayable(const Pager::Page &page, std::optional<PlayPage> entities)
 {
     if (!isCurrentGeneration(page) || m_playablePages.contains(page.offset))
         return false;
     m_playablePages.insert(page.offset, std::move(entities));
     while (m_playableShown < m_playableOrder.size() && m_playablePages.contains(m_playableOrder.at(m_playableShown))) {
-        const std::optional<QJsonArray> &songs = m_playablePages[m_playableOrder.at(m_playableShown)];
+        const std::optional<PlayPage> &songs = m_playablePages[m_playableOrder.at(m_playableShown)];
         if (m_playableShown == 0) {
             m_playable = {};
             m_playableIds.clear();
         }
         ++m_playableShown;
-        for (const QJsonValue &entity : songs.value_or(QJsonArray())) {
-            const QString id = PagedJsonList::playableId(entity);
+        for (const PlayPageEntity &entity : songs.value_or(PlayPage())) {
+            const QString id = entity.typedId();
             if (!id.isEmpty()) {
                 if (m_playableIds.contains(id))
                     continue;

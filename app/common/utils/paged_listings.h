@@ -5,6 +5,7 @@
 // follow the pager's rules (advance only on success, stop at the end, drop
 // stale generations and items already seen, a failed page asked again).
 
+#include "common/models/player_values.h"
 #include "common/utils/paged_json_list.h"
 
 #include <QJsonArray>
@@ -21,7 +22,7 @@ public:
 
     const QJsonArray &listings() const { return m_list.items(); }
     int listingsCount() const { return m_list.count(); }
-    const QJsonArray &playable() const { return m_playable; }
+    const PlayPage &playable() const { return m_playable; }
     int playableCount() const { return int(m_playable.size()); }
     const Pager &pager() const { return m_list.pager(); }
     // The listings a landed page added, in order.
@@ -61,7 +62,7 @@ public:
     // landed already. Songs are shown in the order of their pages, whatever
     // order the replies come in: a page's songs wait for the pages before
     // it. The first page's songs replace the list.
-    bool landPlayable(const Pager::Page &page, const QJsonArray &entities);
+    bool landPlayable(const Pager::Page &page, const PlayPage &entities);
     // A songs load of `page` that brought none: the songs of later pages no
     // longer wait for it. False when it is stale or resolved already.
     bool failPlayable(const Pager::Page &page);
@@ -73,14 +74,14 @@ private:
     // A listings load asked for the page: its size is then fixed.
     bool m_pageTaken = false;
     void namePage();
-    bool resolvePlayable(const Pager::Page &page, std::optional<QJsonArray> entities);
+    bool resolvePlayable(const Pager::Page &page, std::optional<PlayPage> entities);
 
     // The songs of this generation: the offsets of its pages in the order
     // they were named, each page's songs once they came (none for a failed
     // load), and how many pages were shown.
     QList<int> m_playableOrder;
-    QMap<int, std::optional<QJsonArray>> m_playablePages;
+    QMap<int, std::optional<PlayPage>> m_playablePages;
     qsizetype m_playableShown = 0;
     QSet<QString> m_playableIds;
-    QJsonArray m_playable;
+    PlayPage m_playable;
 };

@@ -75,7 +75,7 @@ std::optional<QString> singleEntityViewDropupView(const QString &entityType)
 
 QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPageList, QJsonObject entity,
                                              QString entityType, QVariant loadMoreCallback,
-                                             QJsonArray playableEntities, std::function<void()> onClosed)
+                                             PlayPage playableEntities, std::function<void()> onClosed)
 {
     const QPointer<QObject> screen(context);
     const std::optional<QString> view = singleEntityViewDropupView(entityType);
@@ -86,7 +86,7 @@ QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPage
         properties.insert(QStringLiteral("playFromPageList"), playFromPageList);
         properties.insert(QStringLiteral("pageType"), QStringLiteral("discover"));
         properties.insert(QStringLiteral("index"), 0);
-        properties.insert(QStringLiteral("playableEntities"), playableEntities.toVariantList());
+        properties.insert(QStringLiteral("playableEntities"), QVariant::fromValue(PlayPageValue{playableEntities}));
         properties.insert(QStringLiteral("loadMoreCallback"), loadMoreCallback);
     }
     const std::function<void()> closed = std::move(onClosed);

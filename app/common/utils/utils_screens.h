@@ -6,6 +6,8 @@
 // A `context` is the screen (or any object standing for it) that asked; work
 // that finishes after an await acts on it only while it still exists.
 
+#include "common/models/player_values.h"
+
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,7 +31,7 @@ QCoro::Task<void> scrollToWidget(QObject *context);
 // function) is handed to the sheet as it is.
 QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPageList, QJsonObject entity,
                                              QString entityType, QVariant loadMoreCallback,
-                                             QJsonArray playableEntities, std::function<void()> onClosed);
+                                             PlayPage playableEntities, std::function<void()> onClosed);
 // The name of the quick view's sheet of an entity type (its view in the
 // ViewRegistry); none for other types.
 std::optional<QString> singleEntityViewDropupView(const QString &entityType);

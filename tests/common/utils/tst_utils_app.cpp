@@ -290,7 +290,7 @@ private Q_SLOTS:
         QObject screen;
         int closedCalls = 0;
         const QJsonObject entity{{"keyword", "k1"}, {"title", "One"}};
-        const QJsonArray playable{entity};
+        const PlayPage playable = PlayPages::fromJson(QJsonArray{entity});
         auto task = Utils::showSingleEntityViewDropup(&screen, true, entity, type, QVariant(QStringLiteral("more")),
                                                       playable, [&] { ++closedCalls; });
         // Not during the call: after the current frame.
@@ -314,7 +314,8 @@ private Q_SLOTS:
             QCOMPARE(props.value("playFromPageList"), QVariant(true));
             QCOMPARE(props.value("pageType"), QVariant(QStringLiteral("discover")));
             QCOMPARE(props.value("index"), QVariant(0));
-            QCOMPARE(props.value("playableEntities").toList().size(), 1);
+            // The page as it was handed, not a list to read again.
+            QCOMPARE(props.value("playableEntities").value<PlayPageValue>().entities, playable);
             QCOMPARE(props.value("loadMoreCallback"), QVariant(QStringLiteral("more")));
         }
         QCOMPARE(closedCalls, 0);

@@ -594,7 +594,7 @@ QCoro::Task<void> DiscoverActions::getPlayableDiscoverSongs(DiscoverScreenModel 
 
     const std::optional<QJsonObject> reply =
         co_await wantedReply(fetch, QStringLiteral("playable_entities"), storeDataInCache, offset, tab);
-    const std::optional<QJsonArray> entities = reply ? PlayableEntitiesReply::fromJson(*reply).entities : std::nullopt;
+    const std::optional<PlayPage> entities = reply ? PlayableEntitiesReply::fromJson(*reply).entities : std::nullopt;
     if (!entities)
         co_return;
     s.landPlayable(page, *entities);

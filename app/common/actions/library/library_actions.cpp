@@ -431,7 +431,7 @@ QCoro::Task<void> LibraryActions::getPlayableLibrarySectionSongs(QString section
         libraryLoadsShowErrorWhenMounted(reply);
         co_return;
     }
-    const std::optional<QJsonArray> entities = PlayableEntitiesReply::fromJson(reply.map()).entities;
+    const std::optional<PlayPage> entities = PlayableEntitiesReply::fromJson(reply.map()).entities;
     if (!entities)
         co_return;
     if (ticket.current(s))

@@ -6,7 +6,8 @@
 //   discover);
 // - the refresh that a playlist page closing with "refreshPlaylists" runs.
 
-#include <QJsonArray>
+#include "common/models/player_values.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -26,23 +27,24 @@ class ListingPageContext : public QObject {
 public:
     using QObject::QObject;
 
-    virtual QJsonArray playableEntities() const { return {}; }
+    virtual PlayPage playableEntities() const { return {}; }
     int playableCount() const { return int(playableEntities().size()); }
     // "discover" or "library"; empty for a page that is no play page.
     virtual QString playPageType() const { return {}; }
     // Loads more of the page and gives the whole list as it then stands.
-    virtual QCoro::Task<QJsonArray> loadMoreForPlayer() { co_return playableEntities(); }
+    virtual QCoro::Task<PlayPage> loadMoreForPlayer() { co_return playableEntities(); }
     // Runs when a playlist page opened from an item closes with
     // "refreshPlaylists"; it may run after this page is gone, so it holds
     // nothing of it. None by default.
     virtual std::function<void()> refreshPlaylistsAction() const { return {}; }
 
-    // loadMoreForPlayer for views and sheets: completes with the list.
+    // loadMoreForPlayer for views and sheets: completes with the list (a
+    // PlayPageValue, handed on to the sheets as it is).
     Q_INVOKABLE QCoro::QmlTask loadMoreForPlayerFromView() { return loadMoreList(); }
 
 Q_SIGNALS:
     void playableEntitiesChanged();
 
 private:
-    QCoro::Task<QVariant> loadMoreList() { co_return (co_await loadMoreForPlayer()).toVariantList(); }
+    QCoro::Task<QVariant> loadMoreList() { co_return QVariant::fromValue(PlayPageValue{co_await loadMoreForPlayer()}); }
 };

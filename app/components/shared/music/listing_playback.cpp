@@ -35,17 +35,10 @@ bool areAllSongsInPlayQueue(const QJsonArray &songIds, const QJsonArray &queue)
 
 QCoro::Task<void> playOrPauseSong() { co_await PlayerActions::playOrPauseSong(); }
 
-QCoro::Task<void> playPageSongs(QJsonArray entities, std::function<QCoro::Task<QJsonArray>()> loadMore,
+QCoro::Task<void> playPageSongs(PlayPage entities, std::function<QCoro::Task<PlayPage>()> loadMore,
                                 QString pageType, int startIndex)
 {
-    // The page's entities are read once here, where they reach the player.
-    MusicPlayState::LoadMoreFn typedLoadMore;
-    if (loadMore) {
-        typedLoadMore = [loadMore = std::move(loadMore)]() -> QCoro::Task<PlayPage> {
-            co_return PlayPages::fromJson(co_await loadMore());
-        };
-    }
-    co_await PlayerActions::playPageSongs(PlayPages::fromJson(entities), std::move(typedLoadMore), pageType, startIndex);
+    co_await PlayerActions::playPageSongs(std::move(entities), std::move(loadMore), pageType, startIndex);
 }
 
 QCoro::Task<void> playItem(QJsonValue id, QJsonObject json, QString type)

@@ -2,6 +2,7 @@
 // What the listing renderers, the song row and the download button ask of
 // the player and its media cache, in one place.
 
+#include "common/models/player_values.h"
 #include "components/shared/music/listing.h"
 
 #include <QJsonArray>
@@ -30,7 +31,7 @@ bool areAllSongsInPlayQueue(const QJsonArray &songIds, const QJsonArray &queue);
 // Pauses a playing song, resumes a paused one.
 QCoro::Task<void> playOrPauseSong();
 // Plays the page's list from `startIndex`.
-QCoro::Task<void> playPageSongs(QJsonArray entities, std::function<QCoro::Task<QJsonArray>()> loadMore,
+QCoro::Task<void> playPageSongs(PlayPage entities, std::function<QCoro::Task<PlayPage>()> loadMore,
                                 QString pageType, int startIndex);
 QCoro::Task<void> playItem(QJsonValue id, QJsonObject json, QString type);
 QCoro::Task<void> playSongOnList(QJsonValue parentId, QJsonObject parentJson, QString contextType,

@@ -229,9 +229,9 @@ QCoro::Task<void> ListingRendererModel::playSong()
     const bool direct = !isPlayPageListing() || Utils::isOnDiscoverPageAndAppLinkingDataLoaded(this);
     if (!direct) {
         QPointer<ListingPageContext> page = m_pageContext;
-        auto loadMore = [page]() -> QCoro::Task<QJsonArray> {
+        auto loadMore = [page]() -> QCoro::Task<PlayPage> {
             if (!page)
-                co_return QJsonArray();
+                co_return PlayPage();
             co_return co_await page->loadMoreForPlayer();
         };
         co_await ListingPlayback::playPageSongs(page->playableEntities(), loadMore, page->playPageType(), m_index);
@@ -292,7 +292,7 @@ QCoro::Task<void> ListingRendererModel::showActionSheet()
         properties.insert(QStringLiteral("pageType"), m_pageContext ? m_pageContext->playPageType() : QString());
         properties.insert(QStringLiteral("pageIndex"), std::max(0, m_index));
         properties.insert(QStringLiteral("playableEntities"),
-                          m_pageContext ? m_pageContext->playableEntities().toVariantList() : QVariantList());
+                          QVariant::fromValue(PlayPageValue{m_pageContext ? m_pageContext->playableEntities() : PlayPage()}));
         // The page's load-more, as the function a view would pass.
         if (playPage) {
             if (QJSEngine *engine = qjsEngine(this))

@@ -140,8 +140,8 @@ QCoro::Task<void> ListingScreenModel::playAllTask()
     QPointer<ListingScreenModel> self(this);
     m_isStartingPlayback = true;
     Q_EMIT playerChanged();
-    const QJsonArray entities = m_pageContext->playableEntities();
-    const std::function<QCoro::Task<QJsonArray>()> loadMore = playerLoadMore();
+    const PlayPage entities = m_pageContext->playableEntities();
+    const std::function<QCoro::Task<PlayPage>()> loadMore = playerLoadMore();
     co_await ListingPlayback::playPageSongs(entities, loadMore, pageType, 0);
     if (!self)
         co_return;

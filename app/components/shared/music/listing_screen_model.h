@@ -71,7 +71,7 @@ protected:
     virtual int stateListingsCount() const = 0;
     virtual void setStateDefaultListingsCount(int count) = 0;
     // The player asks for more of the page: a call that holds nothing of it.
-    virtual std::function<QCoro::Task<QJsonArray>()> playerLoadMore() const = 0;
+    virtual std::function<QCoro::Task<PlayPage>()> playerLoadMore() const = 0;
 
     // The state's listings from `first` on, `count` of them, were added at
     // the end: they go into the listings model as rows.

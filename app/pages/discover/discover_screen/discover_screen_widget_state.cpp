@@ -63,9 +63,9 @@ DiscoverPageContext::DiscoverPageContext(QObject *parent) : ListingPageContext(p
             &ListingPageContext::playableEntitiesChanged);
 }
 
-QJsonArray DiscoverPageContext::playableEntities() const { return discoverScreenState().playableDiscoverEntities(); }
+PlayPage DiscoverPageContext::playableEntities() const { return discoverScreenState().playableDiscoverEntities(); }
 
-QCoro::Task<QJsonArray> DiscoverPageContext::loadMoreDataForPlayer()
+QCoro::Task<PlayPage> DiscoverPageContext::loadMoreDataForPlayer()
 {
     DiscoverState &s = discoverScreenState();
     if (!s.isLoading() && s.advancePage()) {

@@ -23,13 +23,13 @@ class DiscoverPageContext : public ListingPageContext {
     Q_OBJECT
 public:
     explicit DiscoverPageContext(QObject *parent = nullptr);
-    QJsonArray playableEntities() const override;
+    PlayPage playableEntities() const override;
     QString playPageType() const override { return QStringLiteral("discover"); }
-    QCoro::Task<QJsonArray> loadMoreForPlayer() override { return loadMoreDataForPlayer(); }
+    QCoro::Task<PlayPage> loadMoreForPlayer() override { return loadMoreDataForPlayer(); }
 
     // The next page of playable songs (awaited), then its listings; the
     // playable list as it then stands.
-    static QCoro::Task<QJsonArray> loadMoreDataForPlayer();
+    static QCoro::Task<PlayPage> loadMoreDataForPlayer();
 };
 
 class DiscoverScreenWidgetState : public ListingScreenModel {
@@ -112,7 +112,7 @@ protected:
     const QJsonArray &stateListings() const override;
     int stateListingsCount() const override;
     void setStateDefaultListingsCount(int count) override;
-    std::function<QCoro::Task<QJsonArray>()> playerLoadMore() const override
+    std::function<QCoro::Task<PlayPage>()> playerLoadMore() const override
     {
         return &DiscoverPageContext::loadMoreDataForPlayer;
     }

@@ -41,12 +41,12 @@ std::optional<QString> vectorMapNonEmpty(const std::optional<QString> &text)
 
 VectorMapPageContext::VectorMapPageContext(VectorMapScreenModel *screen) : ListingPageContext(screen), m_screen(screen) {}
 
-QJsonArray VectorMapPageContext::playableEntities() const { return m_screen->playable(); }
+PlayPage VectorMapPageContext::playableEntities() const { return m_screen->playable(); }
 
-QCoro::Task<QJsonArray> VectorMapPageContext::loadMoreForPlayer()
+QCoro::Task<PlayPage> VectorMapPageContext::loadMoreForPlayer()
 {
     QPointer<VectorMapScreenModel> screen(m_screen);
-    const QJsonArray list = co_await screen->loadMoreDataForPlayer();
+    const PlayPage list = co_await screen->loadMoreDataForPlayer();
     co_return list;
 }
 
@@ -397,7 +397,7 @@ QCoro::Task<void> VectorMapScreenModel::getPlayableDiscoverSongs()
         reply = ApiReply(co_await APIService::getRequest(DiscoverEndpoints::getPlayableDiscoverSongs(), true, *params));
     if (!self || !isLive())
         co_return;
-    const std::optional<QJsonArray> entities = PlayableEntitiesReply::fromJson(reply.map()).entities;
+    const std::optional<PlayPage> entities = PlayableEntitiesReply::fromJson(reply.map()).entities;
     // Songs that did not come let the later pages' songs show.
     const bool changed = entities ? m_paged.landPlayable(page, *entities) : m_paged.failPlayable(page);
     if (changed)
@@ -423,7 +423,7 @@ void VectorMapScreenModel::loadMoreData()
     getPlayableDiscoverSongs();
 }
 
-QCoro::Task<QJsonArray> VectorMapScreenModel::loadMoreDataForPlayer()
+QCoro::Task<PlayPage> VectorMapScreenModel::loadMoreDataForPlayer()
 {
     QPointer<VectorMapScreenModel> self(this);
     if (isLive() && !m_isLoading && m_paged.advancePage()) {
@@ -432,7 +432,7 @@ QCoro::Task<QJsonArray> VectorMapScreenModel::loadMoreDataForPlayer()
         getDiscoverListingsData();
         co_await getPlayableDiscoverSongs();
         if (!self)
-            co_return QJsonArray();
+            co_return PlayPage();
     }
     co_return m_paged.playable();
 }
@@ -504,9 +504,9 @@ void VectorMapScreenModel::playButtonTapped()
         MusicPlayState::LoadMoreFn more = [self]() -> QCoro::Task<PlayPage> {
             if (!self)
                 co_return PlayPage();
-            co_return PlayPages::fromJson(co_await self->loadMoreDataForPlayer());
+            co_return co_await self->loadMoreDataForPlayer();
         };
-        co_await PlayerActions::playPageSongs(PlayPages::fromJson(self->m_paged.playable()), more,
+        co_await PlayerActions::playPageSongs(self->m_paged.playable(), more,
                                               QStringLiteral("discover"));
         if (!self)
             co_return;

@@ -27,9 +27,9 @@ class VectorMapPageContext : public ListingPageContext {
     Q_OBJECT
 public:
     explicit VectorMapPageContext(VectorMapScreenModel *screen);
-    QJsonArray playableEntities() const override;
+    PlayPage playableEntities() const override;
     QString playPageType() const override { return QStringLiteral("discover"); }
-    QCoro::Task<QJsonArray> loadMoreForPlayer() override;
+    QCoro::Task<PlayPage> loadMoreForPlayer() override;
 
 private:
     VectorMapScreenModel *m_screen;
@@ -87,7 +87,7 @@ public:
     bool isRefreshing() const { return m_refreshing; }
     bool isListViewSelected() const { return m_listMode; }
     int playableCount() const { return m_paged.playableCount(); }
-    QJsonArray playable() const { return m_paged.playable(); }
+    const PlayPage &playable() const { return m_paged.playable(); }
     bool showEmptyState() const;
     int placeholderCount() const;
     int offset() const { return m_paged.currentPage().offset; }
@@ -106,7 +106,7 @@ public:
     Q_INVOKABLE void routeParametersUpdated();
 
     void setSelectedFilters(const DiscoverFiltersModel &filters);
-    QCoro::Task<QJsonArray> loadMoreDataForPlayer();
+    QCoro::Task<PlayPage> loadMoreDataForPlayer();
     QCoro::Task<void> getDiscoverListingsData(bool showLoader = true);
     QCoro::Task<void> getPlayableDiscoverSongs();
 

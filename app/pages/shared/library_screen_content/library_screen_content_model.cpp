@@ -43,13 +43,13 @@ LibraryPageContext::LibraryPageContext(QObject *parent) : ListingPageContext(par
             &ListingPageContext::playableEntitiesChanged);
 }
 
-QJsonArray LibraryPageContext::playableEntities() const { return libraryState().playableLibrarySectionEntities(); }
+PlayPage LibraryPageContext::playableEntities() const { return libraryState().playableLibrarySectionEntities(); }
 
-QCoro::Task<QJsonArray> LibraryPageContext::loadMoreForPlayer() { co_return co_await loadMoreDataForPlayer(); }
+QCoro::Task<PlayPage> LibraryPageContext::loadMoreForPlayer() { co_return co_await loadMoreDataForPlayer(); }
 
 std::function<void()> LibraryPageContext::refreshPlaylistsAction() const { return &refreshSavedPlaylists; }
 
-QCoro::Task<QJsonArray> LibraryPageContext::loadMoreDataForPlayer()
+QCoro::Task<PlayPage> LibraryPageContext::loadMoreDataForPlayer()
 {
     LibraryState &s = libraryState();
     const std::optional<QString> section = s.selectedLibrarySection();

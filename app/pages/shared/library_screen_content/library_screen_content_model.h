@@ -22,14 +22,14 @@ class LibraryPageContext : public ListingPageContext {
     Q_OBJECT
 public:
     explicit LibraryPageContext(QObject *parent = nullptr);
-    QJsonArray playableEntities() const override;
+    PlayPage playableEntities() const override;
     QString playPageType() const override { return QStringLiteral("library"); }
-    QCoro::Task<QJsonArray> loadMoreForPlayer() override;
+    QCoro::Task<PlayPage> loadMoreForPlayer() override;
     std::function<void()> refreshPlaylistsAction() const override;
 
     // The player needs more songs of the library: the next page of playable
     // songs (awaited), then its listings; the playable list as it then stands.
-    static QCoro::Task<QJsonArray> loadMoreDataForPlayer();
+    static QCoro::Task<PlayPage> loadMoreDataForPlayer();
     // A playlist was deleted: the saved playlists from their first page.
     static void refreshSavedPlaylists();
 };
@@ -113,7 +113,7 @@ protected:
     const QJsonArray &stateListings() const override;
     int stateListingsCount() const override;
     void setStateDefaultListingsCount(int count) override;
-    std::function<QCoro::Task<QJsonArray>()> playerLoadMore() const override
+    std::function<QCoro::Task<PlayPage>()> playerLoadMore() const override
     {
         return &LibraryPageContext::loadMoreDataForPlayer;
     }

@@ -368,8 +368,8 @@ private slots:
         QTRY_VERIFY(!state().isLoadingPlayableEntities());
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        for (const QJsonValue &e : state().playableDiscoverEntities())
-            QCOMPARE(e.toObject().value("entity_type").toString(), QStringLiteral("song"));
+        for (const PlayPageEntity &e : state().playableDiscoverEntities())
+            QCOMPARE(e.entityType, std::optional<QString>(QStringLiteral("song")));
     }
 
     void pagingEndsAtTheEmptyPage()
@@ -479,8 +479,8 @@ private slots:
         QCOMPARE(ids.size(), 40);
         // The songs of the page asked twice are there once.
         QSet<QString> songs;
-        for (const QJsonValue &e : state().playableDiscoverEntities())
-            songs.insert(PagedJsonList::playableId(e));
+        for (const PlayPageEntity &e : state().playableDiscoverEntities())
+            songs.insert(e.typedId());
         QCOMPARE(songs.size(), state().playableEntitiesCount());
         QCOMPARE(state().playableEntitiesCount(), 40);
     }
@@ -507,8 +507,8 @@ private slots:
         for (const QJsonValue &l : state().listingsJSON())
             QCOMPARE(l.toObject().value("entity").toObject().value("type").toString(), QStringLiteral("album"));
         QVERIFY(state().playableEntitiesCount() > 0);
-        for (const QJsonValue &e : state().playableDiscoverEntities())
-            QCOMPARE(e.toObject().value("entity_type").toString(), QStringLiteral("album"));
+        for (const PlayPageEntity &e : state().playableDiscoverEntities())
+            QCOMPARE(e.entityType, std::optional<QString>(QStringLiteral("album")));
         // The new tab pages from its own first page.
         QCOMPARE(state().offset(), 0);
     }

@@ -258,8 +258,8 @@ private slots:
         m_platform.releaseHeld();
         QTRY_COMPARE(state().playableEntitiesCount(), 45);
         QStringList order;
-        for (const QJsonValue &entry : state().playableLibrarySectionEntities())
-            order.append(entry.toObject().value("song").toObject().value("title").toString());
+        for (const PlayPageEntity &entry : state().playableLibrarySectionEntities())
+            order.append(entry.songs.isEmpty() ? QString() : entry.songs.first().song.title);
         QCOMPARE(order, titles(expected));
     }
 

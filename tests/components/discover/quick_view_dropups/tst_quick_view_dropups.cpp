@@ -940,7 +940,7 @@ private Q_SLOTS:
                                                                      "lena-listener");
         // As the discover screen opens it: by the type's name, after the frame.
         bool closed = false;
-        Utils::showSingleEntityViewDropup(m_sheets->pages(), false, listing, type, QVariant(), QJsonArray(),
+        Utils::showSingleEntityViewDropup(m_sheets->pages(), false, listing, type, QVariant(), PlayPage(),
                                           [&closed] { closed = true; });
         QVERIFY(m_sheets->waitForSheets(1));
         QCOMPARE(SheetPresenter::instance().top()->isSideSheet(), width >= 1080);
@@ -968,7 +968,7 @@ private Q_SLOTS:
     void anotherTypeShowsNothing()
     {
         bool closed = false;
-        Utils::showSingleEntityViewDropup(m_sheets->pages(), false, quickViewDropListing(), "video", QVariant(), QJsonArray(),
+        Utils::showSingleEntityViewDropup(m_sheets->pages(), false, quickViewDropListing(), "video", QVariant(), PlayPage(),
                                           [&closed] { closed = true; });
         FrameScheduler::flush();
         QCoreApplication::processEvents();

@@ -176,7 +176,7 @@ void MediaActionsDropupModel::setPageIndex(int index)
 
 void MediaActionsDropupModel::setPlayableEntities(const QVariant &entities)
 {
-    m_playableEntities = toJson(entities).toArray();
+    m_playableEntities = MediaPlayerBridge::playPageFrom(entities);
     Q_EMIT pageChanged();
 }
 

@@ -9,6 +9,7 @@
 // its result, and shows the toasts about it, only while the sheet is still
 // open; a sheet that is gone takes no results.
 
+#include "common/models/player_values.h"
 #include "common/utils/sheet_presenter.h"
 #include "ff/ff_model.h"
 
@@ -100,8 +101,8 @@ public:
     void setPageType(const QString &type);
     int pageIndex() const { return m_pageIndex; }
     void setPageIndex(int index);
-    QJsonArray playableEntities() const { return m_playableEntities; }
-    QVariant playableEntitiesValue() const { return m_playableEntities.toVariantList(); }
+    const PlayPage &playableEntities() const { return m_playableEntities; }
+    QVariant playableEntitiesValue() const { return QVariant::fromValue(PlayPageValue{m_playableEntities}); }
     void setPlayableEntities(const QVariant &entities);
     QVariant loadMoreCallback() const { return m_loadMoreCallback; }
     void setLoadMoreCallback(const QVariant &callback);
@@ -269,7 +270,7 @@ private:
     bool m_isPlayPage = false;
     QString m_pageType;
     int m_pageIndex = 0;
-    QJsonArray m_playableEntities;
+    PlayPage m_playableEntities;
     QVariant m_loadMoreCallback;
     bool m_watchingPlayer = false;
     std::optional<MediaActionSets::Collection> m_collection;

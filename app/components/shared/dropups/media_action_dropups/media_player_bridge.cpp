@@ -77,9 +77,16 @@ bool areAllSongsInPlayQueue(const QJsonArray &songIds)
 // their own holds the arguments.)
 QCoro::Task<void> playOrPauseSong() { return PlayerActions::playOrPauseSong(); }
 
-QCoro::Task<void> playPageSongs(const QJsonArray &playableEntities, LoadMoreFn loadMore, QString pageType, int startIndex)
+PlayPage playPageFrom(const QVariant &entities)
 {
-    return PlayerActions::playPageSongs(PlayPages::fromJson(playableEntities), std::move(loadMore), std::move(pageType),
+    if (entities.metaType() == QMetaType::fromType<PlayPageValue>())
+        return entities.value<PlayPageValue>().entities;
+    return PlayPages::fromJson(MediaSheet::toJson(entities));
+}
+
+QCoro::Task<void> playPageSongs(PlayPage playableEntities, LoadMoreFn loadMore, QString pageType, int startIndex)
+{
+    return PlayerActions::playPageSongs(std::move(playableEntities), std::move(loadMore), std::move(pageType),
                                         startIndex);
 }
 
@@ -95,12 +102,12 @@ namespace {
 class ValueRelay : public QObject {
     Q_OBJECT
 public:
-    explicit ValueRelay(std::shared_ptr<QPromise<QJsonValue>> promise) : m_promise(std::move(promise)) {}
-    Q_INVOKABLE void resolve(const QJSValue &value) { finish(MediaSheet::toJson(value.toVariant())); }
-    Q_INVOKABLE void reject(const QJSValue &) { finish(QJsonValue(QJsonValue::Undefined)); }
+    explicit ValueRelay(std::shared_ptr<QPromise<QVariant>> promise) : m_promise(std::move(promise)) {}
+    Q_INVOKABLE void resolve(const QJSValue &value) { finish(value.toVariant()); }
+    Q_INVOKABLE void reject(const QJSValue &) { finish(QVariant()); }
 
 private:
-    void finish(const QJsonValue &value)
+    void finish(const QVariant &value)
     {
         if (m_done)
             return;
@@ -109,28 +116,30 @@ private:
         m_promise->finish();
         deleteLater();
     }
-    std::shared_ptr<QPromise<QJsonValue>> m_promise;
+    std::shared_ptr<QPromise<QVariant>> m_promise;
     bool m_done = false;
 };
 
-QCoro::Task<QJsonValue> callForValue(QPointer<QObject> context, QJSValue function)
+QCoro::Task<QVariant> callForValue(QPointer<QObject> context, QJSValue function)
 {
     if (!context || !function.isCallable())
-        co_return QJsonValue(QJsonValue::Undefined);
+        co_return QVariant();
     QJSEngine *engine = qjsEngine(context);
     if (!engine)
         engine = qmlEngine(context);
     const QJSValue result = function.call();
     if (result.isError() || !engine)
-        co_return QJsonValue(QJsonValue::Undefined);
-    const QVariant asVariant = result.isVariant() ? result.toVariant() : QVariant();
+        co_return QVariant();
+    // A task the view's function gave may come wrapped as a script object:
+    // its own then() takes one function.
+    const QVariant asVariant = result.toVariant();
     const bool isTask = asVariant.metaType() == QMetaType::fromType<QCoro::QmlTask>();
     const QJSValue then = result.isObject() ? result.property(QStringLiteral("then")) : QJSValue();
     if (!isTask && !then.isCallable())
-        co_return MediaSheet::toJson(result.toVariant());
-    auto promise = std::make_shared<QPromise<QJsonValue>>();
+        co_return result.toVariant();
+    auto promise = std::make_shared<QPromise<QVariant>>();
     promise->start();
-    QFuture<QJsonValue> future = promise->future();
+    QFuture<QVariant> future = promise->future();
     auto *relay = new ValueRelay(promise);
     QJSEngine::setObjectOwnership(relay, QJSEngine::CppOwnership);
     const QJSValue wrapper = engine->newQObject(relay);
@@ -150,8 +159,7 @@ LoadMoreFn loadMoreFrom(QObject *context, const QVariant &callback)
     QPointer<QObject> guard(context);
     const QJSValue function = callback.value<QJSValue>();
     return [guard, function]() -> QCoro::Task<PlayPage> {
-        const QJsonValue more = co_await callForValue(guard, function);
-        co_return PlayPages::fromJson(more);
+        co_return playPageFrom(co_await callForValue(guard, function));
     };
 }
 

@@ -43,8 +43,10 @@ bool isSongInPlayQueue(const QJsonValue &songId);
 bool areAllSongsInPlayQueue(const QJsonArray &songIds);
 
 QCoro::Task<void> playOrPauseSong();
-// The page's entities as the view handed them.
-QCoro::Task<void> playPageSongs(const QJsonArray &playableEntities, LoadMoreFn loadMore, QString pageType, int startIndex);
+// A page's entities as an opener hands them: the page (a PlayPageValue), or a view's
+// list of entity maps (read here, once); anything else is no entity.
+PlayPage playPageFrom(const QVariant &entities);
+QCoro::Task<void> playPageSongs(PlayPage playableEntities, LoadMoreFn loadMore, QString pageType, int startIndex);
 QCoro::Task<void> playItem(QJsonValue entityId, QJsonValue entityJson, QString entityType);
 
 // A page's load-more action from an opener's callback (a view's function

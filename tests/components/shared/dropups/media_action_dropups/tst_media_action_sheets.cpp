@@ -15,6 +15,8 @@
 #include "components/shared/dropups/media_action_dropups/album_actions_dropup_model.h"
 #include "components/shared/dropups/media_action_dropups/inline_visual_dropup_model.h"
 #include "components/shared/dropups/media_action_dropups/media_action_views.h"
+#include "components/shared/dropups/media_action_dropups/media_player_bridge.h"
+#include "components/shared/music/listing_page_context.h"
 #include "components/shared/dropups/media_action_dropups/playlist_actions_dropup_model.h"
 #include "components/shared/dropups/media_action_dropups/profile_actions_dropup_model.h"
 #include "components/shared/dropups/media_action_dropups/song_actions_dropup_model.h"
@@ -390,16 +392,25 @@ private Q_SLOTS:
 
     // ---- play ----
 
-    // The page the sheet was opened from plays from this entity's place.
+    // The page the sheet was opened from plays from this entity's place,
+    // whether it came typed (as the pages hand it) or as a view's list.
+    void playsThePage_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("typed page") << true;
+        QTest::newRow("view's list") << false;
+    }
     void playsThePage()
     {
+        QFETCH(bool, typed);
         const QJsonArray page{QJsonObject{{"entity_id", 1}, {"entity_type", "album"}, {"songs", QJsonArray()}},
                               QJsonObject{{"entity_id", 951}, {"entity_type", "album"}, {"songs", QJsonArray()}}};
         QVariantMap properties = AlbumActionsDropupModel::widget(m_media.album(951, "lena-listener")).properties;
         properties.insert("isPlayPage", true);
         properties.insert("pageType", "library");
         properties.insert("pageIndex", 1);
-        properties.insert("playableEntities", page.toVariantList());
+        properties.insert("playableEntities",
+                          typed ? QVariant::fromValue(PlayPageValue{PlayPages::fromJson(page)}) : QVariant(page.toVariantList()));
         QVERIFY(open<AlbumActionsDropupModel>(DropupWidget::named(AlbumActionsDropupModel::view(), properties)));
         tap("play");
         QTRY_COMPARE(MusicPlayState::instance().playPageType(), std::optional<QString>("library"));
@@ -407,6 +418,27 @@ private Q_SLOTS:
         QCOMPARE(MusicPlayState::instance().playPagePlayableEntitiesCurrentIndex(), 1);
         QCOMPARE(MusicPlayState::instance().playEntityId(), QStringLiteral("951"));
         QVERIFY(SheetPresenter::instance().anyOpen());
+    }
+
+    // A page's load-more, as the function handed to the sheets, gives the
+    // player the page's longer list as the page holds it.
+    void pageLoadMoreReachesThePlayerTyped()
+    {
+        struct Page : ListingPageContext {
+            PlayPage page;
+            QCoro::Task<PlayPage> loadMoreForPlayer() override { co_return PlayPage(page); }
+        };
+        QJSEngine engine;
+        Page context;
+        context.page = PlayPages::fromJson(QJsonArray{
+            QJsonObject{{"entity_id", 7}, {"entity_type", "song"}, {"song", QJsonObject{{"id", 7}, {"title", "Seven"}}}}});
+        const QJSValue function = engine.newQObject(&context).property(QStringLiteral("loadMoreForPlayerFromView"));
+        QJSEngine::setObjectOwnership(&context, QJSEngine::CppOwnership);
+        const MediaPlayerBridge::LoadMoreFn loadMore = MediaPlayerBridge::loadMoreFrom(&context, QVariant::fromValue(function));
+        QVERIFY(loadMore);
+        const PlayPage more = QCoro::waitFor(loadMore());
+        QCOMPARE(more, context.page);
+        QCOMPARE(more.first().songs.first().song.title, QStringLiteral("Seven"));
     }
 
     // While this album plays, the row pauses it and the sheet stays.
