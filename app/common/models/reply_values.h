@@ -53,8 +53,8 @@ struct DiscoverListingsReply {
     static DiscoverListingsReply fromJson(const QJsonObject &reply);
 };
 
-// The songs a page plays (discover, a library section), as they came; none
-// without a list.
+// The songs a page plays (discover, a library section), read once into the
+// typed page; none without a list.
 struct PlayableEntitiesReply {
     std::optional<PlayPage> entities;
 

@@ -280,6 +280,14 @@ QList<WalletTransactionType> WalletTransactionType::listOfReply(const QJsonObjec
     return listFromJson(reply.value(QLatin1String("transaction_types")));
 }
 
+WalletHistoryCursor WalletHistoryCursor::of(const QString &cursor)
+{
+    const qsizetype hash = cursor.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return {};
+    return {cursor.left(hash), cursor.mid(hash + 1).toInt()};
+}
+
 WalletTransactionsPage WalletTransactionsPage::fromJson(const QJsonObject &reply)
 {
     return WalletTransactionsPage{reply.value(QLatin1String("transactions")).toArray(),

@@ -167,6 +167,17 @@ struct WalletTransactionType {
     static QList<WalletTransactionType> listOfReply(const QJsonObject &reply);
 };
 
+// The history's page cursor, "timestamp#held": the last row's timestamp and
+// how many rows held carry it. The platform starts at that timestamp, so rows
+// sharing it across pages are neither skipped nor repeated. "" is the first page.
+struct WalletHistoryCursor {
+    QString timestamp = QStringLiteral("0");
+    int held = 0;
+
+    static WalletHistoryCursor of(const QString &cursor);
+    QString text() const { return timestamp + QLatin1Char('#') + QString::number(held); }
+};
+
 // One page of the wallet's history. The rows go to the views and the cache
 // as the platform sent them.
 struct WalletTransactionsPage {

@@ -322,9 +322,8 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
     // The cursor is the last row's timestamp and how many rows held carry it:
     // the platform starts at that timestamp and skips those, so rows sharing a
     // timestamp across pages are neither skipped nor repeated.
-    const qsizetype hash = page->cursor.indexOf(QLatin1Char('#'));
-    const QString startTimestamp = hash < 0 ? QStringLiteral("0") : page->cursor.left(hash);
-    const QString held = hash < 0 ? QStringLiteral("0") : page->cursor.mid(hash + 1);
+    const WalletHistoryCursor cursor = WalletHistoryCursor::of(page->cursor);
+    const QString &startTimestamp = cursor.timestamp;
     const QString type = selectedTypeValue();
     if (!WalletState::instance().hasWallet())
         co_await WalletReads::readWallet();
@@ -336,7 +335,7 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
         ApiMap fields;
         fields.set(QStringLiteral("account_id"), ApiValue(record.hederaAccountId));
         fields.set(QStringLiteral("start_timestamp"), ApiValue(startTimestamp));
-        fields.set(QStringLiteral("offset"), ApiValue(held.toInt()));
+        fields.set(QStringLiteral("offset"), ApiValue(cursor.held));
         fields.set(QStringLiteral("count"), ApiValue(kPageSize));
         if (!type.isEmpty())
             fields.set(QStringLiteral("type"), ApiValue(type));
@@ -377,7 +376,7 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
             count(row);
     for (const QJsonValue &row : items)
         count(row);
-    const QString nextCursor = items.isEmpty() ? page->cursor : lastTimestamp + QLatin1Char('#') + QString::number(atCursor);
+    const QString nextCursor = items.isEmpty() ? page->cursor : WalletHistoryCursor{lastTimestamp, atCursor}.text();
     const bool serverEnd = landed.hasMoreData == false;
     const std::optional<Pager::Applied> applied = m_pager.accept(*page, ids, serverEnd, nextCursor);
     if (!applied)

@@ -68,12 +68,8 @@ Item {
                 cache: true
                 source: frame.visual?.source ?? ""
                 // After the frame, as a state change of the sheet.
-                onStatusChanged: if (picture.status === Image.Error) failLater.start()
-            }
-            Timer {
-                id: failLater
-                interval: 0
-                onTriggered: if (frame.visual) frame.visual.imageFailed = true
+                onStatusChanged: if (picture.status === Image.Error)
+                    FFUtil.afterFrame(picture, () => { if (frame.visual) frame.visual.imageFailed = true })
             }
         }
     }

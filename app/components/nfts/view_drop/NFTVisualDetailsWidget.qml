@@ -39,8 +39,7 @@ Column {
     }
 
     // The first visual is selected once the strips are laid out.
-    Component.onCompleted: if (root.count > 0) firstSelection.start()
-    Timer { id: firstSelection; interval: 0; onTriggered: root.selectVisual(0, false) }
+    Component.onCompleted: if (root.count > 0) FFUtil.afterFrame(root, () => root.selectVisual(0, false))
 
     NumberAnimation { id: largeAnimation; target: large; property: "contentX"; duration: 1000; easing.type: Easing.InOutQuad }
     NumberAnimation { id: thumbAnimation; target: thumbs; property: "contentX"; duration: 1000; easing.type: Easing.InOutQuad }

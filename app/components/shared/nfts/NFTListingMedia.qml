@@ -14,8 +14,7 @@ Item {
 
     // A picture that failed to load: the model is told once its handler has
     // returned (the picture goes with the box it is in).
-    function pictureFailed() { failure.start() }
-    Timer { id: failure; interval: 0; onTriggered: if (root.model) root.model.mediaFailed() }
+    function pictureFailed() { FFUtil.afterFrame(root, () => { if (root.model) root.model.mediaFailed() }) }
 
     ListingCardGradientBox {
         anchors.fill: parent

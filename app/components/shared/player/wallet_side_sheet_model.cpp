@@ -16,25 +16,6 @@
 #include <QJsonObject>
 #include <QPointer>
 
-namespace {
-
-// The cursor is the last row's timestamp and how many rows held carry it.
-struct SheetCursor {
-    QString timestamp = QStringLiteral("0");
-    int held = 0;
-
-    static SheetCursor of(const QString &cursor)
-    {
-        const qsizetype hash = cursor.indexOf(QLatin1Char('#'));
-        if (hash < 0)
-            return {};
-        return {cursor.left(hash), cursor.mid(hash + 1).toInt()};
-    }
-    QString text() const { return timestamp + QLatin1Char('#') + QString::number(held); }
-};
-
-} // namespace
-
 WalletSideSheetModel::WalletSideSheetModel(QObject *parent) : FFModel(parent)
 {
     connect(&WalletState::instance(), &WalletState::userWalletChanged, this, &WalletSideSheetModel::changed);
@@ -102,7 +83,7 @@ void WalletSideSheetModel::loadMoreData()
     getWalletTransactions();
 }
 
-QString WalletSideSheetModel::startTimestamp() const { return SheetCursor::of(m_cursor).timestamp; }
+QString WalletSideSheetModel::startTimestamp() const { return WalletHistoryCursor::of(m_cursor).timestamp; }
 
 QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
 {
@@ -111,7 +92,7 @@ QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
     if (!page)
         co_return;
     setLoading(true);
-    const SheetCursor cursor = SheetCursor::of(page->cursor);
+    const WalletHistoryCursor cursor = WalletHistoryCursor::of(page->cursor);
     ApiMap fields;
     fields.set(QStringLiteral("account_id"),
                ApiValue(WalletState::instance().wallet().hederaAccountId));
@@ -148,7 +129,7 @@ QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
             heldIds.insert(ids.at(i));
             held.append(items.at(i));
         }
-    SheetCursor next = page->first ? SheetCursor() : cursor;
+    WalletHistoryCursor next = page->first ? WalletHistoryCursor() : cursor;
     if (!held.isEmpty()) {
         next.timestamp = WalletTransaction::fromJson(held.last().toObject()).timestamp;
         next.held = 0;
