@@ -577,6 +577,7 @@ int main(int argc, char **argv)
         return 1;
     }
     qputenv("ONDRIX_PLATFORM_ORIGIN", origin->toUtf8());
+    qputenv("ONDRIX_CONNECTIVITY_PROBE_URL", (*origin + QStringLiteral("/")).toUtf8());
     std::printf("demo platform at %s\n", qPrintable(*origin));
 
     // Signed in as the demo's listener, the session stored as a sign-in stores it.

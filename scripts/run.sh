@@ -22,6 +22,8 @@ for _ in $(seq 1 100); do
 done
 [ -s "$origin_file" ] || { echo "the demo platform did not start" >&2; exit 1; }
 export ONDRIX_PLATFORM_ORIGIN="$(cat "$origin_file")"
+# The connectivity probe asks the demo's root (200) in place of a public site.
+export ONDRIX_CONNECTIVITY_PROBE_URL="${ONDRIX_CONNECTIVITY_PROBE_URL:-$ONDRIX_PLATFORM_ORIGIN/}"
 # The demo platform also serves the video thumbnail service.
 export ONDRIX_NFT_THUMBNAILS_API="$ONDRIX_PLATFORM_ORIGIN/video-thumbnails/make"
 echo "Demo platform at $ONDRIX_PLATFORM_ORIGIN"

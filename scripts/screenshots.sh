@@ -24,6 +24,8 @@ done
 
 mkdir -p "$out"
 export ONDRIX_PLATFORM_ORIGIN="$(cat "$origin_file")"
+# The connectivity probe asks the demo's root (200) in place of a public site.
+export ONDRIX_CONNECTIVITY_PROBE_URL="${ONDRIX_CONNECTIVITY_PROBE_URL:-$ONDRIX_PLATFORM_ORIGIN/}"
 # The demo platform also serves the video thumbnail service.
 export ONDRIX_NFT_THUMBNAILS_API="$ONDRIX_PLATFORM_ORIGIN/video-thumbnails/make"
 export ONDRIX_SCREENSHOT_DIR="$out"

@@ -20,9 +20,14 @@ InternetConnectionChecker::InternetConnectionChecker(QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, [this] { FirebaseUtils::runDetached(watchProbe(), "connectivity probe"); });
 }
 
+QString InternetConnectionChecker::publicProbeSite()
+{
+    return QStringLiteral("https://www.google.com/");
+}
+
 QUrl InternetConnectionChecker::defaultProbeUrl()
 {
-    return QUrl(PlatformConfig::setting("CONNECTIVITY_PROBE_URL", PlatformConfig::origin() + QStringLiteral("/")));
+    return QUrl(PlatformConfig::setting("CONNECTIVITY_PROBE_URL", publicProbeSite()));
 }
 
 QCoro::Task<bool> InternetConnectionChecker::hasInternetAccess()
@@ -36,11 +41,10 @@ QCoro::Task<bool> InternetConnectionChecker::hasInternetAccess()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = APIService::httpClient()->head(request);
     co_await qCoro(reply).waitForFinished();
-    // Any HTTP answer, whatever its status, came over the network: a root
-    // that refuses HEAD (404, 405) still proves it. Only a reply without a
-    // status (refused, reset, timed out, no route) means offline.
+    // Only the site's own 200 proves the way out: a portal or a proxy answers
+    // with pages of its own.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool reachable = status.isValid() && status.toInt() > 0;
+    const bool reachable = reply->error() == QNetworkReply::NoError && status.isValid() && status.toInt() == 200;
     reply->deleteLater();
     co_return reachable;
 }

@@ -1,12 +1,12 @@
 #pragma once
-// The reachability checker: one probe (an HTTP HEAD request, reachable
-// when any HTTP answer arrives, whatever its status; only transport errors
-// and time-outs mean offline), repeated every check interval and
-// whenever the system reports a network change. It reports a status only
-// when it differs from the last one it reported.
+// The reachability checker: one probe (an HTTP HEAD request to a well-known
+// public site, reachable exactly when it answers 200: a captive portal's page
+// or a proxy's 502 is no way out), repeated every check interval and whenever
+// the system reports a network change. It reports a status only when it
+// differs from the last one it reported.
 //
-// The probe address is the setting ONDRIX_CONNECTIVITY_PROBE_URL; unset, it
-// is the platform origin, so tests and the demo probe loopback.
+// The probe address is the setting ONDRIX_CONNECTIVITY_PROBE_URL; the demo and
+// the tests point it at a loopback address that answers 200.
 
 #include "common/services/connectivity_probe.h"
 
@@ -29,12 +29,15 @@ public:
     // Interval and time-out from OndrixAppTimings, probe address from the setting.
     explicit InternetConnectionChecker(QObject *parent = nullptr);
 
+    // The setting, else the public site.
     static QUrl defaultProbeUrl();
+    static QString publicProbeSite();
     QUrl probeUrl() const { return m_probeUrl; }
     void setProbeUrl(const QUrl &url) { m_probeUrl = url; }
 
-    // One probe now, whatever the watch is doing. A refused, dropped or
-    // timed-out probe is false; an answer of any status is true.
+    // One probe now, whatever the watch is doing. True exactly when the
+    // answer's status is 200; refused, dropped, timed out or any other
+    // status is false.
     QCoro::Task<bool> hasInternetAccess() override;
 
     // Starts watching: a probe now, then every check interval, and on every

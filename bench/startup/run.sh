@@ -107,7 +107,7 @@ for i in $(seq 1 "$runs"); do
   echo "$ms $kb" >>"$work/hello"
   printf '%-5s %-12s %11s ms %7s MB\n' "$i" hello-world "$ms" "$((kb / 1024))"
   measure client /WelcomeScreen "$build/bin/ondrixapp" \
-    ONDRIX_PLATFORM_ORIGIN="$origin" ONDRIX_INSTANCE_SCOPE="bench-$$-$i" ONDRIX_KEYRING_SERVICE="OndrixBench-$$-$i"
+    ONDRIX_PLATFORM_ORIGIN="$origin" ONDRIX_CONNECTIVITY_PROBE_URL="$origin/" ONDRIX_INSTANCE_SCOPE="bench-$$-$i" ONDRIX_KEYRING_SERVICE="OndrixBench-$$-$i"
   echo "$ms $kb" >>"$work/client"
   printf '%-5s %-12s %11s ms %7s MB\n' "$i" client "$ms" "$((kb / 1024))"
 done

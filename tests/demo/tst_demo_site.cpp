@@ -27,7 +27,8 @@ private slots:
         QVERIFY(platform.start());
         registerAllDemoRoutes(platform, data);
         QVERIFY(demoRouteAreas().contains("site"));
-        qputenv("ONDRIX_PLATFORM_ORIGIN", platform.origin().toUtf8());
+        // As scripts/run.sh points it.
+        qputenv("ONDRIX_CONNECTIVITY_PROBE_URL", (platform.origin() + "/").toUtf8());
         InternetConnectionChecker checker;
         QCOMPARE(checker.probeUrl(), QUrl(platform.origin() + "/"));
         QVERIFY(QCoro::waitFor(checker.hasInternetAccess()));

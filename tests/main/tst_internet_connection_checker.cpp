@@ -35,34 +35,40 @@ private slots:
         OndrixAppTimings::setConnectivityCheckIntervalMs(60000);
     }
 
-    void probeAddressIsASettingDefaultingToThePlatform()
+    void probeAddressIsASettingDefaultingToAPublicSite()
     {
-        QCOMPARE(InternetConnectionChecker::defaultProbeUrl(), QUrl(m_platform.origin() + QStringLiteral("/")));
+        const QByteArray pointed = qgetenv("ONDRIX_CONNECTIVITY_PROBE_URL");
+        qunsetenv("ONDRIX_CONNECTIVITY_PROBE_URL");
+        const QUrl site = InternetConnectionChecker::defaultProbeUrl();
+        QCOMPARE(site.scheme(), QStringLiteral("https"));
+        QVERIFY(!site.host().isEmpty());
+        QVERIFY(!site.toString().startsWith(m_platform.origin()));
         qputenv("ONDRIX_CONNECTIVITY_PROBE_URL", "https://probe.example/ping");
         QCOMPARE(InternetConnectionChecker::defaultProbeUrl(), QUrl(QStringLiteral("https://probe.example/ping")));
         InternetConnectionChecker configured;
         QCOMPARE(configured.probeUrl(), QUrl(QStringLiteral("https://probe.example/ping")));
-        qunsetenv("ONDRIX_CONNECTIVITY_PROBE_URL");
+        qputenv("ONDRIX_CONNECTIVITY_PROBE_URL", pointed);
     }
 
-    // Any HTTP answer proves the network, also a refusal of HEAD; only a
-    // reply that never came (closed, timed out) is offline.
-    void reachableOnAnyHttpAnswer_data()
+    // Only a 200 proves the way out: a portal's redirect, a refusal or a
+    // proxy's error page is offline, as is a reply that never came.
+    void reachableExactlyOn200_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("delayMs");
         QTest::addColumn<bool>("drop");
         QTest::addColumn<bool>("reachable");
         QTest::newRow("200") << 200 << 0 << false << true;
-        QTest::newRow("204") << 204 << 0 << false << true;
-        QTest::newRow("301 without a target") << 301 << 0 << false << true;
-        QTest::newRow("404") << 404 << 0 << false << true;
-        QTest::newRow("405") << 405 << 0 << false << true;
-        QTest::newRow("503") << 503 << 0 << false << true;
+        QTest::newRow("204") << 204 << 0 << false << false;
+        QTest::newRow("301 without a target") << 301 << 0 << false << false;
+        QTest::newRow("404") << 404 << 0 << false << false;
+        QTest::newRow("405") << 405 << 0 << false << false;
+        QTest::newRow("502 of a proxy") << 502 << 0 << false << false;
+        QTest::newRow("503") << 503 << 0 << false << false;
         QTest::newRow("connection closed") << 200 << 0 << true << false;
         QTest::newRow("slower than the time-out") << 200 << 2000 << false << false;
     }
-    void reachableOnAnyHttpAnswer()
+    void reachableExactlyOn200()
     {
         QFETCH(int, status);
         QFETCH(int, delayMs);

@@ -58,6 +58,8 @@ inline bool startPlatform(FakePlatform &platform)
     if (!platform.start())
         return false;
     qputenv("ONDRIX_PLATFORM_ORIGIN", platform.origin().toUtf8());
+    // The connectivity probe asks the platform's root in place of a public site.
+    qputenv("ONDRIX_CONNECTIVITY_PROBE_URL", (platform.origin() + QStringLiteral("/")).toUtf8());
     return true;
 }
 
