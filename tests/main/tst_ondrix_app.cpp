@@ -5,6 +5,7 @@
 
 #include "support/test_registry.h"
 #include "support/test_views.h"
+#include "support/error_capture.h"
 #include "common/firebase/error_log.h"
 #include "common/notifiers/app_state.h"
 #include "ff/window_metrics.h"
@@ -157,7 +158,7 @@ private slots:
     // recorded and changes nothing else.
     void playersStartAfterTheFirstFrame()
     {
-        QFile::remove(ErrorLog::filePath());
+        ErrorCapture errors;
         QVERIFY(!WindowsAudioPlayer::instance().initialized());
 
         OndrixApp *app = startApp();
@@ -172,9 +173,7 @@ private slots:
         QCOMPARE(AppState::instance().connectionChecker(), app->connectionChecker());
         QVERIFY(app->connectionChecker()->isWatching());
 
-        QFile log(ErrorLog::filePath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("player start: no audio device"));
+        QVERIFY(errors.text().contains("player start: no audio device"));
 
         FrameScheduler::flush();
         QCOMPARE(m_audioOutputsAsked, 1);

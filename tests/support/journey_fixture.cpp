@@ -189,10 +189,9 @@ void JourneyFixture::watchFaults()
     testsupport::recordedWarnings().clear();
     testsupport::recordWarnings(&notOfTheViews);
 
-    // The program keeps its warnings out of sight, in its error log: what
-    // the log gains from here on is read at each check.
-    QFileInfo log(ErrorLog::filePath());
-    m_errorLogOffset = log.exists() ? log.size() : 0;
+    // The program keeps its warnings out of sight; its error listener hands
+    // them here, read at each check.
+    m_errors = std::make_unique<ErrorCapture>();
 
     // A toast is filled in first and shown after: look when it shows.
     const QColor errorColour = SnackBarType::typeError().value(QStringLiteral("backgroundColor")).value<QColor>();
@@ -214,15 +213,9 @@ void JourneyFixture::watchFaults()
 
 void JourneyFixture::readErrorLog()
 {
-    QFile log(ErrorLog::filePath());
-    if (!log.open(QIODevice::ReadOnly))
+    if (!m_errors)
         return;
-    // A full log starts over in a new file.
-    if (log.size() < m_errorLogOffset)
-        m_errorLogOffset = 0;
-    log.seek(m_errorLogOffset);
-    const QByteArray added = log.readAll();
-    m_errorLogOffset += added.size();
+    const QByteArray added = m_errors->takeNew();
     for (const QByteArray &line : added.split('\n')) {
         const QString text = QString::fromUtf8(line);
         if (!notOfTheViews(text))

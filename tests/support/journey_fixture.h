@@ -13,6 +13,7 @@
 // warning or binding loop, and a request that the platform answered 404 or
 // had no route for. faults() lists them; checkNoFaults() fails on any.
 
+#include "support/error_capture.h"
 #include "demo/demo_data.h"
 #include "support/fake_platform.h"
 
@@ -126,7 +127,7 @@ private:
     QStringList m_faults;
     QString m_screenshotDir;
     bool m_platformUp = false;
-    qint64 m_errorLogOffset = 0;
+    std::unique_ptr<ErrorCapture> m_errors;
     QList<QMetaObject::Connection> m_watches;
 };
 

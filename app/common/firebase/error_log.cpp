@@ -1,14 +1,10 @@
 #include "common/firebase/error_log.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -20,6 +16,13 @@ QMutex &logMutex()
 }
 
 thread_local bool t_writing = false;
+
+std::map<int, ErrorLog::Listener> &listeners()
+{
+    static std::map<int, ErrorLog::Listener> all;
+    return all;
+}
+int g_nextListener = 1;
 
 const QString kRedacted = QStringLiteral("[redacted]");
 
@@ -80,10 +83,18 @@ QString singleLine(QString text)
 
 } // namespace
 
-QString ErrorLog::filePath()
+int ErrorLog::addListener(Listener listener)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    return QDir(base).filePath(QStringLiteral("logs/errors.log"));
+    QMutexLocker lock(&logMutex());
+    const int id = g_nextListener++;
+    listeners().emplace(id, std::move(listener));
+    return id;
+}
+
+void ErrorLog::removeListener(int id)
+{
+    QMutexLocker lock(&logMutex());
+    listeners().erase(id);
 }
 
 QString ErrorLog::redact(const QString &text)
@@ -101,25 +112,13 @@ void ErrorLog::write(const QString &kind, const QString &message)
     t_writing = true;
     {
         QMutexLocker lock(&logMutex());
-        // Redacted before cutting, so a cut never leaves part of a secret behind.
-        QString entry = singleLine(redact(message));
-        if (entry.size() > kMaxEntryChars)
-            entry = entry.left(kMaxEntryChars) + QStringLiteral(" [cut]");
-        const QByteArray line = (QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + QLatin1Char(' ')
-                                 + kind + QLatin1Char(' ') + entry + QLatin1Char('\n'))
-                                    .toUtf8();
-        const QString path = filePath();
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (QFileInfo(path).size() + line.size() > kMaxFileBytes && QFileInfo::exists(path)) {
-            const QString previous = path + QStringLiteral(".1");
-            QFile::remove(previous);
-            QFile::rename(path, previous);
-        }
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            // Only this user may read what the application records about itself.
-            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            file.write(line);
+        if (!listeners().empty()) {
+            // Redacted before cutting, so a cut never leaves part of a secret behind.
+            QString entry = singleLine(redact(message));
+            if (entry.size() > kMaxEntryChars)
+                entry = entry.left(kMaxEntryChars) + QStringLiteral(" [cut]");
+            for (const auto &[id, listener] : listeners())
+                listener(kind, entry);
         }
     }
     t_writing = false;

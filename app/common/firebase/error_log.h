@@ -1,28 +1,30 @@
 #pragma once
-// The local record of errors the user is never shown: framework warnings and
-// errors, and failures of work nobody awaited. Entries go to a size-bounded
-// file in the per-user application data folder, with anything that looks like
-// a secret (tokens, passwords, codes, authorisation headers, cookies, key
-// material) replaced before it is written.
+// Where the errors the user is never shown go: framework warnings and
+// errors, and failures of work nobody awaited. The program drops them:
+// nothing is shown, printed, written to a file or reported. Only a listener
+// inside the process (a test watching for warnings) sees them, one line each,
+// with anything that looks like a secret (tokens, passwords, codes,
+// authorisation headers, cookies, key material) already replaced.
 
 #include <QString>
+
+#include <functional>
 
 class ErrorLog {
 public:
     ErrorLog() = delete;
 
-    // One file is kept up to this size; a full file moves to "<file>.1" (the
-    // previous one is dropped) and a new one starts.
-    static constexpr qint64 kMaxFileBytes = 256 * 1024;
     // Longer entries are cut to this many characters (after redaction).
     static constexpr int kMaxEntryChars = 4000;
 
-    // "<app local data>/logs/errors.log".
-    static QString filePath();
+    using Listener = std::function<void(const QString &kind, const QString &entry)>;
+    // Listeners are called on the thread that wrote, one at a time.
+    static int addListener(Listener listener);
+    static void removeListener(int id);
 
-    // Appends one line: time (UTC), kind and the redacted message. Safe from
-    // any thread; an entry written while writing one (a warning of the file
-    // layer itself) is dropped. Failures to write are ignored.
+    // Hands one entry (the redacted message on one line) to the listeners;
+    // with none, it is dropped. Safe from any thread; an entry written from
+    // inside a listener is dropped.
     static void write(const QString &kind, const QString &message);
 
     // The text with secrets replaced by "[redacted]".

@@ -1,23 +1,40 @@
-// The error handlers and the local error log: what reaches the file, with
-// which secrets removed, and how large the file may grow.
+// The error handlers and the error listeners: nothing reaches a file or the
+// output, and what a listener in the process sees has its secrets removed.
 
+#include "support/error_capture.h"
 #include "support/test_registry.h"
 #include "common/firebase/error_log.h"
 #include "common/firebase/firebase_utils.h"
 #include "ff/frame_scheduler.h"
 
 #include <QCoroTask>
+#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
 
+std::unique_ptr<ErrorCapture> g_capture;
+
 QByteArray logText()
 {
-    QFile f(ErrorLog::filePath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return g_capture->text();
+}
+
+// Every file under the folders the program writes to.
+QStringList filesWritten()
+{
+    QStringList files;
+    for (const auto location : {QStandardPaths::AppLocalDataLocation, QStandardPaths::AppDataLocation,
+                                QStandardPaths::CacheLocation, QStandardPaths::AppConfigLocation}) {
+        QDirIterator it(QStandardPaths::writableLocation(location), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+    }
+    return files;
 }
 
 QCoro::Task<int> failingWork()
@@ -34,13 +51,13 @@ class FirebaseUtilsTest : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
-    void init()
-    {
-        QFile::remove(ErrorLog::filePath());
-        QFile::remove(ErrorLog::filePath() + QStringLiteral(".1"));
-    }
+    void init() { g_capture = std::make_unique<ErrorCapture>(); }
 
-    void cleanup() { FirebaseUtils::removeErrorHandlers(); }
+    void cleanup()
+    {
+        FirebaseUtils::removeErrorHandlers();
+        g_capture.reset();
+    }
 
     void secretsRemoved_data()
     {
@@ -94,7 +111,7 @@ private slots:
             QVERIFY2(out.contains(QStringLiteral("[redacted]")), qPrintable(out));
     }
 
-    void frameworkErrorsGoToTheLogOnly()
+    void frameworkErrorsGoToTheListenersOnly()
     {
         FirebaseUtils::listenForFfErrors();
         QVERIFY(FirebaseUtils::errorHandlersInstalled());
@@ -102,14 +119,14 @@ private slots:
         qWarning("binding loop in Page.qml, token=abc999");
         qCritical("image download failed: 404");
         const QByteArray text = logText();
-        QVERIFY2(text.contains(" warning binding loop in Page.qml, token=[redacted]\n"), text.constData());
-        QVERIFY(text.contains(" critical image download failed: 404\n"));
+        QVERIFY2(text.contains("warning binding loop in Page.qml, token=[redacted]\n"), text.constData());
+        QVERIFY(text.contains("critical image download failed: 404\n"));
         QVERIFY(!text.contains("abc999"));
         QCOMPARE(text.count('\n'), 2);
 
         // Multi-line messages stay one entry.
         qWarning("first line\nsecond line");
-        QVERIFY(logText().contains("first line\\nsecond line\n"));
+        QVERIFY(logText().contains("warning first line\\nsecond line\n"));
 
         FirebaseUtils::removeErrorHandlers();
         QVERIFY(!FirebaseUtils::errorHandlersInstalled());
@@ -122,27 +139,26 @@ private slots:
     {
         FirebaseUtils::runDetached(failingWork(), "token refresh");
         const QByteArray text = logText();
-        QVERIFY2(text.contains(" error token refresh: refresh failed for Bearer [redacted]\n"), text.constData());
+        QVERIFY2(text.contains("error token refresh: refresh failed for Bearer [redacted]\n"), text.constData());
         QVERIFY(!text.contains("eyJ"));
     }
 
-    void fileStaysBounded()
+    // Nothing is kept: with a listener or without, no entry reaches a file.
+    void nothingIsWrittenToAFile()
     {
+        FirebaseUtils::listenForFfErrors();
+        const QStringList before = filesWritten();
         const QString chunk = QStringLiteral("lorem ipsum ").repeated(75);
-        for (int i = 0; i < 700; ++i)
+        for (int i = 0; i < 50; ++i)
             ErrorLog::write(QStringLiteral("warning"), QStringLiteral("entry %1 ").arg(i) + chunk);
-        QFileInfo current(ErrorLog::filePath());
-        QFileInfo previous(ErrorLog::filePath() + QStringLiteral(".1"));
-        QVERIFY(current.exists() && previous.exists());
-        QVERIFY(current.size() <= ErrorLog::kMaxFileBytes);
-        QVERIFY(previous.size() <= ErrorLog::kMaxFileBytes);
-        // The newest entry is in the current file.
-        QVERIFY(logText().contains("entry 699 "));
-        QVERIFY(current.permissions().testFlag(QFileDevice::ReadOwner));
-        QVERIFY(!current.permissions().testFlag(QFileDevice::ReadOther));
+        g_capture.reset();
+        qWarning("no listener at all");
+        QCOMPARE(filesWritten(), before);
+    }
 
-        // One very long entry is cut, after its secrets are gone.
-        QFile::remove(ErrorLog::filePath());
+    // One very long entry is cut, after its secrets are gone.
+    void longEntriesCutAfterRedaction()
+    {
         ErrorLog::write(QStringLiteral("warning"), QStringLiteral("dolor sit ").repeated(ErrorLog::kMaxEntryChars / 10)
                                                        + QStringLiteral(" password=tail-secret"));
         const QByteArray text = logText();

@@ -5,6 +5,7 @@
 // token travels in the address but never into a log.
 
 #include "support/test_registry.h"
+#include "support/error_capture.h"
 #include "common/firebase/error_log.h"
 #include "common/player/player_state_sync_websocket_service.h"
 #include "common/services/endpoints.h"
@@ -345,6 +346,7 @@ private Q_SLOTS:
         const QString token = makeJwt(3600, "player-socket-secret");
         storeTokens(token, validJwt("r"));
         MessageCapture capture;
+        ErrorCapture errors;
         QCOMPARE(PlayerStateSyncWebSocketService::socketAddress(token),
                  m_fx.platform.wsOrigin() + "/ws/player/?access_token=" + token);
         QVERIFY(openAndRestore(false));
@@ -357,9 +359,7 @@ private Q_SLOTS:
         QCOMPARE(m_socket->connectionTokens(), (QStringList{token, token, token}));
         for (const QString &message : std::as_const(capture.captured))
             QVERIFY2(!message.contains(token), qPrintable(message));
-        QFile log(ErrorLog::filePath());
-        if (log.open(QIODevice::ReadOnly))
-            QVERIFY(!log.readAll().contains(token.toUtf8()));
+        QVERIFY(!errors.text().contains(token.toUtf8()));
     }
 
     void reopensWithARefreshedToken()

@@ -3,6 +3,7 @@
 #include "common/services/shared_preference_utils.h"
 #include "common/services/cached_reply_store.h"
 #include "common/services/standard_storage_service.h"
+#include "support/error_capture.h"
 #include "common/firebase/error_log.h"
 #include "common/firebase/firebase_utils.h"
 
@@ -93,19 +94,20 @@ bool write(const QString &key, const QString &value)
 
 const QString kIndexKey = QStringLiteral("ondrixCredentialKeyIndex");
 
+ErrorCapture *g_errors = nullptr;
+
 int credentialLinesInErrorLog()
 {
-    QFile f(ErrorLog::filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    return QString::fromUtf8(f.readAll()).count(QStringLiteral("ondrix.storage.credentials"));
+    return g_errors ? QString::fromUtf8(g_errors->text()).count(QStringLiteral("ondrix.storage.credentials")) : 0;
 }
 
 // Run as a child process with no session bus: there is no keyring at all.
 int runWithoutKeyring()
 {
     using namespace std::chrono_literals;
-    // As the application does: warnings go to the error log.
+    // As the application does: warnings go to the error listeners only.
+    ErrorCapture errors;
+    g_errors = &errors;
     FirebaseUtils::listenForFfErrors();
     SecureStorageService::setUnreachableRetryDelayForTesting(1h);
     const QString secret = QStringLiteral("secret-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
@@ -156,6 +158,7 @@ int runWithoutKeyring()
                         << " recovered=" << recovered << " loggedAtEnd=" << credentialLinesInErrorLog()
                         << Qt::endl;
     FirebaseUtils::removeErrorHandlers();
+    g_errors = nullptr;
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "support/onboarding_test_support.h"
 
 #include "common/actions/fan_mail/fan_mail_requests.h"
+#include "support/error_capture.h"
 #include "common/firebase/error_log.h"
 #include "common/models/fan_mail_values.h"
 #include "common/services/fan_mail_channel.h"
@@ -365,15 +366,14 @@ private Q_SLOTS:
     {
         const QString token = validJwt("7");
         qputenv("ONDRIX_PLATFORM_WS_ORIGIN", "ws://127.0.0.1:1");
+        ErrorCapture errors;
         FanMailChannel channel;
         QCoro::waitFor(channel.open(QStringLiteral("nova"), QStringLiteral("aria")));
         qunsetenv("ONDRIX_PLATFORM_WS_ORIGIN");
         QVERIFY(!channel.isConnected());
         QVERIFY(channel.reconnectPending());
         channel.close();
-        QFile log(ErrorLog::filePath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QByteArray text = log.readAll();
+        const QByteArray text = errors.text();
         QVERIFY(text.contains("fan mail channel"));
         QVERIFY(!text.contains(token.toUtf8()));
         QVERIFY(!text.contains("access_token"));
