@@ -274,10 +274,13 @@ QCoro::Task<void> GlobalAPIActions::preloadUserWalletNFTDetails()
 
 QJsonValue GlobalAPIActions::vidovor7Flag(const QJsonValue &entityJson, const QJsonValue &entityParentJSON)
 {
-    // Always a flag: a null or malformed value of the entity sends "false",
-    // never an empty field.
-    return field(entityParentJSON, QLatin1String("vidovor7")) == QJsonValue(true)
-           || field(entityJson, QLatin1String("vidovor7")) == QJsonValue(true);
+    // The parent's true wins; otherwise the entity's own value as it holds
+    // it (a null goes as an empty field); false when it has none.
+    if (field(entityParentJSON, QLatin1String("vidovor7")) == QJsonValue(true))
+        return true;
+    if (hasKey(entityJson, QLatin1String("vidovor7")))
+        return field(entityJson, QLatin1String("vidovor7"));
+    return false;
 }
 
 QJsonValue GlobalAPIActions::releaseIdOf(const QJsonValue &entityJson, const QJsonValue &entityParentJSON)
@@ -321,14 +324,7 @@ QCoro::Task<void> GlobalAPIActions::addItemToPlayQueue(QPointer<QObject> context
 
 QCoro::Task<void> GlobalAPIActions::removeSongsFromPlayQueue(QPointer<QObject> context, QJsonArray songIds)
 {
-    // No songs: nothing to ask the platform, and nothing was removed.
-    if (songIds.isEmpty()) {
-        if (hasContext(context))
-            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeInfo(), QStringLiteral("Error"),
-                                                  QStringLiteral("There are no songs to remove from the play queue"),
-                                                  3000);
-        co_return;
-    }
+    // An empty list is asked too, with no "songids" field at all.
     ApiMap fields{{QStringLiteral("songids"), ApiValue(songIds)}};
     co_await playQueueRequest(context, PlaylistEndpoints::removeSongsFromPlayQueue(), std::move(fields),
                               QStringLiteral("Removed from play queue"));

@@ -165,7 +165,7 @@ private Q_SLOTS:
     void playQueue_data();
     void playQueue();
     void playQueueWithoutContextDoesNothing();
-    void removingNoSongsSendsNothing();
+    void removingNoSongsStillAsks();
 
     void saveToPlaylistOpensTheSheet();
     void saveToPlaylistWithoutContextOrSheetOpensNothing();
@@ -574,12 +574,13 @@ void TestGlobalAPIActions::entityFlags_data()
     QTest::newRow("parent vidovor7 false: the entity's")
         << "album" << QJsonValue(obj(R"({"vidovor7": true, "release_id": 3})"))
         << QJsonValue(obj(R"({"vidovor7": false})")) << "true" << QString();
-    // The flag is always "true" or "false", never the entity's raw value.
-    QTest::newRow("entity flag null: false") << "song" << QJsonValue(obj(R"({"vidovor7": null})")) << none
-                                             << "false" << "";
-    QTest::newRow("entity flag not a boolean: false")
+    // Unless the parent says true, the entity's own value goes as it holds it.
+    QTest::newRow("entity flag null: empty field") << "song" << QJsonValue(obj(R"({"vidovor7": null})")) << none
+                                                   << "" << "";
+    QTest::newRow("entity flag not a boolean: as held")
         << "album" << QJsonValue(obj(R"({"vidovor7": "yes"})")) << QJsonValue(obj(R"({"vidovor7": 1})"))
-        << "false" << QString();
+        << "yes" << QString();
+    QTest::newRow("no flag anywhere: false") << "album" << QJsonValue(obj("{}")) << none << "false" << QString();
     QTest::newRow("playlist sends no release") << "playlist" << QJsonValue(obj(R"({"release_id": 5})")) << none
                                                << "false" << QString();
 }
@@ -703,20 +704,20 @@ void TestGlobalAPIActions::playQueue()
 }
 
 // An empty song list is never sent, and never reported as removed.
-void TestGlobalAPIActions::removingNoSongsSendsNothing()
+void TestGlobalAPIActions::removingNoSongsStillAsks()
 {
     const QString path = pathOf(PlaylistEndpoints::removeSongsFromPlayQueue());
     m_platform.on("POST", path, ScriptedReply::json(QJsonObject{{"success", true}}));
     Navigation::instance().setCurrentPage(QStringLiteral("page"));
     await(GlobalAPIActions::removeSongsFromPlayQueue(nullptr, QJsonArray()));
     FrameScheduler::flush();
-    QCOMPARE(m_platform.requestCount(path), 0);
+    QCOMPARE(m_platform.requestCount(path), 1);
+    QCOMPARE(m_platform.lastRequest(path).fieldNames(), QStringList{"is_mobile_app"});
     ToastPresenter &toast = ToastPresenter::instance();
     QVERIFY(toast.isVisible());
-    QCOMPARE(toast.kind(), SnackBarType::typeInfo());
-    QCOMPARE(toast.title(), QStringLiteral("Error"));
-    QCOMPARE(toast.message(), QStringLiteral("There are no songs to remove from the play queue"));
-    QCOMPARE(queueReadsSettled(), 0);
+    QCOMPARE(toast.kind(), SnackBarType::typeSuccess());
+    QCOMPARE(toast.message(), QStringLiteral("Removed from play queue"));
+    QCOMPARE(queueReadsSettled(), 1);
 }
 
 void TestGlobalAPIActions::playQueueWithoutContextDoesNothing()
