@@ -422,15 +422,16 @@ private slots:
 
     // The home section's map is short and wide: it starts on the populated
     // latitudes whatever its size, and keeps the camera once the user moves it.
-    void homeMapStartsOnThePopulatedWorld_data()
+    // The home section starts where every map starts, at its own zoom,
+    // whatever size it takes.
+    void homeMapStartsOnTheCommonCentre_data()
     {
         QTest::addColumn<QSizeF>("size");
         QTest::newRow("desktop section") << QSizeF(1100, 220);
         QTest::newRow("narrow portrait section") << QSizeF(860, 154);
-        QTest::newRow("small landscape section") << QSizeF(400, 174);
         QTest::newRow("tall section") << QSizeF(600, 600);
     }
-    void homeMapStartsOnThePopulatedWorld()
+    void homeMapStartsOnTheCommonCentre()
     {
         QFETCH(QSizeF, size);
         RegionMapView view;
@@ -438,13 +439,10 @@ private slots:
         model.setMapView(&view);
         model.init(nullptr);
         view.setSize(size);
-        const double top = view.coordinateAt(QPointF(size.width() / 2, 0)).x();
-        const double bottom = view.coordinateAt(QPointF(size.width() / 2, size.height())).x();
-        QVERIFY2(top >= HomeMapSectionModel::kInitialNorth - 1e-6, qPrintable(QString::number(top)));
-        QVERIFY2(bottom <= HomeMapSectionModel::kInitialSouth + 1e-6, qPrintable(QString::number(bottom)));
-        // Never closer than the section's zoom, and the state believes the camera's zoom.
-        QVERIFY(view.zoom() <= HomeMapSectionModel::kInitialZoom + 1e-9);
-        QCOMPARE(model.currentMapZoom(), view.zoom());
+        QVERIFY(qAbs(view.centerLatitude() - 50.5) < 1e-9);
+        QVERIFY(qAbs(view.centerLongitude() - 30.51) < 1e-9);
+        QCOMPARE(view.zoom(), 1.5);
+        QCOMPARE(model.currentMapZoom(), 1.5);
 
         // Moved by the user, the camera stays as it is through a resize.
         view.moveCamera(10, 20, 3);

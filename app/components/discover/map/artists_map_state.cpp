@@ -32,7 +32,6 @@ void ArtistsMapState::setMapView(RegionMapView *map)
     m_map = map;
     if (map) {
         map->setInitialZoom(m_currentMapZoom);
-        map->setInitialLatitudes(m_initialLatitudes);
         m_mapConnections = {
             connect(map, &RegionMapView::cameraEvent, this, &ArtistsMapState::onMapEvent),
             connect(map, &RegionMapView::mapReady, this, &ArtistsMapState::onMapReady),

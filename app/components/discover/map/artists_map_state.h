@@ -76,8 +76,6 @@ Q_SIGNALS:
     void regionSearchEnded(int region);
 
 protected:
-    // The latitudes (south, north) the map starts on, fitted to its height.
-    void setInitialLatitudes(double south, double north) { m_initialLatitudes = QPointF(south, north); }
     void initState(QObject *context) override;
     void disposeState() override;
 
@@ -107,7 +105,6 @@ private:
     bool m_geoJsonLoading = false;
     bool m_coordinatesLoading = false;
     double m_currentMapZoom;
-    QPointF m_initialLatitudes;
     QList<MapMarker> m_coordinates;
     std::optional<QPointF> m_resetCenter; // latitude, longitude
     quint64 m_coordinatesGeneration = 0;

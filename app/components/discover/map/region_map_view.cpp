@@ -135,44 +135,10 @@ void RegionMapView::setInitialZoom(double zoom)
     m_initialZoom = zoom;
     if (!m_cameraMoved) {
         m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
-        placeInitialCamera();
         Q_EMIT cameraChanged();
         update();
     }
     Q_EMIT initialZoomChanged();
-}
-
-void RegionMapView::setInitialLatitudes(QPointF southNorth)
-{
-    if (m_initialLatitudes == southNorth)
-        return;
-    m_initialLatitudes = southNorth;
-    if (!m_cameraMoved) {
-        placeInitialCamera();
-        Q_EMIT cameraChanged();
-        update();
-    }
-    Q_EMIT initialZoomChanged();
-}
-
-void RegionMapView::placeInitialCamera()
-{
-    const double south = m_initialLatitudes.x(), north = m_initialLatitudes.y();
-    if (m_cameraMoved || !(south < north) || height() <= 0)
-        return;
-    const QPointF sw = MapProjection::project(south, kInitialLongitude);
-    const QPointF ne = MapProjection::project(north, kInitialLongitude);
-    // Only the height is fitted: the band's width is that of the world.
-    const QRectF band(QPointF(sw.x(), std::min(sw.y(), ne.y())), QPointF(sw.x(), std::max(sw.y(), ne.y())));
-    const double zoom = std::log2(height() / std::max(1e-12, band.height()));
-    const double fitted = std::clamp(std::min(zoom, m_initialZoom), kMinZoom, kMaxZoom);
-    if (band.center() == m_center && fitted == m_zoom)
-        return;
-    m_center = band.center();
-    m_zoom = fitted;
-    // Not a move of the user's: the next size fits the band again. The
-    // camera event tells the map's state the zoom it starts at.
-    Q_EMIT cameraEvent(m_zoom);
 }
 
 #define ONDRIX_MAP_STYLE_SETTER(Name, member, Type)                                                          \
@@ -796,13 +762,6 @@ void RegionMapView::hoverMoveEvent(QHoverEvent *event)
 void RegionMapView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (!m_cameraMoved && newGeometry.height() != oldGeometry.height()) {
-        const QPointF center = m_center;
-        const double zoom = m_zoom;
-        placeInitialCamera();
-        if (center != m_center || zoom != m_zoom)
-            Q_EMIT cameraChanged();
-    }
     update();
 }
 

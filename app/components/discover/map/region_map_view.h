@@ -94,10 +94,6 @@ public:
     double mapRotation() const { return m_rotation; }
     double initialZoom() const { return m_initialZoom; }
     void setInitialZoom(double zoom);
-    // Latitudes (south, north) the camera starts on: until the camera first
-    // moves, every size the item takes fits them into its height, at most at
-    // the initial zoom. Unset (south >= north): the initial centre and zoom.
-    void setInitialLatitudes(QPointF southNorth);
     bool regionsVisible() const { return m_regionsVisible; }
     void setRegionsVisible(bool v);
     double regionOpacity() const { return m_regionOpacity; }
@@ -244,8 +240,6 @@ private:
     void drawMarker(QPainter *painter, QPointF at, int marker);
     void drawCluster(QPainter *painter, QPointF at, int count);
     std::pair<QPointF, double> fitCamera(const QRectF &world, double padding, double maxZoom, double minZoom) const;
-    // The starting camera for the present size, while the camera has not moved.
-    void placeInitialCamera();
 
     MapRegionSetPtr m_regions;
     MarkerClusterer m_clusterer;
@@ -253,7 +247,6 @@ private:
     QPointF m_center;
     double m_zoom = 2.0;
     double m_initialZoom = 2.0;
-    QPointF m_initialLatitudes;
     double m_rotation = 0;
     bool m_cameraMoved = false;
     bool m_ready = false;

@@ -13,10 +13,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 
-HomeMapSectionModel::HomeMapSectionModel(QObject *parent) : ArtistsMapState(kInitialZoom, parent)
-{
-    setInitialLatitudes(kInitialSouth, kInitialNorth);
-}
+HomeMapSectionModel::HomeMapSectionModel(QObject *parent) : ArtistsMapState(kInitialZoom, parent) {}
 
 void HomeMapSectionModel::startCoordinatesLoad() { getMapCoordinates(true); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The compact artists map of the home page: the shared map state with the
-// home section's zoom (1.5, less where the populated latitudes need it), its coordinates shown from the preference cache
+// home section's zoom (1.5) on the maps' common first centre, its coordinates shown from the preference cache
 // first and then refreshed from the platform, and taps that open the artists
 // map screen. Its "Filter" button opens the discover filters on the discover
 // branch.
@@ -16,11 +16,6 @@ class HomeMapSectionModel : public ArtistsMapState {
 
 public:
     static constexpr double kInitialZoom = 1.5;
-    // Where nearly everyone lives, from Scandinavia's south and Alaska's
-    // coast to Cape Town, Buenos Aires and Melbourne: the section's map is
-    // short, and the default centre showed only the north.
-    static constexpr double kInitialSouth = -40.0;
-    static constexpr double kInitialNorth = 60.0;
     static constexpr const char *kCoordinatesCacheKey = "discoverMapCoordinatesData";
 
     explicit HomeMapSectionModel(QObject *parent = nullptr);
