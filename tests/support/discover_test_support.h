@@ -167,7 +167,6 @@ private:
 inline void resetDiscoverState()
 {
     DiscoverActions::instance().cancelPendingSearch();
-    DiscoverActions::instance().forgetResolvedPaths();
     DiscoverState::instance().resetForLogout();
     FiltersState::instance().reset();
 }

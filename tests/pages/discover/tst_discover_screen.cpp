@@ -330,28 +330,30 @@ private slots:
         CHECK_NO_QML_MESSAGES(*m_harness);
     }
 
-    // The platform is asked for each path once: the listing and
-    // playable-songs loads of a change share the lookup, later loads reuse it.
-    void onePathLookupPerChange()
+    // Every load asks the platform for its path: a path it names anew for the
+    // same tab is what the next page and the next visit of the tab use.
+    void eachLoadLooksItsPathUp()
     {
         DiscoverScreenWidgetState *model = show(1280);
         QTRY_VERIFY(model->listings()->count() == 20 && !state().isLoadingPlayableEntities());
-        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 1);
+        const int first = m_platform.requestCount(kDiscoverPathLookup);
+        QVERIFY(first >= 2);
         QCOMPARE(m_platform.lastRequest(kDiscoverPlayable).queryValue("path"),
                  m_platform.lastRequest(kDiscoverListings).queryValue("path"));
         model->selectTab(1);
         QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities() && model->listings()->count() > 0);
-        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 2);
+        QVERIFY(m_platform.requestCount(kDiscoverPathLookup) >= first + 2);
         QCOMPARE(m_platform.lastRequest(kDiscoverPathLookup).queryValue("noun"), QStringLiteral("songs"));
         QCOMPARE(m_platform.lastRequest(kDiscoverPlayable).queryValue("path"), QStringLiteral("/discover/songs"));
-        // A path once named is not asked for again: paging, or the first tab again.
+
+        // The platform moves the songs: the next page asks and follows.
+        m_platform.on("GET", kDiscoverPathLookup,
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"path", "/discover/songs-moved/"}}));
+        const int before = m_platform.requestCount(kDiscoverPathLookup);
         model->loadMoreData();
-        QTRY_VERIFY(m_platform.requestCount(kDiscoverListings) >= 3 && !state().isLoading()
-                    && !state().isLoadingPlayableEntities());
-        model->selectTab(0);
-        QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities() && model->listings()->count() == 20);
-        QCOMPARE(m_platform.lastRequest(kDiscoverListings).queryValue("path"), QStringLiteral("/discover/artists"));
-        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 2);
+        QTRY_VERIFY(m_platform.requestCount(kDiscoverPathLookup) > before);
+        QTRY_COMPARE(m_platform.lastRequest(kDiscoverListings).queryValue("path"), QStringLiteral("/discover/songs-moved"));
+        QTRY_VERIFY(!state().isLoading() && !state().isLoadingPlayableEntities());
     }
 
     void singleResultOpensItsSheetByName()

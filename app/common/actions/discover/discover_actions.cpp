@@ -133,7 +133,6 @@ void DiscoverActions::preloadForSession(bool online)
 void DiscoverActions::resetForLogout()
 {
     instance().cancelPendingSearch();
-    instance().forgetResolvedPaths();
     DiscoverState::instance().resetForLogout();
 }
 
@@ -152,8 +151,6 @@ void DiscoverActions::cancelPendingSearch()
     m_debounce->stop();
     m_settle->stop();
 }
-
-void DiscoverActions::forgetResolvedPaths() { m_resolvedPaths.clear(); }
 
 void DiscoverActions::runSearch()
 {
@@ -299,30 +296,11 @@ QCoro::Task<std::optional<QString>> DiscoverActions::getUrlPathFromFilters(QStri
                                                                            bool makeNetworkRequest)
 {
     const ApiMap params = pathLookupParameters(noun, applyFilters);
-    const QString paramsText = ApiValue(params).toJsonText();
     if (!makeNetworkRequest)
-        co_return paramsText;
-    // A path the platform named once for these parameters is not asked for
-    // again; one under way is awaited, not sent twice (the listing and
-    // playable-songs loads of a change ask for the same path).
-    if (const auto known = m_resolvedPaths.constFind(paramsText); known != m_resolvedPaths.constEnd())
-        co_return *known;
-    if (const auto running = m_pathLookups.constFind(paramsText); running != m_pathLookups.constEnd()) {
-        const std::shared_ptr<DiscoverPathLookup> shared = *running;
-        if (!shared->done)
-            co_await qCoro(shared.get(), &DiscoverPathLookup::finished);
-        co_return shared->path;
-    }
-    const auto lookup = std::make_shared<DiscoverPathLookup>();
-    m_pathLookups.insert(paramsText, lookup);
-    const std::optional<QString> path = co_await lookUpPath(params);
-    lookup->path = path;
-    lookup->done = true;
-    m_pathLookups.remove(paramsText);
-    if (path)
-        m_resolvedPaths.insert(paramsText, *path);
-    Q_EMIT lookup->finished();
-    co_return path;
+        co_return ApiValue(params).toJsonText();
+    // Every load asks for itself: the platform may name another path for the
+    // same filters at any time.
+    co_return co_await lookUpPath(params);
 }
 
 QCoro::Task<std::optional<QString>> DiscoverActions::lookUpPath(ApiMap params)

@@ -38,18 +38,6 @@
 class DiscoverState;
 class DiscoverScreenModel;
 
-// One path lookup under way, awaited by every load that asks the same.
-class DiscoverPathLookup : public QObject {
-    Q_OBJECT
-
-public:
-    std::optional<QString> path;
-    bool done = false;
-
-Q_SIGNALS:
-    void finished();
-};
-
 class DiscoverActions : public QObject {
     Q_OBJECT
 
@@ -75,7 +63,6 @@ public:
     // The pending search goes (the discover screen closes, the user logs out).
     void cancelPendingSearch();
     // The paths looked up so far are asked for again (the user logs out).
-    void forgetResolvedPaths();
 
     // One page of listings into DiscoverState.
     QCoro::Task<void> getDiscoverListingsData(DiscoverScreenModel *discoverModel = nullptr,
@@ -86,9 +73,7 @@ public:
                                                bool getDataFromCache = false, bool storeDataInCache = false);
     // The URL path for a noun (and the filters in force when `applyFilters`),
     // without its outer slashes; none on failure. Without a network request:
-    // the JSON text of the lookup's parameters. The platform is asked once
-    // per parameters: a lookup under way is awaited and a path it named is
-    // kept (until logout).
+    // the JSON text of the lookup's parameters. Each call asks the platform.
     QCoro::Task<std::optional<QString>> getUrlPathFromFilters(QString noun, bool applyFilters,
                                                               bool makeNetworkRequest = true);
     // Merges a reply's sub-noun counts into FiltersState's sub-noun list.
@@ -204,8 +189,4 @@ private:
     // Every store of a request key; a load that stores after an await does
     // so only when no other load has stored one meanwhile.
     quint64 m_keyStamps = 0;
-    // The path lookups under way, by the JSON text of their parameters.
-    QHash<QString, std::shared_ptr<DiscoverPathLookup>> m_pathLookups;
-    // The paths the platform named, by the same text.
-    QHash<QString, QString> m_resolvedPaths;
 };

@@ -226,9 +226,10 @@ private slots:
 
         QCOMPARE(m_platform.requestCount(kDiscoverListings), 1);
         QCOMPARE(m_platform.requestCount(kDiscoverPlayable), 1);
-        // The two loads of one change share one lookup of their path.
-        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 1);
-        QCOMPARE(discoverTestQuery(m_platform.requests(kDiscoverPathLookup).first()), lookup);
+        // Each of the two loads of one change looks its path up itself.
+        QCOMPARE(m_platform.requestCount(kDiscoverPathLookup), 2);
+        for (const RecordedRequest &asked : m_platform.requests(kDiscoverPathLookup))
+            QCOMPARE(discoverTestQuery(asked), lookup);
         QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverListings)), listing);
         QCOMPARE(discoverTestQuery(m_platform.lastRequest(kDiscoverPlayable)), listing);
         QVERIFY(discoverTestQueryKeys(m_platform.lastRequest(kDiscoverListings)).contains("is_mobile_app"));
