@@ -211,3 +211,9 @@ void LibraryState::resetMainPageModelData()
     setLibraryPageDataModel(std::nullopt);
 }
 
+void LibraryState::resetAllLibraryModelData()
+{
+    resetMainPageModelData();
+    resetAppLinkingData(true);
+}
+

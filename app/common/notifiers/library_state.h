@@ -128,6 +128,9 @@ public:
     Q_INVOKABLE void resetAppLinkingData(bool shouldNotifyListeners = false);
     // No page model (notifies).
     void resetMainPageModelData();
+    // The page data and the app-link data, with one notice: nothing of an
+    // earlier library (a link's profile) shows in the next one.
+    void resetAllLibraryModelData();
 
 Q_SIGNALS:
     // Every change notice.

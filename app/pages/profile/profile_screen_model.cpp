@@ -5,6 +5,7 @@
 #include "common/caching/offline_listings_caching_actions.h"
 #include "common/firebase/firebase_analytics_utils.h"
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/player/playlist_functions.h"
 #include "common/notifiers/user_session.h"
@@ -641,8 +642,10 @@ void ProfileScreenModel::openTabLink(const QString &key)
         request = NavRequest::profilePlaylists(map);
     else if (key == QLatin1String("activity"))
         request = NavRequest::activity(map);
-    else if (key == QLatin1String("library"))
+    else if (key == QLatin1String("library")) {
+        LibraryState::instance().resetAllLibraryModelData();
         request = NavRequest::profileLibraryOf(map);
+    }
     request.push();
 }
 

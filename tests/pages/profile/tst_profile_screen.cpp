@@ -4,6 +4,7 @@
 // platform takes them and undone when it does not accept them, the about
 // entries and links each viewer is shown, and the page drawn in both layouts.
 #include "common/notifiers/app_state.h"
+#include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/endpoints.h"
 #include "ff/window_metrics.h"
@@ -211,6 +212,23 @@ private Q_SLOTS:
             QCoro::waitFor(page.loadAbout());
             QCOMPARE(page.about()->bio, "new");
         }
+    }
+
+    // A link's library (another profile's) left in the library's state never
+    // shows when the profile opens its own library.
+    void theLibraryLinkStartsFromNothing()
+    {
+        ProfileScreenModel page;
+        openOwn(page);
+        LibraryState &library = LibraryState::instance();
+        library.setAppLinkingModel(LibraryPageDataModel{QStringLiteral("someone-else"), false, QStringLiteral("songs")});
+        library.setLibraryPageDataModel(LibraryPageDataModel{QStringLiteral("someone-else"), false, std::nullopt});
+        QSignalSpy notices(&library, &LibraryState::notified);
+        page.openTabLink(QStringLiteral("library"));
+        QVERIFY(!library.appLinkingModel());
+        QVERIFY(!library.libraryPageDataModel());
+        QVERIFY(notices.count() >= 1);
+        page.dispose();
     }
 
     void aMoveIsSentAsThePlatformTakesIt_data()
