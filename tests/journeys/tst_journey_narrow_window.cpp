@@ -75,6 +75,22 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("narrow-") + QString(QTest::currentDataTag()).replace(' ', '-')), qPrintable(f.error()));
     }
 
+    // On home the top bar's fan mail, settings and account buttons are the
+    // only ones: the header leaves its own out there, and has them elsewhere.
+    void homeShowsOneSetOfAccountButtons()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.shown(QStringLiteral("topBarSettingsButton")) != nullptr; },
+                           QStringLiteral("home's top bar")),
+                 qPrintable(f.error()));
+        QVERIFY(!f.shown(QStringLiteral("headerAccountButtons")));
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.shown(QStringLiteral("headerAccountButtons")) != nullptr; },
+                           QStringLiteral("the header's buttons off home")),
+                 qPrintable(f.error()));
+    }
+
     void mobilePlayerPlaysAndPauses()
     {
         if (!location().startsWith(QStringLiteral("/HomeScreen")))

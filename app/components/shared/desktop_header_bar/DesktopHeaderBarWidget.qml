@@ -162,8 +162,11 @@ Item {
 
         Item { Layout.fillWidth: true }
 
-        // Fan mail, settings and the account menu.
+        // Fan mail, settings and the account menu; on a narrow window the
+        // home page's own top bar has them.
         Row {
+            objectName: "headerAccountButtons"
+            visible: root.large || !headerState.showGreeting
             Layout.alignment: Qt.AlignVCenter
             spacing: 10
 
