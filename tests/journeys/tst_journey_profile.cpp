@@ -218,6 +218,26 @@ private Q_SLOTS:
         QVERIFY2(f.waitForShown(QStringLiteral("profileScroller")), qPrintable(f.error()));
     }
 
+    // The page's Activity link opens the feed of this very profile.
+    void theActivityOpensForTheProfile()
+    {
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
+                                       [&] { return f.shown(QStringLiteral("profileLink_activity")) != nullptr; },
+                                       QStringLiteral("the activity link"), QStringLiteral("profileLink_activity")),
+                 qPrintable(f.error()));
+        const QString feed = QStringLiteral("/api/v1/profile/profile-activity-feed");
+        const int asked = f.platform().requestCount(feed);
+        QVERIFY2(f.clickShown(QStringLiteral("profileLink_activity")), qPrintable(f.error()));
+        QQuickItem *screen = f.waitForShown(QStringLiteral("activityScreen"));
+        QVERIFY2(screen, qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return f.platform().requestCount(feed) > asked; }, QStringLiteral("the feed asked for")),
+                 qPrintable(f.error()));
+        QCOMPARE(f.platform().lastRequest(feed).queryValue("keyword"), QStringLiteral("nova-lumen"));
+        QVERIFY2(f.clickShown(QStringLiteral("backButtonBox"), screen), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("activityScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("profileScroller")), qPrintable(f.error()));
+    }
+
     void aSongIsRenamedFromItsRow()
     {
         QVERIFY2(journeys::goToBranch(f, QStringLiteral("Library"), QStringLiteral("/BottomNavLibraryScreen")), qPrintable(f.error()));
