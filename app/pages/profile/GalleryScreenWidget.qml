@@ -201,7 +201,7 @@ CustomPageScaffold {
                     FFTapArea {
                         objectName: "galleryCardDelete_" + card.index
                         width: 28; height: 28
-                        onActivated: galleryModel.deleteItem(card.index)
+                        onActivated: galleryModel.askToDelete(page, card.index)
                         Rectangle { anchors.fill: parent; radius: 14; color: FFTheme.background20Transparent }
                         FFIcon { anchors.centerIn: parent; name: "ri-delete-bin-6-line"; size: 16 }
                     }

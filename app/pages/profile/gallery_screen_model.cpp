@@ -7,8 +7,10 @@
 #include "common/utils/formatters.h"
 #include "common/utils/session_utils.h"
 #include "common/utils/snack_bar_helper.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
+#include "ff/haptic_feedback.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -224,24 +226,47 @@ QCoro::Task<bool> GalleryScreenModel::deleteAt(int index)
     const std::optional<GalleryItem> item = itemAt(index);
     if (!item || !isOwner())
         co_return false;
-    const QString base = m_tab == QLatin1String("photos") ? ProfileEndpoints::galleryPhoto() : ProfileEndpoints::galleryVideo();
+    const bool photo = m_tab == QLatin1String("photos");
+    const QString base = photo ? ProfileEndpoints::galleryPhoto() : ProfileEndpoints::galleryVideo();
     const QString url = base + QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(item->id));
     const ApiReply reply(co_await APIService::deleteRequest(url));
     if (!self || self->isDisposed())
         co_return reply.success();
-    co_return ownerEditLanded(reply);
+    co_return ownerEditLanded(reply, photo ? QStringLiteral("Photo deleted") : QStringLiteral("Video deleted"));
 }
 
 QCoro::QmlTask GalleryScreenModel::deleteItem(int index) { return deleteAt(index); }
 
-// An owner's delete or retitle: its error, or its confirmation and the tab read afresh.
-bool GalleryScreenModel::ownerEditLanded(const ApiReply &reply)
+void GalleryScreenModel::askToDelete(QObject *context, int index)
+{
+    if (!isOwner() || !itemAt(index))
+        return;
+    HapticFeedback::instance().lightImpact();
+    const bool photo = m_tab == QLatin1String("photos");
+    QPointer<GalleryScreenModel> self(this);
+    const QVariant onConfirm = DropupCallback::wrap(
+        [self, index]() -> QCoro::Task<void> {
+            if (self && !self->isDisposed())
+                co_await self->deleteAt(index);
+        },
+        this);
+    DropupUtils::showDropup(ConfirmationDropupModel::widget(photo ? QStringLiteral("Delete Photo?") : QStringLiteral("Delete Video?"),
+                                                            std::nullopt,
+                                                            photo ? QStringLiteral("Delete Photo") : QStringLiteral("Delete video"),
+                                                            onConfirm),
+                            context ? context : FFModel::view(), 0.5 * MediaSheet::windowHeight());
+}
+
+// An owner's delete or retitle: its error, or its confirmation and the tab
+// read afresh. The confirmation says `done`, or else what the platform said.
+bool GalleryScreenModel::ownerEditLanded(const ApiReply &reply, const QString &done)
 {
     if (!reply.success()) {
         reply.showErrorToast(5000);
         return false;
     }
-    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(), 3000);
+    SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
+                                          done.isEmpty() ? reply.message() : done, 3000);
     selectTab(m_tab);
     return true;
 }

@@ -96,6 +96,9 @@ public:
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE QCoro::QmlTask refresh();
     Q_INVOKABLE QCoro::QmlTask deleteItem(int index);
+    // The owner's delete control: "Delete Photo?" or "Delete Video?" first;
+    // only its confirm button deletes.
+    Q_INVOKABLE void askToDelete(QObject *context, int index);
     Q_INVOKABLE QCoro::QmlTask retitleVideo(int index, const QString &title);
     Q_INVOKABLE QCoro::QmlTask setAsProfilePicture(int index);
     // The owner's upload sheets; each reloads the tab after an upload.
@@ -118,7 +121,7 @@ protected:
 private:
     QCoro::Task<void> start();
     std::optional<GalleryItem> itemAt(int index) const;
-    bool ownerEditLanded(const ApiReply &reply);
+    bool ownerEditLanded(const ApiReply &reply, const QString &done = QString());
 
     QVariant m_routeMap;
     QString m_routeKeyword;

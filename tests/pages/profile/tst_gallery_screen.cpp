@@ -3,6 +3,8 @@
 // the other tab dropped; the owner's delete, retitle and set-as-picture sent
 // only for the owner; the page drawn in both layouts.
 #include "common/services/endpoints.h"
+#include "common/utils/sheet_presenter.h"
+#include "components/shared/dropups/confirmation_dropup_model.h"
 #include "ff/window_metrics.h"
 #include "pages/profile/gallery_screen_model.h"
 #include "support/api_test_support.h"
@@ -157,6 +159,59 @@ private Q_SLOTS:
             QCOMPARE(m_platform.lastRequest(pathOf(ProfileEndpoints::setGalleryPhotoAsProfilePicture())).field("photo_id"), "2");
         QCOMPARE(QCoro::waitFor(gallery.deleteAt(0)), sent);
         QCOMPARE(m_platform.requestCount(pathOf(ProfileEndpoints::galleryPhoto()) + "/1"), sent ? 1 : 0);
+    }
+
+    // The delete control asks first; only the confirm button deletes, and
+    // the toast names what went.
+    void aDeleteIsConfirmedFirst_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("photo, confirmed") << "photos" << true << "Delete Photo?" << "Delete Photo" << "Photo deleted";
+        QTest::newRow("photo, not now") << "photos" << false << "Delete Photo?" << "Delete Photo" << "";
+        QTest::newRow("video, confirmed") << "videos" << true << "Delete Video?" << "Delete video" << "Video deleted";
+    }
+    void aDeleteIsConfirmedFirst()
+    {
+        QFETCH(QString, tab);
+        QFETCH(bool, confirmed);
+        QFETCH(QString, title);
+        QFETCH(QString, button);
+        QFETCH(QString, toast);
+        const bool photo = tab == QLatin1String("photos");
+        const QJsonArray videos{QJsonObject{{"id", 1}, {"title", "Clip"}, {"is_s3_video", true}}};
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photo ? photos(1, 3) : videos)));
+        const QString base = pathOf(photo ? ProfileEndpoints::galleryPhoto() : ProfileEndpoints::galleryVideo()) + "/";
+        m_platform.onPrefix("DELETE", base, [](const RecordedRequest &) {
+            return ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Gallery item removed"}});
+        });
+        GalleryScreenModel gallery;
+        open(gallery);
+        if (!photo) {
+            gallery.selectTab("videos");
+            QTRY_VERIFY(!gallery.loading() && gallery.list().count() == 1);
+        }
+        gallery.askToDelete(nullptr, 0);
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->view(), ConfirmationDropupModel::view());
+        QCOMPARE(sheet->properties().value("title").toString(), title);
+        QCOMPARE(sheet->properties().value("confirmButtonText").toString(), button);
+        QCOMPARE(m_platform.requestCount(base + "1"), 0);
+        if (!confirmed) {
+            sheet->dismiss();
+            QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+            QCOMPARE(m_platform.requestCount(base + "1"), 0);
+            return;
+        }
+        QVERIFY(QCoro::waitFor(ConfirmationDropupModel::confirm(sheet, nullptr, sheet->properties().value("confirmCallback"))));
+        QCOMPARE(m_platform.requestCount(base + "1"), 1);
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        QCOMPARE(m_toasts.last().title, "Success");
+        QCOMPARE(m_toasts.last().message, toast);
     }
 
     void aVideoTitleIsSentTrimmedAndTheTabReloads()
