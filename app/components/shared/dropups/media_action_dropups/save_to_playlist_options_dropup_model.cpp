@@ -10,7 +10,6 @@
 #include "common/services/endpoints.h"
 #include "common/utils/dropup_utils.h"
 #include "common/utils/session_utils.h"
-#include "components/shared/dropups/confirmation_dropup_model.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 #include "ff/frame_scheduler.h"
@@ -165,15 +164,6 @@ bool SaveToPlaylistOptionsDropupModel::mounted() const
     return !route || route->isOpen();
 }
 
-std::optional<QString> SaveToPlaylistOptionsDropupModel::existingPlaylistNamed(const QString &name) const
-{
-    for (const QString &existing : UserSession::instance().existingUserPlaylists()) {
-        if (existing.compare(name, Qt::CaseInsensitive) == 0)
-            return existing;
-    }
-    return std::nullopt;
-}
-
 QCoro::Task<SaveToPlaylistOptionsDropupModel::Songs> SaveToPlaylistOptionsDropupModel::songIds(QString type,
                                                                                              QJsonValue id)
 {
@@ -236,28 +226,8 @@ QCoro::Task<bool> SaveToPlaylistOptionsDropupModel::save()
                                                       : QStringLiteral("Please select a playlist"));
         co_return false;
     }
-    if (create) {
-        if (const std::optional<QString> existing = existingPlaylistNamed(name)) {
-            // The songs would go into the playlist the user already has: ask first.
-            QPointer<SaveToPlaylistOptionsDropupModel> self(this);
-            auto saved = std::make_shared<bool>(false);
-            const QString existingName = *existing;
-            const QVariant confirm = DropupCallback::wrap(
-                [self, existingName, saved]() -> QCoro::Task<void> {
-                    if (self && !self->isDisposed())
-                        *saved = co_await self->saveUnder(existingName, false);
-                },
-                this);
-            co_await DropupUtils::showDropup(
-                ConfirmationDropupModel::widget(
-                    QStringLiteral("Playlist already exists"),
-                    QStringLiteral("You already have a playlist named \"%1\". The songs will be added to it.")
-                        .arg(existingName),
-                    QStringLiteral("Add to \"%1\"").arg(existingName), confirm),
-                FFModel::view(), 0.5 * windowHeight(), DropupOptions{false, {}});
-            co_return *saved;
-        }
-    }
+    // A new name that is one of the user's playlists goes as it is: the
+    // platform saves the songs under the name it is given.
     co_return co_await saveUnder(name, create);
 }
 

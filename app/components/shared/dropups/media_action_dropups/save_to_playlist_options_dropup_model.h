@@ -104,8 +104,6 @@ protected:
 private:
     DropupRoute *sheet() const;
     bool mounted() const;
-    // The user's playlist of that name, ignoring case.
-    std::optional<QString> existingPlaylistNamed(const QString &name) const;
     // Sends the songs under `name`; `created` picks the success text.
     QCoro::Task<bool> saveUnder(QString name, bool created);
     void setLoading(bool loading);

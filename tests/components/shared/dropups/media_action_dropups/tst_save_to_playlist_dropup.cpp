@@ -272,35 +272,19 @@ private Q_SLOTS:
             QVERIFY(playlistNamed(newName));
     }
 
-    // A new name that is one of the user's playlists, in any case, asks first.
-    void warnsBeforeANameThatExists()
+    // A new name that is one of the user's playlists, in any case, is sent
+    // as typed at once, with no question between.
+    void aNameThatExistsIsSentAsTyped()
     {
         SaveToPlaylistOptionsDropupModel *model = openSheet(903, QStringLiteral("song"));
         QVERIFY(model);
         model->toggleMode();
         model->nameController()->setText(QStringLiteral("FOCUS"));
         m_sheets->click(m_sheets->item("savePlaylistButton"));
-        QVERIFY(m_sheets->waitForSheets(2));
-        QCOMPARE(m_sheets->item("confirmationTitle")->property("text").toString(), QStringLiteral("Playlist already exists"));
-        QVERIFY(m_sheets->item("confirmationMessage")->property("text").toString().contains("\"Focus\""));
-        QCOMPARE(m_platform.requestCount(kSave), 0);
-
-        // "Not now": nothing is sent, the name stays.
-        m_sheets->click(m_sheets->item("notNowButton"));
-        QTRY_COMPARE(m_sheets->openCount(), 1);
-        QVERIFY(m_sheets->waitForClosedSheetsGone());
-        QCOMPARE(model->nameController()->text(), QStringLiteral("FOCUS"));
-        QCOMPARE(m_platform.requestCount(kSave), 0);
-
-        // Confirmed: the songs go into the existing playlist, both sheets close.
-        m_sheets->click(m_sheets->item("savePlaylistButton"));
-        QVERIFY(m_sheets->waitForSheets(2));
-        m_sheets->click(m_sheets->item("confirmButton"));
+        QTRY_COMPARE(m_platform.requestCount(kSave), 1);
+        QCOMPARE(m_platform.lastRequest(kSave).field("name"), QStringLiteral("FOCUS"));
         QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
-        QCOMPARE(m_platform.lastRequest(kSave).field("name"), QStringLiteral("Focus"));
-        QCOMPARE(m_toasts.last().message, QStringLiteral("Playlist updated successfully"));
-        QCOMPARE(playlistSongs(962), (QStringList{"901", "903"}));
-        QCOMPARE(m_media.list(QStringLiteral("playlists")).size(), 3);
+        QCOMPARE(m_toasts.last().message, QStringLiteral("Playlist created successfully"));
     }
 
     // Offline the songs cannot be had: the sheet says so and keeps the name.
