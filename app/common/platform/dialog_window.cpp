@@ -16,9 +16,9 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcDialogWindow, "ondrix.dialogs")
-
 namespace {
+
+Q_LOGGING_CATEGORY(lcDialogWindow, "ondrix.dialogs")
 
 // The dialog's answer, once.
 class Answered : public QObject {
