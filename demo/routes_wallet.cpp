@@ -266,9 +266,9 @@ void registerWalletRoutes(FakePlatform &platform, DemoData &data)
                 withBearerUser(data, [](const QJsonObject &, const RecordedRequest &) {
                     return DemoReply::ok({{"message", QStringLiteral("A verification code was sent to your e-mail.")}});
                 }));
-    platform.on("POST", "/api/v1/wallet/download-wallet-keys",
+    platform.on("GET", "/api/v1/wallet/download-wallet-keys",
                 withBearerUser(data, [&data](const QJsonObject &, const RecordedRequest &r) {
-                    if (r.field("code").trimmed() != codes(data).value("keys_code").toString())
+                    if (r.queryValue("code").trimmed() != codes(data).value("keys_code").toString())
                         return DemoReply::fail(QStringLiteral("Invalid or expired verification code."));
                     return ScriptedReply::text(keysArchive(), 200, "application/zip");
                 }));

@@ -18,6 +18,9 @@ packages=(
   qml6-module-qtquick-dialogs qml6-module-qt5compat-graphicaleffects
   qml6-module-qtmultimedia qml6-module-qtwebengine qml6-module-qtwebsockets
   qml6-module-qt-labs-platform qml6-module-qttest qml6-module-qtcore
+  # Qt's own file dialog, used where the desktop has none of its own, lists
+  # folders with this module
+  qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins libqt6svg6
   # libraries
   qcoro-qt6-dev qtkeychain-qt6-dev libzxing-dev libphonenumber-dev zlib1g-dev

@@ -1,12 +1,11 @@
 // Minting a drop as the demo artist, by clicks and keys: the mint page from
 // discover's Collectible Drops with its one-time tour, the drop details with their dates, a
-// fixed-price tier with its name, colour, supply, price, a visual from a
-// picked file and a perk, an auction tier with a perk gated on the first,
+// fixed-price tier with its name, colour, supply, price, a picture and a
+// video picked in the program's own file dialog, and a perk, an auction tier with a perk gated on the first,
 // back to the mint page with each tier's minting fee, then the saved-drafts sheet, and the mint button, which lands on the
 // new drop's page.
 #include "support/test_registry.h"
 
-#include "common/upload/upload_data.h"
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 #include "support/minting_routes.h"
@@ -22,19 +21,6 @@
 using journeys::JourneyFixture;
 
 namespace {
-
-// The system's file dialog, answered with the files a user would pick, the
-// same ones each time it is asked.
-class PickedFiles : public FileDialogPort {
-public:
-    QStringList files;
-    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest) override
-    {
-        // GCC 12 moves a member named by co_return: hand out a copy.
-        QStringList chosen = files;
-        co_return chosen;
-    }
-};
 
 // A visible item of that name, in view or not (a scroller brings it in).
 QQuickItem *visibleNamed(QQuickItem *item, const QString &name)
@@ -72,8 +58,8 @@ class TestJourneyMinting : public QObject {
 
     JourneyFixture f;
     QTemporaryDir m_dir;
-    std::shared_ptr<PickedFiles> m_dialog = std::make_shared<PickedFiles>();
-    std::shared_ptr<FileDialogPort> m_previous;
+    QString m_picture;
+    QString m_clip;
 
     // The wheel over `scrollerName` until the whole item is in its view: the
     // tier editor is long, and a notch scrolls less on some displays.
@@ -130,16 +116,12 @@ private Q_SLOTS:
         QVERIFY(clip.open(QIODevice::WriteOnly));
         clip.write(QByteArray::fromHex("0000001866747970" "69736f6d" "00000200" "69736f6d" "6d703431") + QByteArray(64, '\0'));
         clip.close();
-        m_dialog->files = {cover.fileName(), clip.fileName()};
-        m_previous = UploadData::setFileDialog(m_dialog);
+        m_picture = cover.fileName();
+        m_clip = clip.fileName();
         QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
         QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
     }
-    void cleanupTestCase()
-    {
-        f.stop();
-        UploadData::setFileDialog(m_previous);
-    }
+    void cleanupTestCase() { f.stop(); }
     void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
 
     void mintPageOpensFromDiscover()
@@ -202,8 +184,13 @@ private Q_SLOTS:
         QVERIFY2(typeInto(QStringLiteral("priceFieldInput"), QStringLiteral("5"), scroll), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("~$ 0.06")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("tier-sale-terms")), qPrintable(f.error()));
-        // A picture and a video, whose thumbnail the thumbnail service makes.
+        // A picture and a video, whose thumbnail the thumbnail service makes,
+        // each picked in turn.
         QVERIFY2(clickIn(QStringLiteral("chooseVisualsTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(journeys::chooseInFileDialog(f, m_picture), qPrintable(f.error()));
+        QVERIFY2(waitForPresent(QStringLiteral("visualRow")), qPrintable(f.error()));
+        QVERIFY2(clickIn(QStringLiteral("chooseVisualsTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(journeys::chooseInFileDialog(f, m_clip), qPrintable(f.error()));
         // The rows come below the picker, in view or not as the editor lies:
         // both are there, and the wheel brings the last in, as a user looks.
         QList<QQuickItem *> rows;
@@ -220,8 +207,6 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         QCOMPARE(f.platform().requests(MintingRoutes::kVideoThumbnails).size(), 1);
         QVERIFY2(f.shoot(QStringLiteral("tier-visuals")), qPrintable(f.error()));
-        const QString picture = m_dialog->files.value(0);
-        m_dialog->files = QStringList{picture};
 
         QVERIFY2(clickIn(QStringLiteral("addPerkTap"), scroll), qPrintable(f.error()));
         QVERIFY2(typeInto(QStringLiteral("perkTitleFieldInput"), QStringLiteral("Backstage meet"), kSheet), qPrintable(f.error()));
@@ -256,6 +241,7 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("tier-auction-terms")), qPrintable(f.error()));
         // The picture the first tier has as well.
         QVERIFY2(clickIn(QStringLiteral("chooseVisualsTap"), scroll), qPrintable(f.error()));
+        QVERIFY2(journeys::chooseInFileDialog(f, m_picture), qPrintable(f.error()));
         QVERIFY2(waitForPresent(QStringLiteral("visualRow")), qPrintable(f.error()));
 
         // A perk only holders of a Gold edition as well may open.

@@ -1,11 +1,11 @@
 // Profiles: an artist's page opened from the song playing; the user's own
 // page from the account menu, its gallery with the photo viewer stepped by
-// keys and a clip in the video viewer, its details edited in their sheet, a
-// new banner uploaded, its owned collectibles opened from the page's links;
-// a song of the user's renamed from its row in a playlist.
+// keys and a clip in the video viewer, a photo added to it, its details
+// edited in their sheet, a new banner uploaded, its owned collectibles opened
+// from the page's links; a song of the user's renamed from its row in a
+// playlist. Pictures are picked in the program's own file dialog.
 #include "support/test_registry.h"
 
-#include "common/upload/upload_data.h"
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
 
@@ -20,13 +20,6 @@
 using journeys::JourneyFixture;
 
 namespace {
-
-// The system's open-file dialog, answered with the file the user picks.
-class PickedFile : public FileDialogPort {
-public:
-    QString path;
-    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest) override { co_return QStringList{path}; }
-};
 
 // A banner image of that address, loaded and drawn, anywhere under `item`.
 bool anyBannerShows(QQuickItem *item, const QString &address)
@@ -57,7 +50,8 @@ class TestJourneyProfile : public QObject {
 
     JourneyFixture f;
     QTemporaryDir m_dir;
-    std::shared_ptr<PickedFile> m_picker = std::make_shared<PickedFile>();
+    QString m_banner;
+    QString m_photo;
 
 private Q_SLOTS:
     void initTestCase()
@@ -67,9 +61,12 @@ private Q_SLOTS:
         QPainter painter(&wide);
         painter.fillRect(wide.rect(), QColor(40, 90, 160));
         painter.end();
-        m_picker->path = m_dir.filePath(QStringLiteral("wide-banner.png"));
-        QVERIFY(wide.save(m_picker->path, "PNG"));
-        UploadData::setFileDialog(m_picker);
+        m_banner = m_dir.filePath(QStringLiteral("wide-banner.png"));
+        QVERIFY(wide.save(m_banner, "PNG"));
+        QImage square(640, 640, QImage::Format_RGB32);
+        square.fill(QColor(200, 120, 40));
+        m_photo = m_dir.filePath(QStringLiteral("backstage photo.png"));
+        QVERIFY(square.save(m_photo, "PNG"));
         QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
         QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
     }
@@ -149,6 +146,30 @@ private Q_SLOTS:
         f.key(Qt::Key_Escape);
         QVERIFY2(f.waitForGone(QStringLiteral("galleryPhotoViewer")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("galleryVideoPlayer")), qPrintable(f.error()));
+
+        // The owner adds a photo: the sheet, its disclaimer ticked, the picture picked.
+        QVERIFY2(f.clickShown(QStringLiteral("galleryTab_photos")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("galleryUpload_photos")), qPrintable(f.error()));
+        QQuickItem *title = f.waitForText(QStringLiteral("Upload Photos To Gallery"));
+        QVERIFY2(title, qPrintable(f.error()));
+        QQuickItem *sheet = journeys::settledSheetAround(f, title);
+        QVERIFY2(sheet, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("disclaimerCheckboxTap"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("selectPhotosButton"), sheet), qPrintable(f.error()));
+        QString filter;
+        QVERIFY2(journeys::chooseInFileDialog(f, m_photo, &filter), qPrintable(f.error()));
+        QVERIFY2(filter.contains(QStringLiteral("*.png")) && !filter.contains(QStringLiteral("*.mp4")), qPrintable(filter));
+        const auto statuses = [&] {
+            QStringList out;
+            for (QQuickItem *status : f.allShown(QStringLiteral("uploadRowStatus"), sheet))
+                out << status->property("text").toString();
+            return out;
+        };
+        QVERIFY2(f.waitFor([&] { return statuses() == QStringList{QStringLiteral("Success")}; },
+                           QStringLiteral("the photo's row reaching Success (shown: %1)").arg(statuses().join(", "))),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("gallery-photo-uploaded")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("backButtonBox"), f.shown(QStringLiteral("galleryScreen"))), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("profileScroller")), qPrintable(f.error()));
         // Back at the top of the page, where the banner's controls are.
@@ -184,6 +205,7 @@ private Q_SLOTS:
     void theOwnerUploadsABanner()
     {
         QVERIFY2(f.clickShown(QStringLiteral("profileBannerUpload")), qPrintable(f.error()));
+        QVERIFY2(journeys::chooseInFileDialog(f, m_banner), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Banner updated")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("profileBannerLoading")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("profile-own-banner")), qPrintable(f.error()));

@@ -4,11 +4,10 @@
 // new song. Her own song's row in one of her playlists takes a new cover
 // picture and shows it. A long take held by storage shows its share sent
 // and is cancelled from its row.
-// The system's file dialog is the one native piece here: the user's choice
-// in it is given by a dialog port that answers with the picked files.
+// Each file is picked in the program's own file dialog, its path typed and
+// accepted as a user does.
 #include "support/test_registry.h"
 
-#include "common/upload/upload_data.h"
 #include "demo/demo_audio.h"
 #include "support/journey_fixture.h"
 #include "support/journey_steps.h"
@@ -21,29 +20,11 @@
 
 using journeys::JourneyFixture;
 
-namespace {
-
-// What the user picks in the file dialog, one answer a time it opens.
-class PickedFiles : public FileDialogPort {
-public:
-    QList<QStringList> answers;
-    QList<FileDialogRequest> asked;
-    QCoro::Task<QStringList> choose(QObject *, FileDialogRequest request) override
-    {
-        asked.append(request);
-        co_return answers.isEmpty() ? QStringList() : answers.takeFirst();
-    }
-};
-
-} // namespace
-
 class TestJourneyUploads : public QObject {
     Q_OBJECT
 
     JourneyFixture f;
     QTemporaryDir m_dir;
-    std::shared_ptr<PickedFiles> m_picked = std::make_shared<PickedFiles>();
-    std::shared_ptr<FileDialogPort> m_systemDialog;
 
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -94,14 +75,9 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY2(f.start(JourneyFixture::Session::SignedIn), qPrintable(f.error()));
-        m_systemDialog = UploadData::setFileDialog(m_picked);
         QVERIFY2(journeys::skipTour(f, QStringLiteral("homeTour")), qPrintable(f.error()));
     }
-    void cleanupTestCase()
-    {
-        f.stop();
-        UploadData::setFileDialog(m_systemDialog);
-    }
+    void cleanupTestCase() { f.stop(); }
     void cleanup() { QVERIFY2(f.checkNoFaults(), qPrintable(f.error())); }
 
     void songGoesUpFromTheLibrary()
@@ -120,8 +96,11 @@ private Q_SLOTS:
         QVERIFY2(f.clickShown(QStringLiteral("disclaimerCheckboxTap"), sheet), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("uploadDisclaimerGate")), qPrintable(f.error()));
 
-        m_picked->answers << QStringList{song};
         QVERIFY2(f.clickShown(QStringLiteral("chooseTracksButton"), sheet), qPrintable(f.error()));
+        QString filter;
+        QVERIFY2(journeys::chooseInFileDialog(f, song, &filter), qPrintable(f.error()));
+        // The dialog offered the song types only.
+        QVERIFY2(filter.contains(QStringLiteral("*.wav")) && !filter.contains(QStringLiteral("*.mp4")), qPrintable(filter));
         QVERIFY2(f.waitFor([&] { return rowStatuses(sheet) == QStringList{QStringLiteral("Success")}; },
                            QStringLiteral("the song's row reaching Success (shown: %1)").arg(rowStatuses(sheet).join(", "))),
                  qPrintable(f.error()));
@@ -132,10 +111,6 @@ private Q_SLOTS:
         QVERIFY(!names.first()->property("text").toString().contains(QStringLiteral("Harbour")));
         QVERIFY2(f.waitForShown(QStringLiteral("uploadRowBar"), sheet), qPrintable(f.error()));
         QVERIFY2(!f.shown(QStringLiteral("uploadRowCancel"), sheet), "a finished row offers to cancel");
-        // The dialog offered the song types only.
-        QCOMPARE(m_picked->asked.size(), 1);
-        QVERIFY(m_picked->asked.first().extensions.contains(QStringLiteral("wav")));
-        QVERIFY(!m_picked->asked.first().extensions.contains(QStringLiteral("mp4")));
         QVERIFY2(f.shoot(QStringLiteral("upload-song-done")), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
 
@@ -183,14 +158,12 @@ private Q_SLOTS:
         QVERIFY2(title, qPrintable(f.error()));
         QQuickItem *sheet = journeys::settledSheetAround(f, title);
         QVERIFY2(sheet, qPrintable(f.error()));
-        m_picked->answers << QStringList{cover};
-        const qsizetype asked = m_picked->asked.size();
         QVERIFY2(f.clickShown(QStringLiteral("selectCoverImageButton"), sheet), qPrintable(f.error()));
-        QVERIFY2(f.waitForText(QStringLiteral("Cover image uploaded")), qPrintable(f.error()));
+        QString filter;
+        QVERIFY2(journeys::chooseInFileDialog(f, cover, &filter), qPrintable(f.error()));
         // The dialog offered pictures only.
-        QCOMPARE(m_picked->asked.size(), asked + 1);
-        QVERIFY(m_picked->asked.last().extensions.contains(QStringLiteral("png")));
-        QVERIFY(!m_picked->asked.last().extensions.contains(QStringLiteral("wav")));
+        QVERIFY2(filter.contains(QStringLiteral("*.png")) && !filter.contains(QStringLiteral("*.wav")), qPrintable(filter));
+        QVERIFY2(f.waitForText(QStringLiteral("Cover image uploaded")), qPrintable(f.error()));
         // The sheet is ready for another picture once this one is up.
         QVERIFY2(f.waitForShown(QStringLiteral("selectCoverImageButton"), sheet), qPrintable(f.error()));
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("uploadSheetTitle")), qPrintable(f.error()));
@@ -223,8 +196,8 @@ private Q_SLOTS:
         QVERIFY2(journeys::tabTo(f, QStringLiteral("disclaimerCheckboxTap")), qPrintable(f.error()));
         f.key(Qt::Key_Space);
         QVERIFY2(f.waitForGone(QStringLiteral("uploadDisclaimerGate")), qPrintable(f.error()));
-        m_picked->answers << QStringList{take};
         QVERIFY2(f.clickShown(QStringLiteral("chooseTracksButton"), sheet), qPrintable(f.error()));
+        QVERIFY2(journeys::chooseInFileDialog(f, take), qPrintable(f.error()));
         // Its row shows the share sent so far: a part or two of five MiB.
         const auto inProgress = [&] {
             const QStringList shown = rowStatuses(sheet);

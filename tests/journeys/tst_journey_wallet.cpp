@@ -1,6 +1,7 @@
 // The wallet: the page opens from the navigation, its tour is skipped, each
 // tab shows the demo wallet (credits, collectibles, history), PLIM goes to
 // the second demo account with the e-mailed code and the password, the
+// wallet keys are saved where the user types in the save dialog, the
 // receive sheet shows the account's code, and the trading sheet's exchange
 // swaps PLIM for USDC after a confirmation, the wallet read again after it.
 #include "support/test_registry.h"
@@ -9,7 +10,9 @@
 #include "support/journey_steps.h"
 #include "support/quick_items.h"
 
+#include <QFile>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using journeys::JourneyFixture;
@@ -134,6 +137,36 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("wallet-history")), qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("walletTabCredits")), qPrintable(f.error()));
         QVERIFY2(f.waitForShown(QStringLiteral("tokenRow")), qPrintable(f.error()));
+    }
+
+    void keysAreSavedWhereTheUserChooses()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath(QStringLiteral("nova wallet keys.zip"));
+        QVERIFY2(f.clickShown(QStringLiteral("walletKeysButton")), qPrintable(f.error()));
+        QQuickItem *sheet = f.waitForShown(QStringLiteral("downloadWalletKeysDropup"));
+        QVERIFY2(sheet, qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Send Verification Code"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("keysButton"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Download Keys"), sheet), qPrintable(f.error()));
+        // demo/data/wallet_codes.json: the code the demo "mails"; blanks around it are dropped.
+        QVERIFY2(fill(sheet, QStringLiteral("keysCodeField"), QStringLiteral(" 531246 ")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("keysButton"), sheet), qPrintable(f.error()));
+        // The archive is saved where the user types in the save dialog.
+        QString filter;
+        QVERIFY2(journeys::chooseInFileDialog(f, target, &filter), qPrintable(f.error()));
+        QVERIFY2(filter.contains(QStringLiteral("*.zip")), qPrintable(filter));
+        QVERIFY2(f.waitForText(QStringLiteral("Success!"), sheet), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Keys saved at ") + target, sheet), qPrintable(f.error()));
+        QFile saved(target);
+        QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(target));
+        QVERIFY(saved.readAll().startsWith("PK"));
+        const RecordedRequest download = f.platform().lastRequest(QStringLiteral("/api/v1/wallet/download-wallet-keys"));
+        QCOMPARE(download.method, QByteArray("GET"));
+        QCOMPARE(download.queryValue(QStringLiteral("code")), QStringLiteral("531246"));
+        QVERIFY2(f.shoot(QStringLiteral("wallet-keys-saved")), qPrintable(f.error()));
+        QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("downloadWalletKeysDropup")), qPrintable(f.error()));
     }
 
     void plimGoesToTheSecondAccount()

@@ -1,9 +1,12 @@
 #include "support/journey_steps.h"
 
+#include "support/file_dialog_driver.h"
+
 #include "components/shared/nav/navigation_entries.h"
 #include "ff/nav/app_router.h"
 #include "support/quick_items.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -464,6 +467,20 @@ bool goToBranch(JourneyFixture &f, const QString &label, const QString &path)
     if (!f.waitFor(find, QStringLiteral("the navigation entry %1").arg(label)) || !f.click(entry))
         return false;
     return f.waitFor([&] { return location().startsWith(path); }, QStringLiteral("%1 opening %2").arg(label, path));
+}
+
+bool chooseInFileDialog(JourneyFixture &f, const QString &path, QString *filter)
+{
+    QString error;
+    QQuickWindow *dialog = testsupport::waitForFileDialogWindow(&error);
+    if (!dialog)
+        return f.fail(error);
+    if (filter)
+        *filter = testsupport::fileDialogFilter(dialog);
+    if (!testsupport::typePathIntoFileDialog(dialog, path, &error))
+        return f.fail(error);
+    return f.waitFor([&] { return QGuiApplication::focusWindow() == f.window(); },
+                     QStringLiteral("the program's window taking the keyboard back"));
 }
 
 } // namespace journeys

@@ -82,6 +82,11 @@ QQuickItem *settledSheetAround(JourneyFixture &f, QQuickItem *item);
 // sheet is off screen while it still lies over the page).
 bool anyItemNamed(QQuickItem *item, const QString &name);
 
+// The program's file dialog that a click just opened (Qt's own, in its own
+// window): `path` typed into its location field and Enter, as a user does.
+// `filter`, when given, receives the name filter the dialog offered.
+bool chooseInFileDialog(JourneyFixture &f, const QString &path, QString *filter = nullptr);
+
 // The side bar's (or bottom bar's) entry `label` selected: its page shows.
 bool goToBranch(JourneyFixture &f, const QString &label, const QString &location);
 

@@ -1,6 +1,9 @@
 #include "common/platform/save_file_dialog.h"
 
-#include <QCoroSignal>
+#include "common/platform/dialog_window.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -9,22 +12,6 @@
 #include <QUrl>
 
 namespace {
-
-// The dialog's answer, once: accepted or rejected.
-class DialogAnswer : public QObject {
-    Q_OBJECT
-public:
-    bool accepted = false;
-public Q_SLOTS:
-    void accept()
-    {
-        accepted = true;
-        Q_EMIT answered();
-    }
-    void reject() { Q_EMIT answered(); }
-Q_SIGNALS:
-    void answered();
-};
 
 class QuickSaveFileDialog final : public SaveFileDialog {
 public:
@@ -35,27 +22,25 @@ public:
             co_return std::nullopt;
         QQmlComponent component(engine);
         component.setData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Dialogs\n"
-                                            "FileDialog { fileMode: FileDialog.SaveFile }\n"),
+                                            "FileDialog { fileMode: FileDialog.SaveFile; acceptLabel: \"Save\" }\n"),
                           QUrl());
         QPointer<QObject> dialog = component.create();
         if (!dialog)
             co_return std::nullopt;
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            folder = QDir::homePath();
         dialog->setProperty("title", QStringLiteral("Save ") + request.suggestedName);
         dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder));
         dialog->setProperty("selectedFile",
                             QUrl::fromLocalFile(folder + QLatin1Char('/') + request.suggestedName + QLatin1Char('.')
                                                 + request.extension));
         dialog->setProperty("nameFilters", QStringList{QStringLiteral("%1 (*.%2)").arg(request.mimeType, request.extension)});
-        DialogAnswer answer;
-        QObject::connect(dialog.data(), SIGNAL(accepted()), &answer, SLOT(accept()));
-        QObject::connect(dialog.data(), SIGNAL(rejected()), &answer, SLOT(reject()));
-        QMetaObject::invokeMethod(dialog.data(), "open");
-        co_await qCoro(&answer, &DialogAnswer::answered);
+        const DialogWindow::Answer answer = co_await DialogWindow::run(context, dialog);
         const QUrl chosen = dialog ? dialog->property("selectedFile").toUrl() : QUrl();
         if (dialog)
             dialog->deleteLater();
-        if (!answer.accepted || !chosen.isLocalFile())
+        if (answer != DialogWindow::Answer::accepted || !chosen.isLocalFile())
             co_return std::nullopt;
         co_return chosen.toLocalFile();
     }
@@ -72,5 +57,3 @@ SaveFileDialog &SaveFileDialog::current()
 }
 
 void SaveFileDialog::setCurrent(SaveFileDialog *dialog) { g_current = dialog; }
-
-#include "save_file_dialog.moc"

@@ -1,7 +1,8 @@
 #pragma once
 // Where the user wants a file saved: a suggested name, its extension and
 // type in, the chosen path out (none when cancelled). The application uses
-// the Qt Quick file dialog; tests set one that answers by itself.
+// the Qt Quick file dialog, shown through DialogWindow; tests of a sheet alone
+// may set one that answers by itself.
 
 #include <QCoroTask>
 #include <QObject>

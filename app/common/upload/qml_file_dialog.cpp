@@ -1,14 +1,14 @@
 #include "common/upload/qml_file_dialog.h"
 
+#include "common/platform/dialog_window.h"
 #include "ff/nav/view_registry.h"
 #include "ff/qml_module.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
 #include <QVariantList>
-
-#include <QCoroSignal>
 
 namespace {
 class DialogAnswer : public QObject {
@@ -24,11 +24,7 @@ public Q_SLOTS:
             if (!path.isEmpty())
                 paths.append(path);
         }
-        Q_EMIT done();
     }
-    void dismissed() { Q_EMIT done(); }
-Q_SIGNALS:
-    void done();
 };
 
 QString filterOf(const QStringList &extensions)
@@ -58,7 +54,10 @@ QCoro::Task<QStringList> QmlFileDialogPort::choose(QObject *requester, FileDialo
     QQmlEngine *engine = requester ? qmlEngine(requester) : nullptr;
     if (!engine)
         co_return {};
-    QVariantMap properties{{QStringLiteral("title"), request.title}, {QStringLiteral("multiple"), request.multiple}};
+    // Qt's own dialog would start in the program's working folder.
+    QVariantMap properties{{QStringLiteral("title"), request.title},
+                           {QStringLiteral("multiple"), request.multiple},
+                           {QStringLiteral("currentFolder"), QUrl::fromLocalFile(QDir::homePath())}};
     if (!request.extensions.isEmpty())
         properties.insert(QStringLiteral("nameFilters"), QStringList{filterOf(request.extensions)});
     QPointer<QObject> dialog = ViewRegistry::instance().createView(engine, view(), properties);
@@ -66,12 +65,11 @@ QCoro::Task<QStringList> QmlFileDialogPort::choose(QObject *requester, FileDialo
         co_return {};
     DialogAnswer answer;
     QObject::connect(dialog, SIGNAL(chosen(QVariant)), &answer, SLOT(chosen(QVariant)));
-    QObject::connect(dialog, SIGNAL(dismissed()), &answer, SLOT(dismissed()));
-    QObject::connect(dialog, &QObject::destroyed, &answer, &DialogAnswer::done);
-    QMetaObject::invokeMethod(dialog, "open");
-    co_await qCoro(&answer, &DialogAnswer::done);
+    const DialogWindow::Answer answered = co_await DialogWindow::run(requester, dialog);
     if (dialog)
         dialog->deleteLater();
+    if (answered != DialogWindow::Answer::accepted)
+        co_return {};
     co_return answer.paths;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The program's open-file dialog: the QML view "UploadFileDialog" made in the
-// asking view's engine, opened, and thrown away once it reports.
+// asking view's engine, shown through DialogWindow (the system's dialog, or
+// Qt's own in a window of its own over the asking view's window), and thrown
+// away once it reports.
 
 #include "common/upload/upload_data.h"
 

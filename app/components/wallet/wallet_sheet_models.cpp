@@ -23,7 +23,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -176,18 +175,16 @@ QCoro::Task<void> DownloadWalletKeysDropupModel::download(QString code)
         infoToast(QStringLiteral("Oops"), QStringLiteral("Please enter OTP code"), 5000);
         co_return;
     }
-    // The code travels in the body, never in an address that could be logged.
-    ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true, true);
+    ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true);
     if (!self)
         co_return;
-    ApiMap form;
-    form.set(QStringLiteral("code"), ApiValue(trimmed));
-    form.set(QStringLiteral("is_mobile_app"), ApiValue(true));
-    QHttpMultiPart *body = APIService::buildMultipartBody(ApiEncoding::formFields(form));
-    const QNetworkRequest request =
-        APIService::buildNetworkRequest(QUrl(WalletEndpoints::downloadWalletKeys()), headers, true);
-    QNetworkReply *reply = APIService::httpClient()->post(request, body);
-    body->setParent(reply);
+    ApiMap query;
+    query.set(QStringLiteral("code"), ApiValue(trimmed));
+    query.set(QStringLiteral("is_mobile_app"), ApiValue(true));
+    const QByteArray address = ApiEncoding::appendQuery(QUrl(WalletEndpoints::downloadWalletKeys()).toEncoded(),
+                                                        ApiEncoding::queryString(query));
+    const QNetworkRequest request = APIService::buildNetworkRequest(QUrl::fromEncoded(address), headers, false);
+    QNetworkReply *reply = APIService::httpClient()->get(request);
     APIService::getSharedDioCancelToken()->attach(reply);
     co_await reply;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

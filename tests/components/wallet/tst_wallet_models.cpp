@@ -598,8 +598,8 @@ private Q_SLOTS:
         const QByteArray zip("PK\x05\x06" + QByteArray(18, '\0'));
         const QString download = path(WalletEndpoints::downloadWalletKeys());
         m_platform.on("POST", path(WalletEndpoints::sendCodeToDownloadWalletKeys()), ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Code sent"}}));
-        m_platform.on("POST", download, [zip](const RecordedRequest &r) {
-            if (r.field("code") != QLatin1String("531246"))
+        m_platform.on("GET", download, [zip](const RecordedRequest &r) {
+            if (r.queryValue("code") != QLatin1String("531246"))
                 return ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Invalid code"}}, 400);
             return ScriptedReply::text(zip, 200, "application/zip");
         });
@@ -615,8 +615,12 @@ private Q_SLOTS:
         QCOMPARE(dialog.asked, 0);
         QCoro::waitFor(sheet.download(" 531246 "));
         const RecordedRequest r = m_platform.lastRequest(download);
-        QCOMPARE(r.method, QByteArray("POST"));
-        QVERIFY(r.query.isEmpty()); // the code is in the body, not the address
+        QCOMPARE(r.method, QByteArray("GET"));
+        // The code, trimmed, and the app flag travel in the query; there is no body.
+        QCOMPARE(r.queryValue("code"), "531246");
+        QCOMPARE(r.queryValue("is_mobile_app"), "true");
+        QVERIFY(r.body.isEmpty());
+        QVERIFY(r.header("Authorization").startsWith("Bearer "));
         QCOMPARE(dialog.last.suggestedName, "ondrix-wallet-keys");
         QCOMPARE(dialog.last.extension, "zip");
         QVERIFY(sheet.keysSaved());
@@ -636,7 +640,7 @@ private Q_SLOTS:
         ChosenPath dialog;
         SaveFileDialog::setCurrent(&dialog);
         m_platform.on("POST", path(WalletEndpoints::sendCodeToDownloadWalletKeys()), ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Code sent"}}));
-        m_platform.on("POST", path(WalletEndpoints::downloadWalletKeys()), ScriptedReply::text("PK", 200, "application/zip"));
+        m_platform.on("GET", path(WalletEndpoints::downloadWalletKeys()), ScriptedReply::text("PK", 200, "application/zip"));
         DownloadWalletKeysDropupModel sheet;
         sheet.init(nullptr);
         QCoro::waitFor(sheet.sendCode());
