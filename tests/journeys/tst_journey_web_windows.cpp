@@ -59,13 +59,21 @@ class TestJourneyWebWindows : public QObject {
         return window;
     }
 
-    // Closes the window as its window system's close button does.
-    bool closeWindow(const QString &title)
+    // Closes the window as its window system's close button does, or by the
+    // key given (Escape, Ctrl+W) pressed in it.
+    bool closeWindow(const QString &title, int key = 0, Qt::KeyboardModifiers modifiers = {})
     {
-        QQuickWindow *window = testsupport::topLevelWindowTitled(title);
+        QPointer<QQuickWindow> window = testsupport::topLevelWindowTitled(title);
         if (!window)
             return f.fail(QStringLiteral("no window \"%1\" to close").arg(title));
-        window->close();
+        if (key) {
+            window->requestActivate();
+            if (!f.waitFor([&] { return window && window->isActive(); }, QStringLiteral("\"%1\" active").arg(title)))
+                return false;
+            QTest::keyClick(window.data(), Qt::Key(key), modifiers);
+        } else {
+            window->close();
+        }
         if (!f.waitFor([&] { return !testsupport::topLevelWindowTitled(title); },
                        QStringLiteral("the window \"%1\" closing").arg(title)))
             return false;
@@ -187,8 +195,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("windowTitle");
         QTest::addColumn<QString>("pagePath");
         QTest::addColumn<QString>("pageTitle");
-        QTest::newRow("terms") << "Terms of use" << "Terms of use" << "/terms" << "Terms of Use";
-        QTest::newRow("privacy") << "Privacy policy" << "Privacy policy" << "/privacy-policy" << "Privacy Policy";
+        QTest::addColumn<int>("closeKey"); // 0: the window system's close button
+        QTest::addColumn<int>("closeModifiers");
+        QTest::newRow("terms, closed by Ctrl+W") << "Terms of use" << "Terms of use" << "/terms" << "Terms of Use"
+                                                 << int(Qt::Key_W) << int(Qt::ControlModifier);
+        QTest::newRow("privacy, closed by Escape") << "Privacy policy" << "Privacy policy" << "/privacy-policy"
+                                                   << "Privacy Policy" << int(Qt::Key_Escape) << 0;
     }
 
     void legalLinksOpenTheirPages()
@@ -197,6 +209,8 @@ private Q_SLOTS:
         QFETCH(QString, windowTitle);
         QFETCH(QString, pagePath);
         QFETCH(QString, pageTitle);
+        QFETCH(int, closeKey);
+        QFETCH(int, closeModifiers);
         if (!f.shown(QStringLiteral("legalLinksContent")))
             QVERIFY2(openLegalLinks(), qPrintable(f.error()));
         const int loads = f.platform().requestCount(pagePath);
@@ -204,7 +218,7 @@ private Q_SLOTS:
         QVERIFY2(waitForPageWindow(windowTitle, pageTitle), qPrintable(f.error()));
         QCOMPARE(f.platform().requestCount(pagePath), loads + 1);
         QCOMPARE(f.platform().lastRequest(pagePath).queryValue(QStringLiteral("mobile")), QStringLiteral("true"));
-        QVERIFY2(closeWindow(windowTitle), qPrintable(f.error()));
+        QVERIFY2(closeWindow(windowTitle, closeKey, Qt::KeyboardModifiers(closeModifiers)), qPrintable(f.error()));
     }
 
     // The provider's identity check, opened with a fresh token from the

@@ -53,11 +53,18 @@ Item {
             id: row
             required property switchProfileRow modelData
             readonly property SwitchProfileDropupModel sheet: (row.ListView.view as SwitchProfileRows)?.sheet ?? null
-            readonly property bool switching: row.sheet?.isSwitching ?? false
-            readonly property bool switchingThis: row.switching && row.sheet?.switchingId === row.modelData.id
+            readonly property bool switchingThis: row.sheet?.switchingIds.includes(row.modelData.id) ?? false
             objectName: "switchProfileRow"
             width: row.ListView.view ? row.ListView.view.width : 0
             height: 50
+
+            // The whole row switches, each row on its own.
+            FFTapArea {
+                objectName: "switchProfileRowTap"
+                anchors.fill: parent
+                enabled: !row.switchingThis
+                onActivated: row.sheet?.switchToProfile(row.modelData.id)
+            }
 
             Row {
                 anchors.fill: parent
@@ -110,14 +117,9 @@ Item {
                         objectName: "switchProfileRowSwitch"
                         anchors.centerIn: parent
                         visible: !row.switchingThis
-                        opacity: row.switching ? 0.4 : 1
                         name: "ri-exchange-line"
                         size: 22
                         color: "white"
-                    }
-                    TapHandler {
-                        enabled: !row.switching
-                        onTapped: row.sheet?.switchToProfile(row.modelData.id)
                     }
                 }
             }

@@ -46,10 +46,10 @@ QCoro::QmlTask SwitchProfileDropupModel::switchToProfile(const QVariant &id)
 
 QCoro::Task<void> SwitchProfileDropupModel::switchTo(QJsonValue id)
 {
-    if (m_switching)
+    const QString rowId = JsonFields::idText(id);
+    if (m_switchingIds.contains(rowId))
         co_return;
-    m_switching = true;
-    m_switchingId = JsonFields::idText(id);
+    m_switchingIds.append(rowId);
     Q_EMIT switchingChanged();
     QPointer<SwitchProfileDropupModel> self(this);
 
@@ -65,8 +65,7 @@ QCoro::Task<void> SwitchProfileDropupModel::switchTo(QJsonValue id)
         if (self && !self->isDisposed()) {
             SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"),
                                                   reply.message(), 3000);
-            self->m_switching = false;
-            self->m_switchingId.clear();
+            self->m_switchingIds.removeAll(rowId);
             Q_EMIT self->switchingChanged();
             Q_EMIT self->closeRequested();
         }
@@ -75,7 +74,6 @@ QCoro::Task<void> SwitchProfileDropupModel::switchTo(QJsonValue id)
     if (!self || self->isDisposed())
         co_return;
     reply.showErrorToast(5000);
-    m_switching = false;
-    m_switchingId.clear();
+    m_switchingIds.removeAll(rowId);
     Q_EMIT switchingChanged();
 }

@@ -36,8 +36,8 @@ class SwitchProfileDropupModel : public FFModel {
     QML_ELEMENT
     Q_PROPERTY(QList<SwitchProfileRow> rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(bool isSwitching READ isSwitching NOTIFY switchingChanged)
-    // The id of the row whose switch runs; empty otherwise.
-    Q_PROPERTY(QString switchingId READ switchingId NOTIFY switchingChanged)
+    // The ids of the rows whose switch runs, each row on its own.
+    Q_PROPERTY(QStringList switchingIds READ switchingIds NOTIFY switchingChanged)
 
 public:
     explicit SwitchProfileDropupModel(QObject *parent = nullptr);
@@ -45,11 +45,11 @@ public:
     static inline const QString kViewName = QStringLiteral("SwitchProfileDropupWidget");
 
     QList<SwitchProfileRow> rows() const;
-    bool isSwitching() const { return m_switching; }
-    QString switchingId() const { return m_switchingId; }
+    bool isSwitching() const { return !m_switchingIds.isEmpty(); }
+    QStringList switchingIds() const { return m_switchingIds; }
 
     // Switches to the account with `id` (its text or its number); nothing
-    // while another switch runs.
+    // while that row's switch runs. Another row may switch meanwhile.
     Q_INVOKABLE QCoro::QmlTask switchToProfile(const QVariant &id);
     QCoro::Task<void> switchTo(QJsonValue id);
 
@@ -64,6 +64,5 @@ protected:
 
 private:
     QString m_actingId;
-    bool m_switching = false;
-    QString m_switchingId;
+    QStringList m_switchingIds;
 };

@@ -134,12 +134,13 @@ Item {
                 }
             }
 
-            FFText {
+            // Also after a first page that failed: nothing to show is said.
+            EmptyListingsWidget {
                 objectName: "noMessages"
-                visible: !chatModel.isLoading && list.count === 0 && chatModel.hasLoadedMessages
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 100
-                text: "No messages"
+                visible: !chatModel.isLoading && list.count === 0
+                width: parent.width
+                height: parent.height
+                message: "No messages"
             }
         }
 

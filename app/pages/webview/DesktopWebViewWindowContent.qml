@@ -10,6 +10,13 @@ Item {
 
     required property WebViewWindowController controller
 
+    // The window has no close control of its own: the keys close it too.
+    Shortcut {
+        sequences: ["Ctrl+W", "Escape"]
+        context: Qt.WindowShortcut
+        onActivated: root.controller.close()
+    }
+
     Item {
         id: titleBarArea
         objectName: "titleBarArea"

@@ -12,6 +12,7 @@
 #include "components/settings/pages/pages_dashboard_model.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/pickers/picker_models.h"
+#include "ff/ff_keyboard.h"
 #include "ff/nav/app_router.h"
 #include "ff/window_metrics.h"
 
@@ -259,6 +260,26 @@ private Q_SLOTS:
         QVERIFY(form->sections().isEmpty());
         QTRY_VERIFY(!child<QQuickItem>(root, "genresRow")->isVisible());
         QVERIFY(!child<QQuickItem>(root, "bioField")->isVisible());
+    }
+
+    // Escape with the location suggestions open closes them and nothing else:
+    // the form and what was typed stay.
+    void escapeClosesTheSuggestionsFirst()
+    {
+        seed("101");
+        m_platform.on("GET", QStringLiteral("/api/v1/dashboard/profile/location-search"),
+                      ScriptedReply::json(QJsonObject{{"success", true},
+                                                      {"locations", QJsonArray{QJsonArray{"Porto, Portugal", "Portland, USA"}}}}));
+        QQuickItem *root = show("CreatePageScreenWidget", {}, QSize(1280, 800));
+        QVERIFY(root);
+        auto *form = root->property("model").value<CreatePageScreenModel *>();
+        QVERIFY(form);
+        form->setLocation(QStringLiteral("Port"));
+        QTRY_COMPARE(form->locationSuggestions().size(), 2);
+        QVERIFY(FFKeyboard::dismissTop());
+        QVERIFY(form->locationSuggestions().isEmpty());
+        QCOMPARE(form->location(), QStringLiteral("Port"));
+        QVERIFY(root->isVisible());
     }
 
     void pickersInBothLayouts_data()

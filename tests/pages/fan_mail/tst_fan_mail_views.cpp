@@ -159,6 +159,19 @@ private Q_SLOTS:
         QVERIFY(item("receivedBubble"));
     }
 
+    // A first page that fails leaves nothing to show, and the page says so.
+    void aFailedFirstPageSaysNoMessages()
+    {
+        m_platform.on("GET", "/api/v1/fanmail/chat-messages-with-profile",
+                      ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Try later"}}, 500));
+        m_sheets->resize(800);
+        QVERIFY(showPage(QStringLiteral("FanmailChatScreen"), {{"counterpartyProfileJSON", kAria.toVariantMap()},
+                                                               {"ownProfileJSON", kNova.toVariantMap()}}));
+        QTRY_VERIFY(item("noMessages") && item("noMessages")->isVisible());
+        QCOMPARE(item("chatMessageList")->property("count").toInt(), 0);
+        m_toasts.clear();
+    }
+
     // A message arriving while the user reads older ones brings the list
     // back to the newest end by a visible scroll, not a jump.
     void aNewMessageScrollsToTheNewest()

@@ -667,24 +667,31 @@ private slots:
         QVERIFY(m_platform.waitForHeld(1));
         QVERIFY(model->isSwitching());
         // The switching row is the one the id names, whether it came as a number or a text.
-        QCOMPARE(model->switchingId(), QStringLiteral("802"));
-        model->switchToProfile(803);
+        QCOMPARE(model->switchingIds(), QStringList{QStringLiteral("802")});
+        // That row waits for its own switch; another row may switch meanwhile.
+        model->switchToProfile(QStringLiteral("802"));
         homeSettle();
         QCOMPARE(m_platform.requestCount(kSwitchProfilePath), 1);
+        model->switchToProfile(803);
+        QVERIFY(m_platform.waitForHeld(2));
+        QCOMPARE(model->switchingIds(), (QStringList{QStringLiteral("802"), QStringLiteral("803")}));
         m_catalogue->shape = nullptr;
         m_platform.releaseHeld();
-        QTRY_COMPARE(closed.count(), 1);
-        QVERIFY(model->switchingId().isEmpty());
-        QCOMPARE(UserSession::instance().profile().id, QStringLiteral("802"));
+        QTRY_VERIFY(closed.count() >= 1);
+        QTRY_VERIFY(model->switchingIds().isEmpty());
+        QCOMPARE(m_platform.requestCount(kSwitchProfilePath), 2);
+        QTRY_VERIFY(UserSession::instance().profile().id == QStringLiteral("802")
+                    || UserSession::instance().profile().id == QStringLiteral("803"));
         QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
         QCOMPARE(m_toasts->last().durationMs, 3000);
         QVERIFY(!model->isSwitching());
 
+        const int closes = closed.count();
         m_catalogue->accounts[kHana].removeAt(2);
         model->switchToProfile(803);
         QTRY_COMPARE(m_toasts->last().title, QStringLiteral("Oops"));
         QCOMPARE(m_toasts->last().durationMs, 5000);
-        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.count(), closes);
         QVERIFY(!model->isSwitching());
         CHECK_NO_MESSAGES(*m_harness);
     }

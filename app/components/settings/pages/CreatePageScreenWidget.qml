@@ -105,6 +105,11 @@ CustomPageScaffold {
             Column {
                 objectName: "locationSuggestions"
                 width: parent.width
+                // Escape closes the open suggestions before it leaves the form.
+                FFEscapeTarget {
+                    active: form.locationSuggestions.length > 0
+                    onDismissRequested: form.dismissLocationSuggestions()
+                }
                 Repeater {
                     model: form.locationSuggestions
                     delegate: Item {

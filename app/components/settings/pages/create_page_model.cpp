@@ -80,6 +80,15 @@ void CreatePageScreenModel::chooseLocation(const QString &text)
     Q_EMIT changed();
 }
 
+void CreatePageScreenModel::dismissLocationSuggestions()
+{
+    if (m_suggestions.isEmpty())
+        return;
+    ++m_suggestGeneration;
+    m_suggestions.clear();
+    Q_EMIT changed();
+}
+
 QCoro::Task<void> CreatePageScreenModel::suggest(QString text)
 {
     QPointer<CreatePageScreenModel> self(this);

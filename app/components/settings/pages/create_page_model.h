@@ -55,6 +55,8 @@ public:
 
     Q_INVOKABLE void chooseAccountType(const QString &title);
     Q_INVOKABLE void chooseLocation(const QString &text);
+    // Escape on the open suggestions: they go, the typed text stays.
+    Q_INVOKABLE void dismissLocationSuggestions();
     // Opens a picker: "specializations", "genres" or "instruments".
     Q_INVOKABLE QCoro::QmlTask openPicker(const QString &which);
     Q_INVOKABLE QCoro::QmlTask submit();
