@@ -151,14 +151,9 @@ ScriptedReply swapPath(const DemoData &data, const RecordedRequest &request)
     if (from.value("id").toString() != hub && to.value("id").toString() != hub)
         path.append(hub);
     path.append(to.value("id").toString());
-    QJsonObject reply{{"swap_version", trading(data).value("swap_version")},
-                      {"swap_path", path.join(',')},
-                      {"percentage_swap_fee", trading(data).value("swap_fee_percent")}};
-    const std::optional<Money> amount = Money::parse(request.field("fromTokenAmount"), from.value("decimals").toInt());
-    if (amount && amount->isPositive())
-        if (const std::optional<Money> quote = routeQuote(data, from, to, *amount))
-            reply.insert("to_token_amount", quote->toPlainText());
-    return DemoReply::ok(reply);
+    return DemoReply::ok(QJsonObject{{"swap_version", trading(data).value("swap_version")},
+                                     {"swap_path", path.join(',')},
+                                     {"percentage_swap_fee", trading(data).value("swap_fee_percent")}});
 }
 
 ScriptedReply swap(DemoData &data, const QJsonObject &user, const RecordedRequest &request)
@@ -172,7 +167,7 @@ ScriptedReply swap(DemoData &data, const QJsonObject &user, const RecordedReques
     if (from.isEmpty() || to.isEmpty() || from == to)
         return DemoReply::fail(QStringLiteral("Token pair swap currently not supported"));
     const std::optional<Money> amount = Money::parse(request.field("fromTokenAmount"), from.value("decimals").toInt());
-    const std::optional<Money> minimum = Money::parse(request.field("toTokenAmount"), to.value("decimals").toInt());
+    const std::optional<Money> minimum = Money::parse(request.field("toTokenAmount"), Money::kMaxDecimals);
     if (!amount || !amount->isPositive() || !minimum)
         return DemoReply::fail(QStringLiteral("Enter an amount above zero."));
     const std::optional<Money> received = routeQuote(data, from, to, *amount);

@@ -41,9 +41,9 @@ ScriptedReply wallet(const DemoData &data, const QJsonObject &user)
     });
 }
 
-// Newest first; a page starts at `start_timestamp` ("0": from the newest),
-// inclusively, so rows that share a timestamp across two pages are never
-// skipped (the client drops the ones it already holds).
+// Newest first: the wallet page's requests by `offset`, the side sheet's
+// (no `offset`) from `start_timestamp` ("0": from the newest) inclusively;
+// an empty page is the end.
 ScriptedReply transactions(const DemoData &data, const QJsonObject &user, const RecordedRequest &request)
 {
     const QJsonObject wallet = walletOf(data, user);
@@ -58,15 +58,14 @@ ScriptedReply transactions(const DemoData &data, const QJsonObject &user, const 
     if (!countOk || count <= 0 || !startOk)
         return DemoReply::fail(QStringLiteral("Invalid page."));
     const QJsonArray all = wallet.value("transactions").toArray();
-    // `offset`: the rows at the cursor's timestamp the client already holds.
-    const int skip = qMax(0, request.field("offset").toInt());
-    const QJsonArray page =
-        WalletRoutes::historyPageAfter(all, request.field("start_timestamp"), skip, count + 1, request.field("type"));
-    QJsonArray rows = page;
-    const bool more = rows.size() > count;
-    if (more)
-        rows.removeLast();
-    return DemoReply::ok({{"transactions", rows}, {"has_more_data", more}});
+    if (!request.hasField("offset"))
+        return DemoReply::ok({{"transactions", WalletRoutes::historyPage(all, request.field("start_timestamp"), count)}});
+    bool offsetOk = false;
+    const int offset = request.field("offset").toInt(&offsetOk);
+    if (!offsetOk || offset < 0)
+        return DemoReply::fail(QStringLiteral("Invalid page."));
+    return DemoReply::ok(
+        {{"transactions", WalletRoutes::historyPageAt(all, offset, count, request.field("type"))}});
 }
 
 QJsonObject codes(const DemoData &data) { return data.object("wallet_codes"); }

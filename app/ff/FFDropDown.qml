@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Ondrix.Kit
 
-// Single choice over `options`, written into `controller`. `changed(value)`
-// follows every change of the controller's value, whoever made it. With
+// Single choice over `options`, written into `controller` (the drop-down's
+// own unless a form hands it one). `changed(value)` follows every change of
+// the controller's value, whoever made it. With
 // isSearchable the menu has a search box that keeps the options whose label
 // contains the typed text.
 //
@@ -16,7 +17,7 @@ import Ondrix.Kit
 Item {
     id: root
 
-    property FormFieldController controller: null
+    property FormFieldController controller: ownController
     property string hintText
     property string searchHintText
     property var options: []
@@ -79,6 +80,9 @@ Item {
 
     implicitWidth: marginInsets.horizontal + 16 + Math.max(measure.width, 40) + 8 + 24
     implicitHeight: marginInsets.vertical + itemHeight
+
+    // The choice's keeper when no form hands one in.
+    FormFieldController { id: ownController }
 
     FFDropDownController {
         id: logic

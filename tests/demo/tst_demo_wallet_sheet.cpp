@@ -1,6 +1,7 @@
 // The player's wallet side sheet against the demo platform: the demo user's
 // whole history, page by page, with the rows that share one timestamp across
-// the first page's end neither skipped nor shown twice.
+// the first page's end neither skipped nor shown twice; the wallet page's
+// history by offsets of 20 to rows 41-60; the swap route's reply shape.
 #include "support/test_registry.h"
 #include "common/notifiers/user_session.h"
 #include "support/test_views.h"
@@ -11,6 +12,8 @@
 #include "common/utils/formatters.h"
 #include "common/utils/toast_presenter.h"
 #include "components/shared/player/wallet_side_sheet_model.h"
+#include "components/wallet/wallet_tab_models.h"
+#include "common/services/api_reply.h"
 #include "demo/demo_data.h"
 #include "demo/demo_routes.h"
 #include "ff/frame_scheduler.h"
@@ -69,6 +72,78 @@ private Q_SLOTS:
             ids.insert(row.toObject().value("transaction_id").toString());
         QCOMPARE(ids.size(), seeded.size());
         ToastPresenter::instance().dismiss();
+    }
+
+    // The wallet page's History tab against the demo: pages of 20 by offset,
+    // its third page rows 41 to 60, the end at the first empty page, and no
+    // end flag in any reply.
+    void theWalletHistoryPagesByOffset()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+        QCoro::waitFor(SecureStorageService::clearAllData());
+        UserSession::instance().reset();
+        WalletState::instance().reset();
+        ApiMap form{{"email", "nova@ondrix.test"}, {"password", "LumenDemo#1"}};
+        const QJsonObject reply =
+            await(APIService::postRequest(m_platform.origin() + "/api/v1/auth/login", false, std::move(form))).toObject();
+        QVERIFY(reply.value("success").toBool());
+        await(APIService::storeJWTTokens(reply.value("access_token").toString(), reply.value("refresh_token").toString()));
+        m_platform.clearRequests();
+
+        WalletTransactionsModel history;
+        history.init(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(history.count() > 0 && !history.isLoading(), 10000);
+        // The demo's first type is every row.
+        QCOMPARE(history.count(), 20);
+        for (int page = 0; page < 2; ++page) {
+            history.loadMore();
+            QTRY_VERIFY_WITH_TIMEOUT(history.count() == 20 * (page + 2) && !history.isLoading(), 10000);
+        }
+        const QString path = QStringLiteral("/api/v1/wallet/wallet-transactions");
+        const QList<RecordedRequest> asked = m_platform.requests(path);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(2).field("offset"), QStringLiteral("40"));
+        const QJsonArray seeded = m_data.object("wallets").value("nova-lumen").toObject().value("transactions").toArray();
+        QString type = asked.at(0).field("type");
+        QJsonArray ofType;
+        for (const QJsonValue &row : seeded)
+            if (type.isEmpty() || type == QLatin1String("ALL") || row.toObject().value("type").toString() == type)
+                ofType.append(row);
+        QVERIFY(ofType.size() > 60);
+        for (int i = 40; i < 60; ++i)
+            QCOMPARE(history.transactions().at(i), ofType.at(i));
+        // The platform's reply holds the rows only.
+        const ApiReply page(await(APIService::postRequest(
+            m_platform.origin() + path, true,
+            ApiMap{{"account_id", "0.0.4801"}, {"start_timestamp", "0"}, {"offset", 0}, {"count", 20}})));
+        QVERIFY(page.success());
+        QVERIFY(!page.map().contains("has_more_data"));
+        ToastPresenter::instance().dismiss();
+    }
+
+    // The exchange's route reply: version, path and fee, no quote.
+    void theSwapRouteCarriesNoQuote()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!SessionState::isLoggingOut(), 10000);
+        ApiMap form{{"email", "nova@ondrix.test"}, {"password", "LumenDemo#1"}};
+        const QJsonObject reply =
+            await(APIService::postRequest(m_platform.origin() + "/api/v1/auth/login", false, std::move(form))).toObject();
+        QVERIFY(reply.value("success").toBool());
+        await(APIService::storeJWTTokens(reply.value("access_token").toString(), reply.value("refresh_token").toString()));
+        const QJsonArray listed = m_data.array("saucerswap_tokens");
+        QVERIFY(listed.size() >= 2);
+        const QJsonObject from = listed.at(0).toObject();
+        const QJsonObject to = listed.at(1).toObject();
+        const ApiReply route(await(APIService::postRequest(
+            m_platform.origin() + "/api/v1/trade-plim/determine-saucerswap-swap-path", true,
+            ApiMap{{"fromTokenId", from.value("id").toString()}, {"toTokenId", to.value("id").toString()},
+                   {"fromTokenSymbol", from.value("symbol").toString()}, {"toTokenSymbol", to.value("symbol").toString()}})));
+        QVERIFY(route.success());
+        QStringList keys = route.map().keys();
+        keys.removeAll(QStringLiteral("success"));
+        keys.removeAll(QStringLiteral("message"));
+        keys.sort();
+        QCOMPARE(keys, (QStringList{"percentage_swap_fee", "swap_path", "swap_version"}));
     }
 
     // The sheet as drawn: each row shows the sender, amount and date the

@@ -405,6 +405,34 @@ private Q_SLOTS:
         CHECK_NO_MESSAGES(*m_h);
     }
 
+    // With no controller handed in, the drop-down keeps the choice itself.
+    void dropDownWithoutAController()
+    {
+        QQuickItem *root = make(wrap(R"(
+            property var lastValue
+            FFDropDown {
+                objectName: "dropDown"
+                width: 300; height: 50
+                options: ["ARTIST", "BAND"]
+                hintText: "Select account type"
+                onChanged: (value) => lastValue = value
+            })"), QSize(400, 300));
+        QVERIFY2(root, qPrintable(joined(m_h->messages())));
+        QQuickItem *dropDown = child(root, "dropDown");
+        QVERIFY(dropDown);
+        QVERIFY(prop(dropDown, "controller").value<QObject *>());
+        QVERIFY(prop(dropDown, "showsHint").toBool());
+        QTest::mouseClick(m_h->window(), Qt::LeftButton, {}, centreOf(dropDown));
+        QTRY_VERIFY(prop(dropDown, "menuOpen").toBool());
+        QMetaObject::invokeMethod(dropDown, "chooseAt", Q_ARG(QVariant, 1));
+        QTRY_VERIFY(!prop(dropDown, "menuOpen").toBool());
+        QCOMPARE(root->property("lastValue").toString(), QStringLiteral("BAND"));
+        QCOMPARE(prop(dropDown, "currentIndex").toInt(), 1);
+        QCOMPARE(prop(dropDown, "currentLabel").toString(), QStringLiteral("BAND"));
+        QVERIFY(!prop(dropDown, "showsHint").toBool());
+        CHECK_NO_MESSAGES(*m_h);
+    }
+
     void checkboxTaps()
     {
         QQuickItem *root = make(wrap(R"(

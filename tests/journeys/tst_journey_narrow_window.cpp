@@ -1,6 +1,6 @@
 // A window 900 pixels wide: the mobile layout's navigation reaches every
-// branch of the shell, and a home song plays in the mobile player, which
-// pauses and plays on.
+// branch of the shell, a home song plays in the mobile player, which pauses
+// and plays on, and stands aside on the fan-mail list and a conversation.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -114,6 +114,35 @@ private Q_SLOTS:
         QVERIFY2(f.click(button), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return f.shownTexts(button).join(' ') == playing; }, QStringLiteral("the mobile player playing on")),
                  qPrintable(f.error()));
+    }
+
+    // With a song on, the floating player stands aside on the fan-mail list
+    // and on a conversation, so the new-conversation button can be clicked,
+    // and comes back on home.
+    void fanMailKeepsTheFloatingPlayerAside()
+    {
+        QVERIFY2(f.waitForShown(QStringLiteral("mobileBottomPlayer")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("topBarFanmailButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return location().startsWith(QStringLiteral("/FanmailChatHistoryScreen")); },
+                           QStringLiteral("the fan-mail list")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("mobileBottomPlayer")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("newConversationButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("userSearchField")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("userSearchField")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("chatMessageList")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("mobileBottomPlayer")), qPrintable(f.error()));
+        f.key(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY2(f.waitForShown(QStringLiteral("chatRow_the-harbor-lights")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("mobileBottomPlayer")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("newConversationButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("userSearchField")), qPrintable(f.error()));
+        f.key(Qt::Key_Escape);
+        QVERIFY2(f.waitForGone(QStringLiteral("userSearchField")), qPrintable(f.error()));
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Home"), QStringLiteral("/HomeScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitForShown(QStringLiteral("mobileBottomPlayer")), qPrintable(f.error()));
     }
 };
 

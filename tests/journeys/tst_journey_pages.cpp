@@ -1,7 +1,8 @@
 // Artist pages: the demo user opens the pages dashboard from the account
 // menu, sees the band she runs and the invitation to another, looks at the
-// band's members, switches to the band page (the header then names the band)
-// and switches back to her own profile from the header.
+// creates a page with an account type chosen in the form and finds it on the
+// dashboard, looks at the band's members, switches to the band page (the
+// header then names the band) and switches back to her own profile from the header.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -62,6 +63,43 @@ private Q_SLOTS:
         QVERIFY2(f.waitForText(QStringLiteral("Band "), row), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Pending Invites (1)")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("pages-dashboard")), qPrintable(f.error()));
+    }
+
+    // A new page: name, account type from the form's drop-down, location,
+    // "Create Page"; the dashboard then lists it.
+    void aPageIsCreatedWithAnAccountType()
+    {
+        QVERIFY2(f.clickShown(QStringLiteral("createPageTap")), qPrintable(f.error()));
+        QQuickItem *form = f.waitForShown(QStringLiteral("createPageScreen"));
+        QVERIFY2(form, qPrintable(f.error()));
+        auto fill = [&](const QString &field, const QString &text) {
+            QQuickItem *item = f.waitForShown(field, form);
+            QQuickItem *input = item ? item->property("input").value<QQuickItem *>() : nullptr;
+            if (!input || !f.click(input))
+                return false;
+            if (!f.waitFor([&] { return input->hasActiveFocus(); }, QStringLiteral("%1 taking the focus").arg(field)))
+                return false;
+            f.type(text);
+            return f.waitFor([&] { return input->property("text").toString() == text; }, QStringLiteral("%1 holding the text").arg(field));
+        };
+        QVERIFY2(fill(QStringLiteral("pageNameField"), QStringLiteral("Lumen Fans")), qPrintable(f.error()));
+        QQuickItem *types = f.waitForShown(QStringLiteral("accountTypeField"), form);
+        QVERIFY2(types && f.click(types), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return types->property("menuOpen").toBool(); }, QStringLiteral("the account types opening")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickText(QStringLiteral("Fan")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return !types->property("menuOpen").toBool() && types->property("currentLabel").toString() == QLatin1String("Fan"); },
+                           QStringLiteral("the account type kept")),
+                 qPrintable(f.error()));
+        QVERIFY2(fill(QStringLiteral("pageLocationField"), QStringLiteral("Berlin")), qPrintable(f.error()));
+        QQuickItem *submit = f.waitForShown(QStringLiteral("createPageSubmit"), form);
+        QVERIFY2(submit, qPrintable(f.error()));
+        QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("createPageScroll"), submit), qPrintable(f.error()));
+        QVERIFY2(f.click(submit), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("createPageScreen")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return rowOf(QStringLiteral("Lumen Fans")) != nullptr; }, QStringLiteral("the dashboard listing the new page")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.shoot(QStringLiteral("pages-created")), qPrintable(f.error()));
     }
 
     void bandMembersShowTheirSplits()

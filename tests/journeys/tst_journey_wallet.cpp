@@ -3,7 +3,7 @@
 // the second demo account with the e-mailed code and the password, the
 // wallet keys are saved where the user types in the save dialog, the
 // receive sheet shows the account's code, and the trading sheet's exchange
-// swaps PLIM for USDC after a confirmation, the wallet read again after it.
+// swaps PLIM for USDC at once, the wallet read again after it.
 #include "support/test_registry.h"
 
 #include "support/journey_fixture.h"
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY2(journeys::closeTopSheet(f, QStringLiteral("receiveDropup")), qPrintable(f.error()));
     }
 
-    void plimSwapsForUsdcAfterAConfirmation()
+    void plimSwapsForUsdc()
     {
         QVERIFY2(f.clickShown(QStringLiteral("buyButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))), qPrintable(f.error()));
         QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
@@ -245,31 +245,25 @@ private Q_SLOTS:
                      return input && input->property("text").toString() == QLatin1String("1.25");
                  }, QStringLiteral("the USDC estimate")),
                  qPrintable(f.error()));
-        // The route's quote less the fee, then less the 5% slippage, rounded down.
+        // The route for the pair; the minimum is the To estimate less the 5% slippage.
         QQuickItem *route = nullptr;
         QVERIFY2(f.waitFor([&] { return (route = testsupport::findItem(page, QStringLiteral("swapRoute"))) && route->isVisible(); },
                            QStringLiteral("the swap route")),
                  qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] {
                      QQuickItem *minimum = testsupport::findItem(page, QStringLiteral("swapMinReceive"));
-                     return minimum && minimum->property("value").toString() == QLatin1String("1.183937 USDC");
+                     return minimum && minimum->property("value").toString() == QLatin1String("1.1875 USDC");
                  }, QStringLiteral("the minimum to receive")),
                  qPrintable(f.error()));
         // The summary, the route and the button below them scrolled into view.
         QVERIFY2(journeys::scrollIntoView(f, QStringLiteral("swapScroll"), testsupport::findItem(page, QStringLiteral("swapButton"))),
                  qPrintable(f.error()));
-        QVERIFY2(f.waitForText(QStringLiteral("1.183937 USDC"), page), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("1.1875 USDC"), page), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("trading-swap")), qPrintable(f.error()));
-        QVERIFY2(f.clickShown(QStringLiteral("swapButton"), page), qPrintable(f.error()));
-        QQuickItem *confirm = f.waitForShown(QStringLiteral("confirmationMessage"));
-        QVERIFY2(confirm, qPrintable(f.error()));
-        QVERIFY2(confirm->property("text").toString().contains(QStringLiteral("You give 100.00000000 PLIM and receive at least 1.183937 USDC")),
-                 qPrintable(confirm->property("text").toString()));
-        QVERIFY2(f.shoot(QStringLiteral("trading-swap-confirm")), qPrintable(f.error()));
+        // "Swap" sends at once.
         const int reads = walletReads();
-        QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("swapButton"), page), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Swapped 100.0 PLIM for 1.24625 USDC.")), qPrintable(f.error()));
-        QVERIFY2(f.waitForGone(QStringLiteral("confirmationMessage")), qPrintable(f.error()));
         // The balances are read again; the form is cleared for the next swap.
         QVERIFY2(f.waitFor([&] { return walletReads() > reads; }, QStringLiteral("the wallet read again")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Balance: 1,148.25000000"), page), qPrintable(f.error()));

@@ -223,10 +223,7 @@ ScriptedReply mediaList(const DropCatalogue &catalogue, const RecordedRequest &r
     if (!tier)
         return dropFail(QStringLiteral("Collectible not found."), 404);
     const QJsonObject drop = state.dropOf(*tier).value_or(QJsonObject());
-    // The password comes in a header; older clients put it in the query.
-    const QByteArray header = request.header("X-Drop-Access-Password");
-    const QString password = header.isNull() ? request.queryValue("access_password") : QString::fromUtf8(header);
-    const bool denied = dropAccessDenied(drop, password);
+    const bool denied = dropAccessDenied(drop, request.queryValue("access_password"));
     return dropOk({{QLatin1String(key), denied ? QJsonArray() : tier->value(QLatin1String(key)).toArray()}});
 }
 

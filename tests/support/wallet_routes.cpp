@@ -37,26 +37,18 @@ QJsonArray historyPage(const QJsonArray &newestFirst, const QString &startTimest
     return page;
 }
 
-QJsonArray historyPageAfter(const QJsonArray &newestFirst, const QString &startTimestamp, int skip, int count,
-                            const QString &type)
+QJsonArray historyPageAt(const QJsonArray &newestFirst, int offset, int count, const QString &type)
 {
-    const bool fromNewest = startTimestamp.trimmed() == QLatin1String("0");
     const bool everyType = type.isEmpty() || type == QLatin1String("ALL");
     QJsonArray page;
-    int skipped = 0;
+    int position = 0;
     for (const QJsonValue &row : newestFirst) {
         if (page.size() >= count)
             break;
-        const QJsonObject map = row.toObject();
-        if (!everyType && map.value(QStringLiteral("type")).toString() != type)
+        if (!everyType && row.toObject().value(QStringLiteral("type")).toString() != type)
             continue;
-        const QString at = map.value(QStringLiteral("timestamp")).toString();
-        if (!fromNewest && compareTimestamps(at, startTimestamp) > 0)
+        if (position++ < offset)
             continue;
-        if (!fromNewest && skipped < skip && compareTimestamps(at, startTimestamp) == 0) {
-            ++skipped;
-            continue;
-        }
         page.append(row);
     }
     return page;

@@ -1,8 +1,10 @@
 #pragma once
 // The wallet history as the platform pages it, shared by the tests and the
-// demo: newest first, a page starting AT its cursor timestamp (inclusive),
-// so rows that share the cursor's timestamp come again rather than being
-// skipped; the client drops the ones it holds.
+// demo, newest first: a request with an `offset` gets the rows from that
+// position on (the wallet page: 0, 20, 40 ...); one without (the player's
+// side sheet) gets the rows from its `start_timestamp` on, inclusively, so
+// rows that share the cursor's timestamp come again rather than being
+// skipped, and the client drops the ones it holds.
 
 #include <QJsonArray>
 #include <QString>
@@ -18,10 +20,8 @@ int compareTimestamps(const QString &a, const QString &b);
 // row whose timestamp is at or before `startTimestamp`.
 QJsonArray historyPage(const QJsonArray &newestFirst, const QString &startTimestamp, int count);
 
-// As historyPage, with `skip` rows at `startTimestamp` left out first (the
-// client's count of the rows it holds at its cursor) and only the rows of
-// `type` ("" or "ALL": every row).
-QJsonArray historyPageAfter(const QJsonArray &newestFirst, const QString &startTimestamp, int skip, int count,
-                            const QString &type = {});
+// Up to `count` rows of `type` ("" or "ALL": every row) from position
+// `offset` of those rows, newest first.
+QJsonArray historyPageAt(const QJsonArray &newestFirst, int offset, int count, const QString &type = {});
 
 } // namespace WalletRoutes

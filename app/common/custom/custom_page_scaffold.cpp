@@ -4,6 +4,16 @@
 #include "ff/frame_scheduler.h"
 #include "ff/nav/navigation.h"
 
+namespace {
+
+// Give-backs queued for after the frame and not yet run. A page that asks in
+// the same frame (a conversation opened over the list that stops asking, the
+// list asking again as the conversation closes) asks after them, so the newer
+// wish wins whatever order the frame's changes came in.
+int g_pendingGiveBacks = 0;
+
+} // namespace
+
 CustomPageScaffoldState::CustomPageScaffoldState(QObject *parent) : QObject(parent)
 {
     static int made = 0;
@@ -25,7 +35,9 @@ void CustomPageScaffoldState::giveBottomPlayerBack()
     // Only a dismissal made while navigating is undone: a player the user
     // hid stays hidden.
     if (player.mobileBottomPlayerDismissedFromView() && player.mobileBottomPlayerDismissedDuringNavigation()) {
+        ++g_pendingGiveBacks;
         FrameScheduler::afterFrame([] {
+            --g_pendingGiveBacks;
             MusicPlayState::instance().setMobileMobileBottomPlayerDismissedFromView(false, false);
         });
     }
@@ -138,7 +150,16 @@ void CustomPageScaffoldState::checkBottomPlayer()
         return;
     // Guarded by the frame: a page gone before its first frame must not hide
     // the player, since nothing would give it back.
-    FrameScheduler::afterFrame([this] {
+    FrameScheduler::afterFrame([this] { applyBottomPlayerDismissal(); }, this);
+}
+
+void CustomPageScaffoldState::applyBottomPlayerDismissal()
+{
+    if (g_pendingGiveBacks > 0) {
+        FrameScheduler::afterFrame([this] { applyBottomPlayerDismissal(); }, this);
+        return;
+    }
+    {
         MusicPlayState &player = MusicPlayState::instance();
         if (m_dismissBottomPlayer && !player.mobileBottomPlayerDismissedFromView()) {
             player.setMobileMobileBottomPlayerDismissedFromView(true, true);
@@ -147,5 +168,5 @@ void CustomPageScaffoldState::checkBottomPlayer()
         const bool applied = m_dismissBottomPlayer;
         // Unless the page stopped asking meanwhile.
         setStateAfterFrame([this, applied] { m_bottomPlayerDismissalApplied = applied && m_dismissBottomPlayer; });
-    }, this);
+    }
 }

@@ -75,6 +75,7 @@ private:
     void setStateAfterFrame(std::function<void()> change);
     void schedulePageContextUpdate();
     void checkBottomPlayer();
+    void applyBottomPlayerDismissal();
     void rebuilt(const QString &oldKey);
 
     QPointer<QObject> m_page;

@@ -235,7 +235,7 @@ BanxaRates BanxaRates::fromQuotes(const std::optional<BanxaPrice> &fiatToToken, 
     return rates;
 }
 
-SwapRoute SwapRoute::fromJson(const QJsonObject &reply, int toDecimals)
+SwapRoute SwapRoute::fromJson(const QJsonObject &reply)
 {
     SwapRoute route;
     route.swapVersion = text(reply, QLatin1String("swap_version"));
@@ -249,9 +249,6 @@ SwapRoute SwapRoute::fromJson(const QJsonObject &reply, int toDecimals)
         if (route.feePercent && route.feePercent->isNegative())
             route.feePercent.reset();
     }
-    const std::optional<Money> quoted = Money::fromJson(reply.value(QLatin1String("to_token_amount")), toDecimals);
-    if (quoted && quoted->isPositive())
-        route.toAmount = quoted;
     return route;
 }
 

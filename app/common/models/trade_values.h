@@ -110,15 +110,13 @@ struct BanxaRates {
                                  const std::optional<Money> &fiatMax);
 };
 
-// The exchange's route for a pair, with its quote for the From amount when one was asked.
+// The exchange's route for a pair.
 struct SwapRoute {
     QString swapVersion;
     QStringList path;
     QString feePercentText;
     std::optional<Money> feePercent;
-    // Whole To tokens the route gives for the From amount; none when not quoted.
-    std::optional<Money> toAmount;
-    static SwapRoute fromJson(const QJsonObject &reply, int toDecimals);
+    static SwapRoute fromJson(const QJsonObject &reply);
 };
 
 // A token a swap menu offers: an exchange entry, with the wallet's name for

@@ -290,6 +290,5 @@ WalletHistoryCursor WalletHistoryCursor::of(const QString &cursor)
 
 WalletTransactionsPage WalletTransactionsPage::fromJson(const QJsonObject &reply)
 {
-    return WalletTransactionsPage{reply.value(QLatin1String("transactions")).toArray(),
-                                  JsonFields::flag(reply.value(QLatin1String("has_more_data")))};
+    return WalletTransactionsPage{reply.value(QLatin1String("transactions")).toArray()};
 }

@@ -167,23 +167,22 @@ struct WalletTransactionType {
     static QList<WalletTransactionType> listOfReply(const QJsonObject &reply);
 };
 
-// The history's page cursor, "timestamp#held": the last row's timestamp and
-// how many rows held carry it. The platform starts at that timestamp, so rows
-// sharing it across pages are neither skipped nor repeated. "" is the first page.
+// The history's page cursor, "timestamp#offset": the last row's timestamp
+// sent as `start_timestamp` ("0" for the first page) and the page's `offset`
+// (the wallet page's 0, 20, 40 ...; the side sheet sends none). "" is the
+// first page.
 struct WalletHistoryCursor {
     QString timestamp = QStringLiteral("0");
-    int held = 0;
+    int offset = 0;
 
     static WalletHistoryCursor of(const QString &cursor);
-    QString text() const { return timestamp + QLatin1Char('#') + QString::number(held); }
+    QString text() const { return timestamp + QLatin1Char('#') + QString::number(offset); }
 };
 
 // One page of the wallet's history. The rows go to the views and the cache
-// as the platform sent them.
+// as the platform sent them; an empty page is the end.
 struct WalletTransactionsPage {
     QJsonArray transactions;
-    // The platform says whether more rows follow; none when it does not say.
-    std::optional<bool> hasMoreData;
 
     static WalletTransactionsPage fromJson(const QJsonObject &reply);
 };

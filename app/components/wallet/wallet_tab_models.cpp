@@ -16,7 +16,6 @@
 
 #include <QJsonDocument>
 #include <QPointer>
-#include <QSet>
 
 namespace {
 
@@ -160,13 +159,26 @@ void WalletNFTsModel::initState(QObject *)
         return;
     }
     // The preload is the first page: the pager takes it as its own.
-    const std::optional<Pager::Page> page = m_pager.next();
-    if (page)
-        m_pager.accept(*page, preload->ids, !preload->hasMore, preload->ids.isEmpty() ? QStringLiteral("0 0") : preload->ids.last());
+    if (const std::optional<Pager::Page> page = m_pager.next())
+        land(*page, *preload);
     m_nfts.clear();
     for (qsizetype i = 0; i < preload->nfts.size(); ++i)
         append(*preload, i);
     Q_EMIT changed();
+}
+
+std::optional<Pager::Applied> WalletNFTsModel::land(const Pager::Page &page, const WalletCollectiblesPage &received)
+{
+    // The platform's flag alone ends the grid: a short page does not, and an
+    // empty page that says more follow keeps the cursor, so the next scroll to
+    // the end asks for the same page again.
+    if (received.ids.isEmpty() && received.hasMore) {
+        if (!m_pager.fail(page))
+            return std::nullopt;
+        return Pager::Applied{{}, page.first, false};
+    }
+    return m_pager.accept(page, received.ids, !received.hasMore,
+                          received.ids.isEmpty() ? page.cursor : received.ids.last());
 }
 
 void WalletNFTsModel::append(const WalletCollectiblesPage &page, qsizetype index)
@@ -219,8 +231,7 @@ QCoro::Task<void> WalletNFTsModel::loadPage(bool showLoader)
         co_return;
     }
     const WalletCollectiblesPage received = WalletCollectiblesPage::fromJson(reply.map());
-    const std::optional<Pager::Applied> applied = m_pager.accept(
-        *page, received.ids, !received.hasMore, received.ids.isEmpty() ? page->cursor : received.ids.last());
+    const std::optional<Pager::Applied> applied = land(*page, received);
     if (!applied)
         co_return; // an earlier generation's page
     if (applied->replaces)
@@ -278,7 +289,9 @@ QCoro::Task<void> WalletTransactionsModel::start()
         m_selectedType = m_types.isEmpty() ? -1 : 0;
         Q_EMIT changed();
     }
-    co_await loadPage(!m_showingCache, true);
+    // Only the refresh behind a kept first page replaces what is kept; with
+    // nothing kept the first page is loaded under the loader and not stored.
+    co_await loadPage(!m_showingCache, m_showingCache);
 }
 
 void WalletTransactionsModel::loadMore()
@@ -319,9 +332,8 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
         m_loading = true;
         Q_EMIT changed();
     }
-    // The cursor is the last row's timestamp and how many rows held carry it:
-    // the platform starts at that timestamp and skips those, so rows sharing a
-    // timestamp across pages are neither skipped nor repeated.
+    // The last row's timestamp and the page's offset: 0, then 20 more for
+    // each further page. A failed page is asked for again with the same ones.
     const WalletHistoryCursor cursor = WalletHistoryCursor::of(page->cursor);
     const QString &startTimestamp = cursor.timestamp;
     const QString type = selectedTypeValue();
@@ -335,7 +347,7 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
         ApiMap fields;
         fields.set(QStringLiteral("account_id"), ApiValue(record.hederaAccountId));
         fields.set(QStringLiteral("start_timestamp"), ApiValue(startTimestamp));
-        fields.set(QStringLiteral("offset"), ApiValue(cursor.held));
+        fields.set(QStringLiteral("offset"), ApiValue(cursor.offset));
         fields.set(QStringLiteral("count"), ApiValue(kPageSize));
         if (!type.isEmpty())
             fields.set(QStringLiteral("type"), ApiValue(type));
@@ -352,8 +364,7 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
         }
         co_return;
     }
-    const WalletTransactionsPage landed = WalletTransactionsPage::fromJson(reply.map());
-    const QJsonArray &items = landed.transactions;
+    const QJsonArray items = WalletTransactionsPage::fromJson(reply.map()).transactions;
     QStringList ids;
     QString lastTimestamp = startTimestamp;
     for (const QJsonValue &row : items) {
@@ -361,24 +372,9 @@ QCoro::Task<void> WalletTransactionsModel::loadPage(bool showLoader, bool storeI
         ids << tx.identity();
         lastTimestamp = tx.timestamp;
     }
-    // Rows at the new cursor's timestamp, counted once each.
-    int atCursor = 0;
-    QSet<QString> counted;
-    auto count = [&](const QJsonValue &row) {
-        const WalletTransaction tx = WalletTransaction::fromJson(row.toObject());
-        if (tx.timestamp == lastTimestamp && !counted.contains(tx.identity())) {
-            counted.insert(tx.identity());
-            ++atCursor;
-        }
-    };
-    if (!page->first)
-        for (const QJsonValue &row : std::as_const(m_transactions))
-            count(row);
-    for (const QJsonValue &row : items)
-        count(row);
-    const QString nextCursor = items.isEmpty() ? page->cursor : WalletHistoryCursor{lastTimestamp, atCursor}.text();
-    const bool serverEnd = landed.hasMoreData == false;
-    const std::optional<Pager::Applied> applied = m_pager.accept(*page, ids, serverEnd, nextCursor);
+    // Only an empty page ends the list.
+    const QString nextCursor = WalletHistoryCursor{lastTimestamp, cursor.offset + kPageSize}.text();
+    const std::optional<Pager::Applied> applied = m_pager.accept(*page, ids, false, nextCursor);
     if (!applied)
         co_return;
     if (storeInCache && page->first)

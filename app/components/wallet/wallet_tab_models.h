@@ -143,6 +143,8 @@ protected:
     void initState(QObject *) override;
 
 private:
+    // Applies a received page to the pager; none when it is stale.
+    std::optional<Pager::Applied> land(const Pager::Page &page, const WalletCollectiblesPage &received);
     void append(const WalletCollectiblesPage &page, qsizetype index);
 
     Pager m_pager{Pager::Kind::Cursor, 12};

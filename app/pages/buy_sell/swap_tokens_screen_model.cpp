@@ -8,13 +8,9 @@
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
-#include "common/utils/dropup_utils.h"
 #include "common/utils/ui_timing.h"
-#include "components/shared/dropups/confirmation_dropup_model.h"
-#include "components/shared/dropups/dropup_actions.h"
 #include "components/shared/dropups/media_action_dropups/media_sheet_support.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -47,10 +43,7 @@ bool tooManyPlaces(const QString &text, int decimals)
 
 void SwapTokensScreenModel::setReplyTimeoutMs(int ms) { g_swapReplyTimeoutMs = ms; }
 
-SwapTokensScreenModel::SwapTokensScreenModel(QObject *parent)
-    : FFModel(parent), m_routeTimer(RestartableTimer::makeQtTimer())
-{
-}
+SwapTokensScreenModel::SwapTokensScreenModel(QObject *parent) : FFModel(parent) {}
 
 SwapTokensScreenModel::~SwapTokensScreenModel() = default;
 
@@ -62,19 +55,13 @@ void SwapTokensScreenModel::setSelectedPlatform(const QString &platform)
     Q_EMIT changed();
 }
 
-void SwapTokensScreenModel::setRouteTimer(std::unique_ptr<RestartableTimer> timer) { m_routeTimer = std::move(timer); }
-
 void SwapTokensScreenModel::initState(QObject *)
 {
     load();
     FirebaseAnalyticsUtils::instance().logScreenView({});
 }
 
-void SwapTokensScreenModel::disposeState()
-{
-    if (m_routeTimer)
-        m_routeTimer->stop();
-}
+void SwapTokensScreenModel::disposeState() {}
 
 QCoro::Task<void> SwapTokensScreenModel::load()
 {
@@ -241,19 +228,22 @@ QString SwapTokensScreenModel::priceText() const
 
 std::optional<Money> SwapTokensScreenModel::minimumToReceive() const
 {
-    const std::optional<Money> quote = quotedAmount();
-    return quote ? TradeValues::minimumToReceive(*quote, m_slippageTenths) : std::nullopt;
+    if (!m_toAmount)
+        return std::nullopt;
+    // Three more places hold the slippage's tenths of a percent exactly, so
+    // a small estimate never comes down to no minimum at all.
+    const std::optional<Money> fine =
+        m_toAmount->rescaled(qMin(m_toAmount->decimals() + 3, int(Money::kMaxDecimals)));
+    return TradeValues::minimumToReceive(fine ? *fine : *m_toAmount, m_slippageTenths);
 }
 
 QString SwapTokensScreenModel::minReceiveText() const
 {
     const ExchangeToken *t = to();
-    if (!t)
-        return {};
     const std::optional<Money> minimum = minimumToReceive();
-    if (!minimum)
-        return m_routeLoading ? QStringLiteral("Asking the exchange\u2026") : QStringLiteral("No quote from the exchange");
-    return minimum->toFixed(t->decimals, true) + QLatin1Char(' ') + t->symbol;
+    if (!t || !minimum)
+        return {};
+    return minimum->toFixed(4, true) + QLatin1Char(' ') + t->symbol;
 }
 
 QString SwapTokensScreenModel::feeTitle() const
@@ -316,7 +306,6 @@ void SwapTokensScreenModel::fromEdited(const QString &text)
     const SwapWalletToken *f = from();
     m_fromAmount = parsed(m_fromText, f ? f->token.decimals : Money::kMaxDecimals);
     estimateTo();
-    routeChanged(true);
     Q_EMIT changed();
 }
 
@@ -326,7 +315,6 @@ void SwapTokensScreenModel::toEdited(const QString &text)
     const ExchangeToken *t = to();
     m_toAmount = parsed(m_toText, t ? t->decimals : Money::kMaxDecimals);
     estimateFrom();
-    routeChanged(true);
     Q_EMIT changed();
 }
 
@@ -365,7 +353,7 @@ void SwapTokensScreenModel::selectFrom(const QString &tokenId)
         estimateTo();
     else
         estimateFrom();
-    routeChanged(false);
+    askRouteForPair();
     Q_EMIT changed();
 }
 
@@ -380,38 +368,21 @@ void SwapTokensScreenModel::selectTo(const QString &tokenId)
         estimateFrom();
     else
         estimateTo();
-    routeChanged(false);
+    askRouteForPair();
     Q_EMIT changed();
 }
 
 // ---- route ---------------------------------------------------------------------
 
-void SwapTokensScreenModel::routeChanged(bool debounce)
+void SwapTokensScreenModel::askRouteForPair()
 {
-    // Whatever the exchange said was for another pair or amount.
+    // Asked again on every pick, even of the same pair; a reply to an earlier
+    // request is for a pair since changed and is dropped.
     const quint64 generation = ++m_routeGeneration;
-    if (m_route)
-        m_route->toAmount.reset();
-    if (!from() || !to()) {
-        m_route.reset();
-        m_routeLoading = false;
-        if (m_routeTimer)
-            m_routeTimer->stop();
-        return;
-    }
-    m_routeLoading = true;
-    QPointer<SwapTokensScreenModel> self(this);
-    if (debounce && m_routeTimer) {
-        m_routeTimer->start(kRouteDebounceMs, [self, generation] {
-            if (self)
-                self->askRoute(generation);
-        });
-        return;
-    }
-    if (m_routeTimer)
-        m_routeTimer->stop();
     m_route.reset();
-    askRoute(generation);
+    m_routeLoading = from() && to();
+    if (m_routeLoading)
+        askRoute(generation);
 }
 
 QCoro::Task<void> SwapTokensScreenModel::askRoute(quint64 generation)
@@ -420,17 +391,14 @@ QCoro::Task<void> SwapTokensScreenModel::askRoute(quint64 generation)
     const ExchangeToken *t = to();
     if (!f || !t || generation != m_routeGeneration)
         co_return;
-    const int toDecimals = t->decimals;
     ApiMap fields;
     fields.set(QStringLiteral("fromTokenId"), ApiValue(f->token.id));
     fields.set(QStringLiteral("toTokenId"), ApiValue(t->id));
     fields.set(QStringLiteral("fromTokenSymbol"), ApiValue(f->token.symbol));
     fields.set(QStringLiteral("toTokenSymbol"), ApiValue(t->symbol));
-    if (m_fromAmount && m_fromAmount->isPositive())
-        fields.set(QStringLiteral("fromTokenAmount"), ApiValue(m_fromAmount->toPlainText()));
     QPointer<SwapTokensScreenModel> self(this);
     const ApiReply reply(co_await APIService::postRequest(TradePlimEndpoints::determineSaucerSwapSwapPath(), true, fields));
-    // A reply for a pair or amount since changed is dropped.
+    // A reply for a pair since picked again is dropped.
     if (!self || !mounted())
         co_return;
     if (generation != m_routeGeneration) {
@@ -444,7 +412,7 @@ QCoro::Task<void> SwapTokensScreenModel::askRoute(quint64 generation)
         Q_EMIT changed();
         co_return;
     }
-    SwapRoute route = SwapRoute::fromJson(reply.map(), toDecimals);
+    SwapRoute route = SwapRoute::fromJson(reply.map());
     if (!route.swapVersion.isEmpty())
         m_swapVersion = route.swapVersion;
     const bool none = route.path.isEmpty();
@@ -481,14 +449,10 @@ QString SwapTokensScreenModel::check() const
     const ExchangeToken *t = to();
     if (!t)
         return QStringLiteral("Please select token to swap to");
-    if (m_routeLoading)
-        return QStringLiteral("The exchange is still working out the route");
     if (swapPath().isEmpty())
         return QStringLiteral("Token pair swap currently not supported");
-    if (!m_toAmount)
+    if (!m_toAmount || !minimumToReceive())
         return QStringLiteral("Please enter %1 amount").arg(t->symbol);
-    if (!minimumToReceive() || !minimumToReceive()->isPositive())
-        return QStringLiteral("The exchange gave no quote for this amount");
     return {};
 }
 
@@ -504,26 +468,7 @@ QCoro::Task<void> SwapTokensScreenModel::submitSwap()
         MediaSheet::infoToast(QStringLiteral("Oops"), failure, unsupported ? 5000 : 3000);
         co_return;
     }
-    const SwapWalletToken *f = from();
-    const ExchangeToken *t = to();
-    const QString message = QStringLiteral("You give %1 %2 and receive at least %3 %4 (about %5 %4), at %6 slippage.")
-                                .arg(m_fromAmount->toFixed(f->token.decimals, true), f->token.symbol,
-                                     minimumToReceive()->toFixed(t->decimals, true), t->symbol,
-                                     quotedAmount()->toFixed(t->decimals, true), slippageText());
-    QPointer<SwapTokensScreenModel> self(this);
-    // The confirmation's button waits for the swap to settle (or to time out).
-    const QVariant onConfirm = DropupCallback::wrap(
-        [self]() -> QCoro::Task<void> {
-            if (!self)
-                co_return;
-            self->performSwap();
-            while (self && self->m_swapping)
-                co_await qCoro(self.data(), &SwapTokensScreenModel::changed);
-        },
-        this);
-    const DropupWidget sheet =
-        ConfirmationDropupModel::widget(QStringLiteral("Confirm swap"), message, QStringLiteral("Swap"), onConfirm);
-    co_await DropupUtils::showDropup(sheet, view() ? view() : this, 0.5 * MediaSheet::windowHeight());
+    co_await performSwap();
 }
 
 QCoro::Task<void> SwapTokensScreenModel::performSwap()
@@ -586,8 +531,6 @@ QCoro::Task<void> SwapTokensScreenModel::performSwap()
         m_toText.clear();
         m_fromAmount.reset();
         m_toAmount.reset();
-        if (m_route)
-            m_route->toAmount.reset();
         m_slippageTenths = kDefaultSlippageTenths;
     } else if (reply.isUnknownError()) {
         // No reply at all: the swap may have happened.

@@ -2,15 +2,14 @@
 // The swap screen: the wallet's tokens the exchange lists on the From side,
 // every listed token on the To side; an amount typed on either side gives the
 // other from the dollar prices (in the token's own units, never through a
-// double); the exchange's route for the pair and the From amount, asked again
-// as either changes, with replies of an older request dropped; slippage,
-// percentage chips and a summary whose minimum to receive is the route's
-// quote less the slippage, rounded down. A swap is confirmed first, sent once
-// and never again by itself; a reply that does not come says the result is unknown.
+// double); the exchange's route for the pair, asked after each pick, with
+// replies of an older request dropped; slippage, percentage chips and a
+// summary whose minimum to receive is the To estimate less the slippage. The
+// "Swap" button sends the swap at once, once, and never again by itself; a
+// reply that does not come says the result is unknown.
 
 #include "common/models/trade_values.h"
 #include "common/models/wallet_values.h"
-#include "common/utils/restartable_timer.h"
 #include "ff/ff_model.h"
 
 #include "ff/nav/nav_request.h"
@@ -70,7 +69,6 @@ public:
     static constexpr int kDefaultSlippageTenths = 50;
     static constexpr int kMinSlippageTenths = 5;
     static constexpr int kMaxSlippageTenths = 500;
-    static constexpr int kRouteDebounceMs = 500;
     static QString unknownResultText()
     {
         return QStringLiteral("The result of this swap is unknown. Check your history before swapping again.");
@@ -115,14 +113,11 @@ public:
     const QList<ExchangeToken> &exchangeTokens() const { return m_exchangeTokens; }
     std::optional<Money> fromAmount() const { return m_fromAmount; }
     std::optional<Money> toAmount() const { return m_toAmount; }
-    std::optional<Money> quotedAmount() const { return m_route ? m_route->toAmount : std::nullopt; }
     std::optional<Money> minimumToReceive() const;
     QStringList swapPath() const { return m_route ? m_route->path : QStringList(); }
     QString swapVersion() const { return m_swapVersion; }
-    // Route replies that came for a pair or amount since changed, and were dropped.
+    // Route replies that came for a pair since picked again, and were dropped.
     int staleRoutesDropped() const { return m_staleRoutes; }
-    // A test's own debounce of the route request.
-    void setRouteTimer(std::unique_ptr<RestartableTimer> timer);
 
     Q_INVOKABLE void selectFrom(const QString &tokenId);
     Q_INVOKABLE void selectTo(const QString &tokenId);
@@ -131,12 +126,12 @@ public:
     // 10, 25, 50 or 100 percent of the From balance.
     Q_INVOKABLE void choosePercentage(int percent);
     Q_INVOKABLE void setSlippage(double percent);
-    // The checks, then the confirmation sheet whose button swaps.
+    // The checks, then the swap.
     Q_INVOKABLE QCoro::QmlTask submit();
     QCoro::Task<void> submitSwap();
     // The first failing check's text, or empty when the swap may go.
     QString check() const;
-    // Sends the swap once (what the confirmation's button runs).
+    // Sends the swap once, when the checks pass.
     QCoro::Task<void> performSwap();
     QCoro::Task<void> load();
 
@@ -153,7 +148,7 @@ private:
     void rebuildWalletTokens();
     void estimateTo();
     void estimateFrom();
-    void routeChanged(bool debounce);
+    void askRouteForPair();
     QCoro::Task<void> askRoute(quint64 generation);
     SwapTokenOption optionOf(const ExchangeToken &token, const QString &name) const;
     static QStringList idsOf(const QList<SwapTokenOption> &options);
@@ -171,7 +166,7 @@ private:
     std::optional<Money> m_fromAmount;
     std::optional<Money> m_toAmount;
     int m_slippageTenths = kDefaultSlippageTenths;
-    // The route of the latest request that answered for the current pair and amount.
+    // The route of the latest request, once it answered for the current pair.
     std::optional<SwapRoute> m_route;
     QString m_swapVersion = QStringLiteral("v2");
     quint64 m_routeGeneration = 0;
@@ -179,5 +174,4 @@ private:
     int m_staleRoutes = 0;
     bool m_swapping = false;
     bool m_resultUnknown = false;
-    std::unique_ptr<RestartableTimer> m_routeTimer;
 };

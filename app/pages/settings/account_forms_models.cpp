@@ -200,10 +200,13 @@ QCoro::Task<void> DeactivateAccountScreenContentModel::send(Action action)
     Logout logout = m_logout;
     const ApiReply reply(co_await APIService::postRequest(url, true, body));
     if (reply.success()) {
-        // A closed account has no session left, whether or not the reply
-        // says so: the user always ends signed out.
-        if (logout)
+        // The platform says whether the session ends; otherwise the user
+        // stays here, the password still in the field.
+        const bool endsSession = reply.value(QLatin1String("logoutUser")) == QJsonValue(true);
+        if (endsSession && logout)
             co_await logout();
+        if (!endsSession && (!self || self->isDisposed()))
+            co_return;
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeSuccess(), QStringLiteral("Success"), reply.message(),
                                               3000);
         co_return;

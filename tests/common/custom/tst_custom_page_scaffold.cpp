@@ -244,6 +244,50 @@ private Q_SLOTS:
         QCOMPARE(m_player.calls, (Calls{{true, true}, {false, false}, {true, true}}));
     }
 
+    // A page that asks while its route is on top (the fan-mail list), with a
+    // page that always asks (a conversation) opened over it and closed again:
+    // in whichever order the two changes of one frame come, the player stays
+    // hidden on both.
+    void aListAndTheConversationOverItKeepThePlayerHidden_data()
+    {
+        QTest::addColumn<bool>("openedFirst"); // the conversation starts before the list stops asking
+        QTest::addColumn<bool>("closedFirst"); // the conversation goes before the list asks again
+        QTest::newRow("open then location, close then location") << true << true;
+        QTest::newRow("open then location, location then close") << true << false;
+        QTest::newRow("location then open, close then location") << false << true;
+        QTest::newRow("location then open, location then close") << false << false;
+    }
+    void aListAndTheConversationOverItKeepThePlayerHidden()
+    {
+        QFETCH(bool, openedFirst);
+        QFETCH(bool, closedFirst);
+        Page list(true, QStringLiteral("list"));
+        FrameScheduler::flush();
+        QCOMPARE(PlayerFlags::dismissed(), true);
+
+        std::unique_ptr<Page> conversation;
+        if (openedFirst)
+            conversation = std::make_unique<Page>(true, QStringLiteral("conversation"));
+        list.state->setDismissBottomPlayer(false);
+        if (!openedFirst)
+            conversation = std::make_unique<Page>(true, QStringLiteral("conversation"));
+        FrameScheduler::flush();
+        QCOMPARE(PlayerFlags::dismissed(), true);
+
+        if (closedFirst)
+            conversation.reset();
+        list.state->setDismissBottomPlayer(true);
+        if (!closedFirst)
+            conversation.reset();
+        FrameScheduler::flush();
+        QCOMPARE(PlayerFlags::dismissed(), true);
+
+        // Leaving the list gives the player back.
+        list.close();
+        FrameScheduler::flush();
+        QCOMPARE(PlayerFlags::dismissed(), false);
+    }
+
     // Nothing would give the player back to a page that is gone before its
     // first frame, so such a page does not hide it.
     void pageGoneBeforeFirstFrameLeavesPlayer()

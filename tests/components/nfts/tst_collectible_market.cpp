@@ -1,6 +1,6 @@
 // The market parts of the drop pages against the local platform: PLIM
 // amounts in whole units, the bid sheet (minimum, replies that say they
-// failed, the top-up without a resend), paging with a failed load-more,
+// failed, the bid sent once more after the top-up), paging with a failed load-more,
 // delisting, the bid history, the details tab, links and collectible media,
 // and every market view in both layouts without QML warnings.
 
@@ -389,9 +389,17 @@ private Q_SLOTS:
         }
     }
 
-    // After the top-up sheet the balance is read again; the bid waits for a press.
-    void noResendAfterTopUp()
+    // After the top-up sheet the balance is read again and the bid goes once
+    // more at once: two bids in all, never a third.
+    void theBidIsSentOnceMoreAfterTheTopUp_data()
     {
+        QTest::addColumn<bool>("bought");
+        QTest::newRow("PLIM bought") << true;
+        QTest::newRow("closed without buying") << false;
+    }
+    void theBidIsSentOnceMoreAfterTheTopUp()
+    {
+        QFETCH(bool, bought);
         PlaceBidDropupModel *model = openBidSheet(auction(8104), CollectibleMarketPlatform::auctionTier());
         QVERIFY(model);
         model->setAmountText("1000");
@@ -407,19 +415,37 @@ private Q_SLOTS:
         QCOMPARE(topUp->property("subtitle").toString(), QStringLiteral("Please top up 950.0000 PLIM to continue"));
         QCOMPARE(topUp->property("defaultPLIMToBuy").toDouble(), 950.0);
         QVERIFY(model->isPlacingBid());
-        m_platform.clearRequests();
-        m_market.setBalance("nova-lumen", 2000 * 100000000LL); // bought meanwhile
+        QCOMPARE(marketRequestCount(m_platform, "POST", kBids), 1);
+        // A press while the top-up is open sends nothing.
+        QVERIFY(!QCoro::waitFor(model->placeBid()));
+        QCOMPARE(marketRequestCount(m_platform, "POST", kBids), 1);
+        if (bought)
+            m_market.setBalance("nova-lumen", 2000 * 100000000LL);
+        m_toasts.clear();
         SheetPresenter::instance().pop();
         QTRY_VERIFY(done);
         QCOMPARE(refreshed.count(), 1);
-        QTRY_VERIFY(marketRequestCount(m_platform, "GET", "/api/v1/wallet/plim-balance") == 1);
-        QTRY_VERIFY(marketRequestCount(m_platform, "GET", "/api/v1/wallet/wallet") == 1);
-        QCOMPARE(marketRequestCount(m_platform, "POST", kBids), 0);
-        QCOMPARE(m_sheets->openCount(), 1);
-        QVERIFY(!model->isPlacingBid());
-        // The user presses again.
-        QVERIFY(QCoro::waitFor(model->placeBid()));
-        QCOMPARE(marketRequestCount(m_platform, "POST", kBids), 1);
+        QTRY_VERIFY(marketRequestCount(m_platform, "GET", "/api/v1/wallet/plim-balance") >= 1);
+        QTRY_VERIFY(marketRequestCount(m_platform, "GET", "/api/v1/wallet/wallet") >= 1);
+        QTRY_COMPARE(marketRequestCount(m_platform, "POST", kBids), 2);
+        // The same amount both times.
+        QStringList amounts;
+        for (const RecordedRequest &r : m_platform.requests(kBids))
+            amounts << r.field("amount");
+        QCOMPARE(amounts.size(), 2);
+        QCOMPARE(amounts.first(), amounts.last());
+        if (bought) {
+            QTRY_COMPARE(m_sheets->openCount(), 0);
+            QCOMPARE(m_toasts.last().title, QStringLiteral("Success"));
+        } else {
+            // Still short: told, no second top-up, the sheet stays.
+            QTRY_VERIFY(m_toasts.count() > 0);
+            QCOMPARE(m_toasts.last().title, QStringLiteral("Oops"));
+            QCOMPARE(m_sheets->openCount(), 1);
+            QVERIFY(!model->isPlacingBid());
+        }
+        QVERIFY(m_sheets->openCount() < 2);
+        QCOMPARE(marketRequestCount(m_platform, "POST", kBids), 2);
     }
 
     // ---- paging ----

@@ -1,7 +1,8 @@
 // The resale of collectibles against the local platform: fee arithmetic in
-// whole units (unknown rates stay unknown), one fee quote for every serial,
-// a fee reply of an earlier sale type dropped, the listing checks in their
-// order and the listing itself, the access password kept out of addresses,
+// whole units (unknown rates stay unknown), a fee request for each serial
+// and their total, a fee reply of an earlier sale type dropped, the listing
+// checks in their order and the listing itself, a private drop's saved
+// password sent in the query of the media reads,
 // the owners tab paging with a failed page given back, a stale page dropped
 // and a logout reply acted on, "Sell NFT" on one's own rows only, the
 // relist-all and event panels, and every view in both layouts without QML
@@ -21,7 +22,6 @@
 #include "common/utils/utils_preferences.h"
 #include "components/nfts/view_drop/tier_widgets/owner_models.h"
 #include "components/nfts/view_drop/tier_widgets/resale_fees.h"
-#include "components/nfts/view_drop/tier_widgets/resale_requests.h"
 #include "components/nfts/view_drop/tier_widgets/resell_sheet_model.h"
 #include "components/nfts/view_drop/view_drop_views.h"
 #include "components/shared/dropups/dropup_actions.h"
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(ResaleFees::text(fee.usd ? ResaleFees::plimOfUsd(*fee.usd, perPlim) : std::nullopt), plim);
     }
 
-    void relistAllAsksOneQuoteForEverySerial()
+    void relistAllAsksAFeeForEachSerial()
     {
         // Nova holds Gold #2 and #3, and one more for the table.
         QJsonArray minted = m_drops.state().value("minted_nfts").toArray();
@@ -193,11 +193,14 @@ private Q_SLOTS:
         m_platform.clearRequests();
         ResellNFTDropupModel *sheet = openSheet(gold, QString(), true);
         QVERIFY(sheet);
-        QTRY_VERIFY(sheet->feeHbarPerCopy().has_value());
-        QCOMPARE(resaleRequests(m_platform, "GET", ResaleRoutes::kFees), 1);
-        const auto fees = lastResaleRequest(m_platform, ResaleRoutes::kFees);
-        QCOMPARE(fees->queryValue("nft_type"), QStringLiteral("FIXED_PRICE"));
-        QCOMPARE(fees->queryValue("supply"), QStringLiteral("1"));
+        QTRY_VERIFY(!sheet->isLoadingFee());
+        QCOMPARE(resaleRequests(m_platform, "GET", ResaleRoutes::kFees), 3);
+        for (const RecordedRequest &fees : m_platform.requests(ResaleRoutes::kFees)) {
+            QCOMPARE(fees.queryValue("nft_type"), QStringLiteral("FIXED_PRICE"));
+            QCOMPARE(fees.queryValue("supply"), QStringLiteral("1"));
+        }
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(sheet->feeHbarOf(i), std::optional<Money>(Money::plim(175000000)));
         const QList<ResaleFeeRow> rows = sheet->feeRows();
         QCOMPARE(rows.size(), 3);
         QStringList tokens;
@@ -216,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->selectSaleType(QStringLiteral("FIXED_PRICE")),
                  QStringLiteral("Fixed Price is the default sale type and unchangeable"));
         QCOMPARE(sheet->saleType(), QStringLiteral("FIXED_PRICE"));
-        QCOMPARE(resaleRequests(m_platform, "GET", ResaleRoutes::kFees), 1);
+        QCOMPARE(resaleRequests(m_platform, "GET", ResaleRoutes::kFees), 3);
     }
 
     void feeOfAnEarlierSaleTypeIsDropped()
@@ -232,13 +235,13 @@ private Q_SLOTS:
         QCOMPARE(sheet->saleType(), QStringLiteral("AUCTION"));
         QTRY_COMPARE(m_platform.heldCount(), 1);
         QVERIFY(sheet->selectSaleType(QStringLiteral("FIXED_PRICE")).isEmpty());
-        QTRY_COMPARE(sheet->feeHbarPerCopy(), std::optional<Money>(Money::plim(175000000)));
+        QTRY_COMPARE(sheet->feeHbarOf(0), std::optional<Money>(Money::plim(175000000)));
         m_platform.releaseHeld();
         QTRY_COMPARE(m_platform.heldCount(), 0);
         // Give the late reply every chance to land.
         QTRY_COMPARE(resaleRequests(m_platform, "GET", ResaleRoutes::kFees), 2);
         QCoreApplication::processEvents();
-        QCOMPARE(sheet->feeHbarPerCopy(), std::optional<Money>(Money::plim(175000000)));
+        QCOMPARE(sheet->feeHbarOf(0), std::optional<Money>(Money::plim(175000000)));
         QCOMPARE(sheet->feeRows().first().saleTypeLabel, QStringLiteral("Fixed price"));
         QVERIFY(!sheet->isLoadingFee());
     }
@@ -253,7 +256,7 @@ private Q_SLOTS:
         });
         WalletState::instance().setPlimPrice(QJsonValue(0));
         ResellNFTDropupModel *sheet = openSheet(tier(QStringLiteral("0.0.7101")), QStringLiteral("0.0.7101/3"), false);
-        QTRY_VERIFY(sheet->feeHbarPerCopy().has_value());
+        QTRY_VERIFY(sheet->feeHbarOf(0).has_value());
         QCOMPARE(sheet->totalPlimText(), QStringLiteral("~Ᵽ unknown"));
         QCOMPARE(sheet->feeRows().first().plimText, QStringLiteral("unknown"));
         QCOMPARE(sheet->priceUsd(), QStringLiteral("$ unknown"));
@@ -405,7 +408,7 @@ private Q_SLOTS:
         QVERIFY(!m_routes.router()->location().startsWith(QStringLiteral("/ViewDropScreen")));
     }
 
-    void accessPasswordTravelsInAHeader()
+    void accessPasswordTravelsInTheQuery()
     {
         QJsonObject vip = tier(QStringLiteral("0.0.7101"));
         QJsonObject drop = vip.value("drop").toObject();
@@ -414,6 +417,15 @@ private Q_SLOTS:
         drop.insert("entity", entity);
         vip.insert("drop", drop);
         await(Utils::storeDropPrivateAccessPassword(QStringLiteral("9001"), QStringLiteral("door-secret")));
+        // The platform withholds a private drop's media without its password.
+        QJsonArray drops = m_drops.state().value("drops").toArray();
+        for (qsizetype i = 0; i < drops.size(); ++i) {
+            QJsonObject d = drops.at(i).toObject();
+            d.insert("is_private", true);
+            d.insert("access_password", "door-secret");
+            drops.replace(i, d);
+        }
+        m_drops.state().insert("drops", drops);
         m_platform.clearRequests();
         ResellNFTDropupModel *sheet = openSheet(vip, QStringLiteral("0.0.7101/3"), false);
         QTRY_VERIFY(!sheet->isLoadingVisuals() && !sheet->isLoadingSongs() && !sheet->isLoadingUnlockables());
@@ -422,12 +434,15 @@ private Q_SLOTS:
             if (!r.path.startsWith(QLatin1String("/api/v1/nft/nft-")))
                 continue;
             ++reads;
-            QVERIFY2(r.queryValue("access_password").isNull(), qPrintable(r.path));
-            for (const auto &[key, value] : r.query)
-                QVERIFY(!value.contains(QLatin1String("door-secret")));
-            QCOMPARE(r.header(ResaleRequests::kAccessPasswordHeader), QByteArray("door-secret"));
+            QCOMPARE(r.queryValue("access_password"), QStringLiteral("door-secret"));
+            QCOMPARE(r.queryValue("token_id"), QStringLiteral("0.0.7101"));
+            for (const auto &[name, value] : r.headers)
+                QVERIFY2(!value.contains("door-secret"), name.constData());
         }
         QCOMPARE(reads, 3);
+        // The private drop's sections came: the platform took the password.
+        QVERIFY(!sheet->visuals().isEmpty());
+        QVERIFY(m_toasts.last().title != QLatin1String("Oops"));
         await(Utils::storeDropPrivateAccessPassword(QStringLiteral("9001"), QString()));
     }
 
@@ -591,7 +606,7 @@ private Q_SLOTS:
         QQuickItem *content = m_sheets->open(ResellNFTDropupModel::widget(Tier::fromJson(gold), QString(), true), 0.9 * 720);
         auto *sheet = modelOf<ResellNFTDropupModel>(content);
         QVERIFY(sheet);
-        QTRY_VERIFY(sheet->feeHbarPerCopy().has_value());
+        QTRY_VERIFY(sheet->feeHbarOf(0).has_value());
         QTRY_VERIFY(testsupport::findItem(content, QStringLiteral("resellBody"))->isVisible());
         QCOMPARE(testsupport::findItem(content, QStringLiteral("resellHeading"))->property("text").toString(),
                  QStringLiteral("Create a listing to resell all your collectibles"));

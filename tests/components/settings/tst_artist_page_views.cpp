@@ -1,8 +1,9 @@
 // The artist pages' views against the local platform: the dashboard, a
 // page's actions and members sheets, the create form and the pickers in both
 // layouts without QML warnings; the dashboard's tabs and counts, the rows'
-// controls as the member rules give them, and what the create form shows and
-// sends per account type.
+// controls as the member rules give them, what the create form shows and
+// sends per account type, and a page made with the type chosen in the form's
+// own drop-down showing on the dashboard.
 #include "support/test_registry.h"
 
 #include "common/notifiers/user_session.h"
@@ -280,6 +281,60 @@ private Q_SLOTS:
         QVERIFY(form->locationSuggestions().isEmpty());
         QCOMPARE(form->location(), QStringLiteral("Port"));
         QVERIFY(root->isVisible());
+    }
+
+    // The account type chosen in the form's own drop-down is kept and sent,
+    // and the new page shows on the dashboard.
+    void aPageIsCreatedWithTheChosenAccountType()
+    {
+        seed("101");
+        m_platform.on("GET", QStringLiteral("/api/v1/profile/account-types"),
+                      ScriptedReply::json(QJsonArray{
+                          QJsonObject{{"title", "Band"}, {"value", "band"}, {"proceedToGenreSelection", true}},
+                          QJsonObject{{"title", "Label"}, {"value", "label"}}}));
+        QQuickItem *root = show("CreatePageScreenWidget", {}, QSize(1280, 800));
+        QVERIFY(root);
+        auto *form = root->property("model").value<CreatePageScreenModel *>();
+        QVERIFY(form);
+        QTRY_COMPARE(form->accountTypeTitles(), (QStringList{"Band", "Label"}));
+        auto typeInto = [&](const char *name, const QString &text) {
+            QQuickItem *input = child<QQuickItem>(root, name)->property("input").value<QQuickItem *>();
+            QVERIFY(input);
+            input->forceActiveFocus();
+            for (const QChar c : text)
+                QTest::keyClick(m_qml->window(), c.toLatin1());
+        };
+        typeInto("pageNameField", QStringLiteral("Tide Records"));
+        QTRY_COMPARE(form->form().name, QStringLiteral("Tide Records"));
+        QQuickItem *types = child<QQuickItem>(root, "accountTypeField");
+        QVERIFY(types);
+        QTest::mouseClick(m_qml->window(), Qt::LeftButton, {},
+                          types->mapToScene(QPointF(types->width() / 2, types->height() / 2)).toPoint());
+        QTRY_VERIFY(types->property("menuOpen").toBool());
+        QMetaObject::invokeMethod(types, "chooseAt", Q_ARG(QVariant, 1));
+        QTRY_COMPARE(form->accountTypeTitle(), QStringLiteral("Label"));
+        QCOMPARE(types->property("currentLabel").toString(), QStringLiteral("Label"));
+        typeInto("pageLocationField", QStringLiteral("Lisbon"));
+        QTRY_COMPARE(form->form().location, QStringLiteral("Lisbon"));
+        const QString create = QStringLiteral("/api/v1/dashboard/pages/create-page");
+        form->submit();
+        QTRY_VERIFY(m_platform.requestCount(create) == 1 && m_platform.lastRequest(create).status != 0);
+        QTRY_VERIFY(!form->isSubmitting());
+        const RecordedRequest sent = m_platform.lastRequest(create);
+        QCOMPARE(sent.field("name"), QStringLiteral("Tide Records"));
+        QCOMPARE(sent.field("account_type"), QStringLiteral("label"));
+        QCOMPARE(sent.field("city"), QStringLiteral("Lisbon"));
+        delete m_root.data();
+
+        QQuickItem *dashboard = show("PagesScreenContentWidget", {}, QSize(1280, 800));
+        QVERIFY(dashboard);
+        auto *pages = dashboard->property("model").value<PagesDashboardModel *>();
+        QVERIFY(pages);
+        QTRY_COMPARE(pages->rows().size(), 2);
+        QStringList names;
+        for (const auto &row : pages->rows())
+            names << row.name;
+        QVERIFY2(names.contains(QStringLiteral("Tide Records")), qPrintable(names.join(", ")));
     }
 
     void pickersInBothLayouts_data()

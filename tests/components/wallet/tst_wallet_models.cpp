@@ -1,7 +1,8 @@
 // The wallet's models against the local platform: the credits and the
-// stored zero-balance choice, the history paged by timestamp (rows sharing
-// one across pages, a failed page, the type filter and its stale replies,
-// the cached first page), the collectibles by cursor, overlapping wallet
+// stored zero-balance choice, the history paged by offsets of 20 with the
+// last row's timestamp and ended by an empty page only (a failed page, the
+// type filter and its stale replies, the cached first page and what is
+// stored), the collectibles by cursor, ended by the platform's flag only, overlapping wallet
 // reads, the send sheet's checks in their order and its single request (no
 // retry after a time-out), serials and the recipient lookup, the keys
 // archive's mode and path, and the receive sheet's code and association.
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 #include <QClipboard>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,12 +92,13 @@ QStringList ids(const QJsonArray &rows, const QString &type = {})
     return list;
 }
 
-// Serves `rows` as the platform pages them, `count` at a time.
+// Serves `rows` as the platform pages them, `count` from `offset` on; the
+// reply has no end flag of its own.
 FakePlatform::Handler historyRoute(const QJsonArray &rows)
 {
     return [rows](const RecordedRequest &r) {
-        const QJsonArray page = WalletRoutes::historyPageAfter(rows, r.field("start_timestamp"), r.field("offset").toInt(),
-                                                               r.field("count").toInt(), r.field("type"));
+        const QJsonArray page = WalletRoutes::historyPageAt(rows, r.field("offset").toInt(), r.field("count").toInt(),
+                                                            r.field("type"));
         return ScriptedReply::json(QJsonObject{{"success", true}, {"transactions", page}});
     };
 }
@@ -219,30 +222,30 @@ private Q_SLOTS:
 
     // ---- history ----
 
-    void historyPagesNeverSkipOrRepeat_data()
+    void historyPagesByOffsetsOfTwenty_data()
     {
         QTest::addColumn<int>("total");
         QTest::addColumn<QList<int>>("shared");
-        QTest::newRow("a run across the first boundary") << 45 << QList<int>{18, 19, 20, 21, 22};
-        QTest::newRow("a run longer than a page") << 50 << QList<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
-        QTest::newRow("all distinct") << 41 << QList<int>{};
-        QTest::newRow("exactly one page") << 20 << QList<int>{};
+        QTest::addColumn<int>("requests");
+        // Only an empty page ends the list: a short last page asks once more.
+        QTest::newRow("three pages and a short one") << 70 << QList<int>{} << 5;
+        QTest::newRow("a timestamp shared across a boundary") << 45 << QList<int>{18, 19, 20, 21, 22} << 4;
+        QTest::newRow("a run longer than a page") << 50 << QList<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30} << 4;
+        QTest::newRow("exactly one page") << 20 << QList<int>{} << 2;
+        QTest::newRow("nothing at all") << 0 << QList<int>{} << 1;
     }
-    void historyPagesNeverSkipOrRepeat()
+    void historyPagesByOffsetsOfTwenty()
     {
         QFETCH(int, total);
         QFETCH(QList<int>, shared);
+        QFETCH(int, requests);
         const QJsonArray rows = history(total, shared);
         const QString tx = path(WalletEndpoints::getWalletTransactions());
         m_platform.on("POST", tx, historyRoute(rows));
         m_platform.on("GET", path(WalletEndpoints::getWalletTransactionTypes()), ScriptedReply::json(QJsonObject{{"success", false}}));
         WalletTransactionsModel model;
         model.init(nullptr);
-        QTRY_VERIFY(model.count() > 0 && !model.isLoading());
-        QCOMPARE(m_platform.lastRequest(tx).field("start_timestamp"), "0");
-        QCOMPARE(m_platform.lastRequest(tx).field("count"), "20");
-        // No types: no "type" field at all.
-        QVERIFY(!m_platform.lastRequest(tx).hasField("type"));
+        QTRY_VERIFY(m_platform.requestCount(tx) == 1 && !model.isLoading());
         int guard = 0;
         while (model.hasMore() && guard++ < 20) {
             const int before = m_platform.requestCount(tx);
@@ -251,6 +254,33 @@ private Q_SLOTS:
         }
         QVERIFY(!model.hasMore());
         QCOMPARE(ids(model.transactions()), ids(rows));
+        const QList<RecordedRequest> sent = m_platform.requests(tx);
+        QCOMPARE(sent.size(), requests);
+        for (qsizetype n = 0; n < sent.size(); ++n) {
+            const RecordedRequest &r = sent.at(n);
+            QStringList names = r.fieldNames();
+            names.removeAll(QStringLiteral("is_mobile_app"));
+            QCOMPARE(names, (QStringList{"account_id", "start_timestamp", "offset", "count"}));
+            QCOMPARE(r.field("account_id"), kAccount);
+            QCOMPARE(r.field("offset"), QString::number(20 * n));
+            QCOMPARE(r.field("count"), "20");
+            // The cursor: the timestamp of the last row of the page before.
+            const QString start = n == 0 ? QStringLiteral("0")
+                                         : rows.at(qMin(20 * n, qsizetype(total)) - 1).toObject().value("timestamp").toString();
+            QCOMPARE(r.field("start_timestamp"), start);
+        }
+        // The third page holds rows 41 to 60.
+        if (total >= 60)
+            QCOMPARE(ids(model.transactions()).mid(40, 20), ids(rows).mid(40, 20));
+        // Nothing more after the empty page; a pull starts over at 0.
+        model.loadMore();
+        QCOMPARE(m_platform.requestCount(tx), requests);
+        model.pullToRefresh();
+        QTRY_VERIFY(m_platform.requestCount(tx) == requests + 1 && m_platform.requests(tx).last().status != 0);
+        QTRY_COMPARE(ids(model.transactions()), ids(rows).mid(0, 20));
+        QCOMPARE(m_platform.lastRequest(tx).field("offset"), "0");
+        QCOMPARE(m_platform.lastRequest(tx).field("start_timestamp"), "0");
+        QCOMPARE(ids(model.transactions()), ids(rows).mid(0, 20));
     }
 
     void failedPageIsAskedAgainWithTheSameCursor()
@@ -262,7 +292,6 @@ private Q_SLOTS:
         WalletTransactionsModel model;
         model.init(nullptr);
         QTRY_COMPARE(model.count(), 20);
-        const RecordedRequest first = m_platform.lastRequest(tx);
         m_platform.on("POST", tx, ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Try later"}}, 500));
         model.loadMore();
         QTRY_VERIFY(m_platform.requestCount(tx) == 2 && !model.isLoading());
@@ -270,16 +299,36 @@ private Q_SLOTS:
         QCOMPARE(model.count(), 20);
         QVERIFY(model.hasMore());
         QCOMPARE(m_toasts.last().message, "Try later");
-        // The cursor is the last row's timestamp; the rows held at it are skipped.
         QCOMPARE(failed.field("start_timestamp"), rows.at(19).toObject().value("timestamp").toString());
-        QCOMPARE(failed.field("offset"), "1");
+        QCOMPARE(failed.field("offset"), "20");
+        // Asked again for the same rows: none skipped.
         m_platform.on("POST", tx, historyRoute(rows));
         model.loadMore();
         QTRY_VERIFY(m_platform.requestCount(tx) == 3 && !model.isLoading());
         QCOMPARE(m_platform.lastRequest(tx).field("start_timestamp"), failed.field("start_timestamp"));
-        QCOMPARE(m_platform.lastRequest(tx).field("offset"), failed.field("offset"));
+        QCOMPARE(m_platform.lastRequest(tx).field("offset"), "20");
         QCOMPARE(ids(model.transactions()), ids(rows));
-        Q_UNUSED(first);
+    }
+
+    void onlyTheRefreshBehindAKeptPageIsStored()
+    {
+        // Nothing kept: the first page comes under the loader and is not stored,
+        // nor is a pulled one.
+        QCoro::waitFor(SharedPreferenceUtils::storeJSONDataInSharedPreferences(QJsonValue::Null, WalletTransactionsModel::cacheKey()));
+        const QJsonArray rows = history(25);
+        const QString tx = path(WalletEndpoints::getWalletTransactions());
+        m_platform.on("GET", path(WalletEndpoints::getWalletTransactionTypes()), ScriptedReply::json(QJsonObject{{"success", false}}));
+        m_platform.on("POST", tx, historyRoute(rows));
+        WalletTransactionsModel model;
+        model.init(nullptr);
+        QTRY_VERIFY(model.isLoading());
+        QTRY_VERIFY(model.count() == 20 && !model.isLoading());
+        model.pullToRefresh();
+        QTRY_COMPARE(m_platform.requestCount(tx), 2);
+        QTRY_VERIFY(m_platform.requests(tx).last().status != 0);
+        const QJsonValue stored =
+            QCoro::waitFor(SharedPreferenceUtils::getJSONDataFromSharedPreferences(WalletTransactionsModel::cacheKey()));
+        QVERIFY2(stored.isNull() || stored.isUndefined(), qPrintable(QJsonDocument(stored.toObject()).toJson()));
     }
 
     void filterChangeDropsTheOldFiltersReply()
@@ -387,6 +436,36 @@ private Q_SLOTS:
         fresh.init(nullptr); // the preload: no request
         QCOMPARE(fresh.count(), 3);
         QCOMPARE(m_platform.requestCount(nfts), asked);
+    }
+
+    void collectiblesEndOnlyWhereThePlatformSays()
+    {
+        const auto nft = [](int serial) {
+            return QJsonObject{{"token_id", "0.0.7101"}, {"serial_number", serial}, {"metadata", QJsonObject{{"name", "N"}}}};
+        };
+        const QString nfts = path(NFTEndpoints::getHederaAccountNFTDetails());
+        // A short page that says more follow, an empty one that says so too, then the last.
+        m_platform.onSequence("GET", nfts,
+                              {ScriptedReply::json(QJsonObject{{"success", true}, {"nfts", QJsonArray{nft(1)}}, {"has_more_data", true}}),
+                               ScriptedReply::json(QJsonObject{{"success", true}, {"nfts", QJsonArray{}}, {"has_more_data", true}}),
+                               ScriptedReply::json(QJsonObject{{"success", true}, {"nfts", QJsonArray{nft(2), nft(3)}}, {"has_more_data", false}})});
+        WalletNFTsModel model;
+        model.setPageSize(3);
+        model.init(nullptr);
+        QTRY_VERIFY(model.count() == 1 && !model.isLoading());
+        QVERIFY(model.hasMore());
+        model.loadMore();
+        QTRY_VERIFY(m_platform.requestCount(nfts) == 2 && !model.isLoading());
+        QCOMPARE(m_platform.lastRequest(nfts).queryValue("lastNftSerial"), "1");
+        QCOMPARE(model.count(), 1);
+        QVERIFY(model.hasMore());
+        model.loadMore();
+        QTRY_VERIFY(model.count() == 3 && !model.isLoading());
+        // The empty page left the cursor where it was.
+        QCOMPARE(m_platform.lastRequest(nfts).queryValue("lastNftSerial"), "1");
+        QVERIFY(!model.hasMore());
+        model.loadMore();
+        QCOMPARE(m_platform.requestCount(nfts), 3);
     }
 
     // ---- overlapping wallet reads ----

@@ -1,8 +1,10 @@
 // Token trading against the local platform: the money arithmetic as a table
 // (decimals 0/6/8, long digit strings, unknown rates, the swap minimum
 // rounded down), the options sheet's reads in order, the swap screen's
-// estimates both ways, a stale route reply dropped, its checks in order, the
-// minimum sent and no retry after a time-out, the buy screen's conversions
+// estimates both ways, its route asked after each pick only (the platform's
+// route reply carries no quote), a stale route reply dropped, its checks in
+// order, the minimum from the To estimate sent at once, no retry after a
+// time-out, the buy screen's conversions
 // and checks (".", "0", limits) and its checkout link opened over https only,
 // and the sell screen's balance check.
 #include "common/models/trade_values.h"
@@ -51,21 +53,6 @@ QJsonArray exchangeTokens()
             QJsonObject{{"id", kUsdc}, {"symbol", "USDC"}, {"decimals", 6}, {"priceUsd", 0.5}}};
 }
 
-class ManualTimer : public RestartableTimer {
-public:
-    std::function<void()> pending;
-    void start(int, std::function<void()> fire) override { pending = std::move(fire); }
-    void stop() override { pending = nullptr; }
-    bool isActive() const override { return bool(pending); }
-    void fire()
-    {
-        auto f = std::move(pending);
-        pending = nullptr;
-        if (f)
-            f();
-    }
-};
-
 std::optional<Money> money(const QString &text, int decimals) { return Money::parse(text, decimals); }
 
 } // namespace
@@ -77,30 +64,27 @@ class TestTrading : public QObject {
 
     QString path(const QString &endpoint) const { return pathOf(endpoint); }
 
-    void serveSwap(const QJsonValue &quote = "38.88")
+    // The route reply as the platform gives it: version, path and fee only.
+    void serveSwap()
     {
         m_platform.on("GET", path(WalletEndpoints::getWallet()), ScriptedReply::json(walletReply()));
         m_platform.on("GET", path(TradePlimEndpoints::getSaucerSwapTokens()),
                       ScriptedReply::json(QJsonObject{{"success", true}, {"tokens", exchangeTokens()}}));
         m_platform.on("POST", path(TradePlimEndpoints::determineSaucerSwapSwapPath()),
                       ScriptedReply::json(QJsonObject{{"success", true}, {"swap_version", "v2"},
-                                                      {"swap_path", kPlim + "," + kUsdc}, {"percentage_swap_fee", 0.3},
-                                                      {"to_token_amount", quote}}));
+                                                      {"swap_path", kPlim + "," + kUsdc}, {"percentage_swap_fee", 0.3}}));
     }
 
     // A swap screen with PLIM -> USDC chosen and `amount` typed, its route answered.
     std::unique_ptr<SwapTokensScreenModel> swapScreen(const QString &amount)
     {
         auto screen = std::make_unique<SwapTokensScreenModel>();
-        auto *timer = new ManualTimer;
-        screen->setRouteTimer(std::unique_ptr<RestartableTimer>(timer));
         screen->setSelectedPlatform("saucerswap");
         screen->init(nullptr);
         [&] { QTRY_COMPARE(screen->walletTokens().size(), 2); }();
         screen->selectFrom(kPlim);
         screen->selectTo(kUsdc);
         screen->fromEdited(amount);
-        timer->fire();
         [&] { QTRY_VERIFY(!screen->loadingRoute()); }();
         return screen;
     }
@@ -278,32 +262,61 @@ private Q_SLOTS:
         QCOMPARE(hops.at(1).id, kUsdc);
     }
 
+    void theRouteIsAskedAfterEachPickOnly()
+    {
+        serveSwap();
+        const QString route = path(TradePlimEndpoints::determineSaucerSwapSwapPath());
+        auto screen = swapScreen("10");
+        // One request for the pair: the second pick; amounts typed ask nothing.
+        QCOMPARE(m_platform.requestCount(route), 1);
+        QStringList sent = m_platform.lastRequest(route).fieldNames();
+        sent.removeAll(QStringLiteral("is_mobile_app"));
+        QCOMPARE(sent, (QStringList{"fromTokenId", "toTokenId", "fromTokenSymbol", "toTokenSymbol"}));
+        const RecordedRequest asked = m_platform.lastRequest(route);
+        QCOMPARE(asked.field("fromTokenId"), kPlim);
+        QCOMPARE(asked.field("toTokenId"), kUsdc);
+        QCOMPARE(asked.field("fromTokenSymbol"), "PLIM");
+        QCOMPARE(asked.field("toTokenSymbol"), "USDC");
+        screen->fromEdited("20");
+        screen->toEdited("3");
+        screen->choosePercentage(50);
+        QCOMPARE(m_platform.requestCount(route), 1);
+        // The summary follows the To estimate with no quote in the reply.
+        QVERIFY(screen->summaryVisible());
+        QCOMPARE(screen->toText(), "25.0");
+        QCOMPARE(screen->minReceiveText(), "23.7500 USDC");
+        QCOMPARE(screen->feeTitle(), "Fees (0.3%)");
+        QVERIFY(screen->check().isEmpty());
+        // A pick of the same token asks again.
+        screen->selectTo(kUsdc);
+        QVERIFY(screen->swapPath().isEmpty());
+        QTRY_COMPARE(m_platform.requestCount(route), 2);
+        QTRY_COMPARE(screen->swapPath(), (QStringList{kPlim, kUsdc}));
+    }
+
     void aStaleRouteReplyIsDropped()
     {
         serveSwap();
         auto screen = swapScreen("1");
-        auto *timer = new ManualTimer;
-        screen->setRouteTimer(std::unique_ptr<RestartableTimer>(timer));
         const QString route = path(TradePlimEndpoints::determineSaucerSwapSwapPath());
         const int before = m_platform.requestCount(route);
-        m_platform.on("POST", route, [&](const RecordedRequest &r) {
-            const bool old = r.field("fromTokenAmount") == QLatin1String("10.0") || r.field("fromTokenAmount") == QLatin1String("10");
-            ScriptedReply reply = ScriptedReply::json(QJsonObject{{"success", true}, {"swap_version", "v2"},
-                                                                  {"swap_path", kPlim + "," + kUsdc},
-                                                                  {"to_token_amount", old ? "39" : "79"}});
-            if (old)
+        int asked = 0;
+        m_platform.on("POST", route, [&](const RecordedRequest &) {
+            const bool first = asked++ == 0;
+            ScriptedReply reply = ScriptedReply::json(QJsonObject{{"success", true}, {"swap_version", first ? "v1" : "v3"},
+                                                                  {"swap_path", kPlim + "," + kUsdc}});
+            if (first)
                 reply.held();
             return reply;
         });
-        screen->fromEdited("10");
-        timer->fire();
+        screen->selectTo(kUsdc);
         QVERIFY(m_platform.waitForHeld(1));
-        screen->fromEdited("20");
-        timer->fire();
-        QTRY_COMPARE(screen->quotedAmount().value_or(Money()).toPlainText(), "79.0");
+        screen->selectFrom(kPlim);
+        QTRY_COMPARE(screen->swapVersion(), "v3");
         m_platform.releaseHeld();
         QTRY_COMPARE(screen->staleRoutesDropped(), 1);
-        QCOMPARE(screen->quotedAmount()->toPlainText(), "79.0");
+        QCOMPARE(screen->swapVersion(), "v3");
+        QCOMPARE(screen->swapPath(), (QStringList{kPlim, kUsdc}));
         QCOMPARE(m_platform.requestCount(route), before + 2);
     }
 
@@ -342,24 +355,70 @@ private Q_SLOTS:
         QCOMPARE(screen.check(), message);
     }
 
-    void swapSendsTheMinimumOnceAndNeverRetries()
+    void swapSendsTheMinimumAtOnce()
     {
-        serveSwap("38.88");
+        serveSwap();
+        auto screen = swapScreen("1");
+        // A To amount of 100 at 5% slippage: 95 at least.
+        screen->toEdited("100");
+        QCOMPARE(screen->fromText(), "25.0");
+        QCOMPARE(screen->minReceiveText(), "95.0000 USDC");
+        screen->setSlippage(12.54);
+        QCOMPARE(screen->slippageText(), "12.5%");
+        QCOMPARE(screen->minReceiveText(), "87.5000 USDC");
+        screen->setSlippage(5);
+        // 20 USDC asks for 5 PLIM, within the balance.
+        screen->toEdited("20");
+        QCOMPARE(screen->minReceiveText(), "19.0000 USDC");
+        const QString swap = path(TradePlimEndpoints::swapTokens());
+        m_platform.on("POST", swap, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Swapped."}}));
+        m_toasts.clear();
+        // "Swap" sends at once: no sheet in between.
+        screen->submit();
+        QTRY_COMPARE(m_platform.requestCount(swap), 1);
+        const RecordedRequest sent = m_platform.lastRequest(swap);
+        QStringList names = sent.fieldNames();
+        names.removeAll(QStringLiteral("is_mobile_app"));
+        QCOMPARE(names, (QStringList{"fromTokenId", "toTokenId", "fromTokenSymbol", "toTokenSymbol", "fromTokenAmount",
+                                     "toTokenAmount", "swapName", "swapVersion"}));
+        QCOMPARE(sent.field("fromTokenAmount"), "5.0");
+        QCOMPARE(sent.field("toTokenAmount"), "19.0");
+        QCOMPARE(sent.field("swapName"), "saucerswap");
+        QCOMPARE(sent.field("swapVersion"), "v2");
+        QTRY_VERIFY(!screen->swapping());
+        QCOMPARE(m_toasts.last().message, "Swapped.");
+        // Cleared for the next swap; the pair and its route stay.
+        QCOMPARE(screen->fromText(), QString());
+        QCOMPARE(screen->toText(), QString());
+        QVERIFY(!screen->summaryVisible());
+        QCOMPARE(screen->slippageText(), "5%");
+        QCOMPARE(screen->fromChoice().id, kPlim);
+        QCOMPARE(screen->toChoice().id, kUsdc);
+        QCOMPARE(screen->swapPath(), (QStringList{kPlim, kUsdc}));
+        QCOMPARE(m_platform.requestCount(swap), 1);
+        // A small estimate keeps a minimum above zero.
+        screen->toEdited("0.000001");
+        QCOMPARE(screen->minimumToReceive()->toPlainText(), "0.00000095");
+    }
+
+    void swapSendsOnceAndNeverRetries()
+    {
+        serveSwap();
         auto screen = swapScreen("10");
         screen->setSlippage(5.04); // one decimal: 5.0%
         QCOMPARE(screen->slippageText(), "5%");
-        QCOMPARE(screen->minimumToReceive()->toPlainText(), "36.936");
+        QCOMPARE(screen->minReceiveText(), "38.0000 USDC");
         const QString swap = path(TradePlimEndpoints::swapTokens());
         m_platform.on("POST", swap, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Swapped."}}).held());
         SwapTokensScreenModel::setReplyTimeoutMs(2000);
         m_toasts.clear();
-        screen->performSwap();
+        screen->submit();
         QTRY_VERIFY(screen->resultUnknown());
         QVERIFY(!screen->swapping());
         QCOMPARE(m_toasts.last().message, SwapTokensScreenModel::unknownResultText());
         const RecordedRequest sent = m_platform.lastRequest(swap);
         QCOMPARE(sent.field("fromTokenAmount"), "10.0");
-        QCOMPARE(sent.field("toTokenAmount"), "36.936");
+        QCOMPARE(sent.field("toTokenAmount"), "38.0");
         QCOMPARE(sent.field("swapVersion"), "v2");
         m_platform.releaseHeld();
         QTRY_COMPARE(m_platform.heldCount(), 0);

@@ -1,9 +1,9 @@
 // The drop pages' state against the local platform: money in integer units
-// (a table), the load order, the selection kept across a refresh, refreshes
+// (a table), the load order, the first tier opened by every load, refreshes
 // asked while a load runs made once after it, the private password (a wrong one never
 // replaces one that works; a right one is kept in the credential store and
-// unblurs), replies that say "success" false, the purchase never sent again
-// after the top-up sheet, the three claims, the identity gate, the
+// unblurs), replies that say "success" false, the purchase sent once more
+// after the top-up sheet and never a third time, the three claims, the identity gate, the
 // countdown, and header checks that carry no token.
 
 #include "support/test_registry.h"
@@ -243,22 +243,16 @@ private slots:
         QCOMPARE(m_platform.requestCount(DropRoutes::kAccessStatus), 0);
     }
 
-    void theChosenTierStaysSelectedAcrossARefresh()
+    void everyLoadOpensTheFirstTierAgain()
     {
         auto model = openLoaded(QStringLiteral("harbor-nights"));
+        QCOMPARE(model->selectedIndex(), 0);
         model->selectNFTTab(2);
         QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Backstage"));
         const int before = m_platform.requestCount(DropRoutes::kDropNfts);
         model->refreshDrop();
         QTRY_VERIFY(m_platform.requestCount(DropRoutes::kDropNfts) == before + 1 && !model->loadInFlight());
-        QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Backstage"));
-        QCOMPARE(model->selectedIndex(), 2);
-        // A list without that tier falls back to the first.
-        QJsonArray tiers = m_drops.state().value("drop_tiers").toArray();
-        tiers.removeAt(2);
-        m_drops.state().insert("drop_tiers", tiers);
-        model->refreshDrop();
-        QTRY_VERIFY(model->tiers().size() == 2 && !model->loadInFlight());
+        QCOMPARE(model->selectedIndex(), 0);
         QCOMPARE(model->selectedNFT().tierName, QStringLiteral("Gold"));
     }
 
@@ -320,6 +314,18 @@ private slots:
 
     void aDropStillMintingRefreshesUntilItIsMinted()
     {
+        // A second tier for the minting drop.
+        QJsonArray tiers = m_drops.state().value("drop_tiers").toArray();
+        for (const QJsonValue &value : QJsonArray(tiers)) {
+            QJsonObject second = value.toObject();
+            if (second.value("drop_id").toInteger() != 9003)
+                continue;
+            second.insert("id", second.value("id").toInteger() + 1000);
+            second.insert("tier_name", "Second");
+            tiers.append(second);
+            break;
+        }
+        m_drops.state().insert("drop_tiers", tiers);
         UiTiming::setScale(0.01);
         auto model = openDrop(QStringLiteral("tide-demos"));
         QTRY_VERIFY(model->hasDrop());
@@ -330,6 +336,13 @@ private slots:
         QObject::connect(model.get(), &ViewDropScreenModel::dropChanged, &header, [&] { header.setDrop(model->drop()); });
         header.init(nullptr);
         QVERIFY(header.refreshTimerActive());
+        // A tick of the minting refresh opens the first tier again.
+        QTRY_VERIFY(model->tiers().size() == 2);
+        model->selectNFTTab(1);
+        QCOMPARE(model->selectedIndex(), 1);
+        const int reads = m_platform.requestCount(DropRoutes::kDropNfts);
+        QTRY_VERIFY(m_platform.requestCount(DropRoutes::kDropNfts) > reads && !model->loadInFlight());
+        QTRY_COMPARE(model->selectedIndex(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(model->mintProcessed(), 10000);
         QTRY_VERIFY(!header.refreshTimerActive());
         // Minted: the tier now has its token and is no longer blurred.
@@ -528,8 +541,15 @@ private slots:
         QCOMPARE(m_drops.wallets().value("nova-lumen").toObject().value("plim_balance").toInteger(), qint64(123825000000));
     }
 
-    void aShortBalanceOpensTheTopUpAndNothingIsResent()
+    void aShortBalanceOpensTheTopUpThenBuysOnceMore_data()
     {
+        QTest::addColumn<bool>("bought");
+        QTest::newRow("PLIM bought") << true;
+        QTest::newRow("closed without buying") << false;
+    }
+    void aShortBalanceOpensTheTopUpThenBuysOnceMore()
+    {
+        QFETCH(bool, bought);
         dropSignInAs(DropPlatform::kRay);
         auto model = openLoaded(QStringLiteral("harbor-nights"));
         BuyNFTDropupModel buy;
@@ -538,6 +558,7 @@ private slots:
         buy.init(nullptr);
         QPointer<DropupRoute> sheet = openSheet(BuyNFTDropupModel::widget({}, buy.nft(), true));
         const int balanceReads = m_platform.requestCount("/api/v1/wallet/plim-balance");
+        const int walletReads = m_platform.requestCount("/api/v1/wallet/wallet");
         QCoro::Task<bool> press = buy.buyNFT(sheet);
         QTRY_VERIFY(SheetPresenter::instance().top() && SheetPresenter::instance().top()->view() == "BuySellOptionsDropupWidget");
         const QVariantMap topUp = SheetPresenter::instance().top()->properties();
@@ -547,21 +568,34 @@ private slots:
         QVERIFY(buy.isBusy());
         // A second press while the first is out sends nothing.
         QVERIFY(!await(buy.buyNFT(sheet)));
-        // The user tops up (the balance grows) and closes the sheet.
-        QJsonObject wallets = m_drops.wallets();
-        QJsonObject ray = wallets.value("ray-lowe").toObject();
-        ray.insert("plim_balance", qint64(5000000000));
-        wallets.insert("ray-lowe", ray);
-        m_drops.wallets() = wallets;
+        QCOMPARE(m_platform.requestCount(DropRoutes::kBuy), 1);
+        if (bought) {
+            QJsonObject wallets = m_drops.wallets();
+            QJsonObject ray = wallets.value("ray-lowe").toObject();
+            ray.insert("plim_balance", qint64(5000000000));
+            wallets.insert("ray-lowe", ray);
+            m_drops.wallets() = wallets;
+        }
+        m_toasts->clear();
         SheetPresenter::instance().pop();
         QVERIFY(!QCoro::waitFor(std::move(press)));
-        QCOMPARE(m_platform.requestCount(DropRoutes::kBuy), 1);
+        // Sent once more at once, the balance and wallet read beside it.
+        QTRY_COMPARE(m_platform.requestCount(DropRoutes::kBuy), 2);
         QTRY_VERIFY(m_platform.requestCount("/api/v1/wallet/plim-balance") > balanceReads);
-        QTRY_COMPARE(WalletState::instance().plimBalance(), Money::plim(5000000000));
-        QVERIFY(!buy.isBusy());
-        QVERIFY(DropupActions::isOpen(sheet));
-        // The user's own press buys it.
-        QVERIFY(await(buy.buyNFT(sheet)));
+        QTRY_VERIFY(m_platform.requestCount("/api/v1/wallet/wallet") > walletReads);
+        // A press while the second attempt is out sends nothing either.
+        if (buy.isBusy())
+            QVERIFY(!await(buy.buyNFT(sheet)));
+        QTRY_VERIFY(!buy.isBusy());
+        if (bought) {
+            QVERIFY(!DropupActions::isOpen(sheet));
+            QCOMPARE(m_toasts->last().title, QStringLiteral("Success"));
+        } else {
+            // Still short: told, with no second top-up.
+            QVERIFY(DropupActions::isOpen(sheet));
+            QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+            QVERIFY(SheetPresenter::instance().top()->view() != QLatin1String("BuySellOptionsDropupWidget"));
+        }
         QCOMPARE(m_platform.requestCount(DropRoutes::kBuy), 2);
     }
 

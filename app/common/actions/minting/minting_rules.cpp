@@ -95,8 +95,6 @@ std::optional<Problem> checkTier(const Tier &tier, qsizetype index)
         return problem(title, "Creator royalties cannot be more than 100%");
     if (streaming && *streaming > 100)
         return problem(title, "Streaming royalties cannot be more than 100%");
-    if (streaming && *streaming > 0 && !tier.usRestricted)
-        return problem(title, "A tier with streaming royalties must be restricted to non-US citizens");
     if (tier.nftVisuals.isEmpty())
         return problem(title, "Please add some visuals");
     return std::nullopt;
@@ -245,15 +243,15 @@ SubmitOutcome readCreateDropReply(const QJsonValue &reply)
     const bool hasDropErrors = map.contains(QLatin1String("drop_errors"));
     const bool hasNftErrors = map.contains(QLatin1String("nft_errors"));
     if (ApiReply(reply).success() && !hasDropErrors && !hasNftErrors) {
-        const QJsonValue slug = map.value(QLatin1String("drop_slug"));
-        const QJsonValue keyword = map.value(QLatin1String("creator_profile_keyword"));
-        if (!slug.isString() || !keyword.isString() || slug.toString().isEmpty()) {
-            out.message = unknown;
-            return out;
-        }
+        // The drop is made whatever else the reply holds; the new drop's
+        // page is opened only when the reply names it.
+        const auto text = [&map](QLatin1String key) {
+            const QJsonValue value = map.value(key);
+            return value.isString() ? value.toString() : value.isDouble() ? ApiValue(value).toWireText() : QString();
+        };
         out.success = true;
-        out.dropSlug = slug.toString();
-        out.creatorProfileKeyword = keyword.toString();
+        out.dropSlug = text(QLatin1String("drop_slug"));
+        out.creatorProfileKeyword = text(QLatin1String("creator_profile_keyword"));
         return out;
     }
     if (map.contains(QLatin1String("message"))) {

@@ -342,9 +342,12 @@ QCoro::QmlTask PlaceBidDropupModel::placeBidTask()
     }(this);
 }
 
-QCoro::Task<bool> PlaceBidDropupModel::placeBid()
+QCoro::Task<bool> PlaceBidDropupModel::placeBid() { return sendBid(true); }
+
+QCoro::Task<bool> PlaceBidDropupModel::sendBid(bool fromButton)
 {
-    if (m_busy)
+    // One bid at a time: a press while the bid after a top-up is on its way sends nothing.
+    if (fromButton && (m_busy || m_sending))
         co_return false;
     if (m_amountText.trimmed().isEmpty()) {
         SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("Please enter bid amount"));
@@ -362,9 +365,14 @@ QCoro::Task<bool> PlaceBidDropupModel::placeBid()
     const bool inSheet = route != nullptr;
     auto shown = [&] { return self && !self->isDisposed() && (!inSheet || DropupActions::isOpen(route)); };
 
-    m_busy = true;
-    Q_EMIT busyChanged();
+    if (fromButton) {
+        m_busy = true;
+        Q_EMIT busyChanged();
+    }
+    m_sending = true;
     const ApiRawReply reply = co_await postBid(amount, m_auction.id);
+    if (self)
+        self->m_sending = false;
     if (!shown())
         co_return replyTaken(reply);
 
@@ -381,7 +389,7 @@ QCoro::Task<bool> PlaceBidDropupModel::placeBid()
 
     const QJsonObject body = (reply.error && reply.error->data.isObject() ? reply.error->data : reply.data).toObject();
     const QString message = failureMessage(reply);
-    if (body.value(QLatin1String("has_inadequate_plim")) == QJsonValue(true)) {
+    if (fromButton && body.value(QLatin1String("has_inadequate_plim")) == QJsonValue(true)) {
         const QJsonValue left = body.value(QLatin1String("balance_left"));
         const std::optional<qint64> leftUnits = left.isDouble() ? unitsFromPlim(left) : std::nullopt;
         const QString subtitle = leftUnits ? QStringLiteral("Please top up ") + plimText(*leftUnits, 4)
@@ -398,14 +406,24 @@ QCoro::Task<bool> PlaceBidDropupModel::placeBid()
         }
         if (!shown())
             co_return false;
-        // The user decides whether to bid again once the balance is read anew.
+        // Whatever the user did there, the balance is read anew and the bid
+        // goes once more at once, with the same amount; a second short
+        // balance is only told.
         GlobalAPIActions::getPLIMBalance();
         GlobalAPIActions::getUserWallet();
         Q_EMIT balanceRefreshStarted();
-    } else {
-        SnackBarHelper::showError(message);
+        m_busy = false;
+        Q_EMIT busyChanged();
+        [](QPointer<PlaceBidDropupModel> model) -> QCoro::Task<void> {
+            if (model)
+                co_await model->sendBid(false);
+        }(self);
+        co_return false;
     }
-    m_busy = false;
-    Q_EMIT busyChanged();
+    SnackBarHelper::showError(message);
+    if (fromButton) {
+        m_busy = false;
+        Q_EMIT busyChanged();
+    }
     co_return false;
 }

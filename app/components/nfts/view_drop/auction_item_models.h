@@ -235,5 +235,11 @@ protected:
 
 private:
     QString m_amountText;
+    // Sends the bid; from the button, a short balance opens the top-up and
+    // the bid is sent once more when it closes.
+    QCoro::Task<bool> sendBid(bool fromButton);
+
     bool m_busy = false;
+    // A bid request is on its way.
+    bool m_sending = false;
 };

@@ -215,9 +215,12 @@ QVariantMap BuyNFTDropupModel::analytics(const QString &description) const
     return event;
 }
 
-QCoro::Task<bool> BuyNFTDropupModel::buyNFT(QPointer<DropupRoute> sheet)
+QCoro::Task<bool> BuyNFTDropupModel::buyNFT(QPointer<DropupRoute> sheet) { return attemptBuy(sheet, true); }
+
+QCoro::Task<bool> BuyNFTDropupModel::attemptBuy(QPointer<DropupRoute> sheet, bool fromButton)
 {
-    if (m_busy)
+    // The busy flag spans a press's every attempt, the one after a top-up included.
+    if (fromButton && m_busy)
         co_return false;
     QPointer<BuyNFTDropupModel> self(this);
     setBusy(true);
@@ -242,7 +245,7 @@ QCoro::Task<bool> BuyNFTDropupModel::buyNFT(QPointer<DropupRoute> sheet)
     const bool shortBalance = body.value(QLatin1String("has_inadequate_plim")) == QJsonValue(true);
     if (!shortBalance && body.value(QLatin1String("logoutUser")) == QJsonValue(true))
         Utils::logoutUser();
-    if (shortBalance && DropupActions::isOpen(sheet)) {
+    if (shortBalance && fromButton && DropupActions::isOpen(sheet)) {
         const QJsonValue missing = body.value(QLatin1String("balance_left"));
         QVariantMap properties{{QStringLiteral("title"), QStringLiteral("Top up PLIM")},
                                {QStringLiteral("subtitle"), topUpSubtitle(missing)},
@@ -251,11 +254,17 @@ QCoro::Task<bool> BuyNFTDropupModel::buyNFT(QPointer<DropupRoute> sheet)
             properties.insert(QStringLiteral("defaultPLIMToBuy"), missing.toVariant());
         co_await DropupUtils::showDropup(DropupWidget::named(topUpView(), properties), sheet.data(),
                                          0.9 * purchaseWindowHeight());
-        // The purchase is not sent again by itself: the balance is read
-        // again and the user decides whether to press once more.
+        // However it closed, the balance is read anew and the purchase goes
+        // once more at once, with the top-up off: a second short balance is
+        // only told, and there is never a third attempt.
         if (self && !self->isDisposed() && DropupActions::isOpen(sheet)) {
-            co_await GlobalAPIActions::getPLIMBalance();
-            co_await GlobalAPIActions::getUserWallet();
+            GlobalAPIActions::getPLIMBalance();
+            GlobalAPIActions::getUserWallet();
+            [](QPointer<BuyNFTDropupModel> model, QPointer<DropupRoute> route) -> QCoro::Task<void> {
+                if (model)
+                    co_await model->attemptBuy(route, false);
+            }(self, sheet);
+            co_return false;
         }
     } else if (DropupActions::isOpen(sheet)) {
         SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"), outcome.message,

@@ -128,6 +128,9 @@ protected:
     void initState(QObject *) override;
 
 private:
+    // One attempt; from the button, a short balance opens the top-up and
+    // the purchase is sent once more when it closes.
+    QCoro::Task<bool> attemptBuy(QPointer<DropupRoute> sheet, bool fromButton);
     void setBusy(bool busy);
     QVariantMap analytics(const QString &description) const;
 

@@ -12,7 +12,6 @@
 #include "ff/nav/navigation_shell_pages.h"
 
 #include <QJsonDocument>
-#include <QSet>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -97,8 +96,7 @@ QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
     fields.set(QStringLiteral("account_id"),
                ApiValue(WalletState::instance().wallet().hederaAccountId));
     fields.set(QStringLiteral("start_timestamp"), ApiValue(cursor.timestamp));
-    // The rows held at the cursor come again first; ask for a full page more.
-    fields.set(QStringLiteral("count"), ApiValue(kPageSize + cursor.held));
+    fields.set(QStringLiteral("count"), ApiValue(kPageSize));
     const ApiReply reply(co_await APIService::postRequest(WalletEndpoints::getWalletTransactions(), true, std::move(fields)));
     if (!self)
         co_return;
@@ -117,27 +115,13 @@ QCoro::Task<void> WalletSideSheetModel::getWalletTransactions()
     QStringList ids;
     for (const QJsonValue &value : items)
         ids << WalletTransaction::identityOf(value.toObject());
-    // The next cursor: the last row now held, and how many held rows share
-    // its timestamp. A page of rows held already leaves it where it was, which
-    // ends the paging.
-    QJsonArray held = page->first ? QJsonArray() : m_transactions;
-    QSet<QString> heldIds;
-    for (const QJsonValue &value : std::as_const(held))
-        heldIds.insert(WalletTransaction::identityOf(value.toObject()));
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (!heldIds.contains(ids.at(i))) {
-            heldIds.insert(ids.at(i));
-            held.append(items.at(i));
-        }
-    WalletHistoryCursor next = page->first ? WalletHistoryCursor() : cursor;
-    if (!held.isEmpty()) {
-        next.timestamp = WalletTransaction::fromJson(held.last().toObject()).timestamp;
-        next.held = 0;
-        for (const QJsonValue &value : std::as_const(held))
-            if (WalletTransaction::fromJson(value.toObject()).timestamp == next.timestamp)
-                ++next.held;
-    }
-    const QString nextCursor = items.isEmpty() ? page->cursor : next.text();
+    // The next page starts at the timestamp of this page's last row. The
+    // platform starts a page at its timestamp, so rows sharing it come again
+    // and are dropped as seen; a page that does not move the cursor ends the
+    // paging, as asking again would bring the same rows.
+    const QString nextCursor = items.isEmpty()
+        ? page->cursor
+        : WalletHistoryCursor{WalletTransaction::fromJson(items.last().toObject()).timestamp, 0}.text();
     const std::optional<Pager::Applied> applied = m_pager.accept(*page, ids, false, nextCursor);
     if (!applied)
         co_return;

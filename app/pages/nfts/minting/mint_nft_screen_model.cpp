@@ -615,7 +615,8 @@ QCoro::Task<void> MintNFTScreenModel::send()
                     self->m_quoted.clear();
                     self->setDraft(nullptr);
                 }
-                NavRequest::drop(result.outcome.dropSlug, result.outcome.creatorProfileKeyword).push();
+                if (!result.outcome.dropSlug.isEmpty())
+                    NavRequest::drop(result.outcome.dropSlug, result.outcome.creatorProfileKeyword).push();
                 break;
             }
             case DropSubmitter::Status::Failed:

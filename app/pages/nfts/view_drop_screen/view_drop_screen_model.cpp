@@ -159,20 +159,15 @@ QCoro::Task<void> ViewDropScreenModel::getDropNFTs(Drop drop, bool showLoader)
     if (!self || self->isDisposed())
         co_return;
     if (reply.success()) {
-        const QString previousId = self->m_selectedTier ? self->m_selectedTier->id : QString();
         self->m_tiers.clear();
         for (const QJsonValue &value : reply.value(QLatin1String("nfts")).toArray())
             self->m_tiers.append(Tier::fromJson(value.toObject()));
         self->m_hasNfts = true;
         Q_EMIT self->nftsChanged();
-        // The tier the user had open stays open when the list still has it.
-        int next = self->m_tiers.isEmpty() ? -1 : 0;
-        for (qsizetype i = 0; i < self->m_tiers.size(); ++i) {
-            if (!previousId.isEmpty() && self->m_tiers.at(i).id == previousId)
-                next = int(i);
-        }
-        if (next >= 0)
-            self->select(next);
+        // Every load, a refresh included, opens the first tier again; an
+        // empty list leaves no tier open.
+        if (!self->m_tiers.isEmpty())
+            self->select(0);
         else if (self->m_selectedTier) {
             self->m_selectedTier.reset();
             Q_EMIT self->selectionChanged();

@@ -160,6 +160,20 @@ private Q_SLOTS:
         QCOMPARE(stored(DropDraftStore::passwordKey(m_box)), std::nullopt);
     }
 
+    // A success that names no drop page is a success: the draft goes, so it
+    // is never paid for twice.
+    void aSuccessWithoutASlugStillEndsTheDraft()
+    {
+        m_platform.on("POST", kCreate, ScriptedReply::json(QJsonObject{{"success", true}}));
+        DropSubmitter submitter;
+        const DropSubmitter::Result r = await(submitter.submit(kProfile, m_box));
+        QCOMPARE(r.status, DropSubmitter::Status::Sent);
+        QVERIFY(r.outcome.dropSlug.isEmpty());
+        QCOMPARE(m_platform.requestCount(kCreate), 1);
+        QVERIFY(await(DropDraftStore::draftNames(kProfile)).isEmpty());
+        QVERIFY(!await(DropDraftStore::load(kProfile, m_box)));
+    }
+
 private:
     FakePlatform m_platform;
     QString m_box;

@@ -124,7 +124,9 @@ private Q_SLOTS:
         QTest::newRow("streaming royalty without the restriction") << Edit([=](Drop &d) {
             tier(d).nftRoyalties->streamingRoyalties = 5;
             tier(d).usRestricted = false;
-        }) << "Tier 1" << "A tier with streaming royalties must be restricted to non-US citizens";
+        }) << QString() << QString();
+        QTest::newRow("streaming royalty above 100") << Edit([=](Drop &d) { tier(d).nftRoyalties->streamingRoyalties = 100.01; })
+                                                     << "Tier 1" << "Streaming royalties cannot be more than 100%";
         QTest::newRow("streaming royalty with the restriction") << Edit([=](Drop &d) {
             tier(d).nftRoyalties->streamingRoyalties = 5;
             tier(d).usRestricted = true;
@@ -241,27 +243,32 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("message");
-        QTest::newRow("success") << QByteArray("{\"success\":true,\"drop_slug\":\"night\",\"creator_profile_keyword\":\"nova\"}") << true << QString();
-        QTest::newRow("success with drop errors") << QByteArray("{\"success\":true,\"drop_errors\":\"Name taken\"}") << false << "Name taken";
-        QTest::newRow("message first") << QByteArray("{\"success\":false,\"message\":\"No\",\"drop_errors\":\"x\"}") << false << "No";
+        QTest::addColumn<QString>("slug");
+        QTest::newRow("success") << QByteArray("{\"success\":true,\"drop_slug\":\"night\",\"creator_profile_keyword\":\"nova\"}") << true << QString() << "night";
+        QTest::newRow("success with drop errors") << QByteArray("{\"success\":true,\"drop_errors\":\"Name taken\"}") << false << "Name taken" << QString();
+        QTest::newRow("message first") << QByteArray("{\"success\":false,\"message\":\"No\",\"drop_errors\":\"x\"}") << false << "No" << QString();
         QTest::newRow("both errors") << QByteArray("{\"success\":false,\"drop_errors\":\"Bad dates\",\"nft_errors\":[{\"nft_name\":[\"Required\"]}]}")
-                                     << false << "Bad dates\n[{\"nft_name\":[\"Required\"]}]";
-        QTest::newRow("empty drop errors") << QByteArray("{\"success\":false,\"drop_errors\":\"\",\"nft_errors\":\"Bad tier\"}") << false << "Bad tier";
+                                     << false << "Bad dates\n[{\"nft_name\":[\"Required\"]}]" << QString();
+        QTest::newRow("empty drop errors") << QByteArray("{\"success\":false,\"drop_errors\":\"\",\"nft_errors\":\"Bad tier\"}") << false << "Bad tier" << QString();
         QTest::newRow("drop errors not a text") << QByteArray("{\"success\":false,\"drop_errors\":{\"a\":1}}") << false
-                                                << "An error occurred. Please try again later";
-        QTest::newRow("success without a slug") << QByteArray("{\"success\":true}") << false << "An error occurred. Please try again later";
+                                                << "An error occurred. Please try again later" << QString();
+        // Made all the same: nothing names the new drop's page.
+        QTest::newRow("success without a slug") << QByteArray("{\"success\":true}") << true << QString() << "";
+        QTest::newRow("success with only a message") << QByteArray("{\"success\":true,\"message\":\"Queued\"}") << true << QString() << "";
+        QTest::newRow("success with a slug of another type") << QByteArray("{\"success\":true,\"drop_slug\":null}") << true << QString() << "";
     }
     void readsTheReply()
     {
         QFETCH(QByteArray, reply);
         QFETCH(bool, success);
         QFETCH(QString, message);
+        QFETCH(QString, slug);
         const SubmitOutcome out = readCreateDropReply(QJsonDocument::fromJson(reply).object());
         QCOMPARE(out.success, success);
         QCOMPARE(out.message, message);
         if (success) {
-            QCOMPARE(out.dropSlug, QStringLiteral("night"));
-            QCOMPARE(out.creatorProfileKeyword, QStringLiteral("nova"));
+            QCOMPARE(out.dropSlug, slug);
+            QCOMPARE(out.creatorProfileKeyword, slug.isEmpty() ? QString() : QStringLiteral("nova"));
         }
     }
 

@@ -14,7 +14,6 @@
 #include "common/utils/utils_preferences.h"
 #include "components/nfts/view_drop/collectible_market.h"
 #include "components/nfts/view_drop/tier_widgets/resale_fees.h"
-#include "components/nfts/view_drop/tier_widgets/resale_requests.h"
 #include "components/shared/dropups/dropup_actions.h"
 #include "ff/nav/app_router.h"
 
@@ -220,24 +219,30 @@ QStringList ResellNFTDropupModel::serialTokens() const
 
 QList<ResaleFeeRow> ResellNFTDropupModel::feeRows() const
 {
-    const ResaleFees::Fee fee = m_feeHbar ? ResaleFees::convert(*m_feeHbar, WalletState::instance().hbarPrice(),
-                                                                WalletState::instance().plimPrice())
-                                          : ResaleFees::Fee{};
     const QString label = m_saleType == kAuction ? QStringLiteral("Auction") : QStringLiteral("Fixed price");
     QList<ResaleFeeRow> rows;
     const QStringList tokens = serialTokens();
-    for (qsizetype i = 0; i < tokens.size(); ++i)
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const ResaleFees::Fee fee = rowFee(int(i));
         rows.append({int(i), tokens.at(i), m_tier.title, label, ResaleFees::text(fee.plim), ResaleFees::text(fee.usd)});
+    }
     return rows;
 }
 
 std::optional<Money> ResellNFTDropupModel::totalUsd() const
 {
-    if (!m_feeHbar)
-        return Money(0, ResaleFees::kUsdDecimals);
-    const ResaleFees::Fee one =
-        ResaleFees::convert(*m_feeHbar, WalletState::instance().hbarPrice(), WalletState::instance().plimPrice());
-    return ResaleFees::times(one, serialTokens().size()).usd;
+    // The rows' dollars added up; a row with no fee yet counts 0.
+    Money total(0, ResaleFees::kUsdDecimals);
+    for (qsizetype i = 0; i < serialTokens().size(); ++i) {
+        if (!feeHbarOf(int(i)))
+            continue;
+        const std::optional<Money> usd = rowFee(int(i)).usd;
+        const std::optional<Money> sum = usd ? total.plus(*usd) : std::nullopt;
+        if (!sum)
+            return std::nullopt;
+        total = *sum;
+    }
+    return total;
 }
 
 std::optional<Money> ResellNFTDropupModel::totalPlim() const
@@ -366,8 +371,11 @@ QCoro::Task<void> ResellNFTDropupModel::loadList(QString url, QString key, std::
     const std::optional<QString> password = co_await Utils::getDropPrivateAccessPassword(dropId());
     if (!self || self->isDisposed())
         co_return;
-    const ApiMap query{{QStringLiteral("token_id"), ApiValue(m_tier.tokenId)}};
-    const ApiReply reply = co_await ResaleRequests::getWithAccessPassword(url, query, password);
+    // The drop's saved password travels in the query, as the drop page sends
+    // it; with none saved the parameter goes without a value.
+    const ApiMap query{{QStringLiteral("token_id"), ApiValue(m_tier.tokenId)},
+                       {QStringLiteral("access_password"), ApiValue(password.value_or(QString()))}};
+    const ApiReply reply(co_await APIService::getRequest(url, true, query));
     if (!self || self->isDisposed())
         co_return;
     if (reply.success())
@@ -378,22 +386,44 @@ QCoro::Task<void> ResellNFTDropupModel::loadList(QString url, QString key, std::
     Q_EMIT mediaChanged();
 }
 
-QCoro::Task<void> ResellNFTDropupModel::fetchFee()
+void ResellNFTDropupModel::fetchFee()
+{
+    // Every serial's row asks for its own fee, one copy each.
+    const quint64 generation = ++m_feeGeneration;
+    const qsizetype rows = serialTokens().size();
+    m_feeHbar.resize(rows);
+    m_pendingFees = int(rows);
+    Q_EMIT feesChanged();
+    for (qsizetype i = 0; i < rows; ++i)
+        fetchRowFee(int(i), generation);
+}
+
+QCoro::Task<void> ResellNFTDropupModel::fetchRowFee(int index, quint64 generation)
 {
     QPointer<ResellNFTDropupModel> self(this);
-    const quint64 generation = ++m_feeGeneration;
-    m_loadingFee = true;
-    Q_EMIT feesChanged();
     const ApiMap query{{QStringLiteral("nft_type"), m_saleType}, {QStringLiteral("supply"), 1}};
-    const QJsonValue raw = co_await APIService::getRequest(NFTEndpoints::getNFTFees(), true, query);
-    const ApiReply reply(raw);
+    const ApiReply reply(co_await APIService::getRequest(NFTEndpoints::getNFTFees(), true, query));
     // A reply for an earlier sale type, or one after the sheet closed, is dropped.
     if (!self || self->isDisposed() || self->m_feeGeneration != generation)
         co_return;
-    m_loadingFee = false;
-    if (const std::optional<Money> cost = ResaleFees::hbarCost(reply.value(QLatin1String("hbar_nft_cost"))))
-        m_feeHbar = cost;
+    --m_pendingFees;
+    // A failed read keeps the row's earlier fee.
+    const std::optional<Money> cost = ResaleFees::hbarCost(reply.value(QLatin1String("hbar_nft_cost")));
+    if (cost && index < m_feeHbar.size())
+        m_feeHbar[index] = cost;
     Q_EMIT feesChanged();
+}
+
+std::optional<Money> ResellNFTDropupModel::feeHbarOf(int index) const
+{
+    return index >= 0 && index < m_feeHbar.size() ? m_feeHbar.at(index) : std::nullopt;
+}
+
+ResaleFees::Fee ResellNFTDropupModel::rowFee(int index) const
+{
+    const std::optional<Money> hbar = feeHbarOf(index);
+    return hbar ? ResaleFees::convert(*hbar, WalletState::instance().hbarPrice(), WalletState::instance().plimPrice())
+                : ResaleFees::Fee{};
 }
 
 QCoro::QmlTask ResellNFTDropupModel::submit(QObject *content)

@@ -1,14 +1,16 @@
 #pragma once
 // The resell sheet: one serial or every serial the user holds, at auction or
 // a fixed price, between a chosen start and end. It loads the collectible's
-// visuals, songs and perks, asks the platform once for the listing fee of one
-// copy at the chosen sale type (the fee of n serials is n times it), shows a
-// fee row per serial, the total against the PLIM balance, and sends the
+// visuals, songs and perks (a private drop's saved password in the query),
+// asks the platform for the listing fee of one copy per serial at the chosen
+// sale type, shows a fee row per serial, the total of the rows against the
+// PLIM balance, and sends the
 // listing. A fee reply for an earlier sale type is dropped; nothing that
 // arrives after the sheet closed changes it or shows a toast.
 
 #include "common/utils/money.h"
 #include "common/models/drop_values.h"
+#include "components/nfts/view_drop/tier_widgets/resale_fees.h"
 #include "components/nfts/view_drop/collectible_songs_model.h"
 #include "ff/ff_model.h"
 
@@ -158,9 +160,9 @@ public:
     // The serials the sheet lists: the one serial, or those the user holds.
     QStringList serialTokens() const;
     QList<ResaleFeeRow> feeRows() const;
-    bool isLoadingFee() const { return m_loadingFee; }
-    // The fee of one copy at the current sale type; none until it came.
-    std::optional<Money> feeHbarPerCopy() const { return m_feeHbar; }
+    bool isLoadingFee() const { return m_pendingFees > 0; }
+    // The fee of the row of serial `index` at the current sale type; none until it came.
+    std::optional<Money> feeHbarOf(int index) const;
     std::optional<Money> totalUsd() const;
     std::optional<Money> totalPlim() const;
     QString totalPlimText() const;
@@ -177,7 +179,8 @@ public:
     Q_INVOKABLE QCoro::QmlTask submit(QObject *content);
     QCoro::Task<bool> submitTask(QPointer<DropupRoute> sheet);
 
-    QCoro::Task<void> fetchFee();
+    // Asks again for every row's fee.
+    void fetchFee();
 
 Q_SIGNALS:
     void inputsChanged();
@@ -197,6 +200,8 @@ private:
     QCoro::Task<void> loadRateAndBalance();
     // One media list of the serial; `apply` reads the list out of the reply.
     QCoro::Task<void> loadList(QString url, QString key, std::function<void(const QJsonValue &)> apply, bool *loading);
+    QCoro::Task<void> fetchRowFee(int index, quint64 generation);
+    ResaleFees::Fee rowFee(int index) const;
     QString dropId() const;
     static QString dateText(const QDateTime &local);
 
@@ -215,8 +220,9 @@ private:
     bool m_loadingVisuals = false;
     bool m_loadingSongs = false;
     bool m_loadingUnlockables = false;
-    bool m_loadingFee = false;
-    std::optional<Money> m_feeHbar;
+    int m_pendingFees = 0;
+    // Each row's fee in HBAR, by serial index.
+    QList<std::optional<Money>> m_feeHbar;
     quint64 m_feeGeneration = 0;
     bool m_submitting = false;
 };
