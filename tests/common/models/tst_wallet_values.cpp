@@ -55,7 +55,7 @@ private Q_SLOTS:
         const WalletAsset a = WalletAsset::fromJson(asset("FUNGIBLE_COMMON", "T", "0.0.9", balance, decimals));
         QCOMPARE(a.balance.has_value(), known);
         if (known) {
-            QTEST(a.balance->units(), "units");
+            QTEST(*a.balance->units64(), "units");
             QTEST(a.balance->toFixed(a.decimals, true), "shown");
         }
     }
@@ -115,7 +115,7 @@ private Q_SLOTS:
         const std::optional<Money> amount = WalletValues::parseTypedAmount(text, decimals);
         QCOMPARE(amount.has_value(), units >= 0);
         if (amount) {
-            QCOMPARE(amount->units(), units);
+            QCOMPARE(*amount->units64(), units);
             QCOMPARE(amount->decimals(), decimals);
         }
     }
@@ -167,7 +167,7 @@ private Q_SLOTS:
         const QList<WalletAsset> options = record.sendable();
         QCOMPARE(options.size(), 3);
         QVERIFY(options.at(1).isCollectible());
-        QCOMPARE(options.at(1).balance->units(), 2);
+        QCOMPARE(options.at(1).balance->units(), Int128(2));
         QCOMPARE(record.plimAsset()->optionText(), QString::fromUtf8("PLIM (Ondrix) · 0.0.731861"));
         QVERIFY(!WalletRecord::fromJson(QJsonValue::Null).valid);
         // An empty map is no wallet: nothing is asked for an account it lacks.

@@ -139,6 +139,13 @@ private Q_SLOTS:
         QTest::newRow("price missing is unknown") << "10" << 8 << QJsonValue() << QJsonValue(1) << 6 << "";
         QTest::newRow("price text that is no number") << "10" << 8 << QJsonValue("n/a") << QJsonValue(1) << 6 << "";
         QTest::newRow("divisor zero is unknown") << "10" << 8 << QJsonValue(1) << QJsonValue("0.0") << 6 << "";
+        QTest::newRow("18 to 8 places") << "10" << 18 << QJsonValue(2.0) << QJsonValue(0.5) << 8 << "40.0";
+        QTest::newRow("8 to 18 places") << "10" << 8 << QJsonValue(2.0) << QJsonValue(0.5) << 18 << "40.0";
+        QTest::newRow("a million at 18 places, a third") << "1000000" << 18 << QJsonValue(1) << QJsonValue(3) << 18
+                                                         << "333333.333333333333333333";
+        QTest::newRow("the largest at 18 places") << "170141183460469231731.687303715884105727" << 18 << QJsonValue(1)
+                                                  << QJsonValue(1) << 18 << "170141183460469231731.687303715884105727";
+        QTest::newRow("0 places to 18") << "7" << 0 << QJsonValue(1) << QJsonValue(4) << 18 << "1.75";
     }
     void conversionsStayInUnits()
     {
@@ -166,6 +173,10 @@ private Q_SLOTS:
         QTest::newRow("0 places") << "7" << 0 << 5 << "6.0";
         QTest::newRow("one unit left") << "0.00000001" << 8 << 5 << "0.0";
         QTest::newRow("largest slippage") << "1" << 8 << 500 << "0.5";
+        QTest::newRow("18 places") << "1000" << 18 << 50 << "950.0";
+        QTest::newRow("down at 18 places") << "0.000000000000000019" << 18 << 50 << "0.000000000000000018";
+        QTest::newRow("the largest at 18 places") << "170141183460469231731.687303715884105727" << 18 << 5
+                                                  << "169290477543166885573.028867197304685198";
     }
     void swapMinimumRoundsDown()
     {

@@ -142,6 +142,7 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     Q_PROPERTY(bool pegged READ pegged NOTIFY tierChanged)
     Q_PROPERTY(bool usdEntry READ usdEntry NOTIFY tierChanged)
     Q_PROPERTY(QString priceError READ priceError NOTIFY tierChanged)
+    Q_PROPERTY(QString minimumBidError READ minimumBidError NOTIFY tierChanged)
     Q_PROPERTY(QString auctionUsdText READ auctionUsdText NOTIFY tierChanged)
     Q_PROPERTY(QString fixedApproxText READ fixedApproxText NOTIFY tierChanged)
     Q_PROPERTY(QString minimumBidUsdText READ minimumBidUsdText NOTIFY tierChanged)
@@ -189,6 +190,7 @@ public:
     bool pegged() const;
     bool usdEntry() const { return m_usdEntry; }
     QString priceError() const { return m_priceError; }
+    QString minimumBidError() const { return m_minimumBidError; }
     QString auctionUsdText() const;
     QString fixedApproxText() const;
     QString minimumBidUsdText() const;
@@ -291,9 +293,11 @@ private:
     std::shared_ptr<drop_draft::Drop> m_drop;
     TierEditorTexts m_initial;
     QString m_supplyWarning;
+    bool m_saveFailed = false;
     bool m_usdEntry = false;
     QString m_priceText;
     QString m_priceError;
+    QString m_minimumBidError;
     bool m_saveQueued = false;
     QList<Song> m_onlineSongs;
     QList<SplitCandidate> m_splitResults;
