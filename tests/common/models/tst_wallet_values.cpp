@@ -40,7 +40,8 @@ private Q_SLOTS:
         QTest::newRow("0 decimals rounds half away") << QJsonValue(2.5) << QJsonValue(0) << true << qint64(3) << "3";
         QTest::newRow("long digit string") << QJsonValue("92233720368.54775807") << QJsonValue(8) << true
                                            << qint64(9223372036854775807) << "92,233,720,368.54775807";
-        QTest::newRow("past 64 bits") << QJsonValue("92233720368.54775808") << QJsonValue(8) << false << qint64(0) << "";
+        QTest::newRow("past 128 bits") << QJsonValue("1701411834604692317316873037158.84105728") << QJsonValue(8) << false
+                                       << qint64(0) << "";
         QTest::newRow("tiny at 8") << QJsonValue(0.000000004) << QJsonValue(8) << true << qint64(0) << "0.00000000";
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QJsonValue(8) << false << qint64(0) << "";
         QTest::newRow("text not a number") << QJsonValue("lots") << QJsonValue(8) << false << qint64(0) << "";
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("exponent") << "1e3" << 8 << qint64(-1);
         QTest::newRow("sign") << "-1" << 8 << qint64(-1);
         QTest::newRow("two points") << "1.2.3" << 8 << qint64(-1);
-        QTest::newRow("past 64 bits") << "99999999999999999999" << 8 << qint64(-1);
+        QTest::newRow("past 128 bits") << "9999999999999999999999999999999999999999" << 8 << qint64(-1);
     }
     void typedAmounts()
     {

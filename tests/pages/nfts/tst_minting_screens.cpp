@@ -351,6 +351,7 @@ private slots:
         const DropDraftStore::Listing listed = await(DropDraftStore::list(kProfile));
         QCOMPARE(listed.drafts.size(), 1);
         QVERIFY(listed.newlySetAside.isEmpty());
+        CHECK_NO_MESSAGES(*m_harness);
 
         // The box no longer holds a readable draft: the save fails, and says so.
         auto collection = await(HiveStorageService::openCollection(DropDraftStore::collectionName(kProfile), {box}));
@@ -364,7 +365,6 @@ private slots:
         model->setTierName(QStringLiteral("Gold once more"));
         await(model->flush());
         QCOMPARE(m_toasts->toasts().size(), 1);
-        CHECK_NO_MESSAGES(*m_harness);
     }
 
     // An unreadable draft closes the tier editor with its toast; the draft

@@ -142,7 +142,6 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     Q_PROPERTY(bool pegged READ pegged NOTIFY tierChanged)
     Q_PROPERTY(bool usdEntry READ usdEntry NOTIFY tierChanged)
     Q_PROPERTY(QString priceError READ priceError NOTIFY tierChanged)
-    Q_PROPERTY(QString minimumBidError READ minimumBidError NOTIFY tierChanged)
     Q_PROPERTY(QString auctionUsdText READ auctionUsdText NOTIFY tierChanged)
     Q_PROPERTY(QString fixedApproxText READ fixedApproxText NOTIFY tierChanged)
     Q_PROPERTY(QString minimumBidUsdText READ minimumBidUsdText NOTIFY tierChanged)
@@ -159,6 +158,7 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     // The accounts found.
     Q_PROPERTY(QList<SplitCandidate> splitSearchResults READ splitSearchResults NOTIFY splitSearchChanged)
     Q_PROPERTY(bool splitSearching READ splitSearching NOTIFY splitSearchChanged)
+    Q_PROPERTY(QString minimumBidError READ minimumBidError NOTIFY tierChanged)
 
 public:
     static inline const QString kDraftReadFailed = QStringLiteral("accessingSavedDropFailed");
