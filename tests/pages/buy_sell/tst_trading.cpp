@@ -289,6 +289,49 @@ private Q_SLOTS:
         QCOMPARE(hops.at(1).id, kUsdc);
     }
 
+    // A token at 18 places, a balance past 64 bits of units: its whole
+    // balance and shares of it, the other side's estimate, and the amount the
+    // route is asked for, as typed.
+    void swapTakesEighteenPlaces()
+    {
+        const QString weth = QStringLiteral("0.0.9018");
+        m_platform.on("GET", path(WalletEndpoints::getWallet()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"hedera_account_id", "0.0.4801"},
+                                                      {"assets", QJsonArray{asset("WETH", weth, "1000000.123456789012345678", 18),
+                                                                            asset("USDC", kUsdc, 3, 6)}}}));
+        m_platform.on("GET", path(TradePlimEndpoints::getSaucerSwapTokens()),
+                      ScriptedReply::json(QJsonObject{
+                          {"success", true},
+                          {"tokens", QJsonArray{QJsonObject{{"id", weth}, {"symbol", "WETH"}, {"decimals", 18}, {"priceUsd", 2.0}},
+                                                QJsonObject{{"id", kUsdc}, {"symbol", "USDC"}, {"decimals", 6}, {"priceUsd", 0.5}}}}}));
+        const QString route = path(TradePlimEndpoints::determineSaucerSwapSwapPath());
+        m_platform.on("POST", route,
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"swap_version", "v2"}, {"swap_path", weth + "," + kUsdc},
+                                                      {"percentage_swap_fee", 0.3}, {"to_token_amount", "3988000.0"}}));
+        SwapTokensScreenModel screen;
+        auto *timer = new ManualTimer;
+        screen.setRouteTimer(std::unique_ptr<RestartableTimer>(timer));
+        screen.setSelectedPlatform("saucerswap");
+        screen.init(nullptr);
+        QTRY_COMPARE(screen.walletTokens().size(), 2);
+        screen.selectFrom(weth);
+        screen.selectTo(kUsdc);
+        screen.fromEdited("1000000.123456789012345678");
+        QCOMPARE(screen.toText(), "4000000.493827");
+        timer->fire();
+        QTRY_VERIFY(!screen.loadingRoute());
+        QCOMPARE(m_platform.lastRequest(route).field("fromTokenAmount"), "1000000.123456789012345678");
+        screen.choosePercentage(100);
+        QCOMPARE(screen.fromText(), "1000000.123456789012345678");
+        screen.choosePercentage(25);
+        QCOMPARE(screen.fromText(), "250000.030864197253086419");
+        screen.toEdited("1");
+        QCOMPARE(screen.fromText(), "0.25");
+        screen.fromEdited("0.000000000000000001");
+        QCOMPARE(screen.toText(), "0.0");
+        screen.dispose();
+    }
+
     void aStaleRouteReplyIsDropped()
     {
         serveSwap();
