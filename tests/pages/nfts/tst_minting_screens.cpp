@@ -39,6 +39,7 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -351,6 +352,23 @@ private slots:
         const DropDraftStore::Listing listed = await(DropDraftStore::list(kProfile));
         QCOMPARE(listed.drafts.size(), 1);
         QVERIFY(listed.newlySetAside.isEmpty());
+
+        // A pegged price: the PLIM price is the unrounded quotient, the screen
+        // shows it to two places.
+        WalletState::instance().setPlimPrice(0.03);
+        model->selectSaleType(QString::fromLatin1(kFixedPrice));
+        QSignalSpy refilled(model, &AddNFTTierScreenModel::priceRefill);
+        model->setPegged(true);
+        QVERIFY(model->usdEntry());
+        QTRY_COMPARE(refilled.count(), 1);
+        settle();
+        model->setPriceText(QStringLiteral("10"));
+        QCOMPARE(model->fixedApproxText(), QString::fromUtf8("~Ᵽ 333.33"));
+        await(model->flush());
+        stored = await(DropDraftStore::load(kProfile, box));
+        QCOMPARE(stored->tiers.at(1)->saleType->priceInPLIM->toPlainText(), QStringLiteral("333.33333333333337"));
+        QCOMPARE(stored->tiers.at(1)->saleType->priceInUSD->toPlainText(), QStringLiteral("10.0"));
+        WalletState::instance().setPlimPrice(0.0125);
         CHECK_NO_MESSAGES(*m_harness);
 
         // The box no longer holds a readable draft: the save fails, and says so.
