@@ -88,10 +88,28 @@ qint64 nextOrder()
     return ++order;
 }
 
-ScriptedReply order(const FakePlatform &platform, const QString &provider, const RecordedRequest &request, bool sale)
+// The places an order's amount is read at: a currency's two for a fiat
+// amount, otherwise the token's own (the held asset's, else the exchange's).
+int orderDecimals(const DemoData &data, const QJsonObject &user, const RecordedRequest &request, bool sale)
+{
+    constexpr int kFiatDecimals = 2;
+    if (!sale && request.hasField("source_amount"))
+        return kFiatDecimals;
+    const QString token = sale ? request.field("tokenId") : request.field("crypto_currency");
+    const QJsonObject wallet = data.object("wallets").value(keywordOf(user)).toObject();
+    for (const QJsonValue &asset : wallet.value("assets").toArray()) {
+        if (asset.toObject().value("tokenId").toString() == token)
+            return asset.toObject().value("decimals").toInt(Money::kPlimDecimals);
+    }
+    const QJsonObject listed = exchangeToken(data, sale ? (token.isEmpty() ? request.field("source") : token) : token);
+    return listed.isEmpty() ? Money::kPlimDecimals : listed.value("decimals").toInt(Money::kPlimDecimals);
+}
+
+ScriptedReply order(const FakePlatform &platform, const DemoData &data, const QJsonObject &user, const QString &provider,
+                    const RecordedRequest &request, bool sale)
 {
     const QString amount = request.hasField("source_amount") ? request.field("source_amount") : request.field("target_amount");
-    const std::optional<Money> value = Money::parse(amount, Money::kMaxDecimals);
+    const std::optional<Money> value = Money::parse(amount, orderDecimals(data, user, request, sale));
     if (!value || !value->isPositive())
         return DemoReply::fail(QStringLiteral("Enter an amount above zero."));
     const qint64 id = nextOrder();
@@ -114,17 +132,17 @@ bool moveTokens(QJsonObject &wallet, const QJsonObject &token, const Money &amou
         const std::optional<Money> next = held ? (add ? held->plus(amount) : held->minus(amount)) : std::nullopt;
         if (!next || next->isNegative())
             return false;
-        asset.insert("balance", next->toPlainText().toDouble());
+        asset.insert("balance", DemoReply::tokens(*next));
         assets.replace(i, asset);
         wallet.insert("assets", assets);
         if (asset.value("isPlim").toBool())
-            wallet.insert("plim_balance", next->rescaled(Money::kPlimDecimals).value_or(Money::plim(0)).units());
+            wallet.insert("plim_balance", DemoReply::units(next->rescaled(Money::kPlimDecimals).value_or(Money::plim(0))));
         return true;
     }
     if (!add)
         return false;
     assets.append(QJsonObject{{"type", "FUNGIBLE_COMMON"}, {"assetName", token.value("name")}, {"tokenId", tokenId},
-                              {"symbol", token.value("symbol")}, {"balance", amount.toPlainText().toDouble()},
+                              {"symbol", token.value("symbol")}, {"balance", DemoReply::tokens(amount)},
                               {"decimals", token.value("decimals")}, {"isPlim", false},
                               {"tokenImage", QJsonValue::Null}, {"tokenUrl", "https://hashscan.io/mainnet/token/" + tokenId}});
     wallet.insert("assets", assets);
@@ -187,7 +205,7 @@ ScriptedReply swap(DemoData &data, const QJsonObject &user, const RecordedReques
                              {"timestamp", timestamp},
                              {"sender", account},
                              {"receiver", account},
-                             {"amount", amount->rescaled(Money::kPlimDecimals).value_or(Money::plim(0)).units()},
+                             {"amount", DemoReply::units(amount->rescaled(Money::kPlimDecimals).value_or(Money::plim(0)))},
                              {"isPlim", from.value("symbol").toString() == QLatin1String("PLIM")},
                              {"symbol", from.value("symbol")},
                              {"isNFT", false},
@@ -243,15 +261,15 @@ void registerTradingRoutes(FakePlatform &platform, DemoData &data)
     for (const char *provider : {"banxa", "c14", "indacoin"}) {
         const QString name = QString::fromLatin1(provider);
         platform.on("POST", QStringLiteral("/api/v1/trade-plim/buy-plim-with-") + name,
-                    withBearerUser(data, [&platform, name](const QJsonObject &, const RecordedRequest &r) {
-                        return order(platform, name, r, false);
+                    withBearerUser(data, [&platform, &data, name](const QJsonObject &user, const RecordedRequest &r) {
+                        return order(platform, data, user, name, r, false);
                     }));
     }
     for (const char *provider : {"banxa", "c14"}) {
         const QString name = QString::fromLatin1(provider);
         platform.on("POST", QStringLiteral("/api/v1/trade-plim/sell-token-with-") + name,
-                    withBearerUser(data, [&platform, name](const QJsonObject &, const RecordedRequest &r) {
-                        return order(platform, name, r, true);
+                    withBearerUser(data, [&platform, &data, name](const QJsonObject &user, const RecordedRequest &r) {
+                        return order(platform, data, user, name, r, true);
                     }));
     }
     platform.on("POST", "/api/v1/trade-plim/determine-saucerswap-swap-path",

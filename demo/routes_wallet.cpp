@@ -85,7 +85,7 @@ QString keywordOfAccount(const DemoData &data, const QString &accountId)
     return {};
 }
 
-QJsonObject transferRow(const QJsonObject &from, const QJsonObject &to, const QString &symbol, qint64 units, bool nft,
+QJsonObject transferRow(const QJsonObject &from, const QJsonObject &to, const QString &symbol, const QJsonValue &units, bool nft,
                         const QString &memo, qint64 sequence)
 {
     const QString timestamp = QStringLiteral("%1.%2").arg(QDateTime::currentSecsSinceEpoch()).arg(sequence, 9, 10, QLatin1Char('0'));
@@ -130,11 +130,11 @@ bool moveBalance(QJsonObject &wallet, const QString &tokenId, const QString &amo
         const std::optional<Money> next = add ? held->plus(*moved) : held->minus(*moved);
         if (!next || next->isNegative())
             return false;
-        asset.insert("balance", next->toPlainText().toDouble());
+        asset.insert("balance", DemoReply::tokens(*next));
         assets.replace(i, asset);
         wallet.insert("assets", assets);
         if (asset.value("isPlim").toBool())
-            wallet.insert("plim_balance", next->rescaled(Money::kPlimDecimals).value_or(Money::plim(0)).units());
+            wallet.insert("plim_balance", DemoReply::units(next->rescaled(Money::kPlimDecimals).value_or(Money::plim(0))));
         return true;
     }
     if (!add)
@@ -162,9 +162,13 @@ ScriptedReply sendToken(DemoData &data, const QJsonObject &user, const RecordedR
     const QString tokenId = request.field("token_id");
     const bool nft = request.hasField("serial_number");
     QString symbol;
-    for (const QJsonValue &asset : from.value("assets").toArray())
-        if (asset.toObject().value("tokenId").toString() == tokenId)
+    int decimals = Money::kPlimDecimals;
+    for (const QJsonValue &asset : from.value("assets").toArray()) {
+        if (asset.toObject().value("tokenId").toString() == tokenId) {
             symbol = asset.toObject().value("isPlim").toBool() ? QStringLiteral("PLIM") : asset.toObject().value("symbol").toString();
+            decimals = asset.toObject().value("decimals").toInt(Money::kPlimDecimals);
+        }
+    }
     if (symbol.isEmpty())
         return DemoReply::fail(QStringLiteral("This token is not in your wallet."));
     const QString memo = request.field("memo");
@@ -189,13 +193,15 @@ ScriptedReply sendToken(DemoData &data, const QJsonObject &user, const RecordedR
         prepend(to, row);
     } else {
         const QString amount = request.field("amount");
-        const std::optional<Money> value = Money::parse(amount, Money::kMaxDecimals);
+        // At the token's own places: a count of 10^-18 units of every token
+        // would not be the amount the wallet moves.
+        const std::optional<Money> value = Money::parse(amount, decimals);
         if (!value || !value->isPositive())
             return DemoReply::fail(QStringLiteral("Enter an amount above zero."));
         if (!moveBalance(from, tokenId, amount, false))
             return DemoReply::fail(QStringLiteral("Insufficient balance."));
         moveBalance(to, tokenId, amount, true);
-        const QJsonObject row = transferRow(from, to, symbol, Money::parse(amount, Money::kPlimDecimals).value_or(Money::plim(0)).units(),
+        const QJsonObject row = transferRow(from, to, symbol, DemoReply::units(value->rescaled(Money::kPlimDecimals).value_or(Money::plim(0))),
                                             false, memo, ++sequence);
         prepend(from, row);
         prepend(to, row);

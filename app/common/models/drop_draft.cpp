@@ -30,6 +30,12 @@ double amountToStored(const Money &amount)
     return amount.toDecimal().toDouble();
 }
 
+bool amountFitsDraft(const Money &amount)
+{
+    const std::optional<Money> below = Money(0, kAmountDecimals).minus(kStoredAmountLimit);
+    return amount.compare(kStoredAmountLimit) < 0 && amount.compare(*below) > 0;
+}
+
 namespace {
 
 template <typename T>
@@ -106,12 +112,16 @@ Money amountField(const RecordFields &fields, int index, const QString &record, 
 }
 
 std::optional<Money> optionalAmountField(const RecordFields &fields, int index, const QString &record,
-                                         const char *field)
+                                         const char *field, int decimals = kAmountDecimals)
 {
     const std::optional<double> stored = numberOrInteger(fields, index, true, record, field);
     if (!stored)
         return std::nullopt;
-    const std::optional<Money> amount = amountFromStored(*stored);
+    std::optional<Money> amount = amountFromStored(*stored, decimals);
+    // At the amounts' 8 places when they hold it all.
+    if (const std::optional<Money> fewer = amount ? amount->rescaled(kAmountDecimals) : std::nullopt;
+        fewer && fewer->compare(*amount) == 0)
+        amount = fewer;
     if (!amount)
         throw Error::type(QStringLiteral("%1.%2 holds no amount").arg(record, QLatin1String(field)));
     return amount;
@@ -169,7 +179,8 @@ protected:
         const RecordFields f = RecordFields::read(reader, name);
         auto r = std::make_shared<SaleType>();
         r->type = f.text(0);
-        r->priceInPLIM = optionalAmountField(f, 1, name, "priceInPLIM");
+        // A pegged price is a quotient kept unrounded (333.33333333333337).
+        r->priceInPLIM = optionalAmountField(f, 1, name, "priceInPLIM", Money::kMaxDecimals);
         r->isUSDPegged = f.boolean(2);
         r->priceInUSD = optionalAmountField(f, 3, name, "priceInUSD");
         r->minimumBidIncreaseAmount = f.optionalInteger(4);

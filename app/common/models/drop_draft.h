@@ -8,6 +8,7 @@
 // stored layout requires, and they are read back through their shortest
 // decimal text, so what was typed comes back unchanged.
 
+#include "common/services/object_db/binary_writer.h"
 #include "common/services/object_db/stored_object.h"
 #include "common/services/object_db/type_adapter.h"
 #include "common/utils/money.h"
@@ -187,5 +188,16 @@ std::shared_ptr<Drop> decode(QByteArrayView bytes, const objectdb::AdapterRegist
 // A stored binary64 as an amount at `decimals`, through its shortest text.
 std::optional<Money> amountFromStored(double value, int decimals = kAmountDecimals);
 double amountToStored(const Money &amount);
+
+// The largest integer (a supply, a bid increase) a draft stores exactly:
+// a box holds numbers as binary64.
+constexpr qint64 kMaxStoredInteger = objectdb::BinaryWriter::maxExactInteger;
+// The amounts a draft's fields take: below 2^26 whole tokens every amount
+// of 8 decimals reads back from its binary64 as the very amount written
+// (above it two such amounts can share one binary64). The reader takes
+// any number that fits an amount, so what a field takes always reads back.
+inline const Money kStoredAmountLimit = Money(Int128(qint64(1) << 26).times(100000000).value(), kAmountDecimals);
+// The amount lies strictly between minus and plus the limit.
+bool amountFitsDraft(const Money &amount);
 
 } // namespace drop_draft

@@ -10,23 +10,6 @@
 
 namespace {
 
-using Wide = __int128;
-
-Wide pow10(int power)
-{
-    Wide value = 1;
-    for (int i = 0; i < power; ++i)
-        value *= 10;
-    return value;
-}
-
-std::optional<qint64> narrow(Wide value)
-{
-    if (value > Wide(std::numeric_limits<qint64>::max()) || value < Wide(std::numeric_limits<qint64>::min()))
-        return std::nullopt;
-    return qint64(value);
-}
-
 QString text(const QJsonObject &map, QLatin1String key)
 {
     return JsonFields::textOrNumber(map.value(key));
@@ -55,39 +38,7 @@ bool isKnownSellProvider(const QString &name) { return name == kBanxa || name ==
 
 std::optional<Money> divided(const Money &amount, const Money &divisor, int decimals, bool roundDown)
 {
-    if (divisor.isZero())
-        return std::nullopt;
-    decimals = qBound(0, decimals, Money::kMaxDecimals);
-    // amount/divisor = (a·10^-da)/(d·10^-dd); in units of 10^-decimals:
-    // a·10^(decimals+dd-da)/d.
-    const int shift = decimals + divisor.decimals() - amount.decimals();
-    Wide numerator = amount.units();
-    Wide denominator = divisor.units();
-    // Scaled a digit at a time: a small amount takes more places than 2^63 would.
-    constexpr Wide kLimit = Wide(1) << 122;
-    for (int i = 0; i < shift; ++i) {
-        if (numerator > kLimit || numerator < -kLimit)
-            return std::nullopt;
-        numerator *= 10;
-    }
-    if (shift < 0)
-        denominator *= pow10(-shift);
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    Wide quotient = numerator / denominator;
-    const Wide remainder = numerator % denominator;
-    if (remainder != 0) {
-        if (roundDown) {
-            if (numerator < 0)
-                quotient -= 1; // towards minus infinity: never more than the exact value
-        } else if (2 * (remainder < 0 ? -remainder : remainder) >= denominator) {
-            quotient += numerator < 0 ? -1 : 1;
-        }
-    }
-    const std::optional<qint64> units = narrow(quotient);
-    return units ? std::optional<Money>(Money(*units, decimals)) : std::nullopt;
+    return amount.dividedBy(divisor, decimals, roundDown ? Int128::Rounding::Down : Int128::Rounding::HalfAwayFromZero);
 }
 
 std::optional<Money> convertByPrice(const Money &amount, const std::optional<Money> &fromPriceUsd,
@@ -109,9 +60,7 @@ std::optional<Money> minimumToReceive(const Money &quote, int slippageTenths)
 {
     if (slippageTenths < 0 || slippageTenths > 1000 || quote.isNegative())
         return std::nullopt;
-    const Wide kept = Wide(quote.units()) * Wide(1000 - slippageTenths) / 1000; // truncation: rounded down
-    const std::optional<qint64> units = narrow(kept);
-    return units ? std::optional<Money>(Money(*units, quote.decimals())) : std::nullopt;
+    return quote.scaledBy(1000 - slippageTenths, 1000, Int128::Rounding::Down);
 }
 
 std::optional<Money> positiveRate(const QJsonValue &value, int decimals)

@@ -223,7 +223,8 @@ WalletTransaction WalletTransaction::fromJson(const QJsonObject &map)
     row.transactionUrl = walletText(map, QLatin1String("transaction_url"));
     row.senderAccountUrl = walletText(map, QLatin1String("sender_account_url"));
     row.receiverAccountUrl = walletText(map, QLatin1String("receiver_account_url"));
-    row.amount = Money::fromUnitsJson(map.value(QLatin1String("amount")), row.isNft ? 0 : Money::kPlimDecimals);
+    row.amountJson = map.value(QLatin1String("amount"));
+    row.amount = Money::fromUnitsJson(row.amountJson, row.isNft ? 0 : Money::kPlimDecimals);
     const QJsonObject play = map.value(QLatin1String("listen_or_video_play")).toObject();
     if (!play.isEmpty())
         row.listenOrPlay = WalletListenOrPlay::fromJson(play);

@@ -127,6 +127,8 @@ struct WalletTransaction {
     QString receiver;
     // In units of 10^-8 for PLIM (as the platform sends them); none when unreadable.
     std::optional<Money> amount;
+    // The amount as it came, for a row whose amount does not fit.
+    QJsonValue amountJson;
     bool isPlim = false;
     bool isNft = false;
     QString symbol;

@@ -4,6 +4,8 @@
 // the per-minute rate is converted once, so no amount is ever rounded twice
 // and an exact balance is never refused by a floating-point error.
 
+#include "common/utils/int128.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -16,17 +18,18 @@ constexpr qint64 kUnitsPerPlim = 100000000;
 
 // A raw amount as the platform gives it: a number (to the nearest unit) or a
 // text holding one; none for anything else.
-std::optional<qint64> rawAmount(const QJsonValue &value);
+std::optional<Int128> rawAmount(const QJsonValue &value);
 // A rate in whole PLIM per minute (a number or a numeric text) as units per minute.
-std::optional<qint64> rawRatePerMinute(const QJsonValue &rate);
+std::optional<Int128> rawRatePerMinute(const QJsonValue &rate);
 
 // The cost of `creditedSeconds` plus one more second at the rate is more than
 // the balance less the unpaid amount.
-bool exceedsAvailable(qint64 rateUnitsPerMinute, qint64 balanceUnits, qint64 unpaidUnits, qint64 creditedSeconds);
+bool exceedsAvailable(const Int128 &rateUnitsPerMinute, const Int128 &balanceUnits, const Int128 &unpaidUnits,
+                      qint64 creditedSeconds);
 
 // The notice of the stop: with unpaid listens it names the amount owed.
-QString stopMessage(qint64 unpaidUnits);
+QString stopMessage(const Int128 &unpaidUnits);
 // An amount in PLIM as its shortest decimal text ("0.5", "12.0", "1e-7").
-QString plimText(qint64 units);
+QString plimText(const Int128 &units);
 
 } // namespace PlimBalanceCheck

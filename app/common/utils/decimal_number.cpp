@@ -38,13 +38,13 @@ void DecimalNumber::normalise()
     }
 }
 
-DecimalNumber DecimalNumber::fromInteger(qint64 value)
+DecimalNumber DecimalNumber::fromInteger(const Int128 &value)
 {
     DecimalNumber d;
-    d.m_negative = value < 0;
-    // Through the unsigned magnitude so that the smallest qint64 has one too.
-    const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    d.m_digits = QString::number(magnitude);
+    d.m_negative = value.isNegative();
+    d.m_digits = value.toString();
+    if (d.m_negative)
+        d.m_digits.remove(0, 1);
     d.normalise();
     return d;
 }
@@ -211,20 +211,22 @@ QString DecimalNumber::toFixed(int decimals, bool thousandsSeparators) const
 
 std::optional<qint64> DecimalNumber::toInteger() const
 {
+    const std::optional<Int128> value = toInt128();
+    return value ? value->toInt64() : std::nullopt;
+}
+
+std::optional<Int128> DecimalNumber::toInt128() const
+{
     if (!isWhole())
         return std::nullopt;
     if (isZero())
-        return qint64(0);
-    // A 64-bit integer has at most 19 digits.
-    if (m_digits.size() + m_exponent > 19)
+        return Int128(0);
+    // A 128-bit integer has at most 39 digits.
+    if (m_digits.size() + m_exponent > 39)
         return std::nullopt;
     const QString text = (m_negative ? QStringLiteral("-") : QString()) + m_digits
         + QString(qsizetype(m_exponent), QLatin1Char('0'));
-    bool ok = false;
-    const qint64 v = text.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
+    return Int128::fromString(text);
 }
 
 double DecimalNumber::toDouble() const

@@ -2,6 +2,8 @@
 // An exact decimal value (digits × 10^exponent) for amounts and display texts:
 // money is never rounded through binary floating point.
 
+#include "common/utils/int128.h"
+
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -14,7 +16,7 @@ class DecimalNumber {
 public:
     DecimalNumber() = default;
 
-    static DecimalNumber fromInteger(qint64 value);
+    static DecimalNumber fromInteger(const Int128 &value);
     // The shortest decimal text that reads back as `value`; none for NaN and infinities.
     static std::optional<DecimalNumber> fromDouble(double value);
     // A real number in text: optional surrounding white space, optional sign,
@@ -40,6 +42,8 @@ public:
     QString toFixed(int decimals, bool thousandsSeparators = false) const;
     // The integer value when it is whole and fits in 64 bits.
     std::optional<qint64> toInteger() const;
+    // The integer value when it is whole and fits in 128 bits.
+    std::optional<Int128> toInt128() const;
     double toDouble() const;
 
     bool operator==(const DecimalNumber &other) const = default;

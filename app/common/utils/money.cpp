@@ -3,22 +3,15 @@
 #include <QJsonValue>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
-using Wide = __int128;
-
-constexpr qint64 kMaxUnits = std::numeric_limits<qint64>::max();
-constexpr qint64 kMinUnits = std::numeric_limits<qint64>::min();
+using Rounding = Int128::Rounding;
 
 // 10^n for n in 0..38.
-constexpr Wide moneyPow10(int n)
+Int128 moneyPow10(int n)
 {
-    Wide v = 1;
-    for (int i = 0; i < n; ++i)
-        v *= 10;
-    return v;
+    return *Int128::pow10(n);
 }
 
 int clampDecimals(int decimals)
@@ -26,47 +19,25 @@ int clampDecimals(int decimals)
     return std::clamp(decimals, 0, Money::kMaxDecimals);
 }
 
-// value / divisor, halves away from zero; divisor > 0 and below 2^126.
-Wide moneyDivideRounded(Wide value, Wide divisor)
-{
-    Wide quotient = value / divisor;
-    Wide rest = value % divisor;
-    if (rest < 0)
-        rest = -rest;
-    if (rest * 2 >= divisor)
-        quotient += value < 0 ? -1 : 1;
-    return quotient;
-}
-
-std::optional<qint64> moneyNarrow(Wide value)
-{
-    if (value > Wide(kMaxUnits) || value < Wide(kMinUnits))
-        return std::nullopt;
-    return qint64(value);
-}
-
 // The magnitude of `units` split at `decimals` places: whole digits, then
 // exactly `decimals` fraction digits.
-std::pair<QString, QString> moneyDigits(qint64 units, int decimals)
+std::pair<QString, QString> moneyDigits(const Int128 &units, int decimals)
 {
-    // Through the unsigned magnitude so that the smallest qint64 has one too.
-    const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
-    const quint64 scale = quint64(moneyPow10(decimals));
-    const QString whole = QString::number(magnitude / scale);
-    const QString fraction = decimals > 0
-        ? QString::number(magnitude % scale).rightJustified(decimals, QLatin1Char('0'))
-        : QString();
-    return {whole, fraction};
+    QString digits = units.toString();
+    if (units.isNegative())
+        digits.remove(0, 1);
+    digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+    return {digits.left(digits.size() - decimals), digits.right(decimals)};
 }
 
 } // namespace
 
-Money::Money(qint64 units, int decimals) : m_units(units), m_decimals(clampDecimals(decimals)) {}
+Money::Money(const Int128 &units, int decimals) : m_units(units), m_decimals(clampDecimals(decimals)) {}
 
 std::optional<Money> Money::fromDecimal(const DecimalNumber &value, int decimals)
 {
     decimals = clampDecimals(decimals);
-    const std::optional<qint64> units = value.scaled(decimals).rounded(0).toInteger();
+    const std::optional<Int128> units = value.scaled(decimals).rounded(0).toInt128();
     if (!units)
         return std::nullopt;
     return Money(*units, decimals);
@@ -93,7 +64,7 @@ std::optional<Money> Money::fromUnitsJson(const QJsonValue &units, int decimals)
     const std::optional<DecimalNumber> number = DecimalNumber::fromJson(units);
     if (!number)
         return std::nullopt;
-    const std::optional<qint64> whole = number->rounded(0).toInteger();
+    const std::optional<Int128> whole = number->rounded(0).toInt128();
     if (!whole)
         return std::nullopt;
     return Money(*whole, decimals);
@@ -103,13 +74,12 @@ std::optional<Money> Money::rescaled(int decimals) const
 {
     decimals = clampDecimals(decimals);
     if (decimals >= m_decimals) {
-        qint64 units = 0;
-        if (__builtin_mul_overflow(m_units, qint64(moneyPow10(decimals - m_decimals)), &units))
-            return std::nullopt;
-        return Money(units, decimals);
+        const std::optional<Int128> units = m_units.times(moneyPow10(decimals - m_decimals));
+        return units ? std::optional<Money>(Money(*units, decimals)) : std::nullopt;
     }
-    const Wide units = moneyDivideRounded(Wide(m_units), moneyPow10(m_decimals - decimals));
-    return Money(qint64(units), decimals);
+    // Fewer places only shrink the count: never none.
+    return Money(*Int128::ratio(m_units, 1, moneyPow10(m_decimals - decimals), 1, Rounding::HalfAwayFromZero),
+                 decimals);
 }
 
 std::optional<Money> Money::plus(const Money &other) const
@@ -117,10 +87,8 @@ std::optional<Money> Money::plus(const Money &other) const
     const int decimals = std::max(m_decimals, other.m_decimals);
     const std::optional<Money> a = rescaled(decimals);
     const std::optional<Money> b = other.rescaled(decimals);
-    qint64 sum = 0;
-    if (!a || !b || __builtin_add_overflow(a->m_units, b->m_units, &sum))
-        return std::nullopt;
-    return Money(sum, decimals);
+    const std::optional<Int128> sum = a && b ? a->m_units.plus(b->m_units) : std::nullopt;
+    return sum ? std::optional<Money>(Money(*sum, decimals)) : std::nullopt;
 }
 
 std::optional<Money> Money::minus(const Money &other) const
@@ -128,51 +96,69 @@ std::optional<Money> Money::minus(const Money &other) const
     const int decimals = std::max(m_decimals, other.m_decimals);
     const std::optional<Money> a = rescaled(decimals);
     const std::optional<Money> b = other.rescaled(decimals);
-    qint64 difference = 0;
-    if (!a || !b || __builtin_sub_overflow(a->m_units, b->m_units, &difference))
-        return std::nullopt;
-    return Money(difference, decimals);
+    const std::optional<Int128> difference = a && b ? a->m_units.minus(b->m_units) : std::nullopt;
+    return difference ? std::optional<Money>(Money(*difference, decimals)) : std::nullopt;
 }
 
-std::optional<Money> Money::times(qint64 factor) const
+std::optional<Money> Money::times(const Int128 &factor) const
 {
-    qint64 product = 0;
-    if (__builtin_mul_overflow(m_units, factor, &product))
-        return std::nullopt;
-    return Money(product, m_decimals);
+    const std::optional<Int128> product = m_units.times(factor);
+    return product ? std::optional<Money>(Money(*product, m_decimals)) : std::nullopt;
+}
+
+std::optional<Money> Money::scaledBy(const Int128 &numerator, const Int128 &denominator, Int128::Rounding rounding) const
+{
+    const std::optional<Int128> units = Int128::ratio(m_units, numerator, denominator, 1, rounding);
+    return units ? std::optional<Money>(Money(*units, m_decimals)) : std::nullopt;
 }
 
 std::optional<Money> Money::negated() const
 {
-    if (m_units == kMinUnits)
-        return std::nullopt;
-    return Money(-m_units, m_decimals);
+    const std::optional<Int128> units = m_units.negated();
+    return units ? std::optional<Money>(Money(*units, m_decimals)) : std::nullopt;
 }
 
 std::optional<Money> Money::valueAt(const Money &rate, int decimals) const
 {
     decimals = clampDecimals(decimals);
-    // Two 64-bit factors: the product is exact in 128 bits, in units of
-    // 10^-(decimals of the amount + decimals of the rate).
-    const Wide product = Wide(m_units) * Wide(rate.m_units);
+    // The product is in units of 10^-(decimals of the amount + decimals of the rate).
     const int shift = m_decimals + rate.m_decimals - decimals;
+    std::optional<Int128> units;
     if (shift >= 0) {
-        const std::optional<qint64> units = moneyNarrow(moneyDivideRounded(product, moneyPow10(shift)));
-        return units ? std::optional<Money>(Money(*units, decimals)) : std::nullopt;
+        units = Int128::ratio(m_units, rate.m_units, moneyPow10(shift), 1, Rounding::HalfAwayFromZero);
+    } else {
+        // More places than the factors have: the product only grows.
+        const std::optional<Int128> product = m_units.times(rate.m_units);
+        units = product ? product->times(moneyPow10(-shift)) : std::nullopt;
     }
-    // More places than the factors have: the product only grows.
-    if (!moneyNarrow(product))
-        return std::nullopt;
-    const std::optional<qint64> units = moneyNarrow(product * moneyPow10(-shift));
+    return units ? std::optional<Money>(Money(*units, decimals)) : std::nullopt;
+}
+
+std::optional<Money> Money::dividedBy(const Money &divisor, int decimals, Int128::Rounding rounding) const
+{
+    decimals = clampDecimals(decimals);
+    // (a·10^-da)/(d·10^-dd) in units of 10^-decimals is a·10^(decimals+dd-da)/d;
+    // the shift lies within ±36, so each power of ten fits.
+    const int shift = decimals + divisor.m_decimals - m_decimals;
+    const std::optional<Int128> units = shift >= 0
+        ? Int128::ratio(m_units, moneyPow10(shift), divisor.m_units, 1, rounding)
+        : Int128::ratio(m_units, 1, divisor.m_units, moneyPow10(-shift), rounding);
     return units ? std::optional<Money>(Money(*units, decimals)) : std::nullopt;
 }
 
 int Money::compare(const Money &other) const
 {
     const int decimals = std::max(m_decimals, other.m_decimals);
-    const Wide a = Wide(m_units) * moneyPow10(decimals - m_decimals);
-    const Wide b = Wide(other.m_units) * moneyPow10(decimals - other.m_decimals);
-    return a < b ? -1 : (a > b ? 1 : 0);
+    const std::optional<Money> a = rescaled(decimals);
+    const std::optional<Money> b = other.rescaled(decimals);
+    // Only one side is scaled up; when it no longer fits it lies beyond
+    // every 128-bit count, so its sign decides.
+    if (!a)
+        return isNegative() ? -1 : 1;
+    if (!b)
+        return other.isNegative() ? 1 : -1;
+    const std::strong_ordering order = a->m_units <=> b->m_units;
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 QString Money::toFixed(int places, bool grouping) const
@@ -187,7 +173,7 @@ QString Money::toFixed(int places, bool grouping) const
     }
     fraction = fraction.leftJustified(places, QLatin1Char('0'));
     QString out;
-    if (shown.m_units < 0)
+    if (shown.isNegative())
         out += QLatin1Char('-');
     out += whole;
     if (places > 0)
@@ -202,7 +188,7 @@ QString Money::toPlainText() const
         fraction.chop(1);
     if (fraction.isEmpty())
         fraction = QStringLiteral("0");
-    return (m_units < 0 ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + fraction;
+    return (isNegative() ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + fraction;
 }
 
 DecimalNumber Money::toDecimal() const

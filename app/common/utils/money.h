@@ -2,11 +2,13 @@
 // An amount of money as whole units of 10^-decimals of its token: PLIM at 8
 // decimals, other tokens at their own, dollars at the places a figure needs.
 // Text is read exactly (through DecimalNumber) and rounded half away from
-// zero to the unit; arithmetic is checked and gives none instead of wrapping;
-// a price times an amount is computed in 128 bits. No amount ever passes
-// through binary floating point.
+// zero to the unit; arithmetic is checked and gives none instead of wrapping.
+// Units are 128-bit: at 18 decimals 64 bits would hold only 9.22 tokens. A
+// price times an amount, and a quotient, are exact in 256 bits before their
+// one rounding. No amount ever passes through binary floating point.
 
 #include "common/utils/decimal_number.h"
+#include "common/utils/int128.h"
 
 #include <QString>
 #include <QStringView>
@@ -21,16 +23,16 @@ public:
     static constexpr int kPlimDecimals = 8;
     // A rate (dollars per whole token) is kept to 10 places.
     static constexpr int kRateDecimals = 10;
-    // 10^18 is the largest power of ten a 64-bit unit count can scale by.
+    // The most places a token has.
     static constexpr int kMaxDecimals = 18;
 
     Money() = default;
     // `decimals` outside 0..18 is taken as the nearest bound.
-    Money(qint64 units, int decimals);
-    static Money plim(qint64 units) { return Money(units, kPlimDecimals); }
+    Money(const Int128 &units, int decimals);
+    static Money plim(const Int128 &units) { return Money(units, kPlimDecimals); }
 
     // An exact value as units, rounded half away from zero; none when it
-    // does not fit in 64 bits.
+    // does not fit in 128 bits.
     static std::optional<Money> fromDecimal(const DecimalNumber &value, int decimals);
     // Whole tokens in text ("12.5", "1e3", " -0.25 "); none for other text.
     static std::optional<Money> parse(QStringView text, int decimals);
@@ -41,11 +43,13 @@ public:
     // "150000000.0"), to the nearest unit; none as for fromJson.
     static std::optional<Money> fromUnitsJson(const QJsonValue &units, int decimals);
 
-    qint64 units() const { return m_units; }
+    Int128 units() const { return m_units; }
+    // The units where a 64-bit count is all a reader takes; none when they do not fit.
+    std::optional<qint64> units64() const { return m_units.toInt64(); }
     int decimals() const { return m_decimals; }
-    bool isZero() const { return m_units == 0; }
-    bool isNegative() const { return m_units < 0; }
-    bool isPositive() const { return m_units > 0; }
+    bool isZero() const { return m_units.isZero(); }
+    bool isNegative() const { return m_units.isNegative(); }
+    bool isPositive() const { return !m_units.isNegative() && !m_units.isZero(); }
 
     // The same amount at other decimals: fewer round half away from zero;
     // none when more do not fit.
@@ -53,12 +57,21 @@ public:
     // Sums and differences at the larger of the two decimals; none on overflow.
     std::optional<Money> plus(const Money &other) const;
     std::optional<Money> minus(const Money &other) const;
-    std::optional<Money> times(qint64 factor) const;
+    std::optional<Money> times(const Int128 &factor) const;
+    // This amount × numerator / denominator at its own decimals, rounded as
+    // asked; none for a zero denominator or on overflow.
+    std::optional<Money> scaledBy(const Int128 &numerator, const Int128 &denominator,
+                                  Int128::Rounding rounding = Int128::Rounding::HalfAwayFromZero) const;
     std::optional<Money> negated() const;
     // The value of this amount at `rate` per whole token, in units of
     // 10^-`decimals` of the rate's currency, rounded half away from zero;
     // none when it does not fit.
     std::optional<Money> valueAt(const Money &rate, int decimals) const;
+    // This amount divided by `divisor` (an amount of tokens per price, or
+    // any ratio of two amounts), in units of 10^-`decimals`, rounded as
+    // asked; none for a zero divisor and when it does not fit.
+    std::optional<Money> dividedBy(const Money &divisor, int decimals,
+                                   Int128::Rounding rounding = Int128::Rounding::HalfAwayFromZero) const;
 
     // Negative, zero or positive as this amount is below, equal to or above
     // `other`, whatever the decimals of each.
@@ -75,6 +88,6 @@ public:
     DecimalNumber toDecimal() const;
 
 private:
-    qint64 m_units = 0;
+    Int128 m_units;
     int m_decimals = 0;
 };

@@ -18,6 +18,19 @@
 
 namespace {
 
+// An amount that does not fit is written from the number as it came, and an
+// unreadable one is left empty: no row shows a zero it was not sent.
+QString transactionAmountText(const WalletTransaction &t)
+{
+    const int places = t.isNft ? 0 : Money::kPlimDecimals;
+    if (t.amount)
+        return t.amount->toFixed(t.amount->decimals(), true);
+    if (t.amountJson.isNull() || t.amountJson.isUndefined())
+        return QStringLiteral("0.0");
+    const std::optional<DecimalNumber> exact = DecimalNumber::fromJson(t.amountJson);
+    return exact ? exact->scaled(-places).toFixed(places, true) : QString();
+}
+
 QString transactionRowAvatar(const QString &path)
 {
     return path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
@@ -70,7 +83,7 @@ WalletTransactionRow WalletTransactionRow::derive(const QJsonObject &map, const 
         r.linkUrls = {t.transactionUrl};
     }
     r.amountPrefix = t.isPlim ? QStringLiteral("Ᵽ ") : t.symbol + QLatin1Char(' ');
-    r.amountText = t.amount ? t.amount->toFixed(t.amount->decimals(), true) : QStringLiteral("0.0");
+    r.amountText = transactionAmountText(t);
     r.completedText = QStringLiteral("Transaction completed on ") + r.transactionDateText;
     r.streamedText = QStringLiteral("Streamed on ") + r.listenDateText;
     if (!r.listenDateText.isEmpty() && !r.datesDiffer)

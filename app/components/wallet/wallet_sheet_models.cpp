@@ -481,7 +481,7 @@ QString SendDropupModel::check(const QString &toAccount, const QString &amount, 
         const qsizetype point = cleaned.indexOf(QLatin1Char('.'));
         if (point >= 0 && cleaned.size() - point - 1 > asset->decimals)
             return QStringLiteral("%1 takes at most %2 decimal places").arg(asset->displaySymbol()).arg(asset->decimals);
-        // Past 64 bits of units is past any balance too.
+        // Past 128 bits of units is past any balance too.
         if (!value || (asset->balance && value->compare(*asset->balance) > 0))
             return QStringLiteral("Amount is more than your balance");
     } else if (m_serial.isEmpty()) {

@@ -254,7 +254,7 @@ QCoro::Task<void> BuyTokenScreenModel::submitOrder(QVariantMap address, bool agr
             const std::optional<Money> rate = stripeRate();
             const std::optional<Money> tokens =
                 rate ? TradeValues::divided(amount, *rate, 0, true) : std::nullopt;
-            plim = QString::number(tokens ? tokens->units() : 0);
+            plim = tokens ? tokens->units().toString() : QStringLiteral("0");
         }
         fields.set(QStringLiteral("plim_amount"), ApiValue(plim));
     }

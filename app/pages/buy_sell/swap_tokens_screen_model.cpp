@@ -326,7 +326,7 @@ void SwapTokensScreenModel::choosePercentage(int percent)
     const Money held = f->balance ? f->balance->rescaled(f->token.decimals).value_or(Money(0, f->token.decimals))
                                   : Money(0, f->token.decimals);
     // A share of the balance, rounded down so it never exceeds what is held.
-    const Money share(qint64((__int128(held.units()) * percent) / 100), held.decimals());
+    const Money share = held.scaledBy(percent, 100, Int128::Rounding::Down).value_or(Money(0, held.decimals()));
     fromEdited(share.toPlainText());
 }
 

@@ -3,6 +3,7 @@
 // reads and what does not, their JSON form, copies and tier deletion.
 
 #include "support/test_registry.h"
+#include "common/actions/minting/minting_rules.h"
 #include "common/models/drop_draft.h"
 #include "common/services/object_db/errors.h"
 #include "common/services/object_db/frame.h"
@@ -13,7 +14,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <bit>
 #include <cstring>
+#include <limits>
 
 using namespace drop_draft;
 using objectdb::Error;
@@ -230,6 +233,46 @@ private Q_SLOTS:
         QCOMPARE(t.unlockableContent.first()->selectedUnlockableGatingTierIndices, (QList<qint64>{0, 2}));
         // Writing what was read gives the same bytes.
         QCOMPARE(encode(*drop, registry()).toHex(), sampleBytes().toHex());
+    }
+
+    // What the price field takes reads back from the draft as the very amount,
+    // and a pegged price is stored as its binary64 quotient: the bytes of
+    // 10 / 0.03. A stored 2^63 units, past the old 64-bit reader, reads too.
+    void pricesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("usdEntry");
+        QTest::addColumn<QString>("plim");
+        QTest::newRow("a typed price") << "250.5" << false << "250.5";
+        QTest::newRow("below what the draft holds") << "67108863.99999999" << false << "67108863.99999999";
+        QTest::newRow("many digits") << "12345678.87654321" << false << "12345678.87654321";
+        QTest::newRow("a pegged quotient") << "10" << true << "333.33333333333337";
+    }
+    void pricesReadBackAsWritten()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, usdEntry);
+        QFETCH(QString, plim);
+        const minting::Prices prices = minting::pricesFromEntry(typed, usdEntry, Money::parse(u"0.03", Money::kRateDecimals));
+        QVERIFY(prices.refusal.isEmpty());
+        auto d = sampleDrop();
+        d->tiers.first()->saleType->priceInPLIM = prices.plim;
+        d->tiers.first()->saleType->priceInUSD = prices.usd;
+        const QByteArray bytes = encode(*d, registry());
+        if (usdEntry) {
+            char stored[8];
+            qToLittleEndian(std::bit_cast<quint64>(10.0 / 0.03), stored);
+            QVERIFY(bytes.contains(QByteArray(stored, 8)));
+        }
+        const auto back = decode(bytes, registry());
+        QCOMPARE(back->tiers.first()->saleType->priceInPLIM->toPlainText(), plim);
+        QCOMPARE(back->tiers.first()->saleType->priceInPLIM->compare(*prices.plim), 0);
+        QCOMPARE(back->tiers.first()->saleType->priceInUSD->compare(*prices.usd), 0);
+        QCOMPARE(encode(*back, registry()), bytes);
+
+        d->tiers.first()->saleType->priceInPLIM = Money::plim(Int128(std::numeric_limits<qint64>::max()));
+        const auto past64 = decode(encode(*d, registry()), registry());
+        QCOMPARE(past64->tiers.first()->saleType->priceInPLIM->toPlainText(), QStringLiteral("92233720368.54776"));
     }
 
     void roundTripsAbsentFieldsAndEmptyLists()

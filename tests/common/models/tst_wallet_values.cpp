@@ -40,7 +40,8 @@ private Q_SLOTS:
         QTest::newRow("0 decimals rounds half away") << QJsonValue(2.5) << QJsonValue(0) << true << qint64(3) << "3";
         QTest::newRow("long digit string") << QJsonValue("92233720368.54775807") << QJsonValue(8) << true
                                            << qint64(9223372036854775807) << "92,233,720,368.54775807";
-        QTest::newRow("past 64 bits") << QJsonValue("92233720368.54775808") << QJsonValue(8) << false << qint64(0) << "";
+        QTest::newRow("past 128 bits") << QJsonValue("1701411834604692317316873037158.84105728") << QJsonValue(8) << false
+                                       << qint64(0) << "";
         QTest::newRow("tiny at 8") << QJsonValue(0.000000004) << QJsonValue(8) << true << qint64(0) << "0.00000000";
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QJsonValue(8) << false << qint64(0) << "";
         QTest::newRow("text not a number") << QJsonValue("lots") << QJsonValue(8) << false << qint64(0) << "";
@@ -55,7 +56,7 @@ private Q_SLOTS:
         const WalletAsset a = WalletAsset::fromJson(asset("FUNGIBLE_COMMON", "T", "0.0.9", balance, decimals));
         QCOMPARE(a.balance.has_value(), known);
         if (known) {
-            QTEST(a.balance->units(), "units");
+            QTEST(*a.balance->units64(), "units");
             QTEST(a.balance->toFixed(a.decimals, true), "shown");
         }
     }
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("exponent") << "1e3" << 8 << qint64(-1);
         QTest::newRow("sign") << "-1" << 8 << qint64(-1);
         QTest::newRow("two points") << "1.2.3" << 8 << qint64(-1);
-        QTest::newRow("past 64 bits") << "99999999999999999999" << 8 << qint64(-1);
+        QTest::newRow("past 128 bits") << "9999999999999999999999999999999999999999" << 8 << qint64(-1);
     }
     void typedAmounts()
     {
@@ -115,7 +116,7 @@ private Q_SLOTS:
         const std::optional<Money> amount = WalletValues::parseTypedAmount(text, decimals);
         QCOMPARE(amount.has_value(), units >= 0);
         if (amount) {
-            QCOMPARE(amount->units(), units);
+            QCOMPARE(*amount->units64(), units);
             QCOMPARE(amount->decimals(), decimals);
         }
     }
@@ -167,7 +168,7 @@ private Q_SLOTS:
         const QList<WalletAsset> options = record.sendable();
         QCOMPARE(options.size(), 3);
         QVERIFY(options.at(1).isCollectible());
-        QCOMPARE(options.at(1).balance->units(), 2);
+        QCOMPARE(options.at(1).balance->units(), Int128(2));
         QCOMPARE(record.plimAsset()->optionText(), QString::fromUtf8("PLIM (Ondrix) · 0.0.731861"));
         QVERIFY(!WalletRecord::fromJson(QJsonValue::Null).valid);
         // An empty map is no wallet: nothing is asked for an account it lacks.

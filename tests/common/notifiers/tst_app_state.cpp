@@ -63,7 +63,7 @@ const std::vector<SetterCase> &setterCases()
              return QVariant(keys);
          }},
         {"plimBalance", Notice::AtOnce, &wallet, SIGNAL(plimBalanceChanged()),
-         [&](int v) { wallet.setPLIMBalance(QJsonValue(v * 100000000.0)); }, [&] { return wallet.plimBalance() ? QVariant(wallet.plimBalance()->units()) : QVariant(); }},
+         [&](int v) { wallet.setPLIMBalance(QJsonValue(v * 100000000.0)); }, [&] { return wallet.plimBalance() ? QVariant(*wallet.plimBalance()->units64()) : QVariant(); }},
         {"plimPrice", Notice::AtOnce, &wallet, SIGNAL(plimPriceChanged()),
          [&](int v) { wallet.setPlimPrice(QJsonValue(v / 100.0)); }, [&] { return wallet.plimPrice() ? QVariant(wallet.plimPrice()->toPlainText()) : QVariant(); }},
         {"pageContainerWidth", Notice::AtOnce, &window, SIGNAL(pageContainerWidthChanged()),

@@ -13,6 +13,8 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include <limits>
+
 #include <memory>
 
 using namespace ApiTestSupport;
@@ -156,6 +158,18 @@ private Q_SLOTS:
         QTest::newRow("owing more than held") << 0.05 << qint64(100) << qint64(200) << qint64(0) << true;
         QTest::newRow("large balance") << 2.5 << qint64(9000000000000000000) << qint64(0) << qint64(100000) << false;
     }
+    // Balances past 64 bits of units count as well, and a balance less what
+    // is owed past 128 bits never wraps.
+    void balanceArithmeticPast64Bits()
+    {
+        const Int128 past64 = *Int128(std::numeric_limits<qint64>::max()).times(1000);
+        const Int128 rate = *PlimBalanceCheck::rawRatePerMinute(2.5);
+        QVERIFY(!PlimBalanceCheck::exceedsAvailable(rate, past64, 0, 100000));
+        QVERIFY(PlimBalanceCheck::exceedsAvailable(rate, past64, past64, 0));
+        QVERIFY(!PlimBalanceCheck::exceedsAvailable(rate, Int128::max(), Int128::min(), 100000));
+        QVERIFY(PlimBalanceCheck::exceedsAvailable(rate, Int128::min(), Int128::max(), 0));
+        QVERIFY(PlimBalanceCheck::exceedsAvailable(Int128::max(), past64, 0, 1));
+    }
 
     void balanceArithmetic()
     {
@@ -164,7 +178,7 @@ private Q_SLOTS:
         QFETCH(qint64, unpaid);
         QFETCH(qint64, credited);
         QFETCH(bool, stops);
-        const std::optional<qint64> rate = PlimBalanceCheck::rawRatePerMinute(ratePerMinute);
+        const std::optional<Int128> rate = PlimBalanceCheck::rawRatePerMinute(ratePerMinute);
         QVERIFY(rate);
         QCOMPARE(PlimBalanceCheck::exceedsAvailable(*rate, balance, unpaid, credited), stops);
     }
@@ -172,30 +186,33 @@ private Q_SLOTS:
     void amountsAsThePlatformGivesThem_data()
     {
         QTest::addColumn<QJsonValue>("value");
-        QTest::addColumn<qint64>("units");
+        QTest::addColumn<Int128>("units");
         QTest::addColumn<bool>("readable");
-        QTest::newRow("number") << QJsonValue(125075000000.0) << qint64(125075000000) << true;
-        QTest::newRow("text") << QJsonValue("125075000000") << qint64(125075000000) << true;
-        QTest::newRow("text past double precision") << QJsonValue("9007199254740993") << qint64(9007199254740993) << true;
-        QTest::newRow("real text") << QJsonValue("1250.6") << qint64(1251) << true;
+        QTest::newRow("number") << QJsonValue(125075000000.0) << Int128(qint64(125075000000)) << true;
+        QTest::newRow("text") << QJsonValue("125075000000") << Int128(qint64(125075000000)) << true;
+        QTest::newRow("text past double precision") << QJsonValue("9007199254740993") << Int128(qint64(9007199254740993)) << true;
+        QTest::newRow("real text") << QJsonValue("1250.6") << Int128(qint64(1251)) << true;
         QTest::newRow("whole real text past double precision")
-            << QJsonValue("9007199254740993.0") << qint64(9007199254740993) << true;
+            << QJsonValue("9007199254740993.0") << Int128(qint64(9007199254740993)) << true;
         QTest::newRow("long text with zero decimals")
-            << QJsonValue("123456789012345678.00") << qint64(123456789012345678) << true;
-        QTest::newRow("exponent text") << QJsonValue("1.25e3") << qint64(1250) << true;
-        QTest::newRow("largest amount") << QJsonValue("9223372036854775807") << qint64(9223372036854775807) << true;
-        QTest::newRow("beyond 64 bits") << QJsonValue("9223372036854775808") << qint64(0) << false;
-        QTest::newRow("not finite") << QJsonValue("Infinity") << qint64(0) << false;
-        QTest::newRow("not a number") << QJsonValue("lots") << qint64(0) << false;
-        QTest::newRow("a map") << QJsonValue(QJsonObject{}) << qint64(0) << false;
+            << QJsonValue("123456789012345678.00") << Int128(qint64(123456789012345678)) << true;
+        QTest::newRow("exponent text") << QJsonValue("1.25e3") << Int128(qint64(1250)) << true;
+        QTest::newRow("largest amount") << QJsonValue("9223372036854775807") << Int128(qint64(9223372036854775807)) << true;
+        QTest::newRow("beyond 64 bits") << QJsonValue("9223372036854775808") << *Int128(std::numeric_limits<qint64>::max()).plus(1)
+                                        << true;
+        QTest::newRow("largest in 128 bits") << QJsonValue("170141183460469231731687303715884105727") << Int128::max() << true;
+        QTest::newRow("beyond 128 bits") << QJsonValue("170141183460469231731687303715884105728") << Int128(0) << false;
+        QTest::newRow("not finite") << QJsonValue("Infinity") << Int128(qint64(0)) << false;
+        QTest::newRow("not a number") << QJsonValue("lots") << Int128(qint64(0)) << false;
+        QTest::newRow("a map") << QJsonValue(QJsonObject{}) << Int128(qint64(0)) << false;
     }
 
     void amountsAsThePlatformGivesThem()
     {
         QFETCH(QJsonValue, value);
-        QFETCH(qint64, units);
+        QFETCH(Int128, units);
         QFETCH(bool, readable);
-        const std::optional<qint64> read = PlimBalanceCheck::rawAmount(value);
+        const std::optional<Int128> read = PlimBalanceCheck::rawAmount(value);
         QCOMPARE(read.has_value(), readable);
         if (readable)
             QCOMPARE(*read, units);

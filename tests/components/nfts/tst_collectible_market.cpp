@@ -212,29 +212,32 @@ private Q_SLOTS:
             QCOMPARE(model.amountText(), QStringLiteral("12.5"));
     }
 
-    // The winning bid plus the step past the 64-bit limit has no minimum
-    // instead of a wrapped, negative one.
+    // The winning bid plus the step past the 128-bit limit has no minimum
+    // instead of a wrapped, negative one; past 64 bits it has one.
     void minimumBidAtTheLimit_data()
     {
         QTest::addColumn<QJsonValue>("winner");
         QTest::addColumn<QJsonValue>("increase");
         QTest::addColumn<bool>("fits");
-        QTest::addColumn<qint64>("minimum");
-        QTest::newRow("reaches the limit") << QJsonValue("92233720368.54775806") << QJsonValue("0.00000001") << true
-                                           << std::numeric_limits<qint64>::max();
-        QTest::newRow("one unit past it") << QJsonValue("92233720368.54775807") << QJsonValue("0.00000001") << false
-                                          << qint64(0);
-        QTest::newRow("large step") << QJsonValue("50000000000") << QJsonValue("50000000000") << false << qint64(0);
+        QTest::addColumn<Int128>("minimum");
+        QTest::newRow("reaches the limit") << QJsonValue("1701411834604692317316873037158.84105726")
+                                           << QJsonValue("0.00000001") << true << Int128::max();
+        QTest::newRow("one unit past it") << QJsonValue("1701411834604692317316873037158.84105727")
+                                          << QJsonValue("0.00000001") << false << Int128(0);
+        QTest::newRow("past 64 bits") << QJsonValue("50000000000") << QJsonValue("50000000000") << true
+                                      << *Int128::pow10(19);
+        QTest::newRow("large step") << QJsonValue("1000000000000000000000000000000")
+                                    << QJsonValue("1000000000000000000000000000000") << false << Int128(0);
         QTest::newRow("negative step near the bottom")
-            << QJsonValue("-92233720368.54775808") << QJsonValue("-0.00000001") << false << qint64(0);
+            << QJsonValue("-1701411834604692317316873037158.84105728") << QJsonValue("-0.00000001") << false << Int128(0);
     }
     void minimumBidAtTheLimit()
     {
         QFETCH(QJsonValue, winner);
         QFETCH(QJsonValue, increase);
         QFETCH(bool, fits);
-        QFETCH(qint64, minimum);
-        const std::optional<qint64> read =
+        QFETCH(Int128, minimum);
+        const std::optional<Int128> read =
             CollectibleMarket::minimumBidUnits(Auction::fromJson(marketTestAuction(QJsonValue(1), winner)), Tier::fromJson(marketTestTier(increase)));
         QCOMPARE(read.has_value(), fits);
         if (fits)
@@ -257,8 +260,12 @@ private Q_SLOTS:
         // The dollar value is past 64 bits in units of 10^-16 dollars.
         QTest::newRow("1e8 PLIM at $1000") << QJsonValue(100000000) << QJsonValue(1000) << "100,000,000.00"
                                            << "100,000,000,000.00" << "100000000.0";
-        QTest::newRow("dollars beyond 64 bits") << QJsonValue("92233720368.54775807") << QJsonValue(100000000)
-                                                << "92,233,720,368.55" << "" << "92233720368.54775807";
+        QTest::newRow("dollars past 64 bits") << QJsonValue("92233720368.54775807") << QJsonValue(100000000)
+                                              << "92,233,720,368.55" << "9,223,372,036,854,775,807.00"
+                                              << "92233720368.54775807";
+        QTest::newRow("dollars beyond 128 bits") << QJsonValue("1701411834604692317316873037158.84105727")
+                                                 << QJsonValue(100000000) << "1,701,411,834,604,692,317,316,873,037,158.84"
+                                                 << "" << "1701411834604692317316873037158.84105727";
         QTest::newRow("rate to ten places") << QJsonValue(100000000) << QJsonValue("0.0000123449")
                                             << "100,000,000.00" << "1,234.49" << "100000000.0";
     }
@@ -269,7 +276,7 @@ private Q_SLOTS:
         QFETCH(QString, plimText);
         QFETCH(QString, usdText);
         QFETCH(QString, field);
-        const std::optional<qint64> units = CollectibleMarket::unitsFromPlim(plim);
+        const std::optional<Int128> units = CollectibleMarket::unitsFromPlim(plim);
         QVERIFY(units);
         QCOMPARE(CollectibleMarket::plimText(*units), plimText);
         QCOMPARE(CollectibleMarket::usdText(*units, Money::fromJson(rate, Money::kRateDecimals)).value_or(QString()), usdText);

@@ -532,6 +532,55 @@ private Q_SLOTS:
         QTEST(m_toasts.last().kind, "kind");
     }
 
+    // A send reads the amount at the token's own places, 0, 8 or 18, up to a
+    // balance past 64 bits of units, and posts the amount as typed.
+    void sendTakesAmountsAtTheTokensPlaces_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // "" when sent
+        const QString largest = QStringLiteral("170141183460469231731.687303715884105727");
+        QTest::newRow("10 at 18 places") << 18 << "1000000" << "10" << "";
+        QTest::newRow("all 18 places") << 18 << "1000000" << "999,999.999999999999999999" << "";
+        QTest::newRow("the largest balance at 18 places") << 18 << largest << largest << "";
+        QTest::newRow("one unit more than held at 18 places") << 18 << "1000000" << "1000000.000000000000000001"
+                                                             << "Amount is more than your balance";
+        QTest::newRow("past what 18 places hold") << 18 << largest << "170141183460469231732" << "Amount is more than your balance";
+        QTest::newRow("19 places") << 18 << "1000000" << "0.0000000000000000001" << "WETH takes at most 18 decimal places";
+        QTest::newRow("1,000 at 8 places") << 8 << "1250.75" << "1,000" << "";
+        QTest::newRow("past the balance at 8 places") << 8 << "1250.75" << "1250.75000001" << "Amount is more than your balance";
+        QTest::newRow("whole tokens at 0 places") << 0 << "7" << "7" << "";
+        QTest::newRow("a fraction at 0 places") << 0 << "7" << "0.5" << "WETH takes at most 0 decimal places";
+    }
+    void sendTakesAmountsAtTheTokensPlaces()
+    {
+        QFETCH(int, decimals);
+        QFETCH(QString, balance);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const QString send = path(WalletEndpoints::sendToken());
+        m_platform.on("GET", path(SettingsEndpoints::get2FAStatus()), ScriptedReply::json(QJsonObject{{"success", true}, {"two_factor_auth", false}}));
+        m_platform.on("POST", send, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Transfer sent."}}));
+        WalletState::instance().setUserWallet(QJsonObject{
+            {"success", true}, {"hedera_account_id", kAccount},
+            {"assets", QJsonArray{walletAsset("FUNGIBLE_COMMON", "WETH", "0.0.9018", balance, false, decimals)}}});
+        SendDropupModel sheet;
+        sheet.init(nullptr);
+        QTRY_VERIFY([&] {
+            sheet.selectToken(0);
+            return sheet.selectedToken() == 0;
+        }());
+        QCoro::waitFor(sheet.sendToken("0.0.4802", typed, "", "", "pw"));
+        QCOMPARE(m_platform.requestCount(send), message.isEmpty() ? 1 : 0);
+        if (message.isEmpty()) {
+            QString cleaned = typed;
+            QCOMPARE(m_platform.lastRequest(send).field("amount"), cleaned.remove(QLatin1Char(',')));
+        } else {
+            QCOMPARE(m_toasts.last().message, message);
+        }
+    }
+
     void sendPostsOnceWithItsFields()
     {
         const QString send = path(WalletEndpoints::sendToken());

@@ -123,6 +123,13 @@ private Q_SLOTS:
         QTest::newRow("price missing is unknown") << "10" << 8 << QJsonValue() << QJsonValue(1) << 6 << "";
         QTest::newRow("price text that is no number") << "10" << 8 << QJsonValue("n/a") << QJsonValue(1) << 6 << "";
         QTest::newRow("divisor zero is unknown") << "10" << 8 << QJsonValue(1) << QJsonValue("0.0") << 6 << "";
+        QTest::newRow("18 to 8 places") << "10" << 18 << QJsonValue(2.0) << QJsonValue(0.5) << 8 << "40.0";
+        QTest::newRow("8 to 18 places") << "10" << 8 << QJsonValue(2.0) << QJsonValue(0.5) << 18 << "40.0";
+        QTest::newRow("a million at 18 places, a third") << "1000000" << 18 << QJsonValue(1) << QJsonValue(3) << 18
+                                                         << "333333.333333333333333333";
+        QTest::newRow("the largest at 18 places") << "170141183460469231731.687303715884105727" << 18 << QJsonValue(1)
+                                                  << QJsonValue(1) << 18 << "170141183460469231731.687303715884105727";
+        QTest::newRow("0 places to 18") << "7" << 0 << QJsonValue(1) << QJsonValue(4) << 18 << "1.75";
     }
     void conversionsStayInUnits()
     {
@@ -150,6 +157,10 @@ private Q_SLOTS:
         QTest::newRow("0 places") << "7" << 0 << 5 << "6.0";
         QTest::newRow("one unit left") << "0.00000001" << 8 << 5 << "0.0";
         QTest::newRow("largest slippage") << "1" << 8 << 500 << "0.5";
+        QTest::newRow("18 places") << "1000" << 18 << 50 << "950.0";
+        QTest::newRow("down at 18 places") << "0.000000000000000019" << 18 << 50 << "0.000000000000000018";
+        QTest::newRow("the largest at 18 places") << "170141183460469231731.687303715884105727" << 18 << 5
+                                                  << "169290477543166885573.028867197304685198";
     }
     void swapMinimumRoundsDown()
     {
@@ -292,6 +303,44 @@ private Q_SLOTS:
         QVERIFY(screen->swapPath().isEmpty());
         QTRY_COMPARE(m_platform.requestCount(route), 2);
         QTRY_COMPARE(screen->swapPath(), (QStringList{kPlim, kUsdc}));
+    }
+
+    // A token at 18 places, a balance past 64 bits of units: its whole
+    // balance and shares of it and the other side's estimate.
+    void swapTakesEighteenPlaces()
+    {
+        const QString weth = QStringLiteral("0.0.9018");
+        m_platform.on("GET", path(WalletEndpoints::getWallet()),
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"hedera_account_id", "0.0.4801"},
+                                                      {"assets", QJsonArray{asset("WETH", weth, "1000000.123456789012345678", 18),
+                                                                            asset("USDC", kUsdc, 3, 6)}}}));
+        m_platform.on("GET", path(TradePlimEndpoints::getSaucerSwapTokens()),
+                      ScriptedReply::json(QJsonObject{
+                          {"success", true},
+                          {"tokens", QJsonArray{QJsonObject{{"id", weth}, {"symbol", "WETH"}, {"decimals", 18}, {"priceUsd", 2.0}},
+                                                QJsonObject{{"id", kUsdc}, {"symbol", "USDC"}, {"decimals", 6}, {"priceUsd", 0.5}}}}}));
+        const QString route = path(TradePlimEndpoints::determineSaucerSwapSwapPath());
+        m_platform.on("POST", route,
+                      ScriptedReply::json(QJsonObject{{"success", true}, {"swap_version", "v2"}, {"swap_path", weth + "," + kUsdc},
+                                                      {"percentage_swap_fee", 0.3}}));
+        SwapTokensScreenModel screen;
+        screen.setSelectedPlatform("saucerswap");
+        screen.init(nullptr);
+        QTRY_COMPARE(screen.walletTokens().size(), 2);
+        screen.selectFrom(weth);
+        screen.selectTo(kUsdc);
+        screen.fromEdited("1000000.123456789012345678");
+        QCOMPARE(screen.toText(), "4000000.493827");
+        QTRY_VERIFY(!screen.loadingRoute());
+        screen.choosePercentage(100);
+        QCOMPARE(screen.fromText(), "1000000.123456789012345678");
+        screen.choosePercentage(25);
+        QCOMPARE(screen.fromText(), "250000.030864197253086419");
+        screen.toEdited("1");
+        QCOMPARE(screen.fromText(), "0.25");
+        screen.fromEdited("0.000000000000000001");
+        QCOMPARE(screen.toText(), "0.0");
+        screen.dispose();
     }
 
     void aStaleRouteReplyIsDropped()

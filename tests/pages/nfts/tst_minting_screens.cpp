@@ -39,6 +39,7 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace ApiTestSupport;
@@ -310,6 +311,78 @@ private slots:
         // The switch shows the tier's restriction as the royalty set it.
         QTRY_VERIFY(findItem(page, "usRestrictionSwitch")->property("checked").toBool());
         CHECK_NO_MESSAGES(*m_harness);
+    }
+
+    // A supply, a bid increase or a price the draft cannot store is refused at
+    // its field with what is wrong, and the tier's other edits go on saving;
+    // a save that fails all the same is said, once for a run of failures.
+    void tierEditorRefusesWhatTheDraftCannotStore()
+    {
+        const QString box = storedDraft(draftWithTiers());
+        QQuickItem *page = show("AddNFTTierScreenWidget { hiveStorageCollectionName: \"" + DropDraftStore::collectionName(kProfile).toUtf8()
+                                    + "\"; hiveStorageBoxName: \"" + box.toUtf8() + "\"; tierIndex: 1 }",
+                                1280);
+        auto *model = page->property("model").value<AddNFTTierScreenModel *>();
+        QTRY_VERIFY(model->hasTier());
+
+        model->setSupplyText(QStringLiteral("9007199254740993"));
+        QCOMPARE(model->supplyWarning(), QStringLiteral("Supply cannot be more than 9,007,199,254,740,992"));
+        QCOMPARE(model->setMinimumBidText(QStringLiteral("99999999999999999999")), QStringLiteral("99999999999999999999"));
+        QCOMPARE(model->minimumBidError(), QStringLiteral("Minimum bid increase cannot be more than 9,007,199,254,740,992"));
+        model->setPriceText(QStringLiteral("92233720368.54775807"));
+        QCOMPARE(model->priceError(), QStringLiteral("Price cannot be 67,108,864 or more"));
+        model->setTierName(QStringLiteral("Gold renamed"));
+        await(model->flush());
+        QVERIFY(m_toasts->toasts().isEmpty());
+        auto stored = await(DropDraftStore::load(kProfile, box));
+        QCOMPARE(stored->tiers.at(1)->tierName, QStringLiteral("Gold renamed"));
+        QVERIFY(!stored->tiers.at(1)->tokenAmount);
+        QVERIFY(!stored->tiers.at(1)->saleType->minimumBidIncreaseAmount);
+        QCOMPARE(stored->tiers.at(1)->saleType->priceInPLIM, std::optional<Money>(Money::plim(0)));
+
+        model->setSupplyText(QStringLiteral("9007199254740992"));
+        QCOMPARE(model->supplyWarning(), QString());
+        model->setPriceText(QStringLiteral("67108863.99999999"));
+        QCOMPARE(model->priceError(), QString());
+        await(model->flush());
+        stored = await(DropDraftStore::load(kProfile, box));
+        QCOMPARE(stored->tiers.at(1)->tokenAmount, std::optional<qint64>(9007199254740992));
+        QCOMPARE(stored->tiers.at(1)->saleType->priceInPLIM, Money::parse(u"67108863.99999999", 8));
+        // The saved-drafts list reads the draft back.
+        const DropDraftStore::Listing listed = await(DropDraftStore::list(kProfile));
+        QCOMPARE(listed.drafts.size(), 1);
+        QVERIFY(listed.newlySetAside.isEmpty());
+
+        // A pegged price: the PLIM price is the unrounded quotient, the screen
+        // shows it to two places.
+        WalletState::instance().setPlimPrice(0.03);
+        model->selectSaleType(QString::fromLatin1(kFixedPrice));
+        QSignalSpy refilled(model, &AddNFTTierScreenModel::priceRefill);
+        model->setPegged(true);
+        QVERIFY(model->usdEntry());
+        QTRY_COMPARE(refilled.count(), 1);
+        settle();
+        model->setPriceText(QStringLiteral("10"));
+        QCOMPARE(model->fixedApproxText(), QString::fromUtf8("~Ᵽ 333.33"));
+        await(model->flush());
+        stored = await(DropDraftStore::load(kProfile, box));
+        QCOMPARE(stored->tiers.at(1)->saleType->priceInPLIM->toPlainText(), QStringLiteral("333.33333333333337"));
+        QCOMPARE(stored->tiers.at(1)->saleType->priceInUSD->toPlainText(), QStringLiteral("10.0"));
+        WalletState::instance().setPlimPrice(0.0125);
+        CHECK_NO_MESSAGES(*m_harness);
+
+        // The box no longer holds a readable draft: the save fails, and says so.
+        auto collection = await(HiveStorageService::openCollection(DropDraftStore::collectionName(kProfile), {box}));
+        collection->openBox(box)->put(QString::fromLatin1(HiveStorageService::dropAutoSaveKey),
+                                      objectdb::Value(QStringLiteral("not a draft")));
+        model->setTierName(QStringLiteral("Gold again"));
+        await(model->flush());
+        QTRY_COMPARE(m_toasts->toasts().size(), 1);
+        QCOMPARE(m_toasts->last().message, QStringLiteral("The tier could not be saved"));
+        QCOMPARE(m_toasts->last().kind, QStringLiteral("error"));
+        model->setTierName(QStringLiteral("Gold once more"));
+        await(model->flush());
+        QCOMPARE(m_toasts->toasts().size(), 1);
     }
 
     // An unreadable draft closes the tier editor with its toast; the draft

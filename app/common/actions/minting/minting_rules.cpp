@@ -292,14 +292,26 @@ SupplyInput parseSupply(const QString &text)
     const QString t = text.trimmed();
     SupplyInput in;
     bool ok = false;
+    bool integer = false;
     if (decimal.match(t).hasMatch()) {
+        integer = true;
         const qint64 v = t.toLongLong(&ok, 10);
         if (ok)
             in.value = v;
     } else if (hex.match(t).hasMatch()) {
+        integer = true;
         const qint64 v = t.mid(2).toLongLong(&ok, 16);
         if (ok)
             in.value = v;
+    }
+    // A supply the draft cannot store exactly is not taken: writing it would
+    // fail this save and every later one of the tier.
+    if ((integer && !ok) || (in.value && (*in.value > drop_draft::kMaxStoredInteger || *in.value < -drop_draft::kMaxStoredInteger))) {
+        in.value.reset();
+        in.warning = t.startsWith(QLatin1Char('-'))
+            ? QStringLiteral("Supply cannot be less than 0")
+            : QStringLiteral("Supply cannot be more than ") + Money(drop_draft::kMaxStoredInteger, 0).toFixed(0, true);
+        return in;
     }
     const qint64 last = in.value.value_or(0);
     if (last < 1 && !t.isEmpty())
@@ -317,32 +329,7 @@ std::optional<Money> dividedByRate(const Money &amount, const Money &rate, int d
 {
     if (!rate.isPositive())
         return std::nullopt;
-    const int exponent = rate.decimals() + decimals - amount.decimals();
-    if (exponent < -36 || exponent > 36)
-        return std::nullopt;
-    __int128 numerator = amount.units();
-    __int128 denominator = rate.units();
-    __int128 scale = 1;
-    for (int i = 0; i < (exponent < 0 ? -exponent : exponent); ++i)
-        scale *= 10;
-    if (exponent >= 0) {
-        // |units| < 2^63 and scale <= 10^36 could overflow 128 bits: refuse
-        // what does not fit rather than wrap.
-        const __int128 limit = (~(__int128(1) << 127)) / scale;
-        if (numerator > limit || numerator < -limit)
-            return std::nullopt;
-        numerator *= scale;
-    } else {
-        denominator *= scale;
-    }
-    __int128 quotient = numerator / denominator;
-    const __int128 remainder = numerator % denominator;
-    const __int128 absRemainder = remainder < 0 ? -remainder : remainder;
-    if (2 * absRemainder >= denominator)
-        quotient += numerator < 0 ? -1 : 1;
-    if (quotient > std::numeric_limits<qint64>::max() || quotient < std::numeric_limits<qint64>::min())
-        return std::nullopt;
-    return Money(qint64(quotient), decimals);
+    return amount.dividedBy(rate, decimals);
 }
 
 std::optional<Money> rateFromJson(const QJsonValue &value)
@@ -353,15 +340,45 @@ std::optional<Money> rateFromJson(const QJsonValue &value)
     return rate;
 }
 
+static Money fewestPlaces(const Money &amount, int places)
+{
+    const std::optional<Money> fewer = amount.rescaled(places);
+    return fewer && fewer->compare(amount) == 0 ? *fewer : amount;
+}
+
+static std::optional<Money> peggedPlimPrice(const Money &usd, const std::optional<Money> &plimPriceUsd)
+{
+    if (!plimPriceUsd || !plimPriceUsd->isPositive())
+        return std::nullopt;
+    // The binary64 quotient, unrounded, is the price the draft stores and the
+    // platform is sent ("10" at 0.03 is 333.33333333333337): the one place an
+    // amount is a double, because the stored and sent value is that double.
+    const double quotient = drop_draft::amountToStored(usd) / plimPriceUsd->toDecimal().toDouble();
+    const std::optional<DecimalNumber> exact = DecimalNumber::fromDouble(quotient);
+    const std::optional<Money> plim = exact ? Money::fromDecimal(*exact, Money::kMaxDecimals) : std::nullopt;
+    return plim ? std::optional<Money>(fewestPlaces(*plim, kAmountDecimals)) : std::nullopt;
+}
+
 Prices pricesFromEntry(const QString &text, bool usdEntry, const std::optional<Money> &plimPriceUsd)
 {
-    const std::optional<Money> typed = Money::parse(keepAmountPrefix(text), kAmountDecimals);
-    const Money v = typed.value_or(kZero);
+    static const QRegularExpression someDigit(QStringLiteral("[1-9]"));
+    const QString kept = keepAmountPrefix(text);
+    const std::optional<Money> typed = Money::parse(kept, kAmountDecimals);
     Prices p;
+    // Digits that make no amount at all are an amount too large for one.
+    const bool tooLarge = typed ? !drop_draft::amountFitsDraft(*typed) : kept.contains(someDigit);
+    const QString limit = drop_draft::kStoredAmountLimit.toFixed(0, true);
+    if (tooLarge)
+        p.refusal = QStringLiteral("Price cannot be ") + limit + QStringLiteral(" or more");
+    const Money v = tooLarge ? kZero : typed.value_or(kZero);
     if (usdEntry) {
         p.usd = v;
-        if (plimPriceUsd)
-            p.plim = dividedByRate(v, *plimPriceUsd, kAmountDecimals);
+        p.plim = peggedPlimPrice(v, plimPriceUsd);
+        if (p.plim && !drop_draft::amountFitsDraft(*p.plim)) {
+            p.refusal = QStringLiteral("The PLIM price cannot be ") + limit + QStringLiteral(" or more");
+            p.usd = kZero;
+            p.plim = kZero;
+        }
     } else {
         p.plim = v;
         if (plimPriceUsd) {

@@ -60,9 +60,13 @@ QString keepAmountPrefix(const QString &text);
 // number sets both to 0. Dollars entered: the PLIM price is dollars ÷ rate
 // (none without a usable rate). PLIM entered: the dollar price is the PLIM
 // price × rate rounded to 2 places (none without a rate).
+// A price the draft cannot hold (see drop_draft::kStoredAmountLimit) sets both
+// to 0 and says why in `refusal`. The PLIM price of dollars entered is the
+// binary64 quotient, unrounded, held at the places it needs.
 struct Prices {
     std::optional<Money> plim;
     std::optional<Money> usd;
+    QString refusal;
 };
 Prices pricesFromEntry(const QString &text, bool usdEntry, const std::optional<Money> &plimPriceUsd);
 

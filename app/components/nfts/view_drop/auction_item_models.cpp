@@ -31,9 +31,9 @@ QString auctionPhotoOf(const MarketPerson &person)
     return path.isEmpty() ? QString() : Formatters::imagePathToURL(path);
 }
 
-std::optional<qint64> auctionUnitsOf(const std::optional<Money> &amount)
+std::optional<Int128> auctionUnitsOf(const std::optional<Money> &amount)
 {
-    return amount ? std::optional<qint64>(amount->units()) : std::nullopt;
+    return amount ? std::optional<Int128>(amount->units()) : std::nullopt;
 }
 
 // The bids a history shows: the winning one (status "") and those outbid;
@@ -140,7 +140,7 @@ QString TokenAuctionItemModel::status() const { return m_auction.status; }
 
 QString TokenAuctionItemModel::pricePlim() const
 {
-    const std::optional<qint64> units = auctionUnitsOf(hasWinner() ? m_auction.winnerBid->amount : m_auction.reservePrice);
+    const std::optional<Int128> units = auctionUnitsOf(hasWinner() ? m_auction.winnerBid->amount : m_auction.reservePrice);
     return units ? QStringLiteral("Ᵽ ") + plimText(*units) : QString();
 }
 
@@ -150,7 +150,7 @@ QString TokenAuctionItemModel::priceUsd() const
         const std::optional<Money> usd = m_auction.winnerBid->amountUsd;
         return usd ? QStringLiteral("$ ") + usd->toFixed(2, true) : QString();
     }
-    const std::optional<qint64> units = auctionUnitsOf(m_auction.reservePrice);
+    const std::optional<Int128> units = auctionUnitsOf(m_auction.reservePrice);
     const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
@@ -265,13 +265,13 @@ QString BidItemModel::accountId() const { return m_bid.bidder.hederaAccountId.va
 
 QString BidItemModel::amountPlim() const
 {
-    const std::optional<qint64> units = auctionUnitsOf(m_bid.amount);
+    const std::optional<Int128> units = auctionUnitsOf(m_bid.amount);
     return units ? QStringLiteral("Ᵽ ") + plimText(*units) : QString();
 }
 
 QString BidItemModel::amountUsd() const
 {
-    const std::optional<qint64> units = auctionUnitsOf(m_bid.amount);
+    const std::optional<Int128> units = auctionUnitsOf(m_bid.amount);
     const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }
@@ -316,9 +316,9 @@ void PlaceBidDropupModel::setAmountText(const QString &text)
     Q_EMIT amountChanged();
 }
 
-std::optional<qint64> PlaceBidDropupModel::minimumUnits() const { return minimumBidUnits(m_auction, m_tier); }
+std::optional<Int128> PlaceBidDropupModel::minimumUnits() const { return minimumBidUnits(m_auction, m_tier); }
 
-qint64 PlaceBidDropupModel::enteredUnits() const { return unitsFromText(m_amountText).value_or(0); }
+Int128 PlaceBidDropupModel::enteredUnits() const { return unitsFromText(m_amountText).value_or(0); }
 
 QString PlaceBidDropupModel::amountUsd() const
 {
@@ -328,7 +328,7 @@ QString PlaceBidDropupModel::amountUsd() const
 
 QString PlaceBidDropupModel::minimumHint() const
 {
-    const std::optional<qint64> minimum = minimumUnits();
+    const std::optional<Int128> minimum = minimumUnits();
     if (m_amountText.trimmed().isEmpty() || !minimum || enteredUnits() >= *minimum)
         return QString();
     return QStringLiteral("Bid amount cannot be less than Ᵽ ") + plimText(*minimum);
@@ -353,8 +353,8 @@ QCoro::Task<bool> PlaceBidDropupModel::sendBid(bool fromButton)
         SnackBarHelper::showInfo(QStringLiteral("Error"), QStringLiteral("Please enter bid amount"));
         co_return false;
     }
-    const std::optional<qint64> minimum = minimumUnits();
-    const qint64 amount = enteredUnits();
+    const std::optional<Int128> minimum = minimumUnits();
+    const Int128 amount = enteredUnits();
     if (minimum && amount < *minimum) {
         SnackBarHelper::showInfo(QStringLiteral("Error"),
                               QStringLiteral("Bid amount cannot be less than ") + plimText(*minimum) + QStringLiteral(" PLIM"));
@@ -391,7 +391,7 @@ QCoro::Task<bool> PlaceBidDropupModel::sendBid(bool fromButton)
     const QString message = failureMessage(reply);
     if (fromButton && body.value(QLatin1String("has_inadequate_plim")) == QJsonValue(true)) {
         const QJsonValue left = body.value(QLatin1String("balance_left"));
-        const std::optional<qint64> leftUnits = left.isDouble() ? unitsFromPlim(left) : std::nullopt;
+        const std::optional<Int128> leftUnits = left.isDouble() ? unitsFromPlim(left) : std::nullopt;
         const QString subtitle = leftUnits ? QStringLiteral("Please top up ") + plimText(*leftUnits, 4)
                                                  + QStringLiteral(" PLIM to continue")
                                            : QStringLiteral("Please top up PLIM to continue");

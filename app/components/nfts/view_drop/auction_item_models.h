@@ -216,9 +216,9 @@ public:
     QString minimumHint() const;
     bool isPlacingBid() const { return m_busy; }
 
-    std::optional<qint64> minimumUnits() const;
+    std::optional<Int128> minimumUnits() const;
     // The entered amount; 0 for an empty or unreadable field.
-    qint64 enteredUnits() const;
+    Int128 enteredUnits() const;
 
     // The Place Bid button. True when the platform took the bid.
     QCoro::Task<bool> placeBid();

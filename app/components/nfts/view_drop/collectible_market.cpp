@@ -24,29 +24,29 @@ namespace CollectibleMarket {
 
 namespace {
 
-std::optional<qint64> marketUnitsOf(const std::optional<Money> &amount)
+std::optional<Int128> marketUnitsOf(const std::optional<Money> &amount)
 {
-    return amount ? std::optional<qint64>(amount->units()) : std::nullopt;
+    return amount ? std::optional<Int128>(amount->units()) : std::nullopt;
 }
 
 } // namespace
 
-std::optional<qint64> unitsFromPlim(const QJsonValue &plim)
+std::optional<Int128> unitsFromPlim(const QJsonValue &plim)
 {
     return marketUnitsOf(Money::fromJson(plim, Money::kPlimDecimals));
 }
 
-std::optional<qint64> unitsFromText(const QString &text)
+std::optional<Int128> unitsFromText(const QString &text)
 {
     return marketUnitsOf(Money::parse(text, Money::kPlimDecimals));
 }
 
-QString plimText(qint64 units, int decimals)
+QString plimText(const Int128 &units, int decimals)
 {
     return Money::plim(units).toFixed(decimals, true);
 }
 
-std::optional<QString> usdText(qint64 units, const std::optional<Money> &plimPrice, int decimals)
+std::optional<QString> usdText(const Int128 &units, const std::optional<Money> &plimPrice, int decimals)
 {
     const std::optional<Money> rate = WalletValues::usableRate(plimPrice);
     if (!rate)
@@ -59,7 +59,7 @@ std::optional<QString> usdText(qint64 units, const std::optional<Money> &plimPri
     return usd->toFixed(decimals, true);
 }
 
-QString plimFieldText(qint64 units)
+QString plimFieldText(const Int128 &units)
 {
     return Money::plim(units).toPlainText();
 }
@@ -70,17 +70,17 @@ QString filterAmountInput(const QString &typed)
     return leading.match(typed).captured(0);
 }
 
-std::optional<qint64> minimumBidUnits(const Auction &auction, const Tier &tier)
+std::optional<Int128> minimumBidUnits(const Auction &auction, const Tier &tier)
 {
     if (!auction.winnerBid)
         return marketUnitsOf(auction.reservePrice);
-    const std::optional<qint64> winning = marketUnitsOf(auction.winnerBid->amount);
-    const std::optional<qint64> step = marketUnitsOf(tier.auctionMinimumBidIncrease);
+    const std::optional<Int128> winning = marketUnitsOf(auction.winnerBid->amount);
+    const std::optional<Int128> step = marketUnitsOf(tier.auctionMinimumBidIncrease);
     if (!winning)
         return std::nullopt;
-    // Amounts near the 64-bit limit have no valid next bid.
+    // Amounts near the 128-bit limit have no valid next bid.
     const std::optional<Money> minimum = Money::plim(*winning).plus(Money::plim(step.value_or(0)));
-    return minimum ? std::optional<qint64>(minimum->units()) : std::nullopt;
+    return minimum ? std::optional<Int128>(minimum->units()) : std::nullopt;
 }
 
 bool replyTaken(const ApiRawReply &reply)
@@ -115,7 +115,7 @@ QCoro::Task<bool> openWebLink(QObject *context, QString address)
     co_return co_await Utils::launchUrlOnExternalApplication(context, address.trimmed());
 }
 
-QCoro::Task<ApiRawReply> postBid(qint64 amountUnits, QString auctionId)
+QCoro::Task<ApiRawReply> postBid(Int128 amountUnits, QString auctionId)
 {
     const ApiHeaders headers = co_await APIService::getAPIRequestHeaders(true, true);
     QList<ApiFormField> fields{

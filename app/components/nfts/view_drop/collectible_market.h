@@ -23,27 +23,27 @@ namespace CollectibleMarket {
 
 // A PLIM amount in whole tokens (a JSON number or a numeric text) as units
 // of 10^-8, rounded to the nearest unit; none for anything else.
-std::optional<qint64> unitsFromPlim(const QJsonValue &plim);
+std::optional<Int128> unitsFromPlim(const QJsonValue &plim);
 // Text typed by the user, trimmed; none when it does not read as a number.
-std::optional<qint64> unitsFromText(const QString &text);
+std::optional<Int128> unitsFromText(const QString &text);
 
 // "1,234.50" for `decimals` 2: units shown as PLIM with thousands separators.
-QString plimText(qint64 units, int decimals = 2);
+QString plimText(const Int128 &units, int decimals = 2);
 // The dollar value of `units` at `plimPrice` (kept to 10 places), rounded
 // once, half away from zero, to `decimals`, with separators; none while the
 // rate is missing, not a number or not above zero, and when the value does
-// not fit in 64 bits at those places.
-std::optional<QString> usdText(qint64 units, const std::optional<Money> &plimPrice, int decimals = 2);
+// not fit in 128 bits at those places.
+std::optional<QString> usdText(const Int128 &units, const std::optional<Money> &plimPrice, int decimals = 2);
 // The shortest decimal text of `units` as PLIM, a whole amount with ".0"
 // ("100.0", "0.3"): the form field of a bid.
-QString plimFieldText(qint64 units);
+QString plimFieldText(const Int128 &units);
 // The part of `typed` made of digits, at most one decimal point and further digits.
 QString filterAmountInput(const QString &typed);
 
 // The smallest bid accepted on `auction`: its reserve price without a winning
 // bid, else the winning amount plus the tier's minimum increase; none when
-// the amounts are missing or their sum is beyond 64 bits.
-std::optional<qint64> minimumBidUnits(const Auction &auction, const Tier &tier);
+// the amounts are missing or their sum is beyond 128 bits.
+std::optional<Int128> minimumBidUnits(const Auction &auction, const Tier &tier);
 
 // A reply the platform took: a 2xx whose body ApiReply::taken() accepts (a
 // JSON map whose "success" is not false). An error status, an empty or
@@ -60,7 +60,7 @@ QCoro::Task<bool> openWebLink(QObject *context, QString address);
 
 // Posts a bid directly on the shared client (multipart form, standard
 // headers, shared cancel token).
-QCoro::Task<ApiRawReply> postBid(qint64 amountUnits, QString auctionId);
+QCoro::Task<ApiRawReply> postBid(Int128 amountUnits, QString auctionId);
 
 // Two JSON maps with the same text.
 bool sameJson(const QJsonObject &a, const QJsonObject &b);

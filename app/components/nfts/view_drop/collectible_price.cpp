@@ -5,19 +5,19 @@
 
 namespace CollectiblePrice {
 
-std::optional<qint64> plimUnits(const QJsonValue &plim)
+std::optional<Int128> plimUnits(const QJsonValue &plim)
 {
     const std::optional<Money> amount = Money::fromJson(plim, Money::kPlimDecimals);
-    return amount ? std::optional<qint64>(amount->units()) : std::nullopt;
+    return amount ? std::optional<Int128>(amount->units()) : std::nullopt;
 }
 
-std::optional<qint64> rawUnits(const QJsonValue &raw)
+std::optional<Int128> rawUnits(const QJsonValue &raw)
 {
     const std::optional<Money> amount = Money::fromUnitsJson(raw, Money::kPlimDecimals);
-    return amount ? std::optional<qint64>(amount->units()) : std::nullopt;
+    return amount ? std::optional<Int128>(amount->units()) : std::nullopt;
 }
 
-QString plimFigure(qint64 units, int decimals)
+QString plimFigure(const Int128 &units, int decimals)
 {
     return Money::plim(units).toFixed(decimals, true);
 }
@@ -35,13 +35,13 @@ QString plimText(const std::optional<Money> &plim, int decimals)
     return QStringLiteral("\u2C63 ") + plimFigure(amount->units(), decimals);
 }
 
-std::optional<qint64> usdUnits(qint64 units, const std::optional<Money> &plimPrice, int decimals)
+std::optional<Int128> usdUnits(const Int128 &units, const std::optional<Money> &plimPrice, int decimals)
 {
     const std::optional<Money> rate = WalletValues::usableRate(plimPrice);
     if (!rate || decimals < 0 || decimals > Money::kMaxDecimals)
         return std::nullopt;
     const std::optional<Money> usd = Money::plim(units).valueAt(*rate, decimals);
-    return usd ? std::optional<qint64>(usd->units()) : std::nullopt;
+    return usd ? std::optional<Int128>(usd->units()) : std::nullopt;
 }
 
 std::optional<QString> usdText(const QJsonValue &plim, const std::optional<Money> &plimPrice, int decimals)
@@ -54,7 +54,7 @@ std::optional<QString> usdText(const std::optional<Money> &plim, const std::opti
     const std::optional<Money> amount = plim ? plim->rescaled(Money::kPlimDecimals) : std::nullopt;
     if (!amount)
         return std::nullopt;
-    const std::optional<qint64> usd = usdUnits(amount->units(), plimPrice, decimals);
+    const std::optional<Int128> usd = usdUnits(amount->units(), plimPrice, decimals);
     if (!usd)
         return std::nullopt;
     return QStringLiteral("$ ") + Money(*usd, decimals).toFixed(decimals, true);

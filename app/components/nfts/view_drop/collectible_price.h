@@ -20,12 +20,12 @@ constexpr qint64 kUnitsPerPlim = 100000000;
 
 // A PLIM amount in whole tokens (a JSON number or numeric text) as units of
 // 10^-8, rounded half away from zero; none for anything else or out of range.
-std::optional<qint64> plimUnits(const QJsonValue &plim);
+std::optional<Int128> plimUnits(const QJsonValue &plim);
 // A raw amount that already is in units (a bid's "amount").
-std::optional<qint64> rawUnits(const QJsonValue &raw);
+std::optional<Int128> rawUnits(const QJsonValue &raw);
 
 // "1,234.50": units as PLIM with thousands separators and `decimals` places.
-QString plimFigure(qint64 units, int decimals);
+QString plimFigure(const Int128 &units, int decimals);
 // "Ᵽ " + plimFigure; "" when the amount is not a number.
 QString plimText(const QJsonValue &plim, int decimals);
 // The same for an amount already read (PLIM at 10^-8).
@@ -36,6 +36,6 @@ std::optional<QString> usdText(const QJsonValue &plim, const std::optional<Money
 std::optional<QString> usdText(const std::optional<Money> &plim, const std::optional<Money> &plimPrice, int decimals);
 // The dollar value of `units` in units of 10^-`decimals` dollars (rounded
 // half away from zero); none without a usable rate or when it does not fit.
-std::optional<qint64> usdUnits(qint64 units, const std::optional<Money> &plimPrice, int decimals);
+std::optional<Int128> usdUnits(const Int128 &units, const std::optional<Money> &plimPrice, int decimals);
 
 } // namespace CollectiblePrice

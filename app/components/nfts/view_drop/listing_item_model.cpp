@@ -63,7 +63,7 @@ QString ListingItemModel::pricePlim() const
 
 QString ListingItemModel::priceUsd() const
 {
-    const std::optional<qint64> units = m_listing.price ? std::optional<qint64>(m_listing.price->units()) : std::nullopt;
+    const std::optional<Int128> units = m_listing.price ? std::optional<Int128>(m_listing.price->units()) : std::nullopt;
     const std::optional<QString> usd = units ? usdText(*units, WalletState::instance().plimPrice()) : std::nullopt;
     return usd ? QStringLiteral("$ ") + *usd : QString();
 }

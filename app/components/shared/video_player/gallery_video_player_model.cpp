@@ -16,9 +16,9 @@
 
 namespace {
 
-QString galleryStopMessage(qint64 unpaidUnits)
+QString galleryStopMessage(const Int128 &unpaidUnits)
 {
-    if (unpaidUnits > 0) {
+    if (unpaidUnits > Int128(0)) {
         return QStringLiteral("You have run out PLIM and have unpaid listens or video plays of ")
             + PlimBalanceCheck::plimText(unpaidUnits)
             + QStringLiteral(" PLIM. Please purchase more PLIM tokens to continue watching.");

@@ -366,6 +366,13 @@ CustomPageScaffold {
                             text: screenModel.minimumBidUsdText
                         }
                     }
+                    FFText {
+                        visible: screenModel.minimumBidError.length > 0
+                        width: parent ? parent.width : 0
+                        horizontalAlignment: Text.AlignRight
+                        style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.amountRed })
+                        text: screenModel.minimumBidError
+                    }
                 }
                 Note { visible: screenModel.saleType === "NOT_FOR_SALE"; text: page.constants.notForSaleNFTDescription ?? "" }
                 Note { text: page.constants.nftCustomSplitsDescription ?? "" }

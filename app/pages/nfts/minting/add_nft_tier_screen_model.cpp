@@ -261,13 +261,21 @@ QCoro::Task<void> AddNFTTierScreenModel::saveTier()
             stored.dropDetails->dropPrivateAccessPassword = mine->dropDetails->dropPrivateAccessPassword;
         return true;
     };
+    bool saved = true;
     try {
         co_await DraftWrites::modify(profileKeyword(), m_box, change);
     } catch (const objectdb::Error &e) {
         qCWarning(lcTierEditor).noquote() << "the tier could not be saved:" << e.message();
+        saved = false;
     }
-    if (self)
-        self->m_saveQueued = false;
+    if (!self)
+        co_return;
+    self->m_saveQueued = false;
+    // Said once for a run of failed saves, so that typing on does not stack toasts.
+    if (!saved && !self->m_saveFailed)
+        SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                              QStringLiteral("The tier could not be saved"), 5000);
+    self->m_saveFailed = !saved;
 }
 
 QCoro::Task<void> AddNFTTierScreenModel::flush()
@@ -436,7 +444,8 @@ void AddNFTTierScreenModel::recomputePrices(const QString &text)
     t->saleType->priceInPLIM = prices.plim.value_or(kTierZero);
     t->saleType->priceInUSD = prices.usd.value_or(kTierZero);
     const Money plim = *t->saleType->priceInPLIM;
-    m_priceError = !plim.isPositive() && !text.trimmed().isEmpty()
+    m_priceError = !prices.refusal.isEmpty() ? prices.refusal
+        : !plim.isPositive() && !text.trimmed().isEmpty()
                        ? QStringLiteral("Price cannot be ") + (plim.isZero() ? QStringLiteral("0") : QStringLiteral("less than 0"))
                        : QString();
 }
@@ -494,7 +503,13 @@ QString AddNFTTierScreenModel::setMinimumBidText(const QString &text)
     if (auto t = tier()) {
         bool ok = false;
         const qint64 v = digits.toLongLong(&ok);
-        t->saleType->minimumBidIncreaseAmount = ok ? std::optional<qint64>(v) : std::nullopt;
+        // An increase the draft cannot store exactly is not taken: writing it
+        // would fail this save and every later one of the tier.
+        const bool beyond = !digits.isEmpty() && (!ok || v > drop_draft::kMaxStoredInteger);
+        m_minimumBidError = beyond ? QStringLiteral("Minimum bid increase cannot be more than ")
+                                         + Money(drop_draft::kMaxStoredInteger, 0).toFixed(0, true)
+                                   : QString();
+        t->saleType->minimumBidIncreaseAmount = ok && !beyond ? std::optional<qint64>(v) : std::nullopt;
         edited();
     }
     return digits;

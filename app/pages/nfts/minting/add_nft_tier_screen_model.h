@@ -158,6 +158,7 @@ class AddNFTTierScreenModel : public UploadSheetModel {
     // The accounts found.
     Q_PROPERTY(QList<SplitCandidate> splitSearchResults READ splitSearchResults NOTIFY splitSearchChanged)
     Q_PROPERTY(bool splitSearching READ splitSearching NOTIFY splitSearchChanged)
+    Q_PROPERTY(QString minimumBidError READ minimumBidError NOTIFY tierChanged)
 
 public:
     static inline const QString kDraftReadFailed = QStringLiteral("accessingSavedDropFailed");
@@ -189,6 +190,7 @@ public:
     bool pegged() const;
     bool usdEntry() const { return m_usdEntry; }
     QString priceError() const { return m_priceError; }
+    QString minimumBidError() const { return m_minimumBidError; }
     QString auctionUsdText() const;
     QString fixedApproxText() const;
     QString minimumBidUsdText() const;
@@ -291,9 +293,11 @@ private:
     std::shared_ptr<drop_draft::Drop> m_drop;
     TierEditorTexts m_initial;
     QString m_supplyWarning;
+    bool m_saveFailed = false;
     bool m_usdEntry = false;
     QString m_priceText;
     QString m_priceError;
+    QString m_minimumBidError;
     bool m_saveQueued = false;
     QList<Song> m_onlineSongs;
     QList<SplitCandidate> m_splitResults;

@@ -381,6 +381,9 @@ QCoro::Task<void> MintNFTScreenModel::saveDropDetails(std::shared_ptr<DropDetail
         stored = co_await DraftWrites::modify(profile, box, change);
     } catch (const objectdb::Error &e) {
         qCWarning(lcMintPage).noquote() << "the drop details could not be saved:" << e.message();
+        if (self)
+            SnackBarHelper::showTemplatedSnackbar(SnackBarType::typeError(), QStringLiteral("Oops"),
+                                                  QStringLiteral("The drop could not be saved"), 5000);
     }
     if (self && stored && box == m_boxName)
         setDraft(stored);

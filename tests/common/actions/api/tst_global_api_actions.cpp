@@ -75,7 +75,7 @@ QJsonValue rateSeen(const std::optional<Money> &rate)
 
 QJsonValue unitsSeen(const std::optional<Money> &amount)
 {
-    return amount ? QJsonValue(amount->units()) : QJsonValue();
+    return amount ? QJsonValue(*amount->units64()) : QJsonValue();
 }
 
 QJsonValue walletSeen()

@@ -285,7 +285,17 @@ private Q_SLOTS:
         QTest::newRow("decimal") << "1.5" << qint64(-1000) << "Supply cannot be 0";
         QTest::newRow("thousands") << "1,000" << qint64(-1000) << "Supply cannot be 0";
         QTest::newRow("hexadecimal") << "0x10" << qint64(16) << "";
-        QTest::newRow("too large") << "99999999999999999999" << qint64(-1000) << "Supply cannot be 0";
+        // What the draft cannot store exactly is refused, said under the field.
+        QTest::newRow("too large for 64 bits") << "99999999999999999999" << qint64(-1000)
+                                               << "Supply cannot be more than 9,007,199,254,740,992";
+        QTest::newRow("the largest the draft stores") << "9007199254740992" << qint64(9007199254740992) << "";
+        QTest::newRow("one past what the draft stores") << "9007199254740993" << qint64(-1000)
+                                                        << "Supply cannot be more than 9,007,199,254,740,992";
+        QTest::newRow("hexadecimal past what the draft stores") << "0x20000000000001" << qint64(-1000)
+                                                                << "Supply cannot be more than 9,007,199,254,740,992";
+        QTest::newRow("negative past what the draft stores") << "-9007199254740993" << qint64(-1000)
+                                                             << "Supply cannot be less than 0";
+        QTest::newRow("negative past 64 bits") << "-99999999999999999999" << qint64(-1000) << "Supply cannot be less than 0";
     }
     void parsesTheSupply()
     {
@@ -304,15 +314,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("plim"); // "none" when absent
         QTest::addColumn<QString>("usd");
-        QTest::newRow("dollars at 0.03") << "10" << true << "0.03" << "333.33333333" << "10.0";
-        QTest::newRow("PLIM at 0.05, half up") << "12.5" << false << "0.05" << "12.5" << "0.63";
-        QTest::newRow("PLIM beyond 8 places") << "0.123456789" << false << "0.05" << "0.12345679" << "0.01";
-        QTest::newRow("a lone point") << "." << false << "0.05" << "0.0" << "0.0";
-        QTest::newRow("emptied") << "" << true << "0.05" << "0.0" << "0.0";
-        QTest::newRow("junk after the number") << "7.5abc" << false << "0.1" << "7.5" << "0.75";
-        QTest::newRow("dollars without a rate") << "10" << true << "" << "none" << "10.0";
-        QTest::newRow("dollars at a zero rate") << "10" << true << "0" << "none" << "10.0";
-        QTest::newRow("PLIM without a rate") << "10" << false << "" << "10.0" << "none";
+        QTest::addColumn<QString>("refusal");
+        // The pegged PLIM price is the binary64 quotient, unrounded.
+        QTest::newRow("dollars at 0.03") << "10" << true << "0.03" << "333.33333333333337" << "10.0" << "";
+        QTest::newRow("dollars rounded to 8 places first") << "0.123456789" << true << "0.5" << "0.24691358" << "0.12345679"
+                                                           << "";
+        QTest::newRow("dollars at 0.0125") << "2.5" << true << "0.0125" << "200.0" << "2.5" << "";
+        QTest::newRow("dollars at 0.07") << "1" << true << "0.07" << "14.285714285714285" << "1.0" << "";
+        // The draft holds every amount below 2^26 whole tokens exactly.
+        QTest::newRow("PLIM just below what the draft holds") << "67108863.99999999" << false << "" << "67108863.99999999"
+                                                              << "none" << "";
+        QTest::newRow("PLIM at what the draft holds") << "67108864" << false << "0.05" << "0.0" << "0.0"
+                                                      << "Price cannot be 67,108,864 or more";
+        QTest::newRow("PLIM at the old 64-bit limit") << "92233720368.54775807" << false << "0.05" << "0.0" << "0.0"
+                                                      << "Price cannot be 67,108,864 or more";
+        QTest::newRow("PLIM past 128 bits") << QString(60, QLatin1Char('9')) << false << "0.05" << "0.0" << "0.0"
+                                            << "Price cannot be 67,108,864 or more";
+        QTest::newRow("PLIM past a double") << QString(400, QLatin1Char('9')) << false << "0.05" << "0.0" << "0.0"
+                                            << "Price cannot be 67,108,864 or more";
+        QTest::newRow("dollars whose PLIM price the draft cannot hold") << "3000000" << true << "0.03" << "0.0" << "0.0"
+                                                                        << "The PLIM price cannot be 67,108,864 or more";
+        QTest::newRow("PLIM at 0.05, half up") << "12.5" << false << "0.05" << "12.5" << "0.63" << "";
+        QTest::newRow("PLIM beyond 8 places") << "0.123456789" << false << "0.05" << "0.12345679" << "0.01" << "";
+        QTest::newRow("a lone point") << "." << false << "0.05" << "0.0" << "0.0" << "";
+        QTest::newRow("emptied") << "" << true << "0.05" << "0.0" << "0.0" << "";
+        QTest::newRow("junk after the number") << "7.5abc" << false << "0.1" << "7.5" << "0.75" << "";
+        QTest::newRow("dollars without a rate") << "10" << true << "" << "none" << "10.0" << "";
+        QTest::newRow("dollars at a zero rate") << "10" << true << "0" << "none" << "10.0" << "";
+        QTest::newRow("PLIM without a rate") << "10" << false << "" << "10.0" << "none" << "";
     }
     void convertsPrices()
     {
@@ -321,10 +350,17 @@ private Q_SLOTS:
         QFETCH(QString, rate);
         QFETCH(QString, plim);
         QFETCH(QString, usd);
+        QFETCH(QString, refusal);
         const std::optional<Money> r = rateFromJson(rate.isEmpty() ? QJsonValue() : QJsonValue(rate));
         const Prices p = pricesFromEntry(text, usdEntry, r);
         QCOMPARE(p.plim ? p.plim->toPlainText() : QStringLiteral("none"), plim);
         QCOMPARE(p.usd ? p.usd->toPlainText() : QStringLiteral("none"), usd);
+        QCOMPARE(p.refusal, refusal);
+        // What the field takes, the draft reads back as the same amount.
+        for (const std::optional<Money> &price : {p.plim, p.usd}) {
+            if (price)
+                QCOMPARE(drop_draft::amountFromStored(drop_draft::amountToStored(*price), Money::kMaxDecimals)->compare(*price), 0);
+        }
     }
 
     void computesFees()
@@ -352,7 +388,7 @@ private Q_SLOTS:
         // A balance equal to the total covers it; one unit less does not.
         const Money total = *feeTotals(*d, rate("0.004")).plim;
         QVERIFY(Money::plim(total.units()).compare(total) >= 0);
-        QVERIFY(Money::plim(total.units() - 1).compare(total) < 0);
+        QVERIFY(Money::plim(*total.units().minus(1)).compare(total) < 0);
     }
 
     void divisionRoundsHalfAwayFromZero_data()

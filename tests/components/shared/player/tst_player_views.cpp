@@ -187,6 +187,36 @@ private Q_SLOTS:
         QCOMPARE(rowIds(sheet.transactions()), rowIds(history));
     }
 
+    // An amount is never shown as a zero it was not sent: past 64 bits it is
+    // exact, past 128 bits it is written from the number as it came, and a
+    // text that is no number is left empty.
+    void transactionRowAmounts_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("units") << QJsonValue(150000000) << QString::fromUtf8("Ᵽ 1.50000000");
+        QTest::newRow("past 64 bits as text") << QJsonValue("92233720368547758080")
+                                              << QString::fromUtf8("Ᵽ 922,337,203,685.47758080");
+        QTest::newRow("past 64 bits as a number") << QJsonValue(1e20) << QString::fromUtf8("Ᵽ 1,000,000,000,000.00000000");
+        QTest::newRow("past 128 bits") << QJsonValue(1e40)
+                                       << QString::fromUtf8("Ᵽ 100,000,000,000,000,000,000,000,000,000,000.00000000");
+        QTest::newRow("past 128 bits as text") << QJsonValue("123456789012345678901234567890123456789012")
+                                               << QString::fromUtf8("Ᵽ 1,234,567,890,123,456,789,012,345,678,901,234.56789012");
+        QTest::newRow("text that is no number") << QJsonValue("lots") << QString::fromUtf8("Ᵽ ");
+        QTest::newRow("absent") << QJsonValue() << QString::fromUtf8("Ᵽ 0.0");
+    }
+    void transactionRowAmounts()
+    {
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, text);
+        WalletState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});
+        QJsonObject row = walletRow(1, "1717400000.5");
+        row.insert("amount", amount);
+        WalletTransactionRows rows;
+        rows.reset(QJsonArray{row});
+        QCOMPARE(rows.data(rows.index(0), rows.roleNames().key("amountText")).toString(), text);
+    }
+
     void transactionRowsReadTheirMap()
     {
         WalletState::instance().setUserWallet(QJsonObject{{"hedera_account_id", "0.0.4801"}});

@@ -28,24 +28,8 @@ std::optional<Money> plimOfUsd(const Money &usd, const std::optional<Money> &pli
     const std::optional<Money> perPlim = rate(plimPrice);
     if (!perPlim)
         return std::nullopt;
-    // PLIM units = dollars / (dollars per PLIM), at 8 places, rounded half
-    // away from zero: (usd * 10^(8 + rateDecimals - usdDecimals)) / rate.
-    const std::optional<Money> dollars = usd.rescaled(kUsdDecimals);
-    if (!dollars)
-        return std::nullopt;
-    const int shift = Money::kPlimDecimals + Money::kRateDecimals - kUsdDecimals;
-    __int128 numerator = dollars->units();
-    for (int i = 0; i < shift; ++i)
-        numerator *= 10;
-    const __int128 denominator = perPlim->units();
-    const bool negative = numerator < 0;
-    const __int128 magnitude = negative ? -numerator : numerator;
-    __int128 quotient = magnitude / denominator;
-    if ((magnitude % denominator) * 2 >= denominator)
-        ++quotient;
-    if (quotient > std::numeric_limits<qint64>::max())
-        return std::nullopt;
-    return Money::plim(qint64(negative ? -quotient : quotient));
+    // PLIM = dollars / (dollars per PLIM), at 8 places, rounded half away from zero.
+    return usd.dividedBy(*perPlim, Money::kPlimDecimals);
 }
 
 Fee convert(const Money &hbar, const std::optional<Money> &hbarPrice, const std::optional<Money> &plimPrice)
