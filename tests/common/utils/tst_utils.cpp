@@ -3,12 +3,14 @@
 
 #include "support/test_registry.h"
 #include "common/utils/email_validator.h"
+#include "common/utils/ordered_json.h"
 #include "common/utils/utils.h"
 
 #include <QCoroTask>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <set>
