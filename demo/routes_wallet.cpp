@@ -63,10 +63,10 @@ ScriptedReply transactions(const DemoData &data, const QJsonObject &user, const 
     const QJsonArray page =
         WalletRoutes::historyPageAfter(all, request.field("start_timestamp"), skip, count + 1, request.field("type"));
     QJsonArray rows = page;
-    const bool more = rows.size() > count;
-    if (more)
+    if (rows.size() > count)
         rows.removeLast();
-    return DemoReply::ok({{"transactions", rows}, {"has_more_data", more}});
+    // The history's reply says nothing of what follows: an empty page ends it.
+    return DemoReply::ok({{"transactions", rows}});
 }
 
 QJsonObject codes(const DemoData &data) { return data.object("wallet_codes"); }
