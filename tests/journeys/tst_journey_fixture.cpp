@@ -44,7 +44,7 @@ private Q_SLOTS:
         QTest::newRow("error toast") << "error toast" << "error toast: Oops / The song is gated.";
         QTest::newRow("info toast") << "info toast" << "";
         QTest::newRow("qml warning") << "qml warning" << "qrc:/qt/qml/Ondrix/Kit/X.qml:3: Binding loop detected";
-        QTest::newRow("unrouted request") << "unrouted request" << "GET /api/v1/nowhere answered 404 (no route)";
+        QTest::newRow("unrouted request") << "unrouted request" << "GET /api/v1/test/nowhere answered 404 (no route)";
         QTest::newRow("served request") << "served request" << "";
     }
 
@@ -60,10 +60,10 @@ private Q_SLOTS:
         } else if (kind == "qml warning") {
             qWarning("qrc:/qt/qml/Ondrix/Kit/X.qml:3: Binding loop detected");
         } else if (kind == "unrouted request") {
-            request("GET", QStringLiteral("/api/v1/nowhere"));
+            request("GET", QStringLiteral("/api/v1/test/nowhere"));
         } else {
-            f.platform().on("GET", QStringLiteral("/api/v1/somewhere"), ScriptedReply::json(QJsonObject{{"success", true}}));
-            request("GET", QStringLiteral("/api/v1/somewhere"));
+            f.platform().on("GET", QStringLiteral("/api/v1/test/somewhere"), ScriptedReply::json(QJsonObject{{"success", true}}));
+            request("GET", QStringLiteral("/api/v1/test/somewhere"));
         }
         // A toast goes up after the frame.
         if (kind.endsWith("toast"))

@@ -1,5 +1,7 @@
 #include "support/fake_platform.h"
 
+#include "support/platform_contract.h"
+
 #include <QAbstractHttpServer>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -318,6 +320,7 @@ ScriptedReply &ScriptedReply::dropped() &
 
 struct FakePlatform::State
 {
+    bool contractChecked = true;
     struct Route
     {
         QByteArray method;
@@ -491,6 +494,10 @@ void FakePlatform::onSequence(const QByteArray &method, const QString &path,
     });
 }
 
+void FakePlatform::setContractChecked(bool checked) { d->contractChecked = checked; }
+
+bool FakePlatform::contractChecked() const { return d->contractChecked; }
+
 void FakePlatform::clearRoutes()
 {
     d->routes.clear();
@@ -626,10 +633,27 @@ void FakePlatform::handle(const QHttpServerRequest &request, QTcpSocket *socket)
     const qsizetype logged = d->log.size() - 1;
     emit requestReceived(record);
 
+    const QString mismatch = d->contractChecked ? PlatformContract::instance().mismatch(record) : QString();
+    if (!mismatch.isEmpty()) {
+        PlatformContract::record(mismatch);
+        qWarning("The platform refuses a request: %s", qPrintable(mismatch));
+    }
     // A handler may change the routes while it runs: call a copy.
-    const State::Route *route = d->findRoute(record.method, record.path);
+    const State::Route *route = mismatch.isEmpty() ? d->findRoute(record.method, record.path) : nullptr;
     const Handler handler = route ? route->handler : Handler();
-    const ScriptedReply reply = handler ? handler(record) : notFound();
+    const ScriptedReply reply = !mismatch.isEmpty()
+        ? ScriptedReply::json(QJsonObject{{"detail", mismatch}}, 400)
+        : handler ? handler(record) : notFound();
+    // A reply may carry only what the platform sends.
+    if (d->contractChecked && handler && reply.status >= 200 && reply.status < 300
+        && reply.contentType.startsWith("application/json")) {
+        const QJsonDocument body = QJsonDocument::fromJson(reply.body);
+        for (const QString &problem : PlatformContract::instance().replyMismatches(
+                 record.method, record.path, body.isObject() ? QJsonValue(body.object()) : QJsonValue())) {
+            PlatformContract::record(problem);
+            qWarning("The platform would not send this reply: %s", qPrintable(problem));
+        }
+    }
     const bool head = record.method == "HEAD";
     record.status = reply.dropConnection ? 0 : reply.status;
     record.routed = bool(handler);

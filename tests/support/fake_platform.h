@@ -134,6 +134,13 @@ public:
     void onSequence(const QByteArray &method, const QString &path, QList<ScriptedReply> replies);
     void clearRoutes(); // HTTP and WebSocket routes
 
+    // Every request is checked against the platform's contract (on unless a
+    // test of the server itself turns it off): one it does not allow is
+    // answered 400 naming the mismatch, logged and recorded, which fails the
+    // test that sent it.
+    void setContractChecked(bool checked);
+    bool contractChecked() const;
+
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requests(const QString &path) const;
     RecordedRequest lastRequest(const QString &path) const; // empty when none

@@ -1,6 +1,7 @@
 #include "support/test_registry.h"
 
 #include "common/services/standard_storage_service.h"
+#include "support/platform_contract.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +54,13 @@ int runIsolated(const std::string &name, TestRegistry::Runner run, int argc, cha
     // still start OpenGL).
     if (qEnvironmentVariable("QT_QUICK_BACKEND") == QLatin1String("software"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    const int code = run(argc, argv);
+    int code = run(argc, argv);
+    // A request the platform would have refused fails the test that sent it.
+    const QStringList refused = PlatformContract::recorded();
+    for (const QString &mismatch : refused)
+        std::fprintf(stderr, "FAIL: the platform refused a request: %s\n", qPrintable(mismatch));
+    if (!refused.isEmpty() && code == 0)
+        code = 1;
     // QtTest leaves its message handler installed after the run, and that
     // handler asserts once its loggers are gone: what is said from here on
     // goes to the standard error.

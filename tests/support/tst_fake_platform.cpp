@@ -107,6 +107,7 @@ private:
 void TestFakePlatform::init()
 {
     m_platform = std::make_unique<FakePlatform>();
+    m_platform->setContractChecked(false); // this server's own test asks routes of its own
     QVERIFY(m_platform->start());
     QVERIFY(m_platform->port() != 0);
     QCOMPARE(m_platform->origin(), QStringLiteral("http://127.0.0.1:%1").arg(m_platform->port()));

@@ -177,9 +177,7 @@ AboutDetails AboutDetails::fromJson(const QJsonObject &json)
             a.specializations.append(*title);
     }
     if (const std::optional<QString> links = J::text(json.value(QLatin1String("social_media_links")))) {
-        const QJsonDocument doc = QJsonDocument::fromJson(links->toUtf8());
-        if (doc.isObject())
-            a.socialLinks = doc.object();
+        a.socialLinks = OrderedJson::objectMembers(links->toUtf8());
     }
     return a;
 }

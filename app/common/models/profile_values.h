@@ -6,6 +6,7 @@
 
 #include "common/models/media_values.h"
 #include "common/models/song_management_values.h"
+#include "common/utils/ordered_json.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -162,8 +163,9 @@ struct AboutDetails {
     QString influences;
     QString goals;
     QStringList specializations;
-    // The links map, read from its JSON text; none when absent, null or unreadable.
-    std::optional<QJsonObject> socialLinks;
+    // The links, read from their JSON text in its order (the order they are
+    // shown in); none when absent, null or unreadable.
+    std::optional<OrderedJson::Members> socialLinks;
 
     static AboutDetails fromJson(const QJsonObject &json);
     // Whether a visitor is shown a text entry: present, not blank and not the word "null".

@@ -1,6 +1,7 @@
 #include "common/models/session_values.h"
 
 #include "common/models/json_fields.h"
+#include "common/utils/ordered_json.h"
 
 #include <QJsonArray>
 
@@ -49,7 +50,7 @@ IdentityData IdentityData::fromJson(const QJsonValue &value)
     return d;
 }
 
-UserSettings UserSettings::fromJson(const QJsonValue &value)
+UserSettings UserSettings::fromJson(const QJsonValue &value, const QStringList &privacyOrder)
 {
     UserSettings s;
     if (!value.isObject())
@@ -57,9 +58,33 @@ UserSettings UserSettings::fromJson(const QJsonValue &value)
     s.json = value.toObject();
     s.loaded = true;
     const QJsonObject privacy = s.json.value(QLatin1String("privacy_options")).toObject();
-    for (auto it = privacy.begin(); it != privacy.end(); ++it)
-        s.privacyOptions.append({it.key(), JsonFields::flag(it.value()).value_or(false)});
+    QStringList names;
+    for (const QString &name : privacyOrder) {
+        if (privacy.contains(name) && !names.contains(name))
+            names.append(name);
+    }
+    for (auto it = privacy.begin(); it != privacy.end(); ++it) {
+        if (!names.contains(it.key()))
+            names.append(it.key());
+    }
+    for (const QString &name : names)
+        s.privacyOptions.append({name, JsonFields::flag(privacy.value(name)).value_or(false)});
     s.notifications = s.json.value(QLatin1String("user_settings")).toObject();
     s.profile = s.json.value(QLatin1String("profile")).toObject();
     return s;
+}
+
+QStringList UserSettings::privacyOrderOf(const QByteArray &replyText)
+{
+    const std::optional<OrderedJson::Members> members =
+        OrderedJson::objectMembers(replyText, {QStringLiteral("privacy_options")});
+    return members ? OrderedJson::keys(*members) : QStringList();
+}
+
+QStringList UserSettings::privacyOrder() const
+{
+    QStringList names;
+    for (const PrivacyOption &option : privacyOptions)
+        names.append(option.name);
+    return names;
 }

@@ -59,13 +59,21 @@ struct UserSettings {
     QJsonObject json;
     bool loaded = false;
     // "privacy_options": each option's name to whether it is private, in
-    // the names' order.
+    // the order the platform's text gives them.
     QList<PrivacyOption> privacyOptions;
     // "user_settings": the notification choices.
     QJsonObject notifications;
     // "profile": the account's own details (referral code, e-mail...).
     QJsonObject profile;
 
-    static UserSettings fromJson(const QJsonValue &value);
-    bool operator==(const UserSettings &other) const { return loaded == other.loaded && json == other.json; }
+    // `privacyOrder`: the option names in the platform's order (names it
+    // lacks follow in JSON's own order).
+    static UserSettings fromJson(const QJsonValue &value, const QStringList &privacyOrder = {});
+    // The names of "privacy_options" in the order of a reply's text.
+    static QStringList privacyOrderOf(const QByteArray &replyText);
+    QStringList privacyOrder() const;
+    bool operator==(const UserSettings &other) const
+    {
+        return loaded == other.loaded && json == other.json && privacyOptions == other.privacyOptions;
+    }
 };

@@ -50,7 +50,7 @@ public:
 
     // The offset of the page the loads ask for.
     int offset() const { return m_paged.currentPage().offset; }
-    // The last page came (an empty or short page, or a link's single entity):
+    // The last page came (an empty page, or a link's single entity):
     // scrolling asks for no further page.
     bool listingsEnded() const { return m_paged.ended(); }
     // A new list: no listings, no songs, page one next.

@@ -37,9 +37,9 @@ void UserSession::setUserProfileAccounts(const QJsonValue &value)
     assign(this, m_accounts, SessionProfile::listFromJson(value), &UserSession::userProfileAccountsChanged);
 }
 
-void UserSession::setUserSettings(const QJsonValue &value)
+void UserSession::setUserSettings(const QJsonValue &value, const QStringList &privacyOrder)
 {
-    assign(this, m_settings, UserSettings::fromJson(value), &UserSession::userSettingsChanged);
+    assign(this, m_settings, UserSettings::fromJson(value, privacyOrder), &UserSession::userSettingsChanged);
 }
 
 void UserSession::setUserKYCData(const QJsonValue &value)

@@ -62,7 +62,8 @@ public:
     void setUserProfile(const QJsonValue &value);
     void setUserProfilePhotoUrl(const QString &value);
     void setUserProfileAccounts(const QJsonValue &value);
-    void setUserSettings(const QJsonValue &value);
+    // `privacyOrder`: the privacy options' names in the platform's order.
+    void setUserSettings(const QJsonValue &value, const QStringList &privacyOrder = {});
     void setUserKYCData(const QJsonValue &value);
     void setExistingUserPlaylists(const QStringList &value);
     void setUserDesktopAppPageTourViewsModel(const std::optional<AppTourViewsTrackerModel> &value);

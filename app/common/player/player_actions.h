@@ -104,7 +104,8 @@ public:
     // "device_listen_end_time_in_utc".
     static QJsonObject buildListenEndRecord(const QJsonValue &songId, qint64 seconds, const QJsonValue &listenId,
                                             std::chrono::system_clock::time_point endTime);
-    // UTC ISO-8601 with milliseconds, microseconds when not zero, and "Z".
+    // The device's local date and time, ISO-8601 without a zone designator,
+    // with milliseconds and, when not zero, microseconds.
     static QString deviceListenEndTimeInUtc(std::chrono::system_clock::time_point time);
 
     // ---- offline songs ----

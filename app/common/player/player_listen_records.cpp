@@ -238,9 +238,11 @@ QString PlayerActions::deviceListenEndTimeInUtc(std::chrono::system_clock::time_
         fraction += 1000000;
         --seconds;
     }
-    QString text = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    // The device clock's own reading: local date and time, no zone designator.
+    QString text =
+        QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     text += QLatin1Char('.') + QStringLiteral("%1").arg(fraction / 1000, 3, 10, QLatin1Char('0'));
     if (fraction % 1000 != 0)
         text += QStringLiteral("%1").arg(fraction % 1000, 3, 10, QLatin1Char('0'));
-    return text + QLatin1Char('Z');
+    return text;
 }

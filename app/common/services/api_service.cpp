@@ -99,17 +99,21 @@ QNetworkReply *startRequest(const APIService::Request &request, QHttpMultiPart *
     return client->sendCustomRequest(networkRequest, method);
 }
 
+QJsonValue callerValue(const ApiRawReply &reply)
+{
+    if (reply.ok())
+        return APIService::validateSuccessfulResponseData(reply.data);
+    return APIService::handleDioException(*reply.error);
+}
+
 QCoro::Task<QJsonValue> replyToCaller(APIService::Request request)
 {
-    const ApiRawReply reply = co_await APIService::send(std::move(request));
-    if (reply.ok())
-        co_return APIService::validateSuccessfulResponseData(reply.data);
-    co_return APIService::handleDioException(*reply.error);
+    co_return callerValue(co_await APIService::send(std::move(request)));
 }
 
 // Reads, headers, then the exchange: the four operations differ only here.
-QCoro::Task<QJsonValue> apiRequest(QByteArray method, QString url, bool addAuthHeader,
-                                   std::optional<ApiMap> form, std::optional<ApiMap> query)
+QCoro::Task<APIService::Request> apiRequestOf(QByteArray method, QString url, bool addAuthHeader,
+                                              std::optional<ApiMap> form, std::optional<ApiMap> query)
 {
     APIService::Request request;
     request.method = std::move(method);
@@ -121,6 +125,14 @@ QCoro::Task<QJsonValue> apiRequest(QByteArray method, QString url, bool addAuthH
     // The bearer token never leaves the platform origin, so it is not even read.
     const bool authenticate = addAuthHeader && APIService::isPlatformUrl(QUrl(request.url));
     request.headers = co_await APIService::getAPIRequestHeaders(authenticate, false);
+    co_return request;
+}
+
+QCoro::Task<QJsonValue> apiRequest(QByteArray method, QString url, bool addAuthHeader, std::optional<ApiMap> form,
+                                   std::optional<ApiMap> query)
+{
+    APIService::Request request =
+        co_await apiRequestOf(std::move(method), std::move(url), addAuthHeader, std::move(form), std::move(query));
     co_return co_await replyToCaller(std::move(request));
 }
 
@@ -164,6 +176,19 @@ QCoro::Task<QJsonValue> APIService::getRequest(QString url, bool addAuthHeader,
 {
     return apiRequest("GET", std::move(url), addAuthHeader, std::nullopt,
                       paramsData ? std::move(*paramsData) : ApiMap());
+}
+
+QCoro::Task<std::pair<QJsonValue, QByteArray>> APIService::getRequestWithText(QString url, bool addAuthHeader,
+                                                                              std::optional<ApiMap> paramsData)
+{
+    // Named first: g++ 12 destroys temporaries of a co_await's arguments twice.
+    QByteArray method("GET");
+    std::optional<ApiMap> query(paramsData ? std::move(*paramsData) : ApiMap());
+    std::optional<ApiMap> form;
+    APIService::Request request =
+        co_await apiRequestOf(std::move(method), std::move(url), addAuthHeader, std::move(form), std::move(query));
+    const ApiRawReply reply = co_await send(std::move(request));
+    co_return std::pair<QJsonValue, QByteArray>(callerValue(reply), reply.ok() ? reply.body : QByteArray());
 }
 
 QCoro::Task<QJsonValue> APIService::postRequest(QString url, bool addAuthHeader,
@@ -552,8 +577,8 @@ QCoro::Task<ApiRawReply> APIService::awaitReply(QNetworkReply *reply)
                                          reply->errorString()};
     } else if (status.isValid()) {
         result.statusCode = status.toInt();
-        result.data = decodeBody(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
-                                 reply->readAll());
+        result.body = reply->readAll();
+        result.data = decodeBody(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), result.body);
         const bool success = result.statusCode >= 200 && result.statusCode <= 299;
         if (!success) {
             result.error = ApiTransportError{ApiTransportError::Kind::BadResponse,

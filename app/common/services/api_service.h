@@ -14,6 +14,8 @@
 #include <QPair>
 #include <QSharedPointer>
 #include <QString>
+
+#include <utility>
 #include <QUrl>
 
 #include <QCoroTask>
@@ -70,6 +72,8 @@ struct ApiRawReply {
     // Decoded body: a JSON value for JSON content types, text otherwise,
     // undefined for an empty body.
     QJsonValue data;
+    // The body's bytes as they came (for the few readers that need the text's own order).
+    QByteArray body;
     std::optional<ApiTransportError> error; // set unless the status was 200-299
     bool ok() const { return !error.has_value(); }
 };
@@ -83,6 +87,10 @@ public:
     // (map, list) or text on success, or a reply map made from the error.
     static QCoro::Task<QJsonValue> getRequest(QString url, bool addAuthHeader = true,
                                               std::optional<ApiMap> paramsData = std::nullopt);
+    // As getRequest, also giving the body's text of a 2xx reply (empty
+    // otherwise), for replies whose member order matters.
+    static QCoro::Task<std::pair<QJsonValue, QByteArray>> getRequestWithText(QString url, bool addAuthHeader = true,
+                                                                             std::optional<ApiMap> paramsData = std::nullopt);
     static QCoro::Task<QJsonValue> postRequest(QString url, bool addAuthHeader = true,
                                                std::optional<ApiMap> postData = std::nullopt);
     static QCoro::Task<QJsonValue> putRequest(QString url, ApiMap data);

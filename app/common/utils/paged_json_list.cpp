@@ -47,6 +47,7 @@ std::optional<PagedJsonList::Landed> PagedJsonList::land(const Pager::Page &page
     Landed landed;
     landed.replaced = applied->replaces;
     landed.atEnd = applied->atEnd;
+    landed.askAhead = applied->askAhead;
     if (applied->replaces)
         m_items = {};
     landed.first = int(m_items.size());

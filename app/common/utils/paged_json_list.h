@@ -38,6 +38,8 @@ public:
         int first = 0;
         int added = 0;
         bool atEnd = false;
+        // The next page is asked at once (pages ahead).
+        bool askAhead = false;
     };
     // Applies a successful reply's items; none when the reply is stale.
     std::optional<Landed> land(const Pager::Page &page, const QJsonArray &items, bool serverEnd = false,

@@ -11,6 +11,8 @@ void Pager::reset()
 {
     ++m_generation;
     m_received = 0;
+    m_offset = 0;
+    m_held = 0;
     m_pagesLoaded = 0;
     m_cursor.clear();
     m_atEnd = false;
@@ -29,7 +31,7 @@ std::optional<Pager::Page> Pager::next()
         return std::nullopt;
     Page page;
     page.generation = m_generation;
-    page.offset = m_received;
+    page.offset = m_offset;
     page.pageNumber = m_firstPageNumber + m_pagesLoaded;
     page.cursor = m_cursor;
     page.pageSize = m_pageSize;
@@ -73,6 +75,8 @@ std::optional<Pager::Applied> Pager::accept(const Page &page, const QStringList 
         applied.fresh.append(i);
     }
     m_received += int(ids.size());
+    m_held += int(applied.fresh.size());
+    m_offset += m_offsetStep == OffsetStep::PageSize ? std::max(1, page.pageSize) : int(ids.size());
     ++m_pagesLoaded;
 
     bool end = serverEnd || ids.isEmpty();
@@ -80,11 +84,12 @@ std::optional<Pager::Applied> Pager::accept(const Page &page, const QStringList 
         // A cursor that does not move would ask for the same page forever.
         end = end || nextCursor.isEmpty() || nextCursor == page.cursor;
         m_cursor = nextCursor;
-    } else {
+    } else if (m_endsAtShortPage) {
         end = end || ids.size() < std::max(1, page.pageSize);
     }
     m_atEnd = end;
     applied.atEnd = end;
+    applied.askAhead = !end && m_held < m_pageSize && m_pagesLoaded <= m_pagesAhead;
     return applied;
 }
 

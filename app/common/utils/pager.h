@@ -1,9 +1,12 @@
 #pragma once
 // The one pager of every paged list. It hands out the next page to ask for,
 // applies a reply only when it belongs to the current generation (a refresh,
-// filter or tab change starts a new one), advances only on success, stops at
-// an empty or short page, the server's end flag or a missing cursor, rolls a
-// failed page back so it is asked for again, and drops items already seen.
+// filter or tab change starts a new one), advances only on success, ends the
+// list at the platform's own end flag where the list has one, else at an
+// empty page (a short page is not the end unless a list says so), or at a
+// cursor that does not move; it asks pages ahead while a list's first pages
+// hold less than one page, rolls a failed page back so it is asked for
+// again, and drops items already seen.
 
 #include <QList>
 #include <QSet>
@@ -11,11 +14,15 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <optional>
 
 class Pager {
 public:
     enum class Kind { Offset, PageNumber, Cursor };
+    // Where an offset list goes next: one page size on (the default), or
+    // past the items received.
+    enum class OffsetStep { PageSize, Received };
 
     // One page request. `generation` ties its reply to the list it was asked
     // for; `offset`, `pageNumber` and `cursor` are filled for every kind so a
@@ -39,6 +46,8 @@ public:
         // The first page of a generation replaces the list.
         bool replaces = false;
         bool atEnd = false;
+        // Ask the next page at once (pages ahead; see setPagesAhead).
+        bool askAhead = false;
     };
 
     explicit Pager(Kind kind = Kind::Offset, int pageSize = 20, int firstPageNumber = 1);
@@ -60,6 +69,15 @@ public:
     // earlier generations are dropped from now on.
     void reset();
     void setPageSize(int pageSize);
+    void setOffsetStep(OffsetStep step) { m_offsetStep = step; }
+    // A page shorter than it was asked with ends the list too (for the lists
+    // whose platform says so).
+    void setEndsAtShortPage(bool ends) { m_endsAtShortPage = ends; }
+    // While fewer than one page size of distinct items are held, up to
+    // `pages` pages after the first are asked at once (Applied::askAhead).
+    void setPagesAhead(int pages) { m_pagesAhead = std::max(0, pages); }
+    // Items taken in this generation (duplicates not counted).
+    int held() const { return m_held; }
 
     // The next page to ask for; none while one is in flight or at the end.
     std::optional<Page> next();
@@ -71,8 +89,8 @@ public:
 
     // Applies a successful reply: the ids of its items in order (an empty id
     // is never taken for a duplicate), the server's end flag and, for cursor
-    // lists, the next cursor. None when the reply is stale. A page shorter
-    // than the size it was asked with is the last.
+    // lists, the next cursor. None when the reply is stale. An empty page is
+    // the last; a short one only with setEndsAtShortPage.
     std::optional<Applied> accept(const Page &page, const QStringList &ids, bool serverEnd = false,
                                   const QString &nextCursor = {});
     // A failed page: the pager stays where it was, so the same page is asked
@@ -86,6 +104,11 @@ private:
     quint64 m_generation = 1;
     quint64 m_tickets = 0;
     int m_received = 0;
+    int m_offset = 0;
+    int m_held = 0;
+    int m_pagesAhead = 0;
+    OffsetStep m_offsetStep = OffsetStep::PageSize;
+    bool m_endsAtShortPage = false;
     int m_pagesLoaded = 0;
     QString m_cursor;
     bool m_atEnd = false;

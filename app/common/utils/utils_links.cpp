@@ -118,10 +118,9 @@ QString getFullLinkFromPath(const QString &path)
 
 QString constructDesktopAppVisualizerUrl(const QString &songUrl)
 {
-    // Encoded whole: a song address with its own query ("?token=...&x=...")
-    // stays one value instead of adding parameters to the page's address.
-    return PlayerEndpoints::mobileAppVisualizerPage() + QStringLiteral("?isdesktopapp=true&songurl=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(songUrl));
+    // Appended as it stands: the page reads everything after "songurl=" as
+    // the song's address, its own query included.
+    return PlayerEndpoints::mobileAppVisualizerPage() + QStringLiteral("?isdesktopapp=true&songurl=") + songUrl;
 }
 
 } // namespace Utils

@@ -11,7 +11,11 @@
 
 #include <QPointer>
 
-HomeSectionModel::HomeSectionModel(QObject *parent) : FFModel(parent), m_listings(new ListingsModel(this)) {}
+HomeSectionModel::HomeSectionModel(QObject *parent) : FFModel(parent), m_listings(new ListingsModel(this))
+{
+    // A strip holding less than a page asks the pages at 12, 24 and 36 at once.
+    m_list.pager().setPagesAhead(kLastOffset / kCount);
+}
 
 void HomeSectionModel::setSection(const HomeSection &section)
 {
@@ -93,7 +97,7 @@ QCoro::Task<void> HomeSectionModel::fetchListingsDataFromAPI(Pager::Page page, b
             m_listings->append(added);
         }
         Q_EMIT stateChanged();
-        if (m_items.size() < kCount && !landed->atEnd && page.offset < kLastOffset) {
+        if (landed->askAhead) {
             loadMoreData();
             co_return;
         }

@@ -1,7 +1,7 @@
 #pragma once
 // One home section: its cached listings first, then pages of 12 from the
-// network on the one pager, up to four, until 12 or more are held or the last
-// page (empty or short) came; a listing already held is not added twice. The section keeps the object it
+// network on the one pager at offsets 0, 12, 24 and 36, until 12 or more are
+// held or an empty page came; a listing already held is not added twice. The section keeps the object it
 // was made with and caches its listings under that object's own request (its
 // apiUrl and args), never under its position on the page. A section whose
 // apiUrl leaves the platform origin sends nothing and hides.

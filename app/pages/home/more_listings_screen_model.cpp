@@ -133,6 +133,7 @@ QCoro::Task<void> MoreListingsScreenModel::initPageData()
     m_failed = false;
     m_pageSize = Utils::calculateDefaultListingsCountForGrid();
     m_list.pager().setPageSize(m_pageSize);
+    m_list.pager().setPagesAhead(3);
     Q_EMIT stateChanged();
 
     if (m_sectionJSON.isObject()) {
@@ -199,8 +200,9 @@ QCoro::Task<void> MoreListingsScreenModel::getListingsData(Pager::Page page, boo
         }
         Q_EMIT stateChanged();
         m_listings->moreAvailabilityChanged();
-        // Items already shown can leave a page short of a screenful: fill it.
-        if (m_list.count() < m_pageSize && m_list.pager().pagesLoaded() < 4)
+        // A section short of a screenful asks the next pages at once, up to
+        // the page at three page sizes.
+        if (landed->askAhead)
             loadMoreData();
         co_return;
     }

@@ -4,7 +4,8 @@
 // by its title in the section list (an app link). The pages come from the
 // one pager: a page reply is taken only for the paging it was asked in (a
 // refresh or a new section drops older replies); a failed page is asked for
-// again at the next arrival at the end; an empty or short page is the last,
+// again at the next arrival at the end; an empty page is the last (a short
+// one is not), a section short of a screenful asks up to three pages ahead,
 // and a listing already shown is not added twice. A section that has no
 // listings says so; only a failure reads as an error.
 

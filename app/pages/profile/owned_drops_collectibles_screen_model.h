@@ -2,8 +2,8 @@
 // One profile's collectibles, in one of two views chosen by the route: the
 // drops it made, paged by offset, or the collectibles its wallet holds, paged
 // by a cursor (the token id and serial of the last one received). Both pages
-// go through the one pager: a page advances only on success, a short page or
-// the server's end flag ends the list, a refresh starts a generation whose
+// go through the one pager: a page advances only on success, the drops end
+// at an empty page, the collectibles at the server's "has_more_data" false, a refresh starts a generation whose
 // replies alone land, and an item already shown is not added twice. The
 // wallet id is looked up once and kept; a profile without one shows the
 // empty state, and the next load looks again. "Own profile" is the acting

@@ -233,12 +233,12 @@ QStringList SocialMediaDetailsEditDropupModel::labels()
             QStringLiteral("YouTube"), QStringLiteral("TikTok")};
 }
 
-QJsonObject SocialMediaDetailsEditDropupModel::linksFrom(const QStringList &texts)
+OrderedJson::Members SocialMediaDetailsEditDropupModel::linksFrom(const QStringList &texts)
 {
-    QJsonObject links;
+    OrderedJson::Members links;
     const QStringList names = labels();
     for (qsizetype i = 0; i < names.size(); ++i)
-        links.insert(names.at(i), i < texts.size() ? texts.at(i).trimmed() : QString());
+        links.append({names.at(i), i < texts.size() ? texts.at(i).trimmed() : QString()});
     return links;
 }
 
@@ -275,7 +275,7 @@ QCoro::QmlTask SocialMediaDetailsEditDropupModel::save(QObject *content, const Q
 
 QCoro::Task<bool> SocialMediaDetailsEditDropupModel::submit(QPointer<DropupRoute> sheet, QStringList texts)
 {
-    const QJsonObject links = linksFrom(texts);
+    const OrderedJson::Members links = linksFrom(texts);
     ApiMap form = ProfileUpdate::socialLinksForm(accountTypeOf(m_profile), links);
     co_return co_await sendUpdate(sheet, std::move(form));
 }

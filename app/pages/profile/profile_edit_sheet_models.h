@@ -101,8 +101,8 @@ public:
     static QString view() { return QStringLiteral("SocialMediaDetailsEditDropupWidget"); }
     static DropupWidget widget(const QJsonObject &profileJSON);
     static QStringList labels();
-    // The links object the sheet sends: the five labels in order, each trimmed.
-    static QJsonObject linksFrom(const QStringList &texts);
+    // The five labels in their order, each with its trimmed text.
+    static OrderedJson::Members linksFrom(const QStringList &texts);
 
     bool loading() const { return m_loading; }
     QStringList texts() const { return m_texts; }

@@ -589,10 +589,10 @@ QList<ProfileLinkRow> ProfileScreenModel::socialLinks() const
     QList<ProfileLinkRow> out;
     if (!m_about || !m_about->socialLinks)
         return out;
-    for (auto it = m_about->socialLinks->begin(); it != m_about->socialLinks->end(); ++it) {
-        const QString url = it.value().toString().trimmed();
+    for (const auto &[label, value] : *m_about->socialLinks) {
+        const QString url = value.toString().trimmed();
         if (isWebLink(url))
-            out.append(ProfileLinkRow{Formatters::capitalizeString(it.key()), url});
+            out.append(ProfileLinkRow{Formatters::capitalizeString(label), url});
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include "support/player_test_support.h"
 
 #include <QDateTime>
+#include <ctime>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QtTest>
@@ -80,12 +81,14 @@ private Q_SLOTS:
         QCOMPARE(end.field("listen_id"), listenId);
         QCOMPARE(end.field("is_mobile_app"), QStringLiteral("true"));
         const QString at = end.field("device_listen_end_time_in_utc");
-        QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?Z$").match(at).hasMatch(),
+        // The device clock's local reading, without a zone designator.
+        QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?$").match(at).hasMatch(),
                  qPrintable(at));
         const QDateTime sent = QDateTime::fromString(at.left(23), Qt::ISODateWithMs);
         QVERIFY(sent.isValid());
-        QVERIFY(QDateTime(sent.date(), sent.time(), Qt::UTC) >= before);
-        QVERIFY(QDateTime(sent.date(), sent.time(), Qt::UTC) <= QDateTime::currentDateTimeUtc().addSecs(1));
+        QCOMPARE(sent.timeSpec(), Qt::LocalTime);
+        QVERIFY(sent >= before);
+        QVERIFY(sent <= QDateTime::currentDateTimeUtc().addSecs(1));
         // The platform's new balance is applied.
         QVERIFY(m.settle());
         QCOMPARE(WalletState::instance().plimBalance(), Money::plim(m.data.balanceUnits));
@@ -93,19 +96,36 @@ private Q_SLOTS:
 
     void endTimeText_data()
     {
+        QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<qint64>("microseconds");
         QTest::addColumn<QString>("text");
-        QTest::newRow("microseconds") << qint64(1714571112345678) << "2024-05-01T13:45:12.345678Z";
-        QTest::newRow("whole milliseconds") << qint64(1714571112345000) << "2024-05-01T13:45:12.345Z";
-        QTest::newRow("whole second") << qint64(1714571112000000) << "2024-05-01T13:45:12.000Z";
+        QTest::newRow("microseconds") << QByteArray("UTC") << qint64(1714571112345678) << "2024-05-01T13:45:12.345678";
+        QTest::newRow("whole milliseconds") << QByteArray("UTC") << qint64(1714571112345000) << "2024-05-01T13:45:12.345";
+        QTest::newRow("whole second") << QByteArray("UTC") << qint64(1714571112000000) << "2024-05-01T13:45:12.000";
+        // The device's own zone, not UTC, and no designator.
+        QTest::newRow("local east") << QByteArray("Asia/Kolkata") << qint64(1714571112345678)
+                                    << "2024-05-01T19:15:12.345678";
+        QTest::newRow("local west, day before") << QByteArray("America/New_York") << qint64(1714531112000001)
+                                                << "2024-04-30T22:38:32.000001";
     }
 
     void endTimeText()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(qint64, microseconds);
         QFETCH(QString, text);
+        const QByteArray previous = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone);
+        tzset();
         const std::chrono::system_clock::time_point at{std::chrono::microseconds(microseconds)};
-        QCOMPARE(PlayerActions::deviceListenEndTimeInUtc(at), text);
+        const QString made = PlayerActions::deviceListenEndTimeInUtc(at);
+        if (hadZone)
+            qputenv("TZ", previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+        QCOMPARE(made, text);
     }
 
     // Under one credited second nothing is recorded, then or later.

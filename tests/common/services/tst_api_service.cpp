@@ -552,17 +552,17 @@ void TestApiService::requestBuildingHeadersDuringCancelStillGoesOut()
 
 void TestApiService::cookiesOnlyAfterSetup()
 {
-    m_platform.on("GET", "/api/v1/set", ScriptedReply::json(QJsonObject{{"success", true}}).withCookie("sid", "abc123"));
+    m_platform.on("GET", "/api/v1/test/set", ScriptedReply::json(QJsonObject{{"success", true}}).withCookie("sid", "abc123"));
     m_platform.on("GET", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
 
     QVERIFY(!APIService::cookiesEnabled());
-    await(APIService::getRequest(url("/api/v1/set")));
+    await(APIService::getRequest(url("/api/v1/test/set")));
     await(APIService::getRequest(url()));
     QVERIFY(m_platform.lastRequest(kEchoPath).cookie("sid").isNull());
 
     APIService::setupDioForCookies();
     APIService::setupDioForCookies(); // a second call changes nothing
-    await(APIService::getRequest(url("/api/v1/set")));
+    await(APIService::getRequest(url("/api/v1/test/set")));
     m_platform.on("POST", kEchoPath, ScriptedReply::json(QJsonObject{{"success", true}}));
     await(APIService::postRequest(url(), true, ApiMap{{"a", 1}}));
     const RecordedRequest request = m_platform.lastRequest(kEchoPath);

@@ -1,5 +1,6 @@
-// The one pager: pages advance only on success, stop at the end, drop stale
-// generations and items already seen, and a failed page is asked for again.
+// The one pager: pages advance only on success, end at the platform's flag or
+// an empty page (not a short one), ask pages ahead where a list does, drop
+// stale generations and items already seen, and a failed page is asked for again.
 
 #include "support/test_registry.h"
 #include "common/utils/pager.h"
@@ -53,28 +54,111 @@ private Q_SLOTS:
         QCOMPARE(retry->pageNumber, secondPage);
     }
 
-    void stopsAtTheEnd_data()
+    // Sequences of replies through the pager: each step answers the page the
+    // pager hands out ("N" items, "N+end" with the platform's end flag,
+    // "fail", "stale": an answer to a request asked again meanwhile).
+    void pageSequences_data()
     {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<bool>("serverEnd");
-        QTest::addColumn<bool>("atEnd");
-        QTest::newRow("full page") << 3 << false << false;
-        QTest::newRow("short page") << 2 << false << true;
-        QTest::newRow("empty page") << 0 << false << true;
-        QTest::newRow("server end flag") << 3 << true << true;
+        QTest::addColumn<int>("pageSize");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("pagesAhead");
+        QTest::addColumn<bool>("shortEnds");
+        QTest::addColumn<QList<int>>("offsets");
+        QTest::addColumn<QList<bool>>("aheads");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("short first page, no flag: goes on")
+            << 3 << QStringList{"2", "3", "1"} << 0 << false << QList<int>{0, 3, 6}
+            << QList<bool>{false, false, false} << false;
+        QTest::newRow("short first page with the platform's flag")
+            << 3 << QStringList{"2+end"} << 0 << false << QList<int>{0} << QList<bool>{false} << true;
+        QTest::newRow("full page with the platform's flag")
+            << 3 << QStringList{"3+end"} << 0 << false << QList<int>{0} << QList<bool>{false} << true;
+        QTest::newRow("empty page ends")
+            << 3 << QStringList{"3", "2", "0"} << 0 << false << QList<int>{0, 3, 6}
+            << QList<bool>{false, false, false} << true;
+        QTest::newRow("empty first page") << 3 << QStringList{"0"} << 0 << false << QList<int>{0}
+                                          << QList<bool>{false} << true;
+        QTest::newRow("failed page asked again")
+            << 3 << QStringList{"3", "fail", "fail", "1", "0"} << 0 << false << QList<int>{0, 3, 3, 3, 6}
+            << QList<bool>{false, false, false} << true;
+        QTest::newRow("stale reply dropped")
+            << 3 << QStringList{"3", "stale", "2", "0"} << 0 << false << QList<int>{0, 3, 6}
+            << QList<bool>{false, false, false} << true;
+        QTest::newRow("first page of 5 asks 12, 24 and 36 ahead")
+            << 12 << QStringList{"5", "2", "2", "2"} << 3 << false << QList<int>{0, 12, 24, 36}
+            << QList<bool>{true, true, true, false} << false;
+        QTest::newRow("a full first page asks nothing ahead")
+            << 12 << QStringList{"12"} << 3 << false << QList<int>{0} << QList<bool>{false} << false;
+        QTest::newRow("pages ahead until a page is held")
+            << 12 << QStringList{"5", "9"} << 3 << false << QList<int>{0, 12} << QList<bool>{true, false} << false;
+        QTest::newRow("pages ahead stop at an empty page")
+            << 12 << QStringList{"5", "0"} << 3 << false << QList<int>{0, 12} << QList<bool>{true, false} << true;
+        QTest::newRow("pages ahead stop at the flag")
+            << 12 << QStringList{"5", "2+end"} << 3 << false << QList<int>{0, 12} << QList<bool>{true, false} << true;
+        QTest::newRow("a failed page ahead is asked again")
+            << 12 << QStringList{"5", "fail", "3"} << 3 << false << QList<int>{0, 12, 12}
+            << QList<bool>{true, true} << false;
+        QTest::newRow("a list that ends at a short page")
+            << 3 << QStringList{"3", "2"} << 0 << true << QList<int>{0, 3} << QList<bool>{false, false} << true;
     }
-    void stopsAtTheEnd()
+    void pageSequences()
     {
-        QFETCH(int, count);
-        QFETCH(bool, serverEnd);
-        QFETCH(bool, atEnd);
-        Pager pager(Pager::Kind::Offset, 3);
+        QFETCH(int, pageSize);
+        QFETCH(QStringList, steps);
+        QFETCH(int, pagesAhead);
+        QFETCH(bool, shortEnds);
+        QFETCH(QList<int>, offsets);
+        QFETCH(QList<bool>, aheads);
+        QFETCH(bool, ended);
+        Pager pager(Pager::Kind::Offset, pageSize);
+        pager.setPagesAhead(pagesAhead);
+        pager.setEndsAtShortPage(shortEnds);
+        QList<int> asked;
+        QList<bool> ahead;
+        int nextId = 0;
+        std::optional<Pager::Page> pending;
+        for (const QString &step : steps) {
+            const bool askedAgain = pending.has_value();
+            std::optional<Pager::Page> page = askedAgain ? pending : pager.next();
+            pending.reset();
+            QVERIFY2(page, qPrintable(step));
+            if (!askedAgain)
+                asked.append(page->offset);
+            if (step == QLatin1String("fail")) {
+                QVERIFY(pager.fail(*page));
+            } else if (step == QLatin1String("stale")) {
+                pending = pager.reissue();
+                QVERIFY(!pager.accept(*page, ids(1000, pageSize)));
+                QVERIFY(!pager.fail(*page));
+            } else {
+                const bool flag = step.endsWith(QLatin1String("+end"));
+                const int count = QString(step).remove(QLatin1String("+end")).toInt();
+                const auto applied = pager.accept(*page, ids(nextId, count), flag);
+                nextId += count;
+                QVERIFY(applied);
+                ahead.append(applied->askAhead);
+            }
+        }
+        QCOMPARE(asked, offsets);
+        QCOMPARE(ahead, aheads);
+        QCOMPARE(pager.atEnd(), ended);
+        QCOMPARE(pager.next().has_value(), !ended);
+    }
+
+    void offsetsFollowTheirStep()
+    {
+        // One page size on by default, whatever a page held; the size a page
+        // was asked with counts.
+        Pager pager(Pager::Kind::Offset, 4);
         auto page = pager.next();
-        auto applied = pager.accept(*page, ids(0, count), serverEnd);
-        QVERIFY(applied);
-        QCOMPARE(applied->atEnd, atEnd);
-        QCOMPARE(pager.atEnd(), atEnd);
-        QCOMPARE(pager.next().has_value(), !atEnd);
+        pager.setPageSize(2);
+        pager.accept(*page, ids(0, 1));
+        QCOMPARE(pager.next()->offset, 4);
+
+        Pager received(Pager::Kind::Offset, 4);
+        received.setOffsetStep(Pager::OffsetStep::Received);
+        received.accept(*received.next(), ids(0, 3));
+        QCOMPARE(received.next()->offset, 3);
     }
 
     void cursorListsFollowTheCursor()
@@ -120,7 +204,8 @@ private Q_SLOTS:
         auto applied = pager.accept(*second, {QStringLiteral("c"), QString(), QStringLiteral("d")});
         QCOMPARE(applied->fresh, (QList<qsizetype>{1, 2}));
         QVERIFY(!applied->replaces);
-        // The offset counts what the server sent, duplicates included.
+        // A duplicate is not held twice; the offset moves a page on.
+        QCOMPARE(pager.held(), 5);
         QCOMPARE(pager.next()->offset, 6);
 
         pager.reset();
@@ -142,20 +227,6 @@ private Q_SLOTS:
         QVERIFY(pager.loading());
         QVERIFY(pager.accept(*again, ids(0, 3)));
         QCOMPARE(pager.next()->offset, 3);
-    }
-
-    void theEndIsJudgedByTheSizeAPageWasAskedWith()
-    {
-        Pager pager(Pager::Kind::Offset, 4);
-        auto page = pager.next();
-        pager.setPageSize(2); // the window grew smaller while the page was out
-        QVERIFY(pager.accept(*page, ids(0, 3))->atEnd);
-
-        Pager growing(Pager::Kind::Offset, 2);
-        auto small = growing.next();
-        growing.setPageSize(4);
-        QVERIFY(!growing.accept(*small, ids(0, 2))->atEnd);
-        QCOMPARE(growing.next()->pageSize, 4);
     }
 };
 

@@ -3,12 +3,14 @@
 
 #include "support/test_registry.h"
 #include "common/utils/email_validator.h"
+#include "common/utils/ordered_json.h"
 #include "common/utils/utils.h"
 
 #include <QCoroTask>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <set>
@@ -137,17 +139,65 @@ private Q_SLOTS:
     void platformLinks()
     {
         QCOMPARE(Utils::getFullLinkFromPath(QStringLiteral("/song/abc")), QStringLiteral("http://127.0.0.1:9/song/abc"));
-        QVERIFY(Utils::constructDesktopAppVisualizerUrl(QStringLiteral("https://cdn.x/a.m3u8"))
-                    .endsWith(QStringLiteral("/player/mobile-app-viz?isdesktopapp=true&songurl=https%3A%2F%2Fcdn.x%2Fa.m3u8")));
-        // The song's own query stays inside the one parameter.
-        const QUrl page(Utils::constructDesktopAppVisualizerUrl(QStringLiteral("https://cdn.x/a b.m3u8?sig=1&exp=2#t")));
-        QCOMPARE(QUrlQuery(page).queryItemValue(QStringLiteral("songurl"), QUrl::FullyDecoded),
-                 QStringLiteral("https://cdn.x/a b.m3u8?sig=1&exp=2#t"));
-        QCOMPARE(QUrlQuery(page).queryItemValue(QStringLiteral("isdesktopapp")), QStringLiteral("true"));
-        QVERIFY(!QUrlQuery(page).hasQueryItem(QStringLiteral("exp")));
-        QVERIFY(page.fragment().isEmpty());
+        // The song's address goes after "songurl=" as it stands, not encoded.
+        QCOMPARE(Utils::constructDesktopAppVisualizerUrl(QStringLiteral("https://cdn.x/a.m3u8")),
+                 QStringLiteral("http://127.0.0.1:9/player/mobile-app-viz?isdesktopapp=true&songurl=https://cdn.x/a.m3u8"));
+        QCOMPARE(Utils::constructDesktopAppVisualizerUrl(QStringLiteral("media/a b.m3u8?sig=1&exp=2")),
+                 QStringLiteral("http://127.0.0.1:9/player/mobile-app-viz?isdesktopapp=true&songurl=media/a b.m3u8?sig=1&exp=2"));
         const QString folder = QCoro::waitFor(Utils::getDesktopWebViewWindowUserDataPath());
         QVERIFY(folder.endsWith(QDir::toNativeSeparators(QStringLiteral("/ondrix_documents/webview"))));
+    }
+
+    // Members come in the text's order, at the top or under a path; the
+    // written text keeps the given order.
+    void orderedObjects_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("path");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("top level, not sorted")
+            << QByteArray("{\"zeta\": 1, \"Alpha\": {\"b\": [1, {\"x\": \"}\"}]}, \"mid\": \"a\\\"}b\", \"beta\": null}")
+            << QStringList() << true << QStringList{"zeta", "Alpha", "mid", "beta"};
+        QTest::newRow("nested under a path")
+            << QByteArray("{\"success\": true, \"privacy_options\": {\"show_wallet\": true, \"about\": false, \"Likes\": true}}")
+            << QStringList{"privacy_options"} << true << QStringList{"show_wallet", "about", "Likes"};
+        QTest::newRow("escaped names") << QByteArray("{\"b\\u00e9\": 1, \"a\": 2}") << QStringList() << true
+                                       << QStringList{QStringLiteral("b\u00e9"), "a"};
+        QTest::newRow("repeated name keeps its first place")
+            << QByteArray("{\"b\": 1, \"a\": 2, \"b\": 3}") << QStringList() << true << QStringList{"b", "a"};
+        QTest::newRow("empty object") << QByteArray("{ }") << QStringList() << true << QStringList();
+        QTest::newRow("not an object at the path")
+            << QByteArray("{\"privacy_options\": [1]}") << QStringList{"privacy_options"} << false << QStringList();
+        QTest::newRow("broken text") << QByteArray("{\"a\": 1,") << QStringList() << false << QStringList();
+        QTest::newRow("a list") << QByteArray("[1]") << QStringList() << false << QStringList();
+    }
+
+    void orderedObjects()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, path);
+        QFETCH(bool, read);
+        QFETCH(QStringList, names);
+        const std::optional<OrderedJson::Members> members = OrderedJson::objectMembers(text, path);
+        QCOMPARE(members.has_value(), read);
+        if (!read)
+            return;
+        QCOMPARE(OrderedJson::keys(*members), names);
+        // Written back in the same order, it reads the same.
+        const QByteArray written = OrderedJson::compactText(*members);
+        QCOMPARE(OrderedJson::keys(*OrderedJson::objectMembers(written)), names);
+    }
+
+    void orderedValues()
+    {
+        const auto members = OrderedJson::objectMembers("{\"b\": 1, \"a\": {\"x\": \"}\"}, \"b\": 3}");
+        QVERIFY(members);
+        QCOMPARE(OrderedJson::value(*members, "b"), QJsonValue(3));
+        QCOMPARE(OrderedJson::value(*members, "a").toObject().value("x"), QJsonValue("}"));
+        QVERIFY(OrderedJson::value(*members, "c").isUndefined());
+        QCOMPARE(OrderedJson::compactText({{"z", 1.5}, {"a", QJsonValue::Null}, {"q", "\"\n"}}),
+                 QByteArray("{\"z\":1.5,\"a\":null,\"q\":\"\\\"\\n\"}"));
     }
 
     void jsonValues()

@@ -371,9 +371,11 @@ private Q_SLOTS:
         const QString fallback = QStringLiteral("An error occurred, please try again");
         QTest::newRow("2xx success false") << ScriptedReply::json(QJsonObject{{"success", false}, {"message", "Auction paused"}}) << false
                                            << "Auction paused";
-        QTest::newRow("2xx empty body") << ScriptedReply::text("", 200) << false << fallback;
-        QTest::newRow("2xx markup") << ScriptedReply::text("<html><body>Gateway</body></html>", 200, "text/html") << false << fallback;
-        QTest::newRow("2xx list") << ScriptedReply::json(QJsonArray{1}) << false << fallback;
+        // Any other 2xx is a sent bid: its body is not read.
+        QTest::newRow("2xx empty body") << ScriptedReply::text("", 200) << true << "";
+        QTest::newRow("2xx markup") << ScriptedReply::text("<html><body>Gateway</body></html>", 200, "text/html") << true << "";
+        QTest::newRow("2xx list") << ScriptedReply::json(QJsonArray{1}) << true << "";
+        QTest::newRow("2xx message alone") << ScriptedReply::json(QJsonObject{{"message", "Queued"}}, 202) << true << "";
         QTest::newRow("error status") << ScriptedReply::json(QJsonObject{{"message", "Not allowed"}}, 403) << false << "Not allowed";
         QTest::newRow("2xx map without success") << ScriptedReply::json(QJsonObject{{"id", 5}}, 201) << true << "";
         QTest::newRow("2xx success true") << ScriptedReply::json(QJsonObject{{"success", true}}) << true << "";

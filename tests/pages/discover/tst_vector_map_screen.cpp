@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(model->locationName(), QStringLiteral("Isles"));
     }
 
-    void pagingRetriesAFailedPageAndStopsAtAShortOne()
+    void pagingRetriesAFailedPageAndStopsAtAnEmptyOne()
     {
         int refusals = 1;
         m_map->shape = [&refusals](const RecordedRequest &request, ScriptedReply reply) {
@@ -315,11 +315,18 @@ private slots:
         for (const RecordedRequest &request : m_platform.requests(MapRoutes::kListings))
             offsets.append(request.queryValue("offset"));
         QCOMPARE(offsets, (QStringList{"0", "0"}));
-        // Two of twelve came: that was the last page.
+        // Two of twelve came: not yet the end; the empty page at 12 is.
+        model->loadMoreData();
+        QTRY_COMPARE(m_platform.requestCount(MapRoutes::kListings), 3);
+        // One page size on, whatever the short page held.
+        const RecordedRequest third = m_platform.lastRequest(MapRoutes::kListings);
+        QCOMPARE(third.queryValue("offset"), third.queryValue("count"));
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(listingTitles(model), (QStringList{"ANA", "BEN"}));
         model->loadMoreData();
         QVERIFY(!model->isLoading());
         vectorMapSettle();
-        QCOMPARE(m_platform.requestCount(MapRoutes::kListings), 2);
+        QCOMPARE(m_platform.requestCount(MapRoutes::kListings), 3);
         m_map->shape = nullptr;
     }
 

@@ -370,8 +370,8 @@ private slots:
         QTest::addColumn<QStringList>("offsets");
         QTest::addColumn<int>("held");
         QTest::newRow("full first page") << "new" << QStringList{"0"} << 12;
-        // A short or empty page is the last: nothing further is asked for.
-        QTest::newRow("short page") << "short" << QStringList{"0"} << 5;
+        // A short first page asks the next page at once; the empty page there ends it.
+        QTest::newRow("short page") << "short" << QStringList{"0", "12"} << 5;
         QTest::newRow("empty") << "none" << QStringList{"0"} << 0;
     }
 
@@ -611,10 +611,16 @@ private slots:
         QTRY_COMPARE(model->listings()->count(), 5);
         QCOMPARE(model->title(), QStringLiteral("Rising"));
         QTRY_VERIFY(!model->isLoading());
-        // A short first page is the last: the end of the list asks for nothing more.
+        // A short first page asks the next at once; that empty page ends the
+        // list, and the end of the list asks for nothing more.
+        QTRY_COMPARE(m_platform.requestCount(kHomeSectionListingsPath), 2);
+        QTRY_VERIFY(!model->isLoading());
+        // One page size on: the page size the grid asked for.
+        const RecordedRequest ahead = m_platform.lastRequest(kHomeSectionListingsPath);
+        QCOMPARE(ahead.queryValue("offset"), ahead.queryValue("count"));
         model->loadMoreData();
         QVERIFY(!model->isLoading());
-        QCOMPARE(m_platform.requestCount(kHomeSectionListingsPath), 1);
+        QCOMPARE(m_platform.requestCount(kHomeSectionListingsPath), 2);
         m_harness.reset();
         m_harness = std::make_unique<QmlHarness>();
         m_platform.clearRequests();

@@ -303,11 +303,15 @@ private slots:
             QTRY_COMPARE(model->listings()->count(), expected);
         }
         QCOMPARE(queryValues(m_platform, kPlaylists, "offset"), QStringList({"0", "12", "24"}));
-        // The short page ended the paging: nothing more is asked for.
+        // A short page is not the end: the empty page at 36 is.
+        model->loadMoreData();
+        QTRY_VERIFY(!model->isLoading());
+        QCOMPARE(queryValues(m_platform, kPlaylists, "offset"), QStringList({"0", "12", "24", "36"}));
+        QCOMPARE(model->listings()->count(), 31);
         model->loadMoreData();
         QVERIFY(!model->isLoading());
         settle();
-        QCOMPARE(m_platform.requestCount(kPlaylists), 3);
+        QCOMPARE(m_platform.requestCount(kPlaylists), 4);
         // Only public playlists of another profile.
         QVERIFY(!titles(model->listings()->items()).contains("Omar's drafts"));
         CHECK_NO_MESSAGES(*m_harness);

@@ -458,23 +458,29 @@ private slots:
 
     // ---- replies that say they failed ----
 
-    void successFalseEmptyAndMarkupRepliesAreFailures_data()
+    // A 2xx is a purchase or claim done whatever its body, unless its map
+    // says "success" is not true.
+    void twoHundredRepliesAreReadByTheirStatus_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("message");
         QTest::newRow("2xx, success false") << QByteArray("{\"success\":false,\"message\":\"Sale paused.\"}")
-                                           << QByteArray("application/json") << "Sale paused.";
-        QTest::newRow("empty body") << QByteArray() << QByteArray("application/json")
+                                           << QByteArray("application/json") << false << "Sale paused.";
+        QTest::newRow("empty body") << QByteArray() << QByteArray("application/json") << true
                                     << "An error occurred, please try again";
-        QTest::newRow("markup") << QByteArray("<html><body>Gateway</body></html>") << QByteArray("text/html")
+        QTest::newRow("markup") << QByteArray("<html><body>Gateway</body></html>") << QByteArray("text/html") << true
                                 << "An error occurred, please try again";
+        QTest::newRow("message alone") << QByteArray("{\"message\":\"Collectible bought.\"}")
+                                       << QByteArray("application/json") << true << "Collectible bought.";
     }
 
-    void successFalseEmptyAndMarkupRepliesAreFailures()
+    void twoHundredRepliesAreReadByTheirStatus()
     {
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, type);
+        QFETCH(bool, done);
         QFETCH(QString, message);
         m_drops.setShape([body, type](const RecordedRequest &r, ScriptedReply reply) {
             if (r.path == DropRoutes::kBuy || r.path == DropRoutes::kClaimAll)
@@ -487,20 +493,23 @@ private slots:
         buy.setIsMint(true);
         buy.init(nullptr);
         QPointer<DropupRoute> sheet = openSheet(BuyNFTDropupModel::widget({}, buy.nft(), true));
-        QVERIFY(!await(buy.buyNFT(sheet)));
-        QVERIFY(DropupActions::isOpen(sheet));
-        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QCOMPARE(await(buy.buyNFT(sheet)), done);
+        QCOMPARE(DropupActions::isOpen(sheet), !done);
+        QCOMPARE(m_toasts->last().title, done ? QStringLiteral("Success") : QStringLiteral("Oops"));
         QCOMPARE(m_toasts->last().message, message);
-        sheet->close();
+        if (sheet)
+            sheet->close();
 
         ClaimNFTDropupModel claim;
         claim.setNft(tierOf(*model, "Gold"));
         claim.init(nullptr);
         sheet = openSheet(ClaimNFTDropupModel::widget({}, claim.nft()));
-        QVERIFY(!await(claim.claimNFT(sheet)));
-        QVERIFY(DropupActions::isOpen(sheet));
-        QCOMPARE(m_toasts->last().title, QStringLiteral("Oops"));
+        QCOMPARE(await(claim.claimNFT(sheet)), done);
+        QCOMPARE(DropupActions::isOpen(sheet), !done);
+        QCOMPARE(m_toasts->last().title, done ? QStringLiteral("Success") : QStringLiteral("Oops"));
         QVERIFY(!claim.isClaiming());
+        if (sheet)
+            sheet->close();
     }
 
     void theSignUpToastFollowsTheReply()

@@ -81,7 +81,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("atEnd");
         QTest::addColumn<QString>("nextOffset");
         QTest::newRow("full page") << page(photos(13, 12)) << 200 << 24 << false << "24";
-        QTest::newRow("short page ends") << page(photos(13, 5)) << 200 << 17 << true << "";
+        QTest::newRow("a short page goes on") << page(photos(13, 5)) << 200 << 17 << false << "24";
+        QTest::newRow("an empty page ends") << page(QJsonArray{}) << 200 << 12 << true << "";
         QTest::newRow("items seen are skipped") << page(photos(9, 12)) << 200 << 20 << false << "24";
         QTest::newRow("failed page is asked again") << QJsonObject{{"success", false}, {"message", "down"}} << 503 << 12 << false << "12";
         QTest::newRow("reply without a list fails") << QJsonObject{{"success", true}} << 200 << 12 << false << "12";

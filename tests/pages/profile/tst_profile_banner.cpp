@@ -195,6 +195,12 @@ private Q_SLOTS:
         QCoro::waitFor(banner.loadMore());
         QCOMPARE(m_platform.lastRequest(gallery).queryValue("offset"), "12");
         QCOMPARE(banner.photos().size(), 15);
+        // A short page is not the end; the empty page after it is.
+        QVERIFY(!banner.photosAtEnd());
+        m_platform.on("GET", gallery, ScriptedReply::json(bannerPhotosPage(1, 0)));
+        QCoro::waitFor(banner.loadMore());
+        QCOMPARE(m_platform.lastRequest(gallery).queryValue("offset"), "24");
+        QCOMPARE(banner.photos().size(), 15);
         QVERIFY(banner.photosAtEnd());
         const int asked = m_platform.requestCount(gallery);
         QCoro::waitFor(banner.loadMore());

@@ -190,6 +190,35 @@ private Q_SLOTS:
         QTRY_COMPARE(page.options().at(1).current, QStringLiteral("Private"));
     }
 
+    // The options come in the order of the platform's text, not sorted by
+    // name, and a choice keeps every row where it was.
+    void privacyOptionsKeepThePlatformsOrder()
+    {
+        const QByteArray text = "{\"success\": true, \"user_settings\": {}, \"profile\": {},"
+                                " \"privacy_options\": {\"wallet\": true, \"profile\": false, \"activity\": false}}";
+        m_platform.on("GET", kRead, ScriptedReply::text(text, 200, "application/json"));
+        m_platform.on("POST", kSave, ScriptedReply::json(QJsonObject{{"success", true}, {"message", "Saved"}}));
+        UserSession::instance().setUserSettings(QJsonValue::Null);
+        PrivacySettingsScreenContentModel page;
+        page.init(nullptr);
+        auto keys = [&page] {
+            QStringList out;
+            for (const PrivacyOptionRow &row : page.options())
+                out.append(row.key);
+            return out;
+        };
+        QTRY_COMPARE(keys(), (QStringList{"wallet", "profile", "activity"}));
+        QCOMPARE(page.options().at(0).current, QStringLiteral("Private"));
+        QCOMPARE(page.options().at(2).title, QStringLiteral("Activity"));
+        page.updatePrivacySetting("activity", "Private");
+        QCOMPARE(keys(), (QStringList{"wallet", "profile", "activity"}));
+        QCOMPARE(page.options().at(2).current, QStringLiteral("Private"));
+        QTRY_COMPARE(m_toasts.count(), 1);
+        QCOMPARE(m_toasts.last().title, QStringLiteral("Success"));
+        // Read again after the save: still the platform's order.
+        QCOMPARE(keys(), (QStringList{"wallet", "profile", "activity"}));
+    }
+
     // The page's first read leaves before the user's choice and answers
     // last, with the record as it was: the choice stays shown.
     void lateReadKeepsANewerChoice()

@@ -11,7 +11,7 @@
 // and the tab it was asked for is still selected, and while its page is the
 // one DiscoverState's pager waits for. The loader flags belong to the newest
 // load of their kind, which clears them however it ends. A page that brings
-// no list is asked for again; an empty or short page ends the paging until
+// no list is asked for again; an empty page ends the paging until
 // the list starts again. Only
 // replies that carry their list are kept in the preference caches, one entry
 // per tab, noun and filters (first pages only).

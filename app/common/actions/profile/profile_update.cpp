@@ -94,11 +94,11 @@ std::optional<ApiMap> instrumentsForm(const QString &accountType, const QStringL
     return form;
 }
 
-ApiMap socialLinksForm(const QString &accountType, const QJsonObject &links)
+ApiMap socialLinksForm(const QString &accountType, const OrderedJson::Members &links)
 {
     ApiMap form = withAccountType(accountType);
-    form.set(QStringLiteral("social_media_links"),
-             QString::fromUtf8(QJsonDocument(links).toJson(QJsonDocument::Compact)));
+    // In the given order: the platform shows the links in the text's order.
+    form.set(QStringLiteral("social_media_links"), QString::fromUtf8(OrderedJson::compactText(links)));
     return form;
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/services/api_payload.h"
 #include "common/services/api_reply.h"
+#include "common/utils/ordered_json.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -50,7 +51,7 @@ std::optional<ApiMap> genresForm(const QString &accountType, const QStringList &
 std::optional<ApiMap> instrumentsForm(const QString &accountType, const QStringList &instruments);
 
 // The social links map, sent as its JSON text.
-ApiMap socialLinksForm(const QString &accountType, const QJsonObject &links);
+ApiMap socialLinksForm(const QString &accountType, const OrderedJson::Members &links);
 
 QCoro::Task<ApiReply> send(ApiMap form);
 

@@ -30,7 +30,8 @@ void setMember(const QString &section, const QString &member, const QJsonValue &
     QJsonObject part = all.value(section).toObject();
     part.insert(member, value);
     all.insert(section, part);
-    UserSession::instance().setUserSettings(all);
+    // A local change keeps the options where they were.
+    UserSession::instance().setUserSettings(all, UserSession::instance().settings().privacyOrder());
 }
 
 } // namespace
@@ -38,12 +39,14 @@ void setMember(const QString &section, const QString &member, const QJsonValue &
 QCoro::Task<bool> reloadUserSettings()
 {
     const quint64 turn = ++latestTurn();
-    const ApiReply reply(co_await APIService::getRequest(SettingsEndpoints::getUserSettings()));
+    // The text too: the privacy options are shown in its order.
+    const auto [value, text] = co_await APIService::getRequestWithText(SettingsEndpoints::getUserSettings());
+    const ApiReply reply(value);
     if (!reply.success())
         co_return false;
     // A newer read is on its way, or a newer change is shown: either wins.
     if (turn == latestTurn())
-        UserSession::instance().setUserSettings(reply.raw());
+        UserSession::instance().setUserSettings(reply.raw(), UserSettings::privacyOrderOf(text));
     co_return true;
 }
 

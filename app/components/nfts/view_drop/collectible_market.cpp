@@ -85,7 +85,9 @@ std::optional<Int128> minimumBidUnits(const Auction &auction, const Tier &tier)
 
 bool replyTaken(const ApiRawReply &reply)
 {
-    return reply.ok() && ApiReply(reply.data).taken();
+    // A 2xx is taken whatever its body; only a map that says "success" is
+    // not true is the refusal it says, never shown as a sent bid.
+    return reply.ok() && !ApiReply(reply.data).refused();
 }
 
 QString failureMessage(const ApiRawReply &reply)

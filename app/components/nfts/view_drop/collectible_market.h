@@ -45,9 +45,9 @@ QString filterAmountInput(const QString &typed);
 // the amounts are missing or their sum is beyond 128 bits.
 std::optional<Int128> minimumBidUnits(const Auction &auction, const Tier &tier);
 
-// A reply the platform took: a 2xx whose body ApiReply::taken() accepts (a
-// JSON map whose "success" is not false). An error status, an empty or
-// markup body, a list or a text is a failure.
+// A bid the platform took: any 2xx (none, markup, a list or a message-only
+// body too) unless its map says "success" is not true; an error status or
+// no reply is a failure.
 bool replyTaken(const ApiRawReply &reply);
 // The message of a failed direct request: the body's "message" text, else
 // the default error text.

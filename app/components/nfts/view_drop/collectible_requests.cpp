@@ -36,8 +36,9 @@ QCoro::Task<CollectibleRequestOutcome> postForm(QString url, ApiMap fields)
         outcome.body = data.toObject();
     if (!reply.ok() && reply.error && reply.error->kind != ApiTransportError::Kind::BadResponse)
         outcome.noReply = true;
-    // An empty or markup body became the default message alone: not done.
-    outcome.succeeded = reply.ok() && ApiReply(data).taken();
+    // Any 2xx is done, an empty, markup or message-only body included; only
+    // a map that says "success" is not true is taken as the refusal it says.
+    outcome.succeeded = reply.ok() && !ApiReply(data).refused();
     const QJsonValue message = outcome.body.value(QLatin1String("message"));
     outcome.message = message.isString() && !message.toString().isEmpty() ? message.toString()
                                                                            : Utils::getDefaultDioExceptionErrorMessage();

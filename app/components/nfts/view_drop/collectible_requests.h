@@ -2,10 +2,9 @@
 // The purchase and claim requests of the collectible pages go out on the
 // shared client themselves (the platform puts the details of a refusal, such
 // as a short balance, into the error body). Their outcome is read once here:
-// a purchase or claim succeeded only when the platform answered 2xx with a
-// body ApiReply::taken() accepts (a JSON map whose "success" is not false);
-// a 2xx with "success" false, or an empty or markup body, is a failure like
-// an error status.
+// a purchase or claim succeeded when the platform answered 2xx, whatever the
+// body (none, markup, a message alone), unless it is a map whose "success" is
+// there and not true: a 2xx that says it failed is not shown as done.
 
 #include "common/services/api_payload.h"
 

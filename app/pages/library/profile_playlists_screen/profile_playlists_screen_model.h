@@ -4,7 +4,7 @@
 //
 // The pages come on the one pager: a pull to refresh starts a new
 // generation, so a page asked for before it is never appended after the new
-// first page; a failed page is asked for again; a short page ends the paging.
+// first page; a failed page is asked for again; an empty page ends the paging.
 
 #include "components/shared/music/listing.h"
 #include "components/shared/music/profile_listing_screen_model.h"

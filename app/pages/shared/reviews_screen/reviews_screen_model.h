@@ -6,7 +6,7 @@
 //
 // Pages are loaded by offset on the one pager. A refresh starts a new
 // generation: the reply of a page asked for before it is dropped. A page that
-// fails is asked for again by the next scroll; an empty or short page is the
+// fails is asked for again by the next scroll; an empty page is the
 // last, and a review already shown is not added twice. A deletion is
 // confirmed first.
 

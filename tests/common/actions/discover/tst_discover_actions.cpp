@@ -409,7 +409,7 @@ private slots:
         QTest::addColumn<int>("shown");
         QTest::addColumn<bool>("ended");
         QTest::newRow("full page") << -1 << false << 40 << false;
-        QTest::newRow("short page is the last") << 5 << false << 25 << true;
+        QTest::newRow("a short page is not the last") << 5 << false << 25 << false;
         QTest::newRow("empty page is the last") << 0 << false << 20 << true;
         QTest::newRow("a listing already shown") << -1 << true << 39 << false;
     }

@@ -203,7 +203,7 @@ private slots:
         AppState::instance().setDeviceHasInternetConnection(true);
     }
 
-    void pagesAdvanceAndAShortPageEndsPaging()
+    void pagesAdvanceUntilAnEmptyPage()
     {
         openLibrary();
         selectSection("songs");
@@ -222,9 +222,17 @@ private slots:
         QCOMPARE(queryValues(m_platform, kSection, "offset"), QStringList({"0", "20", "40"}));
         QTRY_COMPARE(state().listingsCount(), 45);
         QTRY_COMPARE(state().playableEntitiesCount(), 45);
-        // The page at 40 held 5 of 20: no more pages are asked for.
+        // The page at 40 held 5 of 20: a short page is not the end; the
+        // empty page at 60 is.
+        QVERIFY(state().moreListingsAvailable());
+        QVERIFY(state().advancePage());
+        QCOMPARE(state().offset(), 60);
+        actions().getLibrarySectionData("songs");
+        actions().getPlayableLibrarySectionSongs("songs");
+        QTRY_VERIFY(!state().isLoading());
+        QTRY_COMPARE(m_platform.requestCount(kPlayableSection), 4);
+        QCOMPARE(state().listingsCount(), 45);
         QVERIFY(!state().moreListingsAvailable());
-        QVERIFY(state().playableEnded());
         QVERIFY(!state().advancePage());
     }
 

@@ -104,8 +104,11 @@ private Q_SLOTS:
         } else if (sheet == "instruments") {
             form = ProfileUpdate::instrumentsForm(accountType, {"Bell"});
         } else {
-            form = ProfileUpdate::socialLinksForm(accountType, QJsonObject{{"site", "https://a.example"}});
-            QCOMPARE(textOf(*form, "social_media_links"), "{\"site\":\"https://a.example\"}");
+            // Written in the order given, not sorted by name.
+            form = ProfileUpdate::socialLinksForm(
+                accountType, {{"YouTube", "https://a.example"}, {"Instagram", ""}, {"X (formerly Twitter)", "@a\"b"}});
+            QCOMPARE(textOf(*form, "social_media_links"),
+                     "{\"YouTube\":\"https://a.example\",\"Instagram\":\"\",\"X (formerly Twitter)\":\"@a\\\"b\"}");
         }
         QCOMPARE(form ? namesOf(*form) : QStringList{}, fields);
         if (form)

@@ -260,14 +260,19 @@ private Q_SLOTS:
         QTRY_COMPARE(model->reviewList().size(), 21);
         QCOMPARE(m_platform.lastRequest(kReviews).queryValue("offset"), QStringLiteral("12"));
         QTRY_VERIFY(!model->loading());
-        // The short page was the last: scrolling on asks for nothing more.
+        // A short page is not the last: the next one, empty, is.
         const int asked = m_platform.requestCount(kReviews);
         scrollToEnd();
         model->loadMoreData();
+        QTRY_COMPARE(m_platform.requestCount(kReviews), asked + 1);
+        QCOMPARE(m_platform.lastRequest(kReviews).queryValue("offset"), QStringLiteral("24"));
+        QTRY_VERIFY(!model->loading());
+        scrollToEnd();
+        model->loadMoreData();
         QVERIFY(!model->loading());
-        QCOMPARE(m_platform.requestCount(kReviews), asked);
+        QCOMPARE(m_platform.requestCount(kReviews), asked + 1);
         QCOMPARE(model->reviewList().size(), 21);
-        QCOMPARE(model->offset(), 12);
+        QCOMPARE(model->offset(), 24);
         // A refresh pages again from the start (the list, scrolled to its
         // end, may ask for the second page at once).
         m_platform.clearRequests();
@@ -278,7 +283,9 @@ private Q_SLOTS:
         QStringList offsets;
         for (const RecordedRequest &r : m_platform.requests(kReviews))
             offsets << r.queryValue("offset");
-        QCOMPARE(offsets, QStringList({"0", "12"}));
+        // The list at its end may go on to the empty page at 24 at once.
+        QCOMPARE(offsets.mid(0, 2), QStringList({"0", "12"}));
+        QVERIFY(offsets.size() == 2 || (offsets.size() == 3 && offsets.last() == QLatin1String("24")));
     }
 
     // A refresh while a page loads: the page's late reply is dropped.

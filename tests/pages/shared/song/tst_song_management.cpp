@@ -736,8 +736,14 @@ private Q_SLOTS:
         model->loadMoreData();
         QTRY_VERIFY(model->listens().size() == 36 && !model->loading());
         model->loadMoreData();
-        // 40 in all: a short page is the last.
+        // 40 in all: a short page is not the end, the empty page after it is.
         QTRY_VERIFY(model->listens().size() == 40 && !model->loading());
+        const int beforeEmpty = m_platform.requestCount(kListens);
+        model->loadMoreData();
+        QTRY_COMPARE(m_platform.requestCount(kListens), beforeEmpty + 1);
+        QTRY_VERIFY(!model->loading());
+        QCOMPARE(m_platform.lastRequest(kListens).queryValue("offset"), QStringLiteral("48"));
+        QCOMPARE(model->listens().size(), 40);
         const int asked = m_platform.requestCount(kListens);
         model->loadMoreData();
         QCOMPARE(m_platform.requestCount(kListens), asked);

@@ -1,0 +1,344 @@
+#include "support/platform_contract.h"
+
+#include "support/fake_platform.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+
+namespace {
+
+const QString kMobileAppFlag = QStringLiteral("is_mobile_app");
+
+QString whereName(PlatformContract::Where where)
+{
+    switch (where) {
+    case PlatformContract::Where::Query:
+        return QStringLiteral("query");
+    case PlatformContract::Where::Form:
+        return QStringLiteral("form");
+    case PlatformContract::Where::Path:
+        return QStringLiteral("path");
+    case PlatformContract::Where::Header:
+        return QStringLiteral("header");
+    }
+    return QString();
+}
+
+std::optional<PlatformContract::Where> whereOf(const QString &text)
+{
+    if (text == QLatin1String("query"))
+        return PlatformContract::Where::Query;
+    if (text == QLatin1String("form"))
+        return PlatformContract::Where::Form;
+    if (text == QLatin1String("path"))
+        return PlatformContract::Where::Path;
+    if (text == QLatin1String("header"))
+        return PlatformContract::Where::Header;
+    return std::nullopt;
+}
+
+QStringList segments(const QString &path) { return path.split(QLatin1Char('/')); }
+
+bool placeholder(const QString &segment)
+{
+    return segment.size() > 2 && segment.startsWith(QLatin1Char('{')) && segment.endsWith(QLatin1Char('}'));
+}
+
+bool pathMatches(const QString &pattern, const QString &path)
+{
+    if (!pattern.contains(QLatin1Char('{')))
+        return pattern == path;
+    const QStringList want = segments(pattern);
+    const QStringList got = segments(path);
+    if (want.size() != got.size())
+        return false;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        if (placeholder(want.at(i))) {
+            if (got.at(i).isEmpty())
+                return false;
+        } else if (want.at(i) != got.at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool kindMatches(QString kind, const QJsonValue &value)
+{
+    bool nullable = kind.endsWith(QLatin1Char('?'));
+    if (nullable)
+        kind.chop(1);
+    if (value.isNull())
+        return nullable || kind == QLatin1String("any");
+    if (kind == QLatin1String("any"))
+        return true;
+    if (kind == QLatin1String("text"))
+        return value.isString();
+    if (kind == QLatin1String("bool"))
+        return value.isBool();
+    if (kind == QLatin1String("int"))
+        return value.isDouble() && value.toDouble() == double(value.toInteger());
+    if (kind == QLatin1String("number"))
+        return value.isDouble();
+    if (kind == QLatin1String("list"))
+        return value.isArray();
+    if (kind == QLatin1String("object"))
+        return value.isObject();
+    if (kind == QLatin1String("id"))
+        return value.isDouble() || value.isString();
+    return false;
+}
+
+QMutex &recordedLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QStringList &recordedList()
+{
+    static QStringList list;
+    return list;
+}
+
+} // namespace
+
+const PlatformContract &PlatformContract::instance()
+{
+    static const PlatformContract contract = [] {
+        PlatformContract loaded;
+        QFile file(QStringLiteral(ONDRIX_CONTRACT_FILE));
+        QString error;
+        if (!file.open(QIODevice::ReadOnly) || !loaded.load(file.readAll(), &error))
+            qFatal("the platform contract %s does not load: %s", ONDRIX_CONTRACT_FILE, qPrintable(error));
+        return loaded;
+    }();
+    return contract;
+}
+
+bool PlatformContract::load(const QByteArray &text, QString *error)
+{
+    m_rows.clear();
+    m_outsidePaths.clear();
+    int number = 0;
+    for (const QByteArray &raw : text.split('\n')) {
+        ++number;
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        auto fail = [&](const QString &why) {
+            if (error)
+                *error = QStringLiteral("line %1: %2").arg(number).arg(why);
+            return false;
+        };
+        if (cells.size() < 6)
+            return fail(QStringLiteral("six cells expected"));
+        Row row;
+        row.method = cells.at(0).toLatin1();
+        row.path = cells.at(1);
+        if (cells.at(2) != QLatin1String("bearer") && cells.at(2) != QLatin1String("none"))
+            return fail(QStringLiteral("auth is \"bearer\" or \"none\""));
+        row.authenticated = cells.at(2) == QLatin1String("bearer");
+        row.fieldsChecked = cells.at(3) != QLatin1String("*");
+        if (row.fieldsChecked && cells.at(3) != QLatin1String("-")) {
+            for (QString spec : cells.at(3).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                Field field;
+                field.required = spec.endsWith(QLatin1Char('!'));
+                if (field.required)
+                    spec.chop(1);
+                const qsizetype at = spec.lastIndexOf(QLatin1Char('@'));
+                const std::optional<Where> where = at > 0 ? whereOf(spec.mid(at + 1)) : std::nullopt;
+                if (!where)
+                    return fail(QStringLiteral("field %1 has no place").arg(spec));
+                field.name = spec.left(at);
+                field.where = *where;
+                row.fields.append(field);
+            }
+        }
+        row.replyChecked = cells.at(4) != QLatin1String("*");
+        if (row.replyChecked && cells.at(4) != QLatin1String("-")) {
+            for (const QString &spec : cells.at(4).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const qsizetype at = spec.indexOf(QLatin1Char(':'));
+                if (at <= 0)
+                    return fail(QStringLiteral("reply field %1 has no kind").arg(spec));
+                row.reply.append({spec.left(at), spec.mid(at + 1)});
+            }
+        }
+        row.name = cells.at(5);
+        row.strictPending = cells.size() > 6 && cells.at(6) == QLatin1String("pending");
+        if (!row.path.startsWith(QLatin1String("/api/")) && !m_outsidePaths.contains(row.path))
+            m_outsidePaths.append(row.path);
+        m_rows.append(row);
+    }
+    return true;
+}
+
+int PlatformContract::fieldCount() const
+{
+    int count = 0;
+    for (const Row &row : m_rows)
+        count += int(row.fields.size() + row.reply.size());
+    return count;
+}
+
+bool PlatformContract::covers(const QString &path) const
+{
+    // The client's transport tests ask addresses of their own there, which
+    // no platform route has.
+    if (path.startsWith(QLatin1String("/api/v1/test/")))
+        return false;
+    if (path.startsWith(QLatin1String("/api/")))
+        return true;
+    for (const QString &outside : m_outsidePaths) {
+        if (pathMatches(outside, path))
+            return true;
+    }
+    return false;
+}
+
+const PlatformContract::Row *PlatformContract::rowFor(const QByteArray &method, const QString &path) const
+{
+    // HEAD asks what GET would give.
+    const QByteArray asked = method == "HEAD" ? QByteArray("GET") : method;
+    for (const Row &row : m_rows) {
+        if (row.method == asked && pathMatches(row.path, path))
+            return &row;
+    }
+    return nullptr;
+}
+
+QString PlatformContract::mismatch(const RecordedRequest &request) const
+{
+    if (!covers(request.path))
+        return QString();
+    const QByteArray method = request.webSocket ? QByteArray("WS") : request.method;
+    const Row *row = rowFor(method, request.path);
+    const QString said = QString::fromLatin1(method) + QLatin1Char(' ') + request.path;
+    if (!row) {
+        QStringList methods;
+        for (const Row &other : m_rows) {
+            if (pathMatches(other.path, request.path))
+                methods.append(QString::fromLatin1(other.method));
+        }
+        if (!methods.isEmpty())
+            return said + QStringLiteral(": the platform takes only ") + methods.join(QStringLiteral(", ")) + QStringLiteral(" here");
+        return said + QStringLiteral(": no such route");
+    }
+    const QByteArray authorization = request.header("authorization");
+    if (!row->authenticated && authorization.startsWith("Bearer "))
+        return said + QStringLiteral(": sent with the bearer token, which this request does not take");
+    if (!row->fieldsChecked)
+        return QString();
+
+    auto listed = [row](const QString &name) -> const Field * {
+        for (const Field &field : row->fields) {
+            if (field.name == name)
+                return &field;
+        }
+        return nullptr;
+    };
+    QStringList problems;
+    QSet<QString> sent;
+    auto take = [&](const QString &name, Where where) {
+        sent.insert(whereName(where) + QLatin1Char(':') + name);
+        if (name == kMobileAppFlag && where != Where::Header)
+            return;
+        const Field *field = listed(name);
+        if (!field) {
+            // A "*" of that place lets further fields of it through.
+            const Field *any = listed(QStringLiteral("*"));
+            if (any && any->where == where)
+                return;
+        }
+        if (!field)
+            problems.append(QStringLiteral("field \"%1\" (%2) is not one the platform takes").arg(name, whereName(where)));
+        else if (field->where != where)
+            problems.append(QStringLiteral("field \"%1\" sent in the %2 belongs in the %3")
+                                .arg(name, whereName(where), whereName(field->where)));
+    };
+    for (const auto &[name, value] : request.query)
+        take(name, Where::Query);
+    for (const MultipartPart &part : request.parts)
+        take(QString::fromUtf8(part.name), Where::Form);
+    // Headers of the client's own invention are not the platform's.
+    for (const auto &[name, value] : request.headers) {
+        const QString header = QString::fromLatin1(name);
+        if (!header.startsWith(QLatin1String("x-"), Qt::CaseInsensitive)
+            || header.compare(QLatin1String("X-Firebase-AppCheck"), Qt::CaseInsensitive) == 0)
+            continue;
+        bool known = false;
+        for (const Field &field : row->fields)
+            known = known || (field.where == Where::Header && field.name.compare(header, Qt::CaseInsensitive) == 0);
+        if (!known)
+            problems.append(QStringLiteral("header \"%1\" is not one the platform takes").arg(header));
+    }
+    for (const Field &field : row->fields) {
+        if (field.where == Where::Header) {
+            if (request.hasHeader(field.name.toLatin1()))
+                sent.insert(whereName(Where::Header) + QLatin1Char(':') + field.name);
+        } else if (field.where == Where::Path) {
+            sent.insert(whereName(Where::Path) + QLatin1Char(':') + field.name);
+        }
+    }
+    for (const Field &field : row->fields) {
+        if (field.required && !sent.contains(whereName(field.where) + QLatin1Char(':') + field.name)) {
+            bool elsewhere = false;
+            for (Where where : {Where::Query, Where::Form})
+                elsewhere = elsewhere || sent.contains(whereName(where) + QLatin1Char(':') + field.name);
+            if (!elsewhere)
+                problems.append(QStringLiteral("required field \"%1\" (%2) is missing").arg(field.name, whereName(field.where)));
+        }
+    }
+    if (problems.isEmpty())
+        return QString();
+    return said + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
+}
+
+bool PlatformContract::kindOf(const ReplyField &field, const QJsonValue &value) { return kindMatches(field.kind, value); }
+
+QStringList PlatformContract::replyMismatches(const QByteArray &method, const QString &path, const QJsonValue &body) const
+{
+    const Row *row = rowFor(method, path);
+    if (!row || !row->replyChecked || !body.isObject())
+        return {};
+    QStringList problems;
+    const QJsonObject map = body.toObject();
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        // Every reply may say how it went.
+        if (it.key() == QLatin1String("success") || it.key() == QLatin1String("message"))
+            continue;
+        const ReplyField *found = nullptr;
+        for (const ReplyField &field : row->reply) {
+            if (field.name == it.key())
+                found = &field;
+        }
+        // A value of another kind is left to the client's own checks (the
+        // tests send such replies on purpose); a field of its own is not.
+        if (!found)
+            problems.append(QStringLiteral("%1 %2: reply field \"%3\" is not one the platform sends")
+                                .arg(QString::fromLatin1(method), path, it.key()));
+    }
+    return problems;
+}
+
+void PlatformContract::record(const QString &mismatch)
+{
+    QMutexLocker locker(&recordedLock());
+    recordedList().append(mismatch);
+}
+
+QStringList PlatformContract::recorded()
+{
+    QMutexLocker locker(&recordedLock());
+    return recordedList();
+}
+
+void PlatformContract::clearRecorded()
+{
+    QMutexLocker locker(&recordedLock());
+    recordedList().clear();
+}

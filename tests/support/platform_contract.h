@@ -1,0 +1,86 @@
+#pragma once
+// The platform's contract: every request the platform takes (method, path
+// with its placeholders, each field with where it travels and whether it must
+// be there, whether it carries the bearer token) and the reply fields a
+// client may read, one row per request, in platform_contract.tsv. Both fake
+// platforms check every request they receive against it: a request it does
+// not allow is answered 400 with the mismatch named, logged, and fails the
+// test or journey that sent it.
+//
+// A row whose fields are "*" has its route, method and token checked and
+// its fields not yet; a row whose reply is "*" lets any reply field through.
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct RecordedRequest;
+
+class PlatformContract {
+public:
+    enum class Where { Query, Form, Path, Header };
+
+    struct Field {
+        QString name;
+        Where where = Where::Query;
+        bool required = false;
+    };
+
+    struct ReplyField {
+        QString name;
+        // "text", "int", "number", "bool", "list", "object", "any"; a
+        // trailing "?" lets null stand in.
+        QString kind;
+    };
+
+    struct Row {
+        QByteArray method;
+        QString path;              // "{...}" segments match any non-empty segment
+        bool authenticated = true; // "none": the request carries no bearer token
+        bool fieldsChecked = false;
+        QList<Field> fields;
+        bool replyChecked = false;
+        QList<ReplyField> reply;
+        QString name;              // the endpoint's name in the client's vocabulary
+        // The row is right and a client mends its request in a change of its own.
+        bool strictPending = false;
+    };
+
+    // The contract of this repository (loaded once).
+    static const PlatformContract &instance();
+    // Reads a table; false with `error` set when a line does not parse.
+    bool load(const QByteArray &text, QString *error = nullptr);
+
+    const QList<Row> &rows() const { return m_rows; }
+    int fieldCount() const;
+
+    // Whether the contract speaks of this path: the platform's API ("/api/"),
+    // and the few platform addresses outside it that the table names.
+    bool covers(const QString &path) const;
+    // The row a request of this method and path matches; none for an
+    // unknown route or another method.
+    const Row *rowFor(const QByteArray &method, const QString &path) const;
+    // What is wrong with a request, in words; empty when it follows the
+    // contract or lies outside it.
+    QString mismatch(const RecordedRequest &request) const;
+    // The reply fields of `body` (a map, read at its top level) that the row
+    // of this route does not list, or whose kind differs; empty when fine or
+    // the reply is not checked.
+    QStringList replyMismatches(const QByteArray &method, const QString &path, const QJsonValue &body) const;
+
+    // Whether `value` is of the field's kind.
+    static bool kindOf(const ReplyField &field, const QJsonValue &value);
+
+    // Mismatches met by every fake platform of this process, in order.
+    static void record(const QString &mismatch);
+    static QStringList recorded();
+    static void clearRecorded();
+
+private:
+    QList<Row> m_rows;
+    QStringList m_outsidePaths;
+};
