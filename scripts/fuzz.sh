@@ -2,9 +2,13 @@
 # Builds the libFuzzer targets of tests/fuzz with clang (a build of their own
 # in build-fuzz/) and runs each for a while from its corpus in the repository.
 #
-#   bash scripts/fuzz.sh            # CI: a few seconds each
-#   bash scripts/fuzz.sh 300        # by hand: five minutes each
-#   bash scripts/fuzz.sh 60 money   # only the named targets
+#   bash scripts/fuzz.sh                          # CI: a few seconds each
+#   bash scripts/fuzz.sh 300                      # by hand: five minutes each
+#   bash scripts/fuzz.sh 60 money                 # only the named targets
+#   FUZZ_SECONDS=600 bash scripts/fuzz.sh fan_mail  # the time from the environment
+#
+# With FUZZ_SECONDS set, every argument names a target. A target with a
+# dictionary (tests/fuzz/dict/<name>.dict) runs with it.
 #
 # New inputs found while running go to build-fuzz/found/<name>/, not into the
 # repository's corpus; a crash leaves its input in build-fuzz/ and fails the run.
@@ -12,8 +16,16 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-seconds="${1:-3}"
-shift || true
+if [ -n "${FUZZ_SECONDS:-}" ]; then
+  seconds="$FUZZ_SECONDS"
+else
+  seconds="${1:-3}"
+  shift || true
+fi
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz: the time is whole seconds above 0, not '$seconds'" >&2
+  exit 2
+fi
 # CI has the machine to itself; by hand the build stays at three jobs.
 if [ "${CI:-}" = true ]; then default_jobs=$(nproc); else default_jobs=3; fi
 jobs="${ONDRIX_FUZZ_BUILD_JOBS:-$default_jobs}"
@@ -52,8 +64,10 @@ for name in "${targets[@]}"; do
   found="build-fuzz/found/$name"
   mkdir -p "$found"
   log="build-fuzz/fuzz_$name.log"
+  dict=()
+  [ -f "tests/fuzz/dict/$name.dict" ] && dict=(-dict="../tests/fuzz/dict/$name.dict")
   if (cd build-fuzz && ./"fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 \
-        -max_len=8192 -print_final_stats=1 "found/$name" "../$corpus") >"$log" 2>&1; then
+        -max_len=8192 -print_final_stats=1 "${dict[@]}" "found/$name" "../$corpus") >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
     echo "fuzz: $name: $runs inputs in $seconds s ($((runs / seconds)) per second)"
     passed=$((passed + 1))

@@ -2,6 +2,7 @@
 
 #include <QJSValue>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include "common/models/json_fields.h"
 #include "common/utils/formatters.h"
@@ -154,6 +155,27 @@ FanMailPageContext FanMailPageContext::fromJson(const QJsonObject &reply)
     return FanMailPageContext{profileIn(reply, QLatin1String("profile")),
                               profileIn(reply, QLatin1String("profile_to_message"))};
 }
+
+namespace FanMailFrames {
+
+QJsonObject parse(const QString &text, bool *ok)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    *ok = error.error == QJsonParseError::NoError && doc.isObject();
+    return *ok ? doc.object() : QJsonObject();
+}
+
+Kind classify(const QJsonObject &frame)
+{
+    if (frame.contains(QLatin1String("user_typing")))
+        return Kind::Typing;
+    if (frame.value(QLatin1String("message")).isObject())
+        return Kind::Message;
+    return Kind::Other;
+}
+
+} // namespace FanMailFrames
 
 namespace FanMailValues {
 

@@ -128,6 +128,15 @@ struct FanMailPageContext {
     static FanMailPageContext fromJson(const QJsonObject &reply);
 };
 
+// A text frame of a conversation's live channel as the channel reads it.
+namespace FanMailFrames {
+enum class Kind { Ignored, Typing, Message, Other };
+// A typing signal ("user_typing"), a message (a map under "message") or any other object.
+Kind classify(const QJsonObject &frame);
+// The object the text holds; `ok` false (and an empty object) for anything else.
+QJsonObject parse(const QString &text, bool *ok);
+} // namespace FanMailFrames
+
 namespace FanMailValues {
 // A map handed over from a view (a JavaScript object, a variant map or a
 // JSON object) as a JSON object; empty for anything else.

@@ -54,7 +54,8 @@ bool isOpenableLink(const QString &address)
 
 std::optional<Money> parseTypedAmount(const QString &text, int decimals)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
+    // Anchored at the very end: "$" alone lets a final line break through.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("([0-9]*)(?:\\.([0-9]*))?")));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;

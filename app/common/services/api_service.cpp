@@ -315,13 +315,6 @@ void APIService::setupDioForCookies()
 
 bool APIService::cookiesEnabled() { return s_cookiesEnabled; }
 
-qint64 APIService::fileSizeInMegabytes(qint64 bytes)
-{
-    if (bytes <= 0)
-        return 0;
-    return (bytes + 999'999) / 1'000'000;
-}
-
 QCoro::Task<QJsonValue> APIService::getS3SignedRequest(QString bucketName, QString objectName,
                                                        qint64 fileSizeBytes)
 {

@@ -189,23 +189,6 @@ bool FanMailChannel::sendTyping(const QString &ownKeyword)
     return m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact))) > 0;
 }
 
-QJsonObject FanMailChannel::parse(const QString &text, bool *ok)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    *ok = error.error == QJsonParseError::NoError && doc.isObject();
-    return *ok ? doc.object() : QJsonObject();
-}
-
-FanMailChannel::FrameKind FanMailChannel::classify(const QJsonObject &frame)
-{
-    if (frame.contains(QLatin1String("user_typing")))
-        return FrameKind::Typing;
-    if (frame.value(QLatin1String("message")).isObject())
-        return FrameKind::Message;
-    return FrameKind::Other;
-}
-
 void FanMailChannel::onText(const QString &text)
 {
     bool ok = false;

@@ -65,9 +65,9 @@ public:
 
     // A received text frame read as the channel does: a typing frame, a
     // message, any other object, or nothing for what is not a JSON object.
-    enum class FrameKind { Ignored, Typing, Message, Other };
-    static FrameKind classify(const QJsonObject &frame);
-    static QJsonObject parse(const QString &text, bool *ok);
+    using FrameKind = FanMailFrames::Kind;
+    static FrameKind classify(const QJsonObject &frame) { return FanMailFrames::classify(frame); }
+    static QJsonObject parse(const QString &text, bool *ok) { return FanMailFrames::parse(text, ok); }
 
 Q_SIGNALS:
     void connectedChanged(bool connected);

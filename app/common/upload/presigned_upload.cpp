@@ -15,20 +15,11 @@
 #include <QTimer>
 #include <QUrl>
 
+
 #include <QCoroNetworkReply>
 
 namespace {
 int s_partTimeoutMs = 60'000;
-
-std::optional<QString> optionalText(const QJsonObject &map, QLatin1String key)
-{
-    const QJsonValue v = map.value(key);
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    return std::nullopt;
-}
 
 // A song id as the form sends it: a whole number as its digits.
 ApiValue idValue(const QJsonValue &id)
@@ -59,69 +50,6 @@ UploadPlace UploadPlace::general(const QString &bucket)
     UploadPlace place;
     place.bucket = bucket;
     return place;
-}
-
-PresignReply PresignReply::fromJson(const QJsonObject &reply)
-{
-    namespace J = JsonFields;
-    PresignReply p;
-    p.multipart = J::flag(reply.value(QLatin1String("is_multipart_upload"))).value_or(false);
-    const std::optional<QJsonObject> request = J::object(reply.value(QLatin1String("signed_request")));
-    if (const std::optional<QJsonObject> fields = request ? J::object(request->value(QLatin1String("fields"))) : std::nullopt) {
-        const std::optional<QString> putUrl = J::text(request->value(QLatin1String("url")));
-        p.hasSignedRequest = putUrl.has_value();
-        p.putUrl = QUrl::fromPercentEncoding(putUrl.value_or(QString()).toUtf8());
-        p.contentType = optionalText(*fields, QLatin1String("Content-Type"));
-        p.acl = optionalText(*fields, QLatin1String("acl"));
-        p.successActionStatus = optionalText(*fields, QLatin1String("success_action_status"));
-    }
-    p.url = J::textOr(reply.value(QLatin1String("url")));
-    p.partUrls = J::texts(reply.value(QLatin1String("presigned_urls"))).value_or(QStringList());
-    // A size with a fraction is taken to its whole megabytes; its digits as text read as the size.
-    const QJsonValue chunk = reply.value(QLatin1String("upload_chunksize_mb"));
-    p.chunkSizeMb = chunk.isDouble() ? std::optional<qint64>(qint64(chunk.toDouble())) : J::whole(chunk);
-    p.uploadId = J::textOr(reply.value(QLatin1String("s3_upload_id")));
-    p.objectName = J::textOr(reply.value(QLatin1String("name")));
-    p.partContentType = optionalText(J::object(reply.value(QLatin1String("fields"))).value_or(QJsonObject()),
-                                     QLatin1String("Content-Type"));
-    p.fileUrl = J::textOr(reply.value(QLatin1String("file_url")));
-    // The record's id goes back as it came.
-    const QJsonObject song = J::object(reply.value(QLatin1String("song"))).value_or(QJsonObject());
-    const QJsonValue songId = song.value(QLatin1String("id"));
-    if (!songId.isUndefined() && !songId.isNull())
-        p.songId = songId;
-    return p;
-}
-
-PartPlanResult planParts(qint64 fileSize, std::optional<qint64> chunkSizeMb, qsizetype urlCount)
-{
-    PartPlanResult result;
-    if (!chunkSizeMb || *chunkSizeMb <= 0) {
-        result.error = QStringLiteral("The upload could not start: the platform gave no part size");
-        return result;
-    }
-    if (urlCount == 0) {
-        result.error = QStringLiteral("The upload could not start: the platform gave no part addresses");
-        return result;
-    }
-    const qint64 partSize = *chunkSizeMb * 1024 * 1024;
-    const qint64 needed = (fileSize + partSize - 1) / partSize;
-    // The presign request tells the size in whole decimal megabytes, so a
-    // platform that signs for that many bytes may give one address more than
-    // the file needs; the spare one is left unused.
-    const qint64 announced = APIService::fileSizeInMegabytes(fileSize) * 1'000'000;
-    const qint64 signable = (announced + partSize - 1) / partSize;
-    if (urlCount < needed || urlCount > qMax(needed, signable)) {
-        result.error = QStringLiteral("The upload could not start: the platform gave %1 part addresses for %2 parts")
-                           .arg(urlCount)
-                           .arg(needed);
-        return result;
-    }
-    for (qint64 i = 0; i < needed; ++i) {
-        const qint64 offset = i * partSize;
-        result.parts.append({offset, qMin(partSize, fileSize - offset)});
-    }
-    return result;
 }
 
 PresignedUpload::PresignedUpload(UploadPlace place, SelectedFile file, QObject *parent)
@@ -207,7 +135,7 @@ QCoro::Task<UploadOutcome> PresignedUpload::runSteps()
     out.songId = presign.songId;
     out.multipart = presign.multipart;
     if (m_place.songForm && presign.songId)
-        PendingSongReports::add(*presign.songId);
+        co_await PendingSongReports::add(*presign.songId);
     if (presign.multipart)
         co_return co_await multipart(presign, out);
     co_return co_await single(presign, out);
@@ -238,10 +166,12 @@ QCoro::Task<UploadOutcome> PresignedUpload::single(const PresignReply &presign, 
     out.objectName = m_file.storageName;
     if (m_place.needsFileUrl && out.fileUrl.isEmpty())
         co_return co_await fail(out, QStringLiteral("The platform gave no address for the stored file"), out.title);
+    // The song leaves the pending reports on disk before anything acts on
+    // the success: a quit right after must not report it as failed.
+    if (m_place.songForm && out.songId)
+        co_await PendingSongReports::remove(*out.songId);
     if (m_list && m_uploadIndex >= 0)
         m_list->setDone(m_uploadIndex);
-    if (m_place.songForm && out.songId)
-        PendingSongReports::remove(*out.songId);
     out.kind = UploadOutcome::Kind::Uploaded;
     co_return out;
 }
@@ -292,10 +222,12 @@ QCoro::Task<UploadOutcome> PresignedUpload::multipart(const PresignReply &presig
     out.objectName = m_objectName;
     if (m_place.needsFileUrl && out.fileUrl.isEmpty())
         co_return co_await fail(out, QStringLiteral("The platform gave no address for the stored file"), out.title);
+    // The song leaves the pending reports on disk before anything acts on
+    // the success: a quit right after must not report it as failed.
+    if (m_place.songForm && out.songId)
+        co_await PendingSongReports::remove(*out.songId);
     if (m_list && m_uploadIndex >= 0)
         m_list->setDone(m_uploadIndex);
-    if (m_place.songForm && out.songId)
-        PendingSongReports::remove(*out.songId);
     out.kind = UploadOutcome::Kind::Uploaded;
     co_return out;
 }
@@ -409,29 +341,31 @@ QList<QJsonValue> pending()
 }
 
 namespace {
-void store(const QList<QJsonValue> &ids)
+// On disk when the task completes.
+QCoro::Task<void> store(QList<QJsonValue> ids)
 {
     QJsonArray array;
     for (const QJsonValue &id : ids)
         array.append(id);
-    SharedPreferenceUtils::storeJSONDataInSharedPreferences(array, preferenceKey()); // started, not awaited
+    if (!co_await SharedPreferenceUtils::tryStoreJSONDataInSharedPreferences(array, preferenceKey()))
+        qWarning("pending song upload reports could not be saved");
 }
 } // namespace
 
-void add(const QJsonValue &songId)
+QCoro::Task<void> add(QJsonValue songId)
 {
     QList<QJsonValue> ids = pending();
     if (!ids.contains(songId)) {
         ids.append(songId);
-        store(ids);
+        co_await store(ids);
     }
 }
 
-void remove(const QJsonValue &songId)
+QCoro::Task<void> remove(QJsonValue songId)
 {
     QList<QJsonValue> ids = pending();
     if (ids.removeAll(songId) > 0)
-        store(ids);
+        co_await store(ids);
 }
 
 QCoro::Task<void> reportFailed(QJsonValue songId)
@@ -441,7 +375,7 @@ QCoro::Task<void> reportFailed(QJsonValue songId)
     const ApiReply reply(co_await APIService::postRequest(MusicEndpoints::songUploadFailed(), true, form));
     // Kept for the next start unless the platform took the report.
     if (reply.success())
-        remove(songId);
+        co_await remove(songId);
 }
 
 QCoro::Task<void> reportLeftovers()

@@ -164,8 +164,9 @@ private:
 namespace PendingSongReports {
 QString preferenceKey();
 QList<QJsonValue> pending();
-void add(const QJsonValue &songId);
-void remove(const QJsonValue &songId);
+// Both complete once the changed list is on disk.
+QCoro::Task<void> add(QJsonValue songId);
+QCoro::Task<void> remove(QJsonValue songId);
 // Tells the platform the song's upload failed; forgotten once it answered.
 QCoro::Task<void> reportFailed(QJsonValue songId);
 // At start: reports every song left from an earlier run.

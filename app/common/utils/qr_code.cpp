@@ -54,8 +54,8 @@ Modules encode(const QString &text)
         for (int y = 0; y < modules.size; ++y)
             for (int x = 0; x < modules.size; ++x)
                 modules.dark[size_t(y) * size_t(modules.size) + size_t(x)] = matrix.get(x, y);
-    } catch (const std::exception &) {
-        // Too long for a QR code: nothing to draw.
+    } catch (...) {
+        // Too long for a QR code (or anything else the writer refuses): nothing to draw.
         modules = {};
     }
     return modules;
@@ -71,37 +71,44 @@ QImage render(const QString &text, int side, const QColor &module, const QColor 
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Whole pixels a module keep its edges sharp for readers; what is left
-    // over goes to the margin.
-    const double cell = std::floor(double(side) / cells);
+    // Every module on whole pixels: a grid from a fractional origin, drawn
+    // smoothly, leaves light seams between modules (through the finder
+    // squares too) that readers trip over. What is left over goes to the
+    // margin, so the quiet zone is at least four modules wide.
+    const int cell = side / cells;
+    const int origin = (side - modules.size * cell) / 2;
     painter.setPen(Qt::NoPen);
     painter.setBrush(plate);
     painter.drawRoundedRect(QRectF(0, 0, side, side), cell * 2, cell * 2);
+    const auto cellRect = [&](int x, int y) { return QRect(origin + x * cell, origin + y * cell, cell, cell); };
+    // The finder squares are plain squares with hard edges so every reader
+    // finds them; the data modules are rounded, inside their own cell.
+    for (int y = 0; y < modules.size; ++y)
+        for (int x = 0; x < modules.size; ++x)
+            if (modules.at(x, y) && finderModule(x, y, modules.size))
+                painter.fillRect(cellRect(x, y), module);
     painter.setBrush(module);
-    const double origin = (side - modules.size * cell) / 2;
+    const int inset = int(cell * 0.04);
+    const double radius = cell * 0.35;
     for (int y = 0; y < modules.size; ++y) {
         for (int x = 0; x < modules.size; ++x) {
-            if (!modules.at(x, y))
+            if (!modules.at(x, y) || finderModule(x, y, modules.size))
                 continue;
-            const QRectF r(origin + x * cell, origin + y * cell, cell, cell);
-            // The finder squares stay square so every reader finds them; the
-            // data modules are rounded.
-            if (finderModule(x, y, modules.size))
-                painter.drawRect(r.adjusted(-0.02, -0.02, 0.02, 0.02));
-            else
-                painter.drawRoundedRect(r.adjusted(cell * 0.04, cell * 0.04, -cell * 0.04, -cell * 0.04), cell * 0.35,
-                                        cell * 0.35);
+            painter.drawRoundedRect(QRectF(cellRect(x, y).adjusted(inset, inset, -inset, -inset)), radius, radius);
         }
     }
     if (withCentreImage) {
         static const QImage icon(QStringLiteral(":/ondrix/images/app_launcher_icon_simple.png"));
         if (!icon.isNull()) {
-            const double codeSide = modules.size * cell;
-            const double iconSide = codeSide * kCentreImageShare;
-            const QRectF target(origin + (codeSide - iconSide) / 2, origin + (codeSide - iconSide) / 2, iconSide,
-                                iconSide);
+            // An odd number of whole modules about a fifth of the code wide,
+            // centred on the grid: the picture hides whole modules only, and
+            // no plate around it hides more than error correction recovers.
+            const int hidden = 2 * int(std::lround((modules.size * kCentreImageShare - 1) / 2)) + 1;
+            const int at = origin + (modules.size - hidden) / 2 * cell;
+            const QRect target(at, at, hidden * cell, hidden * cell);
             painter.setBrush(plate);
-            painter.drawRoundedRect(target.adjusted(-cell * 0.5, -cell * 0.5, cell * 0.5, cell * 0.5), cell, cell);
+            painter.drawRoundedRect(QRectF(target), cell, cell);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(target, icon);
         }
     }
@@ -130,10 +137,17 @@ std::optional<Decoded> decodeCode(const QImage &image)
                      | ZXing::BarcodeFormat::PDF417 | ZXing::BarcodeFormat::Code39 | ZXing::BarcodeFormat::Code93
                      | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::EAN13
                      | ZXing::BarcodeFormat::ITF);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
+    // The reader throws on some frames (a tiny one trips its Aztec detector):
+    // a frame it cannot read is a frame without a code, never the end of the
+    // program.
+    try {
+        const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+        if (!result.isValid())
+            return std::nullopt;
+        return Decoded{QString::fromStdString(result.text()), QString::fromStdString(result.ecLevel())};
+    } catch (...) {
         return std::nullopt;
-    return Decoded{QString::fromStdString(result.text()), QString::fromStdString(result.ecLevel())};
+    }
 }
 
 std::optional<QString> decode(const QImage &image)
@@ -173,5 +187,6 @@ void QrCodeItem::paint(QPainter *painter)
     const QImage image = QrCode::render(m_text, side);
     if (image.isNull())
         return;
-    painter->drawImage(QPointF((width() - side) / 2, (height() - side) / 2), image);
+    // At a whole pixel, so the picture's pixels are not resampled.
+    painter->drawImage(QPoint(int(width() - side) / 2, int(height() - side) / 2), image);
 }

@@ -19,16 +19,6 @@
 
 namespace {
 
-bool endsWithExtensionOf(const QString &address, const QStringList &extensions)
-{
-    const QString lower = address.toLower();
-    for (const QString &extension : extensions) {
-        if (lower.endsWith(QLatin1Char('.') + extension.toLower()))
-            return true;
-    }
-    return false;
-}
-
 // The path segments as a URI reader gives them: decoded, without the
 // leading "/", empty ones kept.
 QStringList pathSegments(const QUrl &url)
@@ -103,34 +93,6 @@ QCoro::Task<bool> isImageUrlHeaderCheck(QString address)
 QCoro::Task<bool> isVideoUrlHeaderCheck(QString address)
 {
     co_return co_await headerCheck(address, isVideoUrlExtensionCheck(address), "video/");
-}
-
-bool isImagePathSVG(const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    return path.toLower().trimmed().endsWith(QLatin1String(".svg"));
-}
-
-bool isImageUrlExtensionCheck(const QString &address)
-{
-    return endsWithExtensionOf(address, FileExtensions::allImageExtensions());
-}
-
-bool isVideoUrlExtensionCheck(const QString &address)
-{
-    return endsWithExtensionOf(address, FileExtensions::allVideoExtensions());
-}
-
-bool isHLSFile(const QString &extension)
-{
-    return extension == QLatin1String(".m3u8") || extension == QLatin1String("m3u8")
-        || extension == QLatin1String(".m3u") || extension == QLatin1String("m3u");
-}
-
-bool isPlaceholderImagePath(const QString &path)
-{
-    return path.contains(QLatin1String("default-music-listing.svg"));
 }
 
 std::optional<QString> extractYouTubeVideoId(const QString &link)

@@ -107,6 +107,9 @@ private Q_SLOTS:
         QTest::newRow("sign") << "-1" << 8 << qint64(-1);
         QTest::newRow("two points") << "1.2.3" << 8 << qint64(-1);
         QTest::newRow("past 128 bits") << "9999999999999999999999999999999999999999" << 8 << qint64(-1);
+        QTest::newRow("a final line break") << "80.\n" << 8 << qint64(-1);
+        QTest::newRow("whole and a line break") << "12\n" << 0 << qint64(-1);
+        QTest::newRow("a leading line break") << "\n12" << 0 << qint64(-1);
     }
     void typedAmounts()
     {

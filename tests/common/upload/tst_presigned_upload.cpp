@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace ApiTestSupport;
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void cancelStopsThePartAbortsAndReports();
     void storageGetsNoTokenOrCookie();
     void unreportedSongsAreReportedAtTheNextStart();
+    void finishedSongLeavesTheDiskRecordBeforeItShowsDone_data();
+    void finishedSongLeavesTheDiskRecordBeforeItShowsDone();
     void progressListKeepsExactFiguresAndCoalesces();
     void rowsAreFoundByAGrowingIndex();
 
@@ -133,6 +136,17 @@ void TestPresignedUpload::partArithmetic_data()
     QTest::newRow("part size 0") << qint64(10'500'000) << qint64(0) << 3 << QList<qint64>{};
     QTest::newRow("negative part size") << qint64(10'500'000) << qint64(-5) << 3 << QList<qint64>{};
     QTest::newRow("no urls") << qint64(10'500'000) << qint64(5) << 0 << QList<qint64>{};
+    // Part sizes whose bytes do not fit in 64 bits: 2^44 MiB wrapped to 0
+    // (a division by zero), 2^43 MiB to a part of -2^63 bytes.
+    QTest::newRow("2^44 MiB parts") << qint64(10'500'000) << (qint64(1) << 44) << 1 << QList<qint64>{};
+    QTest::newRow("2^43 MiB parts") << qint64(10'500'000) << (qint64(1) << 43) << 1 << QList<qint64>{};
+    QTest::newRow("largest MiB count") << qint64(10'500'000) << std::numeric_limits<qint64>::max() << 1
+                                       << QList<qint64>{};
+    // The largest part size that fits: one part holds the file.
+    QTest::newRow("largest part that fits") << qint64(10'500'000) << (std::numeric_limits<qint64>::max() >> 20) << 1
+                                            << QList<qint64>{10'500'000};
+    QTest::newRow("largest part, huge file") << (qint64(1) << 53) << (std::numeric_limits<qint64>::max() >> 20) << 1
+                                             << QList<qint64>{qint64(1) << 53};
 }
 
 void TestPresignedUpload::partArithmetic()
@@ -167,6 +181,9 @@ void TestPresignedUpload::presignPartSizeAsSent_data()
     QTest::newRow("a number") << QJsonValue(5) << std::optional<qint64>(5);
     QTest::newRow("digits as text") << QJsonValue("5") << std::optional<qint64>(5);
     QTest::newRow("a fraction: its whole megabytes") << QJsonValue(5.5) << std::optional<qint64>(5);
+    QTest::newRow("past 64 bits: out of range") << QJsonValue(1e300) << std::optional<qint64>(std::numeric_limits<qint64>::max());
+    QTest::newRow("far below 0") << QJsonValue(-1e300) << std::optional<qint64>(std::numeric_limits<qint64>::min());
+    QTest::newRow("2^44 as digits") << QJsonValue("17592186044416") << std::optional<qint64>(qint64(1) << 44);
     QTest::newRow("a text that is no number") << QJsonValue("five") << std::optional<qint64>();
     QTest::newRow("null") << QJsonValue(QJsonValue::Null) << std::optional<qint64>();
     QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << std::optional<qint64>();
@@ -295,6 +312,12 @@ void TestPresignedUpload::failures_data()
                                    << false;
     QTest::newRow("part size 0") << "chunk" << "Upload error"
                                  << "The upload could not start: the platform gave no part size" << 0 << false;
+    QTest::newRow("part size 2^44 MiB")
+        << "chunk 2^44" << "Upload error"
+        << "The upload could not start: the platform gave an impossible part size (17592186044416 MB)" << 0 << false;
+    QTest::newRow("part size 2^43 MiB")
+        << "chunk 2^43" << "Upload error"
+        << "The upload could not start: the platform gave an impossible part size (8796093022208 MB)" << 0 << false;
 }
 
 void TestPresignedUpload::failures()
@@ -315,6 +338,10 @@ void TestPresignedUpload::failures()
         o.extraPartUrls = 1;
     else if (fault == QLatin1String("chunk"))
         o.announcedChunkSizeMb = 0;
+    else if (fault == QLatin1String("chunk 2^44"))
+        o.announcedChunkSizeMb = qint64(1) << 44;
+    else if (fault == QLatin1String("chunk 2^43"))
+        o.announcedChunkSizeMb = qint64(1) << 43;
 
     const SelectedFile file = writeFile(10'500'000, QStringLiteral("1700000000000001_0.wav"));
     const UploadOutcome out = upload(UploadPlace::songs(QStringLiteral("42")), file);
@@ -430,7 +457,65 @@ void TestPresignedUpload::unreportedSongsAreReportedAtTheNextStart()
                   ScriptedReply::json(QJsonObject{{"success", false}, {"message", "later"}}, 503));
     await(PendingSongReports::reportLeftovers());
     QCOMPARE(PendingSongReports::pending(), QList<QJsonValue>{QJsonValue(77)});
+    // The cancelled upload ends (and reports its song) before the next test.
+    const QPointer<PresignedUpload> ending(task);
     task->cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!ending, 10000);
+}
+
+namespace {
+// The pending reports as the preferences file on disk holds them, as a
+// process started after a kill would read them.
+QJsonArray pendingOnDisk()
+{
+    QFile file(StandardStorageService::filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    return QJsonDocument::fromJson(stored.value(PendingSongReports::preferenceKey()).toString().toUtf8()).array();
+}
+} // namespace
+
+void TestPresignedUpload::finishedSongLeavesTheDiskRecordBeforeItShowsDone_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("single") << qint64(1000);
+    QTest::newRow("multipart") << 6 * kMiB;
+}
+
+// A kill the moment an upload shows as done must not leave the song to be
+// reported as failed at the next start.
+void TestPresignedUpload::finishedSongLeavesTheDiskRecordBeforeItShowsDone()
+{
+    QFETCH(qint64, size);
+    const SelectedFile file = writeFile(size, QStringLiteral("1700000000000007.wav"));
+    auto *task = new PresignedUpload(UploadPlace::songs(std::nullopt), file);
+    task->setProgressList(m_list.get());
+    std::optional<QJsonArray> onDiskWhenDone;
+    std::optional<QJsonArray> onDiskWhenStarted;
+    connect(task, &PresignedUpload::rowAdded, this, [&] {
+        onDiskWhenStarted = pendingOnDisk();
+        // Whatever else is on its way to the disk is there before the upload ends.
+        StandardStorageService::waitForSaves();
+    });
+    connect(m_list.get(), &QAbstractItemModel::dataChanged, this, [&] {
+        const auto row = m_list->entry(task->uploadIndex());
+        if (row && row->done && !onDiskWhenDone)
+            onDiskWhenDone = pendingOnDisk();
+    });
+    const UploadOutcome out = await(task->run());
+    m_list->disconnect(this);
+
+    QCOMPARE(out.kind, Kind::Uploaded);
+    QCOMPARE(out.songId, std::optional<QJsonValue>(QJsonValue(9001)));
+    // Recorded before the first byte went out, gone before the row said done.
+    QVERIFY(onDiskWhenStarted);
+    QCOMPARE(*onDiskWhenStarted, QJsonArray{9001});
+    QVERIFY(onDiskWhenDone);
+    QCOMPARE(*onDiskWhenDone, QJsonArray());
+    QCOMPARE(pendingOnDisk(), QJsonArray());
+    QVERIFY(PendingSongReports::pending().isEmpty());
+    QVERIFY(m_storage->failedSongs().isEmpty());
 }
 
 void TestPresignedUpload::progressListKeepsExactFiguresAndCoalesces()

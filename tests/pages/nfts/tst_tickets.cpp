@@ -168,6 +168,60 @@ private slots:
         QVERIFY(!QrCode::decode(QImage(100, 100, QImage::Format_RGB32)));
     }
 
+    // The ticket card's code as its item paints it, at every whole size from
+    // 120 to 800 pixels, reads back with the client's own reader. The painter
+    // has the hints the scene graph gives an antialiased painted item.
+    void ticketCodesReadBackAtEverySize()
+    {
+        const QStringList codes{QStringLiteral("OX-TICKET-7103-2-A9F2"), QStringLiteral("OX-TICKET-7103-1-C77E"),
+                                QStringLiteral("OX-TICKET-48213-117-0B3D"),
+                                QStringLiteral("https://ondrix.test/ticket?token=0.0.7103&serial=2&code=A9F2")};
+        QrCodeItem item;
+        QStringList unread;
+        int read = 0;
+        for (const QString &code : codes) {
+            item.setText(code);
+            for (int side = 120; side <= 800; ++side) {
+                item.setSize(QSizeF(side, side));
+                QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+                picture.fill(Qt::transparent);
+                {
+                    QPainter painter(&picture);
+                    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
+                                           | QPainter::SmoothPixmapTransform);
+                    item.paint(&painter);
+                }
+                if (QrCode::decode(picture) == std::optional<QString>(code))
+                    ++read;
+                else
+                    unread.append(QStringLiteral("%1 at %2 px").arg(code).arg(side));
+            }
+        }
+        QCOMPARE(unread, QStringList());
+        QCOMPARE(read, int(codes.size()) * 681);
+    }
+
+    // A camera frame the barcode library throws on (an 11 by 8 grey frame
+    // trips its Aztec detector) is a frame without a code.
+    void aFrameTheReaderThrowsOnIsNoCode()
+    {
+        const QImage frame(qEnvironmentVariable("ONDRIX_SOURCE_DIR") + QStringLiteral("/tests/data/qr-frame-throws-11x8.pgm"));
+        QCOMPARE(frame.size(), QSize(11, 8));
+        QVERIFY(!QrCode::decodeCode(frame));
+        ScanNFTTicketScreenModel *model = scanner();
+        model->setScanningQROn(true);
+        QSignalSpy reported(model, &ScanNFTTicketScreenModel::codeReported);
+        m_frames->show(frame);
+        QCOMPARE(reported.count(), 0);
+        QVERIFY(m_frames->running);
+        // The scanner goes on reading the frames after it.
+        QSignalSpy done(model, &ScanNFTTicketScreenModel::checkFinished);
+        m_frames->show(ticketPhoto(QStringLiteral("OX-TICKET-7103-2-A9F2")));
+        QCOMPARE(reported.count(), 1);
+        QTRY_COMPARE(done.count(), 1);
+        delete model;
+    }
+
     // ---- list ----
 
     void ticketCards_data() { layouts(); }
@@ -185,6 +239,8 @@ private slots:
         QTRY_VERIFY(findItem(page, "ticketQrCode"));
         QQuickItem *qr = findItem(page, "ticketQrCode");
         QTRY_VERIFY(qr->width() > 100 && qr->isVisible());
+        // Whole pixels wide, so its picture is not resampled on screen.
+        QCOMPARE(qr->width(), std::round(qr->width()));
         // What is on screen reads back as the ticket's code.
         QSharedPointer<QQuickItemGrabResult> grab = qr->grabToImage();
         QVERIFY(grab);

@@ -444,20 +444,32 @@ SplitUpdate updateSplit(Tier &tier, qsizetype row, const QString &text)
     const Money e = *typed;
     const Money d = share;
     const Money c = creator;
+    // A share whose arithmetic does not fit changes nothing, as a text that is
+    // no number: the creator's row must absorb the change exactly, or the
+    // shares would no longer keep their total.
+    std::optional<Money> newShare = d;
+    std::optional<Money> newCreator = c;
     const int order = e.compare(d);
     if (order > 0) {
-        const Money delta = e.minus(d).value_or(kZero);
-        if (c.compare(delta) >= 0) {
-            share = e;
-            creator = c.minus(delta).value_or(c);
+        const std::optional<Money> delta = e.minus(d);
+        if (!delta)
+            return SplitUpdate::NotANumber;
+        if (c.compare(*delta) >= 0) {
+            newShare = e;
+            newCreator = c.minus(*delta);
         } else {
-            share = d.plus(c).value_or(d);
-            creator = kZero;
+            newShare = d.plus(c);
+            newCreator = kZero;
         }
     } else if (order < 0) {
-        share = e;
-        creator = c.plus(d.minus(e).value_or(kZero)).value_or(c);
+        newShare = e;
+        const std::optional<Money> back = d.minus(e);
+        newCreator = back ? c.plus(*back) : std::nullopt;
     }
+    if (!newShare || !newCreator)
+        return SplitUpdate::NotANumber;
+    share = *newShare;
+    creator = *newCreator;
     return SplitUpdate::Updated;
 }
 

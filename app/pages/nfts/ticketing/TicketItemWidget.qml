@@ -34,7 +34,8 @@ Rectangle {
             id: qr
             objectName: "ticketQrCode"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.max(120, 0.25 * WindowMetrics.windowSize.height)
+            // Whole pixels wide, so its picture is not resampled.
+            width: Math.round(Math.max(120, 0.25 * WindowMetrics.windowSize.height))
             height: width
             text: root.qrData
         }

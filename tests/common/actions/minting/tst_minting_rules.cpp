@@ -427,6 +427,13 @@ private Q_SLOTS:
         QTest::newRow("same value") << QStringList{"1=25", "1=25"} << QStringList{"75.0", "25.0"};
         QTest::newRow("delete gives back") << QStringList{"1=25", "2=5", "-1"} << QStringList{"95.0", "5.0"};
         QTest::newRow("not a number") << QStringList{"1=."} << QStringList{"100.0", "0.0", "0.0"};
+        QTest::newRow("below 0: the creator absorbs it") << QStringList{"1=-5"} << QStringList{"105.0", "-5.0"};
+        // The creator's row cannot absorb a change past what an amount holds:
+        // nothing changes, so the total stays.
+        QTest::newRow("a change past what an amount holds")
+            << QStringList{"1=!-92233720368.5"} << QStringList{"100.0", "0.0", "0.0"};
+        QTest::newRow("a raise past what an amount holds")
+            << QStringList{"1=-92233720000", "1=!92233720000"} << QStringList{"92233720100.0", "-92233720000.0", "0.0"};
     }
     void splitsKeepTheirTotal()
     {
@@ -446,8 +453,10 @@ private Q_SLOTS:
                 continue;
             }
             const auto parts = step.split('=');
-            const SplitUpdate r = updateSplit(*t, parts[0].toInt(), parts[1]);
-            QCOMPARE(r, parts[1] == QLatin1String(".") ? SplitUpdate::NotANumber : SplitUpdate::Updated);
+            // "!": a number whose change is refused.
+            const bool refused = parts[1] == QLatin1String(".") || parts[1].startsWith('!');
+            const SplitUpdate r = updateSplit(*t, parts[0].toInt(), parts[1].startsWith('!') ? parts[1].mid(1) : parts[1]);
+            QCOMPARE(r, refused ? SplitUpdate::NotANumber : SplitUpdate::Updated);
         }
         QStringList got;
         for (const auto &s : t->nftCustomSplits)
