@@ -37,6 +37,7 @@
 #include "common/services/api_service.h"
 #include "common/services/secure_storage_service.h"
 #include "components/discover/map/map_regions.h"
+#include "components/discover/map/region_map_view.h"
 #include "components/placeholders/visual_item_placeholder_widget.h"
 #include "ff/nav/app_router.h"
 #include "host/host_main.h"
@@ -392,9 +393,10 @@ bool artistsMap(Soak &s)
     s.router()->pushNamed(QStringLiteral("VectorMapScreen"), {});
     const bool ready = s.waitFor([&] {
         QQuickItem *map = findItem(s.root(), QStringLiteral("vectorMap"));
-        QQuickItem *view = map ? findItem(map, QStringLiteral("regionMapView")) : nullptr;
-        return s.topRouteName() == QStringLiteral("VectorMapScreen") && view && view->property("ready").toBool()
-            && view->property("markers").toList().size() > 0;
+        // The markers are no property: the view's own list.
+        auto *view = map ? qobject_cast<RegionMapView *>(findItem(map, QStringLiteral("regionMapView"))) : nullptr;
+        return s.topRouteName() == QStringLiteral("VectorMapScreen") && view && view->isReady()
+            && !view->markers().isEmpty();
     }, "the map's regions and markers");
     s.router()->pop();
     return ready && s.waitFor([&] { return s.topRouteName() != QStringLiteral("VectorMapScreen"); }, "the map to close");
