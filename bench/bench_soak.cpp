@@ -9,9 +9,11 @@
 //   bench_soak [--minutes N | --seconds N] [--rounds N] [--data DIR]
 //              [--width W] [--height H] [--arenas N] [--no-idle-release]
 //              [--census] [--stop-at-home] [--smaps FILE]
-//              [--allocator-thresholds] [--renderer-defaults]
+//              [--allocator-thresholds] [--renderer-defaults] [--visualizer]
 //
-// 20 minutes unless told; --rounds stops after that many rounds. The demo
+// 20 minutes unless told; --rounds stops after that many rounds.
+// --visualizer opens the player's visualizer once at home, before home is
+// measured, and closes it: the web engine is then loaded for the whole run. The demo
 // platform (bin/demo_platform, beside this program) runs as a process of its
 // own so that its memory is not counted. The credentials go to the system
 // keyring: run it inside a session bus with an unlocked keyring, e.g.
@@ -35,8 +37,10 @@
 #include "common/services/api_service.h"
 #include "common/services/secure_storage_service.h"
 #include "components/discover/map/map_regions.h"
+#include "components/discover/map/region_map_view.h"
 #include "components/placeholders/visual_item_placeholder_widget.h"
 #include "ff/nav/app_router.h"
+#include "host/host_main.h"
 #include "host/main_window.h"
 #include "main/app_timings.h"
 #include "main/idle_memory_release.h"
@@ -57,6 +61,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <QWindow>
 
 #include <QCoroTask>
 
@@ -388,9 +393,10 @@ bool artistsMap(Soak &s)
     s.router()->pushNamed(QStringLiteral("VectorMapScreen"), {});
     const bool ready = s.waitFor([&] {
         QQuickItem *map = findItem(s.root(), QStringLiteral("vectorMap"));
-        QQuickItem *view = map ? findItem(map, QStringLiteral("regionMapView")) : nullptr;
-        return s.topRouteName() == QStringLiteral("VectorMapScreen") && view && view->property("ready").toBool()
-            && view->property("markers").toList().size() > 0;
+        // The markers are no property: the view's own list.
+        auto *view = map ? qobject_cast<RegionMapView *>(findItem(map, QStringLiteral("regionMapView"))) : nullptr;
+        return s.topRouteName() == QStringLiteral("VectorMapScreen") && view && view->isReady()
+            && !view->markers().isEmpty();
     }, "the map's regions and markers");
     s.router()->pop();
     return ready && s.waitFor([&] { return s.topRouteName() != QStringLiteral("VectorMapScreen"); }, "the map to close");
@@ -440,6 +446,34 @@ bool playQueue(Soak &s)
         return false;
     const bool ready = s.waitFor([&] { return s.visible(QStringLiteral("playQueueList")); }, "the play queue");
     return s.closeSheet(QStringLiteral("playQueueSideSheet")) && ready;
+}
+
+// The player's visualizer in its window of its own, its page loaded, then
+// closed as the window system's close button does: the web engine stays.
+bool openVisualizerOnce(Soak &s)
+{
+    playSong(s);
+    if (!s.clickNamed(QStringLiteral("visualizerButton")))
+        return false;
+    const auto visualizer = [&]() -> QQuickWindow * {
+        for (QWindow *w : QGuiApplication::topLevelWindows()) {
+            auto *quick = qobject_cast<QQuickWindow *>(w);
+            if (quick && quick != s.window() && w->title().startsWith(QLatin1String("Visualizer")))
+                return quick;
+        }
+        return nullptr;
+    };
+    if (!s.waitFor([&] { return visualizer() != nullptr; }, "the visualizer window", 60000))
+        return false;
+    if (!s.waitFor([&] {
+            QQuickWindow *w = visualizer();
+            QQuickItem *page = w ? findItem(w->contentItem(), QStringLiteral("webViewWindowPage")) : nullptr;
+            return page && !page->property("loading").toBool()
+                && page->property("title").toString() == QLatin1String("Visualizer");
+        }, "the visualizer page", 60000))
+        return false;
+    visualizer()->close();
+    return s.waitFor([&] { return visualizer() == nullptr; }, "the visualizer window to close");
 }
 
 const QList<Soak::Path> &userPaths()
@@ -559,8 +593,12 @@ int main(int argc, char **argv)
     // heap and the driver's buffers apart.
     const QCommandLineOption smapsOption(QStringLiteral("smaps"), QStringLiteral("Copy /proc/self/smaps at home to FILE."),
                                          QStringLiteral("FILE"));
+    const QCommandLineOption visualizerOption(
+        QStringLiteral("visualizer"),
+        QStringLiteral("Open the visualizer once before home is measured: the web engine stays loaded."));
     parser.addOptions({minutesOption, secondsOption, roundsOption, dataOption, widthOption, heightOption, arenasOption,
-                       noReleaseOption, stopAtHomeOption, censusOption, thresholdsOption, rendererOption, smapsOption});
+                       noReleaseOption, stopAtHomeOption, censusOption, thresholdsOption, rendererOption, smapsOption,
+                       visualizerOption});
     parser.process(app);
     const qint64 durationMs = parser.isSet(secondsOption) ? qint64(parser.value(secondsOption).toDouble() * 1000)
                                                           : qint64(parser.value(minutesOption).toDouble() * 60000);
@@ -576,6 +614,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the demo platform did not start\n");
         return 1;
     }
+    // The demo ending mid-run fails the run: every path after it would only
+    // meet "No internet connection".
+    bool demoEnded = false;
+    const QMetaObject::Connection demoWatch = QObject::connect(
+        &demo, &QProcess::finished, &app, [&demoEnded](int exitCode, QProcess::ExitStatus status) {
+            demoEnded = true;
+            std::fprintf(stderr, "the demo platform ended (%s, code %d)\n",
+                         status == QProcess::CrashExit ? "crashed" : "exited", exitCode);
+        });
     qputenv("ONDRIX_PLATFORM_ORIGIN", origin->toUtf8());
     qputenv("ONDRIX_CONNECTIVITY_PROBE_URL", (*origin + QStringLiteral("/")).toUtf8());
     std::printf("demo platform at %s\n", qPrintable(*origin));
@@ -596,7 +643,10 @@ int main(int argc, char **argv)
 
     int code = 0;
     {
-        auto host = std::make_unique<MainWindow>(EngineProject{});
+        // With the visualizer, the program's data folder beside it, where the
+        // web view module is loaded from, as the host finds it.
+        auto host = std::make_unique<MainWindow>(
+            parser.isSet(visualizerOption) ? buildEngineProject(QCoreApplication::applicationDirPath(), {}) : EngineProject{});
         if (!host->createNativeWindow(QString::fromLatin1(ProductInfo::kWindowTitle), QPoint(0, 0), size))
             return 1;
         Soak soak(*host);
@@ -606,6 +656,10 @@ int main(int argc, char **argv)
                           "the splash screen to go home", 60000)
             || !home(soak)) {
             code = 1;
+        }
+        if (code == 0 && parser.isSet(visualizerOption)) {
+            if (!openVisualizerOnce(soak) || !home(soak))
+                code = 1;
         }
         if (code == 0 && !parser.isSet(noReleaseOption))
             soak.waitFor([] { return IdleMemoryRelease::releasesRun() > 0; }, "the idle release");
@@ -646,8 +700,11 @@ int main(int argc, char **argv)
         }
         if (parser.isSet(censusOption))
             printCensus(soak);
+        if (demoEnded)
+            code = 1;
         if (parser.isSet(stopAtHomeOption)) {
             std::fflush(stdout);
+            QObject::disconnect(demoWatch);
             demo.terminate();
             demo.waitForFinished(5000);
             std::_Exit(code);
@@ -674,6 +731,10 @@ int main(int argc, char **argv)
                 failed.append(QStringLiteral("home"));
             if (!parser.isSet(noReleaseOption))
                 soak.waitFor([&] { return IdleMemoryRelease::releasesRun() > releases; }, "the idle release");
+            if (demoEnded) {
+                failed.append(QStringLiteral("demo-platform"));
+                code = 1;
+            }
             const MemorySample m = sampleMemory();
             samples.append(m);
             std::printf("%-6d %8.0f %8.1f %8.1f %8.1f %9.1f %9.1f %7d %7lld %s\n", round, clock.elapsed() / 1000.0,
@@ -695,6 +756,7 @@ int main(int argc, char **argv)
     }
 
     QCoro::waitFor(SecureStorageService::clearAllData());
+    QObject::disconnect(demoWatch);
     demo.terminate();
     demo.waitForFinished(5000);
     return code;

@@ -39,6 +39,7 @@ bool DemoData::load(const QString &folder, QString *error)
             *error = message;
         return false;
     };
+    m_loadedAt = QDateTime::currentDateTimeUtc();
     const QDir dir(folder);
     if (!dir.exists())
         return fail(QStringLiteral("no data folder at %1").arg(folder));

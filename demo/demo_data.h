@@ -3,6 +3,7 @@
 #include "demo/demo_tokens.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -22,6 +23,8 @@ class DemoData
 public:
     bool load(const QString &folder, QString *error = nullptr);
     QString folder() const { return m_folder; }
+    // When the data was read: the seeded drops' hours count from here.
+    QDateTime loadedAt() const { return m_loadedAt; }
 
     QJsonValue value(const QString &name) const; // the contents of name.json
     QJsonArray array(const QString &name) const;
@@ -55,6 +58,7 @@ private:
     std::optional<QJsonObject> findUser(const std::function<bool(const QJsonObject &)> &match) const;
 
     QString m_folder;
+    QDateTime m_loadedAt = QDateTime::currentDateTimeUtc();
     QHash<QString, QJsonValue> m_values;
     DemoTokens m_tokens;
     QHash<QByteArray, qint64> m_sessions;

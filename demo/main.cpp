@@ -6,7 +6,7 @@
 #include "support/fake_platform.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -78,7 +78,11 @@ int fail(const QString &message)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The demo draws pictures with text (gallery photos): painting text needs
+    // a QGuiApplication, and the offscreen platform needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("demo_platform"));
 
     QCommandLineParser parser;

@@ -44,6 +44,8 @@ void registerCollectibleMarketRoutes(FakePlatform &platform, DemoData &data)
     catalogue.balanceUnits = [&data](const QString &keyword) {
         return data.object("wallets").value(keyword).toObject().value("plim_balance").toInteger();
     };
+    // The demo's one PLIM rate, the price route's too.
+    catalogue.usdPerPlim = data.object("plim_rate").value("plim_price").toDouble();
     CollectibleMarketRoutes::installAll(platform, catalogue);
 }
 

@@ -9,6 +9,7 @@
 #include "demo/demo_routes.h"
 
 #include "support/discover_routes.h"
+#include "support/drop_routes.h"
 #include "support/fake_platform.h"
 
 #include <QJsonArray>
@@ -27,7 +28,7 @@ QJsonArray demoDropListings(const DemoData &data)
             continue;
         const QString creator = drop.value("creator_keyword").toString();
         const QJsonObject owner = data.userByKeyword(creator).value_or(QJsonObject());
-        const bool live = drop.value("starts_in_hours").toDouble() <= 0 && drop.value("ends_in_hours").toDouble() > 0;
+        const bool live = DropRoutes::isLive(data.loadedAt(), drop);
         QJsonObject listing{{"title", drop.value("name")},
                             {"subtitle", owner.value("name").toString()},
                             {"entity", QJsonObject{{"type", "drop"},

@@ -106,6 +106,7 @@ void registerDropRoutes(FakePlatform &platform, DemoData &data)
     catalogue.writeWallets = [&data](const QJsonObject &value) { data.setValue("wallets", value); };
     catalogue.viewer = [&data](const RecordedRequest &request) { return data.bearerUser(request); };
     catalogue.userByKeyword = [&data](const QString &keyword) { return data.userByKeyword(keyword); };
+    catalogue.epoch = data.loadedAt();
     DropRoutes::installAll(platform, catalogue);
 
     platform.onPrefix("GET", dropMediaPrefix, [](const RecordedRequest &request) {

@@ -30,6 +30,7 @@ void registerMintingRoutes(FakePlatform &platform, DemoData &data)
     catalogue.write = [&data](const QJsonObject &value) { data.setValue("drops", value); };
     catalogue.viewer = [&data](const RecordedRequest &request) { return data.bearerUser(request); };
     catalogue.userByKeyword = [&data](const QString &keyword) { return data.userByKeyword(keyword); };
+    catalogue.epoch = data.loadedAt();
     MintingRoutes::installAll(platform, catalogue, [&data](const QString &keyword) {
         QJsonArray songs;
         for (const QJsonValue &v : data.array("songs")) {

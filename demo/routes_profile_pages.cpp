@@ -10,6 +10,7 @@
 #include "demo/demo_reply.h"
 #include "demo/demo_routes.h"
 
+#include "support/drop_routes.h"
 #include "support/fake_platform.h"
 
 #include <QBuffer>
@@ -358,6 +359,16 @@ ScriptedReply setPicture(DemoData &data, const QString &viewer, const RecordedRe
         page.insert("image", photo.toObject().value("path"));
         pages.insert(viewer, page);
         data.setValue(kPages, pages);
+        // The account's picture (the header's) is the same one.
+        QJsonArray users = data.users();
+        for (qsizetype i = 0; i < users.size(); ++i) {
+            QJsonObject user = users.at(i).toObject();
+            if (user.value("keyword").toString() == viewer) {
+                user.insert("img_path", photo.toObject().value("path"));
+                users.replace(i, user);
+            }
+        }
+        data.setValue(QStringLiteral("users"), users);
         return DemoReply::ok({{"message", "Profile picture updated"}});
     }
     return DemoReply::fail(QStringLiteral("Only your own gallery photos can be your picture."), 403);
@@ -529,7 +540,7 @@ ScriptedReply profileDrops(const DemoData &data, const QString &viewer, const Re
         const QJsonObject drop = value.toObject();
         if (drop.value("creator_keyword").toString() != keyword || (drop.value("is_private").toBool() && viewer != keyword))
             continue;
-        const bool live = drop.value("starts_in_hours").toDouble() <= 0 && drop.value("ends_in_hours").toDouble() > 0;
+        const bool live = DropRoutes::isLive(data.loadedAt(), drop);
         QJsonObject listing{{"title", drop.value("name")},
                             {"subtitle", name},
                             {"entity", QJsonObject{{"type", "drop"},

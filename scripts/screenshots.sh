@@ -22,6 +22,12 @@ for _ in $(seq 1 100); do
 done
 [ -s "$origin_file" ] || { echo "the demo platform did not start" >&2; exit 1; }
 
+# The views ask the demo for their pictures: a demo that ended under them
+# fails the run instead of leaving screenshots of "No internet connection".
+demo_up() {
+  kill -0 "$demo_pid" 2>/dev/null || { echo "the demo platform ended during the screenshots" >&2; exit 1; }
+}
+
 mkdir -p "$out"
 export ONDRIX_PLATFORM_ORIGIN="$(cat "$origin_file")"
 # The connectivity probe asks the demo's root (200) in place of a public site.
@@ -35,12 +41,15 @@ export ONDRIX_SCREENSHOT_PASSWORD="LumenDemo#1"
 export QT_QPA_PLATFORM=xcb
 dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_navigation_shell_view
+demo_up
 # The player bar, its queue sheet and the full-screen player, both themes.
 dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_player_views
+demo_up
 # The quick views of a search result, against the tests' local platform.
 dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_components" tst_quick_view_dropups
+demo_up
 # The whole program on the demo's data: home, discover, the artists map, a drop
 # page and its owners tab, a minted collectible page, the resell sheet, the
 # ticket list, the song upload sheet with rows done, failed and in progress, the
@@ -55,6 +64,7 @@ dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
 ONDRIX_SOURCE_DIR="$here" ONDRIX_MAP_REGIONS_DIR="${ONDRIX_MAP_REGIONS_DIR:-$HOME/.cache/ondrix/map-regions-1}" \
   dbus-run-session -- bash "$here/scripts/with-keyring.sh" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_demo" tst_demo_app_pages
+demo_up
 # With ONDRIX_SCREENSHOT_JOURNEYS=1, the journeys too: each step a user takes,
 # as journey-*.png, against a demo platform of their own.
 if [ -n "$journey_targets" ]; then
@@ -63,5 +73,6 @@ if [ -n "$journey_targets" ]; then
       xvfb-run -a -s "-screen 0 1920x1080x24" "$build/tests/tests_journeys" "$journey"
   done
 fi
+demo_up
 echo "Screenshots in $out:"
 ls "$out"

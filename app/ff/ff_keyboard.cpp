@@ -277,6 +277,39 @@ void FFFocusReveal::focusMoved()
         reveal(scope, focus, m_margin);
 }
 
+namespace {
+
+// The shift of a view along one axis that shows [low, high] (the item in the
+// view's own coordinates, 0 to `view` showing) whole with `margin` to spare,
+// or its start when it is longer than the view; 0 when it shows already.
+qreal shiftToShow(qreal low, qreal high, qreal view, qreal margin)
+{
+    if (low >= 0 && high <= view)
+        return 0;
+    const qreal room = qMin(margin, qMax<qreal>(0, (view - (high - low)) / 2));
+    qreal shift = 0;
+    if (high + room > view)
+        shift = high + room - view;
+    if (low - shift < room)
+        shift = low - room;
+    return shift;
+}
+
+// Moves the flickable's content by `shift` along one axis ("X" or "Y"),
+// no further than its ends.
+void moveContent(QQuickItem *flickable, const char *axis, qreal shift, qreal view, qreal content)
+{
+    const QByteArray a(axis);
+    const bool vertical = a == "Y";
+    const qreal origin = flickable->property("origin" + a).toReal();
+    const qreal first = origin - flickable->property(vertical ? "topMargin" : "leftMargin").toReal();
+    const qreal last = origin + content - view + flickable->property(vertical ? "bottomMargin" : "rightMargin").toReal();
+    const qreal at = flickable->property("content" + a).toReal();
+    flickable->setProperty("content" + a, qBound(first, at + shift, qMax(first, last)));
+}
+
+} // namespace
+
 void FFFocusReveal::reveal(const QQuickItem *scope, QQuickItem *item, qreal margin)
 {
     if (!item || item->height() <= 0)
@@ -284,28 +317,23 @@ void FFFocusReveal::reveal(const QQuickItem *scope, QQuickItem *item, qreal marg
     for (QQuickItem *up = item->parentItem(); up && up != scope; up = up->parentItem()) {
         if (!up->inherits("QQuickFlickable"))
             continue;
+        // The item in the flickable's own coordinates: 0 to its size is what shows.
+        const QRectF rect = item->mapRectToItem(up, QRectF(0, 0, item->width(), item->height()));
         const qreal viewHeight = up->height();
         const qreal contentHeight = up->property("contentHeight").toReal();
-        if (viewHeight <= 0 || contentHeight <= viewHeight)
-            continue;
-        // The item in the flickable's own coordinates: 0 to height is what shows.
-        const QRectF rect = item->mapRectToItem(up, QRectF(0, 0, item->width(), item->height()));
-        if (rect.top() >= 0 && rect.bottom() <= viewHeight)
-            continue;
-        const qreal room = qMin(margin, qMax<qreal>(0, (viewHeight - rect.height()) / 2));
-        qreal shift = 0;
-        if (rect.bottom() + room > viewHeight)
-            shift = rect.bottom() + room - viewHeight;
-        // An item taller than the view shows its top.
-        if (rect.top() - shift < room)
-            shift = rect.top() - room;
-        if (qFuzzyIsNull(shift))
-            continue;
-        const qreal originY = up->property("originY").toReal();
-        const qreal top = originY - up->property("topMargin").toReal();
-        const qreal bottom = originY + contentHeight - viewHeight + up->property("bottomMargin").toReal();
-        const qreal contentY = up->property("contentY").toReal();
-        up->setProperty("contentY", qBound(top, contentY + shift, qMax(top, bottom)));
+        if (viewHeight > 0 && contentHeight > viewHeight) {
+            const qreal shift = shiftToShow(rect.top(), rect.bottom(), viewHeight, margin);
+            if (!qFuzzyIsNull(shift))
+                moveContent(up, "Y", shift, viewHeight, contentHeight);
+        }
+        // A row that scrolls sideways (a carousel) brings the item in too.
+        const qreal viewWidth = up->width();
+        const qreal contentWidth = up->property("contentWidth").toReal();
+        if (viewWidth > 0 && contentWidth > viewWidth && item->width() > 0) {
+            const qreal shift = shiftToShow(rect.left(), rect.right(), viewWidth, margin);
+            if (!qFuzzyIsNull(shift))
+                moveContent(up, "X", shift, viewWidth, contentWidth);
+        }
     }
 }
 

@@ -22,6 +22,15 @@ FocusScope {
         event.accepted = appKeys.keyPressed(event.key, event.modifiers, event.isAutoRepeat)
     }
 
+    // Whatever takes the focus out of sight in a scrolling page, list or
+    // sheet (a form's next field below the fold) scrolls into view, on every
+    // page alike.
+    FFFocusReveal {
+        objectName: "frameFocusReveal"
+        active: true
+        margin: 16
+    }
+
 
     // Seen only around a top page that leaves part of the window unpainted;
     // under one that paints all of itself it would only be overdrawn, which

@@ -58,6 +58,11 @@ private Q_SLOTS:
         QCOMPARE(first.value("results").toArray().size(), 3);
         const QJsonObject serialOne = first.value("results").toArray().at(0).toObject();
         QCOMPARE(serialOne.value("winner_bid").toObject().value("amount_value").toDouble(), 6.5);
+        // In dollars at the demo's one PLIM rate, the price route's: 6.5 x 0.0125, to the cent.
+        const double rate = await(APIService::getRequest(m_platform.origin() + "/api/v1/trade-plim/price", true))
+                                .toObject().value("plim_price").toDouble();
+        QCOMPARE(rate, 0.0125);
+        QCOMPARE(serialOne.value("winner_bid").toObject().value("amount_usd").toDouble(), 0.08);
         QVERIFY(QDateTime::fromString(serialOne.value("available_to").toString(), Qt::ISODate) > QDateTime::currentDateTimeUtc());
         QCOMPARE(page(NFTEndpoints::getNFTAuctions(), 9103, 2).value("results").toArray().size(), 2);
         QCOMPARE(page(NFTEndpoints::getNFTListingsByNFTId(), 9102, 2).value("results").toArray().size(), 2);

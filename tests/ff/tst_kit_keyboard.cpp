@@ -76,7 +76,8 @@ int marksShown(QQuickItem *item)
 }
 
 // Fields above, below and beyond the fold of a 200-pixel view, one inside a
-// flickable of its own: 780 pixels of content, the inner view 100 of 400.
+// flickable of its own, one at the far end of a row that scrolls sideways:
+// 820 pixels of content, the inner view 100 of 400, the row 200 of 600.
 const QByteArray kScrolled = R"(
 import QtQuick
 import QtQuick.Controls.Basic
@@ -104,6 +105,15 @@ Item {
                 }
             }
             Item { width: 1; height: 300 }
+            Flickable {
+                objectName: "sideways"
+                width: 200; height: 40
+                contentWidth: 600
+                Row {
+                    Item { width: 450; height: 1 }
+                    TextField { objectName: "side"; width: 100; height: 40 }
+                }
+            }
         }
     }
 }
@@ -305,15 +315,18 @@ Item {
         QTest::addColumn<bool>("active");
         QTest::addColumn<qreal>("outerY");
         QTest::addColumn<qreal>("innerY");
+        QTest::addColumn<qreal>("sideX");
         // Just far enough to show the field whole with 8 pixels to spare.
-        QTest::newRow("below the fold") << QStringList{"below"} << true << 188.0 << 0.0;
+        QTest::newRow("below the fold") << QStringList{"below"} << true << 188.0 << 0.0 << 0.0;
         // The inner view first, then the outer one around it.
-        QTest::newRow("inside a nested view") << QStringList{"deep"} << true << 280.0 << 248.0;
+        QTest::newRow("inside a nested view") << QStringList{"deep"} << true << 280.0 << 248.0 << 0.0;
+        // The row sideways, the page down to its end and no further.
+        QTest::newRow("at the end of a row") << QStringList{"side"} << true << 620.0 << 0.0 << 358.0;
         // Back at the top: no further than the content's start.
-        QTest::newRow("back above") << QStringList{"below", "top"} << true << 0.0 << 0.0;
+        QTest::newRow("back above") << QStringList{"below", "top"} << true << 0.0 << 0.0 << 0.0;
         // A field already in view moves nothing.
-        QTest::newRow("in view") << QStringList{"top"} << true << 0.0 << 0.0;
-        QTest::newRow("not active") << QStringList{"below", "deep"} << false << 0.0 << 0.0;
+        QTest::newRow("in view") << QStringList{"top"} << true << 0.0 << 0.0 << 0.0;
+        QTest::newRow("not active") << QStringList{"below", "deep", "side"} << false << 0.0 << 0.0 << 0.0;
     }
     void aFocusedFieldScrollsIntoView()
     {
@@ -321,6 +334,7 @@ Item {
         QFETCH(bool, active);
         QFETCH(qreal, outerY);
         QFETCH(qreal, innerY);
+        QFETCH(qreal, sideX);
         QQuickItem *root = m_h->createInWindow(kScrolled, QSize(200, 200));
         QVERIFY(root);
         testsupport::findItem(root, "reveal")->setProperty("active", active);
@@ -332,6 +346,7 @@ Item {
         }
         QCOMPARE(testsupport::findItem(root, "outer")->property("contentY").toReal(), outerY);
         QCOMPARE(testsupport::findItem(root, "inner")->property("contentY").toReal(), innerY);
+        QCOMPARE(testsupport::findItem(root, "sideways")->property("contentX").toReal(), sideX);
         delete root;
     }
 

@@ -298,6 +298,55 @@ private Q_SLOTS:
                  }, QStringLiteral("the new name in the row")),
                  qPrintable(f.error()));
     }
+
+    // Enter in the sheet's one field saves, as its button does: the song
+    // renamed above gets its old name back.
+    void enterInTheRenameFieldSaves()
+    {
+        QQuickItem *list = f.waitForShown(QStringLiteral("playlistSongList"));
+        QVERIFY2(list, qPrintable(f.error()));
+        QString renamed;
+        for (QQuickItem *title : f.allShown(QStringLiteral("songTitle"), list))
+            if (title->property("text").toString().endsWith(QLatin1String(" (Live)")))
+                renamed = title->property("text").toString();
+        QVERIFY2(!renamed.isEmpty(), "the song renamed before");
+        QVERIFY2(f.waitForGone(QStringLiteral("toastCard")), qPrintable(f.error()));
+        QQuickItem *row = nullptr;
+        // The edit mark whose nearest title is the renamed song's.
+        for (QQuickItem *edit : f.allShown(QStringLiteral("editSongName"), list)) {
+            for (QQuickItem *up = edit->parentItem(); up && up != list; up = up->parentItem()) {
+                const QList<QQuickItem *> titles = f.allShown(QStringLiteral("songTitle"), up);
+                if (titles.isEmpty())
+                    continue;
+                if (titles.size() == 1 && titles.first()->property("text").toString() == renamed)
+                    row = edit;
+                break;
+            }
+        }
+        QVERIFY2(row, "the renamed song's edit mark");
+        QVERIFY2(f.click(row), qPrintable(f.error()));
+        QQuickItem *field = f.waitForShown(QStringLiteral("nameEditField"));
+        QVERIFY2(field, qPrintable(f.error()));
+        QVERIFY2(f.click(field), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return field->hasActiveFocus(); }, QStringLiteral("the field taking the focus")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_End);
+        for (int i = 0; i < int(QStringLiteral(" (Live)").size()); ++i)
+            f.key(Qt::Key_Backspace);
+        const QString before = renamed.chopped(int(QStringLiteral(" (Live)").size()));
+        QVERIFY2(f.waitFor([&] { return field->property("text").toString() == before; }, QStringLiteral("the old name typed")),
+                 qPrintable(f.error()));
+        f.key(Qt::Key_Return);
+        QVERIFY2(f.waitForText(QStringLiteral("Song name saved")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("nameEditField")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     for (QQuickItem *title : f.allShown(QStringLiteral("songTitle"), f.shown(QStringLiteral("playlistSongList"))))
+                         if (title->property("text").toString() == before)
+                             return true;
+                     return false;
+                 }, QStringLiteral("the old name back in the row")),
+                 qPrintable(f.error()));
+    }
 };
 
 ONDRIX_TEST_MAIN(TestJourneyProfile)

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -275,6 +276,44 @@ private Q_SLOTS:
         QVERIFY2(f.waitFor([&] { return creditRowText(QStringLiteral("USDC")).contains(QStringLiteral("43.74625")); },
                            QStringLiteral("the USDC row after the swap")),
                  qPrintable(f.error() + QLatin1Char(' ') + creditRowText(QStringLiteral("USDC"))));
+    }
+
+    // The C14 buy form, longer than a short window: each control Tab reaches
+    // down to "Buy" scrolls whole into view as it takes the focus.
+    void theBuyFormShowsEachControlTabReaches()
+    {
+        QVERIFY2(journeys::goToBranch(f, QStringLiteral("Wallet"), QStringLiteral("/WalletScreen")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("buyButton"), f.shown(QStringLiteral("assetsSectionBottomBar"))), qPrintable(f.error()));
+        QQuickItem *options = f.waitForShown(QStringLiteral("buySellOptionsDropup"));
+        QVERIFY2(options, qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("buySellTile_buy_c14"), options), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("buySellOptionsDropup")), qPrintable(f.error()));
+        QQuickItem *scroll = f.waitForShown(QStringLiteral("buyScroll"));
+        QVERIFY2(scroll, qPrintable(f.error()));
+        const QSize size = f.window()->size();
+        const auto restore = qScopeGuard([&] { f.resize(size); });
+        QVERIFY2(f.resize(QSize(1280, 600)), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return scroll->property("contentHeight").toReal() > scroll->height() + 100; },
+                           QStringLiteral("a buy form longer than the window")),
+                 qPrintable(f.error()));
+        QCOMPARE(scroll->property("contentY").toReal(), 0.0);
+
+        QStringList reached;
+        for (int i = 0; i < 80 && !journeys::focusIsIn(f, QStringLiteral("buyButton")); ++i) {
+            f.key(Qt::Key_Tab);
+            QQuickItem *focus = f.focusItem();
+            if (!focus || !scroll->isAncestorOf(focus))
+                continue;
+            reached << (focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : focus->objectName());
+            QVERIFY2(f.waitFor([&] {
+                         const QRectF view = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+                         return view.contains(focus->mapRectToScene(QRectF(0, 0, focus->width(), focus->height())));
+                     }, QStringLiteral("the focused control whole in view after %1").arg(reached.join(QLatin1String(", ")))),
+                     qPrintable(f.error()));
+        }
+        QVERIFY2(journeys::focusIsIn(f, QStringLiteral("buyButton")), qPrintable(reached.join(QLatin1String(", "))));
+        QVERIFY2(scroll->property("contentY").toReal() > 0, "the form scrolled down to its button");
+        QVERIFY2(f.shoot(QStringLiteral("trading-buy-c14-by-keys")), qPrintable(f.error()));
     }
 };
 

@@ -127,6 +127,8 @@ CollectibleMarketCatalogue CollectibleMarketPlatform::catalogue()
         return keyword.isEmpty() ? std::nullopt : std::optional<QString>(keyword);
     };
     c.balanceUnits = [this](const QString &keyword) { return m_balances.value(keyword); };
+    // The PLIM price the tests' other platforms give.
+    c.usdPerPlim = 0.0125;
     return c;
 }
 

@@ -165,7 +165,8 @@ std::optional<qint64> marketUnits(const QJsonValue &plim)
 void installAll(FakePlatform &platform, const CollectibleMarketCatalogue &catalogue)
 {
     const CollectibleMarketCatalogue c = catalogue;
-    const auto usdOf = [](qint64 units) { return std::round(marketPlim(units) * 0.25 * 100.0) / 100.0; };
+    const double rate = c.usdPerPlim;
+    const auto usdOf = [rate](qint64 units) { return std::round(marketPlim(units) * rate * 100.0) / 100.0; };
 
     platform.on("GET", "/api/v1/auctions", [c, usdOf](const RecordedRequest &r) {
         const std::optional<QString> viewer = c.viewer(r);

@@ -34,6 +34,9 @@ struct CollectibleMarketCatalogue {
     std::function<std::optional<QString>(const RecordedRequest &request)> viewer;
     // The user's PLIM balance in units of 10^-8.
     std::function<qint64(const QString &keyword)> balanceUnits;
+    // The dollars of one PLIM: the platform's own rate, the one its price
+    // route and every other dollar amount of it use.
+    double usdPerPlim = 0;
 };
 
 namespace CollectibleMarketRoutes {

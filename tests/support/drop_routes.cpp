@@ -88,10 +88,7 @@ struct DropState {
 
 bool dropIsLive(const DropCatalogue &catalogue, const QJsonObject &drop)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QDateTime start = catalogue.epoch.addSecs(qint64(drop.value("starts_in_hours").toDouble() * 3600));
-    const QDateTime end = catalogue.epoch.addSecs(qint64(drop.value("ends_in_hours").toDouble() * 3600));
-    return start <= now && now < end;
+    return DropRoutes::isLive(catalogue.epoch, drop);
 }
 
 bool dropAccessDenied(const QJsonObject &drop, const QString &password)
@@ -244,10 +241,42 @@ void onShaped(FakePlatform &platform, const DropCatalogue &catalogue, const QByt
 
 } // namespace
 
+QString dropTime(const QDateTime &moment)
+{
+    return QLocale::c().toString(moment.toUTC(), QStringLiteral("MMM dd yyyy HH:mm:ss")) + QStringLiteral(" UTC");
+}
+
 QString dropTime(const QDateTime &epoch, double hours)
 {
-    return QLocale::c().toString(epoch.addSecs(qint64(hours * 3600)).toUTC(), QStringLiteral("MMM dd yyyy HH:mm:ss"))
-        + QStringLiteral(" UTC");
+    return dropTime(epoch.addSecs(qint64(hours * 3600)));
+}
+
+namespace {
+
+QDateTime momentOf(const QDateTime &epoch, const QJsonObject &drop, const char *at, const char *hours)
+{
+    const QDateTime own = QDateTime::fromString(drop.value(QLatin1String(at)).toString(), Qt::ISODateWithMs);
+    if (own.isValid())
+        return own.toUTC();
+    return epoch.addSecs(qint64(drop.value(QLatin1String(hours)).toDouble() * 3600));
+}
+
+} // namespace
+
+QDateTime startsAt(const QDateTime &epoch, const QJsonObject &drop)
+{
+    return momentOf(epoch, drop, "starts_at", "starts_in_hours");
+}
+
+QDateTime endsAt(const QDateTime &epoch, const QJsonObject &drop)
+{
+    return momentOf(epoch, drop, "ends_at", "ends_in_hours");
+}
+
+bool isLive(const QDateTime &epoch, const QJsonObject &drop)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return startsAt(epoch, drop) <= now && now < endsAt(epoch, drop);
 }
 
 void installAll(FakePlatform &platform, const DropCatalogue &catalogue)
@@ -280,8 +309,8 @@ void installAll(FakePlatform &platform, const DropCatalogue &catalogue)
                 {"description", drop.value("description")},
                 {"default_image", drop.value("default_image")},
                 {"is_private", drop.value("is_private").toBool()},
-                {"available_from", dropTime(catalogue.epoch, drop.value("starts_in_hours").toDouble())},
-                {"available_to", dropTime(catalogue.epoch, drop.value("ends_in_hours").toDouble())},
+                {"available_from", dropTime(startsAt(catalogue.epoch, drop))},
+                {"available_to", dropTime(endsAt(catalogue.epoch, drop))},
                 {"is_live", live},
                 {"has_active_sales", drop.value("has_active_sales").toBool()},
                 {"mint_processed", drop.value("mint_processed").toBool()},

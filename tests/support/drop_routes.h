@@ -14,7 +14,8 @@
 // same rules from their own data:
 //   "drops"        [{drop_id, slug, creator_keyword, name, description,
 //                    default_image, drop_url, is_private, access_password,
-//                    starts_in_hours, ends_in_hours, has_active_sales,
+//                    starts_in_hours, ends_in_hours (a seeded drop) or
+//                    starts_at, ends_at (a drop made here), has_active_sales,
 //                    mint_processed, mint_ready_after_reads}]
 //   "drop_tiers"   [{id, drop_id, title, tier_name, token_id, tier_color,
 //                    drop_sale_type, has_auction, max_supply, stock_left,
@@ -25,7 +26,8 @@
 //   "minted_nfts"  [{id, tier_id, serial, owner_keyword, can_claim}]
 //   "drop_signups" {"<drop_id>": [keyword, ...]}
 // Wallets ({keyword: {hedera_account_id, plim_balance}}) and users come
-// from the caller. Times are hours from the platform's start.
+// from the caller. A seeded drop's times are hours from the platform's
+// start; a drop made here keeps the moments it was given.
 
 #include "support/fake_platform.h"
 
@@ -66,8 +68,16 @@ inline const QString kBuy = QStringLiteral("/api/v1/nft/buy-nft");
 inline const QString kClaimAll = QStringLiteral("/api/v1/nft/claim-all-minted-nfts");
 inline const QString kClaimOne = QStringLiteral("/api/v1/nft/claim-minted-nft");
 
-// "MMM dd yyyy HH:mm:ss UTC" of `epoch` + `hours`.
+// "MMM dd yyyy HH:mm:ss UTC" of `epoch` + `hours`, or of a moment.
 QString dropTime(const QDateTime &epoch, double hours);
+QString dropTime(const QDateTime &moment);
+
+// When a drop's sale opens and closes: the moments the artist entered
+// ("starts_at", "ends_at", ISO 8601) for a drop made on the platform, or
+// `epoch` plus the seeded drop's hours. Live between the two.
+QDateTime startsAt(const QDateTime &epoch, const QJsonObject &drop);
+QDateTime endsAt(const QDateTime &epoch, const QJsonObject &drop);
+bool isLive(const QDateTime &epoch, const QJsonObject &drop);
 
 void installAll(FakePlatform &platform, const DropCatalogue &catalogue);
 

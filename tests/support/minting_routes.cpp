@@ -89,11 +89,6 @@ QByteArray thumbnailPicture(const QString &name)
     return png;
 }
 
-double hoursFromNow(const QDateTime &moment)
-{
-    return double(QDateTime::currentDateTimeUtc().secsTo(moment)) / 3600.0;
-}
-
 ScriptedReply makeThumbnail(const DropCatalogue &catalogue, const QString &origin, const RecordedRequest &r)
 {
     const QString video = r.field(QStringLiteral("s3_url")).trimmed();
@@ -240,8 +235,10 @@ ScriptedReply createDrop(const DropCatalogue &catalogue, const RecordedRequest &
                              {"drop_url", QStringLiteral("/nft/drop/%1/%2").arg(creator, slug)},
                              {"is_private", r.field(QStringLiteral("drop_is_private")) == QLatin1String("true")},
                              {"access_password", r.field(QStringLiteral("drop_password"))},
-                             {"starts_in_hours", hoursFromNow(from)},
-                             {"ends_in_hours", hoursFromNow(to)},
+                             // The moments entered, not hours from now: the drop
+                             // routes count hours from their own start.
+                             {"starts_at", from.toUTC().toString(Qt::ISODateWithMs)},
+                             {"ends_at", to.toUTC().toString(Qt::ISODateWithMs)},
                              {"has_active_sales", true},
                              {"mint_processed", false},
                              {"mint_ready_after_reads", 2}});

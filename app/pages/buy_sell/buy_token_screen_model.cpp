@@ -115,6 +115,9 @@ void BuyTokenScreenModel::methodApplied()
 
 void BuyTokenScreenModel::selectToken(const QString &token)
 {
+    // The pickers report the model's own choice back as they bind to it.
+    if (token == m_token)
+        return;
     m_token = token;
     Q_EMIT changed();
     restartDebounce();
@@ -122,6 +125,8 @@ void BuyTokenScreenModel::selectToken(const QString &token)
 
 void BuyTokenScreenModel::selectCountry(const QString &country)
 {
+    if (country == m_country)
+        return;
     m_country = country;
     Q_EMIT changed();
 }

@@ -70,6 +70,9 @@ void FiatTradeModel::prepareCurrencies(bool upperCase)
 
 void FiatTradeModel::selectCurrency(const QString &code)
 {
+    // The picker reports the model's own choice back as it binds to it.
+    if (code == m_currency)
+        return;
     m_currency = code;
     Q_EMIT changed();
     if (isBanxa())

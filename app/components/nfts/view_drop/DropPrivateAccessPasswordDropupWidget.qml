@@ -50,7 +50,8 @@ Item {
             leftPadding: 16
             rightPadding: 40
             background: Rectangle { radius: 45; color: FFTheme.inputFieldBackground }
-            onAccepted: field.focus = false
+            // Enter asks for access, as the button does.
+            onAccepted: button.press()
             MusicGlyph {
                 objectName: "passwordEye"
                 anchors.right: parent.right

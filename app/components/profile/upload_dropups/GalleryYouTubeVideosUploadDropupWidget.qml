@@ -51,10 +51,12 @@ Item {
                 font.pixelSize: 15
                 leftPadding: 16
                 background: Rectangle { radius: 45; color: FFTheme.inputFieldBackground }
-                onAccepted: focus = false
+                // Enter adds the video, as the button does.
+                onAccepted: addVideo.press()
             }
             Item { width: 1; height: 20 }
             DropupActionButton {
+                id: addVideo
                 objectName: "addVideoButton"
                 text: "Add video"
                 action: () => new Promise(done => root.model.addVideo(root, linkField.text).then(done))

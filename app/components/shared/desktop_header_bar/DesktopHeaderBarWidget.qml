@@ -265,7 +265,11 @@ Item {
                         elevation: 8
                     }
 
+                    // The arrows start from the top each time it opens.
+                    onOpened: accountMenu.contentItem.forceActiveFocus(Qt.PopupFocusReason)
+
                     contentItem: DesktopHeaderMenuColumn {
+                        objectName: "accountMenuColumn"
                         onChosen: text => {
                             accountMenu.close()
                             headerState.chooseMenuItem(text)

@@ -39,7 +39,8 @@ Item {
             font.family: FFTheme.fontFamily
             font.pixelSize: 15
             background: Rectangle { radius: 12; color: FFTheme.inputFieldBackground }
-            onAccepted: focus = false
+            // Enter saves, as the button does.
+            onAccepted: save.press()
         }
         Item { width: 1; height: 30 }
         DropupActionButton {

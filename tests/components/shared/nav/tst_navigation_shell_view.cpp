@@ -382,6 +382,52 @@ private slots:
         QCOMPARE(m_harness->messages(), QStringList());
     }
 
+    // In the open account menu the arrow keys move the focus from entry to
+    // entry, over the divider and round the ends; Home and End go to the ends.
+    void accountMenuMovesWithTheArrowKeys()
+    {
+        resize(1280, 800);
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        const auto focusIn = [this](const QString &name) {
+            QQuickItem *target = item(name);
+            QQuickItem *focus = window()->activeFocusItem();
+            return target && focus && (focus == target || target->isAncestorOf(focus));
+        };
+        for (int i = 0; i < 80 && !focusIn(QStringLiteral("accountMenuButton")); ++i)
+            QTest::keyClick(window(), Qt::Key_Tab);
+        QVERIFY(focusIn(QStringLiteral("accountMenuButton")));
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(item(QStringLiteral("menuItem_Wallet")) && shownOnScreen(item(QStringLiteral("menuItem_Wallet"))));
+        // The menu takes the focus as it opens, on none of its entries yet
+        // (the entry chosen the last time it was open, by keys, is left).
+        QTRY_VERIFY(window()->activeFocusItem() && window()->activeFocusItem()->objectName() == QLatin1String("accountMenuColumn"));
+        const QList<QPair<Qt::Key, QString>> steps{
+            {Qt::Key_Down, QStringLiteral("menuItem_View profile")},
+            {Qt::Key_Down, QStringLiteral("menuItem_Wallet")},
+            {Qt::Key_Up, QStringLiteral("menuItem_View profile")},
+            // Round the top to the last entry, past the divider above it.
+            {Qt::Key_Up, QStringLiteral("menuItem_Logout")},
+            {Qt::Key_Down, QStringLiteral("menuItem_View profile")},
+            {Qt::Key_End, QStringLiteral("menuItem_Logout")},
+            {Qt::Key_Home, QStringLiteral("menuItem_View profile")},
+            {Qt::Key_Down, QStringLiteral("menuItem_Wallet")},
+        };
+        for (const auto &[key, expected] : steps) {
+            QTest::keyClick(window(), key);
+            QVERIFY2(focusIn(expected), qPrintable(expected));
+        }
+        // The focus shows where the arrows put it.
+        QQuickItem *ring = testsupport::findItem(window()->activeFocusItem(), QStringLiteral("focusRing"));
+        QVERIFY(ring && ring->isVisible());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QCOMPARE(m_router->location(), QStringLiteral("/WalletScreen"));
+        QTRY_VERIFY(!shownOnScreen(item(QStringLiteral("menuItem_Wallet"))));
+        m_router->go(QStringLiteral("/HomeScreen"));
+        settle();
+        QCOMPARE(m_harness->messages(), QStringList());
+    }
+
     void floatingPlayerDraggedOntoTheTarget()
     {
         resize(800, 900);
