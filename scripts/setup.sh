@@ -24,6 +24,8 @@ packages=(
   qt6-qpa-plugins libqt6svg6
   # libraries
   qcoro-qt6-dev qtkeychain-qt6-dev libzxing-dev libphonenumber-dev zlib1g-dev
+  # storage uploads (the presigned PUTs) and curl, the upload benchmark's yardstick
+  libcurl4-openssl-dev curl
   # media playback (GStreamer back end of QtMultimedia)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   # credential store in tests: Secret Service on a private session bus

@@ -5,18 +5,12 @@
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
 #include "common/services/shared_preference_utils.h"
-#include "common/upload/file_range_device.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
-
-#include <QCoroNetworkReply>
 
 namespace {
 int s_partTimeoutMs = 60'000;
@@ -102,8 +96,8 @@ void PresignedUpload::cancel()
     if (m_cancelled)
         return;
     m_cancelled = true;
-    if (m_reply)
-        m_reply->abort();
+    if (m_storage)
+        m_storage->cancel();
     if (m_list && m_uploadIndex >= 0)
         m_list->remove(m_uploadIndex);
 }
@@ -147,11 +141,6 @@ QCoro::Task<UploadOutcome> PresignedUpload::single(const PresignReply &presign, 
     out.uploadIndex = m_uploadIndex;
     if (!presign.hasSignedRequest || presign.putUrl.isEmpty())
         co_return co_await fail(out, QStringLiteral("The platform's upload answer was incomplete"), out.title);
-    auto *body = new FileRangeDevice(m_file.localPath, 0, m_file.size);
-    if (!body->open(QIODevice::ReadOnly)) {
-        delete body;
-        co_return co_await fail(out, QStringLiteral("The file can no longer be read"), out.title);
-    }
     // Plain statements: braced temporaries in GCC 12 coroutine frames are not safe.
     QList<QPair<QByteArray, QByteArray>> headers;
     headers.append(qMakePair(QByteArray("content-type"), headerOr(presign.contentType, "application/octet-stream")));
@@ -159,7 +148,7 @@ QCoro::Task<UploadOutcome> PresignedUpload::single(const PresignReply &presign, 
         headers.append(qMakePair(QByteArray("x-amz-acl"), presign.acl->toUtf8()));
     if (presign.successActionStatus)
         headers.append(qMakePair(QByteArray("success_action_status"), presign.successActionStatus->toUtf8()));
-    const PutResult result = co_await put(QUrl(presign.putUrl, QUrl::TolerantMode), headers, body, 0);
+    const PutResult result = co_await put(QUrl(presign.putUrl, QUrl::TolerantMode), headers, 0, m_file.size, 0);
     if (!result.ok)
         co_return co_await fail(out, messageOf(result), out.title);
     out.fileUrl = presign.url;
@@ -192,16 +181,11 @@ QCoro::Task<UploadOutcome> PresignedUpload::multipart(const PresignReply &presig
         if (m_cancelled)
             co_return co_await fail(out, QVariant(), out.title);
         const PartPlan part = plan.parts.at(i);
-        auto *body = new FileRangeDevice(m_file.localPath, part.offset, part.length);
-        if (!body->open(QIODevice::ReadOnly)) {
-            delete body;
-            co_return co_await fail(out, QStringLiteral("The file can no longer be read"), out.title);
-        }
         QList<QPair<QByteArray, QByteArray>> headers;
         headers.append(
             qMakePair(QByteArray("content-type"), headerOr(presign.partContentType, "application/octet-stream")));
         const PutResult result = co_await put(QUrl::fromEncoded(presign.partUrls.at(i).toUtf8(), QUrl::TolerantMode),
-                                              headers, body, sentBefore);
+                                              headers, part.offset, part.length, sentBefore);
         if (!result.ok)
             co_return co_await fail(out, messageOf(result), out.title);
         if (result.etag.isEmpty())
@@ -234,65 +218,57 @@ QCoro::Task<UploadOutcome> PresignedUpload::multipart(const PresignReply &presig
 
 QCoro::Task<PresignedUpload::PutResult> PresignedUpload::put(const QUrl &url,
                                                              const QList<QPair<QByteArray, QByteArray>> &headers,
-                                                             QIODevice *body, qint64 bytesBefore)
+                                                             qint64 offset, qint64 length, qint64 bytesBefore)
 {
     PutResult result;
     if (m_cancelled) {
-        delete body;
         result.cancelled = true;
         co_return result;
     }
-    QNetworkRequest request(url);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
-    // Storage is not the platform: none of its cookies go there, none come back.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-
-    QNetworkReply *reply = APIService::httpClient()->put(request, body);
-    body->setParent(reply);
-    m_reply = reply;
-    APIService::getSharedDioCancelToken()->attach(reply);
-
-    bool timedOut = false;
-    QTimer stall;
-    stall.setSingleShot(true);
-    stall.setInterval(s_partTimeoutMs);
-    QObject::connect(&stall, &QTimer::timeout, reply, [&timedOut, reply] {
-        timedOut = true;
-        reply->abort();
-    });
-    QPointer<PresignedUpload> self(this);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, this,
-                     [this, &stall, bytesBefore](qint64 sent, qint64) {
-                         stall.start();
-                         report(bytesBefore + sent);
-                     });
-    stall.start();
-    co_await reply;
-    stall.stop();
-    QObject::disconnect(reply, nullptr, this, nullptr);
-    if (self)
-        m_reply = nullptr;
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    result.status = status.isValid() ? status.toInt() : 0;
-    result.timedOut = timedOut;
-    result.cancelled = !timedOut && reply->error() == QNetworkReply::OperationCanceledError;
-    if (status.isValid()) {
-        result.body = APIService::decodeBody(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
-                                             reply->readAll());
-        result.etag = reply->rawHeader("etag");
+    // The session's cancel token stops storage requests as it stops every other.
+    const CancelTokenPtr token = APIService::getSharedDioCancelToken();
+    if (token->isCancelled()) {
+        result.cancelled = true;
+        co_return result;
     }
-    result.ok = reply->error() == QNetworkReply::NoError && result.status >= 200 && result.status <= 299;
-    reply->deleteLater();
+    if (!m_storage)
+        m_storage = new StoragePut(this);
+    StoragePut::Request request;
+    request.url = url;
+    request.headers = headers;
+    request.path = m_file.localPath;
+    request.offset = offset;
+    request.length = length;
+    request.stallTimeoutMs = s_partTimeoutMs;
+
+    QPointer<PresignedUpload> self(this);
+    StoragePut *storage = m_storage;
+    const QMetaObject::Connection stop =
+        QObject::connect(token.data(), &CancelToken::cancelled, storage, &StoragePut::cancel);
+    const QMetaObject::Connection progress = QObject::connect(
+        storage, &StoragePut::progress, this, [this, bytesBefore](qint64 sent) { report(bytesBefore + sent); });
+    const StoragePut::Result sent = co_await storage->put(std::move(request));
+    QObject::disconnect(stop);
+    QObject::disconnect(progress);
+    if (!self)
+        co_return result;
+
+    result.unreadable = sent.unreadable;
+    result.status = sent.status;
+    result.timedOut = sent.timedOut;
+    result.cancelled = sent.cancelled;
+    if (sent.status != 0) {
+        result.body = APIService::decodeBody(sent.contentType, sent.body);
+        result.etag = sent.etag;
+    }
+    result.ok = sent.ok();
     co_return result;
 }
 
 QVariant PresignedUpload::messageOf(const PutResult &result) const
 {
+    if (result.unreadable)
+        return QStringLiteral("The file can no longer be read");
     if (result.timedOut)
         return QStringLiteral("The upload stopped moving and timed out. Please try again");
     if (result.body.isObject()) {

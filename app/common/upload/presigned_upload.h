@@ -3,7 +3,9 @@
 // platform for a signed request, PUT the bytes straight to storage (one
 // request, or one per part, each streamed from the file on disk), then close
 // a multipart upload with a completion request or give it up with an abort.
-// Storage requests carry no platform token and no cookie.
+// Storage requests carry no platform token and no cookie; they go through
+// StoragePut, parts one after another, and every platform request through
+// the API client.
 //
 //   auto *upload = new PresignedUpload(UploadPlace::general("gallery-visuals"), file);
 //   upload->setProgressList(list);
@@ -12,13 +14,13 @@
 // Every place that uploads (songs, cover videos, documents, gallery videos,
 // collectible media) runs this one class with its own bucket and follow-up.
 
+#include "common/upload/storage_put.h"
 #include "common/upload/upload_data.h"
 #include "common/upload/upload_progress_list.h"
 
 #include <QCoroTask>
 #include <QJsonValue>
 #include <QList>
-#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,7 +30,6 @@
 #include <optional>
 
 class ApiReply;
-class QIODevice;
 
 struct UploadPlace {
     // Presign (general form), completion and abort.
@@ -131,6 +132,7 @@ private:
         bool ok = false;
         bool cancelled = false;
         bool timedOut = false;
+        bool unreadable = false;
         int status = 0;
         QJsonValue body;
         QByteArray etag;
@@ -140,7 +142,7 @@ private:
     QCoro::Task<UploadOutcome> single(const PresignReply &reply, UploadOutcome out);
     QCoro::Task<UploadOutcome> multipart(const PresignReply &reply, UploadOutcome out);
     QCoro::Task<PutResult> put(const QUrl &url, const QList<QPair<QByteArray, QByteArray>> &headers,
-                               QIODevice *body, qint64 bytesBefore);
+                               qint64 offset, qint64 length, qint64 bytesBefore);
     QCoro::Task<UploadOutcome> fail(UploadOutcome out, QVariant message, QString title);
     QCoro::Task<void> abortOnce();
     void addRow();
@@ -156,7 +158,8 @@ private:
     bool m_aborted = false;
     QString m_uploadId;
     QString m_objectName;
-    QPointer<QNetworkReply> m_reply;
+    // The storage PUTs, on a worker thread of their own; made with the first.
+    StoragePut *m_storage = nullptr;
 };
 
 // Songs whose upload began and was neither finished nor reported as failed;
