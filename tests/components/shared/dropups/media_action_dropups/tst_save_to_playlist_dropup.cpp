@@ -52,7 +52,7 @@ class TestSaveToPlaylistDropup : public QObject {
         if (!model)
             return nullptr;
         // Loaded once the names have come back.
-        if (!QTest::qWaitFor([&] { return m_platform.requestCount(kNames) > 0 && !model->loading(); }))
+        if (!QTest::qWaitFor([&] { return m_platform.requestCount(kNames) > 0 && !model->loading(); }, testsupport::kWaitTimeoutMs))
             return nullptr;
         return model;
     }
