@@ -17,6 +17,7 @@
 // It stores the session's tokens in the keyring: run it under
 // `dbus-run-session -- bash scripts/with-keyring.sh build/bin/bench_fanmail`.
 
+#include "common/models/fan_mail_values.h"
 #include "common/utils/ui_timing.h"
 #include "ff/frame_scheduler.h"
 #include "ff/window_metrics.h"
@@ -160,17 +161,13 @@ int main(int argc, char **argv)
     component.setData(R"(
 import QtQuick
 import Ondrix.Pages.FanMail
-FanmailChatPageContentWidget {
-    property var own
-    property var other
-    ownProfile: own
-    counterpartyProfile: other
-}
+FanmailChatPageContentWidget {}
 )", QUrl(QStringLiteral("qrc:/bench_fanmail.qml")));
     QQuickWindow window;
     window.resize(width, height);
     QObject *made = component.createWithInitialProperties(
-        {{QStringLiteral("own"), kOwn.toVariantMap()}, {QStringLiteral("other"), kOther.toVariantMap()}});
+        {{QStringLiteral("ownProfile"), QVariant::fromValue(FanMailProfile::fromJson(kOwn))},
+         {QStringLiteral("counterpartyProfile"), QVariant::fromValue(FanMailProfile::fromJson(kOther))}});
     auto *root = qobject_cast<QQuickItem *>(made);
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
@@ -353,5 +350,8 @@ FanmailChatPageContentWidget {
                     && *std::max_element(windowFrameMs.begin(), windowFrameMs.end()) < 5.0;
     std::printf("targets (no frame over 16 ms, under 5 ms frame to bubble): %s\n", ok ? "met" : "MISSED");
     delete made;
+    // The short run (CTest's) shows that it runs; its few frames prove no target.
+    if (qEnvironmentVariableIsSet("ONDRIX_BENCH_SHORT"))
+        return 0;
     return ok ? 0 : 3;
 }

@@ -22,10 +22,12 @@ t0=$(date +%s.%N)
 /usr/bin/time -f "%U %S" -o "$work/build.cpu" taskset -c "$cores" cmake --build "$build" -j2 >"$work/build.log"
 t1=$(date +%s.%N)
 test_wall=0
+tests_failed=0
 if [ "${ONDRIX_BUILD_TIME_TESTS:-1}" != 0 ]; then
+  # A failed test still leaves the times to read; the failures follow them.
   QT_QPA_PLATFORM=offscreen taskset -c "$cores" dbus-run-session -- \
-    bash "$here/scripts/with-keyring.sh" ctest --test-dir "$build" -j4 >"$work/test.log" 2>&1 ||
-    { tail -20 "$work/test.log"; echo "tests failed" >&2; exit 1; }
+    bash "$here/scripts/with-keyring.sh" ctest --test-dir "$build" -j4 --output-on-failure >"$work/test.log" 2>&1 ||
+    tests_failed=1
   t2=$(date +%s.%N)
   test_wall=$(echo "$t2 - $t1" | bc)
 fi
@@ -73,3 +75,8 @@ print("build steps per area, minutes (one core each):")
 for a, m in sorted(minutes.items(), key=lambda kv: -kv[1]):
     print(f"  {a:8} {m:6.1f}")
 PY
+if [ "$tests_failed" != 0 ]; then
+  sed -n '/tests passed/,$p' "$work/test.log" >&2
+  echo "tests failed (log: $work/test.log)" >&2
+  exit 1
+fi

@@ -30,6 +30,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   # credential store in tests: Secret Service on a private session bus
   dbus dbus-daemon dbus-x11 gnome-keyring libsecret-1-0
+  # a CPU load on every core beside the tests (scripts/stress.sh)
+  stress-ng
   # rendering headless, screenshots
   libgl1-mesa-dri libegl1 xvfb xauth x11-utils imagemagick
   # fonts and icon fonts

@@ -270,7 +270,7 @@ void TestDemoPlatform::appSettings()
 void TestDemoPlatform::generatedAudio()
 {
     QNetworkReply *reply = get("/media/demo/short-ping.wav");
-    QVERIFY(QSignalSpy(reply, &QNetworkReply::finished).wait(10000));
+    QVERIFY(QSignalSpy(reply, &QNetworkReply::finished).wait(testsupport::kWaitTimeoutMs));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
     QCOMPARE(reply->rawHeader("Content-Type"), QByteArray("audio/wav"));
     QCOMPARE(reply->rawHeader("Accept-Ranges"), QByteArray("bytes"));
@@ -294,7 +294,7 @@ void TestDemoPlatform::generatedAudio()
     QVERIFY(loudest > 5000);
 
     QNetworkReply *head = m_nam->head(QNetworkRequest(QUrl(m_platform.origin() + "/media/demo/short-ping.wav")));
-    QVERIFY(QSignalSpy(head, &QNetworkReply::finished).wait(10000));
+    QVERIFY(QSignalSpy(head, &QNetworkReply::finished).wait(testsupport::kWaitTimeoutMs));
     QCOMPARE(head->rawHeader("Content-Length").toLongLong(), wav.size());
 
     int status = 0;
@@ -329,11 +329,11 @@ void TestDemoPlatform::audioRanges()
     QFETCH(qint64, length);
 
     QNetworkReply *whole = get("/media/demo/short-ping.wav");
-    QVERIFY(QSignalSpy(whole, &QNetworkReply::finished).wait(10000));
+    QVERIFY(QSignalSpy(whole, &QNetworkReply::finished).wait(testsupport::kWaitTimeoutMs));
     const QByteArray wav = whole->readAll();
 
     QNetworkReply *reply = get("/media/demo/short-ping.wav", range);
-    QVERIFY(QSignalSpy(reply, &QNetworkReply::finished).wait(10000));
+    QVERIFY(QSignalSpy(reply, &QNetworkReply::finished).wait(testsupport::kWaitTimeoutMs));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
     const QByteArray body = reply->readAll();
     if (first < 0) {

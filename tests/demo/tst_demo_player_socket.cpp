@@ -84,7 +84,7 @@ private Q_SLOTS:
         QWebSocket client;
         QSignalSpy connected(&client, &QWebSocket::connected);
         client.open(QUrl(socketUrl(m_platform, accessTokenOf("sam-rivers"))));
-        QVERIFY(connected.wait(5000));
+        QVERIFY(connected.wait(testsupport::kWaitTimeoutMs));
         const int before = m_platform.receivedFrames("/ws/player/").size();
         client.sendTextMessage("{\"listen_id\":9001,\"current_play_seconds\":27}");
         // Another user's listen moves nothing of this one.
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QWebSocket client;
         QSignalSpy closed(&client, &QWebSocket::disconnected);
         client.open(QUrl(socketUrl(m_platform, token)));
-        QVERIFY(closed.wait(5000));
+        QVERIFY(closed.wait(testsupport::kWaitTimeoutMs));
         QCOMPARE(int(client.closeCode()), 4001);
     }
 };

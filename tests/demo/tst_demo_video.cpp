@@ -82,7 +82,8 @@ private Q_SLOTS:
         if (!played)
             QSKIP(qPrintable(QStringLiteral("the clip did not play here: ") + errors.join("; ")));
         QVERIFY(playback.isPlaying());
-        QCOMPARE(playback.durationMs() / 1000, qint64(6));
+        // The pipeline tells the length on its own time, maybe after the first frames.
+        QTRY_COMPARE_WITH_TIMEOUT(playback.durationMs() / 1000, qint64(6), 20000);
         playback.dispose();
         QVERIFY(!playback.isPlaying() || playback.positionMs() == 0);
     }

@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(w->title(), QStringLiteral("Ondrix"));
         QCOMPARE(w->geometry(), QRect(10, 10, 1280, 720));
         QVERIFY(!w->isVisible());
-        QVERIFY(shown.wait(5000));
+        QVERIFY(shown.wait(testsupport::kWaitTimeoutMs));
         QVERIFY(w->isVisible());
         QCOMPARE(shown.count(), 1);
         QCOMPARE(window.clientRect().size(), QSize(1280, 720));
@@ -104,7 +104,7 @@ private slots:
         window.setQuitWhenClosed(false);
         QVERIFY(window.createNativeWindow(QStringLiteral("Ondrix"), QPoint(10, 10), QSize(1280, 720)));
         QSignalSpy shown(&window, &MainWindow::firstFrameShown);
-        QVERIFY(shown.wait(5000));
+        QVERIFY(shown.wait(testsupport::kWaitTimeoutMs));
         auto *wm = window.viewController()->registry()->get<WindowManagerPlugin>(NativePluginNames::kWindowManager);
         QSignalSpy asked(wm, &WindowManagerPlugin::closeRequested);
         wm->setPreventClose(true);
@@ -132,7 +132,7 @@ private slots:
         MainWindow window(projectWith({}));
         QVERIFY(window.createNativeWindow(QStringLiteral("Ondrix"), QPoint(10, 10), QSize(1280, 720)));
         QSignalSpy shown(&window, &MainWindow::firstFrameShown);
-        QVERIFY(shown.wait(5000));
+        QVERIFY(shown.wait(testsupport::kWaitTimeoutMs));
         window.window()->setWindowStates(Qt::WindowStates(before));
         window.bringToFront();
         QCOMPARE(int(window.window()->windowStates()), after);

@@ -103,9 +103,14 @@ private Q_SLOTS:
                                QStringLiteral("the %1 tab's single hit opening its quick view").arg(tab)),
                      qPrintable(f.error()));
             if (s.isSingleEntityViewShowing()) {
+                // The sheet opens a frame after the flag: Escape closes it once it is there.
+                QQuickItem *panel = f.waitForShown(QStringLiteral("sheetPanel"));
+                QVERIFY2(panel, qPrintable(f.error()));
+                QVERIFY2(journeys::settledSheetAround(f, panel), qPrintable(f.error()));
                 QVERIFY2(f.shoot(QStringLiteral("discover-tide-quick-view")), qPrintable(f.error()));
                 f.key(Qt::Key_Escape);
-                QVERIFY2(f.waitFor([&] { return !s.isSingleEntityViewShowing(); }, QStringLiteral("the quick view closing")),
+                QVERIFY2(f.waitFor([&] { return !s.isSingleEntityViewShowing() && !f.shown(QStringLiteral("sheetPanel")); },
+                                   QStringLiteral("the quick view closing")),
                          qPrintable(f.error()));
             }
         }
@@ -122,6 +127,10 @@ private Q_SLOTS:
         QVERIFY2(map, qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] { return map->isReady() && !map->markers().isEmpty() && !map->visibleClusters().isEmpty(); },
                            QStringLiteral("the map showing its markers")),
+                 qPrintable(f.error()));
+        // The countries and the US states, from the files the program reads beside itself.
+        QVERIFY2(f.waitFor([&] { return map->regionCount() > 200; },
+                           QStringLiteral("the map showing its regions (%1)").arg(map->regionCount())),
                  qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("map")), qPrintable(f.error()));
 

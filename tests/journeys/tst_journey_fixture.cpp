@@ -24,7 +24,7 @@ class TestJourneyFixture : public QObject {
         QNetworkAccessManager nam;
         QNetworkReply *reply = nam.sendCustomRequest(QNetworkRequest(QUrl(f.platform().origin() + path)), method);
         QSignalSpy finished(reply, &QNetworkReply::finished);
-        QVERIFY(reply->isFinished() || finished.wait(5000));
+        QVERIFY(reply->isFinished() || finished.wait(testsupport::kWaitTimeoutMs));
         reply->deleteLater();
     }
 

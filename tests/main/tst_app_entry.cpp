@@ -294,7 +294,7 @@ private slots:
         QVERIFY(host.createNativeWindow(QStringLiteral("Ondrix"), QPoint(10, 10), QSize(1280, 720)));
         QQuickWindow *w = host.window();
         QVERIFY(!w->isVisible());
-        QVERIFY(shown.wait(5000));
+        QVERIFY(shown.wait(testsupport::kWaitTimeoutMs));
         const QSize display = QGuiApplication::primaryScreen()->size();
         const MainWindowOptions expected = MainWindowOptions::forDisplay(display);
         QTRY_COMPARE(w->size(), expected.size);

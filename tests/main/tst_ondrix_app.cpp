@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(app->router()->location(), QStringLiteral("/SplashScreen"));
 
         AppState::instance().setSplashScreenLoadCompleted();
-        QTRY_COMPARE_WITH_TIMEOUT(app->router()->location(), QStringLiteral("/ProfileScreen"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(app->router()->location(), QStringLiteral("/ProfileScreen"), testsupport::kWaitTimeoutMs);
         QCOMPARE(app->router()->topPage()->queryParameters,
                  QueryParams({{QStringLiteral("profileKeyword"), QStringLiteral("artistkw")}}));
         QTRY_COMPARE(AppState::instance().currentRouterLocation(), QStringLiteral("/ProfileScreen"));
@@ -268,7 +268,7 @@ private slots:
         m_plugins.richNotifications->launchAction = action;
         OndrixApp *app = startApp();
         QCOMPARE(m_plugins.richNotifications->takeCount, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(app->router()->location(), QStringLiteral("/WalletScreen"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(app->router()->location(), QStringLiteral("/WalletScreen"), testsupport::kWaitTimeoutMs);
         QVERIFY(!m_plugins.richNotifications->launchAction);
     }
 

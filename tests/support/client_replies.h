@@ -6,6 +6,7 @@
 // has happened. A test waits on this instead of waiting a while after a
 // reply that should change nothing.
 
+#include "support/test_registry.h"
 #include <QObject>
 #include <QStringList>
 
@@ -18,9 +19,9 @@ public:
     int count() const { return int(m_paths.size()); }
     int count(const QString &path) const { return int(m_paths.count(path)); }
     // Spins the event loop until `count` replies for `path` were finished in all.
-    bool waitFor(const QString &path, int count = 1, int timeoutMs = 10000);
+    bool waitFor(const QString &path, int count = 1, int timeoutMs = testsupport::kWaitTimeoutMs);
     // Until the client has finished a reply for every request `platform` received.
-    bool waitForAllOf(const FakePlatform &platform, int timeoutMs = 10000);
+    bool waitForAllOf(const FakePlatform &platform, int timeoutMs = testsupport::kWaitTimeoutMs);
 
 private:
     QStringList m_paths;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/test_registry.h"
 #include "support/multipart_parser.h"
 
 #include <QByteArray>
@@ -147,11 +148,11 @@ public:
     int requestCount(const QString &path) const;
     void clearRequests();
     // Spins the event loop until `count` requests to `path` were recorded in all.
-    bool waitForRequest(const QString &path, int count = 1, int timeoutMs = 5000);
+    bool waitForRequest(const QString &path, int count = 1, int timeoutMs = testsupport::kWaitTimeoutMs);
 
     void releaseHeld();   // answers held-open requests with their scripted reply
     int heldCount() const; // held requests whose connection is still open
-    bool waitForHeld(int count, int timeoutMs = 5000);
+    bool waitForHeld(int count, int timeoutMs = testsupport::kWaitTimeoutMs);
 
     // WebSocket paths: an exact path, or a prefix when it ends with "/". An
     // upgrade to a path without a route is recorded and its connection closed.
@@ -162,8 +163,8 @@ public:
     void sendFrame(const QString &pathPrefix, const QString &text); // to every open socket there
     void closeSockets(const QString &pathPrefix,
                       QWebSocketProtocol::CloseCode code = QWebSocketProtocol::CloseCodeNormal);
-    bool waitForSocket(const QString &pathPrefix, int count = 1, int timeoutMs = 5000);
-    bool waitForFrame(const QString &pathPrefix, int count = 1, int timeoutMs = 5000);
+    bool waitForSocket(const QString &pathPrefix, int count = 1, int timeoutMs = testsupport::kWaitTimeoutMs);
+    bool waitForFrame(const QString &pathPrefix, int count = 1, int timeoutMs = testsupport::kWaitTimeoutMs);
 
 signals:
     void requestReceived(const RecordedRequest &request);

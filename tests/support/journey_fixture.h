@@ -14,6 +14,7 @@
 // had no route for. faults() lists them; checkNoFaults() fails on any.
 
 #include "support/error_capture.h"
+#include "support/test_registry.h"
 #include "demo/demo_data.h"
 #include "support/fake_platform.h"
 
@@ -68,7 +69,7 @@ public:
     bool checkNoFaults();
 
     // Waits until `condition` holds; fails with "`what` did not happen".
-    bool waitFor(const std::function<bool()> &condition, const QString &what, int timeoutMs = 20000);
+    bool waitFor(const std::function<bool()> &condition, const QString &what, int timeoutMs = testsupport::kWaitTimeoutMs);
 
     // The items a user can see: visible all the way up, with a size, their
     // centre inside the window. The first (or the last: the top sheet's) one
@@ -77,19 +78,19 @@ public:
     QQuickItem *lastShown(const QString &name, QQuickItem *under = nullptr) const;
     QList<QQuickItem *> allShown(const QString &name, QQuickItem *under = nullptr) const;
     // Waits for shown(name, under); null and a failure when it does not come.
-    QQuickItem *waitForShown(const QString &name, QQuickItem *under = nullptr, int timeoutMs = 20000);
+    QQuickItem *waitForShown(const QString &name, QQuickItem *under = nullptr, int timeoutMs = testsupport::kWaitTimeoutMs);
     // Waits until no item named `name` is shown.
-    bool waitForGone(const QString &name, int timeoutMs = 20000);
+    bool waitForGone(const QString &name, int timeoutMs = testsupport::kWaitTimeoutMs);
     // The first shown item under `under` whose own text (a `text` property) is `text`.
     QQuickItem *shownWithText(const QString &text, QQuickItem *under = nullptr) const;
-    QQuickItem *waitForText(const QString &text, QQuickItem *under = nullptr, int timeoutMs = 20000);
+    QQuickItem *waitForText(const QString &text, QQuickItem *under = nullptr, int timeoutMs = testsupport::kWaitTimeoutMs);
     // Every text shown under `under`, in tree order.
     QStringList shownTexts(QQuickItem *under = nullptr) const;
 
     // Input, at the centre of the item in window coordinates. The item must be shown.
     bool click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton);
-    bool clickShown(const QString &name, QQuickItem *under = nullptr, int timeoutMs = 20000);
-    bool clickText(const QString &text, QQuickItem *under = nullptr, int timeoutMs = 20000);
+    bool clickShown(const QString &name, QQuickItem *under = nullptr, int timeoutMs = testsupport::kWaitTimeoutMs);
+    bool clickText(const QString &text, QQuickItem *under = nullptr, int timeoutMs = testsupport::kWaitTimeoutMs);
     // Presses on the item, waits for `held` (what a long press shows), then releases.
     bool longPress(QQuickItem *item, const std::function<bool()> &held, const QString &what);
     // Wheel steps of 120 (positive away from the user) over the item.

@@ -10,6 +10,7 @@
 //         if (!journeys::playHomeSong(f) || !journeys::pauseWithSpace(f) || !f.checkNoFaults())
 //             report(f.error());
 
+#include "support/test_registry.h"
 #include "support/journey_fixture.h"
 
 #include <QString>
@@ -36,7 +37,7 @@ bool focusIsIn(JourneyFixture &f, const QString &name);
 // The welcome screen's Sign In, the e-mail and password typed, Enter: home.
 bool signInByKeyboard(JourneyFixture &f, const QString &email, const QString &password);
 // Skips the guided tour named `tourName` that a page's first visit runs over it.
-bool skipTour(JourneyFixture &f, const QString &tourName, int timeoutMs = 20000);
+bool skipTour(JourneyFixture &f, const QString &tourName, int timeoutMs = testsupport::kWaitTimeoutMs);
 // The home page with its sections and their cards.
 bool homeShowsSections(JourneyFixture &f);
 

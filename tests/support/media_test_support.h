@@ -3,6 +3,7 @@
 // the sheet and toast hosts over the local media platform, signing in as
 // one of its users, and opening a sheet by name until its content is up.
 
+#include "support/test_registry.h"
 #include "support/api_test_support.h"
 #include "support/media_platform.h"
 #include "support/qml_harness.h"
@@ -83,14 +84,14 @@ public:
     // that clicks land where its items are; its content, or null.
     QQuickItem *waitForSheets(int count)
     {
-        if (!QTest::qWaitFor([&] { return openCount() == count && panelCount() == count && content(); }))
+        if (!QTest::qWaitFor([&] { return openCount() == count && panelCount() == count && content(); }, testsupport::kWaitTimeoutMs))
             return nullptr;
         const bool side = SheetPresenter::instance().top()->isSideSheet();
         const bool in = QTest::qWaitFor([&] {
             QQuickItem *panel = item(QStringLiteral("sheetPanel"));
             return panel && (side ? panel->x() + panel->width() == m_window->width()
                                   : panel->y() + panel->height() == m_window->height());
-        });
+        }, testsupport::kWaitTimeoutMs);
         return in ? content() : nullptr;
     }
 
@@ -110,7 +111,7 @@ public:
     // Waits until the panels that closed have gone from the screen.
     bool waitForClosedSheetsGone()
     {
-        return QTest::qWaitFor([&] { return panelCount() == openCount(); });
+        return QTest::qWaitFor([&] { return panelCount() == openCount(); }, testsupport::kWaitTimeoutMs);
     }
 
     void click(QQuickItem *target)

@@ -3,6 +3,7 @@
 // routes (PlayerTestPlatform), a signed-in session, the scripted audio output
 // with its own clock, and a player state back at its start between tests.
 
+#include "support/test_registry.h"
 #include "common/notifiers/app_state.h"
 #include "common/notifiers/wallet_state.h"
 #include "ff/window_metrics.h"
@@ -12,6 +13,7 @@
 #include "common/player/player_state_sync_websocket_service.h"
 #include "common/player/shared_player_functions.h"
 #include "common/player/windows_audio_player.h"
+#include "common/services/api_requests_under_way.h"
 #include "common/services/api_service.h"
 #include "common/services/session_state.h"
 #include "ff/frame_scheduler.h"
@@ -150,11 +152,12 @@ public:
 
     // Until the client has no request in flight (work chained on a reply
     // sends its next request from inside the reply's end, so this waits
-    // through chains too).
-    // Work that reads the session's tokens before it sends waits for the
-    // store between two polls, so the client must be seen idle on several
-    // polls in a row.
-    static bool settle(int timeoutMs = 10000)
+    // through chains too), a request still reading the session's tokens
+    // counted. Work that awaits something else before it calls the client
+    // can still start after: the client must be seen idle on several polls in
+    // a row, and a test that asserts what such work does waits for it
+    // (QTRY_*, or the request it sends) before it settles.
+    static bool settle(int timeoutMs = testsupport::kWaitTimeoutMs)
     {
         int idlePolls = 0;
         const bool idle = QTest::qWaitFor([&idlePolls] {
@@ -168,6 +171,8 @@ public:
     }
     static bool clientIdle()
     {
+        if (ApiRequestsUnderWay::count() > 0)
+            return false;
         for (QNetworkReply *reply : APIService::httpClient()->findChildren<QNetworkReply *>()) {
             if (!reply->isFinished())
                 return false;
@@ -221,7 +226,7 @@ inline bool waitUntilPlaying(qint64 id)
         ScriptedAudioPlayerBackend *out = scriptedBackend();
         return currentSongId() == id && out->hasMediaInfo()
             && out->playbackState() == AudioPlayerBackend::PlaybackState::Playing;
-    });
+    }, testsupport::kWaitTimeoutMs);
 }
 
 } // namespace PlayerTestSupport

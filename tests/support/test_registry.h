@@ -11,6 +11,26 @@
 #include <QQuickTextureFactory>
 #include <QTest>
 
+namespace testsupport {
+
+// How long a test waits for what it asserts before it fails. A loaded
+// machine (every core busy, twice as many tests as cores, or two cores in
+// all) runs a test fifteen times slower than a quiet one: what comes in a
+// third of a second alone takes five there. A wait that succeeds ends as
+// soon as its condition holds, so only a failure waits this long.
+inline constexpr int kWaitTimeoutMs = 30000;
+
+} // namespace testsupport
+
+// QtTest's waits without a time-out of their own wait that long, not QtTest's 5 s.
+#undef QTRY_VERIFY
+#undef QTRY_VERIFY2
+#undef QTRY_COMPARE
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, testsupport::kWaitTimeoutMs)
+#define QTRY_VERIFY2(expr, messageExpression) \
+    QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, testsupport::kWaitTimeoutMs)
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, testsupport::kWaitTimeoutMs)
+
 namespace TestRegistry {
 
 using Runner = int (*)(int argc, char **argv);

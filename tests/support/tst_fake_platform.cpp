@@ -608,7 +608,7 @@ void TestFakePlatform::webSocketRoundTrip()
 
     QSignalSpy closed(&client, &QWebSocket::disconnected);
     m_platform->closeSockets("/ws/player/", QWebSocketProtocol::CloseCodeGoingAway);
-    QVERIFY(closed.wait());
+    QVERIFY(closed.wait(testsupport::kWaitTimeoutMs));
     QCOMPARE(client.closeCode(), QWebSocketProtocol::CloseCodeGoingAway);
     QTRY_VERIFY(m_platform->sockets("/ws/").isEmpty());
 }
@@ -621,7 +621,7 @@ void TestFakePlatform::webSocketWithoutRouteIsClosed()
     QSignalSpy connected(&client, &QWebSocket::connected);
     QSignalSpy closed(&client, &QWebSocket::disconnected);
     client.open(QUrl(m_platform->wsOrigin() + "/ws/exact/deeper?x=1"));
-    QVERIFY(closed.wait());
+    QVERIFY(closed.wait(testsupport::kWaitTimeoutMs));
     QCOMPARE(connected.size(), 0);
     QCOMPARE(m_platform->requestCount("/ws/exact/deeper"), 1);
     QVERIFY(m_platform->lastRequest("/ws/exact/deeper").webSocket);
@@ -645,7 +645,7 @@ void TestFakePlatform::stopsWithHeldRepliesAndOpenSockets()
     m_platform.reset();
     QVERIFY(finish(held));
     QVERIFY(held->error() != QNetworkReply::NoError);
-    QVERIFY(closed.size() == 1 || closed.wait());
+    QVERIFY(closed.size() == 1 || closed.wait(testsupport::kWaitTimeoutMs));
 }
 
 ONDRIX_TEST_GUILESS_MAIN(TestFakePlatform)

@@ -1,4 +1,5 @@
 #include "common/services/api_service.h"
+#include "common/services/api_requests_under_way.h"
 
 #include "common/services/api_body.h"
 #include "common/services/api_error_messages.h"
@@ -111,10 +112,25 @@ QCoro::Task<QJsonValue> replyToCaller(APIService::Request request)
     co_return callerValue(co_await APIService::send(std::move(request)));
 }
 
+int &apiRequestsUnderWay()
+{
+    static int count = 0;
+    return count;
+}
+
+// Counts a request from its call until its reply is handed back, however it ends.
+struct ApiRequestUnderWay {
+    ApiRequestUnderWay() { ++apiRequestsUnderWay(); }
+    ~ApiRequestUnderWay() { --apiRequestsUnderWay(); }
+    ApiRequestUnderWay(const ApiRequestUnderWay &) = delete;
+    ApiRequestUnderWay &operator=(const ApiRequestUnderWay &) = delete;
+};
+
 // Reads, headers, then the exchange: the four operations differ only here.
 QCoro::Task<APIService::Request> apiRequestOf(QByteArray method, QString url, bool addAuthHeader,
                                               std::optional<ApiMap> form, std::optional<ApiMap> query)
 {
+    const ApiRequestUnderWay underWay;
     APIService::Request request;
     request.method = std::move(method);
     request.url = std::move(url);
@@ -159,6 +175,8 @@ void CancelToken::attach(QNetworkReply *reply)
     }
     connect(this, &CancelToken::cancelled, reply, &QNetworkReply::abort);
 }
+
+int ApiRequestsUnderWay::count() { return apiRequestsUnderWay(); }
 
 QNetworkAccessManager *APIService::httpClient()
 {

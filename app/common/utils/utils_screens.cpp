@@ -1,4 +1,5 @@
 #include "common/utils/utils_screens.h"
+#include "common/utils/single_entity_view_dropup.h"
 
 #include "ff/window_metrics.h"
 #include "common/notifiers/discover_state.h"
@@ -77,6 +78,16 @@ QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPage
                                              QString entityType, QVariant loadMoreCallback,
                                              PlayPage playableEntities, std::function<void()> onClosed)
 {
+    return showSingleEntityViewDropupWhile({}, context, playFromPageList, std::move(entity), std::move(entityType),
+                                           std::move(loadMoreCallback), std::move(playableEntities),
+                                           std::move(onClosed));
+}
+
+QCoro::Task<void> showSingleEntityViewDropupWhile(std::function<bool()> stillWanted, QObject *context,
+                                                  bool playFromPageList, QJsonObject entity, QString entityType,
+                                                  QVariant loadMoreCallback, PlayPage playableEntities,
+                                                  std::function<void()> onClosed)
+{
     const QPointer<QObject> screen(context);
     const std::optional<QString> view = singleEntityViewDropupView(entityType);
     if (!view)
@@ -97,6 +108,11 @@ QCoro::Task<void> showSingleEntityViewDropup(QObject *context, bool playFromPage
     co_await AsyncEvent::wait(frameEnded);
     if (!screen)
         co_return;
+    if (stillWanted && !stillWanted()) {
+        if (closed)
+            closed();
+        co_return;
+    }
     co_await DropupUtils::showDropup(DropupWidget::named(*view, properties), screen.data(),
                                      WindowMetrics::instance().windowSize().height());
     if (closed)

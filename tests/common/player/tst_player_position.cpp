@@ -289,19 +289,20 @@ private Q_SLOTS:
             QVERIFY(!ToastPresenter::instance().isVisible());
             return;
         }
-        QVERIFY(!state.isPlaying());
-        QCOMPARE(out->playbackState(), AudioPlayerBackend::PlaybackState::Paused);
+        QTRY_VERIFY(!state.isPlaying());
+        QTRY_COMPARE(out->playbackState(), AudioPlayerBackend::PlaybackState::Paused);
         QCOMPARE(out->positionMs(), qint64(0));
         QCOMPARE(state.listenedDuration(), PlayerDuration(0));
         QVERIFY(state.listenId().isEmpty());
         QCOMPARE(currentSongId(), qint64(1));
         const ToastPresenter &toast = ToastPresenter::instance();
-        QVERIFY(toast.isVisible());
+        QTRY_VERIFY(toast.isVisible());
         QCOMPARE(toast.kind(), SnackBarType::typeInfo());
         QCOMPARE(toast.title(), PlimBalanceCheck::stopMessage(50000000));
         QCOMPARE(toast.durationMs(), 10000);
-        QCOMPARE(m.data.acceptedListenEnds.size(), 1);
+        QTRY_COMPARE(m.data.acceptedListenEnds.size(), 1);
         QCOMPARE(m.data.acceptedListenEnds.first().value("seconds"), QJsonValue("30"));
+        QVERIFY(m.settle());
         // The stop's own seek back to 0 starts no second check.
         QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayEnd()), 1);
     }
@@ -343,8 +344,13 @@ private Q_SLOTS:
         m.platform.on("GET", PlayerTestPlatform::path(PlayerEndpoints::getSongPlayData()), reply);
         ScriptedAudioPlayerBackend *out = startSong(1, 60000);
         QTRY_VERIFY(!MusicPlayState::instance().listenId().isEmpty());
+        // The playability question is asked once the song loads; its answer
+        // lands when the client is idle after it was asked.
+        QVERIFY(m.waitForRequest(PlayerEndpoints::getSongPlayData()));
         QVERIFY(m.settle());
         MusicPlayState &state = MusicPlayState::instance();
+        if (stops)
+            QTRY_VERIFY_WITH_TIMEOUT(state.songPlayabilityCallReturnedError(), 20000);
         QCOMPARE(state.songPlayabilityCallReturnedError(), stops);
         out->advance(1000);
         QVERIFY(m.settle());
@@ -352,20 +358,20 @@ private Q_SLOTS:
             QVERIFY(state.isPlaying());
             return;
         }
-        QVERIFY(!state.isPlaying());
+        QTRY_VERIFY(!state.isPlaying());
         QCOMPARE(out->positionMs(), qint64(0));
         const ToastPresenter &toast = ToastPresenter::instance();
-        QCOMPARE(toast.title(), QStringLiteral("This song is not available in your region"));
+        QTRY_COMPARE(toast.title(), QStringLiteral("This song is not available in your region"));
         QCOMPARE(toast.durationMs(), 10000);
-        QCOMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayPause()), 1);
+        QTRY_COMPARE(m.requests(PlayerEndpoints::recordSongListenOrVideoPlayPause()), 1);
         // Played again, it stops again while the refusal stands.
         ToastPresenter::instance().dismiss();
         await(PlayerActions::playOrPauseSong());
         QVERIFY(state.isPlaying());
         out->advance(1000);
+        QTRY_VERIFY(!state.isPlaying());
+        QTRY_VERIFY(ToastPresenter::instance().isVisible());
         QVERIFY(m.settle());
-        QVERIFY(!state.isPlaying());
-        QVERIFY(ToastPresenter::instance().isVisible());
     }
 
     // The answer about a song loaded before the current one changes nothing.
@@ -380,6 +386,8 @@ private Q_SLOTS:
                       });
         await(PlayerActions::playItem(1, m.data.songs.value(1), "song"));
         await(PlayerActions::playItem(2, m.data.songs.value(2), "song"));
+        // Both questions asked, both answers in.
+        QVERIFY(m.waitForRequest(PlayerEndpoints::getSongPlayData(), 2));
         QVERIFY(m.settle());
         QVERIFY(!MusicPlayState::instance().songPlayabilityCallReturnedError());
     }

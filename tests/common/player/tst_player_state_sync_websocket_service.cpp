@@ -188,7 +188,7 @@ private Q_SLOTS:
         // A player-state message sent after them is the first one dealt with.
         m_fx.platform.sendFrame(FakePlayerSocket::kPath,
                                 QJsonDocument(FakePlayerSocket::lastStateReply(703, QJsonValue::Null)).toJson());
-        QVERIFY(handled.wait(5000));
+        QVERIFY(handled.wait(testsupport::kWaitTimeoutMs));
         QCOMPARE(handled.size(), 1);
         QVERIFY(!state().hasCurrentSong());
         QCOMPARE(playDataRequestsFor(703), 0);
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(m_fx.platform.waitForHeld(1));
         state().setCurrentSong(m_fx.data.songs.value(703));
         m_fx.platform.releaseHeld();
-        QVERIFY(handled.wait(5000));
+        QVERIFY(handled.wait(testsupport::kWaitTimeoutMs));
         QCOMPARE(handled.first().first().toBool(), false);
         QCOMPARE(state().currentSongId(), QStringLiteral("703"));
         QVERIFY(!player()->hasSource());

@@ -283,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(presenter().dismissTimerInterval(), (700 + duration) / 100);
         QElapsedTimer clock;
         clock.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!presenter().isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!presenter().isVisible(), testsupport::kWaitTimeoutMs);
         QVERIFY(clock.elapsed() >= (700 + duration) / 100 - 5);
         // The texts stay for the exit animation.
         QCOMPARE(presenter().title(), QStringLiteral("Oops"));

@@ -66,7 +66,7 @@ class TestFanMailConversation : public QObject {
     FanmailChatPageContentModel *openConnected(const QJsonObject &counterparty = kAria)
     {
         FanmailChatPageContentModel *model = open(counterparty);
-        if (!QTest::qWaitFor([model] { return model->hasLoadedMessages() && model->isConnected(); }))
+        if (!QTest::qWaitFor([model] { return model->hasLoadedMessages() && model->isConnected(); }, testsupport::kWaitTimeoutMs))
             return nullptr;
         return model;
     }

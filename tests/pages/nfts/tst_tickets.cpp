@@ -322,7 +322,7 @@ private slots:
         m_frames->show(ticketPhoto(code));
         QVERIFY(!m_frames->running);
         QVERIFY(model->isCheckingTicket());
-        QVERIFY(done.wait() || done.count() == 1);
+        QVERIFY(done.count() == 1 || done.wait(testsupport::kWaitTimeoutMs));
         QVERIFY(model->showingScanResults());
         QCOMPARE(model->isTicketValid(), valid);
         QCOMPARE(model->ticketOwner(), owner);

@@ -45,7 +45,7 @@ class TestIdentityViews : public QObject {
     QQuickItem *showPage(const QString &name)
     {
         delete m_page.data();
-        if (!QTest::qWaitFor([this] { return m_sheets->pages()->height() == m_sheets->window()->height(); }))
+        if (!QTest::qWaitFor([this] { return m_sheets->pages()->height() == m_sheets->window()->height(); }, testsupport::kWaitTimeoutMs))
             return nullptr;
         m_page = qobject_cast<QQuickItem *>(
             ViewRegistry::instance().createView(&m_h->engine(), name, {}, m_sheets->pages()));
@@ -78,7 +78,7 @@ class TestIdentityViews : public QObject {
             const bool same = now == last && window.contains(now);
             last = now;
             return same;
-        });
+        }, testsupport::kWaitTimeoutMs);
         if (settled)
             QTest::mouseClick(m_sheets->window(), Qt::LeftButton, {}, last);
         return settled;

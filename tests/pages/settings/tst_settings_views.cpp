@@ -63,7 +63,7 @@ class TestSettingsViews : public QObject {
     {
         delete m_page.data();
         // The page takes the window's size once a resize has come through.
-        if (!QTest::qWaitFor([this] { return m_sheets->pages()->height() == m_sheets->window()->height(); }))
+        if (!QTest::qWaitFor([this] { return m_sheets->pages()->height() == m_sheets->window()->height(); }, testsupport::kWaitTimeoutMs))
             return nullptr;
         m_page = qobject_cast<QQuickItem *>(
             ViewRegistry::instance().createView(&m_h->engine(), name, {}, m_sheets->pages()));
@@ -85,7 +85,7 @@ class TestSettingsViews : public QObject {
         return QTest::qWaitFor([this] {
             QQuickItem *last = item(QStringLiteral("settingsRow_deactivateAccountPage"));
             return last && last->parentItem() && last->parentItem()->y() > 0;
-        });
+        }, testsupport::kWaitTimeoutMs);
     }
     // Clicks a control of a sheet once the sheet has come to rest.
     bool clickSettled(QQuickItem *target)

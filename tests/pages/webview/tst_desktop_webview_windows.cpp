@@ -159,7 +159,7 @@ private slots:
 
         QSignalSpy closed(m_windows, &DesktopWebViewWindows::windowClosed);
         window->close();
-        QVERIFY(closed.wait());
+        QVERIFY(closed.wait(testsupport::kWaitTimeoutMs));
         QCOMPARE(closed.first().first().toInt(), id);
         QVERIFY(m_windows->windowIds().isEmpty());
     }

@@ -139,7 +139,7 @@ private slots:
         QQuickItem *scaffold = findItem(page, QStringLiteral("webViewScreenScaffold"));
         QCOMPARE(scaffold->property("showBottomNavigationBar").toBool(), false);
         if (signedIn) {
-            QVERIFY(changed.wait(5000));
+            QVERIFY(changed.wait(testsupport::kWaitTimeoutMs));
             QCOMPARE(model->isLoggedIn(), true);
             QCOMPARE(scaffold->property("showBottomNavigationBar").toBool(), true);
         } else {

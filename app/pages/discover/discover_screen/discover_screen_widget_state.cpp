@@ -15,6 +15,7 @@
 #include "common/utils/formatters.h"
 #include "common/utils/utils_grids.h"
 #include "common/utils/utils_preferences.h"
+#include "common/utils/single_entity_view_dropup.h"
 #include "common/utils/utils_screens.h"
 #include "components/shared/music/listing_playback.h"
 #include "ff/frame_scheduler.h"
@@ -407,11 +408,16 @@ void DiscoverScreenWidgetState::showSingleEntityViewPageForSingleResult()
         return;
     m_singleResultScheduled = true;
     QPointer<DiscoverScreenWidgetState> self(this);
-    FrameScheduler::afterFrame([self] {
+    // The single hit of this list: a tab, filter or search change before the
+    // sheet opens makes another list, whose result is not this one.
+    const Pager::Page shownPage = discoverScreenState().currentPage();
+    FrameScheduler::afterFrame([self, shownPage] {
         if (!self)
             return;
         self->m_singleResultScheduled = false;
         DiscoverState &s = discoverScreenState();
+        if (!s.isCurrentGeneration(shownPage))
+            return;
         if (s.singleEntityViewAlreadyShown() || s.isSingleEntityViewShowing() || s.listingsJSON().isEmpty())
             return;
         s.setSingleEntityViewShowing(true);
@@ -425,10 +431,10 @@ void DiscoverScreenWidgetState::showSingleEntityViewPageForSingleResult()
             return;
         }
         QObject *context = self->view() ? self->view() : self.data();
-        Utils::showSingleEntityViewDropup(context, !s.playableDiscoverEntities().isEmpty(), listing, type,
-                                          QVariant::fromValue<QObject *>(self->m_pageContext),
-                                          s.playableDiscoverEntities(),
-                                          [] { DiscoverState::instance().setSingleEntityViewShowing(false); });
+        Utils::showSingleEntityViewDropupWhile(
+            [shownPage] { return DiscoverState::instance().isCurrentGeneration(shownPage); }, context,
+            !s.playableDiscoverEntities().isEmpty(), listing, type, QVariant::fromValue<QObject *>(self->m_pageContext),
+            s.playableDiscoverEntities(), [] { DiscoverState::instance().setSingleEntityViewShowing(false); });
     }, this);
 }
 

@@ -78,7 +78,7 @@ private slots:
         QSignalSpy routed(&handler, &AppLinkHandler::linkRouted);
         handler.processAppLink(link(QStringLiteral("/@artistkw")));
         QCOMPARE(handler.waitingCount(), 1);
-        QVERIFY(dropped.wait(2000));
+        QVERIFY(dropped.wait(testsupport::kWaitTimeoutMs));
         QCOMPARE(dropped.first().first().toString(), link(QStringLiteral("/@artistkw")));
         QCOMPARE(routed.count(), 0);
         QCOMPARE(handler.waitingCount(), 0);
@@ -101,9 +101,9 @@ private slots:
         QCOMPARE(m_router->location(), QStringLiteral("/HomeScreen"));
 
         AppState::instance().setSplashScreenLoadCompleted();
-        QTRY_COMPARE_WITH_TIMEOUT(routed.count(), 1, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(routed.count(), 1, testsupport::kWaitTimeoutMs);
         QCOMPARE(handler.waitingCount(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_router->location(), QStringLiteral("/ProfileScreen"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->location(), QStringLiteral("/ProfileScreen"), testsupport::kWaitTimeoutMs);
         QCOMPARE(m_router->topPage()->queryParameters,
                  QueryParams({{QStringLiteral("profileKeyword"), QStringLiteral("artistkw")}}));
         // Routed once only.
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(routed.count(), 0);
         FrameScheduler::flush();
         QCOMPARE(routed.count(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(m_router->location(), QStringLiteral("/ViewNFTScreen"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->location(), QStringLiteral("/ViewNFTScreen"), testsupport::kWaitTimeoutMs);
     }
 
     void startLinkTakenOnce()
@@ -133,7 +133,7 @@ private slots:
         FrameScheduler::flush();
         QCOMPARE(routed.count(), 1);
         QCOMPARE(routed.first().first().toString(), plugin.initial);
-        QTRY_COMPARE_WITH_TIMEOUT(m_router->location(), QStringLiteral("/ViewDropScreen"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_router->location(), QStringLiteral("/ViewDropScreen"), testsupport::kWaitTimeoutMs);
 
         // Listening twice does not route a handed-over link twice either.
         plugin.hand(link(QStringLiteral("/@artistkw")));

@@ -228,7 +228,7 @@ private slots:
         state.handleScrollNotification(start());
         state.handleScrollNotification(pull(260));
         state.handleScrollNotification(end());
-        QVERIFY(refreshed.wait(3000));
+        QVERIFY(refreshed.wait(testsupport::kWaitTimeoutMs));
         QCOMPARE(state.mode(), Mode::Refresh);
         // Settled one refresh area below its rest, with the ring at full size in the middle.
         QCOMPARE(state.position(), 2.0 / 3);
@@ -248,7 +248,7 @@ private slots:
         QElapsedTimer closing;
         closing.start();
         state.finishRefresh();
-        QTRY_COMPARE_WITH_TIMEOUT(state.mode(), Mode::None, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(state.mode(), Mode::None, testsupport::kWaitTimeoutMs);
         QVERIFY2(closing.elapsed() >= 600, qPrintable(QString::number(closing.elapsed())));
         QCOMPARE(modes, (QList<Mode>{Mode::Drag, Mode::Armed, Mode::Snap, Mode::Refresh, Mode::Done, Mode::None}));
         QCOMPARE(refreshed.count(), 1);

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(m.phase(), Phase::StartDelay);
         QCOMPARE(m.offset(), 0.0);
 
-        QTRY_VERIFY_WITH_TIMEOUT(log.phases.size() >= 5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.phases.size() >= 5, testsupport::kWaitTimeoutMs);
         QCOMPARE(log.phases.mid(0, 5), (QList<Phase>{Phase::StartDelay, Phase::Scrolling, Phase::RestartDelay,
                                                      Phase::StartDelay, Phase::Scrolling}));
         // Each step lasts at least its own duration.
@@ -170,7 +170,7 @@ private slots:
             QCOMPARE(m.phase(), Phase::Idle);
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(log.phases.contains(Phase::RestartDelay), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.phases.contains(Phase::RestartDelay), testsupport::kWaitTimeoutMs);
         // One fresh loop only: the old one's pauses do not start another.
         QCOMPARE(log.phases, (QList<Phase>{Phase::Idle, Phase::StartDelay, Phase::Scrolling, Phase::RestartDelay}));
         QVERIFY2(log.at[2] - log.at[1] >= UiTiming::ms(1000), qPrintable(QString::number(log.at[2] - log.at[1])));

@@ -28,7 +28,7 @@ std::unique_ptr<State> settledOn(int index)
 {
     auto state = std::make_unique<State>();
     state->setCurrentIndex(index);
-    if (!QTest::qWaitFor([&] { return state->progress() == 1.0; }))
+    if (!QTest::qWaitFor([&] { return state->progress() == 1.0; }, testsupport::kWaitTimeoutMs))
         qWarning("the first entrance did not end");
     return state;
 }

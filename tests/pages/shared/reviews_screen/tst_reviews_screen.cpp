@@ -53,7 +53,7 @@ class TestReviewsScreen : public QObject {
             return nullptr;
         m_page->setSize(m_sheets->pages()->size());
         auto *model = qobject_cast<ReviewsScreenModel *>(m_page->property("model").value<QObject *>());
-        if (!model || !QTest::qWaitFor([model] { return model->hasReply() && !model->loading(); }))
+        if (!model || !QTest::qWaitFor([model] { return model->hasReply() && !model->loading(); }, testsupport::kWaitTimeoutMs))
             return nullptr;
         return model;
     }

@@ -162,7 +162,7 @@ class TestSongManagement : public QObject {
     SongMetadataScreenModel *showMetadata()
     {
         auto *model = show<SongMetadataScreenModel>(QStringLiteral("SongMetadataScreen"));
-        if (!model || !QTest::qWaitFor([model] { return model->hasContent() && !model->loading(); }))
+        if (!model || !QTest::qWaitFor([model] { return model->hasContent() && !model->loading(); }, testsupport::kWaitTimeoutMs))
             return nullptr;
         return model;
     }

@@ -52,9 +52,15 @@ class TestSaveToPlaylistDropup : public QObject {
         if (!model)
             return nullptr;
         // Loaded once the names have come back.
-        if (!QTest::qWaitFor([&] { return m_platform.requestCount(kNames) > 0 && !model->loading(); }))
+        if (!QTest::qWaitFor([&] { return m_platform.requestCount(kNames) > 0 && !model->loading(); }, testsupport::kWaitTimeoutMs))
             return nullptr;
-        return model;
+        // The rows are made after the names land, a frame or more later.
+        const bool rowsMade = QTest::qWaitFor([&] {
+            const QStringList names = model->playlists();
+            return std::all_of(names.begin(), names.end(),
+                               [&](const QString &name) { return m_sheets->item("playlistRow_" + name) != nullptr; });
+        }, testsupport::kWaitTimeoutMs);
+        return rowsMade ? model : nullptr;
     }
 
     QStringList playlistSongs(qint64 id) const
