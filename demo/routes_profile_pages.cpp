@@ -358,6 +358,16 @@ ScriptedReply setPicture(DemoData &data, const QString &viewer, const RecordedRe
         page.insert("image", photo.toObject().value("path"));
         pages.insert(viewer, page);
         data.setValue(kPages, pages);
+        // The account's own picture too: the signed-in profile reads it.
+        QJsonArray users = data.users();
+        for (qsizetype i = 0; i < users.size(); ++i) {
+            QJsonObject user = users.at(i).toObject();
+            if (user.value("keyword").toString() != viewer)
+                continue;
+            user.insert("img_path", photo.toObject().value("path"));
+            users.replace(i, user);
+        }
+        data.setValue(QStringLiteral("users"), users);
         return DemoReply::ok({{"message", "Profile picture updated"}});
     }
     return DemoReply::fail(QStringLiteral("Only your own gallery photos can be your picture."), 403);

@@ -1,6 +1,7 @@
 // Profiles: an artist's page opened from the song playing; the user's own
 // page from the account menu, its gallery with the photo viewer stepped by
-// keys and a clip in the video viewer, its details edited in their sheet, a
+// keys, a photo made the picture from its long press (the header's avatar
+// follows), a photo deleted after its confirmation, and a clip in the video viewer, its details edited in their sheet, a
 // new banner uploaded, its owned collectibles opened from the page's links;
 // a song of the user's renamed from its row in a playlist.
 #include "support/test_registry.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 using journeys::JourneyFixture;
@@ -38,6 +40,18 @@ bool anyBannerShows(QQuickItem *item, const QString &address)
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return anyBannerShows(c, address); });
+}
+
+// Some image under `item` has loaded from an address ending in `path`.
+bool anyShowing(QQuickItem *item, const QString &path)
+{
+    if (!item)
+        return false;
+    const QVariant source = item->property("source");
+    if (item->isVisible() && source.isValid() && source.toUrl().path().endsWith(path) && item->property("status").toInt() == 1)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return anyShowing(c, path); });
 }
 
 bool anyVisible(QQuickItem *item, const QString &name)
@@ -129,6 +143,32 @@ private Q_SLOTS:
         QVERIFY2(f.shoot(QStringLiteral("gallery-photo-viewer")), qPrintable(f.error()));
         f.key(Qt::Key_Escape);
         QVERIFY2(f.waitForGone(QStringLiteral("galleryPhotoViewer")), qPrintable(f.error()));
+        // A long press on the second photo asks before it becomes the picture;
+        // the header's avatar then shows it.
+        const QString picked = f.shown(QStringLiteral("galleryCard_1"))->property("url").toString();
+        const QString pickedPath = QUrl(picked).path();
+        QVERIFY2(!pickedPath.isEmpty(), qPrintable(f.describeScreen()));
+        QVERIFY2(!anyShowing(f.shown(QStringLiteral("accountMenuButton")), pickedPath), qPrintable(f.describeScreen()));
+        QVERIFY2(f.longPress(f.shown(QStringLiteral("galleryCardOpen_1")),
+                             [&] { return f.shown(QStringLiteral("setPictureConfirm")) != nullptr; },
+                             QStringLiteral("the set-as-picture sheet")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Set Photo as Profile Picture?")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("setPictureConfirm")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Profile picture updated")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("setPictureConfirm")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return anyShowing(f.shown(QStringLiteral("accountMenuButton")), pickedPath); },
+                           QStringLiteral("the header's avatar showing the photo")),
+                 qPrintable(f.error()));
+        // Deleting a photo asks first; it goes once confirmed.
+        QQuickItem *grid = f.shown(QStringLiteral("galleryGrid"));
+        const int before = grid->property("count").toInt();
+        QVERIFY2(f.clickShown(QStringLiteral("galleryCardDelete_0")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Delete Photo?")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("confirmButton")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Photo deleted")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return grid->property("count").toInt() == before - 1; }, QStringLiteral("one photo fewer")),
+                 qPrintable(f.error()));
         // The videos tab: a clip plays in the viewer; Escape closes it.
         QVERIFY2(f.clickShown(QStringLiteral("galleryTab_videos")), qPrintable(f.error()));
         QVERIFY2(f.waitFor([&] {
@@ -184,6 +224,9 @@ private Q_SLOTS:
     void theOwnerUploadsABanner()
     {
         QVERIFY2(f.clickShown(QStringLiteral("profileBannerUpload")), qPrintable(f.error()));
+        // The source sheet first; its one source is the gallery.
+        QVERIFY2(f.waitForText(QStringLiteral("Choose Source")), qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("chooseSourceGallery")), qPrintable(f.error()));
         QVERIFY2(f.waitForText(QStringLiteral("Banner updated")), qPrintable(f.error()));
         QVERIFY2(f.waitForGone(QStringLiteral("profileBannerLoading")), qPrintable(f.error()));
         QVERIFY2(f.shoot(QStringLiteral("profile-own-banner")), qPrintable(f.error()));

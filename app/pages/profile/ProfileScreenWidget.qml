@@ -388,15 +388,47 @@ CustomPageScaffold {
                         required property int index
                         width: parent ? parent.width : 0
                         spacing: 4
-                        FFText {
+                        // Each header with the owner's pill at its right.
+                        Item {
                             visible: musicList.modelData.header === "singles"
-                            text: "Singles"
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": "white" })
+                            width: parent.width
+                            height: Math.max(singlesLabel.implicitHeight, 34)
+                            FFText {
+                                id: singlesLabel
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Singles"
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "fontWeight": 400, "color": "white" })
+                            }
+                            ProfileMusicPill {
+                                objectName: "profileUploadSingles"
+                                visible: screenModel.isOwn
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                label: "Upload Singles"
+                                icon: "ri-file-upload-line"
+                                onActivated: screenModel.uploadSingles(page)
+                            }
                         }
-                        FFText {
+                        Item {
                             visible: musicList.modelData.albumsHeader || musicList.modelData.header === "albums"
-                            text: "Albums"
-                            style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "color": "white" })
+                            width: parent.width
+                            height: Math.max(albumsLabel.implicitHeight, 34)
+                            FFText {
+                                id: albumsLabel
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "Albums"
+                                style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 20, "fontWeight": 400, "color": "white" })
+                            }
+                            ProfileMusicPill {
+                                objectName: "profileNewAlbum"
+                                visible: screenModel.isOwn
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                label: "New Album"
+                                icon: "ri-add-circle-line"
+                                busy: screenModel.creatingAlbum
+                                onActivated: screenModel.createNewAlbum(page)
+                            }
                         }
                         // The album head: a tap plays the album; the owner edits its details.
                         Row {
@@ -713,6 +745,7 @@ CustomPageScaffold {
                                 objectName: "profileGalleryPhoto_" + index
                                 width: 110; height: 110
                                 onActivated: viewer.openAt(galleryModel, thumb.index)
+                                onPressAndHold: galleryModel.openSetPictureSheet(page, thumb.index)
                                 FFRoundedImage {
                                     anchors.fill: parent
                                     radius: 8

@@ -7,6 +7,8 @@
 #include "common/notifiers/library_state.h"
 #include "common/notifiers/music_play_state.h"
 #include "common/services/endpoints.h"
+#include "common/utils/sheet_presenter.h"
+#include "components/profile/other_dropups/artist_agreement_dropup/artist_agreement_dropup_model.h"
 #include "ff/window_metrics.h"
 #include "pages/profile/profile_screen_model.h"
 #include "support/api_test_support.h"
@@ -352,6 +354,55 @@ private Q_SLOTS:
         QCOMPARE(m_platform.requestCount(path), 1);
         QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (accepted ? 1 : 0));
         QCOMPARE(m_toasts.last().title, accepted ? "Success" : "Oops");
+    }
+
+    // "New Album": a POST with no fields of its own; on success the music
+    // is read again before the platform's message shows; a refusal shows
+    // nothing. Without a signed agreement the agreement sheet opens instead.
+    void aNewAlbumIsMadeFromThePill_data()
+    {
+        QTest::addColumn<bool>("agreed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("made") << true << true;
+        QTest::newRow("refused") << true << false;
+        QTest::newRow("agreement unsigned") << false << true;
+    }
+    void aNewAlbumIsMadeFromThePill()
+    {
+        QFETCH(bool, agreed);
+        QFETCH(bool, accepted);
+        ProfileScreenModel page;
+        QJsonObject own = profileMap("nova-lumen", true);
+        own.insert("signed_agreement", agreed);
+        servePublic(own);
+        page.setProfileKeyword("nova-lumen");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        m_platform.on("POST", pathOf(MusicEndpoints::album()),
+                      ScriptedReply::json(accepted ? QJsonObject{{"success", true}, {"message", "Album created"}}
+                                                   : QJsonObject{{"success", false}, {"message", "No"}},
+                                          accepted ? 200 : 422));
+        const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
+        m_toasts.clear();
+        QCOMPARE(QCoro::waitFor(page.createNewAlbumTask(nullptr)), agreed && accepted);
+        QVERIFY(!page.creatingAlbum());
+        if (!agreed) {
+            QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::album())), 0);
+            QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+            QVERIFY(sheet);
+            QCOMPARE(sheet->view(), ArtistAgreementDropupModel::view());
+            sheet->dismiss();
+            QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+            return;
+        }
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::album())), 1);
+        QCOMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (accepted ? 1 : 0));
+        if (accepted) {
+            QCOMPARE(m_toasts.last().title, "Success");
+            QCOMPARE(m_toasts.last().message, "Album created");
+        } else {
+            QCOMPARE(m_toasts.count(), 0);
+        }
     }
 
     // A visitor sees neither the cover video nor the deletes, and cannot delete.
