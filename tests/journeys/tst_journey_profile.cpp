@@ -1,8 +1,10 @@
 // Profiles: an artist's page opened from the song playing; the user's own
 // page from the account menu, its gallery with the photo viewer stepped by
 // keys, a photo made the picture from its long press (the header's avatar
-// follows), a photo deleted after its confirmation, and a clip in the video viewer, its details edited in their sheet, a
-// new banner uploaded, its owned collectibles opened from the page's links;
+// follows), a photo deleted after its confirmation, and a clip in the video
+// viewer, its details edited in their sheet, a new banner uploaded, an album
+// made from the "New Album" pill, its owned collectibles opened from the
+// page's links;
 // a song of the user's renamed from its row in a playlist.
 #include "support/test_registry.h"
 
@@ -52,6 +54,17 @@ bool anyShowing(QQuickItem *item, const QString &path)
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), [&](QQuickItem *c) { return anyShowing(c, path); });
+}
+
+// Items under `item` whose name starts with `prefix`.
+int countNamed(QQuickItem *item, const QString &prefix)
+{
+    if (!item)
+        return 0;
+    int n = item->objectName().startsWith(prefix) ? 1 : 0;
+    for (QQuickItem *c : item->childItems())
+        n += countNamed(c, prefix);
+    return n;
 }
 
 bool anyVisible(QQuickItem *item, const QString &name)
@@ -238,6 +251,25 @@ private Q_SLOTS:
                  qPrintable(f.error()));
         // The owner may now delete it (the control sits under the toast for a while).
         QVERIFY2(anyVisible(f.root(), QStringLiteral("profileBannerDelete")), qPrintable(f.describeScreen()));
+    }
+
+    void anAlbumIsMadeFromThePill()
+    {
+        QQuickItem *lists = f.shown(QStringLiteral("profileMusicLists"));
+        QVERIFY2(lists, qPrintable(f.describeScreen()));
+        const int before = countNamed(lists, QStringLiteral("profileAlbumPlay_"));
+        QVERIFY2(journeys::scrollUntil(f, QStringLiteral("profileScroller"),
+                                       [&] { return f.shown(QStringLiteral("profileNewAlbum")) != nullptr; },
+                                       QStringLiteral("the New Album pill"), QStringLiteral("profileNewAlbum")),
+                 qPrintable(f.error()));
+        QVERIFY2(f.clickShown(QStringLiteral("profileNewAlbum")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Album created")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     return countNamed(f.shown(QStringLiteral("profileMusicLists")), QStringLiteral("profileAlbumPlay_")) == before + 1;
+                 }, QStringLiteral("one album more on the page")),
+                 qPrintable(f.error()));
+        // Back at the top of the page for what follows.
+        QVERIFY2(f.wheel(f.shown(QStringLiteral("profileScroller")), 30), qPrintable(f.error()));
     }
 
     void theOwnedCollectiblesOpenFromThePage()
