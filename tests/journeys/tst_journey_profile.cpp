@@ -268,8 +268,9 @@ private Q_SLOTS:
                      return countNamed(f.shown(QStringLiteral("profileMusicLists")), QStringLiteral("profileAlbumPlay_")) == before + 1;
                  }, QStringLiteral("one album more on the page")),
                  qPrintable(f.error()));
-        // Back at the top of the page for what follows.
-        QVERIFY2(f.wheel(f.shown(QStringLiteral("profileScroller")), 30), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] { return !f.shown(QStringLiteral("profileScroller"))->property("moving").toBool(); },
+                           QStringLiteral("the page at rest")),
+                 qPrintable(f.error()));
     }
 
     void theOwnedCollectiblesOpenFromThePage()

@@ -525,6 +525,24 @@ CustomPageScaffold {
                                     text: musicList.modelData.description
                                     style: FFTheme.overrideStyle(FFTheme.bodyMedium(), FFTheme.fontFamily, { "fontSize": 12, "color": FFTheme.text84 })
                                 }
+                                // The owner's cover and track uploads.
+                                Row {
+                                    visible: musicList.modelData.movable
+                                    topPadding: 4
+                                    spacing: 8
+                                    ProfileMusicPill {
+                                        objectName: "profileAlbumChangeCover_" + musicList.modelData.albumId
+                                        label: "Change Cover"
+                                        icon: "ri-image-line"
+                                        onActivated: screenModel.changeAlbumCover(page, musicList.index)
+                                    }
+                                    ProfileMusicPill {
+                                        objectName: "profileAlbumUploadTracks_" + musicList.modelData.albumId
+                                        label: "Upload tracks to album"
+                                        icon: "ri-file-upload-line"
+                                        onActivated: screenModel.uploadTracksToAlbum(page, musicList.index)
+                                    }
+                                }
                             }
                         }
                         Repeater {

@@ -758,6 +758,54 @@ void ProfileScreenModel::uploadSingles(QObject *context)
                   0.9, true);
 }
 
+namespace {
+
+// An album id as the upload sheets send it: the number when it is one.
+QVariant albumIdValue(const QString &id)
+{
+    bool ok = false;
+    const qlonglong n = id.toLongLong(&ok);
+    return ok ? QVariant(n) : QVariant(id);
+}
+
+} // namespace
+
+void ProfileScreenModel::changeAlbumCover(QObject *context, int listIndex)
+{
+    if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album || !m_lists.at(listIndex).movable)
+        return;
+    HapticFeedback::instance().lightImpact();
+    QPointer<ProfileScreenModel> self(this);
+    const QVariantMap properties{
+        {QStringLiteral("isAlbum"), true},
+        {QStringLiteral("entityId"), albumIdValue(m_lists.at(listIndex).albumId)},
+        {QStringLiteral("uploadedCallback"), DropupCallback::wrap(
+                                                 [self]() -> QCoro::Task<void> {
+                                                     if (self && !self->isDisposed())
+                                                         co_await self->loadMusic();
+                                                 },
+                                                 this)},
+    };
+    DropupUtils::showDropup(DropupWidget::named(QStringLiteral("SongAndAlbumCoverUploadDropupWidget"), properties),
+                            context ? context : view(), 0.9 * MediaSheet::windowHeight());
+}
+
+void ProfileScreenModel::uploadTracksToAlbum(QObject *context, int listIndex)
+{
+    if (listIndex < 0 || listIndex >= m_lists.size() || !m_lists.at(listIndex).album || !m_lists.at(listIndex).movable)
+        return;
+    HapticFeedback::instance().lightImpact();
+    if (!m_profile.signedAgreement) {
+        showArtistAgreementDropup(context);
+        return;
+    }
+    openEditSheet(context,
+                  DropupWidget::named(QStringLiteral("SongsUploadDropupWidget"),
+                                      {{QStringLiteral("toAlbum"), true},
+                                       {QStringLiteral("albumId"), albumIdValue(m_lists.at(listIndex).albumId)}}),
+                  0.9, true);
+}
+
 QCoro::QmlTask ProfileScreenModel::createNewAlbum(QObject *context) { return createNewAlbumTask(context); }
 
 QCoro::Task<bool> ProfileScreenModel::createNewAlbumTask(QPointer<QObject> context)

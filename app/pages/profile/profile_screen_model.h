@@ -157,6 +157,13 @@ public:
     // platform's message. Ignored while one is being made.
     Q_INVOKABLE QCoro::QmlTask createNewAlbum(QObject *context);
     QCoro::Task<bool> createNewAlbumTask(QPointer<QObject> context);
+    // The album head's "Change Cover": the cover sheet for the album; the
+    // music is read again after an upload.
+    Q_INVOKABLE void changeAlbumCover(QObject *context, int listIndex);
+    // The album head's "Upload tracks to album": the song upload sheet for
+    // the album once the agreement is signed (else the agreement sheet); the
+    // music is read again when it closes.
+    Q_INVOKABLE void uploadTracksToAlbum(QObject *context, int listIndex);
     // The artist agreement sheet; a save reads the profile again.
     Q_INVOKABLE void showArtistAgreementDropup(QObject *context);
     Q_INVOKABLE void playProfile();

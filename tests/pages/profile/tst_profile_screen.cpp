@@ -405,6 +405,70 @@ private Q_SLOTS:
         }
     }
 
+    // The album head's owner buttons open the album's cover sheet and its
+    // track upload sheet (the agreement sheet while it is unsigned); a
+    // visitor's head opens nothing.
+    void theAlbumHeadOpensItsUploadSheets_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("owner") << true << true;
+        QTest::newRow("owner, agreement unsigned") << true << false;
+        QTest::newRow("visitor") << false << true;
+    }
+    void theAlbumHeadOpensItsUploadSheets()
+    {
+        QFETCH(bool, own);
+        QFETCH(bool, agreed);
+        ProfileScreenModel page;
+        QJsonObject map = profileMap(own ? "nova-lumen" : "harbor", own);
+        map.insert("signed_agreement", agreed);
+        QJsonObject reply = music();
+        if (!own) {
+            QJsonArray albums = reply.value("albums").toArray();
+            QJsonObject album = albums.at(0).toObject();
+            QJsonObject entity = album.value("entity").toObject();
+            entity.insert("is_own_album", false);
+            album.insert("entity", entity);
+            albums.replace(0, album);
+            reply.insert("albums", albums);
+        }
+        servePublic(map);
+        m_platform.on("GET", pathOf(ProfileEndpoints::getProfileMusic()), ScriptedReply::json(reply));
+        page.setProfileKeyword(own ? "nova-lumen" : "harbor");
+        page.init(nullptr);
+        QTRY_COMPARE(page.lists().size(), 2);
+        page.changeAlbumCover(nullptr, 1);
+        if (!own) {
+            QVERIFY(!SheetPresenter::instance().anyOpen());
+            page.uploadTracksToAlbum(nullptr, 1);
+            QVERIFY(!SheetPresenter::instance().anyOpen());
+            return;
+        }
+        QPointer<DropupRoute> sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->view(), QStringLiteral("SongAndAlbumCoverUploadDropupWidget"));
+        QCOMPARE(sheet->properties().value("isAlbum").toBool(), true);
+        QCOMPARE(sheet->properties().value("entityId").toLongLong(), 7);
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        const int reads = m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic()));
+        page.uploadTracksToAlbum(nullptr, 1);
+        sheet = SheetPresenter::instance().top();
+        QVERIFY(sheet);
+        if (agreed) {
+            QCOMPARE(sheet->view(), QStringLiteral("SongsUploadDropupWidget"));
+            QCOMPARE(sheet->properties().value("toAlbum").toBool(), true);
+            QCOMPARE(sheet->properties().value("albumId").toLongLong(), 7);
+        } else {
+            QCOMPARE(sheet->view(), ArtistAgreementDropupModel::view());
+        }
+        sheet->dismiss();
+        QTRY_VERIFY(!SheetPresenter::instance().anyOpen());
+        // The upload sheet's close reads the music again; the agreement's does not.
+        QTRY_COMPARE(m_platform.requestCount(pathOf(MusicEndpoints::getUserMusic())), reads + (agreed ? 1 : 0));
+    }
+
     // A visitor sees neither the cover video nor the deletes, and cannot delete.
     void aVisitorHasNoCoverControls()
     {
