@@ -750,6 +750,8 @@ CustomPageScaffold {
                     GalleryScreenModel {
                         id: galleryModel
                         profileJSON: screenModel.profileValue
+                        // A preview, not a page of the grid.
+                        fixedPageSize: GlobalConstants.isLargeScreen ? 12 : 6
                     }
                     Row {
                         objectName: "profileGalleryPhotos"

@@ -149,7 +149,7 @@ QCoro::Task<void> GalleryScreenModel::start()
         Q_EMIT changed();
         co_return;
     }
-    m_list.pager().setPageSize(pageSizeForWindow());
+    m_list.pager().setPageSize(m_fixedPageSize > 0 ? m_fixedPageSize : pageSizeForWindow());
     m_list.restart();
     if (const std::optional<Pager::Page> page = m_list.pager().next())
         co_await fetch(*page, true);
@@ -164,8 +164,16 @@ int GalleryScreenModel::pageSizeForWindow()
     return Utils::calculateDefaultListingsCountForGrid();
 }
 
+void GalleryScreenModel::setFixedPageSize(int size)
+{
+    m_fixedPageSize = std::max(0, size);
+    Q_EMIT configurationChanged();
+}
+
 void GalleryScreenModel::updatePageSize()
 {
+    if (m_fixedPageSize > 0)
+        return;
     const int size = pageSizeForWindow();
     if (size == m_list.pager().pageSize())
         return;

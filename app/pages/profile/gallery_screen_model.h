@@ -1,8 +1,9 @@
 #pragma once
 // The gallery of one profile: photos or videos, page by page on the one
 // pager (a tab change or a refresh starts a new generation, so a late page
-// of the other tab is dropped). The owner deletes items, retitles videos and
-// makes a photo the profile picture; others only browse.
+// of the other tab is dropped). The owner deletes items and retitles videos;
+// anyone may ask to make a photo their own profile picture (the platform
+// decides).
 
 #include "common/models/profile_values.h"
 #include "common/utils/paged_json_list.h"
@@ -83,6 +84,9 @@ class GalleryScreenModel : public FFModel {
     Q_PROPERTY(QAbstractListModel *rows READ rows CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // A page size of the caller's (a short preview); 0, the default: the
+    // listings that fill the page area's grid.
+    Q_PROPERTY(int fixedPageSize READ fixedPageSize WRITE setFixedPageSize NOTIFY configurationChanged)
 
 public:
     // The page size until the window has been measured.
@@ -114,6 +118,8 @@ public:
     // orientation); fewer items than that ask for the next page.
     Q_INVOKABLE void updatePageSize();
     int pageSize() const { return m_list.pager().pageSize(); }
+    int fixedPageSize() const { return m_fixedPageSize; }
+    void setFixedPageSize(int size);
     // The listings that fill the page area's grid; 12 before it is measured.
     static int pageSizeForWindow();
     Q_INVOKABLE QCoro::QmlTask refresh();
@@ -155,6 +161,7 @@ private:
     std::optional<QString> m_ownKeyword;
     QString m_tab = QStringLiteral("photos");
     bool m_loading = false;
+    int m_fixedPageSize = 0;
     PagedJsonList m_list{Pager::Kind::Offset, kPageSize, &PagedJsonList::plainId};
     GalleryItemRows m_rows;
 };

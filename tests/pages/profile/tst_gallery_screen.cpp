@@ -80,14 +80,18 @@ private Q_SLOTS:
     }
 
     // A page fills the grid of the page area: 7 columns of 160 by 5 rows at
-    // a 1280 by 800 window; 12 before the area is measured.
+    // a 1280 by 800 window; 12 before the area is measured; a preview keeps
+    // the size it was given.
     void thePageSizeFillsTheGrid_data()
     {
         QTest::addColumn<double>("pageWidth");
         QTest::addColumn<double>("pageHeight");
+        QTest::addColumn<int>("fixed");
         QTest::addColumn<QString>("count");
-        QTest::newRow("1280 by 800") << 1200.0 << 700.0 << "35";
-        QTest::newRow("unmeasured") << 0.0 << 0.0 << "12";
+        QTest::newRow("1280 by 800") << 1200.0 << 700.0 << 0 << "35";
+        QTest::newRow("unmeasured") << 0.0 << 0.0 << 0 << "12";
+        // The profile page's preview keeps its own size.
+        QTest::newRow("a preview of 6") << 1200.0 << 700.0 << 6 << "6";
     }
     void thePageSizeFillsTheGrid()
     {
@@ -98,7 +102,9 @@ private Q_SLOTS:
         WindowMetrics::instance().setPageContainerHeight(pageHeight);
         FrameScheduler::flush();
         m_platform.on("GET", pathOf(ProfileEndpoints::getProfileGallery()), ScriptedReply::json(page(photos(1, 3))));
+        QFETCH(int, fixed);
         GalleryScreenModel gallery;
+        gallery.setFixedPageSize(fixed);
         open(gallery);
         QTEST(m_platform.lastRequest(pathOf(ProfileEndpoints::getProfileGallery())).queryValue("count"), "count");
     }
