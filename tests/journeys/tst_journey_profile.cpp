@@ -1,8 +1,8 @@
 // Profiles: an artist's page opened from the song playing; the user's own
 // page from the account menu, its gallery with the photo viewer stepped by
 // keys, a photo made the picture from its long press (the header's avatar
-// follows), a photo deleted after its confirmation, and a clip in the video
-// viewer, its details edited in their sheet, a new banner uploaded, an album
+// follows), a photo deleted after its confirmation, a clip retitled in its
+// sheet and played in the video viewer, its details edited in their sheet, a new banner uploaded, an album
 // made from the "New Album" pill, its owned collectibles opened from the
 // page's links;
 // a song of the user's renamed from its row in a playlist.
@@ -188,6 +188,22 @@ private Q_SLOTS:
                      QQuickItem *title = f.shown(QStringLiteral("galleryVideoTitle_0"));
                      return title && title->property("text").toString().startsWith(QStringLiteral("Live clip"));
                  }, QStringLiteral("the first clip of the videos tab")),
+                 qPrintable(f.error()));
+        // The owner retitles a clip in its sheet; the videos are read again.
+        QVERIFY2(f.clickShown(QStringLiteral("galleryCardTitle_0")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Update video title")), qPrintable(f.error()));
+        QQuickItem *titleField = f.waitForShown(QStringLiteral("galleryTitleSheetField"));
+        QVERIFY2(titleField, qPrintable(f.error()));
+        QVERIFY2(f.click(titleField), qPrintable(f.error()));
+        f.key(Qt::Key_End);
+        f.type(QStringLiteral(" (encore)"));
+        QVERIFY2(f.clickShown(QStringLiteral("galleryTitleSheetUpdate")), qPrintable(f.error()));
+        QVERIFY2(f.waitForText(QStringLiteral("Title saved")), qPrintable(f.error()));
+        QVERIFY2(f.waitForGone(QStringLiteral("galleryTitleSheetField")), qPrintable(f.error()));
+        QVERIFY2(f.waitFor([&] {
+                     QQuickItem *title = f.shown(QStringLiteral("galleryVideoTitle_0"));
+                     return title && title->property("text").toString().endsWith(QStringLiteral(" (encore)"));
+                 }, QStringLiteral("the new title on the card")),
                  qPrintable(f.error()));
         QVERIFY2(f.clickShown(QStringLiteral("galleryCardOpen_0")), qPrintable(f.error()));
         viewer = f.waitForShown(QStringLiteral("galleryPhotoViewer"));

@@ -44,6 +44,7 @@ CustomPageScaffold {
     readonly property bool landscape: width > height
     onLandscapeChanged: galleryModel.updatePageSize()
 
+    readonly property real cardRadius: GlobalConstants.isLargeScreen ? 16 : 14
     readonly property real side: GlobalConstants.pageLeftRightPadding
     readonly property real cardWidth: GlobalConstants.standardListingCardWidth
     readonly property int columns: Math.max(1, Math.floor((width - 2 * side - 7) / cardWidth))
@@ -137,7 +138,7 @@ CustomPageScaffold {
                     visible: !grid.videos
                     width: parent.width
                     height: card.pictureHeight
-                    radius: 8
+                    radius: page.cardRadius
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     // Decoded at the size drawn, never at the file's own.
@@ -176,7 +177,7 @@ CustomPageScaffold {
                             objectName: "galleryVideoThumbnail_" + card.index
                             anchors.fill: parent
                             visible: !videoParts.showsFile && card.thumbnail !== "" && status !== Image.Error
-                            radius: 8
+                            radius: page.cardRadius
                             asynchronous: true
                             sourceSize.width: grid.cellWidth * 2
                             source: !videoParts.showsFile ? card.thumbnail : ""

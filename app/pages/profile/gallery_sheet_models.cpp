@@ -1,6 +1,7 @@
 #include "pages/profile/gallery_sheet_models.h"
 
 #include "common/actions/api/global_api_actions.h"
+#include "common/models/profile_values.h"
 #include "common/services/api_reply.h"
 #include "common/services/api_service.h"
 #include "common/services/endpoints.h"
@@ -19,15 +20,6 @@ QString galleryIdText(const QJsonValue &id)
     return id.toVariant().toString();
 }
 
-QJsonObject galleryItemObject(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<QJsonObject>())
-        return value.toJsonObject();
-    if (value.metaType() == QMetaType::fromType<QJsonValue>())
-        return value.toJsonValue().toObject();
-    return QJsonObject::fromVariantMap(value.toMap());
-}
-
 } // namespace
 
 DropupWidget GalleryMediaTitleEditDropupModel::widget(const QJsonObject &item, const QVariant &onUpdated)
@@ -37,7 +29,7 @@ DropupWidget GalleryMediaTitleEditDropupModel::widget(const QJsonObject &item, c
 
 QString GalleryMediaTitleEditDropupModel::initialTitle(const QVariant &item)
 {
-    const QJsonValue title = galleryItemObject(item).value(QLatin1String("title"));
+    const QJsonValue title = jsonObjectOf(item).value(QLatin1String("title"));
     return title.isString() ? title.toString() : QString();
 }
 
@@ -72,7 +64,7 @@ QCoro::QmlTask GalleryMediaTitleEditDropupModel::save(QObject *content, const QV
                                                       const QVariant &onUpdated)
 {
     HapticFeedback::instance().lightImpact();
-    return save(QPointer<DropupRoute>(DropupActions::routeOf(content)), content, galleryItemObject(item), text, onUpdated);
+    return save(QPointer<DropupRoute>(DropupActions::routeOf(content)), content, jsonObjectOf(item), text, onUpdated);
 }
 
 DropupWidget SetGalleryPhotoAsProfilePictureDropupModel::widget(const QJsonValue &photoId)
